@@ -1,0 +1,169 @@
+#pragma once
+// Data access on SQLite with the vocabulary of the rest of the program:
+// databases opened per operation, SQL in the dialect the windows write
+// (translated here), recordsets read and written by field name.
+//
+// No exception leaves this layer. A failing call records an error in
+// db::Err (number and description) that the caller may test and clear,
+// and returns a neutral value (false, an empty or closed recordset, Null).
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QStringList>
+#include <memory>
+
+namespace db {
+
+// The last error, as the statement-level error suppression expects it.
+// One per program (the user interface runs on one thread).
+class Err {
+public:
+    static int Number();
+    static QString Description();
+    static bool Failed() { return Number() != 0; }
+    static void Clear();
+    static void Raise(int number, const QString& description);
+};
+
+// Error numbers recorded by the layer.
+enum ErrorCode {
+    errNone = 0,
+    errFileNotFound = 3024,      // the database file does not exist
+    errCannotOpen = 3051,        // the file could not be opened (permissions, damage)
+    errNotDatabase = 3343,       // the file is not a database
+    errLocked = 3218,            // locked by another workstation
+    errSyntax = 3075,            // the statement could not be prepared
+    errNoSuchTable = 3078,       // no such table or query
+    errNoSuchField = 3265,       // no field by that name
+    errDuplicate = 3022,         // duplicate value in a unique index
+    errFieldTooLong = 3163,      // value longer than the declared text size
+    errTableExists = 3010,       // table already exists
+    errFieldExists = 3380,       // column already exists
+    errNoCurrentRecord = 3021,   // EOF/BOF or deleted record
+    errUpdateWithoutEdit = 3020, // Update without AddNew or Edit
+    errNotUpdatable = 3027,      // recordset cannot be updated
+    errExecute = 3146,           // any other failure while running a statement
+};
+
+class Recordset;
+class DatabaseImpl;
+
+// A database file. Copies share the same open connection.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&);
+    Database& operator=(const Database&);
+
+    // Opens an existing file; a missing file is an error (nothing is created).
+    static Database Open(const QString& path);
+    // Creates a new file (error if it exists already) and opens it.
+    static Database Create(const QString& path);
+
+    bool IsOpen() const;
+    QString Path() const;
+
+    // Runs one statement (Access SQL is translated). Values in `params`
+    // bind to the "?" placeholders in order. Returns false on error.
+    bool Execute(const QString& sql, const QVariantList& params = {});
+    // Rows changed by the last Execute.
+    long long RecordsAffected() const;
+
+    // A recordset on a table name or on a SELECT statement.
+    Recordset OpenRecordset(const QString& tableOrSql, const QVariantList& params = {});
+
+    // First column of the first row of a query, Null when none or on error.
+    QVariant Scalar(const QString& sql, const QVariantList& params = {});
+
+    bool TableExists(const QString& table);
+    bool FieldExists(const QString& table, const QString& field);
+    QStringList TableNames();
+
+    bool BeginTrans();
+    bool CommitTrans();
+    bool Rollback();
+    bool InTransaction() const;
+
+    void Close();
+
+    // Raw handle for the benchmark and the compactor only.
+    void* RawHandle() const;
+
+private:
+    explicit Database(std::shared_ptr<DatabaseImpl> impl);
+    std::shared_ptr<DatabaseImpl> d;
+    friend class Recordset;
+};
+
+class RecordsetImpl;
+
+// A dynaset: rows of a table or of a SELECT, read by field name, and
+// (when they come from one table) edited in place.
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    bool IsOpen() const;
+
+    // Field value of the current row: Null (invalid QVariant or null),
+    // qint64, double, QString, QDateTime (date columns), bool (yes/no columns).
+    QVariant Field(const QString& name) const;
+    QVariant Field(int index) const;
+    QVariant operator[](const QString& name) const { return Field(name); }
+    // Sets a value in the edit buffer (after AddNew or Edit).
+    void SetField(const QString& name, const QVariant& value);
+
+    int FieldCount() const;
+    QString FieldName(int index) const;
+
+    void AddNew();
+    void Edit();
+    bool Update();
+    void CancelUpdate();
+    bool Delete();
+
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(int rows);
+    bool Eof() const;   // past the last row (EOF is a C macro)
+    bool Bof() const;
+    long long RecordCount() const;
+    // Zero-based position in the rows read, -1 when none.
+    long long AbsolutePosition() const;
+    void SetAbsolutePosition(long long pos);
+
+    // Criteria in the dialect of a WHERE clause ("Codigo = 'A1'").
+    bool FindFirst(const QString& criteria);
+    bool FindNext(const QString& criteria);
+    bool NoMatch() const;
+
+    void Requery();
+    void Close();
+
+private:
+    friend class Database;
+    std::unique_ptr<RecordsetImpl> d;
+};
+
+// Copies `source` into a new compacted file `target`. The target must not
+// exist. Returns false (and records an error) when the copy is incomplete;
+// the source is never touched.
+bool CompactDatabase(const QString& source, const QString& target);
+
+// The translation of one Access statement into SQLite; exposed for the SQL
+// console and for tests.
+QString TranslateSql(const QString& accessSql);
+
+// Quotes a text as an SQL literal, doubling embedded quotes.
+QString Quote(const QString& text);
+
+}  // namespace db

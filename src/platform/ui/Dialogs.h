@@ -1,0 +1,73 @@
+#pragma once
+// Message boxes, questions and input boxes go through here, so that a test
+// can script the answers (queued in advance) and read back every message.
+// In scripted mode nothing ever blocks: a box with no queued answer takes
+// its default button, an input box with none is cancelled, a modal window
+// with no queued handler is closed as cancelled.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace ui {
+
+class Form;
+
+// Buttons and answers, with the values of the message-box constants that
+// the windows test against.
+enum MsgStyle {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3,
+    vbYesNo = 4, vbRetryCancel = 5,
+    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+    vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+};
+enum MsgAnswer { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// Title "Atención" unless another is given.
+int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// Returns the text typed, or "" when cancelled (as the windows expect).
+QString InputBox(const QString& prompt, const QString& title = QString(),
+                 const QString& defaultText = QString());
+
+struct ShownMessage {
+    QString kind;    // "msgbox", "input", "modal"
+    QString prompt;
+    QString title;
+    int style = 0;
+};
+
+class Dialogs {
+public:
+    // Scripted mode: on in tests (and whenever the platform is "offscreen").
+    static void SetScripted(bool on);
+    static bool Scripted();
+
+    static void QueueAnswer(int answer);              // for the next MsgBox
+    static void QueueInput(const QString& text);      // for the next InputBox
+    static void QueueInputCancel();
+    // For the next modal window: the handler runs with the window loaded and
+    // shown, as the user would act on it (fill controls, click OK ...).
+    static void QueueModal(std::function<void(Form&)> handler);
+
+    static const QList<ShownMessage>& Shown();
+    static QString LastPrompt();
+    static void ClearShown();
+    static void Reset();   // clears queues and the record
+
+    // Used by Form::ShowModal.
+    static bool TakeModalHandler(std::function<void(Form&)>& out);
+    static void RecordModal(const QString& formName);
+};
+
+// Hourglass pointer for the span of a scope.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+};
+
+// Twips to pixels at 15 twips per pixel (96 dpi), and back.
+constexpr int twips(int t) { return t / 15; }
+constexpr int toTwips(int px) { return px * 15; }
+
+}  // namespace ui
