@@ -44,6 +44,15 @@ enum ErrorCode {
     errUpdateWithoutEdit = 3020, // Update without AddNew or Edit
     errNotUpdatable = 3027,      // recordset cannot be updated
     errExecute = 3146,           // any other failure while running a statement
+    errDamaged = 3049,           // the file is a damaged database
+    errDatabaseExists = 3204,    // Create or a compaction target: the file exists already
+    errIndexExists = 3375,       // an index by that name exists already on the table
+    errNoTransaction = 3034,     // CommitTrans or Rollback without BeginTrans
+    errTooFewParams = 3061,      // fewer (or more) values than "?" placeholders
+    errRequired = 3314,          // Null in a NOT NULL column
+    errTypeMismatch = 3464,      // a value that does not fit the column's type
+    errNotOpen = 3420,           // the database or recordset is not open
+    errRecordDeleted = 3167,     // the row was deleted meanwhile
 };
 
 class Recordset;
@@ -90,6 +99,12 @@ public:
 
     // Raw handle for the benchmark and the compactor only.
     void* RawHandle() const;
+
+    // How long a statement waits for another workstation's lock before it
+    // fails with errLocked (milliseconds; 5000 unless changed). Applies to
+    // databases opened afterwards.
+    static void SetBusyTimeout(int milliseconds);
+    static int BusyTimeout();
 
 private:
     explicit Database(std::shared_ptr<DatabaseImpl> impl);
@@ -144,7 +159,16 @@ public:
     // Criteria in the dialect of a WHERE clause ("Codigo = 'A1'").
     bool FindFirst(const QString& criteria);
     bool FindNext(const QString& criteria);
+    bool FindLast(const QString& criteria);
+    bool FindPrevious(const QString& criteria);
     bool NoMatch() const;
+
+    // True when the rows come from one table and can be edited in place.
+    bool Updatable() const;
+    // Position of the row last added or changed by Update, -1 when none
+    // (after AddNew and Update the current row stays where it was; the new
+    // row is appended at the end).
+    long long LastModified() const;
 
     void Requery();
     void Close();

@@ -55,7 +55,8 @@ private:
     QStringList lines_;
 };
 
-// Number text as written by the settings writers: " 2 ", " 1.5 ", " -3 ".
+// Number text as written by the settings writers: " 2 ", " 1.5 ", and "-3 "
+// for a negative number, whose sign takes the leading blank's place.
 QString NumberItem(double value);
 
 }  // namespace files

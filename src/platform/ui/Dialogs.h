@@ -4,6 +4,10 @@
 // In scripted mode nothing ever blocks: a box with no queued answer takes
 // its default button, an input box with none is cancelled, a modal window
 // with no queued handler is closed as cancelled.
+//
+// A queued answer goes to the next message box that has that answer among
+// its buttons: an "Aceptar"-only notice shown in between takes its default
+// and leaves a queued vbYes for the question that follows it.
 
 #include <QString>
 #include <QStringList>
@@ -42,7 +46,7 @@ public:
     static void SetScripted(bool on);
     static bool Scripted();
 
-    static void QueueAnswer(int answer);              // for the next MsgBox
+    static void QueueAnswer(int answer);              // for the next MsgBox offering it
     static void QueueInput(const QString& text);      // for the next InputBox
     static void QueueInputCancel();
     // For the next modal window: the handler runs with the window loaded and
@@ -53,6 +57,8 @@ public:
     static QString LastPrompt();
     static void ClearShown();
     static void Reset();   // clears queues and the record
+    // True when every queued answer, text and modal handler has been used.
+    static bool ScriptConsumed();
 
     // Used by Form::ShowModal.
     static bool TakeModalHandler(std::function<void(Form&)>& out);
@@ -64,6 +70,10 @@ class WaitCursor {
 public:
     WaitCursor();
     ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+private:
+    bool active_ = false;
 };
 
 // Twips to pixels at 15 twips per pixel (96 dpi), and back.

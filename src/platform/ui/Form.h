@@ -21,6 +21,9 @@ public:
 
     const QString& Name() const { return name_; }
 
+    // Why a window closes: its close box, or the program's own call.
+    enum UnloadReason { vbFormControlMenu = 0, vbFormCode = 1 };
+
     // The window's top widget; builds the window (load handler) when needed.
     QWidget* Widget();
     bool IsLoaded() const { return !widget_.isNull(); }
@@ -30,15 +33,24 @@ public:
     template <class T = QWidget>
     T* Ctl(const QString& controlName) {
         QWidget* w = Widget();
+        if (!w) return nullptr;   // the load handler closed the window again
         if (w->objectName() == controlName) return qobject_cast<T*>(w);
         return w->findChild<T*>(controlName);
     }
+    // The sub-window or dialog holding the window; nullptr when not loaded.
+    // Does not build the window.
+    QWidget* Frame() const { return frame_; }
 
     // Shows the window: an MDI child of the main window, or a top-level
-    // window when it is not an MDI child. Runs the activate handler.
+    // window when it is not an MDI child. Runs the activate handler when the
+    // window was not the active one. A child window is visible as soon as it
+    // is loaded; showing it brings it forward and activates it.
     void Show();
     // Shows the window modally and returns when it is hidden or closed.
-    // Headless, the call is answered by the dialog script (ui::Dialogs).
+    // Headless, the call is answered by the dialog script (ui::Dialogs): the
+    // queued handler acts on the shown window, and a window still on screen
+    // afterwards is closed, as Esc would. A child window loaded for a modal
+    // show is built as a dialog.
     void ShowModal();
     bool IsModal() const { return modal_; }
     void Hide();
@@ -47,11 +59,25 @@ public:
     // Returns false when the window refused to close.
     bool Close();
 
+    // Reading the caption builds nothing; setting it builds the window, as
+    // touching any of its properties does.
     QString Caption() const;
     void SetCaption(const QString& caption);
 
     // Centres the window in the main window's client area.
     void CentreInMain();
+
+    // Outer size and position in twips (position inside the main window's
+    // client area for a child window, on the screen for the others).
+    // Reading builds nothing: 0 when the window is not loaded.
+    int Width() const;
+    int Height() const;
+    int Left() const;
+    int Top() const;
+    void Move(int leftTwips, int topTwips);
+
+    // The window that was activated last and is still loaded (nullptr if none).
+    static Form* Active();
 
 protected:
     // Builds the controls in `top` (sizes in pixels; use ui::twips()).
@@ -66,18 +92,37 @@ protected:
     virtual void Unload() {}
     // Key handling at window level (key preview): return true to consume.
     virtual bool KeyPress(int key, Qt::KeyboardModifiers mods) { return false; }
+    // The same for the release of a key.
+    virtual bool KeyUp(int key, Qt::KeyboardModifiers mods) { return false; }
 
+    // A window whose top widget is not a dialog or a child window (the main
+    // window) creates it here; nullptr means the usual frame.
+    virtual QWidget* CreateTopLevel() { return nullptr; }
+
+    // Inside QueryUnload/Unload: why the window closes (UnloadReason).
+    int UnloadMode() const { return unloadMode_; }
+
+    // Client size of the window, in twips.
     void SetSize(int widthTwips, int heightTwips);
 
 private:
     friend class FormEventFilter;
     void Load_();
     void DestroyWidgets();
+    bool CloseFor(int reason);
+    void ApplySize();
+    bool BuiltAsChild() const;
+    static void Activated(Form* form);
 
     QString name_;
     bool mdiChild_;
     bool modal_ = false;
     bool loading_ = false;
+    bool closing_ = false;
+    bool buildForModal_ = false;
+    int unloadMode_ = vbFormCode;
+    int widthTwips_ = 0;
+    int heightTwips_ = 0;
     QString caption_;
     QPointer<QWidget> widget_;
     QPointer<QWidget> frame_;   // MDI sub-window or dialog holding widget_

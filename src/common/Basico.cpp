@@ -1,0 +1,229 @@
+#include "common/Basico.h"
+
+#include "platform/db/Database.h"
+#include "platform/files/Paths.h"
+#include "settings/frmConfGral.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Basico {
+
+namespace {
+
+bool IsSeparator(QChar c) { return c == u'\\' || c == u'/'; }
+
+bool AllDigits(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+// Shortest round-trip text of a number ("." decimals, exponent when shorter).
+template <class T>
+QString ShortestText(T value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (result.ec != std::errc()) return QStringLiteral("0");
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}
+
+}  // namespace
+
+QString Ruta_Fichero(const QString& name) {
+    if (name.contains(QStringLiteral(":\\"))) return name;
+    if (name.startsWith(u'/')) return files::FindExisting(name);
+
+    QString folder = frmConfGral().Ruta_Servidor();
+    if (!folder.isEmpty() && IsSeparator(folder.back())) folder.chop(1);
+
+    QString file = name;
+    if (file.startsWith(u'\\')) file.remove(0, 1);
+    file.replace(u'\\', u'/');
+
+    return files::FindExisting(folder + u'/' + file);
+}
+
+QString Formatea_Fecha(const QString& stored) {
+    const QString shown = stored.mid(6, 2) + u'/' + stored.mid(4, 2) + u'/' + stored.left(4);
+    int year = 0, month = 0, day = 0;
+    if (!ParseDate(shown, year, month, day)) return QString();
+    return shown;
+}
+
+QString Formatea_Hora(const QString& stored) {
+    return stored.mid(0, 2) + u':' + stored.mid(2, 2);
+}
+
+QString Desformatea_Hora(const QString& shown) {
+    const int colon = shown.indexOf(u':');
+    if (colon < 0) return QStringLiteral("0000");
+    const double hours = Val(shown.left(colon));
+    const double minutes = Val(shown.mid(colon + 1));
+    auto part = [](double value, double highest) {
+        if (value > highest || value < 0) return QStringLiteral("00");
+        return QStringLiteral("%1").arg(qint64(std::round(value)), 2, 10, QLatin1Char('0'));
+    };
+    return part(hours, 23) + part(minutes, 59);
+}
+
+QString Numero_SQL(double value) {
+    if (!std::isfinite(value)) return QStringLiteral("0");
+    // A value that came in single precision gets the single's own shortest
+    // text (10.26f writes 10.26, not its double expansion); any other value
+    // keeps all its digits, so large amounts never lose their cents.
+    const float single = static_cast<float>(value);
+    if (std::isfinite(single) && static_cast<double>(single) == value) return ShortestText(single);
+    return ShortestText(value);
+}
+
+QString Rellena_Texto(QString& text, const QString& fill, int length, int left) {
+    const int missing = length - int(text.size());
+    if (missing > 0 && !fill.isEmpty()) {
+        const QString padding = fill.repeated(missing);
+        text = left != 0 ? padding + text : text + padding;
+    }
+    return text;
+}
+
+QString Quita_Espacios(const QString& text) {
+    QString out = text;
+    out.remove(u' ');
+    return out;
+}
+
+QString Deja_Solo_Digitos(const QString& text) {
+    QString out;
+    for (const QChar c : text)
+        if (c >= u'0' && c <= u'9') out += c;
+    return out;
+}
+
+QString Deja_Solo_Alfanumericos(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        const QChar upper = c.toUpper();
+        if ((c >= u'0' && c <= u'9') || (upper >= u'A' && upper <= u'Z' && c.unicode() < 0x80))
+            out += c;
+    }
+    return out;
+}
+
+bool Comprueba_CCC(const QString& account) {
+    if (account.isEmpty()) return true;
+    if (account.size() < 20) return false;
+    return AllDigits(account.mid(0, 4)) && AllDigits(account.mid(4, 4)) &&
+           AllDigits(account.mid(8, 2)) && AllDigits(account.mid(10, 10));
+}
+
+long Devuelve_Maximo(const QString& column, const QString& table, db::Database& base) {
+    db::Recordset rs =
+        base.OpenRecordset(QStringLiteral("SELECT MAX(") + column + QStringLiteral(") AS Maximo FROM ") + table);
+    if (!rs.IsOpen()) return 0;
+    QVariant value;
+    if (!rs.Eof()) value = rs.Field(QStringLiteral("Maximo"));
+    rs.Close();
+    if (!value.isValid() || value.isNull()) return 0;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number)) return 0;
+    const double rounded = std::nearbyint(number);  // half to even, as a whole-number conversion
+    if (rounded > std::numeric_limits<qint32>::max() || rounded < std::numeric_limits<qint32>::min())
+        return 0;
+    return long(rounded);
+}
+
+int Devuelve_Primer_Ano() {
+    int year = QDate::currentDate().year();
+    while (year > 0 &&
+           QFileInfo(Ruta_Fichero(QStringLiteral("%1.mdb").arg(year, 4, 10, QLatin1Char('0')))).isFile())
+        --year;
+    return year + 1;
+}
+
+void Atiende_Combo(QWidget*) {}
+void No_Hace_Nada() {}
+
+double Val(const QString& text) {
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n')) ++i;
+    QByteArray number;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) number += char(text[i++].unicode());
+    bool digits = false;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') { number += char(text[i++].unicode()); digits = true; }
+    if (i < n && text[i] == u'.') {
+        number += '.';
+        ++i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') { number += char(text[i++].unicode()); digits = true; }
+    }
+    if (!digits) return 0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
+        int j = i + 1;
+        QByteArray exponent = "e";
+        if (j < n && (text[j] == u'+' || text[j] == u'-')) exponent += char(text[j++].unicode());
+        bool expDigits = false;
+        while (j < n && text[j] >= u'0' && text[j] <= u'9') { exponent += char(text[j++].unicode()); expDigits = true; }
+        if (expDigits) number += exponent;
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+double ParseAmount(const QString& text) {
+    QString t = text.trimmed();
+    const int lastDot = int(t.lastIndexOf(u'.'));
+    const int lastComma = int(t.lastIndexOf(u','));
+    const int last = std::max(lastDot, lastComma);
+    if (last < 0) return Val(t);
+    const QChar decimal = t[last];
+    if (t.count(decimal) > 1) {
+        // "1.234.567": the only separator repeats, so it groups thousands.
+        t.remove(u'.');
+        t.remove(u',');
+        return Val(t);
+    }
+    QString cleaned;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (i == last) cleaned += u'.';
+        else if (c != u'.' && c != u',') cleaned += c;
+    }
+    return Val(cleaned);
+}
+
+bool ParseDate(const QString& text, int& year, int& month, int& day) {
+    const QString t = text.trimmed();
+    QStringList parts;
+    QString current;
+    for (const QChar c : t) {
+        if (c == u'/' || c == u'-' || c == u'.') {
+            parts << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts << current;
+    if (parts.size() != 3) return false;
+    for (QString& p : parts) {
+        p = p.trimmed();
+        if (!AllDigits(p) || p.size() > 4) return false;
+    }
+    if (parts[0].size() > 2 || parts[1].size() > 2 || parts[2].size() == 3) return false;
+    const int d = parts[0].toInt(), m = parts[1].toInt();
+    int y = parts[2].toInt();
+    if (parts[2].size() <= 2) y += y < 30 ? 2000 : 1900;
+    if (y < 100 || !QDate::isValid(y, m, d)) return false;
+    year = y;
+    month = m;
+    day = d;
+    return true;
+}
+
+}  // namespace Basico

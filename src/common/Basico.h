@@ -1,0 +1,84 @@
+#pragma once
+// Shared value helpers of the module Basico: data-file names in the data
+// folder, stored and shown forms of dates and times, number text for SQL,
+// padding and character filters, the bank-account shape check, the largest
+// value of a column and the oldest yearly database.
+//
+// Basico is a namespace spread over several headers; each holds the helpers
+// and the little shared state of one area (Basico_Vencimientos.h for the
+// payment schedule of the open document, Basico_Controles.h for grids,
+// lists, focus colours and the article caches ...).
+
+#include <QString>
+
+class QWidget;
+
+namespace db { class Database; }
+
+namespace Basico {
+
+// Data-file name -> full path in the data folder. A name holding ":\" comes
+// back unchanged; a name starting "/" is a full path too (looked up ignoring
+// case). Any other name is joined to the data folder with one separator: one
+// trailing separator of the folder and one leading "\" of the name are
+// dropped, "\" inside the name becomes the platform separator, and an
+// existing file is found whatever the case of its name.
+QString Ruta_Fichero(const QString& name);
+
+// "yyyymmdd" -> "dd/mm/yyyy"; "" when that is no valid date.
+QString Formatea_Fecha(const QString& stored);
+// "hhmm" -> "hh:mm", without any check ("930" gives "93:0").
+QString Formatea_Hora(const QString& stored);
+// "hh:mm" -> "hhmm"; "0000" without ":", out-of-range parts become "00".
+QString Desformatea_Hora(const QString& shown);
+
+// A number as text for an SQL statement: "." as decimal separator, no
+// thousands separator, the shortest text that reads back as the value.
+QString Numero_SQL(double value);
+
+// Adds `fill` (length - text length) times before (left != 0) or after the
+// text; never cuts. The padded text is also left in `text`.
+QString Rellena_Texto(QString& text, const QString& fill, int length, int left);
+
+QString Quita_Espacios(const QString& text);          // drops U+0020 only
+QString Deja_Solo_Digitos(const QString& text);       // keeps 0-9
+QString Deja_Solo_Alfanumericos(const QString& text); // keeps 0-9, a-z, A-Z
+
+// Shape of a Spanish bank account code: "" passes; otherwise at least 20
+// characters whose four groups (1-4, 5-8, 9-10, 11-20) are all digits.
+bool Comprueba_CCC(const QString& account);
+
+// SELECT MAX(column) of a table on an open database (left open); 0 when the
+// table is empty, the value is not a number or the query fails.
+long Devuelve_Maximo(const QString& column, const QString& table, db::Database& base);
+
+// The oldest year of the unbroken run of yearly databases ending at the
+// current year; the current year plus one when this year's file is missing.
+int Devuelve_Primer_Ano();
+
+// Sum of the collected amounts of the open document (Basico::Importes_Cobros
+// 1..Num_Cobros, see Basico_Vencimientos.h), in double.
+double Suma_Importes();
+
+// Hooks kept for the windows that call them; they do nothing.
+void Atiende_Combo(QWidget* control);
+void No_Hace_Nada();
+
+// ---- Number reading shared by the windows ----
+
+// The numeric value of the leading numeric characters of a text, as the
+// settings and windows read numbers: blanks skipped, optional sign, digits,
+// "." decimals and an exponent; 0 when there is none ("12abc" gives 12).
+double Val(const QString& text);
+
+// A typed amount, price, rate or quantity: like Val, but a decimal comma is
+// taken as the decimal separator ("12,50" reads 12.5). When the text holds
+// both "." and ",", the last of them is the decimal separator and the other
+// groups thousands ("1.234,50" and "1,234.50" read 1234.5).
+double ParseAmount(const QString& text);
+
+// Reads a date typed or stored as "d/m/yyyy" (also with "-" or "."; two-digit
+// years 00-29 are 20xx, 30-99 19xx). Returns false when it is no valid date.
+bool ParseDate(const QString& text, int& year, int& month, int& day);
+
+}  // namespace Basico

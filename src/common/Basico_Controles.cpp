@@ -1,0 +1,254 @@
+#include "common/Basico_Controles.h"
+
+#include "common/Basico.h"
+#include "money/frmRuta3.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/VbColor.h"
+#include "shell/MDIPrinc.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <cmath>
+
+namespace Basico {
+
+namespace {
+
+// ---- text of a text box or combo box ----
+
+QString BoxText(QWidget* box) {
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->currentText();
+    return QString();
+}
+
+void SetBoxText(QWidget* box, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+        edit->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        if (combo->isEditable()) combo->setEditText(text);
+        else combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+}
+
+void SetBackColor(QWidget* box, int bgr) {
+    if (!box) return;
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, ui::VbColor(bgr));
+    box->setPalette(palette);
+}
+
+// Copies the texts of row `from` into row `to`.
+void CopyRow(ui::Grid& grid, int from, int to) {
+    for (int c = 0; c < grid.Cols(); ++c) grid.SetTextMatrix(to, c, grid.TextMatrix(from, c));
+}
+
+void DeleteRow(ui::Grid& grid, long fila) {
+    const int rows = grid.Rows();
+    if (fila < 0 || fila >= rows) return;
+    const int cols = grid.Cols();
+    for (int r = int(fila); r < rows - 1; ++r) CopyRow(grid, r + 1, r);
+    if (rows - 1 >= grid.FixedRows()) grid.SetRows(rows - 1);
+    if (fila < rows - 1 && cols > 0) {
+        grid.SetRow(rows - 2);
+        grid.SetCol(cols - 1);
+    }
+}
+
+bool InsertRow(ui::Grid& grid, long fila) {
+    const int rows = grid.Rows();
+    if (fila < 0 || fila > rows) return false;
+    grid.SetRows(rows + 1);
+    for (int r = rows; r > fila; --r) CopyRow(grid, r - 1, r);
+    for (int c = 0; c < grid.Cols(); ++c) grid.SetTextMatrix(int(fila), c, QString());
+    return true;
+}
+
+}  // namespace
+
+// ---- Windows ----
+
+QPoint CentredPosition(double scaleWidth, double scaleHeight, double panelHeight, double width, double height) {
+    const double top = std::floor((scaleHeight - panelHeight - height) / 2);
+    const double left = std::floor((scaleWidth - width) / 2);
+    return QPoint(left < 0 ? 0 : int(left), top < 0 ? 0 : int(top));
+}
+
+void Centra_Formulario(ui::Form& form) {
+    FrmMDIPrinc& main = MDIPrinc();
+    if (&form == static_cast<ui::Form*>(&main)) return;
+    if (!main.IsLoaded()) {
+        // No main window yet (start-up dialogs): centre on the screen.
+        form.CentreInMain();
+        return;
+    }
+    form.Widget();
+    double panel = 0;
+    if (QWidget* picture2 = main.Picture2()) panel = ui::toTwips(picture2->height());
+    QPoint pos = CentredPosition(main.ScaleWidth(), main.ScaleHeight(), panel, form.Width(), form.Height());
+    // A dialog is placed on the screen: the same spot over the client area.
+    if (form.Frame() && form.Frame()->isWindow()) {
+        if (QMdiArea* area = main.MdiArea()) {
+            const QPoint origin = area->viewport()->mapToGlobal(QPoint(0, 0));
+            pos += QPoint(ui::toTwips(origin.x()), ui::toTwips(origin.y()));
+        }
+    }
+    form.Move(pos.x(), pos.y());
+}
+
+// ---- Grid rows ----
+
+void Borra_Fila(ui::Grid& grid, long fila) { DeleteRow(grid, fila); }
+void Borra_Fila_Grid(ui::Grid& grid, long fila) { DeleteRow(grid, fila); }
+void Elimina_Fila_Grid(ui::Grid& grid, int fila) { DeleteRow(grid, fila); }
+
+void Inserta_Fila(ui::Grid& grid, long fila) {
+    if (!InsertRow(grid, fila)) return;
+    grid.SetRow(int(fila));
+    if (grid.Cols() > 0) grid.SetCol(grid.Cols() - 1);
+}
+
+void Inserta_Fila_Debajo(ui::Grid& grid, long fila) {
+    if (InsertRow(grid, fila)) grid.SetRow(int(fila));
+}
+
+void Numera_Filas(ui::Grid& grid, long primera) {
+    if (grid.Cols() == 0) return;
+    grid.SetCol(0);
+    for (long r = std::max(0L, primera); r < grid.Rows(); ++r)
+        grid.SetTextMatrix(int(r), 0, QString::number(primera != 0 ? r : r + 1));
+}
+
+void Alinea_Columnas(ui::Grid& grid) {
+    for (int c = 0; c < grid.Cols(); ++c) grid.SetColAlignment(c, ui::flexAlignLeftTop);
+}
+
+// ---- Lists and boxes ----
+
+void Rellena_Lista_Nombres(const QString& fichero, const QString& tabla, QWidget* box) {
+    auto* combo = qobject_cast<QComboBox*>(box);
+    auto* list = qobject_cast<QListWidget*>(box);
+    if (!combo && !list) return;
+    db::Database base = db::Database::Open(Ruta_Fichero(fichero));
+    if (!base.IsOpen()) return;
+    db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT nombre FROM ") + tabla +
+                                          QStringLiteral(" ORDER BY nombre"));
+    if (rs.IsOpen()) {
+        QStringList names;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QVariant name = rs.Field(QStringLiteral("nombre"));
+            if (!name.isNull()) names << name.toString();
+        }
+        rs.Close();
+        if (combo) {
+            combo->clear();
+            combo->addItems(names);
+        } else {
+            list->clear();
+            list->addItems(names);
+        }
+    }
+    base.Close();
+}
+
+void Selecciona_Elemento(QWidget* box, const QString& texto) {
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        for (int i = 0; i < combo->count(); ++i) {
+            if (combo->itemText(i) == texto) {
+                combo->setCurrentIndex(i);
+                return;
+            }
+        }
+    } else if (auto* list = qobject_cast<QListWidget*>(box)) {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->text() == texto) {
+                list->setCurrentRow(i);
+                return;
+            }
+        }
+    }
+}
+
+void Resalta_Control(QWidget* box) {
+    if (!box) return;
+    SetBackColor(box, kColorResalte);
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
+    else if (auto* text = qobject_cast<QTextEdit*>(box)) text->selectAll();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->selectAll();
+}
+
+void Quita_Resalte(QWidget* box) { SetBackColor(box, kColorNormal); }
+
+// ---- Article caches ----
+
+void Carga_Articulos() {
+    db::Database base = db::Database::Open(Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    if (!base.IsOpen()) return;
+
+    Conceptos_Articulos = {QString()};
+    Num_Articulos = 0;
+    db::Recordset rs = base.OpenRecordset(
+        QStringLiteral("Select CInt, CBarras, Concepto, PVPMon1, PVPMon2 From Arts Order By Concepto"));
+    if (!rs.IsOpen()) {
+        base.Close();
+        return;
+    }
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QVariant concepto = rs.Field(QStringLiteral("Concepto"));
+        Conceptos_Articulos << (concepto.isNull() ? QString() : concepto.toString());
+        ++Num_Articulos;
+    }
+    rs.Close();
+
+    Num_Articulos = 0;
+    Codigos_Barras = {QString()};
+    rs = base.OpenRecordset(QStringLiteral("Select CBarras From Arts Order By CBarras"));
+    if (rs.IsOpen()) {
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QVariant codigo = rs.Field(QStringLiteral("CBarras"));
+            const QString text = codigo.isNull() ? QString() : codigo.toString();
+            Codigos_Barras << text.left(25).leftJustified(25, u' ');
+            ++Num_Articulos;
+        }
+        rs.Close();
+    }
+    base.Close();
+}
+
+// ---- Other questions ----
+
+QString Pide_Carpeta() {
+    frmRuta3().ShowModal();
+    return frmRuta3().Private_Ruta;
+}
+
+void Busca_Codigo_Postal(const QString& codigoPostal, QWidget* poblacion, QWidget* provincia) {
+    db::Database base = db::Database::Open(Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    if (!base.IsOpen()) return;
+    db::Recordset rs =
+        base.OpenRecordset(QStringLiteral("SELECT * FROM Clientes WHERE CPostal = ?"), {codigoPostal});
+    if (rs.IsOpen()) {
+        if (!rs.Eof()) {
+            auto text = [&rs](const QString& field) {
+                const QVariant v = rs.Field(field);
+                return v.isNull() ? QString() : v.toString();
+            };
+            if (poblacion && BoxText(poblacion).isEmpty())
+                SetBoxText(poblacion, text(QStringLiteral("Población")));
+            if (provincia && BoxText(provincia).isEmpty())
+                SetBoxText(provincia, text(QStringLiteral("Provincia")));
+        }
+        rs.Close();
+    }
+    base.Close();
+}
+
+}  // namespace Basico

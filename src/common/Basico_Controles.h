@@ -1,0 +1,97 @@
+#pragma once
+// Helpers that the windows apply to their controls: centring a window in
+// the main window, inserting, deleting and numbering grid rows, aligning a
+// grid's columns, filling a list from a name table and selecting an item by
+// its text, the focus colours of text boxes, the article caches behind the
+// article code and concept lists, the output-file question and the town and
+// province of a postal code.
+
+#include <QPoint>
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+class Form;
+class Grid;
+}  // namespace ui
+
+namespace Basico {
+
+// ---- Windows ----
+
+// Places the window in the main window's client area: centred, above the
+// classic menu panel (Picture2's height is taken off the height), never at
+// a negative position. All sizes in twips.
+void Centra_Formulario(ui::Form& form);
+// The top-left corner (twips) the centring gives: (left, top).
+QPoint CentredPosition(double scaleWidth, double scaleHeight, double panelHeight,
+                       double width, double height);
+
+// ---- Grid rows (row 0 is the header row where the grid has one) ----
+
+// Removes a row: the rows below move up one and the grid loses its last
+// row. The current cell ends on the last cell written. The three names are
+// kept for the windows that call them; they behave alike.
+void Borra_Fila(ui::Grid& grid, long fila);
+void Borra_Fila_Grid(ui::Grid& grid, long fila);
+void Elimina_Fila_Grid(ui::Grid& grid, int fila);
+
+// Inserts an empty row at `fila` (the rows from it on move down one; the
+// row count is a valid position and appends). The row becomes current.
+void Inserta_Fila(ui::Grid& grid, long fila);
+void Inserta_Fila_Debajo(ui::Grid& grid, long fila);
+
+// Writes row numbers into column 0 from `primera` to the last row: the row
+// index itself, or index + 1 when numbering starts at row 0.
+void Numera_Filas(ui::Grid& grid, long primera);
+
+// Every column aligned left and top.
+void Alinea_Columnas(ui::Grid& grid);
+
+// ---- Lists and boxes (QComboBox or QListWidget; text boxes QLineEdit or
+// editable QComboBox) ----
+
+// Fills the box with the `nombre` column of a name table of a data file, in
+// order, skipping Null names. When the file or table cannot be read the box
+// is left as it was.
+void Rellena_Lista_Nombres(const QString& fichero, const QString& tabla, QWidget* box);
+
+// Selects the first item whose text equals `texto` exactly (case counts);
+// without a match the selection stays as it was.
+void Selecciona_Elemento(QWidget* box, const QString& texto);
+
+// Focus colours: pale yellow with the whole text selected while the box has
+// the focus, white when it loses it.
+void Resalta_Control(QWidget* box);
+void Quita_Resalte(QWidget* box);
+// The two colours as &HBBGGRR values (ui::VbColor turns them into QColor).
+inline constexpr int kColorResalte = 0x80FFFF;
+inline constexpr int kColorNormal = 0xFFFFFF;
+
+// ---- Article caches ----
+
+// Elements 1..Num_Articulos (element 0 unused, empty): every concept of Arts
+// in concept order (Null as ""), and every article code in code order as a
+// fixed 25-character text (cut or filled with spaces). The two lists are
+// sorted independently.
+inline QList<QString> Conceptos_Articulos{QString()};
+inline QList<QString> Codigos_Barras{QString()};
+inline long Num_Articulos = 0;
+
+// Reloads both caches from Arts of Ventas.mdb. A failure stops the reload
+// where it happens; what was loaded until then stays.
+void Carga_Articulos();
+
+// ---- Other questions ----
+
+// Asks for the output file in the window "Ruta Fichero Electrónico"; the
+// full path, or "" when the user cancelled.
+QString Pide_Carpeta();
+
+// Fills the empty town and province boxes from the first client with that
+// postal code; boxes that hold text are never overwritten.
+void Busca_Codigo_Postal(const QString& codigoPostal, QWidget* poblacion, QWidget* provincia);
+
+}  // namespace Basico

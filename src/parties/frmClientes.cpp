@@ -1,0 +1,34 @@
+#include "parties/frmClientes.h"
+
+#include "data/Upgrade.h"
+
+GARVENDO_FORM_IMPL(FrmClientes, frmClientes)
+
+FrmClientes::FrmClientes() : ui::Form(QStringLiteral("frmClientes"), true) {}
+
+void FrmClientes::Build(QWidget* top) {
+    Q_UNUSED(top);
+    SetCaption(QStringLiteral("Clientes"));
+}
+
+void FrmClientes::Actualiza_Tipos_Clientes_Y_FacturarA() {
+    db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
+    db::Err::Clear();
+    // The seed row goes in only with a table created now, so a list the user
+    // emptied stays empty.
+    if (upgrade::Run(ventas, QStringLiteral("CREATE TABLE Tipos_Clientes(Nombre VARCHAR(50))")))
+        upgrade::Run(ventas, QStringLiteral("INSERT INTO Tipos_Clientes(Nombre) VALUES ('Aseguradora')"));
+    upgrade::Run(ventas, QStringLiteral("ALTER TABLE Clientes ADD COLUMN TCliente VARCHAR(50)"));
+    upgrade::Run(ventas, QStringLiteral("ALTER TABLE Clientes ADD COLUMN FacturarA VARCHAR(100)"));
+    ventas.Close();
+
+    static const char* const headers[] = {"GralCompras", "GralFact", "GralPres", "GralReps",
+                                          "GralAlb", "GralTicket", "GralACompra", "GralPeds"};
+    const int year = upgrade::CurrentYear();
+    upgrade::ForEachYear(year + 10, year - 1000, [](db::Database& base) {
+        for (const char* table : headers)
+            upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN FacturarA VARCHAR(100)")
+                                   .arg(QLatin1String(table)));
+    });
+    db::Err::Clear();
+}

@@ -1,0 +1,623 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/AccessText.h"
+#include "platform/db/SqlFunctions.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+
+namespace db {
+
+namespace {
+constexpr int kStatementCacheSize = 64;
+// Marks the files this program creates ("GVDO").
+constexpr int kApplicationId = 0x4756444F;
+
+QString After(const QString& msg, const QString& prefix) {
+    const qsizetype at = msg.indexOf(prefix);
+    if (at < 0) return QString();
+    QString rest = msg.mid(at + prefix.size()).trimmed();
+    if (rest.startsWith(QLatin1Char('"')) && rest.endsWith(QLatin1Char('"'))) rest = rest.mid(1, rest.size() - 2);
+    return rest;
+}
+}  // namespace
+
+Kind KindOfDecl(const char* decl, int* maxLen) {
+    if (maxLen) *maxLen = 0;
+    if (!decl || !*decl) return Kind::Any;
+    const QByteArray u = QByteArray(decl).toUpper();
+    if (u.contains("CHAR") || u.contains("TEXT") || u.contains("MEMO") || u.contains("CLOB") || u.contains("STRING")) {
+        if (maxLen && !u.contains("LONG")) {
+            const qsizetype open = u.indexOf('('), close = u.indexOf(')');
+            if (open > 0 && close > open) *maxLen = u.mid(open + 1, close - open - 1).trimmed().toInt();
+        }
+        return Kind::Text;
+    }
+    if (u.contains("DATE") || u.contains("TIME")) return Kind::Date;
+    if (u.contains("YESNO") || u.contains("BOOL") || u == "BIT" || u.contains("LOGICAL")) return Kind::Bool;
+    if (u.contains("BLOB") || u.contains("BINARY") || u.contains("OLE") || u.contains("IMAGE")) return Kind::Blob;
+    if (u.contains("INT") || u.contains("COUNTER") || u.contains("LONG") || u.contains("SHORT") || u.contains("BYTE"))
+        return Kind::Int;
+    if (u.contains("REAL") || u.contains("FLOA") || u.contains("DOUB") || u.contains("CURRENCY") ||
+        u.contains("MONEY") || u.contains("NUMERIC") || u.contains("DECIMAL") || u.contains("NUMBER") ||
+        u.contains("SINGLE"))
+        return Kind::Real;
+    return Kind::Any;
+}
+
+// ---------------------------------------------------------------------------
+// Errors
+
+void RaiseNotOpen() { Err::Raise(errNotOpen, QStringLiteral("La base de datos no está abierta.")); }
+
+void RaiseSyntax(const QString& detail, const QString& sql) {
+    QString d = QStringLiteral("Error de sintaxis en la instrucción SQL");
+    if (!detail.isEmpty()) d += QStringLiteral(": ") + detail;
+    d += QLatin1Char('.');
+    if (!sql.isEmpty()) d += QStringLiteral(" (") + sql.left(200) + QLatin1Char(')');
+    Err::Raise(errSyntax, d);
+}
+
+void RaiseSqlite(sqlite3* h, int rc, const QString& sql) {
+    const int primary = rc & 0xff;
+    const int ext = h ? sqlite3_extended_errcode(h) : rc;
+    const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        Err::Raise(errLocked, QStringLiteral("La base de datos está bloqueada por otro usuario o puesto; "
+                                             "inténtelo de nuevo más tarde."));
+        return;
+    case SQLITE_NOTADB:
+        Err::Raise(errNotDatabase, QStringLiteral("El archivo no es una base de datos o su formato no se reconoce."));
+        return;
+    case SQLITE_CORRUPT:
+        Err::Raise(errDamaged, QStringLiteral("La base de datos está dañada."));
+        return;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        Err::Raise(errCannotOpen, QStringLiteral("No se puede abrir la base de datos (%1).").arg(msg));
+        return;
+    case SQLITE_READONLY:
+        Err::Raise(errNotUpdatable, QStringLiteral("No se puede actualizar: la base de datos es de sólo lectura."));
+        return;
+    case SQLITE_RANGE:
+        Err::Raise(errTooFewParams, QStringLiteral("El número de parámetros no coincide con la instrucción."));
+        return;
+    case SQLITE_MISMATCH:
+        Err::Raise(errTypeMismatch, QStringLiteral("No coinciden los tipos de datos en la expresión."));
+        return;
+    case SQLITE_CONSTRAINT: {
+        if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_ROWID) {
+            Err::Raise(errDuplicate, QStringLiteral("No se realizaron los cambios porque crearían valores duplicados "
+                                                    "en el índice o la clave principal."));
+            return;
+        }
+        const QString prefix = QLatin1String(sql::kLengthCheckPrefix);
+        if (ext == SQLITE_CONSTRAINT_CHECK && msg.contains(prefix)) {
+            const QString field = msg.mid(msg.indexOf(prefix) + prefix.size());
+            Err::Raise(errFieldTooLong, QStringLiteral("El campo '%1' es demasiado pequeño para aceptar la cantidad "
+                                                       "de datos que intentó agregar.").arg(field));
+            return;
+        }
+        if (ext == SQLITE_CONSTRAINT_NOTNULL) {
+            QString field = After(msg, QStringLiteral("failed:"));
+            field = field.mid(field.lastIndexOf(QLatin1Char('.')) + 1);
+            Err::Raise(errRequired, QStringLiteral("El campo '%1' no puede contener un valor nulo.").arg(field));
+            return;
+        }
+        Err::Raise(errExecute, QStringLiteral("No se cumple una restricción de la tabla (%1).").arg(msg));
+        return;
+    }
+    default: break;
+    }
+    if (msg.startsWith(QLatin1String("no such table"))) {
+        Err::Raise(errNoSuchTable, QStringLiteral("No se encuentra la tabla o consulta '%1'.")
+                                       .arg(After(msg, QStringLiteral("no such table:"))));
+    } else if (msg.startsWith(QLatin1String("no such column"))) {
+        Err::Raise(errNoSuchField, QStringLiteral("No se encuentra el campo '%1'.")
+                                       .arg(After(msg, QStringLiteral("no such column:"))));
+    } else if (msg.startsWith(QLatin1String("table ")) && msg.endsWith(QLatin1String("already exists"))) {
+        QString name = msg.mid(6, msg.size() - 6 - int(strlen(" already exists"))).trimmed();
+        if (name.startsWith(QLatin1Char('"'))) name = name.mid(1, name.size() - 2);
+        Err::Raise(errTableExists, QStringLiteral("La tabla '%1' ya existe.").arg(name));
+    } else if (msg.startsWith(QLatin1String("duplicate column name"))) {
+        Err::Raise(errFieldExists, QStringLiteral("El campo '%1' ya existe en la tabla.")
+                                       .arg(After(msg, QStringLiteral("duplicate column name:"))));
+    } else if (msg.startsWith(QLatin1String("index ")) && msg.endsWith(QLatin1String("already exists"))) {
+        QString name = msg.mid(6, msg.size() - 6 - int(strlen(" already exists"))).trimmed();
+        const qsizetype sep = name.indexOf(QLatin1String("__"));
+        if (sep >= 0) name = name.mid(sep + 2);
+        Err::Raise(errIndexExists, QStringLiteral("El índice '%1' ya existe en la tabla.").arg(name));
+    } else if (msg.contains(QLatin1String("syntax error")) || msg.startsWith(QLatin1String("incomplete input")) ||
+               msg.startsWith(QLatin1String("unrecognized token")) || msg.startsWith(QLatin1String("no such function")) ||
+               msg.startsWith(QLatin1String("wrong number of arguments")) ||
+               msg.contains(QLatin1String("misuse of aggregate"))) {
+        RaiseSyntax(msg, sql);
+    } else {
+        Err::Raise(errExecute, QStringLiteral("No se pudo ejecutar la instrucción: %1.").arg(msg));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Values
+
+int BindValue(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString* s = static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(st, i, s->utf16(), int(s->size() * 2), SQLITE_STATIC);
+    }
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, i, v.toBool() ? -1 : 0);
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime: {
+        text::DateParts p;
+        if (v.typeId() == QMetaType::QDate) p = text::DateParts::From(v.toDate());
+        else if (v.typeId() == QMetaType::QDateTime) p = text::DateParts::From(v.toDateTime());
+        else {
+            const QTime t = v.toTime();
+            p.y = 1899; p.mo = 12; p.d = 30;
+            p.h = t.hour(); p.mi = t.minute(); p.s = t.second();
+        }
+        const QByteArray u = text::IsoText(p).toLatin1();
+        return sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        return sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+bool BindParams(sqlite3_stmt* st, const QVariantList& params, int offset, bool last, int& used) {
+    const int count = sqlite3_bind_parameter_count(st);
+    used = count;
+    const int available = int(params.size()) - offset;
+    if (count > available || (last && count != available)) {
+        Err::Raise(errTooFewParams, count > available
+                                        ? QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(count + offset)
+                                        : QStringLiteral("Demasiados parámetros. Se esperaba %1.").arg(count + offset));
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int rc = BindValue(st, i + 1, params[offset + i]);
+        if (rc != SQLITE_OK) {
+            RaiseSqlite(sqlite3_db_handle(st), rc);
+            return false;
+        }
+    }
+    return true;
+}
+
+QVariant ReadRaw(sqlite3_stmt* st, int c) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(st, c)));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(st, c)));
+    }
+    default: return QVariant();
+    }
+}
+
+QVariant Present(const QVariant& raw, Kind kind) {
+    if (kind == Kind::Date && raw.typeId() == QMetaType::QString) {
+        text::DateParts p;
+        if (text::ParseIso(*static_cast<const QString*>(raw.constData()), p)) return QVariant(p.toDateTime());
+        return raw;
+    }
+    if (kind == Kind::Bool) {
+        if (raw.typeId() == QMetaType::LongLong) return QVariant(raw.toLongLong() != 0);
+        if (raw.typeId() == QMetaType::Double) return QVariant(raw.toDouble() != 0);
+    }
+    return raw;
+}
+
+namespace {
+void Mismatch(const QString& field) {
+    Err::Raise(errTypeMismatch, QStringLiteral("El valor no es válido para el campo '%1' "
+                                               "(no coinciden los tipos de datos).").arg(field));
+}
+bool IsNumberType(int t) {
+    switch (t) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Char: case QMetaType::UChar:
+    case QMetaType::SChar:
+        return true;
+    default: return false;
+    }
+}
+}  // namespace
+
+bool ToStored(const QVariant& in, Kind kind, int maxLen, const QString& field, QVariant& out) {
+    if (!in.isValid() || in.isNull()) { out = QVariant(); return true; }
+    const int t = in.typeId();
+    switch (kind) {
+    case Kind::Text: {
+        const QString s = t == QMetaType::QString ? in.toString() : text::ValueText(in);
+        if (maxLen > 0 && s.size() > maxLen) {
+            Err::Raise(errFieldTooLong, QStringLiteral("El campo '%1' es demasiado pequeño para aceptar la cantidad "
+                                                       "de datos que intentó agregar.").arg(field));
+            return false;
+        }
+        out = s;
+        return true;
+    }
+    case Kind::Date: {
+        text::DateParts p;
+        if (t == QMetaType::QDateTime) p = text::DateParts::From(in.toDateTime());
+        else if (t == QMetaType::QDate) p = text::DateParts::From(in.toDate());
+        else if (t == QMetaType::QTime) {
+            const QTime tm = in.toTime();
+            p.y = 1899; p.mo = 12; p.d = 30;
+            p.h = tm.hour(); p.mi = tm.minute(); p.s = tm.second();
+        } else if (IsNumberType(t)) p = text::DateParts::FromSerial(in.toDouble());
+        else if (!text::ParseDateLoose(in.toString(), p)) { Mismatch(field); return false; }
+        if (!p.valid()) { Mismatch(field); return false; }
+        out = text::IsoText(p);
+        return true;
+    }
+    case Kind::Bool: {
+        if (t == QMetaType::Bool) { out = qint64(in.toBool() ? -1 : 0); return true; }
+        if (IsNumberType(t)) { out = qint64(in.toDouble() != 0 ? -1 : 0); return true; }
+        const QString s = in.toString().trimmed().toLower();
+        double d;
+        if (text::ParseNumber(s, d)) out = qint64(d != 0 ? -1 : 0);
+        else if (s == QLatin1String("true") || s == QLatin1String("verdadero") || s == QLatin1String("sí") ||
+                 s == QLatin1String("si") || s == QLatin1String("yes")) out = qint64(-1);
+        else if (s == QLatin1String("false") || s == QLatin1String("falso") || s == QLatin1String("no")) out = qint64(0);
+        else { Mismatch(field); return false; }
+        return true;
+    }
+    case Kind::Int:
+    case Kind::Real: {
+        double d;
+        if (t == QMetaType::Bool) d = in.toBool() ? -1 : 0;
+        else if (t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::UInt || t == QMetaType::Long ||
+                 t == QMetaType::Short) {
+            out = in.toLongLong();
+            if (kind == Kind::Real) out = double(in.toLongLong());
+            return true;
+        } else if (IsNumberType(t)) d = in.toDouble();
+        else if (t == QMetaType::QString) {
+            if (!text::ParseNumber(in.toString(), d)) { Mismatch(field); return false; }
+        } else { Mismatch(field); return false; }
+        if (kind == Kind::Int) {
+            const double r = text::RoundHalfEven(d);
+            if (std::fabs(r) > 9.0e18) { Mismatch(field); return false; }
+            out = qint64(r);
+        } else {
+            out = d;
+        }
+        return true;
+    }
+    default:
+        if (t == QMetaType::Bool) out = qint64(in.toBool() ? -1 : 0);
+        else if (t == QMetaType::QDate || t == QMetaType::QDateTime) {
+            ToStored(in, Kind::Date, 0, field, out);
+        } else out = in;
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Connection
+
+DatabaseImpl::~DatabaseImpl() { Close(); }
+
+bool DatabaseImpl::OpenFile(const QString& file, bool create) {
+    path = file;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (handle) {
+            Err::Raise(errCannotOpen, QStringLiteral("No se puede abrir la base de datos '%1' (%2).")
+                                          .arg(file, QString::fromUtf8(sqlite3_errmsg(handle))));
+            sqlite3_close_v2(handle);
+        } else {
+            Err::Raise(errCannotOpen, QStringLiteral("No se puede abrir la base de datos '%1'.").arg(file));
+        }
+        handle = nullptr;
+        return false;
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, Database::BusyTimeout());
+    rc = functions::Register(handle);
+    if (rc != SQLITE_OK) {
+        RaiseSqlite(handle, rc);
+        Close();
+        return false;
+    }
+    // Reading the schema tells a database from any other file; the
+    // rollback journal (not WAL) works on shared network folders.
+    bool ok = Exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    if (ok) {
+        sqlite3_stmt* st = Prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"), false);
+        ok = st != nullptr;
+        if (st) {
+            rc = sqlite3_step(st);
+            if (rc != SQLITE_ROW) { RaiseSqlite(handle, rc); ok = false; }
+            Done(st, false);
+        }
+    }
+    if (ok && create) ok = Exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId));
+    if (!ok) {
+        if (Err::Number() == errNotDatabase || Err::Number() == errDamaged)
+            Err::Raise(Err::Number(), Err::Description() + QStringLiteral(" (%1)").arg(file));
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void DatabaseImpl::ClearCache() {
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) sqlite3_finalize(it->stmt);
+    cache_.clear();
+    lru_.clear();
+}
+
+void DatabaseImpl::Close() {
+    if (!handle) return;
+    ClearCache();
+    sqlite3_close_v2(handle);
+    handle = nullptr;
+    transDepth = 0;
+}
+
+sqlite3_stmt* DatabaseImpl::Prepare(const QString& sql, bool cache) {
+    if (!handle) { RaiseNotOpen(); return nullptr; }
+    if (cache) {
+        auto it = cache_.find(sql);
+        if (it != cache_.end()) {
+            if (it->lru != lru_.begin()) lru_.splice(lru_.begin(), lru_, it->lru);
+            return it->stmt;
+        }
+    }
+    const QByteArray u = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(handle, u.constData(), int(u.size()), cache ? SQLITE_PREPARE_PERSISTENT : 0,
+                                      &st, &tail);
+    if (rc != SQLITE_OK) {
+        RaiseSqlite(handle, rc, sql);
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    if (!st) {
+        RaiseSyntax(QStringLiteral("instrucción vacía"), sql);
+        return nullptr;
+    }
+    if (tail && QByteArray(tail).trimmed().size() > 0) {
+        sqlite3_finalize(st);
+        RaiseSyntax(QStringLiteral("se esperaba una sola instrucción"), sql);
+        return nullptr;
+    }
+    if (cache) {
+        lru_.push_front(sql);
+        cache_.insert(sql, Entry{st, lru_.begin()});
+        while (int(lru_.size()) > kStatementCacheSize) {
+            auto old = cache_.find(lru_.back());
+            sqlite3_finalize(old->stmt);
+            cache_.erase(old);
+            lru_.pop_back();
+        }
+    }
+    return st;
+}
+
+void DatabaseImpl::Done(sqlite3_stmt* st, bool cached) {
+    if (!st) return;
+    if (cached) sqlite3_reset(st);
+    else sqlite3_finalize(st);
+}
+
+bool DatabaseImpl::Exec(const QString& sql) {
+    sqlite3_stmt* st = Prepare(sql, false);
+    if (!st) return false;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+    if (rc != SQLITE_DONE) {
+        RaiseSqlite(handle, rc, sql);
+        Done(st, false);
+        return false;
+    }
+    Done(st, false);
+    return true;
+}
+
+bool DatabaseImpl::Attach(const std::vector<sql::Attachment>& list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const QString file = list[i].file;
+        if (!QFileInfo::exists(file) || QFileInfo(file).isDir()) {
+            Detach(std::vector<sql::Attachment>(list.begin(), list.begin() + long(i)));
+            Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(file));
+            return false;
+        }
+        sqlite3_stmt* st = Prepare(QStringLiteral("ATTACH DATABASE ? AS ") + list[i].alias, false);
+        bool ok = st != nullptr;
+        if (st) {
+            const QByteArray u = file.toUtf8();
+            sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE) { RaiseSqlite(handle, rc); ok = false; }
+            Done(st, false);
+        }
+        if (!ok) {
+            Detach(std::vector<sql::Attachment>(list.begin(), list.begin() + long(i)));
+            return false;
+        }
+    }
+    return true;
+}
+
+void DatabaseImpl::Detach(const std::vector<sql::Attachment>& list) {
+    for (const auto& a : list) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray u = (QStringLiteral("DETACH DATABASE ") + a.alias).toUtf8();
+        if (sqlite3_prepare_v2(handle, u.constData(), -1, &st, nullptr) == SQLITE_OK) sqlite3_step(st);
+        sqlite3_finalize(st);
+    }
+}
+
+bool DatabaseImpl::Run(const sql::Plan& plan, const QVariantList& params) {
+    if (!Attach(plan.attachments)) return false;
+    const bool cacheable = plan.attachments.empty();
+    bool ok = true;
+    if (plan.kind == sql::Plan::SelectInto) {
+        ok = RunSelectInto(plan, params);
+    } else {
+        affected = 0;
+        int offset = 0;
+        for (qsizetype k = 0; k < plan.statements.size() && ok; ++k) {
+            const QString& text = plan.statements[k];
+            sqlite3_stmt* st = Prepare(text, cacheable);
+            if (!st) { ok = false; break; }
+            int used = 0;
+            if (!BindParams(st, params, offset, k + 1 == plan.statements.size(), used)) {
+                Done(st, cacheable);
+                ok = false;
+                break;
+            }
+            offset += used;
+            const sqlite3_int64 before = sqlite3_total_changes64(handle);
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+            if (rc != SQLITE_DONE) {
+                RaiseSqlite(handle, rc, text);
+                ok = false;
+            } else {
+                affected += sqlite3_total_changes64(handle) - before;
+            }
+            Done(st, cacheable);
+        }
+    }
+    Detach(plan.attachments);
+    return ok;
+}
+
+bool DatabaseImpl::RunSelectInto(const sql::Plan& plan, const QVariantList& params) {
+    const QString schema = plan.intoSchema.isEmpty() ? QStringLiteral("main") : plan.intoSchema;
+    const QString target = schema + QLatin1Char('.') + sql::QuoteIdent(plan.intoTable);
+    // The target must not exist.
+    if (sqlite3_stmt* chk = Prepare(QStringLiteral("SELECT 1 FROM ") + schema +
+                                        QStringLiteral(".sqlite_master WHERE type IN ('table','view') AND name = ? "
+                                                       "COLLATE ") + QLatin1String(sql::kCollation), false)) {
+        const QByteArray u = plan.intoTable.toUtf8();
+        sqlite3_bind_text(chk, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(chk);
+        Done(chk, false);
+        if (rc == SQLITE_ROW) {
+            Err::Raise(errTableExists, QStringLiteral("La tabla '%1' ya existe.").arg(plan.intoTable));
+            return false;
+        }
+        if (rc != SQLITE_DONE) { RaiseSqlite(handle, rc); return false; }
+    } else {
+        return false;
+    }
+
+    sqlite3_stmt* sel = Prepare(plan.selectSql, false);
+    if (!sel) return false;
+    int used = 0;
+    if (!BindParams(sel, params, 0, true, used)) { Done(sel, false); return false; }
+    const int n = sqlite3_column_count(sel);
+    QStringList names, types;
+    std::vector<bool> unknown(size_t(n), false);
+    int pending = 0;
+    QSet<QString> seen;
+    static const QRegularExpression plainName(QStringLiteral("^[\\w ]+$"));
+    for (int i = 0; i < n; ++i) {
+        QString name = QString::fromUtf8(sqlite3_column_name(sel, i));
+        if (name.isEmpty() || !plainName.match(name).hasMatch()) name = QStringLiteral("Expr%1").arg(1000 + i);
+        while (seen.contains(name.toLower())) name += QStringLiteral("_%1").arg(i);
+        seen.insert(name.toLower());
+        names << name;
+        const char* decl = sqlite3_column_decltype(sel, i);
+        types << (decl ? QString::fromUtf8(decl) : QString());
+        if (!decl) { unknown[size_t(i)] = true; ++pending; }
+    }
+    // Columns computed by expressions take the type of their first value.
+    int rc = SQLITE_ROW;
+    while (pending > 0 && (rc = sqlite3_step(sel)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            if (!unknown[size_t(i)]) continue;
+            const int t = sqlite3_column_type(sel, i);
+            if (t == SQLITE_NULL) continue;
+            types[i] = t == SQLITE_INTEGER ? QStringLiteral("INTEGER")
+                     : t == SQLITE_FLOAT   ? QStringLiteral("DOUBLE")
+                     : t == SQLITE_BLOB    ? QStringLiteral("LONGBINARY")
+                                           : QStringLiteral("MEMO");
+            unknown[size_t(i)] = false;
+            --pending;
+        }
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        RaiseSqlite(handle, rc, plan.selectSql);
+        Done(sel, false);
+        return false;
+    }
+    Done(sel, false);
+    QStringList defs;
+    for (int i = 0; i < n; ++i)
+        defs << sql::ColumnDefinition(names[i], types[i].isEmpty() ? QStringLiteral("MEMO") : types[i]);
+
+    if (!Exec(QStringLiteral("SAVEPOINT acc_into"))) return false;
+    bool ok = Exec(QStringLiteral("CREATE TABLE ") + target + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) +
+                   QLatin1Char(')'));
+    if (ok) {
+        const QString insert = QStringLiteral("INSERT INTO ") + target + QLatin1Char(' ') + plan.selectSql;
+        sqlite3_stmt* ins = Prepare(insert, false);
+        ok = ins && BindParams(ins, params, 0, true, used);
+        if (ok) {
+            rc = sqlite3_step(ins);
+            if (rc != SQLITE_DONE) { RaiseSqlite(handle, rc, insert); ok = false; }
+            else affected = sqlite3_changes64(handle);
+        }
+        Done(ins, false);
+    }
+    if (ok) {
+        ok = Exec(QStringLiteral("RELEASE acc_into"));
+    } else {
+        // Keep the first error; undoing must not replace it.
+        const int num = Err::Number();
+        const QString desc = Err::Description();
+        Exec(QStringLiteral("ROLLBACK TO acc_into"));
+        Exec(QStringLiteral("RELEASE acc_into"));
+        Err::Raise(num, desc);
+    }
+    return ok;
+}
+
+}  // namespace db

@@ -1,0 +1,135 @@
+#pragma once
+// The inside of Database and Recordset: one SQLite connection with its
+// cache of prepared statements, value binding and reading, error mapping.
+//
+// Internal to src/platform/db.
+
+#include "platform/db/Database.h"
+#include "platform/db/SqlTranslator.h"
+
+#include <QHash>
+#include <list>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// What a column holds, from its declared type.
+enum class Kind : uint8_t { Any, Int, Real, Text, Date, Bool, Blob };
+Kind KindOfDecl(const char* decl, int* maxLen = nullptr);
+
+// ---- errors ----------------------------------------------------------------
+// Records the failure of an SQLite call as the program's error.
+void RaiseSqlite(sqlite3* db, int rc, const QString& sql = QString());
+void RaiseSyntax(const QString& detail, const QString& sql = QString());
+void RaiseNotOpen();
+
+// ---- values ----------------------------------------------------------------
+// Binds one value (Null, number, text, date as stored text, bool as -1/0).
+int BindValue(sqlite3_stmt* st, int index, const QVariant& v);
+// Binds params[offset ...] to every placeholder of st; `used` gets how many.
+// With `last` the placeholders must use up the rest of params exactly.
+bool BindParams(sqlite3_stmt* st, const QVariantList& params, int offset, bool last, int& used);
+// The stored value of a column: Null, qint64, double, QString, QByteArray.
+QVariant ReadRaw(sqlite3_stmt* st, int col);
+// A stored value as the callers see it: dates as QDateTime, yes/no as bool.
+QVariant Present(const QVariant& raw, Kind kind);
+// A caller's value made ready to store in a column of that kind; false
+// (with the error recorded) when it does not fit.
+bool ToStored(const QVariant& in, Kind kind, int maxLen, const QString& field, QVariant& out);
+
+class DatabaseImpl {
+public:
+    DatabaseImpl() = default;
+    ~DatabaseImpl();
+    DatabaseImpl(const DatabaseImpl&) = delete;
+    DatabaseImpl& operator=(const DatabaseImpl&) = delete;
+
+    bool OpenFile(const QString& file, bool create);
+    void Close();
+    bool IsOpen() const { return handle != nullptr; }
+
+    // A prepared statement, from the cache when `cache` is set; nullptr
+    // (error recorded) when the text does not prepare.
+    sqlite3_stmt* Prepare(const QString& sql, bool cache = true);
+    // Hands a statement back: reset when cached, finalized otherwise.
+    void Done(sqlite3_stmt* st, bool cached);
+    bool Exec(const QString& sql);
+
+    bool Attach(const std::vector<sql::Attachment>& list);
+    void Detach(const std::vector<sql::Attachment>& list);
+
+    bool Run(const sql::Plan& plan, const QVariantList& params);
+
+    sqlite3* handle = nullptr;
+    QString path;
+    int transDepth = 0;
+    long long affected = 0;
+
+private:
+    bool RunSelectInto(const sql::Plan& plan, const QVariantList& params);
+    void ClearCache();
+
+    struct Entry {
+        sqlite3_stmt* stmt;
+        std::list<QString>::iterator lru;
+    };
+    QHash<QString, Entry> cache_;
+    std::list<QString> lru_;  // most recent first
+};
+
+class Criteria;
+
+class RecordsetImpl {
+public:
+    RecordsetImpl();
+    ~RecordsetImpl();
+
+    struct Column {
+        QString name;
+        QString qualified;  // table.column when it comes from a table
+        QString origin;     // the table column it reads, empty for expressions
+        Kind kind = Kind::Any;
+        int maxLen = 0;
+        bool editable = false;
+    };
+
+    bool Load();
+    int Index(const QString& name) const;  // -1 when there is no such field
+    const QVariant& Cell(qint64 row, int col) const { return cells[size_t(row) * cols.size() + size_t(col)]; }
+    bool HasCurrent() const { return !currentDeleted && pos >= 0 && pos < rows; }
+    void EndEdit();
+    bool RereadRow(qint64 rowid, std::vector<QVariant>& values);
+    bool Find(const QString& criteria, qint64 from, int step);
+
+    std::shared_ptr<DatabaseImpl> db;
+    QString sqlText;  // the SELECT, with the row id as last column when updatable
+    QVariantList params;
+    std::vector<sql::Attachment> attachments;
+    QString table;    // the one table, when updatable
+    bool updatable = false;
+
+    std::vector<Column> cols;
+    std::vector<QVariant> cells;  // row after row
+    std::vector<qint64> rowids;
+    qint64 rows = 0;
+    qint64 pos = 0;  // -1 before the first row, rows after the last
+
+    enum Mode { None, Adding, Editing } mode = None;
+    std::vector<QVariant> buffer;
+    std::vector<char> dirty;
+    bool currentDeleted = false;
+    bool noMatch = false;
+    qint64 lastModified = -1;
+
+    mutable QHash<QString, int> names;
+    std::vector<int> rereadMap;  // recordset column -> column of SELECT * on the table
+
+    QString criteriaText;
+    std::unique_ptr<Criteria> criteria;
+};
+
+}  // namespace db

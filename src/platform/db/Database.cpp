@@ -1,0 +1,350 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/SqlFunctions.h"
+#include "platform/db/SqlTranslator.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace db {
+
+// ---------------------------------------------------------------------------
+// Err
+
+namespace {
+struct ErrState {
+    int number = 0;
+    QString description;
+};
+ErrState& State() {
+    static ErrState s;
+    return s;
+}
+int g_busyTimeout = 5000;
+}  // namespace
+
+int Err::Number() { return State().number; }
+QString Err::Description() { return State().description; }
+void Err::Clear() {
+    State().number = 0;
+    State().description.clear();
+}
+void Err::Raise(int number, const QString& description) {
+    State().number = number;
+    State().description = description;
+}
+
+// ---------------------------------------------------------------------------
+// Database
+
+Database::Database() = default;
+Database::~Database() = default;
+Database::Database(const Database&) = default;
+Database& Database::operator=(const Database&) = default;
+Database::Database(std::shared_ptr<DatabaseImpl> impl) : d(std::move(impl)) {}
+
+void Database::SetBusyTimeout(int milliseconds) { g_busyTimeout = std::max(0, milliseconds); }
+int Database::BusyTimeout() { return g_busyTimeout; }
+
+Database Database::Open(const QString& path) {
+    const QFileInfo fi(path);
+    if (path.isEmpty() || !fi.exists()) {
+        Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
+        return Database();
+    }
+    if (fi.isDir()) {
+        Err::Raise(errCannotOpen, QStringLiteral("No se puede abrir la base de datos '%1': es una carpeta.").arg(path));
+        return Database();
+    }
+    auto impl = std::make_shared<DatabaseImpl>();
+    if (!impl->OpenFile(path, false)) return Database();
+    return Database(impl);
+}
+
+Database Database::Create(const QString& path) {
+    if (path.isEmpty()) {
+        Err::Raise(errCannotOpen, QStringLiteral("No se ha indicado el nombre de la base de datos."));
+        return Database();
+    }
+    if (QFileInfo::exists(path)) {
+        Err::Raise(errDatabaseExists, QStringLiteral("La base de datos '%1' ya existe.").arg(path));
+        return Database();
+    }
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
+        Err::Raise(errCannotOpen, QStringLiteral("No se puede crear la base de datos '%1': la carpeta no existe.").arg(path));
+        return Database();
+    }
+    auto impl = std::make_shared<DatabaseImpl>();
+    if (!impl->OpenFile(path, true)) {
+        QFile::remove(path);
+        return Database();
+    }
+    return Database(impl);
+}
+
+bool Database::IsOpen() const { return d && d->IsOpen(); }
+QString Database::Path() const { return d ? d->path : QString(); }
+
+bool Database::Execute(const QString& sql, const QVariantList& params) {
+    if (!IsOpen()) { RaiseNotOpen(); return false; }
+    const auto plan = sql::Translate(sql);
+    if (!plan->error.isEmpty()) { RaiseSyntax(plan->error, sql); return false; }
+    return d->Run(*plan, params);
+}
+
+long long Database::RecordsAffected() const { return d ? d->affected : 0; }
+
+Recordset Database::OpenRecordset(const QString& tableOrSql, const QVariantList& params) {
+    Recordset rs;
+    if (!IsOpen()) { RaiseNotOpen(); return rs; }
+    QString text = tableOrSql.trimmed();
+    // A bare table name (or [bracketed name]) opens the whole table.
+    static const QRegularExpression bare(QStringLiteral("^(\\[[^\\]]+\\]|[\\w]+)$"));
+    if (bare.match(text).hasMatch()) {
+        const QString name = text.startsWith(QLatin1Char('[')) ? text : QLatin1Char('[') + text + QLatin1Char(']');
+        text = QStringLiteral("SELECT * FROM ") + name;
+    }
+    const auto plan = sql::Translate(text);
+    if (!plan->error.isEmpty()) { RaiseSyntax(plan->error, tableOrSql); return rs; }
+    if (!plan->isSelect || plan->statements.size() != 1) {
+        Err::Raise(errExecute, QStringLiteral("Sólo se puede abrir un Recordset sobre una tabla o una consulta de selección."));
+        return rs;
+    }
+    auto impl = std::make_unique<RecordsetImpl>();
+    impl->db = d;
+    impl->params = params;
+    impl->attachments = plan->attachments;
+    impl->updatable = !plan->updatableSql.isEmpty();
+    impl->sqlText = impl->updatable ? plan->updatableSql : plan->statements.first();
+    impl->table = plan->baseTable;
+    if (!d->Attach(impl->attachments)) return rs;
+    const int previous = Err::Number();
+    const QString previousText = Err::Description();
+    bool ok = impl->Load();
+    if (!ok && impl->updatable && Err::Number() == errNoSuchField) {
+        // A view or a table without row ids: read-only rows.
+        Err::Raise(previous, previousText);
+        impl->updatable = false;
+        impl->sqlText = plan->statements.first();
+        ok = impl->Load();
+    }
+    d->Detach(impl->attachments);
+    if (!ok) return rs;
+    rs.d = std::move(impl);
+    return rs;
+}
+
+QVariant Database::Scalar(const QString& sql, const QVariantList& params) {
+    if (!IsOpen()) { RaiseNotOpen(); return QVariant(); }
+    const auto plan = sql::Translate(sql);
+    if (!plan->error.isEmpty()) { RaiseSyntax(plan->error, sql); return QVariant(); }
+    if (plan->kind != sql::Plan::Statements || plan->statements.size() != 1) {
+        Err::Raise(errExecute, QStringLiteral("Se esperaba una consulta de selección."));
+        return QVariant();
+    }
+    if (!d->Attach(plan->attachments)) return QVariant();
+    const bool cacheable = plan->attachments.empty();
+    QVariant result;
+    if (sqlite3_stmt* st = d->Prepare(plan->statements.first(), cacheable)) {
+        int used = 0;
+        if (BindParams(st, params, 0, true, used)) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW && sqlite3_column_count(st) > 0)
+                result = Present(ReadRaw(st, 0), KindOfDecl(sqlite3_column_decltype(st, 0)));
+            else if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                RaiseSqlite(d->handle, rc, plan->statements.first());
+        }
+        d->Done(st, cacheable);
+    }
+    d->Detach(plan->attachments);
+    return result;
+}
+
+bool Database::TableExists(const QString& table) {
+    if (!IsOpen()) { RaiseNotOpen(); return false; }
+    sqlite3_stmt* st = d->Prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') "
+                                                 "AND name = ? COLLATE ") + QLatin1String(sql::kCollation));
+    if (!st) return false;
+    BindValue(st, 1, table);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    d->Done(st, true);
+    return found;
+}
+
+bool Database::FieldExists(const QString& table, const QString& field) {
+    if (!IsOpen()) { RaiseNotOpen(); return false; }
+    sqlite3_stmt* st = d->Prepare(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE ") +
+                                  QLatin1String(sql::kCollation));
+    if (!st) return false;
+    BindValue(st, 1, table);
+    BindValue(st, 2, field);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    d->Done(st, true);
+    return found;
+}
+
+QStringList Database::TableNames() {
+    QStringList names;
+    if (!IsOpen()) { RaiseNotOpen(); return names; }
+    sqlite3_stmt* st = d->Prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                 "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name COLLATE ") +
+                                  QLatin1String(sql::kCollation));
+    if (!st) return names;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) names << ReadRaw(st, 0).toString();
+    if (rc != SQLITE_DONE) RaiseSqlite(d->handle, rc);
+    d->Done(st, true);
+    return names;
+}
+
+bool Database::BeginTrans() {
+    if (!IsOpen()) { RaiseNotOpen(); return false; }
+    // IMMEDIATE takes the write lock at once (waiting for it as long as the
+    // busy timeout allows), so a save never fails halfway on a lock.
+    const QString sql = d->transDepth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                                           : QStringLiteral("SAVEPOINT trans%1").arg(d->transDepth);
+    if (!d->Exec(sql)) return false;
+    ++d->transDepth;
+    return true;
+}
+
+bool Database::CommitTrans() {
+    if (!IsOpen()) { RaiseNotOpen(); return false; }
+    if (d->transDepth == 0) {
+        Err::Raise(errNoTransaction, QStringLiteral("Se intentó confirmar una transacción sin haberla iniciado."));
+        return false;
+    }
+    const QString sql = d->transDepth == 1 ? QStringLiteral("COMMIT")
+                                           : QStringLiteral("RELEASE trans%1").arg(d->transDepth - 1);
+    if (!d->Exec(sql)) return false;
+    --d->transDepth;
+    return true;
+}
+
+bool Database::Rollback() {
+    if (!IsOpen()) { RaiseNotOpen(); return false; }
+    if (d->transDepth == 0) {
+        Err::Raise(errNoTransaction, QStringLiteral("Se intentó deshacer una transacción sin haberla iniciado."));
+        return false;
+    }
+    bool ok;
+    if (d->transDepth == 1) {
+        ok = d->Exec(QStringLiteral("ROLLBACK"));
+        // SQLite may have ended the transaction itself after an error.
+        if (!ok && sqlite3_get_autocommit(d->handle)) ok = true;
+    } else {
+        const QString name = QStringLiteral("trans%1").arg(d->transDepth - 1);
+        ok = d->Exec(QStringLiteral("ROLLBACK TO ") + name) && d->Exec(QStringLiteral("RELEASE ") + name);
+    }
+    if (ok) --d->transDepth;
+    return ok;
+}
+
+bool Database::InTransaction() const { return d && d->IsOpen() && d->transDepth > 0; }
+
+void Database::Close() {
+    if (d) d->Close();
+}
+
+void* Database::RawHandle() const { return d ? d->handle : nullptr; }
+
+// ---------------------------------------------------------------------------
+// Free functions
+
+QString TranslateSql(const QString& accessSql) {
+    const auto plan = sql::Translate(accessSql);
+    if (!plan->error.isEmpty()) {
+        RaiseSyntax(plan->error, accessSql);
+        return QString();
+    }
+    if (plan->kind == sql::Plan::SelectInto) {
+        const QString target = (plan->intoSchema.isEmpty() ? QString() : plan->intoSchema + QLatin1Char('.')) +
+                               sql::QuoteIdent(plan->intoTable);
+        return QStringLiteral("CREATE TABLE ") + target + QStringLiteral(" AS ") + plan->selectSql;
+    }
+    return plan->statements.join(QStringLiteral(";\n"));
+}
+
+QString Quote(const QString& text) { return sql::QuoteLiteral(text); }
+
+bool CompactDatabase(const QString& source, const QString& target) {
+    if (!QFileInfo::exists(source) || QFileInfo(source).isDir()) {
+        Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(source));
+        return false;
+    }
+    if (QFileInfo::exists(target)) {
+        Err::Raise(errDatabaseExists, QStringLiteral("La base de datos '%1' ya existe.").arg(target));
+        return false;
+    }
+    const auto removeTarget = [&] {
+        QFile::remove(target);
+        QFile::remove(target + QStringLiteral("-journal"));
+    };
+    // Read-only: the source is never written. A hot journal left by a
+    // crashed writer needs a read-write open to be rolled back first.
+    auto open = [&](const QString& file, int flags, sqlite3*& h) {
+        h = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &h, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(h, 1);
+            sqlite3_busy_timeout(h, Database::BusyTimeout());
+            rc = functions::Register(h);
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        return rc;
+    };
+    sqlite3* src = nullptr;
+    int rc = open(source, SQLITE_OPEN_READONLY, src);
+    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN) {
+        sqlite3_close_v2(src);
+        rc = open(source, SQLITE_OPEN_READWRITE, src);
+    }
+    if (rc != SQLITE_OK) {
+        RaiseSqlite(src, rc);
+        sqlite3_close_v2(src);
+        return false;
+    }
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(src, "VACUUM INTO ?", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray t = target.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        RaiseSqlite(src, rc);
+        sqlite3_finalize(st);
+        sqlite3_close_v2(src);
+        removeTarget();
+        return false;
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(src);
+
+    // The copy must be whole before anyone relies on it.
+    sqlite3* dst = nullptr;
+    rc = open(target, SQLITE_OPEN_READONLY, dst);
+    bool ok = rc == SQLITE_OK;
+    if (ok) {
+        ok = false;
+        sqlite3_stmt* chk = nullptr;
+        if (sqlite3_prepare_v2(dst, "PRAGMA quick_check", -1, &chk, nullptr) == SQLITE_OK &&
+            sqlite3_step(chk) == SQLITE_ROW)
+            ok = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(chk, 0)), "ok") == 0;
+        sqlite3_finalize(chk);
+    }
+    sqlite3_close_v2(dst);
+    if (!ok) {
+        removeTarget();
+        Err::Raise(errDamaged, QStringLiteral("La copia compactada de '%1' no quedó completa.").arg(source));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace db

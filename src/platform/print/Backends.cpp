@@ -1,0 +1,218 @@
+#include "platform/print/Backends.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/shell/Shell.h"
+
+namespace print {
+
+// Set by the PDF writers when a file is complete.
+void NoteFinishedPdf(const QString& path);
+
+namespace {
+
+constexpr double kPdfMarginTwips = 240;  // 1/6 inch on every side
+
+QPageLayout::Orientation QtOrientation(int orientation) {
+    return orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+// Shared painting on a paged device whose painter works in twips.
+class PainterBackend : public Backend {
+public:
+    void Draw(const Drawn& d, const QImage& picture) override {
+        if (!painter_.isActive()) return;
+        painter_.save();
+        QPen pen(d.color);
+        pen.setWidthF(d.drawWidth * PixelTwips());
+        switch (d.kind) {
+        case Drawn::Kind::Text: {
+            const QFont f = ToQFont(d.font);
+            painter_.setFont(f);
+            painter_.setPen(d.color);
+            painter_.drawText(QPointF(d.x1, d.y1 + QFontMetricsF(f).ascent()), d.text);
+            break;
+        }
+        case Drawn::Kind::Line:
+            painter_.setPen(pen);
+            painter_.drawLine(QPointF(d.x1, d.y1), QPointF(d.x2, d.y2));
+            break;
+        case Drawn::Kind::Box:
+        case Drawn::Kind::Ellipse: {
+            const QRectF r = QRectF(QPointF(d.x1, d.y1), QPointF(d.x2, d.y2)).normalized();
+            painter_.setPen(pen);
+            painter_.setBrush(d.filled ? QBrush(d.fillColor) : QBrush(Qt::NoBrush));
+            if (d.kind == Drawn::Kind::Box)
+                painter_.drawRect(r);
+            else
+                painter_.drawEllipse(r);
+            break;
+        }
+        case Drawn::Kind::Picture:
+            painter_.drawImage(QRectF(QPointF(d.x1, d.y1), QPointF(d.x2, d.y2)).normalized(), picture);
+            break;
+        }
+        painter_.restore();
+    }
+
+protected:
+    bool StartPainter(QPagedPaintDevice* device, double dpi) {
+        if (!painter_.begin(device)) return false;
+        painter_.setRenderHint(QPainter::Antialiasing, true);
+        painter_.setRenderHint(QPainter::TextAntialiasing, true);
+        painter_.scale(dpi / 1440.0, dpi / 1440.0);
+        return true;
+    }
+    QPainter painter_;
+};
+
+// ------------------------------------------------------------------- PDF
+
+class PdfBackend : public PainterBackend {
+public:
+    PdfBackend(const QString& path, bool open, const QString& name)
+        : fixedPath_(path), open_(open), name_(name) {}
+
+    QString DeviceName() const override { return name_; }
+    double PixelTwips() const override { return 2.4; }  // lines as on a 600 dpi printer
+
+    bool Begin(int orientation) override {
+        error_.clear();
+        path_ = fixedPath_;
+        if (path_.isEmpty()) {
+            QDir().mkpath(PdfFolder());
+            path_ = QDir(PdfFolder()).filePath(
+                QStringLiteral("Documento-%1.pdf")
+                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))));
+        }
+        writer_ = std::make_unique<QPdfWriter>(path_);
+        writer_->setCreator(QStringLiteral("Garvendo"));
+        writer_->setResolution(1200);
+        const double m = kPdfMarginTwips / 20.0;
+        writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QtOrientation(orientation),
+                                           QMarginsF(m, m, m, m), QPageLayout::Point));
+        if (!StartPainter(writer_.get(), 1200)) {
+            error_ = QStringLiteral("No se puede crear el fichero PDF %1.").arg(QDir::toNativeSeparators(path_));
+            writer_.reset();
+            return false;
+        }
+        return true;
+    }
+
+    void NewPage(int orientation) override {
+        if (!writer_) return;
+        writer_->setPageOrientation(QtOrientation(orientation));
+        writer_->newPage();
+    }
+
+    bool End() override {
+        if (!writer_) return false;
+        const bool ok = painter_.end();
+        writer_.reset();
+        if (!ok || !QFile::exists(path_)) {
+            error_ = QStringLiteral("No se ha podido completar el fichero PDF %1.").arg(QDir::toNativeSeparators(path_));
+            return false;
+        }
+        NoteFinishedPdf(path_);
+        if (open_) shell::Open(path_);
+        return true;
+    }
+
+    void Abort() override {
+        if (!writer_) return;
+        painter_.end();
+        writer_.reset();
+        QFile::remove(path_);
+    }
+
+private:
+    QString fixedPath_;
+    bool open_;
+    QString name_;
+    QString path_;
+    std::unique_ptr<QPdfWriter> writer_;
+};
+
+// --------------------------------------------------------- System printer
+
+class SystemPrinterBackend : public PainterBackend {
+public:
+    explicit SystemPrinterBackend(const QString& name) : name_(name) {
+        printer_.setPrinterName(name);
+        printer_.setFullPage(false);
+        printer_.setDocName(QStringLiteral("Garvendo"));
+        const QPageSize size = QPrinterInfo::printerInfo(name).defaultPageSize();
+        printer_.setPageSize(size.isValid() ? size : QPageSize(QPageSize::A4));
+    }
+
+    QString DeviceName() const override { return name_; }
+    double PixelTwips() const override {
+        const int dpi = printer_.resolution();
+        return dpi > 0 ? 1440.0 / dpi : 2.4;
+    }
+
+    QSizeF PaperTwips(int orientation) const override {
+        const QSizeF s = printer_.pageLayout().pageSize().size(QPageSize::Point) * 20;
+        return orientation == vbPRORLandscape ? s.transposed() : s;
+    }
+    QSizeF PrintableTwips(int orientation) const override {
+        QPageLayout layout = printer_.pageLayout();
+        layout.setOrientation(QtOrientation(orientation));
+        return layout.paintRect(QPageLayout::Point).size() * 20;
+    }
+
+    bool Begin(int orientation) override {
+        error_.clear();
+        printer_.setPageOrientation(QtOrientation(orientation));
+        if (!printer_.isValid() || !StartPainter(&printer_, printer_.resolution())) {
+            error_ = QStringLiteral("No se puede imprimir en la impresora %1.").arg(name_);
+            return false;
+        }
+        return true;
+    }
+
+    void NewPage(int orientation) override {
+        if (!painter_.isActive()) return;
+        printer_.setPageOrientation(QtOrientation(orientation));
+        printer_.newPage();
+    }
+
+    bool End() override {
+        if (!painter_.isActive()) return false;
+        if (!painter_.end()) {
+            error_ = QStringLiteral("No se ha podido completar la impresión en %1.").arg(name_);
+            return false;
+        }
+        return true;
+    }
+
+    void Abort() override {
+        if (!painter_.isActive()) return;
+        printer_.abort();
+        painter_.end();
+    }
+
+private:
+    QString name_;
+    QPrinter printer_{QPrinter::HighResolution};
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSystemPrinter(const QString& deviceName) {
+    return std::make_unique<SystemPrinterBackend>(deviceName);
+}
+
+std::unique_ptr<Backend> MakePdfWriter(const QString& path, bool open, const QString& deviceName) {
+    return std::make_unique<PdfBackend>(path, open, deviceName);
+}
+
+}  // namespace print

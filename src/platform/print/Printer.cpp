@@ -1,0 +1,461 @@
+#include "platform/print/Printer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPrinterInfo>
+#include <algorithm>
+
+#include "platform/print/Backends.h"
+
+namespace print {
+
+const QString kPdfPrinterName = QStringLiteral("Garvendo PDF");
+
+namespace {
+
+constexpr double kA4WidthTwips = 11906;   // 210 mm
+constexpr double kA4HeightTwips = 16838;  // 297 mm
+constexpr double kMarginTwips = 240;
+
+QString& PdfFolderSetting() {
+    static QString folder;
+    return folder;
+}
+QString& LastPdf() {
+    static QString path;
+    return path;
+}
+// Orientation each printer had when it was last current.
+QHash<QString, int>& RememberedOrientations() {
+    static QHash<QString, int> map;
+    return map;
+}
+
+QStringList SplitLines(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t.split(u'\n');
+}
+
+// With no screen (tests, scripted runs) nothing may reach a real printer.
+bool Headless() {
+    return QGuiApplication::platformName() == QLatin1String("offscreen") ||
+           QGuiApplication::platformName() == QLatin1String("minimal");
+}
+
+}  // namespace
+
+void NoteFinishedPdf(const QString& path) { LastPdf() = path; }
+
+QFont ToQFont(const Font& font) {
+    QFont f(font.Name.isEmpty() ? QStringLiteral("Arial") : font.Name);
+    f.setPixelSize(std::max(1, static_cast<int>(font.Size * 20 + 0.5)));
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    f.setUnderline(font.Underline);
+    f.setStrikeOut(font.Strikethrough);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+// ------------------------------------------------------------------ Backend
+
+QSizeF Backend::PaperTwips(int orientation) const {
+    const QSizeF s(kA4WidthTwips, kA4HeightTwips);
+    return orientation == vbPRORLandscape ? s.transposed() : s;
+}
+
+QSizeF Backend::PrintableTwips(int orientation) const {
+    return PaperTwips(orientation) - QSizeF(2 * kMarginTwips, 2 * kMarginTwips);
+}
+
+// ----------------------------------------------------------------- Recorder
+
+Recorder::Recorder(const QString& deviceName) : name_(deviceName) {}
+
+bool Recorder::Begin(int) {
+    ++documents_;
+    page_ = 1;
+    open_ = true;
+    return true;
+}
+
+void Recorder::NewPage(int) { ++page_; }
+
+void Recorder::Draw(const Drawn& d, const QImage&) {
+    Drawn copy = d;
+    copy.document = documents_;
+    copy.page = page_;
+    items_.push_back(copy);
+}
+
+bool Recorder::End() {
+    open_ = false;
+    ++ended_;
+    return true;
+}
+
+void Recorder::Abort() {
+    open_ = false;
+    ++aborted_;
+}
+
+QStringList Recorder::Texts(int page) const {
+    QStringList out;
+    for (const Drawn& d : items_)
+        if (d.kind == Drawn::Kind::Text && d.document == documents_ && (page == 0 || d.page == page))
+            out.append(d.text);
+    return out;
+}
+
+const Drawn* Recorder::FindText(const QString& text) const {
+    for (const Drawn& d : items_)
+        if (d.kind == Drawn::Kind::Text && d.text == text) return &d;
+    return nullptr;
+}
+
+void Recorder::Clear() {
+    items_.clear();
+    documents_ = ended_ = aborted_ = page_ = 0;
+    open_ = false;
+}
+
+// ------------------------------------------------------------ PrinterObject
+
+PrinterObject::PrinterObject() = default;
+PrinterObject::~PrinterObject() = default;
+
+void PrinterObject::ResetState() {
+    scaleMode_ = vbTwips;
+    page_ = 1;
+    x_ = y_ = 0;
+    font_ = print::Font();
+    foreColor_ = Qt::black;
+    fillColor_ = Qt::black;
+    fillStyle_ = vbFSTransparent;
+    drawWidth_ = 1;
+    error_.clear();
+}
+
+void PrinterObject::SetBackend(std::unique_ptr<Backend> backend) {
+    if (open_) EndDoc();
+    backend_ = std::move(backend);
+    document_ = 0;
+    beginFailed_ = false;
+    ResetState();
+    orientation_ = vbPRORPortrait;
+}
+
+Backend& PrinterObject::GetBackend() {
+    if (!backend_) {
+        if (Headless()) {
+            SetBackend(std::make_unique<Recorder>());
+        } else {
+            const QString def = DefaultPrinterName();
+            SetBackend(def.isEmpty() ? MakePdfWriter(QString(), true, kPdfPrinterName)
+                                     : MakeSystemPrinter(def));
+        }
+    }
+    return *backend_;
+}
+
+QString PrinterObject::DeviceName() { return GetBackend().DeviceName(); }
+
+// ---- Scale
+
+void PrinterObject::SetScaleMode(int mode) {
+    switch (mode) {
+    case vbTwips: case vbPoints: case vbPixels: case vbInches: case vbMillimeters: case vbCentimeters:
+        scaleMode_ = mode;
+        break;
+    default:
+        scaleMode_ = vbTwips;
+    }
+}
+
+double PrinterObject::ToTwips(double v) const {
+    switch (scaleMode_) {
+    case vbPoints: return v * 20;
+    case vbPixels: return v * const_cast<PrinterObject*>(this)->GetBackend().PixelTwips();
+    case vbInches: return v * 1440;
+    case vbMillimeters: return v * 1440 / 25.4;
+    case vbCentimeters: return v * 1440 / 2.54;
+    default: return v;
+    }
+}
+
+double PrinterObject::FromTwips(double v) const {
+    const double unit = ToTwips(1);
+    return unit > 0 ? v / unit : v;
+}
+
+double PrinterObject::ScaleWidth() { return FromTwips(GetBackend().PrintableTwips(orientation_).width()); }
+double PrinterObject::ScaleHeight() { return FromTwips(GetBackend().PrintableTwips(orientation_).height()); }
+double PrinterObject::Width() { return GetBackend().PaperTwips(orientation_).width(); }
+double PrinterObject::Height() { return GetBackend().PaperTwips(orientation_).height(); }
+
+void PrinterObject::SetOrientation(int orientation) {
+    orientation_ = orientation == vbPRORLandscape ? vbPRORLandscape : vbPRORPortrait;
+    RememberedOrientations().insert(GetBackend().DeviceName(), orientation_);
+}
+
+double PrinterObject::CurrentX() const { return FromTwips(x_); }
+double PrinterObject::CurrentY() const { return FromTwips(y_); }
+void PrinterObject::SetCurrentX(double x) { x_ = ToTwips(x); }
+void PrinterObject::SetCurrentY(double y) { y_ = ToTwips(y); }
+
+// ---- Text
+
+double PrinterObject::TextWidth(const QString& text) const {
+    const QFontMetricsF fm(ToQFont(font_));
+    double w = 0;
+    for (const QString& line : SplitLines(text)) w = std::max(w, fm.horizontalAdvance(line));
+    return FromTwips(w);
+}
+
+double PrinterObject::TextHeight(const QString& text) const {
+    const QFontMetricsF fm(ToQFont(font_));
+    return FromTwips(fm.height() * SplitLines(text).size());
+}
+
+void PrinterObject::Print(const QString& text) { PrintLines(text, false); }
+void PrinterObject::PrintInline(const QString& text) { PrintLines(text, true); }
+
+void PrinterObject::PrintLines(const QString& text, bool keepPosition) {
+    if (!EnsureDocument()) return;
+    const QFontMetricsF fm(ToQFont(font_));
+    const QStringList lines = SplitLines(text);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        const double w = fm.horizontalAdvance(line);
+        if (!line.isEmpty()) {
+            Drawn d;
+            d.kind = Drawn::Kind::Text;
+            d.x1 = x_;
+            d.y1 = y_;
+            d.x2 = x_ + w;
+            d.y2 = y_ + fm.height();
+            d.text = line;
+            d.font = font_;
+            d.color = foreColor_;
+            Emit(d);
+        }
+        if (keepPosition && i == lines.size() - 1) {
+            x_ += w;
+        } else {
+            y_ += fm.height();
+            x_ = 0;
+        }
+    }
+}
+
+// ---- Lines and boxes
+
+void PrinterObject::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, foreColor_); }
+
+void PrinterObject::Line(double x1, double y1, double x2, double y2, const QColor& color) {
+    if (!EnsureDocument()) return;
+    Drawn d;
+    d.kind = Drawn::Kind::Line;
+    d.x1 = ToTwips(x1);
+    d.y1 = ToTwips(y1);
+    d.x2 = ToTwips(x2);
+    d.y2 = ToTwips(y2);
+    d.color = color;
+    Emit(d);
+    x_ = d.x2;
+    y_ = d.y2;
+}
+
+void PrinterObject::Box(double x1, double y1, double x2, double y2) { DoBox(x1, y1, x2, y2, foreColor_, false); }
+void PrinterObject::Box(double x1, double y1, double x2, double y2, const QColor& color) {
+    DoBox(x1, y1, x2, y2, color, false);
+}
+void PrinterObject::BoxFilled(double x1, double y1, double x2, double y2, const QColor& color) {
+    DoBox(x1, y1, x2, y2, color, true);
+}
+
+void PrinterObject::DoBox(double x1, double y1, double x2, double y2, const QColor& color, bool fillAll) {
+    if (!EnsureDocument()) return;
+    Drawn d;
+    d.kind = Drawn::Kind::Box;
+    d.x1 = ToTwips(x1);
+    d.y1 = ToTwips(y1);
+    d.x2 = ToTwips(x2);
+    d.y2 = ToTwips(y2);
+    d.color = color;
+    if (fillAll) {
+        d.filled = true;
+        d.fillColor = color;
+    } else if (fillStyle_ == vbFSSolid) {
+        d.filled = true;
+        d.fillColor = fillColor_;
+    }
+    Emit(d);
+    x_ = d.x2;
+    y_ = d.y2;
+}
+
+void PrinterObject::Circle(double x, double y, double radius) { Circle(x, y, radius, foreColor_); }
+
+void PrinterObject::Circle(double x, double y, double radius, const QColor& color) {
+    if (!EnsureDocument()) return;
+    const double cx = ToTwips(x), cy = ToTwips(y), r = std::abs(ToTwips(radius));
+    Drawn d;
+    d.kind = Drawn::Kind::Ellipse;
+    d.x1 = cx - r;
+    d.y1 = cy - r;
+    d.x2 = cx + r;
+    d.y2 = cy + r;
+    d.color = color;
+    if (fillStyle_ == vbFSSolid) {
+        d.filled = true;
+        d.fillColor = fillColor_;
+    }
+    Emit(d);
+    x_ = cx;
+    y_ = cy;
+}
+
+void PrinterObject::PaintPicture(const QImage& picture, double x, double y, double w, double h) {
+    if (picture.isNull() || !EnsureDocument()) return;
+    double wt = ToTwips(w), ht = ToTwips(h);
+    if (w <= 0 || h <= 0) {
+        // The picture's own size from its resolution (96 dpi when it has none).
+        const double dpmX = picture.dotsPerMeterX() > 0 ? picture.dotsPerMeterX() : 96 / 0.0254;
+        const double dpmY = picture.dotsPerMeterY() > 0 ? picture.dotsPerMeterY() : 96 / 0.0254;
+        if (w <= 0) wt = picture.width() / dpmX / 0.0254 * 1440;
+        if (h <= 0) ht = picture.height() / dpmY / 0.0254 * 1440;
+    }
+    Drawn d;
+    d.kind = Drawn::Kind::Picture;
+    d.x1 = ToTwips(x);
+    d.y1 = ToTwips(y);
+    d.x2 = d.x1 + wt;
+    d.y2 = d.y1 + ht;
+    Emit(d, picture);
+}
+
+// ---- Document
+
+bool PrinterObject::EnsureDocument() {
+    if (open_) return true;
+    if (beginFailed_) return false;  // one attempt per document
+    Backend& b = GetBackend();
+    if (!b.Begin(orientation_)) {
+        error_ = b.ErrorText();
+        beginFailed_ = true;
+        return false;
+    }
+    error_.clear();
+    open_ = true;
+    page_ = 1;
+    ++document_;
+    return true;
+}
+
+void PrinterObject::Emit(Drawn d, const QImage& picture) {
+    d.document = document_;
+    d.page = page_;
+    d.drawWidth = drawWidth_;
+    d.orientation = orientation_;
+    backend_->Draw(d, picture);
+}
+
+void PrinterObject::NewPage() {
+    if (!EnsureDocument()) return;
+    backend_->NewPage(orientation_);
+    ++page_;
+    x_ = y_ = 0;
+}
+
+bool PrinterObject::EndDoc() {
+    bool ok = !beginFailed_;
+    if (open_) {
+        open_ = false;
+        ok = backend_->End();
+        error_ = ok ? QString() : backend_->ErrorText();
+    }
+    beginFailed_ = false;
+    page_ = 1;
+    x_ = y_ = 0;
+    return ok;
+}
+
+void PrinterObject::KillDoc() {
+    beginFailed_ = false;
+    if (open_) {
+        open_ = false;
+        backend_->Abort();
+    }
+    page_ = 1;
+    x_ = y_ = 0;
+}
+
+// ----------------------------------------------------------- Program-wide
+
+PrinterObject& Printer() {
+    static PrinterObject printer;
+    static const bool cleanup = [] {
+        // Printer devices go before the application does.
+        if (QCoreApplication::instance()) qAddPostRoutine([] { Printer().SetBackend(nullptr); });
+        return true;
+    }();
+    (void)cleanup;
+    return printer;
+}
+
+QStringList InstalledPrinters() {
+    QStringList names = QPrinterInfo::availablePrinterNames();
+    names.append(kPdfPrinterName);
+    return names;
+}
+
+QString DefaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+
+bool SelectPrinter(const QString& deviceName) {
+    if (deviceName == kPdfPrinterName) {
+        Printer().SetBackend(MakePdfWriter(QString(), true, kPdfPrinterName));
+    } else if (!QPrinterInfo::availablePrinterNames().contains(deviceName)) {
+        return false;
+    } else if (Headless()) {
+        // No screen: record what would have gone to that printer.
+        Printer().SetBackend(std::make_unique<Recorder>(deviceName));
+    } else {
+        Printer().SetBackend(MakeSystemPrinter(deviceName));
+    }
+    Printer().SetOrientation(RememberedOrientations().value(deviceName, vbPRORPortrait));
+    return true;
+}
+
+void SelectDefaultPrinter() {
+    const QString def = DefaultPrinterName();
+    if (def.isEmpty() || !SelectPrinter(def)) SelectPrinter(kPdfPrinterName);
+}
+
+Recorder& UseRecorder() {
+    auto rec = std::make_unique<Recorder>();
+    Recorder& ref = *rec;
+    Printer().SetBackend(std::move(rec));
+    return ref;
+}
+
+void UsePdf(const QString& path, bool openWhenDone) {
+    Printer().SetBackend(MakePdfWriter(path, openWhenDone, kPdfPrinterName));
+}
+
+void SetPdfFolder(const QString& folder) { PdfFolderSetting() = folder; }
+
+QString PdfFolder() {
+    if (!PdfFolderSetting().isEmpty()) return PdfFolderSetting();
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("garvendo-pdf"));
+}
+
+QString LastPdfPath() { return LastPdf(); }
+
+}  // namespace print

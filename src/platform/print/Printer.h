@@ -1,0 +1,257 @@
+#pragma once
+// The printer the program draws its pages on. Positions and sizes are in
+// the printer's scale (twips unless a caller sets another unit); the origin
+// is the top-left corner of the printable area. Drawing starts a document
+// by itself; EndDoc finishes it.
+//
+//   print::Printer().SetScaleMode(print::vbTwips);
+//   print::Printer().SetFontBold(true);
+//   print::Printer().SetCurrentX(400);
+//   print::Printer().Print("Garvendo - Clientes");
+//   print::Printer().EndDoc();
+//
+// One printer object serves the whole program; what it draws goes to a back
+// end: a printer installed in the system, a PDF file, or a recorder that
+// keeps every drawing for tests.
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QFont;
+
+// Colours given as &HBBGGRR values convert with ui::VbColor
+// (platform/ui/VbColor.h).
+
+namespace print {
+
+// Scale units, with the values of the scale-mode constants.
+enum ScaleModes {
+    vbTwips = 1, vbPoints = 2, vbPixels = 3, vbInches = 5, vbMillimeters = 6, vbCentimeters = 7,
+};
+enum Orientations { vbPRORPortrait = 1, vbPRORLandscape = 2 };
+enum FillStyles { vbFSSolid = 0, vbFSTransparent = 1 };
+
+struct Font {
+    QString Name = QStringLiteral("Arial");
+    double Size = 10;      // points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool Strikethrough = false;
+    bool operator==(const Font&) const = default;
+};
+
+// The Qt font of a printer font, sized so that one pixel is one twip.
+QFont ToQFont(const Font& font);
+
+// One thing drawn, in twips from the top-left corner of the printable area.
+struct Drawn {
+    enum class Kind { Text, Line, Box, Ellipse, Picture };
+    Kind kind = Kind::Text;
+    int document = 1;      // documents since the back end was installed, from 1
+    int page = 1;          // page within its document, from 1
+    double x1 = 0, y1 = 0; // text: top-left; line: start; box/ellipse/picture: corner
+    double x2 = 0, y2 = 0; // text: x1 + width, y1 + height; line: end; others: opposite corner
+    QString text;          // Text
+    Font font;             // Text
+    QColor color;          // text colour, line or outline colour
+    bool filled = false;   // Box, Ellipse: interior painted with fillColor
+    QColor fillColor;
+    int drawWidth = 1;     // lines and outlines, in printer pixels
+    int orientation = vbPRORPortrait;
+};
+
+// Where the drawings go.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual QString DeviceName() const = 0;
+    // Paper size and printable area (from the printable origin) in twips.
+    virtual QSizeF PaperTwips(int orientation) const;
+    virtual QSizeF PrintableTwips(int orientation) const;
+    // Size of one printer pixel in twips (line widths).
+    virtual double PixelTwips() const { return 2.4; }
+    // Starts a document on its first page; false (with ErrorText) on failure.
+    virtual bool Begin(int orientation) = 0;
+    virtual void NewPage(int orientation) = 0;
+    virtual void Draw(const Drawn& d, const QImage& picture) = 0;
+    virtual bool End() = 0;     // false when the output could not be completed
+    virtual void Abort() = 0;   // drops the document
+    QString ErrorText() const { return error_; }
+protected:
+    QString error_;
+};
+
+// Keeps every drawing, for tests.
+class Recorder : public Backend {
+public:
+    explicit Recorder(const QString& deviceName = QStringLiteral("Grabadora"));
+    QString DeviceName() const override { return name_; }
+    bool Begin(int orientation) override;
+    void NewPage(int orientation) override;
+    void Draw(const Drawn& d, const QImage& picture) override;
+    bool End() override;
+    void Abort() override;
+
+    const std::vector<Drawn>& Items() const { return items_; }
+    // The texts drawn on one page of the last document (all of it when page is 0).
+    QStringList Texts(int page = 0) const;
+    // The first text drawn that equals `text`; nullptr when none.
+    const Drawn* FindText(const QString& text) const;
+    int Documents() const { return documents_; }      // documents begun
+    int EndedDocuments() const { return ended_; }
+    int AbortedDocuments() const { return aborted_; }
+    int Pages() const { return page_; }              // pages of the last document
+    bool InDocument() const { return open_; }
+    void Clear();
+private:
+    QString name_;
+    std::vector<Drawn> items_;
+    int documents_ = 0, ended_ = 0, aborted_ = 0, page_ = 0;
+    bool open_ = false;
+};
+
+// The system's printer object.
+class PrinterObject {
+public:
+    PrinterObject();
+    ~PrinterObject();
+
+    // ---- Back end ---------------------------------------------------------
+    // Installs a back end; an open document on the previous one is ended.
+    // Font, colours, scale and position go back to their defaults.
+    void SetBackend(std::unique_ptr<Backend> backend);
+    Backend& GetBackend();
+    QString DeviceName();
+
+    // ---- Scale and page ---------------------------------------------------
+    int ScaleMode() const { return scaleMode_; }
+    void SetScaleMode(int mode);
+    double ScaleWidth();                   // printable width in the scale
+    double ScaleHeight();
+    double Width();                        // paper size, twips
+    double Height();
+    int Orientation() const { return orientation_; }
+    void SetOrientation(int orientation);  // applies from the next page
+    int Page() const { return page_; }
+
+    // ---- Position ---------------------------------------------------------
+    double CurrentX() const;
+    double CurrentY() const;
+    void SetCurrentX(double x);
+    void SetCurrentY(double y);
+
+    // ---- Font and colours -------------------------------------------------
+    const print::Font& GetFont() const { return font_; }
+    void SetFont(const print::Font& font) { font_ = font; }
+    QString FontName() const { return font_.Name; }
+    double FontSize() const { return font_.Size; }
+    bool FontBold() const { return font_.Bold; }
+    bool FontItalic() const { return font_.Italic; }
+    bool FontUnderline() const { return font_.Underline; }
+    bool FontStrikethru() const { return font_.Strikethrough; }
+    void SetFontName(const QString& name) { font_.Name = name; }
+    void SetFontSize(double points) { if (points > 0) font_.Size = points; }
+    void SetFontBold(bool on) { font_.Bold = on; }
+    void SetFontItalic(bool on) { font_.Italic = on; }
+    void SetFontUnderline(bool on) { font_.Underline = on; }
+    void SetFontStrikethru(bool on) { font_.Strikethrough = on; }
+    QColor ForeColor() const { return foreColor_; }
+    void SetForeColor(const QColor& c) { foreColor_ = c; }
+    QColor FillColor() const { return fillColor_; }
+    void SetFillColor(const QColor& c) { fillColor_ = c; }
+    int FillStyle() const { return fillStyle_; }
+    void SetFillStyle(int style) { fillStyle_ = style; }
+    int DrawWidth() const { return drawWidth_; }
+    void SetDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
+
+    // ---- Text -------------------------------------------------------------
+    // Width of the widest line and height of all lines, in the scale.
+    double TextWidth(const QString& text) const;
+    double TextHeight(const QString& text = QStringLiteral("A")) const;
+    // Draws the text with its top at the current position; then the current
+    // Y moves down by the text's height and the current X back to 0. Line
+    // breaks inside the text start new lines at X 0. "" prints an empty line.
+    void Print(const QString& text = QString());
+    // As Print, but the position stays right after the text ("Print ... ;").
+    void PrintInline(const QString& text);
+
+    // ---- Lines, boxes, pictures ------------------------------------------
+    // Each leaves the current position at (x2, y2); colour defaults to ForeColor.
+    void Line(double x1, double y1, double x2, double y2);
+    void Line(double x1, double y1, double x2, double y2, const QColor& color);
+    // Outline; the inside is painted with FillColor when FillStyle is solid.
+    void Box(double x1, double y1, double x2, double y2);
+    void Box(double x1, double y1, double x2, double y2, const QColor& color);
+    // Box painted all over with the colour.
+    void BoxFilled(double x1, double y1, double x2, double y2, const QColor& color);
+    void Circle(double x, double y, double radius);
+    void Circle(double x, double y, double radius, const QColor& color);
+    // Draws the picture with its top-left corner at (x, y), stretched to w by
+    // h; a size not above 0 takes the picture's own size.
+    void PaintPicture(const QImage& picture, double x, double y, double w = 0, double h = 0);
+
+    // ---- Document ---------------------------------------------------------
+    void NewPage();
+    // Ends the document; false when it could not be completed (ErrorText).
+    // Nothing is output when nothing was drawn.
+    bool EndDoc();
+    void KillDoc();
+    bool InDocument() const { return open_; }
+    QString ErrorText() const { return error_; }
+
+private:
+    double ToTwips(double v) const;
+    double FromTwips(double v) const;
+    bool EnsureDocument();
+    void Emit(Drawn d, const QImage& picture = QImage());
+    void PrintLines(const QString& text, bool keepPosition);
+    void DoBox(double x1, double y1, double x2, double y2, const QColor& color, bool fillAll);
+    void ResetState();
+
+    std::unique_ptr<Backend> backend_;
+    int scaleMode_ = vbTwips;
+    int orientation_ = vbPRORPortrait;
+    int page_ = 1;
+    int document_ = 0;
+    bool open_ = false;
+    bool beginFailed_ = false;  // this document could not be started
+    double x_ = 0, y_ = 0;  // twips
+    print::Font font_;
+    QColor foreColor_ = Qt::black;
+    QColor fillColor_ = Qt::black;
+    int fillStyle_ = vbFSTransparent;
+    int drawWidth_ = 1;
+    QString error_;
+};
+
+// The program-wide printer. Until a printer is selected it is the system's
+// default printer, or the built-in PDF printer when none is installed.
+PrinterObject& Printer();
+
+// Name of the built-in PDF printer: listed after the system's printers, it
+// writes each document to a PDF file (PdfFolder) and opens it for viewing.
+extern const QString kPdfPrinterName;
+
+// Installed printers by device name, in the system's order, then the
+// built-in PDF printer.
+QStringList InstalledPrinters();
+QString DefaultPrinterName();    // "" when the system has none
+// Makes the installed printer of that exact name current (orientation as it
+// last had it); false, and no change, when there is none.
+bool SelectPrinter(const QString& deviceName);
+void SelectDefaultPrinter();
+
+// Test and output hooks.
+// Installs a fresh recorder; the reference holds until another back end is installed.
+Recorder& UseRecorder();
+void UsePdf(const QString& path, bool openWhenDone = false); // every document to this file
+void SetPdfFolder(const QString& folder);                  // built-in PDF printer output
+QString PdfFolder();
+QString LastPdfPath();                                     // last PDF file completed
+
+}  // namespace print

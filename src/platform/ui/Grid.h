@@ -1,0 +1,192 @@
+#pragma once
+// The grid of lists, locators, document lines and reports: rows and
+// columns of text, with fixed (caption) rows and columns at the top and
+// left, addressed by index from 0 as TextMatrix(row, col). Fixed rows are
+// ordinary rows drawn like captions that stay in place while the other rows
+// scroll. Sizes are in twips, colours in &HBBGGRR values. The current cell
+// (Row, Col) selects; the Cell* properties act on it. Cells are not edited
+// in place: windows place their own entry boxes over the grid.
+
+#include "platform/ui/VbColor.h"
+
+#include <QTableWidget>
+
+class QTableView;
+
+namespace ui {
+
+enum FlexAlignment {
+    flexAlignLeftTop = 0, flexAlignLeftCenter = 1, flexAlignLeftBottom = 2,
+    flexAlignCenterTop = 3, flexAlignCenterCenter = 4, flexAlignCenterBottom = 5,
+    flexAlignRightTop = 6, flexAlignRightCenter = 7, flexAlignRightBottom = 8,
+    flexAlignGeneral = 9,   // text to the left, numbers to the right
+};
+
+enum FlexSelectionMode { flexSelectionFree = 0, flexSelectionByRow = 1, flexSelectionByColumn = 2 };
+
+enum FlexSort {
+    flexSortNone = 0,
+    flexSortGenericAscending = 1, flexSortGenericDescending = 2,
+    flexSortNumericAscending = 3, flexSortNumericDescending = 4,
+    flexSortStringNoCaseAscending = 5, flexSortStringNoCaseDescending = 6,
+    flexSortStringAscending = 7, flexSortStringDescending = 8,
+};
+
+class Grid : public QTableWidget {
+    Q_OBJECT
+public:
+    // 2 rows and 2 columns, one of each fixed.
+    explicit Grid(QWidget* parent = nullptr);
+
+    int Rows() const { return rowCount(); }
+    void SetRows(int rows);                 // growing keeps the content
+    int Cols() const { return columnCount(); }
+    void SetCols(int cols);
+    int FixedRows() const { return fixedRows_; }
+    void SetFixedRows(int rows);
+    int FixedCols() const { return fixedCols_; }
+    void SetFixedCols(int cols);
+    bool IsFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
+
+    // Out-of-range cells read "" and ignore writes.
+    QString TextMatrix(int row, int col) const;
+    void SetTextMatrix(int row, int col, const QString& text);
+
+    // Twips; 0 hides the column or row, -1 gives back the default size.
+    int ColWidth(int col) const;
+    void SetColWidth(int col, int twips);
+    int RowHeight(int row) const;
+    void SetRowHeight(int row, int twips);
+    // Left/top of a column/row inside the grid, in twips.
+    int ColPos(int col) const;
+    int RowPos(int row) const;
+
+    // flexAlign* values; ColAlignment for the column's cells, FixedAlignment
+    // for its fixed cells (following ColAlignment until set).
+    int ColAlignment(int col) const;
+    void SetColAlignment(int col, int alignment);
+    int FixedAlignment(int col) const;
+    void SetFixedAlignment(int col, int alignment);
+    // How a cell's text is placed on screen (also for printing the grid).
+    Qt::Alignment DisplayAlignment(int row, int col) const;
+
+    // The current cell. Setting it selects it (RowSel/ColSel follow) and,
+    // when it changes, raises LeaveCell, RowColChange and EnterCell.
+    int Row() const { return row_; }
+    void SetRow(int row);
+    int Col() const { return col_; }
+    void SetCol(int col);
+    // The other corner of the selection.
+    int RowSel() const { return rowSel_; }
+    void SetRowSel(int row);
+    int ColSel() const { return colSel_; }
+    void SetColSel(int col);
+    // The first non-fixed row on view.
+    int TopRow() const;
+    void SetTopRow(int row);
+
+    // The current cell.
+    QString Text() const { return TextMatrix(row_, col_); }
+    void SetText(const QString& text) { SetTextMatrix(row_, col_, text); }
+    // Colours of the current cell; 0 means the grid's own colour (to paint
+    // a cell black use 1, as 0 gives the default back).
+    int CellBackColor() const;
+    void SetCellBackColor(int bgr);
+    int CellForeColor() const;
+    void SetCellForeColor(int bgr);
+    bool CellFontBold() const;
+    void SetCellFontBold(bool bold);
+    QString CellFontName() const;
+    void SetCellFontName(const QString& name);
+    double CellFontSize() const;
+    void SetCellFontSize(double points);
+    // Alignment of the current cell alone (flexAlign*), -1 when it follows its column.
+    int CellAlignment() const;
+    void SetCellAlignment(int alignment);
+    // Position and size of the current cell, in twips.
+    int CellLeft() const { return ColPos(col_); }
+    int CellTop() const { return RowPos(row_); }
+    int CellWidth() const { return ColWidth(col_); }
+    int CellHeight() const { return RowHeight(row_); }
+
+    // Empties every cell (text, colours and fonts); rows and columns stay.
+    void Clear();
+    // Adds a row at `index` (the end when -1) with the tab-separated texts
+    // from column 0 on.
+    void AddItem(const QString& text, int index = -1);
+    void RemoveItem(int index);
+
+    // Number kept with a row (moves with the row when rows are added,
+    // removed or sorted).
+    qint64 RowData(int row) const;
+    void SetRowData(int row, qint64 value);
+
+    // Sorts the non-fixed rows on the columns Col to ColSel.
+    void Sort(int how);
+
+    int SelectionMode() const { return selectionMode_; }
+    void SetSelectionMode(int mode);
+    // Off while filling many cells; on again repaints.
+    void SetRedraw(bool on);
+
+    // The cell under the mouse at the last mouse event (-1 outside the cells).
+    int MouseRow() const { return mouseRow_; }
+    int MouseCol() const { return mouseCol_; }
+
+signals:
+    void Click();
+    void DblClick();
+    void KeyPress(int keyAscii);                       // typed characters, Enter 13, Esc 27
+    void KeyDown(int key, Qt::KeyboardModifiers mods); // every key (Qt::Key)
+    void RowColChange();
+    void EnterCell();
+    void LeaveCell();
+    void SelChange();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyboardSearch(const QString&) override {}
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void updateGeometries() override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    friend class GridDelegate;
+    bool Valid(int row, int col) const {
+        return row >= 0 && col >= 0 && row < rowCount() && col < columnCount();
+    }
+    QTableWidgetItem* ItemFor(int row, int col);   // creates the item when missing
+    Qt::Alignment QtAlignment(int row, int col, const QString& text) const;
+    int FixedHeight() const;
+    void SyncFixedRows();
+    void PlaceFixedRows();
+    void ShowCurrent();
+    void ClampCurrent();
+    void MoveCurrent(int row, int col);
+    void UserMovedTo(int row, int col);
+    void UserSelected();
+    void TrackMouse(const QPoint& viewportPos, const QTableView* view);
+
+    int fixedRows_ = 1;
+    int fixedCols_ = 1;
+    int row_ = 1;
+    int col_ = 1;
+    int rowSel_ = 1;
+    int colSel_ = 1;
+    int mouseRow_ = -1;
+    int mouseCol_ = -1;
+    int selectionMode_ = flexSelectionFree;
+    bool syncing_ = false;
+    bool skipClick_ = false;
+    QList<int> colAlignment_;
+    QList<int> fixedAlignment_;
+    QTableView* fixedView_ = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,490 @@
+#include "settings/frmContadores.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+GARVENDO_FORM_IMPL(FrmContadores, frmContadores)
+
+namespace {
+
+QString VentasPath() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
+
+// "" is the default series: stored as an empty text, never as Null.
+QVariant NameValue(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+
+const QString kSelectByKey = QStringLiteral("SELECT * FROM Contadores WHERE Nombre_Form = ?");
+const QString kSelectByKeySeries = QStringLiteral("SELECT * FROM Contadores WHERE Nombre_Form = ? AND Serie = ?");
+
+// Opens the rows of a counter key (and series, unless `serie` is null) and
+// leaves the recordset on the first row, in stored order, whose key (and
+// series) equal the given ones exactly, case counting. Returns false when
+// there is none or the table cannot be read (then `rs` is not open).
+bool FindCounter(db::Database& base, db::Recordset& rs, const QString& key, const QString* serie) {
+    rs = serie ? base.OpenRecordset(kSelectByKeySeries, {key, NameValue(*serie)})
+               : base.OpenRecordset(kSelectByKey, {key});
+    if (!rs.IsOpen()) return false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (rs.Field(QStringLiteral("Nombre_Form")).toString() != key) continue;
+        if (serie && rs.Field(QStringLiteral("Serie")).toString() != *serie) continue;
+        return true;
+    }
+    return false;
+}
+
+bool RowMatches(const db::Recordset& rs, const QString& key, const QString* serie) {
+    return rs.Field(QStringLiteral("Nombre_Form")).toString() == key &&
+           (!serie || rs.Field(QStringLiteral("Serie")).toString() == *serie);
+}
+
+bool AddCounter(db::Database& base, const QString& key, const QVariant& serie, qint64 value) {
+    return base.Execute(QStringLiteral("INSERT INTO Contadores (Nombre_Form, Serie, Contador) VALUES (?, ?, ?)"),
+                        {key, serie, value});
+}
+
+// A stored counter as a whole number; false for Null, text that is no
+// number, or a value outside `max`.
+bool CounterValue(const QVariant& v, qint64& out, qint64 max) {
+    if (v.isNull()) return false;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::fabs(d) > double(max)) return false;
+    out = static_cast<qint64>(std::llround(d));
+    return true;
+}
+
+// Keys the counters window finds by key alone; the others by key and series.
+bool WindowKeyAlone(const QString& key) {
+    static const QStringList alone = {QStringLiteral("Recibos"), QStringLiteral("Vales"), QStringLiteral("Movs"),
+                                      QStringLiteral("Arts"), QStringLiteral("Clientes"),
+                                      QStringLiteral("Proveedores")};
+    return alone.contains(key);
+}
+
+// Largest value a counter box takes: the document counters are read as
+// 32-bit numbers; the article counter may hold a long numeric code.
+qint64 BoxMax(const QString& key) {
+    return key == QLatin1String("Arts") ? qint64(999999999999999) : qint64(std::numeric_limits<qint32>::max());
+}
+
+// Focus colours of the boxes of the Enter chain.
+class FocusColour : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (w && ev->type() == QEvent::FocusIn) Basico::Resalta_Control(w);
+        else if (w && ev->type() == QEvent::FocusOut) Basico::Quita_Resalte(w);
+        return false;
+    }
+};
+
+}  // namespace
+
+FrmContadores::FrmContadores() : ui::Form(QStringLiteral("frmContadores"), true) {}
+
+// ------------------------------------------------------------------ services
+
+int FrmContadores::Devuelve_Ultimo(const QString& Nombre_Form, const QString& Serie) {
+    const bool alone = Nombre_Form == QLatin1String("Recibos") || Nombre_Form == QLatin1String("Vales");
+    int result = 0;
+    db::Err::Clear();
+    db::Database base = db::Database::Open(VentasPath());
+    if (!base.IsOpen()) {
+        db::Err::Clear();
+        return 0;
+    }
+    // Reading and adding the missing row go together, so that two
+    // workstations never both add it.
+    bool ok = base.BeginTrans();
+    db::Recordset rs;
+    const bool found = ok && FindCounter(base, rs, Nombre_Form, alone ? nullptr : &Serie);
+    ok = ok && rs.IsOpen();
+    if (ok && found) {
+        qint64 v = 0;
+        if (CounterValue(rs.Field(QStringLiteral("Contador")), v, std::numeric_limits<qint32>::max()))
+            result = static_cast<int>(v);
+    }
+    rs.Close();
+    if (ok && !found) ok = AddCounter(base, Nombre_Form, alone ? QVariant() : NameValue(Serie), 0);
+    if (ok) ok = base.CommitTrans();
+    if (!ok) {
+        if (base.InTransaction()) base.Rollback();
+        result = 0;
+    }
+    base.Close();
+    db::Err::Clear();
+    return result;
+}
+
+void FrmContadores::Actualiza_Contador(qint64 Valor, const QString& Nombre_Form, const QString& Serie) {
+    const bool alone = Nombre_Form == QLatin1String("Vales") || Nombre_Form == QLatin1String("Recibos") ||
+                       Nombre_Form == QLatin1String("Movs");
+    const QString* serie = alone ? nullptr : &Serie;
+    db::Err::Clear();
+    db::Database base = db::Database::Open(VentasPath());
+    if (!base.IsOpen()) {
+        db::Err::Clear();
+        return;
+    }
+    bool ok = base.BeginTrans();
+    db::Recordset rs;
+    const bool found = ok && FindCounter(base, rs, Nombre_Form, serie);
+    ok = ok && rs.IsOpen();
+    if (ok && found) {
+        // Every row of the key (and series) takes the value.
+        for (; ok && !rs.Eof(); rs.MoveNext()) {
+            if (!RowMatches(rs, Nombre_Form, serie)) continue;
+            rs.Edit();
+            rs.SetField(QStringLiteral("Contador"), Valor);
+            ok = rs.Update();
+        }
+    }
+    rs.Close();
+    if (ok && !found) ok = AddCounter(base, Nombre_Form, NameValue(Serie), Valor);
+    if (ok) ok = base.CommitTrans();
+    if (!ok && base.InTransaction()) base.Rollback();
+    base.Close();
+    db::Err::Clear();
+}
+
+void FrmContadores::Actualiza_Nuevos() {
+    struct Source { const char* key; const char* column; const char* table; };
+    static const Source sources[] = {{"Clientes", "Codigo", "Clientes"},
+                                     {"Arts", "CBarras", "Arts"},
+                                     {"Proveedores", "Codigo", "Proveedores"}};
+    db::Err::Clear();
+    db::Database base = db::Database::Open(VentasPath());
+    if (!base.IsOpen()) {
+        db::Err::Clear();
+        return;
+    }
+    for (const Source& s : sources) {
+        const QString key = QString::fromLatin1(s.key);
+        if (Devuelve_Ultimo(key, QStringLiteral("")) != 0) continue;
+        db::Err::Clear();
+        const QVariant max = base.Scalar(QStringLiteral("SELECT MAX(Val(%1)) AS Maximo FROM %2")
+                                             .arg(QString::fromLatin1(s.column), QString::fromLatin1(s.table)));
+        qint64 value = 0;
+        if (!CounterValue(max, value, BoxMax(QStringLiteral("Arts")))) value = 0;
+        Actualiza_Contador(value, key, QStringLiteral(""));
+    }
+    base.Close();
+    db::Err::Clear();
+}
+
+// ------------------------------------------------------------------ window
+
+void FrmContadores::Build(QWidget* top) {
+    SetCaption(QStringLiteral("Contadores"));
+    auto* main = new QVBoxLayout(top);
+
+    auto* serieRow = new QHBoxLayout();
+    Label8 = new QLabel(QStringLiteral("&Serie:"), top);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    cmbSerie = new QComboBox(top);
+    cmbSerie->setObjectName(QStringLiteral("cmbSerie"));
+    cmbSerie->setEditable(false);
+    Label8->setBuddy(cmbSerie);
+    serieRow->addWidget(Label8);
+    serieRow->addWidget(cmbSerie, 1);
+    main->addLayout(serieRow);
+
+    auto* hint = new QLabel(
+        QStringLiteral("Introduzca el número anterior al que desea que aparezca en el formulario."), top);
+    hint->setObjectName(QStringLiteral("Label9"));
+    hint->setWordWrap(true);
+    main->addWidget(hint);
+
+    boxes_.clear();
+    auto frame = [&](const QString& name, const QString& caption,
+                     std::initializer_list<std::array<const char*, 4>> rows) {
+        auto* box = new QGroupBox(caption, top);
+        box->setObjectName(name);
+        auto* grid = new QGridLayout(box);
+        int r = 0;
+        for (const auto& row : rows) {
+            auto* label = new QLabel(QString::fromUtf8(row[0]), box);
+            auto* edit = new QLineEdit(box);
+            edit->setObjectName(QString::fromLatin1(row[1]));
+            label->setBuddy(edit);
+            grid->addWidget(label, r, 0);
+            grid->addWidget(edit, r, 1);
+            ++r;
+            boxes_.append({QString::fromLatin1(row[2]), edit->objectName(), QString::fromUtf8(row[3]), edit});
+        }
+        main->addWidget(box);
+    };
+    frame(QStringLiteral("Frame1"), QStringLiteral("Documentos de venta"),
+          {{"&Presupuestos:", "txtNumPres", "Pres", "Presupuestos"},
+           {"&Albaranes:", "txtNumAlb", "Alb", "Albaranes de venta"},
+           {"&Tickets:", "txtNumTicket", "Ticket", "Tickets"},
+           {"&Facturas:", "txtNumFact", "Fact", "Facturas de venta"},
+           {"&Recibos:", "txtNumRecs", "Recibos", "Recibos"},
+           {"&Reparaciones:", "txtNumRep", "Reps", "Reparaciones"}});
+    frame(QStringLiteral("Frame2"), QStringLiteral("Documentos de compra"),
+          {{"&Pedidos:", "txtNumPeds", "Peds", "Pedidos"},
+           {"&Albaranes:", "txtNumACompra", "ACompra", "Albaranes de compra"},
+           {"&Facturas:", "txtNumCompras", "Compras", "Facturas de compra"}});
+    frame(QStringLiteral("Frame3"), QStringLiteral("Otros:"),
+          {{"&Artículos:", "txtNumArts", "Arts", "Artículos"},
+           {"&Clientes:", "txtNumClis", "Clientes", "Clientes"},
+           {"&Proveedores:", "txtNumProvs", "Proveedores", "Proveedores"},
+           {"&Movimientos:", "txtNumMovs", "Movs", "Movimientos"}});
+
+    // The vouchers counter is kept but never shown.
+    auto* valesRow = new QHBoxLayout();
+    auto* label10 = new QLabel(QStringLiteral("&Vales:"), top);
+    label10->setObjectName(QStringLiteral("Label10"));
+    auto* vales = new QLineEdit(top);
+    vales->setObjectName(QStringLiteral("txtNumVales"));
+    label10->setBuddy(vales);
+    valesRow->addWidget(label10);
+    valesRow->addWidget(vales);
+    main->addLayout(valesRow);
+    label10->hide();
+    vales->hide();
+    boxes_.append({QStringLiteral("Vales"), vales->objectName(), QStringLiteral("Vales"), vales});
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("Aceptar"), top);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setToolTip(QStringLiteral("Grabar los contadores (F6)"));
+    auto* close = new QPushButton(QStringLiteral("Salir"), top);
+    close->setObjectName(QStringLiteral("Command7"));
+    close->setToolTip(QStringLiteral("Salir sin grabar (Esc)"));
+    buttons->addWidget(ok);
+    buttons->addWidget(close);
+    main->addLayout(buttons);
+
+    auto* colours = new FocusColour(top);
+    for (const char* name : {"txtNumPres", "txtNumRep", "txtNumAlb", "txtNumTicket", "txtNumFact",
+                             "txtNumCompras", "txtNumRecs", "txtNumVales", "txtNumMovs"})
+        top->findChild<QLineEdit*>(QString::fromLatin1(name))->installEventFilter(colours);
+    for (const Box& b : boxes_)
+        QObject::connect(b.edit, &QLineEdit::textEdited, top, [this] { modificado_ = true; });
+
+    QObject::connect(cmbSerie, QOverload<int>::of(&QComboBox::currentIndexChanged), top, [this] {
+        if (!rellenando_) Muestra_Contadores();
+    });
+    QObject::connect(ok, &QPushButton::clicked, top, [this] { Graba_Contadores(); });
+    QObject::connect(close, &QPushButton::clicked, top, [this] { Close(); });
+
+    SetSize(5400, 7800);
+}
+
+void FrmContadores::Load() {
+    modificado_ = false;
+    Basico::Centra_Formulario(*this);
+    Rellena_Series();
+}
+
+void FrmContadores::Activate() {
+    // Coming back to the window shows the counters as stored now, unless
+    // the user has typed something not yet saved.
+    if (!modificado_) Muestra_Contadores();
+}
+
+FrmContadores::Box* FrmContadores::BoxOf(const QString& key) {
+    for (Box& b : boxes_)
+        if (b.key == key) return &b;
+    return nullptr;
+}
+
+void FrmContadores::Rellena_Series() {
+    Widget();
+    rellenando_ = true;
+    cmbSerie->clear();
+    int elegida = -1;
+    db::Database base = db::Database::Open(VentasPath());
+    if (base.IsOpen()) {
+        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT * FROM Series ORDER BY Serie"));
+        if (rs.IsOpen()) {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QVariant nombre = rs.Field(QStringLiteral("Serie"));
+                if (nombre.isNull()) continue;
+                cmbSerie->addItem(nombre.toString());
+                const QVariant def = rs.Field(QStringLiteral("Defecto"));
+                if (!def.isNull() && def.toDouble() == 1) elegida = cmbSerie->count() - 1;
+            }
+        }
+        rs.Close();
+    }
+    base.Close();
+    db::Err::Clear();
+    cmbSerie->setCurrentIndex(elegida);
+    rellenando_ = false;
+    const bool varias = cmbSerie->count() > 1;
+    cmbSerie->setVisible(varias);
+    Label8->setVisible(varias);
+    Muestra_Contadores();
+}
+
+void FrmContadores::Muestra_Contadores() {
+    Widget();
+    const QString s = cmbSerie->currentIndex() >= 0 ? cmbSerie->currentText() : QStringLiteral("");
+    static const char* const order[] = {"Fact", "Alb", "Reps", "Pres", "Compras", "Recibos", "Ticket",
+                                        "Vales", "Movs", "Peds", "ACompra", "Arts", "Clientes", "Proveedores"};
+    db::Err::Clear();
+    db::Database base = db::Database::Open(VentasPath());
+    if (!base.IsOpen()) {
+        for (Box& b : boxes_) b.edit->clear();
+        db::Err::Clear();
+        modificado_ = false;
+        return;
+    }
+    bool ok = base.BeginTrans();
+    for (const char* k : order) {
+        const QString key = QString::fromLatin1(k);
+        Box* box = BoxOf(key);
+        db::Recordset rs;
+        const bool found = FindCounter(base, rs, key, WindowKeyAlone(key) ? nullptr : &s);
+        if (!rs.IsOpen()) {
+            box->edit->clear();
+            ok = false;
+            continue;
+        }
+        if (found) {
+            const QVariant v = rs.Field(QStringLiteral("Contador"));
+            qint64 n = 0;
+            if (key == QLatin1String("Arts")) {
+                if (!v.isNull()) box->edit->setText(QString::number(CounterValue(v, n, BoxMax(key)) ? n : 0));
+            } else {
+                box->edit->setText(CounterValue(v, n, std::numeric_limits<qint64>::max() / 2)
+                                       ? QString::number(n)
+                                       : QStringLiteral("0"));
+            }
+        } else {
+            rs.Close();
+            // The row is added with the series shown, also for the keys
+            // found by key alone.
+            if (ok) ok = AddCounter(base, key, NameValue(s), 0);
+            box->edit->setText(QStringLiteral("0"));
+        }
+        rs.Close();
+    }
+    if (ok) ok = base.CommitTrans();
+    if (!ok && base.InTransaction()) base.Rollback();
+    base.Close();
+    db::Err::Clear();
+    modificado_ = false;
+}
+
+bool FrmContadores::Graba_Contadores() {
+    Widget();
+    const QString s = cmbSerie->currentIndex() >= 0 ? cmbSerie->currentText() : QStringLiteral("");
+
+    // Every visible box must hold a whole number, digits only.
+    QVector<qint64> values(boxes_.size(), 0);
+    QVector<bool> use(boxes_.size(), true);
+    for (int i = 0; i < boxes_.size(); ++i) {
+        Box& b = boxes_[i];
+        const QString t = b.edit->text().trimmed();
+        bool digits = !t.isEmpty();
+        for (const QChar c : t) digits = digits && c >= u'0' && c <= u'9';
+        bool ok = false;
+        const qint64 v = digits && t.size() <= 18 ? t.toLongLong(&ok) : 0;
+        if (ok && v <= BoxMax(b.key)) {
+            values[i] = v;
+            continue;
+        }
+        if (b.edit->isHidden()) {   // the hidden vouchers box is never refused
+            use[i] = false;
+            continue;
+        }
+        ui::MsgBox(QStringLiteral("El contador de %1 debe ser un número entero de 0 a %2, escrito sólo con cifras.")
+                       .arg(b.caption)
+                       .arg(BoxMax(b.key)),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+        b.edit->setFocus();
+        b.edit->selectAll();
+        return false;
+    }
+
+    static const char* const order[] = {"Fact", "Ticket", "Alb", "Reps", "Pres", "Compras", "Recibos",
+                                        "Vales", "Movs", "Peds", "ACompra", "Arts", "Clientes", "Proveedores"};
+    db::Err::Clear();
+    db::Database base = db::Database::Open(VentasPath());
+    bool ok = base.IsOpen() && base.BeginTrans();
+    for (const char* k : order) {
+        if (!ok) break;
+        const QString key = QString::fromLatin1(k);
+        const int i = static_cast<int>(BoxOf(key) - boxes_.data());
+        if (!use[i]) continue;
+        db::Recordset rs;
+        // Only rows that exist are written; none is added here.
+        if (FindCounter(base, rs, key, WindowKeyAlone(key) ? nullptr : &s)) {
+            rs.Edit();
+            rs.SetField(QStringLiteral("Contador"), values[i]);
+            ok = rs.Update();
+        } else {
+            ok = rs.IsOpen();
+        }
+        rs.Close();
+    }
+    if (ok) ok = base.CommitTrans();
+    if (!ok && base.InTransaction()) base.Rollback();
+    base.Close();
+    db::Err::Clear();
+    if (!ok) {
+        ui::MsgBox(QStringLiteral("No se han podido grabar los contadores; quedan como estaban."), ui::vbCritical,
+                   QStringLiteral("Atención"));
+        return false;
+    }
+    modificado_ = false;
+    Close();
+    return true;
+}
+
+void FrmContadores::SiguienteCaja(QWidget* from) {
+    static const char* const chain[] = {"txtNumPres", "txtNumRep", "txtNumAlb", "txtNumTicket", "txtNumFact",
+                                        "txtNumCompras", "txtNumRecs", "txtNumVales", "txtNumMovs"};
+    const int n = int(std::size(chain));
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+        if (from && from->objectName() == QLatin1String(chain[i])) at = i;
+    if (at < 0) return;
+    for (int j = at + 1; j < n; ++j) {
+        auto* next = Widget()->findChild<QLineEdit*>(QString::fromLatin1(chain[j]));
+        if (next && !next->isHidden()) {
+            next->setFocus();
+            return;
+        }
+    }
+}
+
+bool FrmContadores::KeyPress(int key, Qt::KeyboardModifiers) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        SiguienteCaja(QApplication::focusWidget());
+        Graba_Contadores();
+        return true;
+    case Qt::Key_F6:
+        Graba_Contadores();
+        return true;
+    case Qt::Key_Escape:
+        Close();
+        return true;
+    default:
+        return false;
+    }
+}

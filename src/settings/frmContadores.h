@@ -1,0 +1,65 @@
+#pragma once
+// Document counters: the last number used per counter key and series (table
+// Contadores of Ventas.mdb), the services that read and store them, and the
+// counters window ("Contadores") that edits the counters of a series.
+
+#include "platform/ui/Form.h"
+
+#include <QString>
+#include <QVector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class FrmContadores : public ui::Form {
+public:
+    FrmContadores();
+
+    // The last number used for a counter key and series (Recibos and Vales
+    // by key alone). A missing row is added with 0. Any failure returns 0.
+    int Devuelve_Ultimo(const QString& Nombre_Form, const QString& Serie);
+
+    // Stores Valor as the last number used, whatever the stored value was;
+    // adds the row when it is missing. Vales, Recibos and Movs are found and
+    // updated by key alone. Failures are silent.
+    void Actualiza_Contador(qint64 Valor, const QString& Nombre_Form, const QString& Serie);
+
+    // Fills the counters Clientes, Arts and Proveedores (series "") that are
+    // still 0 from the highest numeric codes of their tables.
+    void Actualiza_Nuevos();
+
+    // ---- the counters window ----
+    // Fills the series list (the default series selected) and shows its counters.
+    void Rellena_Series();
+    // Shows the counters of the selected series, adding the missing rows with 0.
+    void Muestra_Contadores();
+    // Stores the boxes into the existing rows and closes the window. A box
+    // that is not a whole number is refused with a message and nothing is
+    // stored; returns false then, or when the counters could not be stored.
+    bool Graba_Contadores();
+
+protected:
+    void Build(QWidget* top) override;
+    void Load() override;
+    void Activate() override;
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+
+private:
+    struct Box {
+        QString key;
+        QString control;
+        QString caption;   // as the user reads it in messages
+        QLineEdit* edit = nullptr;
+    };
+    Box* BoxOf(const QString& key);
+    void SiguienteCaja(QWidget* from);
+
+    QVector<Box> boxes_;
+    bool modificado_ = false;
+    bool rellenando_ = false;
+    QComboBox* cmbSerie = nullptr;
+    QLabel* Label8 = nullptr;
+};
+
+GARVENDO_FORM(FrmContadores, frmContadores)

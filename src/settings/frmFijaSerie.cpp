@@ -1,0 +1,94 @@
+#include "settings/frmFijaSerie.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
+#include "platform/db/Database.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+GARVENDO_FORM_IMPL(FrmFijaSerie, frmFijaSerie)
+
+FrmFijaSerie::FrmFijaSerie() : ui::Form(QStringLiteral("frmFijaSerie"), false) {}
+
+void FrmFijaSerie::Build(QWidget* top) {
+    SetCaption(QStringLiteral("Seleccione la serie"));
+    auto* main = new QVBoxLayout(top);
+    auto* label = new QLabel(QStringLiteral("Seleccione la serie correspondiente:"), top);
+    main->addWidget(label);
+    auto* row = new QHBoxLayout();
+    // A choice of the listed series only: the series names the print layout
+    // files, so no free text is taken here.
+    cmbSerie = new QComboBox(top);
+    cmbSerie->setObjectName(QStringLiteral("cmbSerie"));
+    cmbSerie->setEditable(false);
+    label->setBuddy(cmbSerie);
+    auto* ok = new QPushButton(QStringLiteral("Aceptar"), top);
+    ok->setObjectName(QStringLiteral("cmdOk"));
+    ok->setToolTip(QStringLiteral("Aceptar (F6)"));
+    row->addWidget(cmbSerie, 1);
+    row->addWidget(ok);
+    main->addLayout(row);
+    QObject::connect(ok, &QPushButton::clicked, top, [this] { Acepta(); });
+    SetSize(4200, 1500);
+}
+
+bool FrmFijaSerie::KeyPress(int key, Qt::KeyboardModifiers) {
+    switch (key) {
+    case Qt::Key_F6:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Acepta();
+        return true;
+    case Qt::Key_Escape:
+        Close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FrmFijaSerie::Acepta() {
+    serie_ = cmbSerie->currentText();
+    Close();
+}
+
+void FrmFijaSerie::Rellena() {
+    cmbSerie->clear();
+    int elegida = -1;
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    if (base.IsOpen()) {
+        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT * FROM Series ORDER BY Serie"));
+        if (rs.IsOpen()) {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QVariant nombre = rs.Field(QStringLiteral("Serie"));
+                if (nombre.isNull()) continue;   // a Null name gives no item
+                cmbSerie->addItem(nombre.toString());
+                const QVariant def = rs.Field(QStringLiteral("Defecto"));
+                if (!def.isNull() && def.toDouble() == 1) elegida = cmbSerie->count() - 1;
+            }
+        }
+        rs.Close();
+    }
+    base.Close();
+    db::Err::Clear();
+    // The last default row added stays selected; with none, nothing is.
+    cmbSerie->setCurrentIndex(elegida);
+}
+
+QString FrmFijaSerie::Devuelve_Serie() {
+    serie_.clear();
+    Widget();
+    Rellena();
+    if (cmbSerie->count() > 1) {
+        Basico::Centra_Formulario(*this);
+        ShowModal();
+        if (IsLoaded()) Close();
+        return serie_;
+    }
+    Close();
+    return QString("");
+}

@@ -1,0 +1,41 @@
+#include "workshop/frmAveria.h"
+
+#include "common/Basico.h"
+#include "data/Upgrade.h"
+
+#include <QStringList>
+
+GARVENDO_FORM_IMPL(FrmAveria, frmAveria)
+
+namespace {
+
+// Adds each column to the header table of every kind, in every yearly
+// database of the walk; a column that exists or a missing table changes nothing.
+void AddHeaderColumns(const QStringList& columns) {
+    static const char* const kinds[] = {"Pres", "Alb", "Reps", "Fact", "Peds", "ACompra", "Compras", "Ticket"};
+    const int last = upgrade::CurrentYear() + 10;
+    upgrade::ForEachYear(Basico::Devuelve_Primer_Ano(), last, [&columns](db::Database& base) {
+        for (const char* kind : kinds)
+            for (const QString& column : columns)
+                upgrade::Run(base, QStringLiteral("ALTER TABLE Gral%1 ADD COLUMN %2").arg(QLatin1String(kind), column));
+    });
+    db::Err::Clear();
+}
+
+}  // namespace
+
+FrmAveria::FrmAveria() : ui::Form(QStringLiteral("frmAveria"), false) {}
+
+void FrmAveria::Build(QWidget* top) {
+    Q_UNUSED(top);
+    SetCaption(QStringLiteral("Datos Avería"));
+}
+
+void FrmAveria::Actualiza_Aseguradoras() {
+    AddHeaderColumns({QStringLiteral("Aseguradora VARCHAR(100)"), QStringLiteral("Poliza VARCHAR(100)"),
+                      QStringLiteral("RefSiniestro VARCHAR(100)"), QStringLiteral("FactAseguradora INT")});
+}
+
+void FrmAveria::Actualiza_EMail_Documentos() {
+    AddHeaderColumns({QStringLiteral("EMail VARCHAR(100)")});
+}

@@ -1,0 +1,40 @@
+#include "workshop/frmPlantrev.h"
+
+#include "common/Basico.h"
+#include "data/Upgrade.h"
+#include "platform/files/Paths.h"
+
+GARVENDO_FORM_IMPL(FrmPlantrev, frmPlantrev)
+
+FrmPlantrev::FrmPlantrev() : ui::Form(QStringLiteral("frmPlantrev"), true) {}
+
+void FrmPlantrev::Build(QWidget* top) {
+    Q_UNUSED(top);
+    SetCaption(QStringLiteral("Plantilla de revisión"));
+}
+
+void FrmPlantrev::Actualiza_Plantilla_Revisiones() {
+    const QString revisiones = Basico::Ruta_Fichero(QStringLiteral("Revisiones.mdb"));
+    if (!files::Exists(revisiones)) {
+        static const char* const tables[] = {
+            "CREATE TABLE Plantillas (ID LONG, Nombre VARCHAR(100))",
+            "CREATE TABLE Det_Plantillas (ID LONG, Descripcion VARCHAR(255), Kms SINGLE)",
+            "CREATE TABLE Personalizacion (ID LONG, Matricula VARCHAR(50), ID_Plantilla LONG)",
+            "CREATE TABLE Det_Personalizacion (ID LONG, Descripcion VARCHAR(255), Kms SINGLE)",
+            "CREATE TABLE Revisiones (ID LONG, Matricula VARCHAR(50), Fecha VARCHAR(8), Kms SINGLE, "
+            "TRevision VARCHAR(255))",
+            "CREATE TABLE Det_Revisiones (ID LONG, Descripcion VARCHAR(255), Valor INT)",
+        };
+        db::Database base = db::Database::Create(revisiones);
+        for (const char* sql : tables) upgrade::Run(base, QLatin1String(sql));
+        base.Close();
+    }
+
+    static const char* const columns[] = {"TRevision VARCHAR(100)", "FITV VARCHAR(8)", "F_Puntero VARCHAR(8)",
+                                          "F_Prox_Rev VARCHAR(8)", "Kms_Prox_Rev LONG"};
+    db::Database aparatos = upgrade::OpenData(QStringLiteral("Aparatos.mdb"));
+    for (const char* column : columns)
+        upgrade::Run(aparatos, QStringLiteral("ALTER TABLE Aparatos ADD COLUMN ") + QLatin1String(column));
+    aparatos.Close();
+    db::Err::Clear();
+}

@@ -1,0 +1,221 @@
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+#include "common/Basico.h"
+#include "common/Basico_Vencimientos.h"
+#include "platform/db/Database.h"
+#include "settings/frmConfGral.h"
+#include "support/TestEnv.h"
+
+using namespace Basico;
+
+namespace {
+
+void Touch(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+}  // namespace
+
+class BasicoTest : public TestEnv {};
+
+TEST_F(BasicoTest, RutaFicheroJoinsNamesToTheDataFolder) {
+    struct Case { const char* folder; const char* name; const char* path; };
+    const Case cases[] = {
+        {"/prog/", "Ventas.mdb", "/prog/Ventas.mdb"},
+        {"/prog", "Ventas.mdb", "/prog/Ventas.mdb"},
+        {"/prog/", "\\Ventas.mdb", "/prog/Ventas.mdb"},
+        {"/prog/", "\\\\Ventas.mdb", "/prog//Ventas.mdb"},      // only one leading "\" goes
+        {"/prog//", "Ventas.mdb", "/prog//Ventas.mdb"},        // only one trailing separator goes
+        {"/prog\\", "Ventas.mdb", "/prog/Ventas.mdb"},
+        {"/prog/", "sub\\x.ini", "/prog/sub/x.ini"},
+        {"/prog/", "*.mdb", "/prog/*.mdb"},
+        {"/prog/", "", "/prog/"},
+        {"/prog/", "C:/x.mdb", "/prog/C:/x.mdb"},              // no ":\", so it is relative
+        {"/prog/", "D:\\Datos\\2013.mdb", "D:\\Datos\\2013.mdb"},
+        {"/prog/", "c:\\x.mdb", "c:\\x.mdb"},
+        {"/prog/", "/otra/x.ini", "/otra/x.ini"},
+        {"/", "x.ini", "/x.ini"},
+    };
+    for (const Case& c : cases) {
+        frmConfGral().RutaDef = c.folder;
+        EXPECT_EQ(Ruta_Fichero(c.name), QString(c.path)) << c.folder << " + " << c.name;
+    }
+}
+
+TEST_F(BasicoTest, RutaFicheroFindsExistingFilesWhateverTheirCase) {
+    Touch(PathOf("VENTAS.MDB"));
+    QDir(Folder()).mkdir("Sub");
+    Touch(PathOf("Sub/Fondo.ini"));
+    EXPECT_EQ(Ruta_Fichero("Ventas.mdb"), PathOf("VENTAS.MDB"));
+    EXPECT_EQ(Ruta_Fichero("sub\\fondo.INI"), PathOf("Sub/Fondo.ini"));
+    EXPECT_EQ(Ruta_Fichero(PathOf("ventas.mdb")), PathOf("VENTAS.MDB"));
+    // A file that does not exist keeps the name as given.
+    EXPECT_EQ(Ruta_Fichero("Nuevo.ini"), PathOf("Nuevo.ini"));
+}
+
+TEST_F(BasicoTest, FormateaFecha) {
+    struct Case { const char* stored; const char* shown; };
+    const Case cases[] = {
+        {"20130105", "05/01/2013"}, {"20240229", "29/02/2024"}, {"20131231", "31/12/2013"},
+        {"20130230", ""}, {"20230229", ""}, {"20131301", ""}, {"", ""}, {"2013", ""},
+        {"201301", ""}, {"2013010a", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Formatea_Fecha(c.stored), QString(c.shown)) << c.stored;
+}
+
+TEST_F(BasicoTest, HorasEnTextoYDeVuelta) {
+    EXPECT_EQ(Formatea_Hora("0930"), "09:30");
+    EXPECT_EQ(Formatea_Hora("930"), "93:0");
+    EXPECT_EQ(Formatea_Hora(""), ":");
+
+    struct Case { const char* shown; const char* stored; };
+    const Case cases[] = {
+        {"09:30", "0930"}, {"9:30", "0930"}, {"9:5", "0905"}, {"930", "0000"}, {"12:75", "1200"},
+        {"24:30", "0030"}, {"ab:cd", "0000"}, {"23:59", "2359"}, {"-1:10", "0010"}, {":", "0000"},
+        {"10:30:15", "1030"},  // the minutes are read from everything after the first ":"
+    };
+    for (const Case& c : cases) EXPECT_EQ(Desformatea_Hora(c.shown), QString(c.stored)) << c.shown;
+}
+
+TEST_F(BasicoTest, NumeroSqlUsesAPointWhateverTheLocale) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    struct Case { double value; const char* text; };
+    const Case cases[] = {
+        {1234.5, "1234.5"}, {0.25, "0.25"}, {3, "3"}, {-2.5, "-2.5"}, {0, "0"},
+        {double(10.26f), "10.26"},          // a single keeps its own short form
+        {123456.78, "123456.78"},           // large amounts keep their cents
+        {1234567.0, "1234567"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+        {std::numeric_limits<double>::infinity(), "0"},
+    };
+    for (const Case& c : cases) {
+        const QString text = Numero_SQL(c.value);
+        EXPECT_EQ(text, QString(c.text)) << c.value;
+        EXPECT_FALSE(text.contains(',')) << c.value;
+    }
+    // Very large and very small values come back as the same number.
+    for (double v : {1.5e20, -3.25e-9}) EXPECT_DOUBLE_EQ(Numero_SQL(v).toDouble(), v);
+    QLocale::setDefault(previous);
+}
+
+TEST_F(BasicoTest, RellenaTextoPadsWithoutCutting) {
+    struct Case { const char* text; const char* fill; int length; int left; const char* result; };
+    const Case cases[] = {
+        {"7", "0", 5, 1, "00007"}, {"7", "0", 5, 0, "70000"}, {"123456", "0", 5, 1, "123456"},
+        {"12345", "0", 5, 1, "12345"}, {"7", "ab", 3, -1, "abab7"}, {"7", "", 5, 1, "7"},
+        {"", " ", 3, 0, "   "},
+    };
+    for (const Case& c : cases) {
+        QString variable = c.text;
+        EXPECT_EQ(Rellena_Texto(variable, c.fill, c.length, c.left), QString(c.result)) << c.text;
+        EXPECT_EQ(variable, QString(c.result)) << "the caller's variable holds the padded text";
+    }
+}
+
+TEST_F(BasicoTest, CharacterFilters) {
+    EXPECT_EQ(Quita_Espacios(" a b\tc "), "ab\tc");
+    EXPECT_EQ(Deja_Solo_Digitos("ES-12 34.5,6+"), "123456");
+    EXPECT_EQ(Deja_Solo_Alfanumericos(QString::fromUtf8("aB-9 ñÑá_z·Z")), "aB9zZ");
+    EXPECT_EQ(Deja_Solo_Digitos(""), "");
+}
+
+TEST_F(BasicoTest, ComprobarCcc) {
+    struct Case { const char* account; bool ok; };
+    const Case cases[] = {
+        {"", true},
+        {"1234567890123456789", false},          // 19 digits
+        {"12345678901234567890", true},          // control digits are not computed
+        {"12345678991234567890", true},
+        {"123456789012345678901234", true},      // only the first 20 are looked at
+        {"12345678901234567890XX", true},
+        {"1A345678901234567890", false}, {"12345B78901234567890", false},
+        {"12345678C01234567890", false}, {"1234567890123456789D", false},
+        {"1234 678901234567890", false}, {"-123+678901234567890", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Comprueba_CCC(c.account), c.ok) << c.account;
+}
+
+TEST_F(BasicoTest, DevuelveMaximo) {
+    db::Database base = db::Database::Create(PathOf("Revisiones.mdb"));
+    ASSERT_TRUE(base.IsOpen());
+    ASSERT_TRUE(base.Execute("CREATE TABLE Plantillas (ID LONG, Nombre VARCHAR(100), Kms SINGLE)"));
+    EXPECT_EQ(Devuelve_Maximo("ID", "Plantillas", base), 0) << "empty table";
+
+    ASSERT_TRUE(base.Execute("INSERT INTO Plantillas (ID, Nombre, Kms) VALUES (7, 'a', 2.5)"));
+    ASSERT_TRUE(base.Execute("INSERT INTO Plantillas (ID, Nombre, Kms) VALUES (41, 'b', 3.5)"));
+    ASSERT_TRUE(base.Execute("INSERT INTO Plantillas (ID, Nombre) VALUES (NULL, 'c')"));
+    EXPECT_EQ(Devuelve_Maximo("ID", "Plantillas", base), 41);
+    EXPECT_EQ(Devuelve_Maximo("Kms", "Plantillas", base), 4) << "whole-number conversion, half to even";
+    EXPECT_EQ(Devuelve_Maximo("Nombre", "Plantillas", base), 0) << "not a number";
+    EXPECT_EQ(Devuelve_Maximo("ID", "NoExiste", base), 0);
+    db::Err::Clear();
+
+    // The caller's database stays open.
+    EXPECT_TRUE(base.IsOpen());
+    EXPECT_TRUE(base.Execute("INSERT INTO Plantillas (ID) VALUES (42)"));
+    EXPECT_EQ(Devuelve_Maximo("ID", "Plantillas", base), 42);
+    base.Close();
+}
+
+TEST_F(BasicoTest, DevuelvePrimerAnoFindsTheUnbrokenRun) {
+    const int year = QDate::currentDate().year();
+    auto file = [&](int y) { return PathOf(QString::number(y) + ".mdb"); };
+
+    EXPECT_EQ(Devuelve_Primer_Ano(), year + 1) << "no yearly file at all";
+
+    Touch(file(year - 2));
+    Touch(file(year - 1));
+    EXPECT_EQ(Devuelve_Primer_Ano(), year + 1) << "the current year's file is missing";
+
+    Touch(file(year));
+    Touch(file(year - 4));  // behind a gap: not part of the run
+    EXPECT_EQ(Devuelve_Primer_Ano(), year - 2);
+
+    // A folder with the year's name is no yearly file.
+    QFile::remove(file(year - 2));
+    QDir(Folder()).mkdir(QString::number(year - 2) + ".mdb");
+    EXPECT_EQ(Devuelve_Primer_Ano(), year - 1);
+}
+
+TEST_F(BasicoTest, SumaImportesAddsOnlyTheCountedCollections) {
+    ClearSchedule();
+    EXPECT_EQ(Suma_Importes(), 0.0);
+
+    Importes_Cobros = {0.0, 100000.01, 0.02, 7.5, 999.0};
+    Num_Cobros = 3;  // the last element is not a collection
+    EXPECT_NEAR(Suma_Importes(), 100007.53, 1e-9);
+    ClearSchedule();
+}
+
+TEST_F(BasicoTest, NumbersTypedWithACommaOrAPoint) {
+    struct Case { const char* text; double value; };
+    const Case cases[] = {
+        {"12,50", 12.5}, {"12.50", 12.5}, {"1.234,50", 1234.5}, {"1,234.50", 1234.5},
+        {"1.234.567", 1234567}, {" -3,25 ", -3.25}, {"21", 21}, {"", 0}, {"abc", 0}, {"7 kg", 7},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseAmount(c.text), c.value) << c.text;
+
+    EXPECT_DOUBLE_EQ(Val(" 12abc"), 12);
+    EXPECT_DOUBLE_EQ(Val("1.5e2x"), 150);
+    EXPECT_DOUBLE_EQ(Val("12,5"), 12) << "Val reads the point only";
+    EXPECT_DOUBLE_EQ(Val("-"), 0);
+}
+
+TEST_F(BasicoTest, ParseDateReadsDayFirst) {
+    int y = 0, m = 0, d = 0;
+    ASSERT_TRUE(ParseDate("5/1/2013", y, m, d));
+    EXPECT_EQ(QDate(y, m, d), QDate(2013, 1, 5));
+    ASSERT_TRUE(ParseDate("15-03-26", y, m, d));
+    EXPECT_EQ(QDate(y, m, d), QDate(2026, 3, 15));
+    ASSERT_TRUE(ParseDate("01.02.95", y, m, d));
+    EXPECT_EQ(QDate(y, m, d), QDate(1995, 2, 1));
+    for (const char* bad : {"30/02/2013", "", "2013", "1/2", "a/b/2013", "1/2/2013/4", "1/13/2013", "1/2/201"})
+        EXPECT_FALSE(ParseDate(bad, y, m, d)) << bad;
+}

@@ -1,0 +1,270 @@
+// Recordsets: fields, moving, editing in place, finding rows.
+#include "DbTestUtil.h"
+
+using dbtest::Rows;
+using dbtest::Show;
+
+namespace {
+
+class RecordsetRows : public dbtest::DbTest {};
+
+QStringList Codes(db::Recordset& rs) {
+    QStringList out;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) out << rs.Field(QStringLiteral("Codigo")).toString();
+    return out;
+}
+
+TEST_F(RecordsetRows, FieldsByNameWithTheirTypes) {
+    db::Database d = WithClients();
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM Clientes WHERE Codigo = 'C2'"));
+    ASSERT_TRUE(rs.IsOpen());
+    EXPECT_EQ(rs.FieldCount(), 7);
+    EXPECT_EQ(rs.FieldName(1), QStringLiteral("Nombre"));
+    EXPECT_EQ(rs[QStringLiteral("NOMBRE")].toString(), QStringLiteral("alvarez"));
+    EXPECT_EQ(rs.Field(QStringLiteral("visitas")).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rs.Field(QStringLiteral("Saldo")).toDouble(), -2.0);
+    EXPECT_TRUE(rs.Field(QStringLiteral("Notas")).isNull());
+    EXPECT_EQ(rs.Field(QStringLiteral("Alta")).toDateTime(), QDateTime(QDate(2023, 12, 31), QTime(10, 30)));
+    EXPECT_EQ(rs.Field(QStringLiteral("Activo")), QVariant(false));
+    EXPECT_EQ(db::Err::Number(), 0);
+    EXPECT_TRUE(rs.Field(QStringLiteral("Apellidos")).isNull());
+    EXPECT_EQ(db::Err::Number(), db::errNoSuchField);
+
+    // Columns of a join can be named with their table.
+    ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE Tipos (Codigo VARCHAR(10), Nombre VARCHAR(20))")));
+    ASSERT_TRUE(d.Execute(QStringLiteral("INSERT INTO Tipos VALUES ('C2', 'Taller')")));
+    db::Recordset j = d.OpenRecordset(QStringLiteral(
+        "SELECT Clientes.Nombre, Tipos.Nombre FROM Clientes INNER JOIN Tipos ON Clientes.Codigo = Tipos.Codigo"));
+    EXPECT_EQ(j.Field(QStringLiteral("Tipos.Nombre")).toString(), QStringLiteral("Taller"));
+    EXPECT_EQ(j.Field(QStringLiteral("clientes.nombre")).toString(), QStringLiteral("alvarez"));
+}
+
+TEST_F(RecordsetRows, MovingThroughTheRows) {
+    db::Database d = WithClients();
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Codigo FROM Clientes ORDER BY Codigo"));
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_EQ(rs.AbsolutePosition(), 0);
+    rs.MoveLast();
+    EXPECT_EQ(rs.Field(0).toString(), QStringLiteral("C4"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(rs.AbsolutePosition(), -1);
+    rs.MovePrevious();
+    rs.Move(-2);
+    EXPECT_EQ(rs.Field(0).toString(), QStringLiteral("C2"));
+    rs.SetAbsolutePosition(1);
+    EXPECT_EQ(rs.Field(0).toString(), QStringLiteral("C10"));
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_EQ(db::Err::Number(), 0);
+    EXPECT_TRUE(rs.Field(0).isNull());
+    EXPECT_EQ(db::Err::Number(), db::errNoCurrentRecord);
+
+    db::Err::Clear();
+    db::Recordset none = d.OpenRecordset(QStringLiteral("SELECT * FROM Clientes WHERE Saldo > 1000"));
+    ASSERT_TRUE(none.IsOpen());
+    EXPECT_TRUE(none.Eof());
+    EXPECT_TRUE(none.Bof());
+    EXPECT_EQ(none.RecordCount(), 0);
+    none.MoveFirst();
+    EXPECT_EQ(db::Err::Number(), db::errNoCurrentRecord);
+}
+
+TEST_F(RecordsetRows, AddNewAppendsAndKeepsThePosition) {
+    db::Database d = Fresh();
+    ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE Cita (ID COUNTER, Fecha DATETIME, Nota VARCHAR(5), "
+                                         "Hecha YESNO, Horas SINGLE)")));
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("Cita"));
+    ASSERT_TRUE(rs.Updatable());
+    rs.AddNew();
+    rs.SetField(QStringLiteral("Fecha"), QStringLiteral("05/03/2024 10:15"));
+    rs.SetField(QStringLiteral("Nota"), QStringLiteral("uno"));
+    rs.SetField(QStringLiteral("Hecha"), true);
+    rs.SetField(QStringLiteral("Horas"), QStringLiteral("1,5"));
+    EXPECT_EQ(rs.Field(QStringLiteral("Nota")).toString(), QStringLiteral("uno"));  // the edit buffer
+    ASSERT_TRUE(rs.Update()) << db::Err::Description().toStdString();
+    EXPECT_TRUE(rs.Eof());  // still where it was
+    EXPECT_EQ(rs.RecordCount(), 1);
+    rs.SetAbsolutePosition(rs.LastModified());
+    EXPECT_EQ(rs.Field(QStringLiteral("ID")).toLongLong(), 1);  // the counter, read back
+    rs.AddNew();
+    rs.SetField(QStringLiteral("Nota"), QStringLiteral("dos"));
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(rs.Field(QStringLiteral("Nota")).toString(), QStringLiteral("uno"));
+    EXPECT_EQ(Rows(d, QStringLiteral("SELECT ID, Fecha, Nota, Hecha + 0, Horas FROM Cita ORDER BY ID")),
+              QStringLiteral("1|2024-03-05 10:15:00|uno|-1|1.5;2|NULL|dos|NULL|NULL"));
+}
+
+TEST_F(RecordsetRows, EditUpdatesTheRowInPlace) {
+    db::Database d = WithClients();
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Codigo, Nombre, Saldo FROM Clientes WHERE Saldo > 0 "
+                                                      "ORDER BY Codigo"));
+    ASSERT_TRUE(rs.Updatable());
+    ASSERT_TRUE(rs.FindFirst(QStringLiteral("Codigo = 'C10'")));
+    rs.Edit();
+    rs.SetField(QStringLiteral("Saldo"), 4.75);
+    rs.SetField(QStringLiteral("Nombre"), QStringLiteral("Ñandú Pérez"));
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(rs.Field(QStringLiteral("Saldo")).toDouble(), 4.75);
+    EXPECT_EQ(Rows(d, QStringLiteral("SELECT Nombre, Saldo FROM Clientes WHERE Codigo = 'C10'")),
+              QStringLiteral("Ñandú Pérez|4.75"));
+
+    // A cancelled edit and a rejected value leave the row alone.
+    rs.Edit();
+    rs.SetField(QStringLiteral("Saldo"), 0);
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.Field(QStringLiteral("Saldo")).toDouble(), 4.75);
+    rs.Edit();
+    rs.SetField(QStringLiteral("Codigo"), QStringLiteral("C1234567890"));
+    EXPECT_EQ(db::Err::Number(), db::errFieldTooLong);
+    db::Err::Clear();
+    rs.SetField(QStringLiteral("Saldo"), QStringLiteral("mucho"));
+    EXPECT_EQ(db::Err::Number(), db::errTypeMismatch);
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(Rows(d, QStringLiteral("SELECT Codigo, Saldo FROM Clientes WHERE Nombre LIKE 'Ñandú*'")),
+              QStringLiteral("C10|4.75"));
+
+    db::Err::Clear();
+    EXPECT_FALSE(rs.Update());
+    EXPECT_EQ(db::Err::Number(), db::errUpdateWithoutEdit);
+    db::Err::Clear();
+    rs.SetField(QStringLiteral("Saldo"), 1);
+    EXPECT_EQ(db::Err::Number(), db::errUpdateWithoutEdit);
+}
+
+TEST_F(RecordsetRows, DeleteMovesOnToTheNextRow) {
+    db::Database d = WithClients();
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM Clientes ORDER BY Codigo"));
+    // Delete every other row while walking.
+    bool drop = true;
+    while (!rs.Eof()) {
+        if (drop) {
+            ASSERT_TRUE(rs.Delete());
+        }
+        drop = !drop;
+        rs.MoveNext();
+    }
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(Codes(rs), QStringList({QStringLiteral("C10"), QStringLiteral("C3")}));
+    EXPECT_EQ(Rows(d, QStringLiteral("SELECT Codigo FROM Clientes ORDER BY Codigo")), QStringLiteral("C10;C3"));
+
+    rs.MoveFirst();
+    ASSERT_TRUE(rs.Delete());
+    EXPECT_TRUE(rs.Field(QStringLiteral("Codigo")).isNull());
+    EXPECT_EQ(db::Err::Number(), db::errRecordDeleted);
+}
+
+TEST_F(RecordsetRows, JoinsAndTotalsAreReadOnly) {
+    db::Database d = WithClients();
+    const char* const readOnly[] = {
+        "SELECT Count(*) AS N FROM Clientes",
+        "SELECT DISTINCT Activo FROM Clientes",
+        "SELECT Activo, Sum(Saldo) FROM Clientes GROUP BY Activo",
+        "SELECT a.Codigo FROM Clientes AS a, Clientes AS b WHERE a.Codigo = b.Codigo",
+        "SELECT Codigo FROM Clientes UNION SELECT Nombre FROM Clientes",
+    };
+    for (const char* sql : readOnly) {
+        SCOPED_TRACE(sql);
+        db::Err::Clear();
+        db::Recordset rs = d.OpenRecordset(QString::fromUtf8(sql));
+        ASSERT_TRUE(rs.IsOpen());
+        EXPECT_FALSE(rs.Updatable());
+        rs.Edit();
+        EXPECT_EQ(db::Err::Number(), db::errNotUpdatable);
+        db::Err::Clear();
+        EXPECT_FALSE(rs.Delete());
+        EXPECT_EQ(db::Err::Number(), db::errNotUpdatable);
+    }
+    // A single table with an alias and a computed column: the table columns edit.
+    db::Err::Clear();
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT c.Codigo, c.Saldo * 2 AS Doble FROM Clientes c "
+                                                      "WHERE c.Codigo = 'C1'"));
+    ASSERT_TRUE(rs.Updatable());
+    rs.Edit();
+    rs.SetField(QStringLiteral("Doble"), 1);
+    EXPECT_EQ(db::Err::Number(), db::errNotUpdatable);
+    rs.SetField(QStringLiteral("Codigo"), QStringLiteral("C9"));
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(Rows(d, QStringLiteral("SELECT Count(*) FROM Clientes WHERE Codigo = 'C9'")), QStringLiteral("1"));
+}
+
+TEST_F(RecordsetRows, FindWalksTheMatchingRows) {
+    db::Database d = WithClients();
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM Clientes ORDER BY Codigo"));
+    const struct {
+        const char* criteria;
+        const char* found;
+    } cases[] = {
+        {"Nombre = 'ÁLVAREZ'", "C1"},
+        {"Nombre Like 'N*'", "C3,C4"},
+        {"Alta >= #1/1/2024# And Activo = True", "C1,C10,C3"},
+        {"Saldo > 5 Or Visitas = 0", "C1,C2,C4"},
+        {"Notas Is Null", "C2"},
+        {"Alta Is Not Null And Not Activo", "C2"},
+        {"Codigo In ('C3', 'c10')", "C10,C3"},
+        {"Saldo Between 0 And 10", "C10,C3"},
+        {"[Clientes].[Visitas] = '7'", "C3"},
+        {"Visitas = 7.0", "C3"},
+        {"Activo", "C1,C10,C3"},
+        {"Nombre > 'nuñez'", "C10,C4"},
+        {"Saldo < -1 And (Nombre = 'x' Or Visitas < 1)", "C2"},
+        {"Left(Codigo, 2) = 'C1'", "C1,C10"},
+        {"Nombre & '' = 'NUÑO'", "C4"},
+        {"Year(Alta) = 2024 And Month(Alta) < 3", "C10,C3"},
+        {"Codigo = 'C99'", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.criteria);
+        const QString criteria = QString::fromUtf8(c.criteria);
+        QStringList found;
+        for (bool ok = rs.FindFirst(criteria); ok; ok = rs.FindNext(criteria))
+            found << rs.Field(QStringLiteral("Codigo")).toString();
+        EXPECT_TRUE(rs.NoMatch());
+        EXPECT_EQ(found.join(QLatin1Char(',')).toStdString(), std::string(c.found));
+        // The same criteria evaluated by SQLite (an arithmetic term forces it) agree.
+        const QString viaSql = QLatin1Char('(') + criteria + QStringLiteral(") And 1 + 0 = 1");
+        QStringList again;
+        for (bool ok = rs.FindFirst(viaSql); ok; ok = rs.FindNext(viaSql))
+            again << rs.Field(QStringLiteral("Codigo")).toString();
+        EXPECT_EQ(again, found);
+        EXPECT_EQ(db::Err::Number(), 0) << db::Err::Description().toStdString();
+    }
+    // Backwards, and a failed search leaves the position as it was.
+    ASSERT_TRUE(rs.FindLast(QStringLiteral("Activo = True")));
+    EXPECT_EQ(rs.Field(QStringLiteral("Codigo")).toString(), QStringLiteral("C3"));
+    ASSERT_TRUE(rs.FindPrevious(QStringLiteral("Activo = True")));
+    EXPECT_EQ(rs.Field(QStringLiteral("Codigo")).toString(), QStringLiteral("C10"));
+    EXPECT_FALSE(rs.FindFirst(QStringLiteral("Saldo > 1000")));
+    EXPECT_EQ(rs.Field(QStringLiteral("Codigo")).toString(), QStringLiteral("C10"));
+
+    EXPECT_FALSE(rs.FindFirst(QStringLiteral("Apellido = 'x'")));
+    EXPECT_EQ(db::Err::Number(), db::errNoSuchField);
+    db::Err::Clear();
+    EXPECT_FALSE(rs.FindFirst(QStringLiteral("Codigo = 'abc")));
+    EXPECT_EQ(db::Err::Number(), db::errSyntax);
+}
+
+TEST_F(RecordsetRows, RequeryAndLifeAfterTheDatabaseCloses) {
+    db::Database d = WithClients();
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Codigo FROM Clientes WHERE Saldo > ? ORDER BY Codigo"),
+                                       {5});
+    EXPECT_EQ(Codes(rs), QStringList({QStringLiteral("C1"), QStringLiteral("C4")}));
+    ASSERT_TRUE(d.Execute(QStringLiteral("UPDATE Clientes SET Saldo = 50 WHERE Codigo = 'C3'")));
+    rs.Requery();
+    EXPECT_EQ(Codes(rs), QStringList({QStringLiteral("C1"), QStringLiteral("C3"), QStringLiteral("C4")}));
+
+    d.Close();
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Field(QStringLiteral("Codigo")).toString(), QStringLiteral("C1"));  // rows stay readable
+    rs.Edit();
+    rs.SetField(QStringLiteral("Codigo"), QStringLiteral("C5"));
+    EXPECT_FALSE(rs.Update());
+    EXPECT_EQ(db::Err::Number(), db::errNotOpen);
+    rs.Close();
+    EXPECT_FALSE(rs.IsOpen());
+    EXPECT_TRUE(rs.Eof());
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "platform/sheet/Sheet.h"
+#include "platform/shell/Shell.h"
+#include "support/TestEnv.h"
+
+namespace {
+// One member of the workbook's zip; "" when unzip is missing or it is absent.
+QString ZipMember(const QString& zip, const QString& member) {
+    QProcess p;
+    p.start("unzip", {"-p", zip, member});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+}  // namespace
+
+TEST(SheetNumbers, TypedTextsThatReadAsNumbers) {
+    struct Case { const char* text; bool number; double value; };
+    const Case cases[] = {
+        {"125", true, 125}, {"-3", true, -3}, {"12,5", true, 12.5}, {"1.234,56", true, 1234.56},
+        {"12.5", true, 12.5}, {" 7 ", true, 7}, {"0", true, 0}, {"0,75", true, 0.75},
+        {"08001", false, 0}, {"12345678901234567890", false, 0}, {"05/01/2013", false, 0},
+        {"=1+1", false, 0}, {"12 kg", false, 0}, {"1.23,4", false, 0}, {"", false, 0}, {"1e5", false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        EXPECT_EQ(sheet::ReadsAsNumber(QString::fromUtf8(c.text), &v), c.number) << c.text;
+        if (c.number) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
+}
+
+class SheetTest : public TestEnv {};
+
+TEST_F(SheetTest, WritesValuesNeverFormulas) {
+    const QString path = PathOf("hoja.xlsx");
+    auto wb = sheet::Workbook::FromTable(
+        {{"Código", "Importe", "Nota"}, {"08001", "1.234,56", "=1+1"}, {"", "125", QStringLiteral("Peña, Nº 3 €")}},
+        {1500, 0, 3000});
+    EXPECT_EQ(wb.CellCount(), 8);   // the empty cell is not written
+    QString error;
+    ASSERT_TRUE(wb.Save(path, &error)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(4) == QByteArray("PK\x03\x04", 4));
+
+    if (QStandardPaths::findExecutable("unzip").isEmpty()) GTEST_SKIP() << "unzip missing";
+    const QString strings = ZipMember(path, "xl/sharedStrings.xml");
+    const QString sheet = ZipMember(path, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(strings.contains("<t>=1+1</t>")) << strings.toStdString();
+    EXPECT_TRUE(strings.contains("<t>08001</t>"));
+    EXPECT_TRUE(strings.contains(QStringLiteral("Peña, Nº 3 €")));
+    EXPECT_FALSE(sheet.contains("<f>")) << "no formulas";
+    EXPECT_TRUE(sheet.contains("<c r=\"B2\"><v>1234.56</v></c>")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("<c r=\"B3\"><v>125</v></c>"));
+    EXPECT_FALSE(sheet.contains("r=\"A3\""));
+    EXPECT_TRUE(sheet.contains("<col min=\"1\" max=\"1\""));
+    EXPECT_FALSE(sheet.contains("<col min=\"2\""));
+}
+
+TEST_F(SheetTest, ReplacesOnlyWithACompleteWorkbook) {
+    QString error;
+    EXPECT_FALSE(sheet::Workbook().Save(PathOf("no/existe/h.xlsx"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(sheet::Workbook().Save("", &error));
+
+    const QString path = PathOf("h.xlsx");
+    ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+    sheet::Workbook wb;
+    wb.SetText(0, 0, "A");
+    wb.SetText(-1, 0, "fuera");
+    ASSERT_TRUE(wb.Save(path, &error));
+    EXPECT_GT(QFile(path).size(), 100);
+}
+
+TEST_F(SheetTest, SaveAndOpenHandsTheFileToItsProgram) {
+    shell::ClearRequests();
+    sheet::SetFolder(Folder());
+    sheet::Workbook wb;
+    wb.SetNumber(0, 0, 3.5);
+    const QString path = wb.SaveAndOpen();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(path.startsWith(Folder()));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(shell::Requests(), QStringList{"open " + path});
+
+    shell::ClearRequests();
+    EXPECT_FALSE(wb.SaveAndOpen(false).isEmpty());
+    EXPECT_TRUE(shell::Requests().isEmpty());
+    sheet::SetFolder(QString());
+}

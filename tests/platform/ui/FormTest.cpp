@@ -1,0 +1,259 @@
+#include "support/TestEnv.h"
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "shell/MDIPrinc.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+namespace {
+
+void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// A record window: a child of the main window.
+class FrmFicha : public ui::Form {
+public:
+    FrmFicha() : ui::Form("frmFicha", true) {}
+
+    QString Codigo;          // public variable: an input of the window
+    bool boNegarCierre = false;
+    int cargas = 0, activaciones = 0, descargas = 0;
+    int motivoCierre = -1;
+    QList<int> teclas;
+    bool boConsumeF6 = false;
+
+protected:
+    void Build(QWidget* top) override {
+        SetCaption("Ficha");
+        auto* txt = new QLineEdit(top);
+        txt->setObjectName("txtNombre");
+        auto* ok = new QPushButton("&Aceptar", top);
+        ok->setObjectName("cmdAceptar");
+        ok->move(0, 40);
+        SetSize(4500, 3000);
+    }
+    void Load() override { ++cargas; }
+    void Activate() override { ++activaciones; }
+    bool QueryUnload() override {
+        motivoCierre = UnloadMode();
+        return !boNegarCierre;
+    }
+    void Unload() override { ++descargas; }
+    bool KeyPress(int key, Qt::KeyboardModifiers) override {
+        teclas << key;
+        return boConsumeF6 && key == Qt::Key_F6;
+    }
+};
+GARVENDO_FORM(FrmFicha, frmFicha)
+GARVENDO_FORM_IMPL(FrmFicha, frmFicha)
+
+// A modal picker: returns the option the user accepts, "" when left.
+class FrmElige : public ui::Form {
+public:
+    FrmElige() : ui::Form("frmElige", false) {}
+
+    QString Elegido;
+    bool boModalDuranteManejo = false;
+
+    QString Devuelve_Opcion() {
+        Elegido.clear();
+        ShowModal();
+        return Elegido;
+    }
+
+protected:
+    void Build(QWidget* top) override {
+        SetCaption("Elegir");
+        auto* list = new QListWidget(top);
+        list->setObjectName("List1");
+        list->addItems({"Uno", "Dos", "Tres"});
+        auto* ok = new QPushButton("Aceptar", top);
+        ok->setObjectName("cmdOk");
+        QObject::connect(ok, &QPushButton::clicked, top, [this, list] {
+            if (list->currentItem()) Elegido = list->currentItem()->text();
+            Close();   // from the button's own handler
+        });
+    }
+};
+GARVENDO_FORM(FrmElige, frmElige)
+GARVENDO_FORM_IMPL(FrmElige, frmElige)
+
+class FormTest : public TestEnv {
+protected:
+    void TearDown() override {
+        frmFicha().boNegarCierre = false;
+        frmFicha().Close();
+        frmElige().Close();
+        FlushDeletes();
+        TestEnv::TearDown();
+    }
+};
+
+TEST_F(FormTest, VariablesDoNotBuildAndTouchingAControlBuildsOnce) {
+    frmFicha().Codigo = "A1";
+    frmFicha().Caption();   // reading the caption builds nothing either
+    EXPECT_FALSE(frmFicha().IsLoaded());
+
+    auto* txt = frmFicha().Ctl<QLineEdit>("txtNombre");
+    ASSERT_NE(txt, nullptr);
+    EXPECT_TRUE(frmFicha().IsLoaded());
+    EXPECT_EQ(frmFicha().cargas, 1);
+    EXPECT_EQ(frmFicha().Ctl<QLineEdit>("txtNombre"), txt);
+    EXPECT_EQ(frmFicha().Ctl<QPushButton>("cmdAceptar")->text(), "&Aceptar");
+    EXPECT_EQ(frmFicha().Ctl<QLineEdit>("noExiste"), nullptr);
+    EXPECT_EQ(frmFicha().cargas, 1);
+    EXPECT_EQ(frmFicha().Caption(), "Ficha");
+    // Building does not activate: only showing does.
+    EXPECT_EQ(frmFicha().activaciones, 0);
+}
+
+TEST_F(FormTest, ChildWindowLivesInTheMainWindowAndIsSizedInTwips) {
+    QWidget* body = frmFicha().Widget();
+    auto* sub = qobject_cast<QMdiSubWindow*>(frmFicha().Frame());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(MDIPrinc().MdiArea()->subWindowList().contains(sub));
+    EXPECT_EQ(body->size(), QSize(300, 200));
+    EXPECT_EQ(sub->windowTitle(), "Ficha");
+    // A child window is visible as soon as it is loaded.
+    EXPECT_TRUE(frmFicha().IsVisible());
+}
+
+TEST_F(FormTest, CloseDestroysWidgetsKeepsVariablesAndRebuildsFresh) {
+    frmFicha().Codigo = "B7";
+    frmFicha().Show();
+    QPointer<QLineEdit> txt = frmFicha().Ctl<QLineEdit>("txtNombre");
+    txt->setText("escrito");
+    QPointer<QWidget> sub = frmFicha().Frame();
+
+    EXPECT_TRUE(frmFicha().Close());
+    EXPECT_FALSE(frmFicha().IsLoaded());
+    EXPECT_FALSE(frmFicha().IsVisible());
+    EXPECT_EQ(frmFicha().descargas, 1);
+    EXPECT_EQ(frmFicha().motivoCierre, ui::Form::vbFormCode);
+    EXPECT_FALSE(MDIPrinc().MdiArea()->subWindowList().contains(static_cast<QMdiSubWindow*>(sub.data())));
+    FlushDeletes();
+    EXPECT_TRUE(txt.isNull());
+    EXPECT_TRUE(sub.isNull());
+    EXPECT_EQ(frmFicha().Codigo, "B7");
+
+    EXPECT_EQ(frmFicha().Ctl<QLineEdit>("txtNombre")->text(), "");
+    EXPECT_EQ(frmFicha().cargas, 2);
+    // Closing a window that is not loaded is harmless.
+    frmFicha().Close();
+    EXPECT_TRUE(frmFicha().Close());
+    EXPECT_EQ(frmFicha().descargas, 2);
+}
+
+TEST_F(FormTest, RefusedCloseKeepsTheWindowWhateverClosesIt) {
+    frmFicha().Show();
+    frmFicha().boNegarCierre = true;
+    EXPECT_FALSE(frmFicha().Close());
+    EXPECT_TRUE(frmFicha().IsLoaded());
+
+    // The close box of the child window goes through the same question.
+    EXPECT_FALSE(frmFicha().Frame()->close());
+    EXPECT_EQ(frmFicha().motivoCierre, ui::Form::vbFormControlMenu);
+    EXPECT_TRUE(frmFicha().IsVisible());
+    EXPECT_EQ(frmFicha().descargas, 0);
+
+    frmFicha().boNegarCierre = false;
+    EXPECT_TRUE(frmFicha().Frame()->close());
+    EXPECT_FALSE(frmFicha().IsLoaded());
+    EXPECT_EQ(frmFicha().descargas, 1);
+}
+
+TEST_F(FormTest, ActivateRunsWhenTheWindowBecomesActive) {
+    frmFicha().Show();
+    EXPECT_EQ(frmFicha().activaciones, 1);
+    EXPECT_EQ(ui::Form::Active(), &frmFicha());
+    frmFicha().Show();   // already the active window
+    EXPECT_EQ(frmFicha().activaciones, 1);
+
+    frmElige().Show();   // another window takes the activation
+    EXPECT_EQ(ui::Form::Active(), &frmElige());
+    frmFicha().Show();
+    EXPECT_EQ(frmFicha().activaciones, 2);
+
+    frmFicha().Close();
+    EXPECT_EQ(ui::Form::Active(), nullptr);
+}
+
+TEST_F(FormTest, ScriptedModalPickerReturnsWhatTheHandlerChose) {
+    int handled = 0;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        ++handled;
+        frmElige().boModalDuranteManejo = f.IsModal() && f.IsVisible();
+        auto* list = f.Ctl<QListWidget>("List1");
+        list->setCurrentRow(1);
+        f.Ctl<QPushButton>("cmdOk")->click();
+    });
+    EXPECT_EQ(frmElige().Devuelve_Opcion(), "Dos");
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(frmElige().boModalDuranteManejo);
+    EXPECT_FALSE(frmElige().IsLoaded());
+    EXPECT_FALSE(frmElige().IsModal());
+    ASSERT_FALSE(ui::Dialogs::Shown().isEmpty());
+    EXPECT_EQ(ui::Dialogs::Shown().last().kind, "modal");
+    EXPECT_EQ(ui::Dialogs::Shown().last().prompt, "frmElige");
+    EXPECT_TRUE(ui::Dialogs::ScriptConsumed());
+}
+
+TEST_F(FormTest, ModalWithoutHandlerIsClosedAsCancelled) {
+    EXPECT_EQ(frmElige().Devuelve_Opcion(), "");
+    EXPECT_FALSE(frmElige().IsLoaded());
+    EXPECT_EQ(ui::Dialogs::Shown().size(), 1);
+
+    // A handler that only hides the window leaves it loaded for the caller.
+    ui::Dialogs::QueueModal([](ui::Form& f) { f.Hide(); });
+    frmElige().ShowModal();
+    EXPECT_TRUE(frmElige().IsLoaded());
+    EXPECT_FALSE(frmElige().IsVisible());
+}
+
+TEST_F(FormTest, ModalWindowIsATopLevelDialog) {
+    frmElige().Widget();
+    EXPECT_NE(qobject_cast<QDialog*>(frmElige().Frame()), nullptr);
+    EXPECT_TRUE(frmElige().Frame()->isWindow());
+}
+
+TEST_F(FormTest, KeyPreviewSeesKeysOnceBeforeTheControls) {
+    frmFicha().Show();
+    auto* txt = frmFicha().Ctl<QLineEdit>("txtNombre");
+
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(txt, &letter);
+    EXPECT_EQ(txt->text(), "a");
+
+    // F6 is not used by the text box: it travels up to the window's body,
+    // and the window still sees it only once.
+    frmFicha().boConsumeF6 = false;
+    QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+    QApplication::sendEvent(txt, &f6);
+    EXPECT_EQ(frmFicha().teclas, (QList<int>{Qt::Key_A, Qt::Key_F6}));
+
+    // A consumed key never reaches the control.
+    frmFicha().boConsumeF6 = true;
+    frmFicha().teclas.clear();
+    QKeyEvent f6b(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier, "x");
+    QApplication::sendEvent(txt, &f6b);
+    EXPECT_EQ(txt->text(), "a");
+    EXPECT_EQ(frmFicha().teclas, QList<int>{Qt::Key_F6});
+}
+
+TEST_F(FormTest, EscapeDoesNotCloseADialogByItself) {
+    frmElige().Show();
+    QWidget* list = frmElige().Ctl<QListWidget>("List1");
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(list, &esc);
+    EXPECT_TRUE(frmElige().IsVisible());
+    EXPECT_TRUE(frmElige().IsLoaded());
+}
+
+}  // namespace

@@ -1,0 +1,368 @@
+#include "support/TestEnv.h"
+
+#include "platform/ui/Grid.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+using namespace ui;
+
+namespace {
+
+using GridTest = TestEnv;
+
+// A list as the windows build one: a caption row and three columns.
+void FillList(Grid& g, int dataRows) {
+    g.SetCols(3);
+    g.SetFixedCols(0);
+    g.SetRows(1);
+    g.SetTextMatrix(0, 0, "Código");
+    g.SetTextMatrix(0, 1, "Nombre");
+    g.SetTextMatrix(0, 2, "Precio");
+    for (int i = 1; i <= dataRows; ++i)
+        g.AddItem(QString("%1\tArtículo %1\t%2").arg(i).arg(i * 10));
+}
+
+TEST_F(GridTest, RowsColsAndTextMatrixRoundTrip) {
+    Grid g;
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.Cols(), 2);
+    EXPECT_EQ(g.FixedRows(), 1);
+    EXPECT_EQ(g.FixedCols(), 1);
+
+    g.SetRows(3);
+    g.SetCols(4);
+    g.SetTextMatrix(2, 3, "último");
+    g.SetTextMatrix(0, 1, "Caption");
+    g.SetRows(10);   // growing keeps the content
+    g.SetCols(6);
+    EXPECT_EQ(g.TextMatrix(2, 3), "último");
+    EXPECT_EQ(g.TextMatrix(0, 1), "Caption");
+    EXPECT_EQ(g.TextMatrix(9, 5), "");
+
+    g.SetRows(2);    // shrinking drops the rows beyond
+    EXPECT_EQ(g.Rows(), 2);
+    g.SetRows(3);
+    EXPECT_EQ(g.TextMatrix(2, 3), "");
+
+    // Outside the grid: reads "" and writes nothing.
+    g.SetTextMatrix(7, 0, "fuera");
+    g.SetTextMatrix(-1, 0, "fuera");
+    EXPECT_EQ(g.TextMatrix(7, 0), "");
+    EXPECT_EQ(g.Rows(), 3);
+
+    g.SetRow(1);
+    g.SetCol(2);
+    g.SetText("actual");
+    EXPECT_EQ(g.TextMatrix(1, 2), "actual");
+    EXPECT_EQ(g.Text(), "actual");
+
+    g.Clear();
+    EXPECT_EQ(g.TextMatrix(1, 2), "");
+    EXPECT_EQ(g.TextMatrix(0, 1), "");
+    EXPECT_EQ(g.Rows(), 3);
+}
+
+TEST_F(GridTest, WidthsAndHeightsInTwips) {
+    Grid g;
+    g.SetCols(3);
+    EXPECT_EQ(g.ColWidth(2), 960);   // default width
+    g.SetColWidth(1, 1500);
+    EXPECT_EQ(g.ColWidth(1), 1500);
+    EXPECT_EQ(g.columnWidth(1), 100);
+
+    g.SetColWidth(2, 0);             // hidden
+    EXPECT_EQ(g.ColWidth(2), 0);
+    EXPECT_TRUE(g.isColumnHidden(2));
+    g.SetColWidth(2, 600);
+    EXPECT_FALSE(g.isColumnHidden(2));
+    EXPECT_EQ(g.ColWidth(2), 600);
+    g.SetColWidth(2, -1);
+    EXPECT_EQ(g.ColWidth(2), 960);
+
+    g.SetRowHeight(1, 450);
+    EXPECT_EQ(g.RowHeight(1), 450);
+    EXPECT_EQ(g.rowHeight(1), 30);
+    g.SetRowHeight(1, 0);
+    EXPECT_EQ(g.RowHeight(1), 0);
+    EXPECT_TRUE(g.isRowHidden(1));
+
+    // Positions follow the widths: column 1 starts after column 0.
+    g.SetColWidth(0, 300);
+    EXPECT_EQ(g.ColPos(1) - g.ColPos(0), 300);
+}
+
+TEST_F(GridTest, AlignmentPlacesTextAsTheColumnSays) {
+    Grid g;
+    g.SetRows(3);
+    g.SetCols(3);
+    g.SetTextMatrix(1, 1, "12,50");
+    g.SetTextMatrix(2, 1, "Tornillo");
+    g.SetTextMatrix(1, 2, "1.234,56 €");
+
+    // General alignment: numbers to the right, text to the left.
+    EXPECT_EQ(g.ColAlignment(1), flexAlignGeneral);
+    EXPECT_EQ(g.DisplayAlignment(1, 1), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(g.DisplayAlignment(2, 1), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(g.DisplayAlignment(1, 2), Qt::AlignRight | Qt::AlignVCenter);
+
+    struct Case { int flex; Qt::Alignment qt; };
+    const Case cases[] = {
+        {flexAlignLeftCenter, Qt::AlignLeft | Qt::AlignVCenter},
+        {flexAlignCenterCenter, Qt::AlignHCenter | Qt::AlignVCenter},
+        {flexAlignRightCenter, Qt::AlignRight | Qt::AlignVCenter},
+        {flexAlignLeftTop, Qt::AlignLeft | Qt::AlignTop},
+        {flexAlignRightBottom, Qt::AlignRight | Qt::AlignBottom},
+    };
+    for (const Case& c : cases) {
+        g.SetColAlignment(1, c.flex);
+        EXPECT_EQ(g.ColAlignment(1), c.flex);
+        EXPECT_EQ(g.DisplayAlignment(2, 1), c.qt) << "alignment " << c.flex;
+        EXPECT_EQ(g.DisplayAlignment(0, 1), c.qt) << "fixed cell follows the column";
+    }
+    g.SetColAlignment(1, flexAlignRightCenter);
+    g.SetFixedAlignment(1, flexAlignCenterCenter);
+    EXPECT_EQ(g.DisplayAlignment(0, 1), Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(g.DisplayAlignment(1, 1), Qt::AlignRight | Qt::AlignVCenter);
+
+    // One cell aligned on its own.
+    g.SetRow(2);
+    g.SetCol(1);
+    g.SetCellAlignment(flexAlignLeftCenter);
+    EXPECT_EQ(g.CellAlignment(), flexAlignLeftCenter);
+    EXPECT_EQ(g.DisplayAlignment(2, 1), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(g.DisplayAlignment(1, 1), Qt::AlignRight | Qt::AlignVCenter);
+}
+
+TEST_F(GridTest, CellFormatActsOnTheCurrentCellOnly) {
+    Grid g;
+    g.SetRows(3);
+    g.SetCols(3);
+    g.SetRow(1);
+    g.SetCol(2);
+    g.SetCellBackColor(0x80FFFF);
+    g.SetCellForeColor(0xFF0000);
+    g.SetCellFontBold(true);
+    g.SetCellFontSize(14);
+    g.SetCellFontName("DejaVu Serif");
+
+    ASSERT_NE(g.item(1, 2), nullptr);
+    EXPECT_EQ(g.item(1, 2)->background().color(), QColor(0xFF, 0xFF, 0x80));
+    EXPECT_EQ(g.item(1, 2)->foreground().color(), QColor(0, 0, 0xFF));
+    EXPECT_EQ(g.CellBackColor(), 0x80FFFF);
+    EXPECT_EQ(g.CellForeColor(), 0xFF0000);
+    EXPECT_TRUE(g.CellFontBold());
+    EXPECT_DOUBLE_EQ(g.CellFontSize(), 14);
+    EXPECT_EQ(g.CellFontName(), "DejaVu Serif");
+
+    g.SetCol(1);   // a neighbour keeps the grid's own look
+    EXPECT_EQ(g.CellBackColor(), 0);
+    EXPECT_FALSE(g.CellFontBold());
+
+    // A caption cell can be formatted too.
+    g.SetRow(0);
+    g.SetCellFontBold(true);
+    EXPECT_TRUE(g.item(0, 1)->font().bold());
+
+    // 0 gives the default colour back; 1 is black.
+    g.SetRow(1);
+    g.SetCol(2);
+    g.SetCellBackColor(0);
+    EXPECT_EQ(g.CellBackColor(), 0);
+    EXPECT_EQ(g.item(1, 2)->background().style(), Qt::NoBrush);
+    g.SetCellBackColor(1);
+    EXPECT_EQ(g.CellBackColor(), 1);
+}
+
+TEST_F(GridTest, AddItemAndRemoveItemMoveRowsAndTheirData) {
+    Grid g;
+    FillList(g, 3);
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.TextMatrix(2, 1), "Artículo 2");
+    EXPECT_EQ(g.TextMatrix(3, 2), "30");
+
+    g.SetRowData(2, 42);
+    g.AddItem("X\tInsertado", 1);
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.TextMatrix(1, 0), "X");
+    EXPECT_EQ(g.TextMatrix(1, 1), "Insertado");
+    EXPECT_EQ(g.TextMatrix(1, 2), "");
+    EXPECT_EQ(g.TextMatrix(3, 1), "Artículo 2");
+    EXPECT_EQ(g.RowData(3), 42);
+
+    g.AddItem("a\tb\tc\td\te");   // extra texts beyond the columns are dropped
+    EXPECT_EQ(g.Rows(), 6);
+    EXPECT_EQ(g.TextMatrix(5, 2), "c");
+
+    g.RemoveItem(1);
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.TextMatrix(1, 1), "Artículo 1");
+    EXPECT_EQ(g.RowData(2), 42);
+
+    g.RemoveItem(0);   // the caption row stays
+    g.RemoveItem(99);
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.TextMatrix(0, 1), "Nombre");
+}
+
+TEST_F(GridTest, CurrentCellSelectsAndReportsChanges) {
+    Grid g;
+    FillList(g, 5);
+    int moved = 0, entered = 0;
+    QObject::connect(&g, &Grid::RowColChange, [&] { ++moved; });
+    QObject::connect(&g, &Grid::EnterCell, [&] { ++entered; });
+
+    g.SetRow(3);
+    g.SetCol(0);
+    g.SetCol(1);
+    EXPECT_EQ(moved, 3);
+    EXPECT_EQ(entered, 3);
+    g.SetRow(3);   // same cell: nothing happens
+    EXPECT_EQ(moved, 3);
+    EXPECT_EQ(g.currentRow(), 3);
+    EXPECT_EQ(g.currentColumn(), 1);
+    EXPECT_EQ(g.RowSel(), 3);
+    EXPECT_EQ(g.ColSel(), 1);
+    EXPECT_TRUE(g.item(3, 1)->isSelected());
+
+    g.SetRowSel(5);
+    g.SetColSel(2);
+    ASSERT_EQ(g.selectedRanges().size(), 1);
+    EXPECT_EQ(g.selectedRanges().first().topRow(), 3);
+    EXPECT_EQ(g.selectedRanges().first().bottomRow(), 5);
+    EXPECT_EQ(g.selectedRanges().first().leftColumn(), 1);
+    EXPECT_EQ(g.selectedRanges().first().rightColumn(), 2);
+
+    // Whole rows selected in row mode; moving collapses the selection.
+    g.SetSelectionMode(flexSelectionByRow);
+    g.SetRow(2);
+    EXPECT_TRUE(g.item(2, 0)->isSelected());
+    EXPECT_TRUE(g.item(2, 2)->isSelected());
+    EXPECT_FALSE(g.item(3, 1)->isSelected());
+
+    // The caption row can be current (for its formats) but is never selected.
+    g.SetRow(0);
+    EXPECT_EQ(g.Row(), 0);
+    EXPECT_TRUE(g.selectedItems().isEmpty());
+
+    // Rows removed under the current cell bring it back inside the grid.
+    g.SetRow(5);
+    g.SetRows(3);
+    EXPECT_EQ(g.Row(), 2);
+}
+
+TEST_F(GridTest, SortOrdersTheRowsUnderTheCaptions) {
+    struct Case { int how; QStringList expected; };
+    const QStringList values = {"10", "9", "b", "B", "100", "a"};
+    const Case cases[] = {
+        {flexSortNumericAscending, {"b", "B", "a", "9", "10", "100"}},   // texts count as 0
+        {flexSortNumericDescending, {"100", "10", "9", "b", "B", "a"}},
+        {flexSortStringAscending, {"10", "100", "9", "B", "a", "b"}},
+        {flexSortStringNoCaseAscending, {"10", "100", "9", "a", "b", "B"}},
+        {flexSortGenericAscending, {"9", "10", "100", "a", "b", "B"}},
+    };
+    for (const Case& c : cases) {
+        Grid g;
+        g.SetCols(2);
+        g.SetFixedCols(0);
+        g.SetRows(1);
+        g.SetTextMatrix(0, 0, "Valor");
+        for (int i = 0; i < values.size(); ++i) {
+            g.AddItem(values[i] + "\t" + QString::number(i));
+            g.SetRowData(g.Rows() - 1, i);
+        }
+        g.SetCol(0);
+        g.Sort(c.how);
+        QStringList got;
+        for (int r = 1; r < g.Rows(); ++r) {
+            got << g.TextMatrix(r, 0);
+            // The rest of the row and its number go along.
+            EXPECT_EQ(values[g.TextMatrix(r, 1).toInt()], g.TextMatrix(r, 0));
+            EXPECT_EQ(g.RowData(r), g.TextMatrix(r, 1).toInt());
+        }
+        EXPECT_EQ(got, c.expected) << "sort " << c.how;
+        EXPECT_EQ(g.TextMatrix(0, 0), "Valor");
+    }
+
+    // Numbers written the Spanish way sort by value.
+    Grid g;
+    g.SetCols(1);
+    g.SetFixedCols(0);
+    g.SetRows(1);
+    for (const char* v : {"1.234,50", "99,9", "1.000"}) g.AddItem(v);
+    g.SetCol(0);
+    g.Sort(flexSortGenericAscending);
+    EXPECT_EQ(g.TextMatrix(1, 0), "99,9");
+    EXPECT_EQ(g.TextMatrix(2, 0), "1.000");
+    EXPECT_EQ(g.TextMatrix(3, 0), "1.234,50");
+}
+
+TEST_F(GridTest, CaptionRowsStayOnViewWhileTheRestScrolls) {
+    Grid g;
+    FillList(g, 100);
+    g.resize(400, 200);
+    g.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(g.TopRow(), 1);
+    g.SetTopRow(50);
+    EXPECT_EQ(g.TopRow(), 50);
+
+    // A click on the caption area reaches row 0, not the row scrolled under it.
+    int clicks = 0;
+    QObject::connect(&g, &Grid::Click, [&] { ++clicks; });
+    const QPoint onCaption(g.viewport()->x() + 120, g.viewport()->y() + 3);
+    QWidget* target = g.childAt(onCaption);
+    ASSERT_NE(target, nullptr);
+    const QPoint local = target->mapFrom(&g, onCaption);
+    QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+    EXPECT_EQ(g.MouseRow(), 0);
+    EXPECT_EQ(g.MouseCol(), 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(g.Row(), 1);   // a caption click does not move the current cell
+
+    // Moving to a row scrolled under the captions brings it back into view.
+    g.setFocus();
+    g.SetRow(50);
+    g.SetCol(1);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(&g, &up);
+    EXPECT_EQ(g.Row(), 49);
+    EXPECT_EQ(g.TopRow(), 49);
+}
+
+TEST_F(GridTest, KeysAreReported) {
+    Grid g;
+    FillList(g, 3);
+    QList<int> typed;
+    QObject::connect(&g, &Grid::KeyPress, [&](int ascii) { typed << ascii; });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    for (QKeyEvent* e : {&enter, &letter, &escape}) QApplication::sendEvent(&g, e);
+    EXPECT_EQ(typed, (QList<int>{13, 'a', 27}));
+}
+
+TEST(VbColorTest, ColourValuesAreBlueGreenRed) {
+    struct Case { int bgr; QColor colour; };
+    const Case cases[] = {
+        {0x80FFFF, QColor(0xFF, 0xFF, 0x80)},
+        {0x0000FF, QColor(0xFF, 0, 0)},
+        {0xFF0000, QColor(0, 0, 0xFF)},
+        {0xC0C0C0, QColor(0xC0, 0xC0, 0xC0)},
+        {0xFFFFFF, QColor(0xFF, 0xFF, 0xFF)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VbColor(c.bgr), c.colour) << std::hex << c.bgr;
+        EXPECT_EQ(ToVbColor(c.colour), c.bgr);
+    }
+    // System colours come from the palette.
+    EXPECT_EQ(VbColor(static_cast<int>(0x8000000F)), QGuiApplication::palette().color(QPalette::Button));
+}
+
+}  // namespace

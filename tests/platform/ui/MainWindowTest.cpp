@@ -1,0 +1,122 @@
+#include "support/TestEnv.h"
+
+#include "platform/ui/Dialogs.h"
+#include "shell/MDIPrinc.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTimer>
+
+using namespace ui;
+
+namespace {
+
+class MainWindowTest : public TestEnv {
+protected:
+    void TearDown() override {
+        if (MDIPrinc().IsLoaded()) {
+            Dialogs::QueueAnswer(vbYes);
+            MDIPrinc().Close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TestEnv::TearDown();
+    }
+
+    static QAction* Salir() {
+        for (QAction* a : MDIPrinc().MainWindow()->menuBar()->actions())
+            if (a->objectName() == "mnuSalir") return a;
+        return nullptr;
+    }
+};
+
+TEST_F(MainWindowTest, BareMainWindowOffersExitAndTheOutputList) {
+    QMainWindow* w = MDIPrinc().MainWindow();
+    EXPECT_EQ(MDIPrinc().Caption(), "Garvendo");
+    EXPECT_EQ(w->windowTitle(), "Garvendo");
+    ASSERT_NE(MDIPrinc().MdiArea(), nullptr);
+    EXPECT_EQ(w->centralWidget()->findChild<QMdiArea*>(), MDIPrinc().MdiArea());
+
+    const QList<QAction*> menus = w->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0]->text(), "&Salir");
+    EXPECT_EQ(menus[0]->menu(), nullptr);
+
+    QWidget* bar = MDIPrinc().Picture2();
+    ASSERT_NE(bar, nullptr);
+    auto* list = bar->findChild<QComboBox*>("cmbImpresora");
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), "Vista Previa-Crear PDF");
+    EXPECT_EQ(list->itemText(1), "Envio EMail");
+    EXPECT_FALSE(list->isEditable());
+    EXPECT_GE(list->currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, FijaImpresoraKeepsTheChosenOutput) {
+    auto* list = MDIPrinc().Ctl<QComboBox>("cmbImpresora");
+    list->setCurrentIndex(1);
+    MDIPrinc().Fija_Impresora();
+    EXPECT_EQ(MDIPrinc().ImpresoraElegida(), "Envio EMail");
+    EXPECT_EQ(MDIPrinc().IndiceImpresora(), 1);
+
+    // Changing the list alone does not change the printout's output.
+    list->setCurrentIndex(0);
+    EXPECT_EQ(MDIPrinc().IndiceImpresora(), 1);
+    MDIPrinc().Fija_Impresora();
+    EXPECT_EQ(MDIPrinc().ImpresoraElegida(), "Vista Previa-Crear PDF");
+}
+
+TEST_F(MainWindowTest, AnsweringNoKeepsTheProgramOpen) {
+    MDIPrinc().Show();
+    Dialogs::QueueAnswer(vbNo);
+    QAction* salir = Salir();
+    ASSERT_NE(salir, nullptr);
+    salir->trigger();
+
+    EXPECT_TRUE(MDIPrinc().IsLoaded());
+    EXPECT_TRUE(MDIPrinc().IsVisible());
+    ASSERT_EQ(Dialogs::Shown().size(), 1);
+    const ShownMessage& asked = Dialogs::Shown()[0];
+    EXPECT_EQ(asked.prompt, "¿Realmente desea salir de la aplicación?");
+    EXPECT_EQ(asked.title, "Garvendo");
+    EXPECT_EQ(asked.style, vbQuestion | vbYesNo);
+
+    // The close box asks the same.
+    Dialogs::QueueAnswer(vbNo);
+    EXPECT_FALSE(MDIPrinc().MainWindow()->close());
+    EXPECT_TRUE(MDIPrinc().IsVisible());
+    EXPECT_EQ(Dialogs::Shown().size(), 2);
+}
+
+TEST_F(MainWindowTest, AnsweringYesEndsTheProgram) {
+    MDIPrinc().Show();
+    Dialogs::QueueAnswer(vbYes);
+    QTimer::singleShot(0, [] { Salir()->trigger(); });
+    // Should the answer not end the loop, give up after a while.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    const int code = QCoreApplication::exec();
+
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(MDIPrinc().IsLoaded());
+    EXPECT_EQ(Dialogs::LastPrompt(), "¿Realmente desea salir de la aplicación?");
+}
+
+TEST_F(MainWindowTest, ClientAreaIsMeasuredInTwips) {
+    MDIPrinc().Show();
+    QApplication::processEvents();
+    QWidget* client = MDIPrinc().MdiArea()->viewport();
+    EXPECT_GT(client->width(), 0);
+    EXPECT_EQ(MDIPrinc().ScaleWidth(), client->width() * 15);
+    EXPECT_EQ(MDIPrinc().ScaleHeight(), client->height() * 15);
+    // The client area lies below the bar.
+    EXPECT_LT(MDIPrinc().ScaleHeight(), toTwips(MDIPrinc().MainWindow()->height()));
+}
+
+}  // namespace

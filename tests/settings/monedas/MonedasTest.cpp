@@ -1,0 +1,319 @@
+// Currency settings: money.jpg, the loader of the currency state, the amount
+// formatters and the two currency windows.
+#include "support/TestEnv.h"
+
+#include "platform/db/Database.h"
+#include "platform/files/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "settings/MonedaActiva.h"
+#include "settings/frmMonedas.h"
+#include "settings/frmMonedas2.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+namespace {
+
+class Monedas : public TestEnv {
+protected:
+    void SetUp() override {
+        TestEnv::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));  // writes ","
+        Basico::Nombre_Moneda1 = Basico::Nombre_Moneda2 = QStringLiteral("sin cargar");
+        Basico::Moneda_Activa = QStringLiteral("x");
+        Basico::Cambio_Monedas = -1;
+        Basico::Simbolo_Moneda1 = Basico::Simbolo_Moneda2 = QStringLiteral("?");
+        db::Err::Clear();
+    }
+    void TearDown() override {
+        frmMonedas().Close();
+        frmMonedas2().Close();
+        QLocale::setDefault(QLocale::c());
+        TestEnv::TearDown();
+    }
+
+    void Escribe(const QStringList& lines) {
+        ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), lines));
+    }
+    // The usual ten lines with the four decimals lines given.
+    void Escribe_Decimales(const QString& d5, const QString& d6, const QString& d7,
+                           const QString& d8) {
+        Escribe({"Euros", "Euros", " 2 ", " 1 ", d5, d6, d7, d8, "€", "€"});
+    }
+    QByteArray Bytes() {
+        QFile f(PathOf("money.jpg"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void Tecla(ui::Form& form, int key) {
+        QWidget* target = form.Widget()->focusWidget() ? form.Widget()->focusWidget() : form.Widget();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+    static QLineEdit* Caja(ui::Form& form, const char* name) {
+        return form.Ctl<QLineEdit>(QString::fromLatin1(name));
+    }
+};
+
+// ------------------------------------------------------------ formatters
+
+struct CasoFormato {
+    const char* d5;
+    const char* d6;
+    const char* d7;
+    const char* d8;
+    bool totales;
+    const char* tipo;
+    double cantidad;
+    const char* esperado;
+};
+
+TEST_F(Monedas, FormattersPickTheDecimalsOfTheCurrencyAndRoundHalfAwayFromZero) {
+    const CasoFormato casos[] = {
+        {"2", "9", "9", "9", false, "1", 3.456, "3.46"},
+        {"0", "9", "9", "9", false, "1", 3.456, "3"},
+        {"3", "9", "9", "9", false, "1", 3.456, "3.456"},
+        {"9", "9", "9", "2", true, "2", 1000, "1000.00"},
+        {"2", "9", "9", "9", false, "1", 1234.5, "1234.50"},
+        {"2", "9", "9", "9", false, "1", -0.125, "-0.13"},
+        {"2", "9", "9", "9", false, "1", 7, "7.00"},
+        {"0", "9", "9", "9", false, "1", 12.5, "13"},
+        {"2", "9", "9", "9", false, "1", 1.005, "1.01"},
+        {"2", "9", "9", "9", false, "1", 999.995, "1000.00"},
+        {"2", "9", "9", "9", false, "1", -0.001, "0.00"},
+        {"2", "9", "9", "9", false, "1", 1234567.891, "1234567.89"},
+        // which item: "1" (also " 1") is currency 1, anything else currency 2
+        {"1", "3", "9", "9", false, " 1", 2.5, "2.5"},
+        {"1", "3", "9", "9", false, "2", 2.5, "2.500"},
+        {"1", "3", "9", "9", false, "", 2.5, "2.500"},
+        {"1", "3", "9", "9", false, "abc", 2.5, "2.500"},
+        {"9", "9", "0", "4", true, "1", 2.5, "3"},
+        {"9", "9", "0", "4", true, "2", 2.5, "2.5000"},
+        // a decimals line that is not a number formats with no decimals
+        {"abc", "9", "9", "9", false, "1", 3.6, "4"},
+        {"", "9", "9", "9", false, "1", 3.6, "4"},
+        {" 3 ", "9", "9", "9", false, "1", 1, "1.000"},
+    };
+    for (const CasoFormato& c : casos) {
+        Escribe_Decimales(c.d5, c.d6, c.d7, c.d8);
+        const QString tipo = QString::fromUtf8(c.tipo);
+        const QString r = c.totales ? frmMonedas().Formato_Moneda_Final(tipo, c.cantidad)
+                                    : frmMonedas().Formato_Moneda_Articulo(tipo, c.cantidad);
+        EXPECT_EQ(r, QString::fromLatin1(c.esperado))
+            << "decimales " << c.d5 << "/" << c.d6 << "/" << c.d7 << "/" << c.d8 << " tipo '"
+            << c.tipo << "' cantidad " << c.cantidad;
+        EXPECT_FALSE(db::Err::Failed());
+    }
+}
+
+TEST_F(Monedas, BasicoFormatoMonedaIsCurrencyOneWhicheverIsActive) {
+    Escribe({"Pesos", "Euros", " 2 ", " 1 ", "1", "3", "2", "2", "$", "€"});
+    EXPECT_EQ(Basico::Formato_Moneda(2.25), "2.3");
+    // The file is read at every call: a change shows at once.
+    Escribe({"Pesos", "Euros", " 2 ", " 1 ", "4", "3", "2", "2", "$", "€"});
+    EXPECT_EQ(Basico::Formato_Moneda(2.25), "2.2500");
+}
+
+TEST_F(Monedas, FormatterFailsWhenTheFileIsMissingOrShort) {
+    EXPECT_TRUE(frmMonedas().Formato_Moneda_Articulo("1", 1).isNull());
+    EXPECT_TRUE(db::Err::Failed());
+    db::Err::Clear();
+    EXPECT_TRUE(Basico::Formato_Moneda(1).isNull());
+    EXPECT_TRUE(db::Err::Failed());
+
+    db::Err::Clear();
+    Escribe({"Euros", "Euros", " 2 ", " 1 ", "2"});  // five items
+    EXPECT_EQ(frmMonedas().Formato_Moneda_Articulo("1", 1), "1.00");
+    EXPECT_FALSE(db::Err::Failed());
+    EXPECT_TRUE(frmMonedas().Formato_Moneda_Articulo("2", 1).isNull());
+    EXPECT_TRUE(db::Err::Failed());
+    db::Err::Clear();
+    EXPECT_TRUE(frmMonedas().Formato_Moneda_Final("1", 1).isNull());
+    EXPECT_TRUE(db::Err::Failed());
+}
+
+// ------------------------------------------------------------ loader
+
+TEST_F(Monedas, LoaderCopiesNamesActiveCurrencyFactorAndSymbols) {
+    Escribe({"Pesetas", "Euros", " 1 ", " 166.386 ", "0", "2", "0", "2", "Pts", "€"});
+    frmMonedas().Establece_Valores();
+    EXPECT_EQ(Basico::Nombre_Moneda1, "Pesetas");
+    EXPECT_EQ(Basico::Nombre_Moneda2, "Euros");
+    EXPECT_EQ(Basico::Moneda_Activa, "1");
+    EXPECT_DOUBLE_EQ(Basico::Cambio_Monedas, 166.386);
+    EXPECT_EQ(Basico::Simbolo_Moneda1, "Pts");
+    EXPECT_EQ(Basico::Simbolo_Moneda2, "€");
+}
+
+TEST_F(Monedas, LoaderLeavesTheStateAloneWithoutFileAndUnreadItemsAsTheyWere) {
+    frmMonedas().Establece_Valores();
+    EXPECT_EQ(Basico::Nombre_Moneda1, "sin cargar");
+    EXPECT_EQ(Basico::Moneda_Activa, "x");
+    EXPECT_EQ(Basico::Cambio_Monedas, -1);
+    EXPECT_FALSE(db::Err::Failed());
+
+    // An older file without symbols, and a factor that is not a number.
+    Escribe({"Euros", "Euros", " 2 ", "uno", "2", "2", "2", "2"});
+    frmMonedas().Establece_Valores();
+    EXPECT_EQ(Basico::Nombre_Moneda1, "Euros");
+    EXPECT_EQ(Basico::Moneda_Activa, "2");
+    EXPECT_EQ(Basico::Cambio_Monedas, -1);
+    EXPECT_EQ(Basico::Simbolo_Moneda1, "?");
+    EXPECT_EQ(Basico::Simbolo_Moneda2, "?");
+
+    // frmMonedas2's loader reports the missing file instead.
+    QFile::remove(PathOf("money.jpg"));
+    frmMonedas2().Establece_Valores();
+    EXPECT_TRUE(db::Err::Failed());
+}
+
+// ------------------------------------------------------------ frmMonedas
+
+TEST_F(Monedas, WindowShowsTheFileAndAcceptWritesOneCurrencyInBothHalves) {
+    Escribe({"Euros", "Dólares", " 1 ", " 0.9 ", " 3 ", "1", "2", "1", "€", "$"});
+    FrmMonedas& w = frmMonedas();
+    w.Show();
+    EXPECT_EQ(w.Caption(), "Monedas");
+    EXPECT_EQ(Caja(w, "Text2")->text(), "Euros");
+    EXPECT_EQ(Caja(w, "txtDecMon2")->text(), "3");
+    EXPECT_EQ(Caja(w, "txtDecFin2")->text(), "2");
+    EXPECT_EQ(Caja(w, "Text5")->text(), "€");
+
+    Caja(w, "Text2")->setText("Libras");
+    Caja(w, "Text5")->setText("£");
+    Caja(w, "txtDecMon2")->setText("3");
+    Caja(w, "txtDecFin2")->setText("2");
+    w.Ctl<QPushButton>("Command1")->click();
+
+    EXPECT_EQ(Bytes(), QByteArray("Libras\r\nLibras\r\n 2 \r\n 1 \r\n3\r\n3\r\n2\r\n2\r\n\xA3\r\n\xA3\r\n"));
+    EXPECT_EQ(Basico::Moneda_Activa, "2");
+    EXPECT_EQ(Basico::Cambio_Monedas, 1);
+    EXPECT_EQ(Basico::Nombre_Moneda1, "Libras");
+    EXPECT_EQ(Basico::Simbolo_Moneda2, "£");
+    EXPECT_FALSE(w.IsLoaded());
+}
+
+TEST_F(Monedas, WindowKeysF6AcceptsEscCancelsEnterDoesNothing) {
+    Escribe_Decimales("2", "2", "2", "2");
+    const QByteArray antes = Bytes();
+    FrmMonedas& w = frmMonedas();
+
+    w.Show();
+    Caja(w, "txtDecMon2")->setFocus();
+    Caja(w, "txtDecMon2")->setText("4");
+    Tecla(w, Qt::Key_Return);
+    EXPECT_TRUE(w.IsLoaded());
+    EXPECT_EQ(Bytes(), antes);
+    Tecla(w, Qt::Key_Escape);
+    EXPECT_FALSE(w.IsLoaded());
+    EXPECT_EQ(Bytes(), antes);
+
+    w.Show();
+    Caja(w, "txtDecMon2")->setText("4");
+    Tecla(w, Qt::Key_F6);
+    EXPECT_FALSE(w.IsLoaded());
+    EXPECT_EQ(frmMonedas().Formato_Moneda_Articulo("1", 1), "1.0000");
+}
+
+TEST_F(Monedas, NameWithCommaSurvivesForWindowsLoaderAndFormatters) {
+    Escribe_Decimales("2", "2", "2", "2");
+    FrmMonedas& w = frmMonedas();
+    w.Show();
+    Caja(w, "Text2")->setText("Peso, mexicano");
+    Caja(w, "Text5")->setText("\"M$\"");
+    Caja(w, "txtDecMon2")->setText("1");
+    Caja(w, "txtDecFin2")->setText("3");
+    w.Ctl<QPushButton>("Command1")->click();
+
+    EXPECT_EQ(Basico::Nombre_Moneda1, "Peso, mexicano");
+    EXPECT_EQ(Basico::Moneda_Activa, "2");
+    EXPECT_EQ(Basico::Simbolo_Moneda2, "\"M$\"");
+    EXPECT_EQ(frmMonedas().Formato_Moneda_Articulo("1", 2.26), "2.3");
+    EXPECT_EQ(frmMonedas().Formato_Moneda_Final("2", 2.26), "2.260");
+
+    w.Show();
+    EXPECT_EQ(Caja(w, "Text2")->text(), "Peso, mexicano");
+    EXPECT_EQ(Caja(w, "Text5")->text(), "\"M$\"");
+}
+
+TEST_F(Monedas, WindowOpensWithoutFileAndReportsAFileItCannotWrite) {
+    FrmMonedas& w = frmMonedas();
+    w.Show();
+    EXPECT_EQ(Caja(w, "Text2")->text(), "");
+    EXPECT_EQ(Caja(w, "txtDecMon2")->text(), "");
+
+    // A folder in the file's place: nothing can be written there.
+    ASSERT_TRUE(QDir(Folder()).mkdir("money.jpg"));
+    Caja(w, "Text2")->setText("Euros");
+    w.Ctl<QPushButton>("Command1")->click();
+    EXPECT_TRUE(w.IsLoaded());
+    ASSERT_FALSE(ui::Dialogs::Shown().isEmpty());
+    EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("No se ha podido grabar"));
+    EXPECT_EQ(Basico::Moneda_Activa, "x");
+}
+
+// ------------------------------------------------------------ frmMonedas2
+
+TEST_F(Monedas, FirstRunWindowAcceptsWithEnterAndLoadsTheState) {
+    Escribe({"Pesos", "Pesos", " 2 ", " 1 ", "2", "2", "2", "2", "$", "$"});
+    QString nombreVisto;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        nombreVisto = Caja(f, "Text1")->text();
+        EXPECT_EQ(Caja(f, "Text4")->text(), "$");
+        Caja(f, "Text1")->setText("Dólares");
+        Caja(f, "txtDecFin2")->setText("0");
+        Caja(f, "txtDecFin2")->setFocus();
+        Tecla(f, Qt::Key_Return);
+    });
+    frmMonedas2().ShowModal();
+    EXPECT_EQ(nombreVisto, "Pesos");
+    EXPECT_EQ(Bytes(), QByteArray("D\xF3lares\r\nD\xF3lares\r\n 2 \r\n 1 \r\n2\r\n2\r\n0\r\n0\r\n$\r\n$\r\n"));
+    EXPECT_EQ(Basico::Nombre_Moneda1, "Dólares");
+    EXPECT_EQ(Basico::Moneda_Activa, "2");
+    EXPECT_FALSE(frmMonedas2().IsLoaded());
+}
+
+TEST_F(Monedas, FirstRunWindowCancelWritesNothing) {
+    Escribe_Decimales("2", "2", "2", "2");
+    const QByteArray antes = Bytes();
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        Caja(f, "Text1")->setText("Otra");
+        f.Ctl<QPushButton>("Command2")->click();
+    });
+    frmMonedas2().ShowModal();
+    EXPECT_EQ(Bytes(), antes);
+    EXPECT_EQ(Basico::Moneda_Activa, "x");
+}
+
+TEST_F(Monedas, SecondFormattersBringAnEightItemFileToTenLines) {
+    Escribe({"Euros", "Euros", " 2 ", " 1 ", "1", "2", "3", "4"});
+    EXPECT_EQ(frmMonedas2().Formato_Moneda_Final("2", 1), "1.000");
+    EXPECT_EQ(Bytes(), QByteArray("Euros\r\nEuros\r\n 2 \r\n 1 \r\n1\r\n1\r\n3\r\n3\r\n\x80\r\n\x80\r\n"));
+
+    // For Mexico the symbol that stands in is the peso's.
+    ASSERT_TRUE(files::WriteLines(PathOf("ConfIni.ini"), {"0", "México"}));
+    Escribe({"Pesos", "Pesos", " 2 ", " 1 ", "2", "2", "2", "2"});
+    EXPECT_EQ(frmMonedas2().Formato_Moneda_Articulo("1", 1), "1.00");
+    QStringList lines;
+    ASSERT_TRUE(files::ReadLines(PathOf("money.jpg"), lines));
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines.at(8), "$");
+}
+
+TEST_F(Monedas, SecondFormattersFailOnMissingOrTooShortFile) {
+    EXPECT_TRUE(frmMonedas2().Formato_Moneda_Articulo("1", 1).isNull());
+    EXPECT_TRUE(db::Err::Failed());
+    db::Err::Clear();
+    Escribe({"Euros", "Euros", " 2 "});
+    EXPECT_TRUE(frmMonedas2().Formato_Moneda_Final("1", 1).isNull());
+    EXPECT_TRUE(db::Err::Failed());
+    EXPECT_EQ(Bytes(), QByteArray("Euros\r\nEuros\r\n 2 \r\n"));
+}
+
+}  // namespace
