@@ -108,7 +108,7 @@ void ForEachYear(int first, int last, const std::function<void(db::Database&)>& 
             // The write lock could not be had: the file is busy elsewhere.
             Note(base.Path(), ReasonOf(db::Err::Number()));
             base.Close();
-            return;
+            continue;
         }
         work(base);
         if (inTransaction && base.InTransaction() && !base.CommitTrans()) {

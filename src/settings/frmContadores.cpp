@@ -472,12 +472,21 @@ void FrmContadores::SiguienteCaja(QWidget* from) {
 }
 
 bool FrmContadores::KeyPress(int key, Qt::KeyboardModifiers) {
+    armedKey_ = QApplication::activePopupWidget() ? 0 : key;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && armedKey_) {
+        // Enter typed in a box of the chain moves on to the next box.
+        SiguienteCaja(QApplication::focusWidget());
+        return true;
+    }
+    return key == Qt::Key_F6 || key == Qt::Key_Escape;
+}
+
+bool FrmContadores::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (key != armedKey_) return false;
+    armedKey_ = 0;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        SiguienteCaja(QApplication::focusWidget());
-        Graba_Contadores();
-        return true;
     case Qt::Key_F6:
         Graba_Contadores();
         return true;

@@ -4,6 +4,7 @@
 #include "common/Basico_Controles.h"
 #include "platform/db/Database.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +38,13 @@ void FrmFijaSerie::Build(QWidget* top) {
 }
 
 bool FrmFijaSerie::KeyPress(int key, Qt::KeyboardModifiers) {
+    armedKey_ = QApplication::activePopupWidget() ? 0 : key;
+    return false;
+}
+
+bool FrmFijaSerie::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (key != armedKey_) return false;
+    armedKey_ = 0;
     switch (key) {
     case Qt::Key_F6:
     case Qt::Key_Return:

@@ -20,8 +20,12 @@ public:
 protected:
     void Build(QWidget* top) override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
+    // The window acts on the release of a key whose press it saw outside a
+    // drop-down list: not on the release of the key that opened it.
+    int armedKey_ = 0;
     void Rellena();
     void Acepta();
 

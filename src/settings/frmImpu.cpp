@@ -5,6 +5,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -105,6 +106,13 @@ void FrmImpu::Load() {
 }
 
 bool FrmImpu::KeyPress(int key, Qt::KeyboardModifiers) {
+    armedKey_ = QApplication::activePopupWidget() ? 0 : key;
+    return key == Qt::Key_F6 || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
+bool FrmImpu::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (key != armedKey_) return false;
+    armedKey_ = 0;
     switch (key) {
     case Qt::Key_F6:
     case Qt::Key_Return:

@@ -133,7 +133,12 @@ void FrmSeries::Build(QWidget* top) {
 
     QObject::connect(txtSerie, &QLineEdit::returnPressed, top, [this] { Guarda_Entrada(); });
     QObject::connect(store, &QPushButton::clicked, top, [this] { Guarda_Entrada(); });
-    QObject::connect(lstSeries, &QListWidget::currentRowChanged, top, [this](int r) { Selecciona(r); });
+    // An entry is chosen when it becomes selected (a click or the arrow
+    // keys); the list taking the focus selects nothing.
+    QObject::connect(lstSeries, &QListWidget::itemSelectionChanged, top, [this] {
+        const QList<QListWidgetItem*> sel = lstSeries->selectedItems();
+        if (!sel.isEmpty()) Selecciona(lstSeries->row(sel.first()));
+    });
     QObject::connect(ok, &QPushButton::clicked, top, [this] { Graba(); });
     QObject::connect(cancel, &QPushButton::clicked, top, [this] { Close(); });
 
@@ -146,6 +151,13 @@ void FrmSeries::Load() {
 }
 
 bool FrmSeries::KeyPress(int key, Qt::KeyboardModifiers) {
+    armedKey_ = QApplication::activePopupWidget() ? 0 : key;
+    return key == Qt::Key_F6 || key == Qt::Key_Escape;
+}
+
+bool FrmSeries::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (key != armedKey_) return false;
+    armedKey_ = 0;
     if (key == Qt::Key_F6) {
         Graba();
         return true;

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QVBoxLayout>
 
 GARVENDO_FORM_IMPL(FrmMDIPrinc, MDIPrinc)
@@ -58,17 +59,15 @@ void FrmMDIPrinc::Build(QWidget* top) {
     QPalette labelPalette = label->palette();
     labelPalette.setColor(QPalette::WindowText, ui::VbColor(0xFFFFFF));
     label->setPalette(labelPalette);
-    QFont labelFont = label->font();
-    labelFont.setBold(true);
-    label->setFont(labelFont);
     auto* printers = new QComboBox(output);
     printers->setObjectName(QStringLiteral("cmbImpresora"));
     printers->setEditable(false);
+    const int margin = ui::twips(60);
     const int labelWidth = label->sizeHint().width();
-    label->setGeometry(ui::twips(90), 0, labelWidth, ui::twips(580));
-    const int comboLeft = ui::twips(90) + labelWidth + ui::twips(60);
+    label->setGeometry(margin, 0, labelWidth, ui::twips(580));
+    const int comboLeft = margin + labelWidth + margin;
     printers->setGeometry(comboLeft, (ui::twips(580) - printers->sizeHint().height()) / 2,
-                          ui::twips(3900) - comboLeft - ui::twips(90), printers->sizeHint().height());
+                          ui::twips(3900) - comboLeft - margin, printers->sizeHint().height());
     layout->addWidget(bar);
 
     auto* area = new QMdiArea(central);
@@ -79,6 +78,10 @@ void FrmMDIPrinc::Build(QWidget* top) {
     area_ = area;
 
     window->setCentralWidget(central);
+    // Maximised; sized to the screen as well, for desktops without a window
+    // manager to do it.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window->resize(screen->availableGeometry().size());
     window->setWindowState(Qt::WindowMaximized);
 }
 

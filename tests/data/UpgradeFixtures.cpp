@@ -70,6 +70,18 @@ void Build(const QString& path, const QStringList& statements) {
     base.Close();
 }
 
+void RawExec(const QString& path, const QString& sql) {
+    sqlite3* raw = nullptr;
+    const QByteArray name = files::FindExisting(path).toUtf8();
+    ASSERT_EQ(sqlite3_open_v2(name.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(raw, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const std::string error = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(raw);
+    ASSERT_EQ(rc, SQLITE_OK) << error;
+}
+
 void OldYearlyFile(const QString& path, bool rows) {
     QStringList sql;
     const QString header = QString::fromUtf8(kOldHeader);

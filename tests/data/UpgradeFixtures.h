@@ -14,6 +14,10 @@ namespace fixtures {
 // every statement must succeed.
 void Build(const QString& path, const QStringList& statements);
 
+// Runs SQLite statements on the file directly (what the program's own SQL
+// cannot say, such as triggers).
+void RawExec(const QString& path, const QString& sql);
+
 // A yearly file as the oldest supported version left it: the document
 // tables of six kinds without the columns the upgrades add, narrow texts
 // for the breakdown, repair and labour descriptions, no purchase-delivery,

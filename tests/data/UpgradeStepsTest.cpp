@@ -104,15 +104,24 @@ TEST_F(UpgradeStepsTest, RebuiltTextColumnsKeepEveryTextAndBecomeLongTexts) {
 TEST_F(UpgradeStepsTest, RebuildThatFailsHalfwayLeavesTheTableAsItWas) {
     const QString path = Year(kYear);
     fixtures::OldYearlyFile(path);
-    // An index on the column keeps it from being dropped.
-    fixtures::Build(path, {"CREATE INDEX Por_Nombre ON ObraReps (Nombre)"});
-    const QStringList before = fixtures::Columns(path, "ObraReps");
+    // Rows that refuse every change: the copy into the scratch column fails
+    // after it was added, before the old column would have been dropped.
+    for (const char* table : {"ObraReps", "GralFact"})
+        fixtures::RawExec(path, QStringLiteral("CREATE TRIGGER Sin_Cambios_%1 BEFORE UPDATE ON %1 "
+                                               "BEGIN SELECT RAISE(ABORT, 'bloqueada'); END").arg(table));
+    const QStringList labour = fixtures::Columns(path, "ObraReps");
+    const QStringList header = fixtures::Columns(path, "GralFact");
 
     MDIPrinc().Amplia_Texto_Mano_Obra();
-    EXPECT_EQ(fixtures::Columns(path, "ObraReps"), before);
+    MDIPrinc().Amplia_Texto_Averia_Reparaciones();
+    EXPECT_EQ(fixtures::Columns(path, "ObraReps"), labour);
     EXPECT_EQ(fixtures::Value(path, "SELECT Nombre FROM ObraReps WHERE Numero = 3").toString(), "Diagnosis");
+    EXPECT_EQ(fixtures::Columns(path, "GralFact"), header);
+    EXPECT_EQ(fixtures::Value(path, "SELECT Averia FROM GralFact WHERE Numero = 7").toString(), "Ruido en la dirección");
+    EXPECT_EQ(fixtures::Value(path, "SELECT Reparacion FROM GralFact WHERE Numero = 7").toString(), "Cambiar rótula");
     // The other tables of the file went ahead.
     EXPECT_EQ(fixtures::Columns(path, "ObraFact").last(), "Nombre");
+    EXPECT_EQ(fixtures::Columns(path, "GralReps").last(), "Reparacion");
 }
 
 TEST_F(UpgradeStepsTest, ScratchColumnLeftBehindGivesItsTextBack) {

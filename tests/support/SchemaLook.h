@@ -1,7 +1,9 @@
 #pragma once
 // A plain look into database files for the schema tests, read straight from
 // SQLite (not through the program's data layer), and small builders of
-// fixture files through the data layer.
+// fixture files through the data layer. Text columns made by the data
+// layer carry its own collation, which a plain connection lacks: compare
+// texts in the test, not in a WHERE clause.
 #include "platform/db/Database.h"
 
 #include <QDate>

@@ -94,8 +94,9 @@ TEST_F(WorkshopSchemaSteps, DropOffReceiptGetsItsDefaultLinesOnlyWhenTheTableIsN
                            "DELETE FROM Conf_Resguardos WHERE Datos = 'Kms'"});
     frmConfResguardo().Actualiza_Resguardos();
     EXPECT_EQ(look::Count(Ventas(), "Conf_Resguardos"), 25);
-    EXPECT_EQ(look::Texts(Ventas(), "SELECT Resenas || Resguardos FROM Conf_Resguardos WHERE Datos = 'Texto pie'"),
-              QStringList{"Gracias001"});
+    // (Filtered here: the columns carry the program's own collation.)
+    EXPECT_TRUE(look::Texts(Ventas(), "SELECT Datos || '|' || Resenas || '|' || Resguardos FROM Conf_Resguardos")
+                    .contains("Texto pie|Gracias|001"));
     EXPECT_FALSE(frmConfResguardo().IsLoaded());
 }
 

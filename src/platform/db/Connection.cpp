@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
+#include <cstdio>
 
 namespace db {
 
@@ -175,15 +176,16 @@ int BindValue(sqlite3_stmt* st, int i, const QVariant& v) {
     case QMetaType::QDateTime:
     case QMetaType::QTime: {
         text::DateParts p;
-        if (v.typeId() == QMetaType::QDate) p = text::DateParts::From(v.toDate());
+        if (v.typeId() == QMetaType::QDate) p = text::DateParts::From(*static_cast<const QDate*>(v.constData()));
         else if (v.typeId() == QMetaType::QDateTime) p = text::DateParts::From(v.toDateTime());
         else {
             const QTime t = v.toTime();
             p.y = 1899; p.mo = 12; p.d = 30;
             p.h = t.hour(); p.mi = t.minute(); p.s = t.second();
         }
-        const QByteArray u = text::IsoText(p).toLatin1();
-        return sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        char buf[32];
+        const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.y, p.mo, p.d, p.h, p.mi, p.s);
+        return sqlite3_bind_text(st, i, buf, n, SQLITE_TRANSIENT);
     }
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
@@ -383,33 +385,46 @@ bool DatabaseImpl::OpenFile(const QString& file, bool create) {
     return true;
 }
 
-void DatabaseImpl::ClearCache() {
-    for (auto it = cache_.begin(); it != cache_.end(); ++it) sqlite3_finalize(it->stmt);
-    cache_.clear();
+sqlite3_stmt* DatabaseImpl::Cache::Find(const QString& key) {
+    auto it = map_.find(key);
+    if (it == map_.end()) return nullptr;
+    if (it->lru != lru_.begin()) lru_.splice(lru_.begin(), lru_, it->lru);
+    return it->stmt;
+}
+
+void DatabaseImpl::Cache::Insert(const QString& key, sqlite3_stmt* st) {
+    lru_.push_front(key);
+    map_.insert(key, Entry{st, lru_.begin()});
+    while (int(lru_.size()) > kStatementCacheSize) {
+        auto old = map_.find(lru_.back());
+        sqlite3_finalize(old->stmt);
+        map_.erase(old);
+        lru_.pop_back();
+    }
+}
+
+void DatabaseImpl::Cache::Clear() {
+    for (auto it = map_.begin(); it != map_.end(); ++it) sqlite3_finalize(it->stmt);
+    map_.clear();
     lru_.clear();
 }
 
 void DatabaseImpl::Close() {
     if (!handle) return;
-    ClearCache();
+    cache_.Clear();
+    accessCache_.Clear();
     sqlite3_close_v2(handle);
     handle = nullptr;
     transDepth = 0;
+    attached_.clear();
+    pendingDetach_.clear();
 }
 
-sqlite3_stmt* DatabaseImpl::Prepare(const QString& sql, bool cache) {
-    if (!handle) { RaiseNotOpen(); return nullptr; }
-    if (cache) {
-        auto it = cache_.find(sql);
-        if (it != cache_.end()) {
-            if (it->lru != lru_.begin()) lru_.splice(lru_.begin(), lru_, it->lru);
-            return it->stmt;
-        }
-    }
+sqlite3_stmt* DatabaseImpl::PrepareRaw(const QString& sql, bool persistent) {
     const QByteArray u = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v3(handle, u.constData(), int(u.size()), cache ? SQLITE_PREPARE_PERSISTENT : 0,
+    const int rc = sqlite3_prepare_v3(handle, u.constData(), int(u.size()), persistent ? SQLITE_PREPARE_PERSISTENT : 0,
                                       &st, &tail);
     if (rc != SQLITE_OK) {
         RaiseSqlite(handle, rc, sql);
@@ -425,17 +440,50 @@ sqlite3_stmt* DatabaseImpl::Prepare(const QString& sql, bool cache) {
         RaiseSyntax(QStringLiteral("se esperaba una sola instrucción"), sql);
         return nullptr;
     }
-    if (cache) {
-        lru_.push_front(sql);
-        cache_.insert(sql, Entry{st, lru_.begin()});
-        while (int(lru_.size()) > kStatementCacheSize) {
-            auto old = cache_.find(lru_.back());
-            sqlite3_finalize(old->stmt);
-            cache_.erase(old);
-            lru_.pop_back();
-        }
-    }
     return st;
+}
+
+sqlite3_stmt* DatabaseImpl::Prepare(const QString& sql, bool cache) {
+    if (!handle) { RaiseNotOpen(); return nullptr; }
+    if (cache) {
+        if (sqlite3_stmt* st = cache_.Find(sql)) return st;
+    }
+    sqlite3_stmt* st = PrepareRaw(sql, cache);
+    if (st && cache) cache_.Insert(sql, st);
+    return st;
+}
+
+bool DatabaseImpl::RunOne(sqlite3_stmt* st, const QVariantList& params, const QString& text) {
+    int used = 0;
+    if (!BindParams(st, params, 0, true, used)) {
+        sqlite3_reset(st);
+        return false;
+    }
+    const sqlite3_int64 before = sqlite3_total_changes64(handle);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+    bool ok = rc == SQLITE_DONE;
+    if (ok) affected = sqlite3_total_changes64(handle) - before;
+    else RaiseSqlite(handle, rc, text);
+    sqlite3_reset(st);
+    return ok;
+}
+
+bool DatabaseImpl::Execute(const QString& accessSql, const QVariantList& params) {
+    if (!handle) { RaiseNotOpen(); return false; }
+    if (sqlite3_stmt* st = accessCache_.Find(accessSql)) return RunOne(st, params, accessSql);
+    const auto plan = sql::Translate(accessSql);
+    if (!plan->error.isEmpty()) {
+        RaiseSyntax(plan->error, accessSql);
+        return false;
+    }
+    if (plan->kind == sql::Plan::Statements && plan->statements.size() == 1 && plan->attachments.empty()) {
+        sqlite3_stmt* st = PrepareRaw(plan->statements.first(), true);
+        if (!st) return false;
+        accessCache_.Insert(accessSql, st);
+        return RunOne(st, params, accessSql);
+    }
+    return Run(*plan, params);
 }
 
 void DatabaseImpl::Done(sqlite3_stmt* st, bool cached) {
@@ -459,37 +507,58 @@ bool DatabaseImpl::Exec(const QString& sql) {
 }
 
 bool DatabaseImpl::Attach(const std::vector<sql::Attachment>& list) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        const QString file = list[i].file;
-        if (!QFileInfo::exists(file) || QFileInfo(file).isDir()) {
-            Detach(std::vector<sql::Attachment>(list.begin(), list.begin() + long(i)));
-            Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(file));
+    std::vector<sql::Attachment> done;
+    for (const auto& a : list) {
+        if (attached_.contains(a.alias)) {
+            pendingDetach_.remove(a.alias);
+            continue;
+        }
+        if (!QFileInfo::exists(a.file) || QFileInfo(a.file).isDir()) {
+            Detach(done);
+            Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(a.file));
             return false;
         }
-        sqlite3_stmt* st = Prepare(QStringLiteral("ATTACH DATABASE ? AS ") + list[i].alias, false);
+        sqlite3_stmt* st = Prepare(QStringLiteral("ATTACH DATABASE ? AS ") + a.alias, false);
         bool ok = st != nullptr;
         if (st) {
-            const QByteArray u = file.toUtf8();
+            const QByteArray u = a.file.toUtf8();
             sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE) { RaiseSqlite(handle, rc); ok = false; }
             Done(st, false);
         }
         if (!ok) {
-            Detach(std::vector<sql::Attachment>(list.begin(), list.begin() + long(i)));
+            Detach(done);
             return false;
         }
+        attached_.insert(a.alias);
+        done.push_back(a);
     }
     return true;
 }
 
 void DatabaseImpl::Detach(const std::vector<sql::Attachment>& list) {
     for (const auto& a : list) {
+        if (!attached_.contains(a.alias)) continue;
         sqlite3_stmt* st = nullptr;
         const QByteArray u = (QStringLiteral("DETACH DATABASE ") + a.alias).toUtf8();
-        if (sqlite3_prepare_v2(handle, u.constData(), -1, &st, nullptr) == SQLITE_OK) sqlite3_step(st);
+        bool ok = false;
+        if (sqlite3_prepare_v2(handle, u.constData(), -1, &st, nullptr) == SQLITE_OK)
+            ok = sqlite3_step(st) == SQLITE_DONE;
         sqlite3_finalize(st);
+        // Inside a transaction that wrote to it, the file must stay until the end.
+        if (ok) attached_.remove(a.alias);
+        else pendingDetach_.insert(a.alias);
     }
+}
+
+void DatabaseImpl::FinishTransaction() {
+    if (transDepth > 0 || pendingDetach_.isEmpty()) return;
+    std::vector<sql::Attachment> list;
+    for (const QString& alias : std::as_const(pendingDetach_)) list.push_back({alias, QString()});
+    pendingDetach_.clear();
+    Detach(list);
+    pendingDetach_.clear();
 }
 
 bool DatabaseImpl::Run(const sql::Plan& plan, const QVariantList& params) {

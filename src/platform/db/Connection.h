@@ -8,7 +8,9 @@
 #include "platform/db/SqlTranslator.h"
 
 #include <QHash>
+#include <QSet>
 #include <list>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -55,12 +57,18 @@ public:
     // A prepared statement, from the cache when `cache` is set; nullptr
     // (error recorded) when the text does not prepare.
     sqlite3_stmt* Prepare(const QString& sql, bool cache = true);
+    // Runs one statement in the windows' dialect; the common single
+    // statement is kept prepared under its own text, untranslated.
+    bool Execute(const QString& accessSql, const QVariantList& params);
     // Hands a statement back: reset when cached, finalized otherwise.
     void Done(sqlite3_stmt* st, bool cached);
     bool Exec(const QString& sql);
 
+    // Other files named by "IN 'file'". A file written inside a transaction
+    // stays attached until the transaction ends (FinishTransaction).
     bool Attach(const std::vector<sql::Attachment>& list);
     void Detach(const std::vector<sql::Attachment>& list);
+    void FinishTransaction();
 
     bool Run(const sql::Plan& plan, const QVariantList& params);
 
@@ -71,17 +79,44 @@ public:
 
 private:
     bool RunSelectInto(const sql::Plan& plan, const QVariantList& params);
-    void ClearCache();
+    bool RunOne(sqlite3_stmt* st, const QVariantList& params, const QString& text);
+    sqlite3_stmt* PrepareRaw(const QString& sql, bool persistent);
 
-    struct Entry {
-        sqlite3_stmt* stmt;
-        std::list<QString>::iterator lru;
+    // Prepared statements by text, the least recently used dropped first.
+    class Cache {
+    public:
+        sqlite3_stmt* Find(const QString& key);
+        void Insert(const QString& key, sqlite3_stmt* st);
+        void Clear();
+    private:
+        struct Entry {
+            sqlite3_stmt* stmt;
+            std::list<QString>::iterator lru;
+        };
+        QHash<QString, Entry> map_;
+        std::list<QString> lru_;  // most recent first
     };
-    QHash<QString, Entry> cache_;
-    std::list<QString> lru_;  // most recent first
+    Cache cache_;        // by SQLite text
+    Cache accessCache_;  // by the windows' text (one plain statement)
+    QSet<QString> attached_;
+    QSet<QString> pendingDetach_;
 };
 
 class Criteria;
+
+// One stored value of a recordset row. Texts and blobs live as bytes in
+// the recordset's arena and become QString/QByteArray only when read.
+struct Cell {
+    enum Type : uint8_t { Null, Int, Real, Text, Blob };
+    Type type = Null;
+    uint32_t len = 0;  // bytes (Text, Blob)
+    union {
+        qint64 i;
+        double d;
+        quint64 off;  // into the arena (Text, Blob)
+    };
+    Cell() : i(0) {}
+};
 
 class RecordsetImpl {
 public:
@@ -99,7 +134,15 @@ public:
 
     bool Load();
     int Index(const QString& name) const;  // -1 when there is no such field
-    const QVariant& Cell(qint64 row, int col) const { return cells[size_t(row) * cols.size() + size_t(col)]; }
+    const Cell& At(qint64 row, int col) const { return cells[size_t(row) * cols.size() + size_t(col)]; }
+    const char* Bytes(const Cell& c) const { return arena.data() + c.off; }
+    // A cell as stored (Null, qint64, double, QString, QByteArray) and as
+    // the callers see it (dates as QDateTime, yes/no as bool).
+    QVariant Raw(const Cell& c) const;
+    QVariant Value(const Cell& c, Kind kind) const;
+    void Store(Cell& c, const QVariant& raw);
+    int Bind(sqlite3_stmt* st, int index, const Cell& c) const;
+
     bool HasCurrent() const { return !currentDeleted && pos >= 0 && pos < rows; }
     void EndEdit();
     bool RereadRow(qint64 rowid, std::vector<QVariant>& values);
@@ -113,13 +156,14 @@ public:
     bool updatable = false;
 
     std::vector<Column> cols;
-    std::vector<QVariant> cells;  // row after row
+    std::vector<Cell> cells;  // row after row
+    std::string arena;
     std::vector<qint64> rowids;
     qint64 rows = 0;
     qint64 pos = 0;  // -1 before the first row, rows after the last
 
     enum Mode { None, Adding, Editing } mode = None;
-    std::vector<QVariant> buffer;
+    std::vector<QVariant> buffer;  // the edit buffer, stored forms
     std::vector<char> dirty;
     bool currentDeleted = false;
     bool noMatch = false;

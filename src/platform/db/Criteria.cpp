@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <QSet>
+#include <cstring>
 
 namespace db {
 
@@ -19,6 +20,21 @@ enum class Tri { False, True, Null };
 
 Tri Not(Tri v) { return v == Tri::Null ? Tri::Null : v == Tri::True ? Tri::False : Tri::True; }
 
+// A value to compare: a row's cell or a constant of the criteria.
+struct View {
+    Cell::Type type = Cell::Null;
+    qint64 i = 0;
+    double d = 0;
+    const char* s = nullptr;  // UTF-8 text
+    int n = 0;
+    Kind kind = Kind::Any;
+    bool IsNull() const { return type == Cell::Null; }
+    bool IsNumber() const { return type == Cell::Int || type == Cell::Real; }
+    double Number() const { return type == Cell::Int ? double(i) : d; }
+    QString Text() const { return IsNumber() ? (type == Cell::Int ? QString::number(i) : text::NumberText(d))
+                                             : QString::fromUtf8(s, n); }
+};
+
 struct Node {
     enum Type { Or, And, NotOp, Truthy, Cmp, Like, IsNull, Between, In, Field, Const };
     Type type = Const;
@@ -27,8 +43,20 @@ struct Node {
     std::vector<std::unique_ptr<Node>> kids;
     int field = -1;
     Kind kind = Kind::Any;
-    QVariant value;
+    QByteArray utf8;  // a text constant
+    View value;       // a constant
     std::unique_ptr<text::LikePattern> pattern;
+
+    void SetText(const QString& t, Kind k = Kind::Any) {
+        utf8 = t.toUtf8();
+        value.type = Cell::Text;
+        value.s = utf8.constData();
+        value.n = int(utf8.size());
+        value.kind = k;
+        kind = k;
+    }
+    void SetInt(qint64 v) { value.type = Cell::Int; value.i = v; }
+    void SetReal(double v) { value.type = Cell::Real; value.d = v; }
 };
 
 const QSet<QString>& Keywords() {
@@ -37,47 +65,39 @@ const QSet<QString>& Keywords() {
     return k;
 }
 
-bool IsNumeric(const QVariant& v) {
-    const int t = v.typeId();
-    return t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Bool || t == QMetaType::Int;
-}
-
-const QString& Str(const QVariant& v) { return *static_cast<const QString*>(v.constData()); }
-
 // Compares two values as the database would; false when either is Null.
-bool CompareValues(const QVariant& a, Kind ka, const QVariant& b, Kind kb, int& r) {
-    if (!a.isValid() || !b.isValid() || a.isNull() || b.isNull()) return false;
-    const int ta = a.typeId(), tb = b.typeId();
-    if (ta == QMetaType::QString && tb == QMetaType::QString) {
-        if (ka == Kind::Date || kb == Kind::Date) r = QString::compare(Str(a), Str(b));
-        else r = text::Compare(Str(a), Str(b));
-        return true;
-    }
-    if (ta == QMetaType::LongLong && tb == QMetaType::LongLong) {
-        const qint64 x = a.toLongLong(), y = b.toLongLong();
-        r = x < y ? -1 : x > y ? 1 : 0;
-        return true;
-    }
-    const bool na = IsNumeric(a), nb = IsNumeric(b);
-    if (na && nb) {
-        const double x = a.toDouble(), y = b.toDouble();
-        r = x < y ? -1 : x > y ? 1 : 0;
-        return true;
-    }
-    if (na != nb) {
-        const QVariant& num = na ? a : b;
-        const QVariant& other = na ? b : a;
-        double d;
-        if (other.typeId() == QMetaType::QString && text::ParseNumber(Str(other), d)) {
-            const double x = na ? num.toDouble() : d, y = na ? d : num.toDouble();
-            r = x < y ? -1 : x > y ? 1 : 0;
-            return true;
+bool CompareViews(const View& a, const View& b, int& r) {
+    if (a.IsNull() || b.IsNull()) return false;
+    const bool ta = a.type == Cell::Text || a.type == Cell::Blob;
+    const bool tb = b.type == Cell::Text || b.type == Cell::Blob;
+    if (ta && tb) {
+        if (a.kind == Kind::Date || b.kind == Kind::Date) {  // stored dates: plain byte order
+            const int c = std::memcmp(a.s, b.s, size_t(std::min(a.n, b.n)));
+            r = c != 0 ? c : (a.n < b.n ? -1 : a.n > b.n ? 1 : 0);
+        } else {
+            r = text::Compare(a.s, a.n, b.s, b.n);
         }
-        const QString ns = text::ValueText(num);
-        r = na ? text::Compare(ns, other.toString()) : text::Compare(other.toString(), ns);
         return true;
     }
-    r = text::Compare(a.toString(), b.toString());
+    if (a.type == Cell::Int && b.type == Cell::Int) {
+        r = a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
+        return true;
+    }
+    if (a.IsNumber() && b.IsNumber()) {
+        const double x = a.Number(), y = b.Number();
+        r = x < y ? -1 : x > y ? 1 : 0;
+        return true;
+    }
+    // A number and a text: the text read as a number when it is one.
+    const View& num = a.IsNumber() ? a : b;
+    const View& other = a.IsNumber() ? b : a;
+    double d;
+    if (text::ParseNumber(other.Text(), d)) {
+        const double x = a.IsNumber() ? num.Number() : d, y = a.IsNumber() ? d : num.Number();
+        r = x < y ? -1 : x > y ? 1 : 0;
+        return true;
+    }
+    r = text::Compare(a.Text(), b.Text());
     return true;
 }
 
@@ -182,8 +202,8 @@ private:
             auto n = std::make_unique<Node>();
             n->type = Node::Like;
             n->negate = negate;
-            if (rhs->type == Node::Const && rhs->value.isValid())
-                n->pattern = std::make_unique<text::LikePattern>(text::ValueText(rhs->value));
+            if (rhs->type == Node::Const && !rhs->value.IsNull())
+                n->pattern = std::make_unique<text::LikePattern>(rhs->value.Text());
             n->kids.push_back(std::move(lhs));
             n->kids.push_back(std::move(rhs));
             return n;
@@ -248,14 +268,14 @@ private:
         auto n = std::make_unique<Node>();
         n->type = Node::Const;
         switch (k.type) {
-        case Tok::String: n->value = k.text; ++i_; return n;
-        case Tok::Date: n->value = k.text; n->kind = Kind::Date; ++i_; return n;
+        case Tok::String: n->SetText(k.text); ++i_; return n;
+        case Tok::Date: n->SetText(k.text, Kind::Date); ++i_; return n;
         case Tok::Number: {
             ++i_;
             bool ok = false;
             const qint64 v = k.text.toLongLong(&ok);
-            if (ok) n->value = v;
-            else n->value = k.text.toDouble();
+            if (ok) n->SetInt(v);
+            else n->SetReal(k.text.toDouble());
             return n;
         }
         case Tok::Op:
@@ -263,17 +283,17 @@ private:
                 i_ += 2;
                 bool ok = false;
                 const qint64 v = t_[i_ - 1].text.toLongLong(&ok);
-                if (ok) n->value = -v;
-                else n->value = -t_[i_ - 1].text.toDouble();
+                if (ok) n->SetInt(-v);
+                else n->SetReal(-t_[i_ - 1].text.toDouble());
                 return n;
             }
             return Fail();
         case Tok::Ident:
         case Tok::QIdent: {
             if (k.type == Tok::Ident) {
-                if (sql::IsKeyword(k, "True")) { n->value = qint64(-1); ++i_; return n; }
-                if (sql::IsKeyword(k, "False")) { n->value = qint64(0); ++i_; return n; }
-                if (sql::IsKeyword(k, "Null")) { n->value = QVariant(); ++i_; return n; }
+                if (sql::IsKeyword(k, "True")) { n->SetInt(-1); ++i_; return n; }
+                if (sql::IsKeyword(k, "False")) { n->SetInt(0); ++i_; return n; }
+                if (sql::IsKeyword(k, "Null")) { ++i_; return n; }
                 if (Keywords().contains(k.text.toUpper())) return Fail();
             }
             if (i_ + 1 < t_.size() && t_[i_ + 1].type == Tok::Op && t_[i_ + 1].text == QLatin1String("(")) return Fail();
@@ -311,25 +331,26 @@ public:
     bool Matches(long long row) override { return Eval(*root_, row) == Tri::True; }
 
 private:
-    static const QVariant& Null() {
-        static const QVariant n;
-        return n;
-    }
-    const QVariant& Value(const Node& n, qint64 row) const {
-        if (n.type == Node::Field) return rs_.Cell(row, n.field);
+    View Operand(const Node& n, qint64 row) const {
         if (n.type == Node::Const) return n.value;
-        return Null();
+        View v;
+        if (n.type != Node::Field) return v;
+        const Cell& c = rs_.At(row, n.field);
+        v.type = c.type;
+        v.kind = n.kind;
+        switch (c.type) {
+        case Cell::Int: v.i = c.i; break;
+        case Cell::Real: v.d = c.d; break;
+        case Cell::Text:
+        case Cell::Blob: v.s = rs_.Bytes(c); v.n = int(c.len); break;
+        default: break;
+        }
+        return v;
     }
 
     Tri Compare(const Node& a, const Node& b, int op, qint64 row) const {
-        const QVariant& va = Value(a, row);
-        const QVariant& vb = Value(b, row);
-        // Equality of texts of different lengths is settled without comparing.
-        if (op <= 1 && va.typeId() == QMetaType::QString && vb.typeId() == QMetaType::QString &&
-            Str(va).size() != Str(vb).size())
-            return op == 0 ? Tri::False : Tri::True;
         int r;
-        if (!CompareValues(va, a.kind, vb, b.kind, r)) return Tri::Null;
+        if (!CompareViews(Operand(a, row), Operand(b, row), r)) return Tri::Null;
         bool res = false;
         switch (op) {
         case 0: res = r == 0; break;
@@ -361,18 +382,17 @@ private:
         case Node::NotOp: return Not(Eval(*n.kids[0], row));
         case Node::Cmp: return Compare(*n.kids[0], *n.kids[1], n.op, row);
         case Node::Like: {
-            const QVariant& v = Value(*n.kids[0], row);
-            const QVariant& p = Value(*n.kids[1], row);
-            if (v.isNull() || p.isNull() || !v.isValid() || !p.isValid()) return Tri::Null;
+            const View v = Operand(*n.kids[0], row);
+            const View p = Operand(*n.kids[1], row);
+            if (v.IsNull() || p.IsNull()) return Tri::Null;
             bool m;
-            const QString vs = v.typeId() == QMetaType::QString ? Str(v) : text::ValueText(v);
-            if (n.pattern) m = n.pattern->Matches(vs);
-            else m = text::LikePattern(text::ValueText(p)).Matches(vs);
+            if (n.pattern && !v.IsNumber()) m = n.pattern->Matches(v.s, v.n);
+            else if (n.pattern) m = n.pattern->Matches(v.Text());
+            else m = text::LikePattern(p.Text()).Matches(v.Text());
             return m != n.negate ? Tri::True : Tri::False;
         }
         case Node::IsNull: {
-            const QVariant& v = Value(*n.kids[0], row);
-            const bool isNull = !v.isValid() || v.isNull();
+            const bool isNull = Operand(*n.kids[0], row).IsNull();
             return isNull != n.negate ? Tri::True : Tri::False;
         }
         case Node::Between: {
@@ -395,11 +415,11 @@ private:
             return n.negate ? Tri::True : Tri::False;
         }
         case Node::Truthy: {
-            const QVariant& v = Value(*n.kids[0], row);
-            if (!v.isValid() || v.isNull()) return Tri::Null;
+            const View v = Operand(*n.kids[0], row);
+            if (v.IsNull()) return Tri::Null;
             double d = 0;
-            if (IsNumeric(v)) d = v.toDouble();
-            else if (!text::ParseNumber(v.toString(), d)) return Tri::False;
+            if (v.IsNumber()) d = v.Number();
+            else if (!text::ParseNumber(v.Text(), d)) return Tri::False;
             return d != 0 ? Tri::True : Tri::False;
         }
         default: return Tri::Null;
@@ -418,7 +438,7 @@ public:
         : st_(st), cols_(std::move(cols)), rs_(rs) {}
     ~SqlCriteria() override { sqlite3_finalize(st_); }
     bool Matches(long long row) override {
-        for (size_t k = 0; k < cols_.size(); ++k) BindValue(st_, int(k) + 1, rs_.Cell(row, cols_[k]));
+        for (size_t k = 0; k < cols_.size(); ++k) rs_.Bind(st_, int(k) + 1, rs_.At(row, cols_[k]));
         const int rc = sqlite3_step(st_);
         bool match = false;
         if (rc == SQLITE_ROW) match = sqlite3_column_int(st_, 0) != 0;
@@ -457,8 +477,14 @@ std::unique_ptr<Criteria> CompileSql(std::vector<Token> t, const RecordsetImpl& 
         auto at = std::find(cols.begin(), cols.end(), idx);
         const int number = at == cols.end() ? int(cols.size()) + 1 : int(at - cols.begin()) + 1;
         if (at == cols.end()) cols.push_back(idx);
+        // The row's value compares as the column would: texts with the
+        // program's collation, numbers with numeric affinity.
+        const Kind kind = rs.cols[size_t(idx)].kind;
+        QString param = QStringLiteral("?%1").arg(number);
+        if (kind == Kind::Text) param = QStringLiteral("(CAST(%1 AS TEXT) COLLATE %2)").arg(param, QLatin1String(sql::kCollation));
+        else if (kind == Kind::Int || kind == Kind::Real || kind == Kind::Bool) param = QStringLiteral("CAST(%1 AS NUMERIC)").arg(param);
         t[i].type = Tok::Raw;
-        t[i].text = QStringLiteral("?%1").arg(number);
+        t[i].text = param;
         t.erase(t.begin() + long(i) + 1, t.begin() + long(last) + 1);
     }
     QString error;

@@ -91,9 +91,7 @@ QString Database::Path() const { return d ? d->path : QString(); }
 
 bool Database::Execute(const QString& sql, const QVariantList& params) {
     if (!IsOpen()) { RaiseNotOpen(); return false; }
-    const auto plan = sql::Translate(sql);
-    if (!plan->error.isEmpty()) { RaiseSyntax(plan->error, sql); return false; }
-    return d->Run(*plan, params);
+    return d->Execute(sql, params);
 }
 
 long long Database::RecordsAffected() const { return d ? d->affected : 0; }
@@ -222,6 +220,7 @@ bool Database::CommitTrans() {
                                            : QStringLiteral("RELEASE trans%1").arg(d->transDepth - 1);
     if (!d->Exec(sql)) return false;
     --d->transDepth;
+    d->FinishTransaction();
     return true;
 }
 
@@ -241,6 +240,7 @@ bool Database::Rollback() {
         ok = d->Exec(QStringLiteral("ROLLBACK TO ") + name) && d->Exec(QStringLiteral("RELEASE ") + name);
     }
     if (ok) --d->transDepth;
+    d->FinishTransaction();
     return ok;
 }
 

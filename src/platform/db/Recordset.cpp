@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/AccessText.h"
 #include "platform/db/Criteria.h"
 #include "platform/db/SqlTranslator.h"
 
@@ -22,8 +23,114 @@ void NotOpenRecordset() { Err::Raise(errNotOpen, QStringLiteral("El Recordset no
 // ---------------------------------------------------------------------------
 // RecordsetImpl
 
+namespace {
+// The buffers of the last recordset closed, kept for the next one: reading
+// into memory already in use avoids growing (and faulting in) fresh pages
+// for every recordset of a loop.
+struct Spare {
+    std::vector<Cell> cells;
+    std::string arena;
+    std::vector<qint64> rowids;
+};
+Spare& TheSpare() {
+    thread_local Spare spare;
+    return spare;
+}
+}  // namespace
+
 RecordsetImpl::RecordsetImpl() = default;
-RecordsetImpl::~RecordsetImpl() = default;
+
+RecordsetImpl::~RecordsetImpl() {
+    criteria.reset();
+    Spare& spare = TheSpare();
+    if (cells.capacity() > spare.cells.capacity()) {
+        cells.clear();
+        spare.cells.swap(cells);
+    }
+    if (arena.capacity() > spare.arena.capacity()) {
+        arena.clear();
+        spare.arena.swap(arena);
+    }
+    if (rowids.capacity() > spare.rowids.capacity()) {
+        rowids.clear();
+        spare.rowids.swap(rowids);
+    }
+}
+
+QVariant RecordsetImpl::Raw(const Cell& c) const {
+    switch (c.type) {
+    case Cell::Int: return QVariant(c.i);
+    case Cell::Real: return QVariant(c.d);
+    case Cell::Text: return QVariant(QString::fromUtf8(Bytes(c), int(c.len)));
+    case Cell::Blob: return QVariant(QByteArray(Bytes(c), int(c.len)));
+    default: return QVariant();
+    }
+}
+
+QVariant RecordsetImpl::Value(const Cell& c, Kind kind) const {
+    switch (c.type) {
+    case Cell::Int: return kind == Kind::Bool ? QVariant(c.i != 0) : QVariant(c.i);
+    case Cell::Real: return kind == Kind::Bool ? QVariant(c.d != 0) : QVariant(c.d);
+    case Cell::Text:
+        if (kind == Kind::Date) {
+            text::DateParts p;
+            if (text::ParseIso(Bytes(c), int(c.len), p)) return QVariant(p.toDateTime());
+        }
+        return QVariant(QString::fromUtf8(Bytes(c), int(c.len)));
+    case Cell::Blob: return QVariant(QByteArray(Bytes(c), int(c.len)));
+    default: return QVariant();
+    }
+}
+
+void RecordsetImpl::Store(Cell& c, const QVariant& raw) {
+    c = Cell();
+    if (!raw.isValid() || raw.isNull()) return;
+    switch (raw.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        c.type = Cell::Int;
+        c.i = raw.toLongLong();
+        return;
+    case QMetaType::Bool:
+        c.type = Cell::Int;
+        c.i = raw.toBool() ? -1 : 0;
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        c.type = Cell::Real;
+        c.d = raw.toDouble();
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = raw.toByteArray();
+        c.type = Cell::Blob;
+        c.off = arena.size();
+        c.len = uint32_t(b.size());
+        arena.append(b.constData(), size_t(b.size()));
+        return;
+    }
+    default: {
+        const QByteArray u = raw.toString().toUtf8();
+        c.type = Cell::Text;
+        c.off = arena.size();
+        c.len = uint32_t(u.size());
+        arena.append(u.constData(), size_t(u.size()));
+        return;
+    }
+    }
+}
+
+int RecordsetImpl::Bind(sqlite3_stmt* st, int index, const Cell& c) const {
+    switch (c.type) {
+    case Cell::Int: return sqlite3_bind_int64(st, index, c.i);
+    case Cell::Real: return sqlite3_bind_double(st, index, c.d);
+    case Cell::Text: return sqlite3_bind_text(st, index, Bytes(c), int(c.len), SQLITE_STATIC);
+    case Cell::Blob: return sqlite3_bind_blob(st, index, Bytes(c), int(c.len), SQLITE_STATIC);
+    default: return sqlite3_bind_null(st, index);
+    }
+}
 
 bool RecordsetImpl::Load() {
     if (!db || !db->IsOpen()) { RaiseNotOpen(); return false; }
@@ -48,12 +155,41 @@ bool RecordsetImpl::Load() {
     }
     names.clear();
     rereadMap.clear();
+    Spare& spare = TheSpare();
+    if (cells.capacity() < spare.cells.capacity()) cells.swap(spare.cells);
+    if (arena.capacity() < spare.arena.capacity()) arena.swap(spare.arena);
+    if (rowids.capacity() < spare.rowids.capacity()) rowids.swap(spare.rowids);
     cells.clear();
+    arena.clear();
     rowids.clear();
     rows = 0;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        for (int c = 0; c < visible; ++c) cells.push_back(ReadRaw(st, c));
+        for (int c = 0; c < visible; ++c) {
+            Cell& cell = cells.emplace_back();
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                cell.type = Cell::Int;
+                cell.i = sqlite3_column_int64(st, c);
+                break;
+            case SQLITE_FLOAT:
+                cell.type = Cell::Real;
+                cell.d = sqlite3_column_double(st, c);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const bool isText = sqlite3_column_type(st, c) == SQLITE_TEXT;
+                const char* p = isText ? reinterpret_cast<const char*>(sqlite3_column_text(st, c))
+                                       : static_cast<const char*>(sqlite3_column_blob(st, c));
+                cell.type = isText ? Cell::Text : Cell::Blob;
+                cell.len = uint32_t(sqlite3_column_bytes(st, c));
+                cell.off = arena.size();
+                arena.append(p ? p : "", cell.len);
+                break;
+            }
+            default: break;
+            }
+        }
         if (updatable) rowids.push_back(sqlite3_column_int64(st, visible));
         ++rows;
     }
@@ -61,6 +197,7 @@ bool RecordsetImpl::Load() {
         RaiseSqlite(db->handle, rc, sqlText);
         db->Done(st, cacheable);
         cells.clear();
+        arena.clear();
         rowids.clear();
         rows = 0;
         return false;
@@ -173,7 +310,7 @@ QVariant Recordset::Field(int index) const {
         else NoCurrent();
         return QVariant();
     }
-    return Present(d->Cell(d->pos, index), kind);
+    return d->Value(d->At(d->pos, index), kind);
 }
 
 void Recordset::SetField(const QString& name, const QVariant& value) {
@@ -215,8 +352,8 @@ void Recordset::Edit() {
     if (!d->updatable) { NotUpdatable(); return; }
     if (!d->HasCurrent()) { NoCurrent(); return; }
     d->mode = RecordsetImpl::Editing;
-    d->buffer.assign(d->cells.begin() + d->pos * qint64(d->cols.size()),
-                     d->cells.begin() + (d->pos + 1) * qint64(d->cols.size()));
+    d->buffer.resize(d->cols.size());
+    for (size_t c = 0; c < d->cols.size(); ++c) d->buffer[c] = d->Raw(d->At(d->pos, int(c)));
     d->dirty.assign(d->cols.size(), 0);
 }
 
@@ -272,7 +409,7 @@ bool Recordset::Update() {
         const qint64 newId = sqlite3_last_insert_rowid(d->db->handle);
         d->RereadRow(newId, values);
         const bool atEnd = d->pos >= d->rows;
-        d->cells.insert(d->cells.end(), values.begin(), values.end());
+        for (const QVariant& v : values) d->Store(d->cells.emplace_back(), v);
         d->rowids.push_back(newId);
         ++d->rows;
         if (atEnd) d->pos = d->rows;
@@ -284,7 +421,7 @@ bool Recordset::Update() {
             return false;
         }
         d->RereadRow(rowid, values);
-        std::copy(values.begin(), values.end(), d->cells.begin() + d->pos * qint64(ncols));
+        for (size_t c = 0; c < ncols; ++c) d->Store(d->cells[size_t(d->pos) * ncols + c], values[c]);
         d->lastModified = d->pos;
     }
     d->EndEdit();

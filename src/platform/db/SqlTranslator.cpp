@@ -3,6 +3,7 @@
 #include "platform/db/AccessText.h"
 
 #include <QCache>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
@@ -325,16 +326,43 @@ const QHash<QString, QString>& FunctionMap() {
     return map;
 }
 
+// Functions whose text results compare as stored texts do (case ignored).
+const QSet<QString>& TextFunctions() {
+    static const QSet<QString> f = {"acc_cat", "acc_mid", "acc_left", "acc_right", "acc_trim", "acc_ltrim",
+                                    "acc_rtrim", "acc_ucase", "acc_lcase", "acc_format", "acc_cstr", "acc_str",
+                                    "acc_space", "acc_string", "acc_chr", "acc_strreverse", "acc_monthname",
+                                    "acc_weekdayname"};
+    return f;
+}
+
 void RenameFunctions(Toks& t) {
     static const QSet<QString> tablePrefix = {"INTO", "TABLE", "UPDATE", "FROM", "JOIN", "INDEX", "REFERENCES", "ON"};
     const auto& map = FunctionMap();
     for (int i = 0; i < int(t.size()); ++i) {
-        if (t[i].type != Tok::Ident || !FollowedByParen(t, i) || AfterDot(t, i)) continue;
+        const bool raw = t[i].type == Tok::Raw && t[i].text == QLatin1String("acc_cat(");
+        if (!raw && (t[i].type != Tok::Ident || !FollowedByParen(t, i) || AfterDot(t, i))) continue;
         if (i > 0 && t[i - 1].type == Tok::Ident && tablePrefix.contains(t[i - 1].text.toUpper())) continue;
-        QString name = t[i].text.toLower();
-        if (name.endsWith(QLatin1Char('$'))) name.chop(1);
-        const auto it = map.constFind(name);
-        if (it != map.constEnd()) t[i].text = it.value();
+        QString name;
+        if (raw) {
+            name = QStringLiteral("acc_cat");
+        } else {
+            name = t[i].text.toLower();
+            if (name.endsWith(QLatin1Char('$'))) name.chop(1);
+            const auto it = map.constFind(name);
+            if (it == map.constEnd()) continue;
+            t[i].text = it.value();
+            name = it.value();
+        }
+        if (!TextFunctions().contains(name)) continue;
+        // The call's closing parenthesis: acc_cat( opens inside its own token.
+        int depth = raw ? 1 : 0, close = -1;
+        for (int k = raw ? i + 1 : i + 1; k < int(t.size()); ++k) {
+            if (IsOp(t[k], "(")) ++depth;
+            else if (IsOp(t[k], ")") && --depth == 0) { close = k; break; }
+        }
+        if (close > 0)
+            t.insert(t.begin() + close + 1,
+                     Make(Tok::Raw, QStringLiteral("COLLATE ") + QLatin1String(kCollation)));
     }
 }
 
@@ -667,11 +695,18 @@ bool AlterTable(Toks& t, QStringList& out, QString& error) {
     return true;
 }
 
+// The schema name of another file: the same for the same file, so a file
+// attached once (and kept until a transaction ends) is found again.
+QString AliasFor(const QString& file) {
+    return QStringLiteral("ext_") +
+           QString::fromLatin1(QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
 // "name IN 'file'" anywhere: the table lives in another database file.
 void ExternalTables(Toks& t, std::vector<Attachment>& attachments) {
     for (int i = 1; i + 1 < int(t.size()); ++i) {
         if (!IsKeyword(t[i], "IN") || t[i + 1].type != Tok::String || !IsName(t[i - 1])) continue;
-        const QString alias = QStringLiteral("ext%1").arg(attachments.size());
+        const QString alias = AliasFor(t[i + 1].text);
         attachments.push_back({alias, t[i + 1].text});
         Token& name = t[i - 1];
         name.text = alias + QLatin1Char('.') + QuoteIdent(name.text);
@@ -764,7 +799,7 @@ bool TranslateOne(Toks t, Plan& plan) {
                 plan.intoTable = t[i + 1].text;
                 int end = i + 2;
                 if (end + 1 < int(t.size()) && IsKeyword(t[end], "IN") && t[end + 1].type == Tok::String) {
-                    plan.intoSchema = QStringLiteral("ext%1").arg(plan.attachments.size());
+                    plan.intoSchema = AliasFor(t[end + 1].text);
                     plan.attachments.push_back({plan.intoSchema, t[end + 1].text});
                     end += 2;
                 }

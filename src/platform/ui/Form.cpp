@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,6 +30,13 @@ Form* FormAround(QObject* o) {
     for (QObject* p = o; p; p = p->parent())
         if (Form* f = FormOf(p)) return f;
     return nullptr;
+}
+
+// Child windows carry no toolkit logo in their title bar.
+QIcon BlankIcon() {
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
 }
 
 // Holds the window's controls inside a child window; its size hint is the
@@ -165,6 +174,7 @@ void Form::Load_() {
         auto* body = new FormBody;
         sub = new QMdiSubWindow;
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        sub->setWindowIcon(BlankIcon());
         sub->setWidget(body);
         area->addSubWindow(sub);
         if (!area->property("garvendoActivation").toBool()) {
@@ -234,14 +244,17 @@ Form* Form::Active() {
 void Form::Show() {
     Widget();
     if (!frame_) return;
+    const bool scripted = Dialogs::Scripted();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
         sub->show();
         sub->raise();
         if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
     } else {
         frame_->show();
-        frame_->raise();
-        if (!Dialogs::Scripted()) frame_->activateWindow();
+        if (!scripted) {
+            frame_->raise();
+            frame_->activateWindow();
+        }
     }
     if (frame_) Activated(this);
 }

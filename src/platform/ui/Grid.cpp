@@ -422,6 +422,7 @@ int Grid::FixedHeight() const {
 }
 
 void Grid::SyncFixedRows() {
+    if (!fixedView_) return;   // still being built
     const int cols = columnCount();
     for (int c = 0; c < cols; ++c) {
         const bool hidden = isColumnHidden(c);
@@ -438,6 +439,7 @@ void Grid::SyncFixedRows() {
 }
 
 void Grid::PlaceFixedRows() {
+    if (!fixedView_) return;   // still being built
     const int height = FixedHeight();
     const QRect area = viewport()->geometry();
     if (height <= 0 || area.isEmpty()) {
@@ -453,6 +455,7 @@ void Grid::PlaceFixedRows() {
 void Grid::updateGeometries() {
     QTableWidget::updateGeometries();
     PlaceFixedRows();
+    if (pendingTopRow_ >= 0 && isVisible()) SetTopRow(pendingTopRow_);
 }
 
 void Grid::resizeEvent(QResizeEvent* e) {
@@ -603,6 +606,11 @@ int Grid::TopRow() const {
 
 void Grid::SetTopRow(int row) {
     if (row < fixedRows_ || row >= rowCount()) return;
+    if (!isVisible()) {
+        pendingTopRow_ = row;
+        return;
+    }
+    pendingTopRow_ = -1;
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(std::clamp(row - fixedRows_, 0, bar->maximum()));
     while (TopRow() < row && bar->value() < bar->maximum()) bar->setValue(bar->value() + 1);
@@ -775,7 +783,7 @@ void Grid::mouseMoveEvent(QMouseEvent* e) {
 }
 
 bool Grid::eventFilter(QObject* obj, QEvent* ev) {
-    if (obj == fixedView_->viewport()) {
+    if (fixedView_ && obj == fixedView_->viewport()) {
         switch (ev->type()) {
         case QEvent::MouseButtonPress: {
             auto* me = static_cast<QMouseEvent*>(ev);

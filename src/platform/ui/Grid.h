@@ -81,7 +81,8 @@ public:
     void SetRowSel(int row);
     int ColSel() const { return colSel_; }
     void SetColSel(int col);
-    // The first non-fixed row on view.
+    // The first non-fixed row on view (set before the grid is on screen, it
+    // applies when the grid shows).
     int TopRow() const;
     void SetTopRow(int row);
 
@@ -184,6 +185,7 @@ private:
     int selectionMode_ = flexSelectionFree;
     bool syncing_ = false;
     bool skipClick_ = false;
+    int pendingTopRow_ = -1;   // asked for before the grid was on screen
     QList<int> colAlignment_;
     QList<int> fixedAlignment_;
     QTableView* fixedView_ = nullptr;

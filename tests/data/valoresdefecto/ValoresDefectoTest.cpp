@@ -81,7 +81,7 @@ TEST_F(ValoresDefectoTest, TheTaxNameFallsBackToIVA) {
         Basico::Carga_Valores_Defecto();
         EXPECT_EQ(Basico::Nombres_Impuesto[1], "IVA") << c.what;
     }
-    NameTable();
+    Exec("DELETE FROM Nombres_Imp");
     Exec("INSERT INTO Nombres_Imp VALUES ('I.V.A.', 1)");
     Basico::Carga_Valores_Defecto();
     EXPECT_EQ(Basico::Nombres_Impuesto[1], "I.V.A.");

@@ -21,8 +21,10 @@ TEST_F(Compaction, CopiesEverythingIntoANewFile) {
     db::Database d = WithClients();
     ASSERT_TRUE(d.Execute(QStringLiteral("CREATE Unique INDEX indice ON Clientes(Codigo)")));
     ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE Relleno (Texto MEMO)")));
+    ASSERT_TRUE(d.BeginTrans());
     for (int i = 0; i < 200; ++i)
         d.Execute(QStringLiteral("INSERT INTO Relleno VALUES (?)"), {QString(2000, QLatin1Char('x'))});
+    ASSERT_TRUE(d.CommitTrans());
     d.Execute(QStringLiteral("DELETE FROM Relleno"));
     const QString source = d.Path();
     d.Close();

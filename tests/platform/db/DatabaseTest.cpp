@@ -173,8 +173,10 @@ TEST_F(DatabaseFile, ManyDistinctStatementsOnOneConnection) {
     db::Database d = Fresh();
     ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE N (V LONG)")));
     // More statements than the cache holds; each still runs right.
+    ASSERT_TRUE(d.BeginTrans());
     for (int i = 0; i < 150; ++i)
         ASSERT_TRUE(d.Execute(QStringLiteral("INSERT INTO N VALUES (%1)").arg(i)));
+    ASSERT_TRUE(d.CommitTrans());
     for (int i = 0; i < 150; i += 7)
         ASSERT_EQ(d.Scalar(QStringLiteral("SELECT Count(*) FROM N WHERE V >= %1").arg(i)).toInt(), 150 - i);
 }
@@ -190,7 +192,8 @@ struct Holder {
             sqlite3* h = nullptr;
             sqlite3_open(file.c_str(), &h);
             sqlite3_exec(h, begin, nullptr, nullptr, nullptr);
-            sqlite3_exec(h, "UPDATE Clientes SET Visitas = 99 WHERE Codigo = 'C1'", nullptr, nullptr, nullptr);
+            // Numbers only: a raw connection has no text collation.
+            sqlite3_exec(h, "UPDATE Clientes SET Visitas = 99 WHERE Visitas = 3", nullptr, nullptr, nullptr);
             locked.set_value();
             std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
             sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);

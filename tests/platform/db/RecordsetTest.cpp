@@ -208,7 +208,7 @@ TEST_F(RecordsetRows, FindWalksTheMatchingRows) {
         {"[Clientes].[Visitas] = '7'", "C3"},
         {"Visitas = 7.0", "C3"},
         {"Activo", "C1,C10,C3"},
-        {"Nombre > 'nuñez'", "C10,C4"},
+        {"Nombre > 'nuñez'", "C10,C3,C4"},
         {"Saldo < -1 And (Nombre = 'x' Or Visitas < 1)", "C2"},
         {"Left(Codigo, 2) = 'C1'", "C1,C10"},
         {"Nombre & '' = 'NUÑO'", "C4"},

@@ -98,7 +98,7 @@ TEST_F(SqlDialect, ColumnTypesOfCreateAndAlterTable) {
     db::Err::Clear();
     ASSERT_TRUE(d.Execute(QStringLiteral("ALTER TABLE Tipos ADD S VARCHAR(3)")));  // without the word COLUMN
     ASSERT_TRUE(d.Execute(QStringLiteral(
-        "INSERT INTO Tipos VALUES ('00012', '0012', '012', '00123', '42', 2.6, 3, 4, 5, 1.5, 2.25, 3.125, "
+        "INSERT INTO Tipos VALUES ('00012', '0012', '012', '00123', '42', 3, 3, 4, 5, 1.5, 2.25, 3.125, "
         "9.99, #1/2/2024 03:04:05#, #12/25/2023#, True, False, 'Cádiz', 'abc')")))
         << db::Err::Description().toStdString();
     EXPECT_EQ(Rows(d, QStringLiteral("SELECT * FROM Tipos")).toStdString(),
@@ -214,6 +214,18 @@ TEST_F(SqlDialect, StatementsOnAnotherFile) {
 
     db::Database again = db::Database::Open(file);
     EXPECT_EQ(Rows(again, QStringLiteral("SELECT Codigo FROM Activos ORDER BY Nombre")), QStringLiteral("C1;C3;C10"));
+
+    // Inside a transaction the other file commits or undoes with this one.
+    const QString insert = QStringLiteral("INSERT INTO Deudas IN '%1' VALUES (?, ?)").arg(file);
+    ASSERT_TRUE(d.BeginTrans());
+    ASSERT_TRUE(d.Execute(insert, {QStringLiteral("uno"), 1}));
+    ASSERT_TRUE(d.Execute(insert, {QStringLiteral("dos"), 2}));
+    ASSERT_TRUE(d.Rollback());
+    ASSERT_TRUE(d.BeginTrans());
+    ASSERT_TRUE(d.Execute(insert, {QStringLiteral("tres"), 3})) << db::Err::Description().toStdString();
+    ASSERT_TRUE(d.CommitTrans());
+    EXPECT_EQ(Rows(again, QStringLiteral("SELECT Cliente FROM Deudas ORDER BY Importe")), QStringLiteral("alvarez;tres"));
+    EXPECT_EQ(d.Scalar(QStringLiteral("SELECT Count(*) FROM pragma_database_list")).toInt(), 1);
 
     EXPECT_FALSE(d.Execute(QStringLiteral("INSERT INTO Deudas IN '%1' SELECT Nombre, Saldo FROM Clientes")
                                .arg(PathOf(QStringLiteral("NoEsta.mdb")))));

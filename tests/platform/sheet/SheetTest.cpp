@@ -27,7 +27,9 @@ TEST(SheetNumbers, TypedTextsThatReadAsNumbers) {
     for (const Case& c : cases) {
         double v = -1;
         EXPECT_EQ(sheet::ReadsAsNumber(QString::fromUtf8(c.text), &v), c.number) << c.text;
-        if (c.number) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
     }
 }
 

@@ -87,6 +87,15 @@ GARVENDO_FORM_IMPL(FrmElige, frmElige)
 
 class FormTest : public TestEnv {
 protected:
+    // The windows outlive each test, as they outlive their closing.
+    void SetUp() override {
+        TestEnv::SetUp();
+        FrmFicha& f = frmFicha();
+        f.cargas = f.activaciones = f.descargas = 0;
+        f.motivoCierre = -1;
+        f.teclas.clear();
+        f.boConsumeF6 = false;
+    }
     void TearDown() override {
         frmFicha().boNegarCierre = false;
         frmFicha().Close();

@@ -301,10 +301,12 @@ TEST_F(GridTest, CaptionRowsStayOnViewWhileTheRestScrolls) {
     Grid g;
     FillList(g, 100);
     g.resize(400, 200);
+    g.SetTopRow(30);   // asked before the grid is on screen
+    EXPECT_EQ(g.TopRow(), 1);
     g.show();
     QApplication::processEvents();
 
-    EXPECT_EQ(g.TopRow(), 1);
+    EXPECT_EQ(g.TopRow(), 30);
     g.SetTopRow(50);
     EXPECT_EQ(g.TopRow(), 50);
 
@@ -325,6 +327,22 @@ TEST_F(GridTest, CaptionRowsStayOnViewWhileTheRestScrolls) {
     EXPECT_EQ(g.MouseCol(), 1);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(g.Row(), 1);   // a caption click does not move the current cell
+
+    // A double click on a row: one Click, then DblClick, and the row is current.
+    int doubles = 0;
+    QObject::connect(&g, &Grid::DblClick, [&] { ++doubles; });
+    const QPoint cell(g.columnViewportPosition(1) + 5, g.rowViewportPosition(55) + 5);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, cell, g.viewport()->mapToGlobal(cell), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(g.viewport(), &e);
+    }
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(g.MouseRow(), 55);
+    EXPECT_EQ(g.Row(), 55);
+    EXPECT_EQ(g.Col(), 1);
 
     // Moving to a row scrolled under the captions brings it back into view.
     g.setFocus();

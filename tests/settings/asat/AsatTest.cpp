@@ -52,8 +52,10 @@ protected:
             if (key == 0) {
                 f.Ctl<QPushButton>("Command1")->click();
             } else {
-                QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
-                QApplication::sendEvent(f.Ctl<QLineEdit>("txtRet"), &ev);
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(f.Ctl<QLineEdit>("txtRet"), &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+                if (f.IsLoaded()) QApplication::sendEvent(f.Ctl<QLineEdit>("txtRet"), &release);
             }
         });
         frmImpu().Entrar();

@@ -316,18 +316,34 @@ TEST_F(SeriesTest, ChooserReturnsTheChosenSeriesOnlyWhenAccepted) {
     Insert({{"A", 1, 1}, {"B", 0, 0}});
     ui::Dialogs::QueueModal([](ui::Form& f) {
         f.Ctl<QComboBox>("cmbSerie")->setCurrentIndex(1);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(f.Ctl<QComboBox>("cmbSerie"), &enter);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(f.Ctl<QComboBox>("cmbSerie"), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(f.Ctl<QComboBox>("cmbSerie"), &release);
     });
     EXPECT_EQ(frmFijaSerie().Devuelve_Serie(), "B");
 
     ui::Dialogs::QueueModal([](ui::Form& f) {
         f.Ctl<QComboBox>("cmbSerie")->setCurrentIndex(1);
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(f.Ctl<QComboBox>("cmbSerie"), &esc);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(f.Ctl<QComboBox>("cmbSerie"), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(f.Ctl<QComboBox>("cmbSerie"), &release);
     });
     EXPECT_EQ(frmFijaSerie().Devuelve_Serie(), "");
     EXPECT_EQ(frmFijaSerie().Devuelve_Serie(), "");   // no handler: closed unaccepted
+}
+
+TEST_F(SeriesTest, ChooserIgnoresTheReleaseOfTheKeyThatOpenedIt) {
+    Insert({{"A", 1, 1}, {"B", 0, 0}});
+    bool open = false;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(f.Ctl<QComboBox>("cmbSerie"), &release);
+        open = f.IsLoaded();
+    });
+    EXPECT_EQ(frmFijaSerie().Devuelve_Serie(), "");
+    EXPECT_TRUE(open);
 }
 
 TEST_F(SeriesTest, ChooserWithoutADefaultSelectsNothing) {
