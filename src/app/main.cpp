@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "data/Instalacion.h"
 #include "platform/files/Paths.h"
 #include "shell/MDIPrinc.h"
 
@@ -20,6 +21,11 @@ int main(int argc, char** argv) {
 
     // Files opened by bare name are found in the program folder.
     QDir::setCurrent(files::ProgramFolder());
+
+    // A new installation gets its master database; the upgrade ladder then
+    // brings every database to the current schema.
+    Instalacion::Prepara_Ventas();
+    MDIPrinc().Actualiza_Mod();
 
     MDIPrinc().Show();
     return app.exec();

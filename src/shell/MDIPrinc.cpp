@@ -1,13 +1,23 @@
 #include "shell/MDIPrinc.h"
 
+#include "common/Basico.h"
+#include "data/ValoresDefecto.h"
+#include "platform/files/Paths.h"
+#include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
+#include "settings/frmContadores.h"
+#include "settings/frmMonedas.h"
+#include "settings/frmMonedas2.h"
+#include "settings/frmPais.h"
+#include "settings/frmSeries.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -38,6 +48,22 @@ QWidget* FrmMDIPrinc::CreateTopLevel() {
 
 void FrmMDIPrinc::Build(QWidget* top) {
     auto* window = static_cast<QMainWindow*>(top);
+
+    QMenu* conf = window->menuBar()->addMenu(QStringLiteral("&Configuraciones"));
+    conf->setObjectName(QStringLiteral("mnuConfiguraciones"));
+    auto addItem = [window](QMenu* menu, const QString& name, const QString& caption,
+                            std::function<void()> action) {
+        QAction* item = menu->addAction(caption);
+        item->setObjectName(name);
+        QObject::connect(item, &QAction::triggered, window, std::move(action));
+    };
+    addItem(conf, QStringLiteral("mnuEuro"), QStringLiteral("&Monedas"), [] {
+        ui::WaitCursor wait;
+        frmMonedas().Show();
+    });
+    addItem(conf, QStringLiteral("mnuserie"), QStringLiteral("Series"), [] { frmSeries().Entrar(); });
+    addItem(conf, QStringLiteral("mnuContadores"), QStringLiteral("C&ontadores"),
+            [] { frmContadores().Show(); });
 
     QAction* salir = window->menuBar()->addAction(QStringLiteral("&Salir"));
     salir->setObjectName(QStringLiteral("mnuSalir"));
@@ -87,7 +113,25 @@ void FrmMDIPrinc::Build(QWidget* top) {
 
 void FrmMDIPrinc::Load() {
     SetCaption(QStringLiteral("Garvendo"));
+    Basico::Carga_Valores_Defecto();
+    frmMonedas().Establece_Valores();
     Rellena_Impresoras();
+    primeraActivacion_ = true;
+}
+
+void FrmMDIPrinc::Activate() {
+    if (!primeraActivacion_) return;
+    primeraActivacion_ = false;
+    // First run on this data folder: country, currency and the basic taxes.
+    if (!files::Exists(Basico::Ruta_Fichero(QStringLiteral("ConfIni.ini")))) {
+        frmPais().Devuelve_Pais();
+        frmMonedas2().ShowModal();
+        ui::MsgBox(QStringLiteral("Recuerde: tan sólo se han configurado los parámetros básicos.\n"
+                                  "Más tarde deberá configurar otros parámetros como impresiones, etc. "
+                                  "desde la sección de configuraciones."),
+                   ui::vbInformation, QStringLiteral("Atención"));
+    }
+    Actualiza_Mod();
 }
 
 bool FrmMDIPrinc::QueryUnload() {
@@ -133,7 +177,7 @@ void FrmMDIPrinc::Rellena_Impresoras() {
     list->addItem(QStringLiteral("Envio EMail"));
     const QString current = QPrinterInfo::defaultPrinterName();
     int chosen = 0;
-    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    const QStringList installed = print::InstalledPrinters();
     for (const QString& name : installed) {
         list->addItem(name);
         if (!current.isEmpty() && name == current) chosen = list->count() - 1;
@@ -148,4 +192,15 @@ void FrmMDIPrinc::Fija_Impresora() {
     if (!list) return;
     indiceImpresora_ = list->currentIndex();
     impresoraElegida_ = indiceImpresora_ >= 0 ? list->currentText() : QString();
+    if (indiceImpresora_ < 0) {
+        print::SelectDefaultPrinter();
+    } else if (indiceImpresora_ <= 1) {
+        // Preview/PDF and e-mail print through an installed PDF printer.
+        QString pdf;
+        for (const QString& name : print::InstalledPrinters())
+            if (name.contains(QStringLiteral("PDF"), Qt::CaseInsensitive)) pdf = name;
+        if (!pdf.isEmpty()) print::SelectPrinter(pdf);
+    } else {
+        print::SelectPrinter(impresoraElegida_);
+    }
 }

@@ -79,9 +79,11 @@ protected:
     QWidget* CreateTopLevel() override;
     void Build(QWidget* top) override;
     void Load() override;
+    void Activate() override;
     bool QueryUnload() override;
 
 private:
+    bool primeraActivacion_ = false;
     // Fills the output list: the two PDF outputs, then the installed printers.
     void Rellena_Impresoras();
 

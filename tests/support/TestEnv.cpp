@@ -1,5 +1,9 @@
 #include "support/TestEnv.h"
+#include "platform/db/Database.h"
 #include "platform/files/Paths.h"
+#include "platform/print/Printer.h"
+#include "platform/sheet/Sheet.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "settings/frmConfGral.h"
 
@@ -8,8 +12,16 @@ void TestEnv::SetUp() {
     files::SetProgramFolder(dir_.path());
     frmConfGral().RutaDef.clear();  // the data folder starts as the program folder
     ui::Dialogs::Reset();
+    db::Err::Clear();
+    // Nothing leaves the test: printouts are recorded, programs and files
+    // are not opened, outputs land in the test folder.
+    print::UseRecorder();
+    print::SetPdfFolder(dir_.path());
+    sheet::SetFolder(dir_.path());
+    shell::ClearRequests();
 }
 
 void TestEnv::TearDown() {
     ui::Dialogs::Reset();
+    db::Err::Clear();
 }

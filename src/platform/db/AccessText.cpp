@@ -418,7 +418,9 @@ int FullYear(int y, int digits) {
 
 bool DateParts::valid() const {
     if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1) return false;
-    if (d > QDate(y, mo, 1).daysInMonth()) return false;
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > days[mo - 1] + (mo == 2 && leap ? 1 : 0)) return false;
     return h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60;
 }
 

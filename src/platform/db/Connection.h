@@ -134,6 +134,7 @@ public:
 
     bool Load();
     int Index(const QString& name) const;  // -1 when there is no such field
+    int Lookup(const QString& name) const;
     const Cell& At(qint64 row, int col) const { return cells[size_t(row) * cols.size() + size_t(col)]; }
     const char* Bytes(const Cell& c) const { return arena.data() + c.off; }
     // A cell as stored (Null, qint64, double, QString, QByteArray) and as
@@ -170,6 +171,7 @@ public:
     qint64 lastModified = -1;
 
     mutable QHash<QString, int> names;
+    mutable int lastIndex = -1;
     std::vector<int> rereadMap;  // recordset column -> column of SELECT * on the table
 
     QString criteriaText;

@@ -154,6 +154,7 @@ bool RecordsetImpl::Load() {
                        QString::fromUtf8(tab).compare(table, Qt::CaseInsensitive) == 0;
     }
     names.clear();
+    lastIndex = -1;
     rereadMap.clear();
     Spare& spare = TheSpare();
     if (cells.capacity() < spare.cells.capacity()) cells.swap(spare.cells);
@@ -167,7 +168,8 @@ bool RecordsetImpl::Load() {
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         for (int c = 0; c < visible; ++c) {
             Cell& cell = cells.emplace_back();
-            switch (sqlite3_column_type(st, c)) {
+            const int type = sqlite3_column_type(st, c);
+            switch (type) {
             case SQLITE_INTEGER:
                 cell.type = Cell::Int;
                 cell.i = sqlite3_column_int64(st, c);
@@ -178,7 +180,7 @@ bool RecordsetImpl::Load() {
                 break;
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
-                const bool isText = sqlite3_column_type(st, c) == SQLITE_TEXT;
+                const bool isText = type == SQLITE_TEXT;
                 const char* p = isText ? reinterpret_cast<const char*>(sqlite3_column_text(st, c))
                                        : static_cast<const char*>(sqlite3_column_blob(st, c));
                 cell.type = isText ? Cell::Text : Cell::Blob;
@@ -212,6 +214,15 @@ bool RecordsetImpl::Load() {
 }
 
 int RecordsetImpl::Index(const QString& name) const {
+    // Loops read the fields in their order: try the one after the last.
+    const int next = lastIndex + 1 < int(cols.size()) ? lastIndex + 1 : 0;
+    if (next < int(cols.size()) && cols[size_t(next)].name == name) return lastIndex = next;
+    const auto it = names.constFind(name);
+    if (it != names.constEnd()) return lastIndex = it.value();
+    return lastIndex = Lookup(name);
+}
+
+int RecordsetImpl::Lookup(const QString& name) const {
     const auto it = names.constFind(name);
     if (it != names.constEnd()) return it.value();
     int found = -1;

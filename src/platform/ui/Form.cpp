@@ -347,8 +347,9 @@ void Form::DestroyWidgets() {
 QString Form::Caption() const { return caption_; }
 
 void Form::SetCaption(const QString& caption) {
+    // A caption set before the window is built (from a constructor, say) is
+    // kept and applied when it is built; setting it never builds the window.
     caption_ = caption;
-    Widget();
     if (frame_) frame_->setWindowTitle(caption);
 }
 

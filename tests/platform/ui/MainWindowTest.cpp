@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QFile>
+#include <QRegularExpression>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -41,9 +44,14 @@ TEST_F(MainWindowTest, BareMainWindowOffersExitAndTheOutputList) {
     EXPECT_EQ(w->centralWidget()->findChild<QMdiArea*>(), MDIPrinc().MdiArea());
 
     const QList<QAction*> menus = w->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
-    EXPECT_EQ(menus[0]->text(), "&Salir");
-    EXPECT_EQ(menus[0]->menu(), nullptr);
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus.back()->text(), "&Salir");
+    EXPECT_EQ(menus.back()->menu(), nullptr);
+    ASSERT_NE(menus[0]->menu(), nullptr);
+    EXPECT_EQ(menus[0]->text(), "&Configuraciones");
+    QStringList items;
+    for (QAction* a : menus[0]->menu()->actions()) items << a->objectName() + "=" + a->text();
+    EXPECT_EQ(items, QStringList({"mnuEuro=&Monedas", "mnuserie=Series", "mnuContadores=C&ontadores"}));
 
     QWidget* bar = MDIPrinc().Picture2();
     ASSERT_NE(bar, nullptr);
@@ -70,8 +78,32 @@ TEST_F(MainWindowTest, FijaImpresoraKeepsTheChosenOutput) {
     EXPECT_EQ(MDIPrinc().ImpresoraElegida(), "Vista Previa-Crear PDF");
 }
 
+TEST_F(MainWindowTest, FirstActivationRunsTheFirstRunSetUpOnlyWithoutConfIni) {
+    MDIPrinc().Show();
+    QStringList shown;
+    for (const ShownMessage& m : Dialogs::Shown()) shown << m.kind + ":" + m.prompt.left(20);
+    EXPECT_TRUE(shown.contains("modal:frmPais")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains("modal:frmMonedas2")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(!shown.filter(QRegularExpression("^msgbox:Recuerde: tan s")).isEmpty()) << shown.join(" | ").toStdString();
+
+    // A later activation, or a new start with the country chosen, asks nothing.
+    Dialogs::QueueAnswer(vbYes);
+    MDIPrinc().Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Dialogs::ClearShown();
+    QFile conf(PathOf("ConfIni.ini"));
+    if (!conf.exists()) {
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("\r\nEspa\xf1" "a\r\n");
+        conf.close();
+    }
+    MDIPrinc().Show();
+    for (const ShownMessage& m : Dialogs::Shown()) EXPECT_NE(m.kind, "modal") << m.prompt.toStdString();
+}
+
 TEST_F(MainWindowTest, AnsweringNoKeepsTheProgramOpen) {
     MDIPrinc().Show();
+    Dialogs::ClearShown();   // the first-run set-up of a new data folder
     Dialogs::QueueAnswer(vbNo);
     QAction* salir = Salir();
     ASSERT_NE(salir, nullptr);
