@@ -472,8 +472,8 @@ void FrmContadores::SiguienteCaja(QWidget* from) {
 }
 
 bool FrmContadores::KeyPress(int key, Qt::KeyboardModifiers) {
-    armedKey_ = QApplication::activePopupWidget() ? 0 : key;
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && armedKey_) {
+    ArmKey(key);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !QApplication::activePopupWidget()) {
         // Enter typed in a box of the chain moves on to the next box.
         SiguienteCaja(QApplication::focusWidget());
         return true;
@@ -482,18 +482,5 @@ bool FrmContadores::KeyPress(int key, Qt::KeyboardModifiers) {
 }
 
 bool FrmContadores::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (key != armedKey_) return false;
-    armedKey_ = 0;
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F6:
-        Graba_Contadores();
-        return true;
-    case Qt::Key_Escape:
-        Close();
-        return true;
-    default:
-        return false;
-    }
+    return AcceptCancelOnRelease(key, [this] { Graba_Contadores(); }, true);
 }

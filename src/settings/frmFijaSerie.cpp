@@ -38,25 +38,12 @@ void FrmFijaSerie::Build(QWidget* top) {
 }
 
 bool FrmFijaSerie::KeyPress(int key, Qt::KeyboardModifiers) {
-    armedKey_ = QApplication::activePopupWidget() ? 0 : key;
+    ArmKey(key);
     return false;
 }
 
 bool FrmFijaSerie::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (key != armedKey_) return false;
-    armedKey_ = 0;
-    switch (key) {
-    case Qt::Key_F6:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Acepta();
-        return true;
-    case Qt::Key_Escape:
-        Close();
-        return true;
-    default:
-        return false;
-    }
+    return AcceptCancelOnRelease(key, [this] { Acepta(); }, true);
 }
 
 void FrmFijaSerie::Acepta() {

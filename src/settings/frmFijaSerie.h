@@ -23,9 +23,6 @@ protected:
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
-    // The window acts on the release of a key whose press it saw outside a
-    // drop-down list: not on the release of the key that opened it.
-    int armedKey_ = 0;
     void Rellena();
     void Acepta();
 

@@ -106,25 +106,12 @@ void FrmImpu::Load() {
 }
 
 bool FrmImpu::KeyPress(int key, Qt::KeyboardModifiers) {
-    armedKey_ = QApplication::activePopupWidget() ? 0 : key;
+    ArmKey(key);
     return key == Qt::Key_F6 || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
 }
 
 bool FrmImpu::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (key != armedKey_) return false;
-    armedKey_ = 0;
-    switch (key) {
-    case Qt::Key_F6:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Aceptar();
-        return true;
-    case Qt::Key_Escape:
-        Close();
-        return true;
-    default:
-        return false;
-    }
+    return AcceptCancelOnRelease(key, [this] { Aceptar(); }, true);
 }
 
 void FrmImpu::Aceptar() {

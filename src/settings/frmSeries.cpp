@@ -151,22 +151,12 @@ void FrmSeries::Load() {
 }
 
 bool FrmSeries::KeyPress(int key, Qt::KeyboardModifiers) {
-    armedKey_ = QApplication::activePopupWidget() ? 0 : key;
+    ArmKey(key);
     return key == Qt::Key_F6 || key == Qt::Key_Escape;
 }
 
 bool FrmSeries::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (key != armedKey_) return false;
-    armedKey_ = 0;
-    if (key == Qt::Key_F6) {
-        Graba();
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        Close();
-        return true;
-    }
-    return false;
+    return AcceptCancelOnRelease(key, [this] { Graba(); }, false);
 }
 
 void FrmSeries::Carga_Lista() {

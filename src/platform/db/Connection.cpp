@@ -2,6 +2,7 @@
 
 #include "platform/db/AccessText.h"
 #include "platform/db/SqlFunctions.h"
+#include "platform/files/Paths.h"
 
 #include <sqlite3.h>
 
@@ -513,7 +514,8 @@ bool DatabaseImpl::Attach(const std::vector<sql::Attachment>& list) {
             pendingDetach_.remove(a.alias);
             continue;
         }
-        if (!QFileInfo::exists(a.file) || QFileInfo(a.file).isDir()) {
+        const QString file = files::FindExisting(a.file);
+        if (!QFileInfo::exists(file) || QFileInfo(file).isDir()) {
             Detach(done);
             Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(a.file));
             return false;
@@ -521,7 +523,7 @@ bool DatabaseImpl::Attach(const std::vector<sql::Attachment>& list) {
         sqlite3_stmt* st = Prepare(QStringLiteral("ATTACH DATABASE ? AS ") + a.alias, false);
         bool ok = st != nullptr;
         if (st) {
-            const QByteArray u = a.file.toUtf8();
+            const QByteArray u = file.toUtf8();
             sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE) { RaiseSqlite(handle, rc); ok = false; }

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/SqlTranslator.h"
+#include "platform/files/Paths.h"
 
 #include <sqlite3.h>
 
@@ -50,7 +51,9 @@ Database::Database(std::shared_ptr<DatabaseImpl> impl) : d(std::move(impl)) {}
 void Database::SetBusyTimeout(int milliseconds) { g_busyTimeout = std::max(0, milliseconds); }
 int Database::BusyTimeout() { return g_busyTimeout; }
 
-Database Database::Open(const QString& path) {
+Database Database::Open(const QString& name) {
+    // Files are found whatever the case of their names.
+    const QString path = files::FindExisting(name);
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.exists()) {
         Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
@@ -271,7 +274,8 @@ QString TranslateSql(const QString& accessSql) {
 
 QString Quote(const QString& text) { return sql::QuoteLiteral(text); }
 
-bool CompactDatabase(const QString& source, const QString& target) {
+bool CompactDatabase(const QString& sourceName, const QString& target) {
+    const QString source = files::FindExisting(sourceName);
     if (!QFileInfo::exists(source) || QFileInfo(source).isDir()) {
         Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(source));
         return false;

@@ -404,3 +404,26 @@ void Form::Move(int leftTwips, int topTwips) {
 }
 
 }  // namespace ui
+
+void ui::Form::ArmKey(int key) {
+    armedKey_ = QApplication::activePopupWidget() ? 0 : key;
+}
+
+bool ui::Form::ReleaseArmedKey(int key) {
+    if (key == 0 || key != armedKey_) return false;
+    armedKey_ = 0;
+    return true;
+}
+
+bool ui::Form::AcceptCancelOnRelease(int key, const std::function<void()>& accept, bool acceptOnEnter) {
+    if (!ReleaseArmedKey(key)) return false;
+    if (key == Qt::Key_F6 || (acceptOnEnter && (key == Qt::Key_Return || key == Qt::Key_Enter))) {
+        accept();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        Close();
+        return true;
+    }
+    return false;
+}

@@ -99,6 +99,15 @@ protected:
     // window) creates it here; nullptr means the usual frame.
     virtual QWidget* CreateTopLevel() { return nullptr; }
 
+    // Keys that act at their release, and only when this window saw the press
+    // outside a drop-down list: the release of the key that opened the window,
+    // or of one that chose in a list, does nothing. ArmKey goes in KeyPress.
+    void ArmKey(int key);
+    bool ReleaseArmedKey(int key);
+    // The usual window keys at release: F6 (and Enter when asked) runs
+    // `accept`, Esc closes without saving.
+    bool AcceptCancelOnRelease(int key, const std::function<void()>& accept, bool acceptOnEnter);
+
     // Inside QueryUnload/Unload: why the window closes (UnloadReason).
     int UnloadMode() const { return unloadMode_; }
 
@@ -115,6 +124,7 @@ private:
     static void Activated(Form* form);
 
     QString name_;
+    int armedKey_ = 0;
     bool mdiChild_;
     bool modal_ = false;
     bool loading_ = false;

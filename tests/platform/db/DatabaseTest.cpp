@@ -30,7 +30,7 @@ TEST_F(DatabaseFile, CreateOpenAndClose) {
         EXPECT_EQ(db::Err::Number(), db::errNotOpen);
     }
     db::Err::Clear();
-    db::Database d = db::Database::Open(path);
+    db::Database d = db::Database::Open(PathOf(QStringLiteral("VENTAS.MDB")));  // any case of the name
     ASSERT_TRUE(d.IsOpen());
     EXPECT_EQ(Rows(d, QStringLiteral("SELECT * FROM Series WHERE Defecto = 1")), QStringLiteral("|1|1"));
     EXPECT_EQ(db::Err::Number(), 0);
