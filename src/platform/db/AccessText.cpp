@@ -139,9 +139,6 @@ void Decode(QStringView s, std::vector<char32_t>& out) {
     while (p < e) out.push_back(NextUtf16(p, e));
 }
 
-QString Upper(const QString& s) { return s.toUpper(); }
-QString Lower(const QString& s) { return s.toLower(); }
-
 // ---------------------------------------------------------------------------
 // LIKE
 
@@ -462,10 +459,29 @@ DateParts DateParts::FromSerial(double serial) {
     return p;
 }
 
+void WriteIso(const DateParts& p, char* o) {
+    auto two = [](char* at, int v) {
+        at[0] = char('0' + v / 10 % 10);
+        at[1] = char('0' + v % 10);
+    };
+    two(o, p.y / 100);
+    two(o + 2, p.y % 100);
+    o[4] = '-';
+    two(o + 5, p.mo);
+    o[7] = '-';
+    two(o + 8, p.d);
+    o[10] = ' ';
+    two(o + 11, p.h);
+    o[13] = ':';
+    two(o + 14, p.mi);
+    o[16] = ':';
+    two(o + 17, p.s);
+}
+
 QString IsoText(const DateParts& p) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.y, p.mo, p.d, p.h, p.mi, p.s);
-    return QString::fromLatin1(buf);
+    char buf[19];
+    WriteIso(p, buf);
+    return QString::fromLatin1(buf, 19);
 }
 
 QString IsoText(const QDateTime& dt) { return IsoText(DateParts::From(dt)); }

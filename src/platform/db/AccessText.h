@@ -61,10 +61,6 @@ private:
 void Decode(const char* utf8, int n, std::vector<char32_t>& out);
 void Decode(QStringView s, std::vector<char32_t>& out);
 
-// Case folding for the text functions (UCase, LCase, InStr).
-QString Upper(const QString& s);
-QString Lower(const QString& s);
-
 // ---- Numbers -------------------------------------------------------------
 
 // A number as the program writes it: "." decimals, no grouping, up to 15
@@ -93,7 +89,9 @@ struct DateParts {
     static DateParts FromSerial(double serial);
 };
 
-// "yyyy-MM-dd HH:mm:ss": the stored form of every date.
+// "yyyy-MM-dd HH:mm:ss": the stored form of every date. WriteIso fills
+// exactly 19 characters (no terminating nul).
+void WriteIso(const DateParts& p, char* out);
 QString IsoText(const DateParts& p);
 QString IsoText(const QDateTime& dt);
 QString IsoText(const QDate& d);

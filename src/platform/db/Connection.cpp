@@ -184,9 +184,9 @@ int BindValue(sqlite3_stmt* st, int i, const QVariant& v) {
             p.y = 1899; p.mo = 12; p.d = 30;
             p.h = t.hour(); p.mi = t.minute(); p.s = t.second();
         }
-        char buf[32];
-        const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.y, p.mo, p.d, p.h, p.mi, p.s);
-        return sqlite3_bind_text(st, i, buf, n, SQLITE_TRANSIENT);
+        char buf[19];
+        text::WriteIso(p, buf);
+        return sqlite3_bind_text(st, i, buf, 19, SQLITE_TRANSIENT);
     }
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
@@ -236,7 +236,8 @@ QVariant ReadRaw(sqlite3_stmt* st, int c) {
 }
 
 QVariant Present(const QVariant& raw, Kind kind) {
-    if (kind == Kind::Date && raw.typeId() == QMetaType::QString) {
+    if ((kind == Kind::Date || kind == Kind::Any) && raw.typeId() == QMetaType::QString &&
+        (kind == Kind::Date || static_cast<const QString*>(raw.constData())->size() == 19)) {
         text::DateParts p;
         if (text::ParseIso(*static_cast<const QString*>(raw.constData()), p)) return QVariant(p.toDateTime());
         return raw;
@@ -368,6 +369,16 @@ bool DatabaseImpl::OpenFile(const QString& file, bool create) {
     // rollback journal (not WAL) works on shared network folders.
     bool ok = Exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     if (ok) {
+        sqlite3_stmt* st = Prepare(QStringLiteral("PRAGMA encoding"), false);
+        ok = st != nullptr;
+        if (st) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) utf8 = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "UTF-8") == 0;
+            else { RaiseSqlite(handle, rc); ok = false; }
+            Done(st, false);
+        }
+    }
+    if (ok) {
         sqlite3_stmt* st = Prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"), false);
         ok = st != nullptr;
         if (st) {
@@ -412,6 +423,8 @@ void DatabaseImpl::Cache::Clear() {
 
 void DatabaseImpl::Close() {
     if (!handle) return;
+    lastStmt_ = nullptr;
+    lastSql_.clear();
     cache_.Clear();
     accessCache_.Clear();
     sqlite3_close_v2(handle);
@@ -472,7 +485,13 @@ bool DatabaseImpl::RunOne(sqlite3_stmt* st, const QVariantList& params, const QS
 
 bool DatabaseImpl::Execute(const QString& accessSql, const QVariantList& params) {
     if (!handle) { RaiseNotOpen(); return false; }
-    if (sqlite3_stmt* st = accessCache_.Find(accessSql)) return RunOne(st, params, accessSql);
+    if (lastStmt_ && accessSql.constData() == lastSql_.constData() && accessSql.size() == lastSql_.size())
+        return RunOne(lastStmt_, params, accessSql);
+    if (sqlite3_stmt* st = accessCache_.Find(accessSql)) {
+        lastSql_ = accessSql;
+        lastStmt_ = st;
+        return RunOne(st, params, accessSql);
+    }
     const auto plan = sql::Translate(accessSql);
     if (!plan->error.isEmpty()) {
         RaiseSyntax(plan->error, accessSql);
@@ -481,7 +500,9 @@ bool DatabaseImpl::Execute(const QString& accessSql, const QVariantList& params)
     if (plan->kind == sql::Plan::Statements && plan->statements.size() == 1 && plan->attachments.empty()) {
         sqlite3_stmt* st = PrepareRaw(plan->statements.first(), true);
         if (!st) return false;
-        accessCache_.Insert(accessSql, st);
+        accessCache_.Insert(accessSql, st);  // may drop the last statement
+        lastSql_ = accessSql;
+        lastStmt_ = st;
         return RunOne(st, params, accessSql);
     }
     return Run(*plan, params);

@@ -76,6 +76,7 @@ public:
     QString path;
     int transDepth = 0;
     long long affected = 0;
+    bool utf8 = true;  // the file stores texts as UTF-8 (SQLite's default)
 
 private:
     bool RunSelectInto(const sql::Plan& plan, const QVariantList& params);
@@ -98,6 +99,10 @@ private:
     };
     Cache cache_;        // by SQLite text
     Cache accessCache_;  // by the windows' text (one plain statement)
+    // The statement a loop runs again and again: the same shared text needs
+    // no lookup (a QString's data cannot change while this copy holds it).
+    QString lastSql_;
+    sqlite3_stmt* lastStmt_ = nullptr;
     QSet<QString> attached_;
     QSet<QString> pendingDetach_;
 };

@@ -438,6 +438,10 @@ public:
         : st_(st), cols_(std::move(cols)), rs_(rs) {}
     ~SqlCriteria() override { sqlite3_finalize(st_); }
     bool Matches(long long row) override {
+        if (!rs_.db || !rs_.db->IsOpen()) {
+            RaiseNotOpen();
+            return false;
+        }
         for (size_t k = 0; k < cols_.size(); ++k) rs_.Bind(st_, int(k) + 1, rs_.At(row, cols_[k]));
         const int rc = sqlite3_step(st_);
         bool match = false;

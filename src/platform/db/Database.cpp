@@ -111,7 +111,7 @@ Recordset Database::OpenRecordset(const QString& tableOrSql, const QVariantList&
     }
     const auto plan = sql::Translate(text);
     if (!plan->error.isEmpty()) { RaiseSyntax(plan->error, tableOrSql); return rs; }
-    if (!plan->isSelect || plan->statements.size() != 1) {
+    if (plan->kind != sql::Plan::Statements || plan->statements.size() != 1) {
         Err::Raise(errExecute, QStringLiteral("Sólo se puede abrir un Recordset sobre una tabla o una consulta de selección."));
         return rs;
     }
@@ -235,9 +235,14 @@ bool Database::Rollback() {
     }
     bool ok;
     if (d->transDepth == 1) {
+        const int previous = Err::Number();
+        const QString previousText = Err::Description();
         ok = d->Exec(QStringLiteral("ROLLBACK"));
         // SQLite may have ended the transaction itself after an error.
-        if (!ok && sqlite3_get_autocommit(d->handle)) ok = true;
+        if (!ok && sqlite3_get_autocommit(d->handle)) {
+            ok = true;
+            Err::Raise(previous, previousText);
+        }
     } else {
         const QString name = QStringLiteral("trans%1").arg(d->transDepth - 1);
         ok = d->Exec(QStringLiteral("ROLLBACK TO ") + name) && d->Exec(QStringLiteral("RELEASE ") + name);

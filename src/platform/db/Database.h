@@ -115,7 +115,9 @@ private:
 class RecordsetImpl;
 
 // A dynaset: rows of a table or of a SELECT, read by field name, and
-// (when they come from one table) edited in place.
+// (when they come from one table) edited in place. The rows are read into
+// memory when the recordset opens (no lock stays on the file); changes made
+// meanwhile through other objects show after Requery.
 class Recordset {
 public:
     Recordset();

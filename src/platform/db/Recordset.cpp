@@ -72,7 +72,9 @@ QVariant RecordsetImpl::Value(const Cell& c, Kind kind) const {
     case Cell::Int: return kind == Kind::Bool ? QVariant(c.i != 0) : QVariant(c.i);
     case Cell::Real: return kind == Kind::Bool ? QVariant(c.d != 0) : QVariant(c.d);
     case Cell::Text:
-        if (kind == Kind::Date) {
+        // Computed columns (Max(Fecha) ...) have no declared type: a stored
+        // date there is still a date.
+        if (kind == Kind::Date || (kind == Kind::Any && c.len == 19)) {
             text::DateParts p;
             if (text::ParseIso(Bytes(c), int(c.len), p)) return QVariant(p.toDateTime());
         }
@@ -137,9 +139,14 @@ bool RecordsetImpl::Load() {
     const bool cacheable = attachments.empty();
     sqlite3_stmt* st = db->Prepare(sqlText, cacheable);
     if (!st) return false;
+    const int n = sqlite3_column_count(st);
+    if (n == 0 || !sqlite3_stmt_readonly(st)) {  // never run a change to open a recordset
+        db->Done(st, cacheable);
+        Err::Raise(errExecute, QStringLiteral("Sólo se puede abrir un Recordset sobre una tabla o una consulta de selección."));
+        return false;
+    }
     int used = 0;
     if (!BindParams(st, params, 0, true, used)) { db->Done(st, cacheable); return false; }
-    const int n = sqlite3_column_count(st);
     const int visible = updatable ? n - 1 : n;
     cols.assign(size_t(visible), Column());
     for (int c = 0; c < visible; ++c) {
@@ -168,23 +175,26 @@ bool RecordsetImpl::Load() {
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         for (int c = 0; c < visible; ++c) {
             Cell& cell = cells.emplace_back();
-            const int type = sqlite3_column_type(st, c);
+            sqlite3_value* v = sqlite3_column_value(st, c);
+            const int type = sqlite3_value_type(v);
             switch (type) {
             case SQLITE_INTEGER:
                 cell.type = Cell::Int;
-                cell.i = sqlite3_column_int64(st, c);
+                cell.i = sqlite3_value_int64(v);
                 break;
             case SQLITE_FLOAT:
                 cell.type = Cell::Real;
-                cell.d = sqlite3_column_double(st, c);
+                cell.d = sqlite3_value_double(v);
                 break;
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
                 const bool isText = type == SQLITE_TEXT;
-                const char* p = isText ? reinterpret_cast<const char*>(sqlite3_column_text(st, c))
-                                       : static_cast<const char*>(sqlite3_column_blob(st, c));
+                // In a UTF-8 file a text's bytes are taken as they are stored,
+                // without the copy that a terminating nul needs.
+                const char* p = !isText || db->utf8 ? static_cast<const char*>(sqlite3_value_blob(v))
+                                                    : reinterpret_cast<const char*>(sqlite3_value_text(v));
                 cell.type = isText ? Cell::Text : Cell::Blob;
-                cell.len = uint32_t(sqlite3_column_bytes(st, c));
+                cell.len = uint32_t(sqlite3_value_bytes(v));
                 cell.off = arena.size();
                 arena.append(p ? p : "", cell.len);
                 break;

@@ -182,12 +182,12 @@ void Trim(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void UCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0])) { sqlite3_result_null(ctx); return; }
-    ResultText(ctx, text::Upper(Text(argv[0])));
+    ResultText(ctx, Text(argv[0]).toUpper());
 }
 
 void LCase(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (IsNull(argv[0])) { sqlite3_result_null(ctx); return; }
-    ResultText(ctx, text::Lower(Text(argv[0])));
+    ResultText(ctx, Text(argv[0]).toLower());
 }
 
 void InStr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {

@@ -30,6 +30,12 @@ TEST_F(RecordsetRows, FieldsByNameWithTheirTypes) {
     EXPECT_TRUE(rs.Field(QStringLiteral("Apellidos")).isNull());
     EXPECT_EQ(db::Err::Number(), db::errNoSuchField);
 
+    // A computed column over dates is still a date.
+    EXPECT_EQ(d.Scalar(QStringLiteral("SELECT Max(Alta) FROM Clientes")), QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
+    db::Recordset m = d.OpenRecordset(QStringLiteral("SELECT Min(Alta) AS Primera FROM Clientes"));
+    EXPECT_EQ(m.Field(QStringLiteral("Primera")).toDateTime(), QDateTime(QDate(2023, 12, 31), QTime(10, 30)));
+    EXPECT_EQ(m.Field(QStringLiteral("Primera")).typeId(), QMetaType::QDateTime);
+
     // Columns of a join can be named with their table.
     ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE Tipos (Codigo VARCHAR(10), Nombre VARCHAR(20))")));
     ASSERT_TRUE(d.Execute(QStringLiteral("INSERT INTO Tipos VALUES ('C2', 'Taller')")));
@@ -37,6 +43,32 @@ TEST_F(RecordsetRows, FieldsByNameWithTheirTypes) {
         "SELECT Clientes.Nombre, Tipos.Nombre FROM Clientes INNER JOIN Tipos ON Clientes.Codigo = Tipos.Codigo"));
     EXPECT_EQ(j.Field(QStringLiteral("Tipos.Nombre")).toString(), QStringLiteral("Taller"));
     EXPECT_EQ(j.Field(QStringLiteral("clientes.nombre")).toString(), QStringLiteral("alvarez"));
+}
+
+TEST_F(RecordsetRows, OnlyQueriesOpenRecordsets) {
+    db::Database d = WithClients();
+    db::Recordset info = d.OpenRecordset(QStringLiteral("PRAGMA table_info(Clientes)"));
+    EXPECT_EQ(info.RecordCount(), 7);
+    for (const char* sql : {"DELETE FROM Clientes", "UPDATE Clientes SET Saldo = 0", "SELECT Codigo INTO X FROM Clientes"}) {
+        SCOPED_TRACE(sql);
+        db::Err::Clear();
+        EXPECT_FALSE(d.OpenRecordset(QString::fromUtf8(sql)).IsOpen());
+        EXPECT_EQ(db::Err::Number(), db::errExecute);
+    }
+    EXPECT_EQ(Rows(d, QStringLiteral("SELECT Count(*), Sum(Saldo) FROM Clientes")), QStringLiteral("5|111.75"));
+    EXPECT_FALSE(d.TableExists(QStringLiteral("X")));
+}
+
+TEST_F(RecordsetRows, TextsOfAFileStoredAsUtf16) {
+    db::Database d = Fresh();
+    ASSERT_TRUE(d.Execute(QStringLiteral("PRAGMA encoding = 'UTF-16'")));  // before the first table
+    ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE T (Nombre VARCHAR(20))")));
+    ASSERT_TRUE(d.Execute(QStringLiteral("INSERT INTO T VALUES ('Ñandú')")));
+    const QString path = d.Path();
+    d.Close();
+    db::Database again = db::Database::Open(path);
+    EXPECT_EQ(again.Scalar(QStringLiteral("PRAGMA encoding")).toString(), QStringLiteral("UTF-16le"));
+    EXPECT_EQ(Rows(again, QStringLiteral("SELECT Nombre FROM T WHERE Nombre = 'ñANDÚ'")), QStringLiteral("Ñandú"));
 }
 
 TEST_F(RecordsetRows, MovingThroughTheRows) {

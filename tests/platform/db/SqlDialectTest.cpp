@@ -135,6 +135,10 @@ TEST_F(SqlDialect, CounterColumnsNumberTheRows) {
     ASSERT_TRUE(d.Execute(QStringLiteral("INSERT INTO EMails (Destinatario) VALUES ('c@d.es')")));
     EXPECT_EQ(Rows(d, QStringLiteral("SELECT ID, Destinatario FROM EMails ORDER BY ID")),
               QStringLiteral("1|a@b.es;2|c@d.es"));
+    ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE Otra (N AUTOINCREMENT, X TEXT(5))")));
+    ASSERT_TRUE(d.Execute(QStringLiteral("INSERT INTO Otra (X) VALUES ('a')")));
+    ASSERT_TRUE(d.Execute(QStringLiteral("INSERT INTO Otra (X) VALUES ('b')")));
+    EXPECT_EQ(Rows(d, QStringLiteral("SELECT N, X FROM Otra ORDER BY N")), QStringLiteral("1|a;2|b"));
 }
 
 TEST_F(SqlDialect, DeleteStarAndStatementsThatChangeRows) {
