@@ -9,6 +9,10 @@
 #include "shell/MDIPrinc.h"
 
 int main(int argc, char** argv) {
+#ifdef Q_OS_LINUX
+    // Local time read once from the system zone file instead of at every date.
+    if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
+#endif
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Garvendo"));
 

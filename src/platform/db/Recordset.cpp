@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace db {
 
 namespace {
@@ -226,7 +228,12 @@ bool RecordsetImpl::Load() {
 int RecordsetImpl::Index(const QString& name) const {
     // Loops read the fields in their order: try the one after the last.
     const int next = lastIndex + 1 < int(cols.size()) ? lastIndex + 1 : 0;
-    if (next < int(cols.size()) && cols[size_t(next)].name == name) return lastIndex = next;
+    if (next < int(cols.size())) {
+        const QString& candidate = cols[size_t(next)].name;
+        if (candidate.size() == name.size() &&
+            std::memcmp(candidate.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
+            return lastIndex = next;
+    }
     const auto it = names.constFind(name);
     if (it != names.constEnd()) return lastIndex = it.value();
     return lastIndex = Lookup(name);
