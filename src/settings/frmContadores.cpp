@@ -1,4 +1,5 @@
 #include "settings/frmContadores.h"
+#include "settings/frmSeries.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -312,24 +313,7 @@ FrmContadores::Box* FrmContadores::BoxOf(const QString& key) {
 void FrmContadores::Rellena_Series() {
     Widget();
     rellenando_ = true;
-    cmbSerie->clear();
-    int elegida = -1;
-    db::Database base = db::Database::Open(VentasPath());
-    if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT * FROM Series ORDER BY Serie"));
-        if (rs.IsOpen()) {
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const QVariant nombre = rs.Field(QStringLiteral("Serie"));
-                if (nombre.isNull()) continue;
-                cmbSerie->addItem(nombre.toString());
-                const QVariant def = rs.Field(QStringLiteral("Defecto"));
-                if (!def.isNull() && def.toDouble() == 1) elegida = cmbSerie->count() - 1;
-            }
-        }
-        rs.Close();
-    }
-    base.Close();
-    db::Err::Clear();
+    const int elegida = Rellena_Combo_Series(cmbSerie);
     cmbSerie->setCurrentIndex(elegida);
     rellenando_ = false;
     const bool varias = cmbSerie->count() > 1;

@@ -1,4 +1,5 @@
 #include "settings/frmFijaSerie.h"
+#include "settings/frmSeries.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -52,24 +53,7 @@ void FrmFijaSerie::Acepta() {
 }
 
 void FrmFijaSerie::Rellena() {
-    cmbSerie->clear();
-    int elegida = -1;
-    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT * FROM Series ORDER BY Serie"));
-        if (rs.IsOpen()) {
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const QVariant nombre = rs.Field(QStringLiteral("Serie"));
-                if (nombre.isNull()) continue;   // a Null name gives no item
-                cmbSerie->addItem(nombre.toString());
-                const QVariant def = rs.Field(QStringLiteral("Defecto"));
-                if (!def.isNull() && def.toDouble() == 1) elegida = cmbSerie->count() - 1;
-            }
-        }
-        rs.Close();
-    }
-    base.Close();
-    db::Err::Clear();
+    const int elegida = Rellena_Combo_Series(cmbSerie);
     // The last default row added stays selected; with none, nothing is.
     cmbSerie->setCurrentIndex(elegida);
 }

@@ -1,5 +1,7 @@
 #include "settings/frmSeries.h"
 
+#include <QComboBox>
+
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "platform/db/Database.h"
@@ -285,4 +287,26 @@ void FrmSeries::Graba() {
         return;
     }
     Close();
+}
+
+int Rellena_Combo_Series(QComboBox* combo) {
+    combo->clear();
+    int elegida = -1;
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    if (base.IsOpen()) {
+        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT * FROM Series ORDER BY Serie"));
+        if (rs.IsOpen()) {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QVariant nombre = rs.Field(QStringLiteral("Serie"));
+                if (nombre.isNull()) continue;
+                combo->addItem(nombre.toString());
+                const QVariant def = rs.Field(QStringLiteral("Defecto"));
+                if (!def.isNull() && def.toDouble() == 1) elegida = combo->count() - 1;
+            }
+        }
+        rs.Close();
+    }
+    base.Close();
+    db::Err::Clear();
+    return elegida;
 }

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QComboBox;
 class QListWidget;
 
 class FrmSeries : public ui::Form {
@@ -63,3 +64,8 @@ private:
 };
 
 GARVENDO_FORM(FrmSeries, frmSeries)
+
+// Fills a list with the names of the `Series` table in order (a Null name
+// gives no item) and returns the index of the last series marked as the
+// default, -1 when none. The list is cleared first.
+int Rellena_Combo_Series(QComboBox* combo);
