@@ -165,6 +165,18 @@ bool FrmContadores::Actualiza_Contador(qint64 Valor, const QString& Nombre_Form,
     return stored;
 }
 
+qint64 FrmContadores::Toma_Numero(const QString& Nombre_Form, const QString& Serie) {
+    const qint64 numero = numeracion::Toma_Numero(Nombre_Form, Serie);
+    if (numero <= 0)
+        ui::MsgBox(QStringLiteral("No se ha podido tomar un número del contador de %1: %2\nNo se ha guardado nada; "
+                                  "inténtelo de nuevo.")
+                       .arg(CounterName(Nombre_Form, Serie, numeracion::PorClave(Nombre_Form)),
+                            db::Err::Description()),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+    db::Err::Clear();
+    return numero;
+}
+
 void FrmContadores::Actualiza_Nuevos() {
     struct Source { const char* key; const char* column; const char* table; };
     static const Source sources[] = {{"Clientes", "Codigo", "Clientes"},

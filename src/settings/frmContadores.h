@@ -29,6 +29,12 @@ public:
     // updated by key alone. A failure is reported; returns false then.
     bool Actualiza_Contador(qint64 Valor, const QString& Nombre_Form, const QString& Serie);
 
+    // Takes the next number of a counter and stores it as the last one, in
+    // one write transaction (numeracion::Toma_Numero), for a caller that
+    // stores its record on its own afterwards. A failure is said in a
+    // message; returns 0 then and the caller stops.
+    qint64 Toma_Numero(const QString& Nombre_Form, const QString& Serie);
+
     // Fills the counters Clientes, Arts and Proveedores (series "") that are
     // still 0 from the highest numeric codes of their tables.
     void Actualiza_Nuevos();

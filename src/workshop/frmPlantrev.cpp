@@ -5,7 +5,6 @@
 #include "platform/db/Creation.h"
 #include "platform/files/Paths.h"
 
-#include <iterator>
 
 GARVENDO_FORM_IMPL(FrmPlantrev, frmPlantrev)
 
@@ -35,10 +34,11 @@ void FrmPlantrev::Actualiza_Plantilla_Revisiones() {
             return true;
         });
     } else {
-        // A file an earlier version left without (some of) its tables gets
-        // them now; tables that are there stay as they are.
+        // An empty file, as a creation cut short by an earlier version left
+        // it, gets its tables now; a file with tables is left as it is.
         db::Database base = upgrade::Open(revisiones);
-        if (base.IsOpen() && base.TableNames().size() < int(std::size(tables)) && base.BeginTrans()) {
+        db::Err::Clear();
+        if (base.IsOpen() && base.TableNames().isEmpty() && !db::Err::Failed() && base.BeginTrans()) {
             for (const char* sql : tables) upgrade::Run(base, QLatin1String(sql));
             if (!base.CommitTrans()) base.Rollback();
         }

@@ -179,12 +179,16 @@ TEST_F(Numeracion, ALockThatOutlastsTheWaitIsSaidNeverAnsweredWithZero) {
     // So is a number that cannot be taken; nothing is stored.
     EXPECT_EQ(numeracion::Toma_Numero("Fact", ""), 0);
     EXPECT_EQ(db::Err::Number(), db::errLocked);
+    EXPECT_EQ(frmContadores().Toma_Numero("Fact", ""), 0);
+    ASSERT_EQ(Messages().size(), 3);
+    EXPECT_TRUE(Messages()[2].startsWith("No se ha podido tomar un número del contador de Fact"));
 
     ASSERT_TRUE(otro.Rollback());
     otro.Close();
     EXPECT_EQ(frmContadores().Devuelve_Ultimo("Fact", "", &ok), 912);
     EXPECT_TRUE(ok);
     EXPECT_EQ(numeracion::Toma_Numero("Fact", ""), 913);
+    EXPECT_EQ(frmContadores().Toma_Numero("Fact", ""), 914);
 }
 
 }  // namespace
