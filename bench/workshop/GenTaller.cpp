@@ -113,7 +113,7 @@ bool Year(int year) {
     Basico::Crea_Base_Ano(year);
     db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year)));
     if (!Check(base.IsOpen(), "yearly file")) return false;
-    std::mt19937 rnd(unsigned(year));
+    std::mt19937 rnd{unsigned(year)};
     int numbers[8][2] = {};
     const QDate first(year, 1, 1);
     const int days = first.daysInYear();
@@ -140,8 +140,8 @@ bool Year(int year) {
                                             QStringLiteral(" (Numero, CBarras, Concepto, Cantidad, PVPMon1, Dto, TotalMon1, "
                                                            "Serie, NSerie, Tasa, iOrden) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                         {numero, ArticleCode(art), QStringLiteral("Artículo de taller nº %1").arg(art + 1),
-                                         QString::number(qty), Basico::Numero_SQL(pvp), QStringLiteral("0"),
-                                         Basico::Numero_SQL(qty * pvp), serie, Plate(vehicle), 21.0, l}),
+                                         QString::number(qty), QString::number(pvp, 'f', 2), QStringLiteral("0"),
+                                         QString::number(qty * pvp, 'f', 2), serie, Plate(vehicle), 21.0, l}),
                            "lines"))
                     return false;
             } else {

@@ -377,10 +377,10 @@ void BulkInsert() {
             sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
             for (int i = 0; i < lines; ++i) {
                 const QByteArray code = ArticleCode(i % kArticles).toUtf8();
-                const QByteArray concept = QStringLiteral("Artículo de taller").toUtf8();
+                const QByteArray text = QStringLiteral("Artículo de taller").toUtf8();
                 sqlite3_bind_int(st, 1, i / 10);
                 sqlite3_bind_text(st, 2, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_text(st, 3, concept.constData(), int(concept.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 3, text.constData(), int(text.size()), SQLITE_TRANSIENT);
                 sqlite3_bind_text(st, 4, "1", 1, SQLITE_STATIC);
                 sqlite3_bind_text(st, 5, "12.5", 4, SQLITE_STATIC);
                 sqlite3_bind_text(st, 6, "A", 1, SQLITE_STATIC);
