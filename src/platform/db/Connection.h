@@ -133,7 +133,8 @@ public:
         QString name;
         QString qualified;  // table.column when it comes from a table
         QString origin;     // the table column it reads, empty for expressions
-        QString collation;  // declared collation of that column (one-table recordsets)
+        mutable QString collation;  // declared collation of that column, read when first needed
+        mutable bool collationRead = false;
         Kind kind = Kind::Any;
         int maxLen = 0;
         bool editable = false;
@@ -151,6 +152,8 @@ public:
     static constexpr qint64 kUnknown = std::numeric_limits<qint64>::min();
 
     bool Load();
+    // The declared collation of a column of the recordset's table.
+    const QString& CollationOf(int col) const;
     int Index(const QString& name) const;  // -1 when there is no such field
     int Lookup(const QString& name) const;
     // A cell of the rows held in memory (the window), by window row.

@@ -452,15 +452,17 @@ private:
         switch (col.kind) {
         case Kind::Text:
             if (v.type != Cell::Text || v.kind == Kind::Date) return false;
-            if (col.collation.compare(QLatin1String(sql::kCollation), Qt::CaseInsensitive) != 0) return false;
+            if (rs_.CollationOf(field.field).compare(QLatin1String(sql::kCollation), Qt::CaseInsensitive) != 0) return false;
             bind = QString::fromUtf8(v.s, v.n);
             return true;
-        case Kind::Date:
+        case Kind::Date: {
             if (v.type != Cell::Text || v.kind != Kind::Date) return false;
-            if (!col.collation.isEmpty() && col.collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
+            const QString& collation = rs_.CollationOf(field.field);
+            if (!collation.isEmpty() && collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
                 return false;
             bind = QString::fromUtf8(v.s, v.n);
             return true;
+        }
         case Kind::Int:
         case Kind::Real:
         case Kind::Bool: {

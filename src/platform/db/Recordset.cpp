@@ -342,12 +342,6 @@ bool RecordsetImpl::Load() {
         if (tab && origin) col.qualified = QString::fromUtf8(tab) + QLatin1Char('.') + col.origin;
         col.editable = updatable && origin && tab &&
                        QString::fromUtf8(tab).compare(table, Qt::CaseInsensitive) == 0;
-        if (col.editable) {
-            const char* collation = nullptr;
-            if (sqlite3_table_column_metadata(db->handle, sqlite3_column_database_name(st, c), tab, origin, nullptr,
-                                              &collation, nullptr, nullptr, nullptr) == SQLITE_OK && collation)
-                col.collation = QString::fromUtf8(collation);
-        }
     }
     names.clear();
     lastIndex = -1;
@@ -379,56 +373,70 @@ bool RecordsetImpl::Load() {
         else at = After;
         return true;
     }
-    db->Done(st, cacheable);
-
-    if (source == Source::Table) {
-        // Rows other workstations add later stay out until Requery, as
-        // they would with every row read now.
-        sqlite3_stmt* mx = db->Prepare(QStringLiteral("SELECT max(rowid) FROM ") + sql::QuoteIdent(table));
-        if (!mx) return false;
-        const int rc = sqlite3_step(mx);
-        const bool none = rc == SQLITE_ROW && sqlite3_column_type(mx, 0) == SQLITE_NULL;
-        maxRowid = rc == SQLITE_ROW ? sqlite3_column_int64(mx, 0) : 0;
-        db->Done(mx, true);
-        if (rc != SQLITE_ROW) { RaiseSqlite(db->handle, rc); return false; }
-        if (none) {
-            maxRowid = std::numeric_limits<qint64>::min() + 1;
-            total = 0;
-            at = After;
-            return true;
+    // Keyset: every row id now, the first rows with them; the others are
+    // read as they are reached.
+    if (source == Source::Keyset) {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (rows < kFirstPage) ReadRow(st, visible);
+            keys.push_back(sqlite3_column_int64(st, visible));
         }
-        // The first page: a small table is read whole; on a big one the
-        // rows wait until a move or a search reaches them.
-        if (maxRowid <= kFirstPage) {
-            const int got = FetchTable(kUnknown, 1, kFirstPage);
-            if (got < 0) return false;
-            wAtEnd = got < kFirstPage;
-            if (wAtEnd) total = got;
-            if (got > 0) SetOn(0);
-            else at = After;
-        } else {
-            pending = true;
+        db->Done(st, cacheable);
+        if (rc != SQLITE_DONE) {
+            RaiseSqlite(db->handle, rc, sqlText);
+            keys.clear();
+            ClearWindow();
+            return false;
         }
+        total = qint64(keys.size());
+        wAtEnd = rows >= total;
+        if (rows > 0) SetOn(0);
+        else at = After;
         return true;
     }
+    db->Done(st, cacheable);
 
-    // Keyset: every row id now, the rows as they are reached.
-    sqlite3_stmt* ks = db->Prepare(QStringLiteral("SELECT rowid FROM (") + sqlText + QLatin1Char(')'), cacheable);
-    if (!ks) return false;
-    BindUser(ks, params);
-    int rc;
-    while ((rc = sqlite3_step(ks)) == SQLITE_ROW) keys.push_back(sqlite3_column_int64(ks, 0));
-    db->Done(ks, cacheable);
-    if (rc != SQLITE_DONE) {
-        RaiseSqlite(db->handle, rc, sqlText);
-        keys.clear();
-        return false;
+    // Table: rows other workstations add later stay out until Requery, as
+    // they would with every row read now.
+    sqlite3_stmt* mx = db->Prepare(QStringLiteral("SELECT max(rowid) FROM ") + sql::QuoteIdent(table));
+    if (!mx) return false;
+    const int rc = sqlite3_step(mx);
+    const bool none = rc == SQLITE_ROW && sqlite3_column_type(mx, 0) == SQLITE_NULL;
+    maxRowid = rc == SQLITE_ROW ? sqlite3_column_int64(mx, 0) : 0;
+    db->Done(mx, true);
+    if (rc != SQLITE_ROW) { RaiseSqlite(db->handle, rc); return false; }
+    if (none) {
+        maxRowid = std::numeric_limits<qint64>::min() + 1;
+        total = 0;
+        at = After;
+        return true;
     }
-    total = qint64(keys.size());
-    if (!FetchKeys(0, std::min<qint64>(kFirstPage, total))) return false;
-    if (rows > 0) SetOn(0);
-    else at = After;
+    // The first page: a small table is read whole; on a big one the rows
+    // wait until a move or a search reaches them.
+    if (maxRowid <= kFirstPage) {
+        const int got = FetchTable(kUnknown, 1, kFirstPage);
+        if (got < 0) return false;
+        wAtEnd = got < kFirstPage;
+        if (wAtEnd) total = got;
+        if (got > 0) SetOn(0);
+        else at = After;
+    } else {
+        pending = true;
+        wAtStart = wAtEnd = false;
+    }
     return true;
+}
+
+const QString& RecordsetImpl::CollationOf(int c) const {
+    const Column& col = cols[size_t(c)];
+    if (!col.collationRead && col.editable && db && db->IsOpen()) {
+        col.collationRead = true;
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(db->handle, "main", table.toUtf8().constData(), col.origin.toUtf8().constData(),
+                                          nullptr, &collation, nullptr, nullptr, nullptr) == SQLITE_OK && collation)
+            col.collation = QString::fromUtf8(collation);
+    }
+    return col.collation;
 }
 
 bool RecordsetImpl::Settle() {
@@ -725,37 +733,39 @@ bool RecordsetImpl::FindSql(const QString& where, const QVariantList& binds, Fin
     const bool bounded = from == FromCurrent && at == On;
     const QString tableName = sql::QuoteIdent(table);
     if (source == Source::Table) {
-        QString q = QStringLiteral("SELECT rowid FROM ") + tableName + QStringLiteral(" WHERE ") + Membership() +
-                    QStringLiteral(" AND ") + where;
+        // The first matching row, read whole in the same statement.
+        QString q = QStringLiteral("SELECT * FROM (") + sqlText + QStringLiteral(") WHERE rowid IN (SELECT rowid FROM ") +
+                    tableName + QStringLiteral(" WHERE ") + Membership() + QStringLiteral(" AND ") + where;
         if (bounded) q += step > 0 ? QStringLiteral(" AND rowid > ?") : QStringLiteral(" AND rowid < ?");
-        q += step > 0 ? QStringLiteral(" ORDER BY rowid LIMIT 1") : QStringLiteral(" ORDER BY rowid DESC LIMIT 1");
+        q += step > 0 ? QStringLiteral(" ORDER BY rowid LIMIT 1)") : QStringLiteral(" ORDER BY rowid DESC LIMIT 1)");
         const bool cache = added.empty();
         sqlite3_stmt* st = db->Prepare(q, cache);
         if (!st) return false;
-        int i = 1;
+        BindUser(st, params);
+        int i = int(params.size()) + 1;
         for (const QVariant& v : binds) BindValue(st, i++, v);
         if (bounded) sqlite3_bind_int64(st, i, key);
         const int rc = sqlite3_step(st);
-        const qint64 found = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
-        db->Done(st, cache);
         if (rc != SQLITE_ROW) {
             if (rc != SQLITE_DONE) RaiseSqlite(db->handle, rc, q);
+            db->Done(st, cache);
             return false;
         }
-        pending = false;
+        const int visible = int(cols.size());
+        const qint64 found = sqlite3_column_int64(st, visible);
         const qint64 w = WindowIndexOf(found);
-        if (w >= 0) {
+        if (w >= 0 && !pending) {
             SetOn(w);
         } else {
-            // A few rows from the one found: a document's lines follow it.
+            pending = false;
+            ClearWindow();
+            ReadRow(st, visible);
             page = kFindPage;
-            const int got = FetchTable(found - 1, 1, page);
-            if (got <= 0) return false;
             wfirst = kUnknown;
-            wAtStart = false;
-            wAtEnd = got < page;
+            wAtStart = wAtEnd = false;
             SetOn(0);
         }
+        db->Done(st, cache);
         noMatch = false;
         return true;
     }
@@ -1068,7 +1078,6 @@ bool Recordset::Update() {
             d->EndEdit();
             return false;
         }
-        d->RereadRow(rowid, values);
         for (size_t c = 0; c < ncols; ++c) d->Store(d->cells[size_t(d->wcur) * ncols + c], values[c]);
         d->lastModifiedKey = rowid;
     }
