@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "data/Indices.h"
 #include "data/Instalacion.h"
 #include "platform/files/Paths.h"
 #include "shell/MDIPrinc.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     Instalacion::Limpia_Temporales();
     Instalacion::Prepara_Ventas();
     MDIPrinc().Actualiza_Mod();
+    // The lookup indexes of the master files (nothing to do once made).
+    Indices::Indices_Maestros();
 
     MDIPrinc().Show();
     return app.exec();
