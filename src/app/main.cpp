@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "catalogue/frmArts.h"
 #include "data/Instalacion.h"
 #include "platform/files/Paths.h"
 #include "shell/MDIPrinc.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     // brings every database to the current schema.
     Instalacion::Prepara_Ventas();
     MDIPrinc().Actualiza_Mod();
+    frmArts().Indices_Articulos();
 
     MDIPrinc().Show();
     return app.exec();
