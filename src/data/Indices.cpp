@@ -54,9 +54,12 @@ void Indices_Maestros() {
         db::Database ventas = db::Database::Open(ventasPath);
         Crea(ventas, {{QStringLiteral("Clientes"), QStringLiteral("Codigo")},
                       {QStringLiteral("Clientes"), QStringLiteral("Nombre")},
+                      {QStringLiteral("Clientes"), QStringLiteral("EMail")},
+                      {QStringLiteral("Clientes"), QStringLiteral("CPostal")},
                       {QStringLiteral("Arts"), QStringLiteral("CBarras")},
                       {QStringLiteral("Arts"), QStringLiteral("CInt")},
                       {QStringLiteral("Arts"), QStringLiteral("Concepto")},
+                      {QStringLiteral("Arts"), QStringLiteral("Referencia")},
                       {QStringLiteral("Vehiculos"), QStringLiteral("ID")},
                       {QStringLiteral("Vehiculos"), QStringLiteral("Referencia")}});
         ventas.Close();

@@ -1,5 +1,6 @@
 #include "shell/MDIPrinc.h"
 
+#include "catalogue/frmArts.h"
 #include "common/Basico.h"
 #include "data/ValoresDefecto.h"
 #include "platform/files/Paths.h"
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeySequence>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -49,14 +51,27 @@ QWidget* FrmMDIPrinc::CreateTopLevel() {
 void FrmMDIPrinc::Build(QWidget* top) {
     auto* window = static_cast<QMainWindow*>(top);
 
-    QMenu* conf = window->menuBar()->addMenu(QStringLiteral("&Configuraciones"));
-    conf->setObjectName(QStringLiteral("mnuConfiguraciones"));
     auto addItem = [window](QMenu* menu, const QString& name, const QString& caption,
                             std::function<void()> action) {
         QAction* item = menu->addAction(caption);
         item->setObjectName(name);
         QObject::connect(item, &QAction::triggered, window, std::move(action));
     };
+    // General files: for now the articles submenu with its first item.
+    QMenu* fichGen = window->menuBar()->addMenu(QStringLiteral("&Ficheros generales"));
+    fichGen->setObjectName(QStringLiteral("mnuFichGen"));
+    QMenu* articulos = fichGen->addMenu(QStringLiteral("&Artículos y repuestos"));
+    articulos->setObjectName(QStringLiteral("mnuArticulos"));
+    addItem(articulos, QStringLiteral("mnuAltaArts"), QStringLiteral("Al&ta de Artículos"), [] {
+        ui::WaitCursor wait;
+        frmArts().iMision = 1;
+        frmArts().Show();
+    });
+    if (QAction* alta = articulos->findChild<QAction*>(QStringLiteral("mnuAltaArts")))
+        alta->setShortcut(QKeySequence(Qt::Key_F5));
+
+    QMenu* conf = window->menuBar()->addMenu(QStringLiteral("&Configuraciones"));
+    conf->setObjectName(QStringLiteral("mnuConfiguraciones"));
     addItem(conf, QStringLiteral("mnuEuro"), QStringLiteral("&Monedas"), [] {
         ui::WaitCursor wait;
         frmMonedas().Show();
