@@ -2,6 +2,7 @@
 
 #include "common/Basico.h"
 #include "data/ValoresDefecto.h"
+#include "parties/frmClientes.h"
 #include "platform/files/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -56,6 +58,7 @@ void FrmMDIPrinc::Build(QWidget* top) {
         QAction* item = menu->addAction(caption);
         item->setObjectName(name);
         QObject::connect(item, &QAction::triggered, window, std::move(action));
+        return item;
     };
     addItem(conf, QStringLiteral("mnuEuro"), QStringLiteral("&Monedas"), [] {
         ui::WaitCursor wait;
@@ -64,6 +67,18 @@ void FrmMDIPrinc::Build(QWidget* top) {
     addItem(conf, QStringLiteral("mnuserie"), QStringLiteral("Series"), [] { frmSeries().Entrar(); });
     addItem(conf, QStringLiteral("mnuContadores"), QStringLiteral("C&ontadores"),
             [] { frmContadores().Show(); });
+
+    // General files: for now the clients' item only.
+    QMenu* fichGen = window->menuBar()->addMenu(QStringLiteral("&Ficheros generales"));
+    fichGen->setObjectName(QStringLiteral("mnuFichGen"));
+    QMenu* clientes = fichGen->addMenu(QStringLiteral("Clie&ntes"));
+    clientes->setObjectName(QStringLiteral("mnuClientes"));
+    QAction* alta = addItem(clientes, QStringLiteral("mnuAltCli"), QStringLiteral("&Alta de Clientes"), [] {
+        ui::WaitCursor wait;
+        frmClientes().codigo.clear();
+        frmClientes().Show();
+    });
+    alta->setShortcut(QKeySequence(Qt::Key_F7));
 
     QAction* salir = window->menuBar()->addAction(QStringLiteral("&Salir"));
     salir->setObjectName(QStringLiteral("mnuSalir"));
