@@ -125,8 +125,8 @@ void FrmClientes::Build(QWidget* top) {
     caption(QStringLiteral("C&. Postal:"), txtCPostal, 120, 1110, 1180);
     txtPoblacion = box(QStringLiteral("txtPoblacion"), 30, 3540, 1110, 2400);
     caption(QStringLiteral("Poblac&ión:"), txtPoblacion, 2520, 1110, 1000);
-    txtProvincia = box(QStringLiteral("txtProvincia"), 30, 7020, 1110, 2100);
-    caption(QStringLiteral("P&rovincia:"), txtProvincia, 6000, 1110, 1000);
+    txtProvincia = box(QStringLiteral("txtProvincia"), 30, 7140, 1110, 1980);
+    caption(QStringLiteral("P&rovincia:"), txtProvincia, 6060, 1110, 1060);
     txtTfno1 = box(QStringLiteral("txtTfno1"), 15, 1320, 1500, 1700);
     caption(QStringLiteral("&Tfno. 1:"), txtTfno1, 120, 1500, 1180);
     txtTfno2 = box(QStringLiteral("txtTfno2"), 15, 4140, 1500, 1700);

@@ -44,7 +44,9 @@ TEST_F(MainWindowTest, BareMainWindowOffersExitAndTheOutputList) {
     EXPECT_EQ(w->centralWidget()->findChild<QMdiArea*>(), MDIPrinc().MdiArea());
 
     const QList<QAction*> menus = w->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 2);
+    ASSERT_EQ(menus.size(), 3);
+    ASSERT_NE(menus[1]->menu(), nullptr);
+    EXPECT_EQ(menus[1]->text(), "&Ficheros generales");
     EXPECT_EQ(menus.back()->text(), "&Salir");
     EXPECT_EQ(menus.back()->menu(), nullptr);
     ASSERT_NE(menus[0]->menu(), nullptr);
