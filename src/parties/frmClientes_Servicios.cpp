@@ -5,6 +5,7 @@
 #include "parties/frmClientes.h"
 
 #include "common/Basico.h"
+#include "data/Siembra.h"
 #include "data/Upgrade.h"
 #include "parties/ClientesConf.h"
 #include "platform/db/Database.h"
@@ -189,8 +190,8 @@ void FrmClientes::Actualiza_Tipos_Clientes_Y_FacturarA() {
     db::Err::Clear();
     // The seed row goes in only with a table created now, so a list the user
     // emptied stays empty.
-    if (upgrade::Run(ventas, QStringLiteral("CREATE TABLE Tipos_Clientes(Nombre VARCHAR(50))")))
-        upgrade::Run(ventas, QStringLiteral("INSERT INTO Tipos_Clientes(Nombre) VALUES ('Aseguradora')"));
+    upgrade::Crea_Con_Filas(ventas, QStringLiteral("CREATE TABLE Tipos_Clientes(Nombre VARCHAR(50))"),
+                            {{QStringLiteral("INSERT INTO Tipos_Clientes(Nombre) VALUES ('Aseguradora')"), {}}});
     upgrade::Run(ventas, QStringLiteral("ALTER TABLE Clientes ADD COLUMN TCliente VARCHAR(50)"));
     upgrade::Run(ventas, QStringLiteral("ALTER TABLE Clientes ADD COLUMN FacturarA VARCHAR(100)"));
     // Other windows look clients up by code, name, e-mail and postal code
