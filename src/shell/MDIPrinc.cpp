@@ -3,6 +3,7 @@
 #include "catalogue/frmArts.h"
 #include "common/Basico.h"
 #include "data/ValoresDefecto.h"
+#include "parties/frmClientes.h"
 #include "platform/files/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -56,8 +58,9 @@ void FrmMDIPrinc::Build(QWidget* top) {
         QAction* item = menu->addAction(caption);
         item->setObjectName(name);
         QObject::connect(item, &QAction::triggered, window, std::move(action));
+        return item;
     };
-    // General files: for now the articles submenu with its first item.
+    // General files: for now the articles and clients submenus with their first items.
     QMenu* fichGen = window->menuBar()->addMenu(QStringLiteral("&Ficheros generales"));
     fichGen->setObjectName(QStringLiteral("mnuFichGen"));
     QMenu* articulos = fichGen->addMenu(QStringLiteral("&Artículos y repuestos"));
@@ -70,6 +73,15 @@ void FrmMDIPrinc::Build(QWidget* top) {
     if (QAction* alta = articulos->findChild<QAction*>(QStringLiteral("mnuAltaArts")))
         alta->setShortcut(QKeySequence(Qt::Key_F5));
 
+    QMenu* clientes = fichGen->addMenu(QStringLiteral("Clie&ntes"));
+    clientes->setObjectName(QStringLiteral("mnuClientes"));
+    QAction* alta = addItem(clientes, QStringLiteral("mnuAltCli"), QStringLiteral("&Alta de Clientes"), [] {
+        ui::WaitCursor wait;
+        frmClientes().codigo.clear();
+        frmClientes().Show();
+    });
+    alta->setShortcut(QKeySequence(Qt::Key_F7));
+
     QMenu* conf = window->menuBar()->addMenu(QStringLiteral("&Configuraciones"));
     conf->setObjectName(QStringLiteral("mnuConfiguraciones"));
     addItem(conf, QStringLiteral("mnuEuro"), QStringLiteral("&Monedas"), [] {
@@ -79,6 +91,7 @@ void FrmMDIPrinc::Build(QWidget* top) {
     addItem(conf, QStringLiteral("mnuserie"), QStringLiteral("Series"), [] { frmSeries().Entrar(); });
     addItem(conf, QStringLiteral("mnuContadores"), QStringLiteral("C&ontadores"),
             [] { frmContadores().Show(); });
+
 
     QAction* salir = window->menuBar()->addAction(QStringLiteral("&Salir"));
     salir->setObjectName(QStringLiteral("mnuSalir"));

@@ -49,6 +49,9 @@ TEST_F(MainWindowTest, BareMainWindowOffersExitAndTheOutputList) {
     EXPECT_EQ(menus.back()->menu(), nullptr);
     ASSERT_NE(menus[0]->menu(), nullptr);
     EXPECT_EQ(menus[0]->text(), "&Ficheros generales");
+    QStringList submenus;
+    for (QAction* a : menus[0]->menu()->actions()) submenus << a->text();
+    EXPECT_EQ(submenus, QStringList({"&Artículos y repuestos", "Clie&ntes"}));
     ASSERT_NE(menus[1]->menu(), nullptr);
     EXPECT_EQ(menus[1]->text(), "&Configuraciones");
     QStringList items;
