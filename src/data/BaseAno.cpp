@@ -1,6 +1,7 @@
 #include "data/BaseAno.h"
 
 #include "common/Basico.h"
+#include "data/PuestaAlDia.h"
 #include "data/YearlyFiles.h"
 #include "platform/db/Database.h"
 
@@ -83,6 +84,9 @@ void Crea_Base_Ano(int ano) {
         // One transaction: the file appears with all its tables at once.
         const bool inTransaction = base.BeginTrans();
         for (const QString& sql : YearlyDatabaseStatements()) base.Execute(sql);
+        // A new file has every yearly step; an existing one gets those it
+        // lacks. Either way its header records them all.
+        Pone_Al_Dia_Ano(base);
         if (inTransaction && !base.CommitTrans()) base.Rollback();
     }
     base.Close();

@@ -11,7 +11,7 @@ void FrmClientes::Build(QWidget* top) {
     SetCaption(QStringLiteral("Clientes"));
 }
 
-void FrmClientes::Actualiza_Tipos_Clientes_Y_FacturarA() {
+void FrmClientes::Actualiza_Tipos_Clientes_Y_FacturarA(bool Con_Anos) {
     db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
     db::Err::Clear();
     // The seed row goes in only with a table created now, so a list the user
@@ -22,13 +22,16 @@ void FrmClientes::Actualiza_Tipos_Clientes_Y_FacturarA() {
     upgrade::Run(ventas, QStringLiteral("ALTER TABLE Clientes ADD COLUMN FacturarA VARCHAR(100)"));
     ventas.Close();
 
+    if (Con_Anos) {
+        const int year = upgrade::CurrentYear();
+        upgrade::ForEachYear(year + 10, year - 1000, &FacturarA_Ano);
+    }
+    db::Err::Clear();
+}
+
+void FrmClientes::FacturarA_Ano(db::Database& base) {
     static const char* const headers[] = {"GralCompras", "GralFact", "GralPres", "GralReps",
                                           "GralAlb", "GralTicket", "GralACompra", "GralPeds"};
-    const int year = upgrade::CurrentYear();
-    upgrade::ForEachYear(year + 10, year - 1000, [](db::Database& base) {
-        for (const char* table : headers)
-            upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN FacturarA VARCHAR(100)")
-                                   .arg(QLatin1String(table)));
-    });
-    db::Err::Clear();
+    for (const char* table : headers)
+        upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN FacturarA VARCHAR(100)").arg(QLatin1String(table)));
 }

@@ -4,6 +4,8 @@
 
 #include "platform/ui/Form.h"
 
+namespace db { class Database; }
+
 class FrmClientes : public ui::Form {
 public:
     FrmClientes();
@@ -12,7 +14,11 @@ public:
     // table is new), the client's type and party to invoice, and the party
     // to invoice on the document headers of the yearly databases.
     // Runs without building the window; any number of times.
-    void Actualiza_Tipos_Clientes_Y_FacturarA();
+    // Without Con_Anos only Ventas.mdb (the upgrade pass: the yearly files
+    // catch up apart, through FacturarA_Ano).
+    void Actualiza_Tipos_Clientes_Y_FacturarA(bool Con_Anos = true);
+    // The party to invoice on the document headers of one yearly file.
+    static void FacturarA_Ano(db::Database& base);
 
 protected:
     void Build(QWidget* top) override;
