@@ -232,7 +232,7 @@ void FrmContadoresAnt::SiguienteCaja(QWidget* from) {
 
 bool FrmContadoresAnt::KeyPress(int key, Qt::KeyboardModifiers) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = Widget()->focusWidget();
         // Enter in the last box of the chain accepts when released; in the
         // others it moves on to the next box.
         if (focus && focus->objectName() == QLatin1String("txtNumMovs")) {

@@ -169,11 +169,13 @@ TEST_F(Ruta3Test, CaptionsAndTheEmptyNameMessage) {
         Click(f, "Command7");
     });
     EXPECT_EQ(Basico::Pide_Carpeta(), "");
-    ASSERT_FALSE(ui::Dialogs::Shown().isEmpty());
-    const ui::ShownMessage& m = ui::Dialogs::Shown().first();
-    EXPECT_EQ(m.prompt, "Se ha de escribir el nombre del fichero");
-    EXPECT_EQ(m.style, ui::vbExclamation);
-    EXPECT_EQ(m.title, QString::fromUtf8("Atención"));
+    QList<ui::ShownMessage> messages;
+    for (const ui::ShownMessage& m : ui::Dialogs::Shown())
+        if (m.kind == "msgbox") messages << m;
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].prompt, "Se ha de escribir el nombre del fichero");
+    EXPECT_EQ(messages[0].style, ui::vbExclamation);
+    EXPECT_EQ(messages[0].title, QString::fromUtf8("Atención"));
 }
 
 TEST_F(Ruta3Test, KeysActWhenReleased) {
