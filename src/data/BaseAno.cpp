@@ -3,7 +3,9 @@
 #include "common/Basico.h"
 #include "data/PuestaAlDia.h"
 #include "data/YearlyFiles.h"
+#include "platform/db/Creation.h"
 #include "platform/db/Database.h"
+#include "platform/files/Paths.h"
 
 #include <QDate>
 
@@ -74,22 +76,25 @@ QStringList YearlyDatabaseStatements() {
 
 void Crea_Base_Ano(int ano) {
     const QString path = Ruta_Fichero(yearly::FileName(ano));
-    // An existing file refuses the creation; the statements below then
-    // create whatever tables it lacks.
-    db::Database created = db::Database::Create(path);
-    created.Close();
-
-    db::Database base = db::Database::Open(path);
-    if (base.IsOpen()) {
-        // One transaction: the file appears with all its tables at once.
-        const bool inTransaction = base.BeginTrans();
-        for (const QString& sql : YearlyDatabaseStatements()) base.Execute(sql);
-        // A new file has every yearly step; an existing one gets those it
-        // lacks. Either way its header records them all.
-        Pone_Al_Dia_Ano(base);
-        if (inTransaction && !base.CommitTrans()) base.Rollback();
+    // A new file appears with all its tables at once, or not at all; it has
+    // every yearly step, and its header records them all.
+    const bool created = !files::Exists(path) && db::CreateComplete(path, [](db::Database& base) {
+        for (const QString& sql : YearlyDatabaseStatements())
+            if (!base.Execute(sql)) return false;
+        return Pone_Al_Dia_Ano(base);
+    });
+    if (!created && files::Exists(path)) {
+        // An existing file (of an earlier version, or left without tables)
+        // gets the tables and the yearly steps it lacks, together.
+        db::Database base = db::Database::Open(path);
+        if (base.IsOpen()) {
+            const bool inTransaction = base.BeginTrans();
+            for (const QString& sql : YearlyDatabaseStatements()) base.Execute(sql);
+            Pone_Al_Dia_Ano(base);
+            if (inTransaction && !base.CommitTrans()) base.Rollback();
+        }
+        base.Close();
     }
-    base.Close();
     db::Err::Clear();
 }
 

@@ -18,6 +18,7 @@
 #include "catalogue/frmOtrosProv.h"
 #include "catalogue/frmSubFam.h"
 #include "common/Basico.h"
+#include "data/Instalacion.h"
 #include "data/PuestaAlDia.h"
 #include "data/Upgrade.h"
 #include "data/YearlyFiles.h"
@@ -211,21 +212,24 @@ void FrmMDIPrinc::Actualiza_Mod() {
         ui::WaitCursor wait;
         upgrade::YieldScope yielding;
         const QString ventas = VentasPath();
-        upgrade::Trouble trouble;
-        if (!files::Exists(ventas)) trouble = upgrade::Trouble{ventas, QStringLiteral("no se encuentra")};
-        // With the version at the top there is nothing to do on Ventas.mdb:
-        // it is only read.
-        int version = trouble.IsEmpty() ? Lee_Version_Actualizacion() : 0;
-        if (trouble.IsEmpty() && version < Version_Actual()) {
-            // A master database that cannot be read now would read as
-            // version 0 and run every step again: check it first.
-            trouble = upgrade::CheckFiles({ventas}, {ventas});
-            if (trouble.IsEmpty()) Aplica_Actualizaciones(version);
+        // A missing or damaged master database (none of its base tables) is
+        // named and never upgraded nor stamped with a version.
+        if (Instalacion::Ventas_Utilizable()) {
+            upgrade::Trouble trouble;
+            // With the version at the top there is nothing to do on
+            // Ventas.mdb: it is only read.
+            int version = Lee_Version_Actualizacion();
+            if (version < Version_Actual()) {
+                // A master database that cannot be read now would read as
+                // version 0 and run every step again: check it first.
+                trouble = upgrade::CheckFiles({ventas}, {ventas});
+                if (trouble.IsEmpty()) Aplica_Actualizaciones(version);
+            }
+            if (trouble.IsEmpty())
+                ReportPassedOver(Pone_Al_Dia_Anos());
+            else
+                Report(trouble);
         }
-        if (trouble.IsEmpty())
-            ReportPassedOver(Pone_Al_Dia_Anos());
-        else
-            Report(trouble);
     }
     running = false;
 }

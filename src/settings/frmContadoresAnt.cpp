@@ -22,7 +22,7 @@ GARVENDO_FORM_IMPL(FrmContadoresAnt, frmContadoresAnt)
 
 namespace {
 
-QString VentasPath() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
+QString VentasPathAnt() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
 
 // The boxes of the Enter chain, in its order; Enter in the last one accepts.
 const char* const kCadena[] = {"txtNumPres", "txtNumRep",     "txtNumAlb",  "txtNumTicket", "txtNumFact",
@@ -31,7 +31,7 @@ const char* const kCadena[] = {"txtNumPres", "txtNumRep",     "txtNumAlb",  "txt
 // The first row of a key, in stored order, compared exactly (case counting).
 // Returns the row's Contador (Null when it has none); invalid when there is
 // no row. `failed` is set when the table cannot be read.
-QVariant FirstOfKey(db::Database& base, const QString& key, bool& failed, qint64* rowid = nullptr) {
+QVariant FirstOfKeyAnt(db::Database& base, const QString& key, bool& failed, qint64* rowid = nullptr) {
     db::Recordset rs = base.OpenRecordset(
         QStringLiteral("SELECT Nombre_Form, Contador, rowid AS Fila FROM Contadores WHERE Nombre_Form = ? ORDER BY rowid"),
         {key});
@@ -48,7 +48,7 @@ QVariant FirstOfKey(db::Database& base, const QString& key, bool& failed, qint64
     return QVariant();
 }
 
-class FocusColour : public QObject {
+class FocusColourAnt : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* obj, QEvent* ev) override {
@@ -109,7 +109,7 @@ void FrmContadoresAnt::Build(QWidget* top) {
     buttons->addWidget(close);
     main->addLayout(buttons);
 
-    auto* colours = new FocusColour(top);
+    auto* colours = new FocusColourAnt(top);
     for (const char* name : kCadena) top->findChild<QLineEdit*>(QString::fromLatin1(name))->installEventFilter(colours);
 
     QObject::connect(ok, &QPushButton::clicked, top, [this] { Graba_Contadores(); });
@@ -132,11 +132,11 @@ FrmContadoresAnt::Box* FrmContadoresAnt::BoxOf(const QString& key) {
 void FrmContadoresAnt::Muestra_Contadores() {
     Widget();
     db::Err::Clear();
-    db::Database base = db::Database::Open(VentasPath());
+    db::Database base = db::Database::Open(VentasPathAnt());
     bool ok = base.IsOpen() && base.BeginTrans();
     for (Box& b : boxes_) {
         bool failed = !ok;
-        const QVariant v = ok ? FirstOfKey(base, b.key, failed) : QVariant();
+        const QVariant v = ok ? FirstOfKeyAnt(base, b.key, failed) : QVariant();
         if (failed) {
             b.edit->clear();
             continue;
@@ -184,7 +184,7 @@ bool FrmContadoresAnt::Graba_Contadores() {
     static const char* const order[] = {"Fact", "Ticket", "Alb", "Reps", "Pres",
                                         "ACompra", "Compras", "Recibos", "Movs", "Peds"};
     db::Err::Clear();
-    db::Database base = db::Database::Open(VentasPath());
+    db::Database base = db::Database::Open(VentasPathAnt());
     bool ok = base.IsOpen() && base.BeginTrans();
     for (const char* k : order) {
         if (!ok) break;
@@ -192,7 +192,7 @@ bool FrmContadoresAnt::Graba_Contadores() {
         const qint64 value = values[int(BoxOf(key) - boxes_.data())];
         bool failed = false;
         qint64 rowid = -1;
-        const QVariant found = FirstOfKey(base, key, failed, &rowid);
+        const QVariant found = FirstOfKeyAnt(base, key, failed, &rowid);
         if (failed) {
             ok = false;
         } else if (found.isValid()) {

@@ -18,6 +18,7 @@ void FrmAgenda::Recorre_Anos(const QStringList& statements) {
     // The walk yields, so a second walk could start from an event meanwhile.
     if (boActualizando) return;
     boActualizando = true;
+    upgrade::YieldScope yielding;   // guarded above against a second walk
     const int last = upgrade::CurrentYear() + 20;
     upgrade::ForEachYear(
         Basico::Devuelve_Primer_Ano(), last,
