@@ -1,11 +1,14 @@
 #include "shell/MDIPrinc.h"
 
 #include "common/Basico.h"
+#include "common/frmConfPregs.h"
+#include "data/NuevoAno.h"
 #include "data/ValoresDefecto.h"
 #include "platform/files/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
+#include "settings/frmConfGral.h"
 #include "settings/frmContadores.h"
 #include "settings/frmMonedas.h"
 #include "settings/frmMonedas2.h"
@@ -57,6 +60,8 @@ void FrmMDIPrinc::Build(QWidget* top) {
         item->setObjectName(name);
         QObject::connect(item, &QAction::triggered, window, std::move(action));
     };
+    addItem(conf, QStringLiteral("mnuConfGral"), QStringLiteral("Configuraciones &Generales"),
+            [] { frmConfGral().Show(); });
     addItem(conf, QStringLiteral("mnuEuro"), QStringLiteral("&Monedas"), [] {
         ui::WaitCursor wait;
         frmMonedas().Show();
@@ -64,6 +69,8 @@ void FrmMDIPrinc::Build(QWidget* top) {
     addItem(conf, QStringLiteral("mnuserie"), QStringLiteral("Series"), [] { frmSeries().Entrar(); });
     addItem(conf, QStringLiteral("mnuContadores"), QStringLiteral("C&ontadores"),
             [] { frmContadores().Show(); });
+    addItem(conf, QStringLiteral("mnuPregsAlerts"), QStringLiteral("&Preguntas y alertas"),
+            [] { frmConfPregs().ShowModal(); });
 
     QAction* salir = window->menuBar()->addAction(QStringLiteral("&Salir"));
     salir->setObjectName(QStringLiteral("mnuSalir"));
@@ -113,6 +120,8 @@ void FrmMDIPrinc::Build(QWidget* top) {
 
 void FrmMDIPrinc::Load() {
     SetCaption(QStringLiteral("Garvendo"));
+    Comprueba_Bases();
+    Basico::Comprueba_Nuevo_Ano();
     Basico::Carga_Valores_Defecto();
     frmMonedas().Establece_Valores();
     Rellena_Impresoras();
