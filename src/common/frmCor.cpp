@@ -74,8 +74,8 @@ FrmCor::FrmCor() : ui::Form(QStringLiteral("frmCor"), true) {}
 
 void FrmCor::Entrar(const QString& tabla, const QString& titulo) {
     Nom_Field = tabla;
-    SetCaption(titulo);
     Widget();
+    SetCaption(titulo);
     if (mostrada_ != Nom_Field) Rellena_Lista();
     Show();
 }
@@ -91,7 +91,9 @@ void FrmCor::AnadeNombre(const QString& Campo, const QString& Valor) {
 // ------------------------------------------------------------------ window
 
 void FrmCor::Build(QWidget* top) {
-    SetCaption(QStringLiteral("Gestión de Familias"));
+    // Every opener names its table in the title; a title set before the
+    // window was built is kept.
+    if (Caption().isEmpty()) SetCaption(QStringLiteral("Gestión de Familias"));
     auto* main = new QVBoxLayout(top);
 
     List = new QListWidget(top);
