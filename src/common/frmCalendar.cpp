@@ -234,7 +234,8 @@ void FrmCalendar::Construye_Calendario() {
     for (int i = 1; i <= 7; ++i) {
         lblNombre[i] = Celda(pctCalendar, QStringLiteral("lblNombre(%1)").arg(i), 0x808080, 0xFFFFFF, 9.75, true);
         lblNombre[i]->setText(QLatin1String(kDiasSemana[i]));
-        Coloca(lblNombre[i], (i - 1) * kDiaAncho, 0, kDiaAncho, kNombreAlto);
+        // The header sits right above the first row of days.
+        Coloca(lblNombre[i], (i - 1) * kDiaAncho, kDiaAlto - kNombreAlto, kDiaAncho, kNombreAlto);
     }
     for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 7; ++c) {
