@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 
 namespace Basico {
 
@@ -76,8 +77,10 @@ void FrmMDIPrinc::Rota_Copias_Base(const QString& nombre) {
     if (salud == db::Health::Sound) {
         // The newer copy is made beside the old ones first; only when it is
         // whole does the old newer copy become the older one.
-        const QString hecha = nueva + QStringLiteral(".nueva");
-        QFile::remove(hecha);
+        // (under a name of its own, so two workstations starting together
+        // never take each other's half-made copy).
+        const QString hecha = nueva + QLatin1Char('.') +
+                              QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".nueva");
         if (!db::BackupDatabase(base, hecha)) {
             db::Err::Clear();
             return;

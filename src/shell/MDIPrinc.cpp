@@ -120,8 +120,10 @@ void FrmMDIPrinc::Build(QWidget* top) {
 
 void FrmMDIPrinc::Load() {
     SetCaption(QStringLiteral("Garvendo"));
-    Comprueba_Bases();
-    Basico::Comprueba_Nuevo_Ano();
+    if (startupChecks) {
+        Comprueba_Bases();
+        Basico::Comprueba_Nuevo_Ano();
+    }
     Basico::Carga_Valores_Defecto();
     frmMonedas().Establece_Valores();
     Rellena_Impresoras();

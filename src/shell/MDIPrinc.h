@@ -89,6 +89,9 @@ public:
     // Compacts every database of the data folder and reports which, if any,
     // could not be compacted.
     void Compacta_Bases();
+    // Whether the load runs the database check and the start-of-year check
+    // (on unless a test harness that opens windows turns them off).
+    bool startupChecks = true;
 
 protected:
     QWidget* CreateTopLevel() override;
