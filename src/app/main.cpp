@@ -26,8 +26,11 @@ int main(int argc, char** argv) {
     // Files opened by bare name are found in the program folder.
     QDir::setCurrent(files::ProgramFolder());
 
-    // A new installation gets its master database; the upgrade ladder then
-    // brings every database to the current schema.
+    // Scratch files of a creation cut short go; a new installation gets its
+    // master database (a damaged one is named, and built again when there is
+    // no copy to restore it from); the upgrade ladder then brings every
+    // database to the current schema.
+    Instalacion::Limpia_Temporales();
     Instalacion::Prepara_Ventas();
     MDIPrinc().Actualiza_Mod();
 
