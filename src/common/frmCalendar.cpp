@@ -18,39 +18,39 @@ GARVENDO_FORM_IMPL(FrmCalendar, frmCalendar)
 namespace {
 
 // Sizes of the templates, in twips.
-constexpr int kDiaAncho = 975;
-constexpr int kDiaAlto = 495;
-constexpr int kNombreAlto = 375;
-constexpr int kMesAlto = 420;
-constexpr int kFlechaAncho = 375;
-constexpr int kAnoAlto = 375;
-constexpr int kBotonAncho = 1575;
-constexpr int kBotonAlto = 495;
+constexpr int kCalDiaAncho = 975;
+constexpr int kCalDiaAlto = 495;
+constexpr int kCalNombreAlto = 375;
+constexpr int kCalMesAlto = 420;
+constexpr int kCalFlechaAncho = 375;
+constexpr int kCalAnoAlto = 375;
+constexpr int kCalBotonAncho = 1575;
+constexpr int kCalBotonAlto = 495;
 
-constexpr int kBlanco = 0xFFFFFF;
-constexpr int kAmarillo = 0x00FFFF;
-constexpr int kRojo = 0x0000FF;
-constexpr int kAzul = 0xFF0000;
-constexpr int kFondoMes = 0xE0E0E0;
+constexpr int kCalBlanco = 0xFFFFFF;
+constexpr int kCalAmarillo = 0x00FFFF;
+constexpr int kCalRojo = 0x0000FF;
+constexpr int kCalAzul = 0xFF0000;
+constexpr int kCalFondoMes = 0xE0E0E0;
 
-const char* const kMeses[] = {"", "Ene", "Feb", "Mar", "Abr", "May", "Jun",
+const char* const kCalMeses[] = {"", "Ene", "Feb", "Mar", "Abr", "May", "Jun",
                               "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
-const char* const kDiasSemana[] = {"", "L", "M", "X", "J", "V", "S", "D"};
+const char* const kCalDiasSemana[] = {"", "L", "M", "X", "J", "V", "S", "D"};
 
-void Colores(QLabel* label, int fondo, int texto) {
+void CalColores(QLabel* label, int fondo, int texto) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, ui::VbColor(fondo));
     palette.setColor(QPalette::WindowText, ui::VbColor(texto));
     label->setPalette(palette);
 }
 
-void Fondo(QLabel* label, int fondo) {
+void CalFondo(QLabel* label, int fondo) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, ui::VbColor(fondo));
     label->setPalette(palette);
 }
 
-QLabel* Celda(QWidget* parent, const QString& name, int fondo, int texto, double puntos, bool negrita) {
+QLabel* CalCelda(QWidget* parent, const QString& name, int fondo, int texto, double puntos, bool negrita) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setAutoFillBackground(true);
@@ -60,15 +60,15 @@ QLabel* Celda(QWidget* parent, const QString& name, int fondo, int texto, double
     font.setPointSizeF(puntos);
     font.setBold(negrita);
     label->setFont(font);
-    Colores(label, fondo, texto);
+    CalColores(label, fondo, texto);
     return label;
 }
 
-void Coloca(QWidget* w, int left, int top, int width, int height) {
+void CalColoca(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
 }
 
-int DiasDelMes(int mes, int ano) {
+int CalDiasDelMes(int mes, int ano) {
     return QDate(ano, mes, 1).daysInMonth();
 }
 
@@ -107,7 +107,7 @@ void FrmCalendar::Entra(unsigned char Dia_Entrada, unsigned char Mes_Entrada, sh
 }
 
 QString FrmCalendar::Fecha_Mostrada() const {
-    const int dia = std::min<int>(dia_, DiasDelMes(mes_, ano_));
+    const int dia = std::min<int>(dia_, CalDiasDelMes(mes_, ano_));
     return QStringLiteral("%1/%2/%3")
         .arg(dia, 2, 10, QLatin1Char('0'))
         .arg(int(mes_), 2, 10, QLatin1Char('0'))
@@ -232,51 +232,51 @@ bool FrmCalendar::KeyUp(int key, Qt::KeyboardModifiers) {
 void FrmCalendar::Construye_Calendario() {
     // Weekday header and the six rows of seven day cells.
     for (int i = 1; i <= 7; ++i) {
-        lblNombre[i] = Celda(pctCalendar, QStringLiteral("lblNombre(%1)").arg(i), 0x808080, 0xFFFFFF, 9.75, true);
-        lblNombre[i]->setText(QLatin1String(kDiasSemana[i]));
+        lblNombre[i] = CalCelda(pctCalendar, QStringLiteral("lblNombre(%1)").arg(i), 0x808080, 0xFFFFFF, 9.75, true);
+        lblNombre[i]->setText(QLatin1String(kCalDiasSemana[i]));
         // The header sits right above the first row of days.
-        Coloca(lblNombre[i], (i - 1) * kDiaAncho, kDiaAlto - kNombreAlto, kDiaAncho, kNombreAlto);
+        CalColoca(lblNombre[i], (i - 1) * kCalDiaAncho, kCalDiaAlto - kCalNombreAlto, kCalDiaAncho, kCalNombreAlto);
     }
     for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 7; ++c) {
             const int n = (r - 1) * 7 + c;
-            lblDia[n] = Celda(pctCalendar, QStringLiteral("lblDia(%1)").arg(n), kBlanco, kAzul, 14.25, false);
-            Coloca(lblDia[n], (c - 1) * kDiaAncho, r * kDiaAlto, kDiaAncho, kDiaAlto);
+            lblDia[n] = CalCelda(pctCalendar, QStringLiteral("lblDia(%1)").arg(n), kCalBlanco, kCalAzul, 14.25, false);
+            CalColoca(lblDia[n], (c - 1) * kCalDiaAncho, r * kCalDiaAlto, kCalDiaAncho, kCalDiaAlto);
             ui::OnClick(lblDia[n], [this, n] { Pulsa_Dia(n); });
         }
-    const int calendarAncho = 7 * kDiaAncho;
-    const int calendarAlto = 7 * kDiaAlto;
+    const int calendarAncho = 7 * kCalDiaAncho;
+    const int calendarAlto = 7 * kCalDiaAlto;
 
     const int mesAncho = calendarAncho / 6;
     for (int r = 1; r <= 2; ++r)
         for (int c = 1; c <= 6; ++c) {
             const int m = (r - 1) * 6 + c;
-            lblMes[m] = Celda(pctMes, QStringLiteral("lblMes(%1)").arg(m), kFondoMes, 0xC00000, 12, false);
-            lblMes[m]->setText(QLatin1String(kMeses[m]));
-            Coloca(lblMes[m], (c - 1) * mesAncho, (r - 1) * kMesAlto, mesAncho, kMesAlto);
+            lblMes[m] = CalCelda(pctMes, QStringLiteral("lblMes(%1)").arg(m), kCalFondoMes, 0xC00000, 12, false);
+            lblMes[m]->setText(QLatin1String(kCalMeses[m]));
+            CalColoca(lblMes[m], (c - 1) * mesAncho, (r - 1) * kCalMesAlto, mesAncho, kCalMesAlto);
             ui::OnClick(lblMes[m], [this, m] { Pulsa_Mes(m); });
         }
-    const int mesAlto = 2 * kMesAlto;
+    const int mesAlto = 2 * kCalMesAlto;
 
     // The year line, the months, the days and the today button, one under another.
-    Coloca(lblAno, kFlechaAncho, 0, calendarAncho - 2 * kFlechaAncho, kAnoAlto);
-    Coloca(pctFlecha[0], 0, 0, kFlechaAncho, kAnoAlto);
-    Coloca(pctFlecha[1], calendarAncho - kFlechaAncho, 0, kFlechaAncho, kAnoAlto);
-    Coloca(pctMes, 0, kAnoAlto, calendarAncho, mesAlto);
-    const int calendarTop = kAnoAlto + mesAlto;
-    Coloca(pctCalendar, 0, calendarTop, calendarAncho, calendarAlto);
+    CalColoca(lblAno, kCalFlechaAncho, 0, calendarAncho - 2 * kCalFlechaAncho, kCalAnoAlto);
+    CalColoca(pctFlecha[0], 0, 0, kCalFlechaAncho, kCalAnoAlto);
+    CalColoca(pctFlecha[1], calendarAncho - kCalFlechaAncho, 0, kCalFlechaAncho, kCalAnoAlto);
+    CalColoca(pctMes, 0, kCalAnoAlto, calendarAncho, mesAlto);
+    const int calendarTop = kCalAnoAlto + mesAlto;
+    CalColoca(pctCalendar, 0, calendarTop, calendarAncho, calendarAlto);
     const int hoyTop = calendarTop + calendarAlto;
-    Coloca(cmdHoy, (calendarAncho - kBotonAncho) / 2, hoyTop, kBotonAncho, kBotonAlto);
-    const int calendarioAlto = hoyTop + kBotonAlto;
+    CalColoca(cmdHoy, (calendarAncho - kCalBotonAncho) / 2, hoyTop, kCalBotonAncho, kCalBotonAlto);
+    const int calendarioAlto = hoyTop + kCalBotonAlto;
     lblAno->raise();
 
     constexpr int margen = 50;
-    Coloca(Calendario, margen, margen, calendarAncho, calendarioAlto);
+    CalColoca(Calendario, margen, margen, calendarAncho, calendarioAlto);
     const int botonesTop = margen + calendarioAlto + 100;
-    const int command7Left = margen + calendarAncho - 100 - kBotonAncho;
-    Coloca(Command7, command7Left, botonesTop, kBotonAncho, kBotonAlto);
-    Coloca(cmdOK, command7Left - 100 - kBotonAncho, botonesTop, kBotonAncho, kBotonAlto);
-    SetSize(4 * margen + calendarAncho, botonesTop + kBotonAlto + 100);
+    const int command7Left = margen + calendarAncho - 100 - kCalBotonAncho;
+    CalColoca(Command7, command7Left, botonesTop, kCalBotonAncho, kCalBotonAlto);
+    CalColoca(cmdOK, command7Left - 100 - kCalBotonAncho, botonesTop, kCalBotonAncho, kCalBotonAlto);
+    SetSize(4 * margen + calendarAncho, botonesTop + kCalBotonAlto + 100);
 }
 
 void FrmCalendar::Rellena_Mes() {
@@ -284,15 +284,15 @@ void FrmCalendar::Rellena_Mes() {
     int p = QDate(ano_, mes_, 1).dayOfWeek();
     for (int i = 1; i < p; ++i) {
         lblDia[i]->clear();
-        Fondo(lblDia[i], kBlanco);
+        CalFondo(lblDia[i], kCalBlanco);
     }
-    const int dias = DiasDelMes(mes_, ano_);
+    const int dias = CalDiasDelMes(mes_, ano_);
     for (int d = 1; d <= 31 && p <= 42; ++d) {
-        Fondo(lblDia[p], d == dia_ ? kAmarillo : kBlanco);
+        CalFondo(lblDia[p], d == dia_ ? kCalAmarillo : kCalBlanco);
         if (d <= dias) {
             lblDia[p]->setText(QString::number(d));
             const bool domingo = QDate(ano_, mes_, d).dayOfWeek() == 7;
-            Colores(lblDia[p], d == dia_ ? kAmarillo : kBlanco, domingo ? kRojo : kAzul);
+            CalColores(lblDia[p], d == dia_ ? kCalAmarillo : kCalBlanco, domingo ? kCalRojo : kCalAzul);
             ++p;
         } else {
             lblDia[p]->clear();
@@ -300,9 +300,9 @@ void FrmCalendar::Rellena_Mes() {
     }
     for (int i = p; i <= 42; ++i) {
         lblDia[i]->clear();
-        Fondo(lblDia[i], kBlanco);
+        CalFondo(lblDia[i], kCalBlanco);
     }
-    for (int m = 1; m <= 12; ++m) Fondo(lblMes[m], m == mes_ ? kAmarillo : kFondoMes);
+    for (int m = 1; m <= 12; ++m) CalFondo(lblMes[m], m == mes_ ? kCalAmarillo : kCalFondoMes);
     lblAno->setText(QStringLiteral("%1").arg(int(ano_), 4, 10, QLatin1Char('0')));
 }
 

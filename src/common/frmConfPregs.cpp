@@ -13,12 +13,12 @@ GARVENDO_FORM_IMPL(FrmConfPregs, frmConfPregs)
 
 namespace {
 
-struct Entrada {
+struct PreguntaFija {
     const char* titulo;
     const char* pregunta;
 };
 
-const Entrada kPreguntas[FrmConfPregs::kNumPreguntas] = {
+const PreguntaFija kPreguntasFijas[FrmConfPregs::kNumPreguntas] = {
     {"Alta automática de artículos", "Dicho Artículo no fue dado de alta. ¿ Desea darlo de alta ahora ?"},
     {"Alta automática de clientes", "Dicho cliente no existe, ¿desea darlo de alta ahora?"},
     {"Aviso de cambio de precios",
@@ -37,12 +37,12 @@ FrmConfPregs::FrmConfPregs() : ui::Form(QStringLiteral("frmConfPregs"), false) {
 
 QString FrmConfPregs::Pregunta(int indice) {
     if (indice < 0 || indice >= kNumPreguntas) return QString();
-    return QString::fromUtf8(kPreguntas[indice].pregunta);
+    return QString::fromUtf8(kPreguntasFijas[indice].pregunta);
 }
 
 QString FrmConfPregs::Titulo(int indice) {
     if (indice < 0 || indice >= kNumPreguntas) return QString();
-    return QString::fromUtf8(kPreguntas[indice].titulo);
+    return QString::fromUtf8(kPreguntasFijas[indice].titulo);
 }
 
 void FrmConfPregs::Olvida_Pregunta(int indice) {

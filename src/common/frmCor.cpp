@@ -19,16 +19,16 @@ GARVENDO_FORM_IMPL(FrmCor, frmCor)
 
 namespace {
 
-QString VentasPath() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
+QString CorVentasPath() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
 
 // A table name goes into the statements as it is: only a plain name is taken.
-bool TablaValida(const QString& tabla) {
+bool CorTablaValida(const QString& tabla) {
     static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return nombre.match(tabla).hasMatch();
 }
 
 // Focus colours of the list and the name box.
-class FocusColour : public QObject {
+class CorFocusColour : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* obj, QEvent* ev) override {
@@ -81,8 +81,8 @@ void FrmCor::Entrar(const QString& tabla, const QString& titulo) {
 }
 
 void FrmCor::AnadeNombre(const QString& Campo, const QString& Valor) {
-    if (!TablaValida(Campo)) return;
-    db::Database base = db::Database::Open(VentasPath());
+    if (!CorTablaValida(Campo)) return;
+    db::Database base = db::Database::Open(CorVentasPath());
     if (base.IsOpen()) AnadeSiFalta(base, Campo, Valor);
     base.Close();
     db::Err::Clear();
@@ -126,7 +126,7 @@ void FrmCor::Build(QWidget* top) {
     buttons->addWidget(Command7);
     main->addLayout(buttons);
 
-    auto* colours = new FocusColour(top);
+    auto* colours = new CorFocusColour(top);
     List->installEventFilter(colours);
     Text1->installEventFilter(colours);
 
@@ -164,8 +164,8 @@ void FrmCor::Rellena_Lista() {
     ui::WaitCursor espera;
     List->clear();
     mostrada_ = Nom_Field;
-    if (!TablaValida(Nom_Field)) return;
-    db::Database base = db::Database::Open(VentasPath());
+    if (!CorTablaValida(Nom_Field)) return;
+    db::Database base = db::Database::Open(CorVentasPath());
     if (base.IsOpen()) {
         db::Recordset rs =
             base.OpenRecordset(QStringLiteral("Select Nombre From ") + Nom_Field + QStringLiteral(" Order by Nombre"));
@@ -190,8 +190,8 @@ void FrmCor::Anade_Elemento() {
         Text1->setFocus();
         return;
     }
-    if (!TablaValida(Nom_Field)) return;
-    db::Database base = db::Database::Open(VentasPath());
+    if (!CorTablaValida(Nom_Field)) return;
+    db::Database base = db::Database::Open(CorVentasPath());
     const int resultado = base.IsOpen() ? AnadeSiFalta(base, Nom_Field, texto) : -1;
     const QString motivo = db::Err::Description();
     base.Close();
@@ -225,8 +225,8 @@ void FrmCor::Elimina_Elemento() {
     const QString nombre = item->text();
     const int respuesta = ui::MsgBox(QStringLiteral("¿Está seguro de eliminar ") + nombre + QStringLiteral("?"),
                                      ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención"));
-    if (respuesta == ui::vbYes && TablaValida(Nom_Field)) {
-        db::Database base = db::Database::Open(VentasPath());
+    if (respuesta == ui::vbYes && CorTablaValida(Nom_Field)) {
+        db::Database base = db::Database::Open(CorVentasPath());
         if (base.IsOpen()) {
             db::Recordset rs = base.OpenRecordset(
                 QStringLiteral("SELECT Nombre FROM ") + Nom_Field + QStringLiteral(" WHERE Nombre = ?"), {nombre});

@@ -23,7 +23,7 @@ namespace {
 QString FicheroPreguntas() { return Basico::Ruta_Fichero(QStringLiteral("pregs.ini")); }
 
 // The stored answer as a whole number; 0 when the line holds none.
-short Respuesta(const QString& linea) {
+short RespuestaGuardada(const QString& linea) {
     const double valor = std::nearbyint(Basico::Val(linea.trimmed()));
     return valor > 32767 || valor < -32768 ? 0 : short(valor);
 }
@@ -57,7 +57,7 @@ short FrmYesNoMem::Preguntado(const QString& Mensaje, const QString& Encabezado)
     if (!files::ReadLines(path, lineas)) return 0;
     // The first record of that question and title is the one that counts.
     for (qsizetype i = 0; i + 1 < lineas.size(); i += 3)
-        if (lineas[i] == Mensaje && lineas[i + 1] == Encabezado) return Respuesta(lineas.value(i + 2));
+        if (lineas[i] == Mensaje && lineas[i + 1] == Encabezado) return RespuestaGuardada(lineas.value(i + 2));
     return 0;
 }
 

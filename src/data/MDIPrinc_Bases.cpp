@@ -48,7 +48,7 @@ namespace {
 
 // The health of one file of the data folder, by bare name. The master
 // database (and its copies) must also let its article table be read.
-db::Health Salud(const QString& nombre) {
+db::Health SaludBase(const QString& nombre) {
     db::Err::Clear();
     const QString probe = nombre.toUpper().contains(QStringLiteral("VENTAS")) ? QStringLiteral("Arts") : QString();
     return db::CheckDatabase(Basico::Ruta_Fichero(nombre), probe);
@@ -60,7 +60,7 @@ bool g_compactando = false;
 }  // namespace
 
 bool FrmMDIPrinc::Prueba_Base(const QString& nombre) {
-    const bool sana = Salud(nombre) == db::Health::Sound;
+    const bool sana = SaludBase(nombre) == db::Health::Sound;
     QCoreApplication::processEvents();
     return sana;
 }
@@ -70,7 +70,7 @@ void FrmMDIPrinc::Rota_Copias_Base(const QString& nombre) {
     const QString nueva = Basico::Ruta_Fichero(Basico::Nombre_Copia(nombre, QStringLiteral("001")));
     const QString antigua = Basico::Ruta_Fichero(Basico::Nombre_Copia(nombre, QStringLiteral("002")));
 
-    const db::Health salud = Salud(nombre);
+    const db::Health salud = SaludBase(nombre);
     // Held by another workstation: not damaged, only not readable now; it
     // is neither copied nor offered for restoring at this start.
     if (salud == db::Health::Busy) return;

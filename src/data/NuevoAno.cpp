@@ -18,7 +18,7 @@ namespace {
 // Builds a database under a name of its own beside the target, runs the
 // statements in one transaction and renames the file into place. The rename
 // never replaces a file that another workstation made in the meantime.
-bool BuildInPlace(const QString& name, const QStringList& statements) {
+bool BuildSideDatabase(const QString& name, const QStringList& statements) {
     const QString target = Ruta_Fichero(name);
     if (files::Exists(target)) return true;
     const QString scratch =
@@ -93,11 +93,11 @@ QStringList AparatosStatements() {
 }
 
 bool Crea_Base_CPostal() {
-    return BuildInPlace(QStringLiteral("CPostal.mdb"), CPostalStatements());
+    return BuildSideDatabase(QStringLiteral("CPostal.mdb"), CPostalStatements());
 }
 
 bool Crea_Base_Aparatos() {
-    return BuildInPlace(QStringLiteral("Aparatos.mdb"), AparatosStatements());
+    return BuildSideDatabase(QStringLiteral("Aparatos.mdb"), AparatosStatements());
 }
 
 void Comprueba_Nuevo_Ano() {

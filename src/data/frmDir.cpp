@@ -16,7 +16,7 @@ GARVENDO_FORM_IMPL(FrmDir, frmDir)
 
 namespace {
 
-const QString kParentFolder = QStringLiteral("..");
+const QString kDirParentFolder = QStringLiteral("..");
 
 // The diskette drive: choosing it hides the folder list.
 bool IsDisketteDrive(const QString& drive) {
@@ -145,7 +145,7 @@ void FrmDir::FillFolders() {
     lblCarpeta->setText(QDir::toNativeSeparators(folder_));
     Dir1->clear();
     const QDir dir(folder_);
-    if (!dir.isRoot()) Dir1->addItem(kParentFolder);
+    if (!dir.isRoot()) Dir1->addItem(kDirParentFolder);
     Dir1->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
 }
 
@@ -165,7 +165,7 @@ void FrmDir::DriveChosen(int index) {
 void FrmDir::FolderActivated(QListWidgetItem* item) {
     if (!item) return;
     QDir dir(folder_);
-    if (item->text() == kParentFolder ? dir.cdUp() : dir.cd(item->text())) {
+    if (item->text() == kDirParentFolder ? dir.cdUp() : dir.cd(item->text())) {
         folder_ = QDir::cleanPath(dir.path());
         FillFolders();
     }

@@ -26,21 +26,21 @@ FrmConfGral::FrmConfGral() : ui::Form(QStringLiteral("frmConfGral"), true) {}
 
 namespace {
 
-using Registro = FrmConfGral::Registro_Configuracion;
+using RegistroConf = FrmConfGral::Registro_Configuracion;
 
-const QString kAutonumerico = QStringLiteral("Autonumérico");
-const QString kLibre = QStringLiteral("Libre");
+const QString kConfAutonumerico = QStringLiteral("Autonumérico");
+const QString kConfLibre = QStringLiteral("Libre");
 // Codes are at most 50 characters long: a longer mask could never be used.
-constexpr int kMaxDigitos = 50;
+constexpr int kConfMaxDigitos = 50;
 
 QString FicheroConf() { return Basico::Ruta_Fichero(QStringLiteral("Conf_Gral.ini")); }
 
-void MakeProgramFolderCurrent() {
+void ConfMakeProgramFolderCurrent() {
     QDir::setCurrent(files::ProgramFolder());
 }
 
 // The value of the last record of (section, key); a null text when there is none.
-QString Valor(const QVector<Registro>& registros, int num, int seccion, int clave) {
+QString ValorConf(const QVector<RegistroConf>& registros, int num, int seccion, int clave) {
     QString valor;
     for (int i = 1; i <= num && i < registros.size(); ++i)
         if (registros[i].Seccion == seccion && registros[i].Clave == clave) {
@@ -50,12 +50,12 @@ QString Valor(const QVector<Registro>& registros, int num, int seccion, int clav
     return valor;
 }
 
-QString Ceros(double digitos) {
+QString CerosConf(double digitos) {
     if (!(digitos > 0)) return QString();
-    return QString(int(std::min<double>(digitos, kMaxDigitos)), u'0');
+    return QString(int(std::min<double>(digitos, kConfMaxDigitos)), u'0');
 }
 
-QString Estado(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
+QString EstadoCheck(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // Shows the value in a list of fixed items; a value that is not one of them
 // is shown as it stands, so what the window saves is what the file held.
@@ -81,7 +81,7 @@ void PintaPestana(QLabel* label, int fondo, int texto) {
 
 QString FrmConfGral::Ruta_Servidor() {
     if (!RutaDef.isEmpty()) return RutaDef;
-    MakeProgramFolderCurrent();
+    ConfMakeProgramFolderCurrent();
     QString folder = files::ProgramFolder();
     if (!folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
     RutaDef = folder;
@@ -92,7 +92,7 @@ void FrmConfGral::ApplyDataFolder(const QString& folderText) {
     // Written before the change, so it lands in the previous data folder.
     files::WriteLines(Basico::Ruta_Fichero(QStringLiteral("Conf_Red.ini")), QStringList{folderText});
     RutaDef = folderText;
-    MakeProgramFolderCurrent();
+    ConfMakeProgramFolderCurrent();
 }
 
 // ------------------------------------------------------------------ records
@@ -105,8 +105,8 @@ QVector<FrmConfGral::Registro_Configuracion> FrmConfGral::Lee(int& num) {
     if (!files::Exists(path) || !reader.Open(path)) {
         // No file (or one that cannot be read now): the defaults, not written.
         const Registro_Configuracion defecto[] = {
-            {1, 1, kAutonumerico}, {1, 2, QStringLiteral("5")}, {1, 3, QStringLiteral("0")},
-            {2, 1, QStringLiteral("0")}, {2, 2, QStringLiteral("0")}, {2, 3, kAutonumerico},
+            {1, 1, kConfAutonumerico}, {1, 2, QStringLiteral("5")}, {1, 3, QStringLiteral("0")},
+            {2, 1, QStringLiteral("0")}, {2, 2, QStringLiteral("0")}, {2, 3, kConfAutonumerico},
             {2, 4, QStringLiteral("3")}, {3, 1, QStringLiteral("0")}, {4, 1, QStringLiteral("1")},
             {4, 2, QStringLiteral("0")},
         };
@@ -130,7 +130,7 @@ QVector<FrmConfGral::Registro_Configuracion> FrmConfGral::Lee(int& num) {
     };
     if (!existe(2, 2)) {
         registros.append({2, 2, QStringLiteral("0")});
-        registros.append({2, 3, kAutonumerico});
+        registros.append({2, 3, kConfAutonumerico});
         registros.append({2, 4, QStringLiteral("3")});
     }
     if (!existe(4, 1)) {
@@ -180,64 +180,64 @@ FrmConfGral::Registro_Configuracion& FrmConfGral::Registro_De(int seccion, int c
 QString FrmConfGral::Formato_Codigo_Articulos() {
     int num = 0;
     const QVector<Registro_Configuracion> r = Lee(num);
-    if (Valor(r, num, 1, 1) != kAutonumerico) return QString();
-    return Ceros(std::nearbyint(Basico::Val(Valor(r, num, 1, 2))));
+    if (ValorConf(r, num, 1, 1) != kConfAutonumerico) return QString();
+    return CerosConf(std::nearbyint(Basico::Val(ValorConf(r, num, 1, 2))));
 }
 
 QString FrmConfGral::Tipo_Codigo_Cliente() {
     int num = 0;
     const QVector<Registro_Configuracion> r = Lee(num);
-    if (Valor(r, num, 2, 3) != kAutonumerico) return QString();
-    return Ceros(std::floor(Basico::Val(Valor(r, num, 2, 4))));
+    if (ValorConf(r, num, 2, 3) != kConfAutonumerico) return QString();
+    return CerosConf(std::floor(Basico::Val(ValorConf(r, num, 2, 4))));
 }
 
 bool FrmConfGral::Usa_Codigo_Cliente() {
     int num = 0;
     const QVector<Registro_Configuracion> r = Lee(num);
-    return Basico::Val(Valor(r, num, 2, 2)) == 1;
+    return Basico::Val(ValorConf(r, num, 2, 2)) == 1;
 }
 
 bool FrmConfGral::boRepite_Clientes() {
     int num = 0;
     const QVector<Registro_Configuracion> r = Lee(num);
-    return Valor(r, num, 2, 1) == QStringLiteral("0");
+    return ValorConf(r, num, 2, 1) == QStringLiteral("0");
 }
 
 bool FrmConfGral::boRepite_Proveedores() {
     int num = 0;
     const QVector<Registro_Configuracion> r = Lee(num);
-    return Valor(r, num, 3, 1) == QStringLiteral("0");
+    return ValorConf(r, num, 3, 1) == QStringLiteral("0");
 }
 
 bool FrmConfGral::boRepite_Conceptos_Articulos() {
     int num = 0;
     const QVector<Registro_Configuracion> r = Lee(num);
-    return Valor(r, num, 1, 3) == QStringLiteral("0");
+    return ValorConf(r, num, 1, 3) == QStringLiteral("0");
 }
 
 bool FrmConfGral::Graba_Antes_Imprimir() {
     int num = 0;
     const QVector<Registro_Configuracion> r = Lee(num);
-    return Basico::Val(Valor(r, num, 4, 1)) == 1;
+    return Basico::Val(ValorConf(r, num, 4, 1)) == 1;
 }
 
 bool FrmConfGral::Auna_Lineas() {
     int num = 0;
     const QVector<Registro_Configuracion> r = Lee(num);
-    return Basico::Val(Valor(r, num, 4, 2)) == 1;
+    return Basico::Val(ValorConf(r, num, 4, 2)) == 1;
 }
 
 short FrmConfGral::Devuelve_N_Caja() {
     int num = 0;
     const QVector<Registro_Configuracion> r = Lee(num);
-    const double n = std::nearbyint(Basico::Val(Valor(r, num, 4, 1)));
+    const double n = std::nearbyint(Basico::Val(ValorConf(r, num, 4, 1)));
     return n > 32767 || n < -32768 ? 0 : short(n);
 }
 
 bool FrmConfGral::Usa_Codigo_Proveedor() {
     int num = 0;
     const QVector<Registro_Configuracion> r = Lee(num);
-    return Basico::Val(Valor(r, num, 3, 2)) == 1;
+    return Basico::Val(ValorConf(r, num, 3, 2)) == 1;
 }
 
 // ------------------------------------------------------------------ window
@@ -284,7 +284,7 @@ void FrmConfGral::Build(QWidget* top) {
         formato = new QLabel(QStringLiteral("Formato Código:"), panel);
         combo = new QComboBox(panel);
         combo->setObjectName(comboName);
-        combo->addItems({kAutonumerico, kLibre});
+        combo->addItems({kConfAutonumerico, kConfLibre});
         con = new QLabel(QStringLiteral("con:"), panel);
         digits = new QLineEdit(panel);
         digits->setObjectName(textName);
@@ -438,7 +438,7 @@ void FrmConfGral::Muestra_Configuracion() {
         const bool marcado = Basico::Val(r.Valor) == 1;
         if (r.Seccion == 1 && r.Clave == 1) {
             MuestraEnCombo(Combo1, r.Valor);
-            const bool autonumerico = Combo1->currentText() == kAutonumerico;
+            const bool autonumerico = Combo1->currentText() == kConfAutonumerico;
             lblCon1->setVisible(autonumerico);
             Text1->setVisible(autonumerico);
             lblDigitos1->setVisible(autonumerico);
@@ -469,15 +469,15 @@ void FrmConfGral::Muestra_Configuracion() {
 void FrmConfGral::Recoge_Configuracion() {
     Registro_De(1, 1).Valor = Combo1->currentText();
     Registro_De(1, 2).Valor = Text1->text();
-    Registro_De(1, 3).Valor = Estado(Check1);
-    Registro_De(2, 1).Valor = Estado(Check2);
-    Registro_De(2, 2).Valor = Estado(Check4);
+    Registro_De(1, 3).Valor = EstadoCheck(Check1);
+    Registro_De(2, 1).Valor = EstadoCheck(Check2);
+    Registro_De(2, 2).Valor = EstadoCheck(Check4);
     Registro_De(2, 3).Valor = Combo2->currentText();
     Registro_De(2, 4).Valor = Text2->text();
-    Registro_De(3, 1).Valor = Estado(Check3);
+    Registro_De(3, 1).Valor = EstadoCheck(Check3);
     ApplyDataFolder(label2->text());
-    Registro_De(4, 1).Valor = Estado(Check6);
-    Registro_De(4, 2).Valor = Estado(Check7);
+    Registro_De(4, 1).Valor = EstadoCheck(Check6);
+    Registro_De(4, 2).Valor = EstadoCheck(Check7);
 }
 
 void FrmConfGral::Acepta_Configuracion() {

@@ -20,9 +20,9 @@ namespace db {
 namespace {
 
 // One raw connection, closed when it goes out of scope.
-class Handle {
+class RawHandle {
 public:
-    ~Handle() { Close(); }
+    ~RawHandle() { Close(); }
     int Open(const QString& path, int flags) {
         Close();
         int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -60,16 +60,16 @@ private:
     sqlite3* h_ = nullptr;
 };
 
-bool IsBusy(int rc) {
+bool IsBusyCode(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-QString ScratchBeside(const QString& target) {
+QString BackupScratchBeside(const QString& target) {
     return target + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
 }
 
-void RemoveScratch(const QString& scratch) {
+void RemoveBackupScratch(const QString& scratch) {
     QFile::remove(scratch);
     QFile::remove(scratch + QStringLiteral("-journal"));
 }
@@ -100,7 +100,7 @@ Health CheckDatabase(const QString& path, const QString& probeTable) {
         Err::Raise(errNotDatabase, QStringLiteral("El archivo '%1' está vacío: no es una base de datos.").arg(path));
         return Health::Damaged;
     }
-    Handle h;
+    RawHandle h;
     int rc = h.Open(path, SQLITE_OPEN_READWRITE);
     if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_PERM)
         rc = h.Open(path, SQLITE_OPEN_READONLY);   // a read-only file can still be checked
@@ -118,7 +118,7 @@ Health CheckDatabase(const QString& path, const QString& probeTable) {
     }
     if (rc == SQLITE_OK) return Health::Sound;
     RaiseSqlite(h.get(), rc);
-    if (IsBusy(rc)) return Health::Busy;
+    if (IsBusyCode(rc)) return Health::Busy;
     Err::Raise(Err::Number(), Err::Description() + QStringLiteral(" (%1)").arg(path));
     return Health::Damaged;
 }
@@ -128,10 +128,10 @@ bool BackupDatabase(const QString& source, const QString& target) {
         Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(source));
         return false;
     }
-    const QString scratch = ScratchBeside(target);
+    const QString scratch = BackupScratchBeside(target);
     bool ok = false;
     {
-        Handle src, dst;
+        RawHandle src, dst;
         int rc = src.Open(source, SQLITE_OPEN_READWRITE);
         if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_PERM)
             rc = src.Open(source, SQLITE_OPEN_READONLY);
@@ -151,7 +151,7 @@ bool BackupDatabase(const QString& source, const QString& target) {
         }
     }
     if (ok) ok = ReplaceFile(scratch, target);
-    if (!ok) RemoveScratch(scratch);
+    if (!ok) RemoveBackupScratch(scratch);
     QFile::remove(scratch + QStringLiteral("-journal"));
     return ok;
 }
@@ -176,7 +176,7 @@ bool CompactInPlace(const QString& path) {
         Err::Raise(errNotDatabase, QStringLiteral("El archivo '%1' está vacío: no es una base de datos.").arg(path));
         return false;
     }
-    Handle h;
+    RawHandle h;
     int rc = h.Open(path, SQLITE_OPEN_READWRITE);
     if (rc == SQLITE_OK) rc = h.Run("SELECT count(*) FROM sqlite_master");
     // VACUUM rewrites the file through the rollback journal: a kill midway
