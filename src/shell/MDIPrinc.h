@@ -101,6 +101,24 @@ public:
     void Introduce_Recargo_Equivalencia();
     // ---- end of the upgrade block ----
 
+    // ---- Database check, rolling copies and compaction ----
+    // (defined in src/data/MDIPrinc_Bases.cpp)
+    // Start-up check of every "*.mdb" of the data folder: a sound file gets
+    // its two rolling copies (name with "mdb" -> "001", the older "002"); a
+    // damaged one is offered for restoring from the newest sound copy; one
+    // that another workstation holds busy is left alone.
+    void Comprueba_Bases();
+    void Rota_Copias_Base(const QString& nombre);
+    // True when the file (bare name in the data folder) opens cleanly and
+    // passes the quick check; for the master database its articles are read too.
+    bool Prueba_Base(const QString& nombre);
+    // Compacts every database of the data folder and reports which, if any,
+    // could not be compacted.
+    void Compacta_Bases();
+    // Whether the load runs the database check and the start-of-year check
+    // (on unless a test harness that opens windows turns them off).
+    bool startupChecks = true;
+
 protected:
     QWidget* CreateTopLevel() override;
     void Build(QWidget* top) override;

@@ -540,6 +540,7 @@ TEST_F(Clientes, ThirtyThousandClientsAnswerQuickly) {
         ASSERT_TRUE(d.CommitTrans());
         d.Close();
     }
+    Indices::Indices_Maestros();   // as every start does
     QElapsedTimer t;
     t.start();
     const int n = 200;
