@@ -2,7 +2,9 @@
 
 #include "common/Basico.h"
 #include "data/YearlyFiles.h"
+#include "platform/db/Creation.h"
 #include "platform/db/Database.h"
+#include "platform/files/Paths.h"
 
 #include <QDate>
 
@@ -73,19 +75,23 @@ QStringList YearlyDatabaseStatements() {
 
 void Crea_Base_Ano(int ano) {
     const QString path = Ruta_Fichero(yearly::FileName(ano));
-    // An existing file refuses the creation; the statements below then
-    // create whatever tables it lacks.
-    db::Database created = db::Database::Create(path);
-    created.Close();
-
-    db::Database base = db::Database::Open(path);
-    if (base.IsOpen()) {
-        // One transaction: the file appears with all its tables at once.
-        const bool inTransaction = base.BeginTrans();
-        for (const QString& sql : YearlyDatabaseStatements()) base.Execute(sql);
-        if (inTransaction && !base.CommitTrans()) base.Rollback();
+    // A new file appears with all its tables at once, or not at all.
+    const bool created = !files::Exists(path) && db::CreateComplete(path, [](db::Database& base) {
+        for (const QString& sql : YearlyDatabaseStatements())
+            if (!base.Execute(sql)) return false;
+        return true;
+    });
+    if (!created && files::Exists(path)) {
+        // An existing file (of an earlier version, or left without tables)
+        // gets the tables it lacks, together.
+        db::Database base = db::Database::Open(path);
+        if (base.IsOpen()) {
+            const bool inTransaction = base.BeginTrans();
+            for (const QString& sql : YearlyDatabaseStatements()) base.Execute(sql);
+            if (inTransaction && !base.CommitTrans()) base.Rollback();
+        }
+        base.Close();
     }
-    base.Close();
     db::Err::Clear();
 }
 

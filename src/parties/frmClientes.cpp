@@ -1,5 +1,6 @@
 #include "parties/frmClientes.h"
 
+#include "data/Siembra.h"
 #include "data/Upgrade.h"
 
 GARVENDO_FORM_IMPL(FrmClientes, frmClientes)
@@ -16,8 +17,8 @@ void FrmClientes::Actualiza_Tipos_Clientes_Y_FacturarA() {
     db::Err::Clear();
     // The seed row goes in only with a table created now, so a list the user
     // emptied stays empty.
-    if (upgrade::Run(ventas, QStringLiteral("CREATE TABLE Tipos_Clientes(Nombre VARCHAR(50))")))
-        upgrade::Run(ventas, QStringLiteral("INSERT INTO Tipos_Clientes(Nombre) VALUES ('Aseguradora')"));
+    upgrade::Crea_Con_Filas(ventas, QStringLiteral("CREATE TABLE Tipos_Clientes(Nombre VARCHAR(50))"),
+                            {{QStringLiteral("INSERT INTO Tipos_Clientes(Nombre) VALUES ('Aseguradora')"), {}}});
     upgrade::Run(ventas, QStringLiteral("ALTER TABLE Clientes ADD COLUMN TCliente VARCHAR(50)"));
     upgrade::Run(ventas, QStringLiteral("ALTER TABLE Clientes ADD COLUMN FacturarA VARCHAR(100)"));
     ventas.Close();

@@ -36,7 +36,10 @@ FrmAcceso::FrmAcceso() : ui::Form(QStringLiteral("frmAcceso"), false) {}
 void FrmAcceso::Entrar() {
     AccesoYield();
     MDIPrinc().Conecta_Servidor();
-    // A new installation gets its master database first.
+    // Scratch files of a creation cut short go; a new installation gets its
+    // master database (a damaged one is named, and built again when there is
+    // no copy to restore it from).
+    Instalacion::Limpia_Temporales();
     Instalacion::Prepara_Ventas();
     AccesoYield();
     MDIPrinc().Actualiza_Mod();

@@ -198,7 +198,8 @@ TEST_F(Acceso, UnreadableTechniciansEndTheProgramWithAMessage) {
         {"no Nombre column", [this] {
              Ejecuta("CREATE TABLE Vendedores (Codigo VARCHAR(50))");
          }},
-        {"a damaged master database", [this] {
+        {"a damaged master database awaiting its restore", [this] {
+             ASSERT_TRUE(QFile::copy(PathOf("Ventas.mdb"), PathOf("Ventas.001")));
              QFile f(PathOf("Ventas.mdb"));
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write(QByteArray(4096, 'x'));

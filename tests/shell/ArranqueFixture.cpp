@@ -16,6 +16,7 @@
 void Arranque::SetUp() {
     TestEnv::SetUp();
     Basico::Reinicia_Sesion();
+    Instalacion::Olvida_Avisos();
     ASSERT_TRUE(files::WriteLines(PathOf("ConfIni.ini"), {"0", "España"}));
     ASSERT_TRUE(Instalacion::Prepara_Ventas());
     MDIPrinc().Actualiza_Mod();

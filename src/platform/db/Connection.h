@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <chrono>
 #include <list>
 #include <string>
 #include <memory>
@@ -74,6 +75,9 @@ public:
 
     sqlite3* handle = nullptr;
     QString path;
+    // Waiting for another workstation's lock: how long, and since when.
+    int busyTimeout = 0;
+    std::chrono::steady_clock::time_point busySince;
     int transDepth = 0;
     long long affected = 0;
     bool utf8 = true;  // the file stores texts as UTF-8 (SQLite's default)

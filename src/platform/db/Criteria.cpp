@@ -107,10 +107,23 @@ public:
 
     std::unique_ptr<Node> Parse() {
         auto n = ParseOr();
-        if (n && i_ != t_.size()) return Fail();
+        if (n && i_ != t_.size()) {
+            // A complete criterion followed by text that cannot carry the
+            // expression on (a value, a name, a ";") is a mistake, never
+            // something to run with its tail ignored. Operators go on to
+            // the general translation.
+            static const char* const carryOn[] = {"AND", "OR", "XOR", "EQV", "IMP", "MOD", "LIKE",
+                                                  "IS", "IN", "BETWEEN", "NOT"};
+            const Token& k = t_[i_];
+            bool carries = k.type == Tok::Op && k.text != QLatin1String(";");
+            for (const char* w : carryOn) carries = carries || sql::IsKeyword(k, w);
+            if (!carries) trailing = k.text.isEmpty() ? QStringLiteral("?") : k.text;
+            return Fail();
+        }
         return n;
     }
     bool unsupported = false;
+    QString trailing;
     QString missingField;
 
 private:
@@ -499,10 +512,16 @@ std::unique_ptr<Criteria> CompileSql(std::vector<Token> t, const RecordsetImpl& 
     const QString sqlText = QStringLiteral("SELECT CASE WHEN (") + sql::Emit(t) + QStringLiteral(") THEN 1 ELSE 0 END");
     const QByteArray u = sqlText.toUtf8();
     sqlite3_stmt* st = nullptr;
-    const int rc = sqlite3_prepare_v2(rs.db->handle, u.constData(), int(u.size()), &st, nullptr);
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(rs.db->handle, u.constData(), int(u.size()), &st, &tail);
     if (rc != SQLITE_OK) {
         RaiseSqlite(rs.db->handle, rc, text);
         sqlite3_finalize(st);
+        return nullptr;
+    }
+    if (!st || (tail && QByteArray(tail).trimmed().size() > 0)) {
+        sqlite3_finalize(st);
+        RaiseSyntax(QStringLiteral("sobra texto tras el criterio"), text);
         return nullptr;
     }
     return std::make_unique<SqlCriteria>(st, std::move(cols), rs);
@@ -524,6 +543,10 @@ std::unique_ptr<Criteria> Criteria::Compile(const QString& text, const Recordset
     Parser parser(t, rs);
     auto root = parser.Parse();
     if (root) return std::make_unique<CompiledCriteria>(std::move(root), rs);
+    if (!parser.trailing.isNull()) {
+        RaiseSyntax(QStringLiteral("sobra el texto a partir de '%1'").arg(parser.trailing), text);
+        return nullptr;
+    }
     if (!parser.missingField.isEmpty() && !parser.unsupported) {
         Err::Raise(errNoSuchField, QStringLiteral("No se encuentra el campo '%1'.").arg(parser.missingField));
         return nullptr;
