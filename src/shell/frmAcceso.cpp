@@ -2,6 +2,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Sesion.h"
+#include "data/Indices.h"
 #include "data/Instalacion.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -43,6 +44,8 @@ void FrmAcceso::Entrar() {
     Instalacion::Prepara_Ventas();
     AccesoYield();
     MDIPrinc().Actualiza_Mod();
+    // The lookup indexes of the master files (nothing to do once made).
+    Indices::Indices_Maestros();
     AccesoYield();
     Lista_Tecnicos();
     AccesoYield();
