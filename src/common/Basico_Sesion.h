@@ -3,6 +3,8 @@
 // the logged-in technician and profile, the installation flags of
 // ConfGen.jpg, the program-password gate, and the end of the program.
 
+#include "common/Basico_Perfil.h"   // Perfil_Actual and the test of one position
+
 #include <QString>
 #include <QVector>
 
@@ -11,10 +13,8 @@ namespace Basico {
 // Name (Vendedores.Nombre) of the technician who logged in; "" when the
 // program started without a login because no technician has a name.
 inline QString Usuario_Actual;
-// That technician's permission profile: one "0"/"1" flag per position, ""
-// for everything allowed. Widened to all "1" for the run when no technician
-// has a full profile.
-inline QString Perfil_Actual;
+// That technician's permission profile is Basico::Perfil_Actual: widened to
+// all "1" for the run when no technician has a full profile.
 
 // Installation flags, elements 0 to 8, all 0 unless ConfGen.jpg gives
 // elements 1 to 5 when the main window loads. Element 2 = 1: articles

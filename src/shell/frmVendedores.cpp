@@ -1,6 +1,7 @@
 #include "shell/frmVendedores.h"
 
 #include "common/Basico.h"
+#include "common/Basico_Perfil.h"
 #include "common/PasswordHash.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
@@ -18,10 +19,7 @@ void FrmVendedores::Build(QWidget* top) {
 // ------------------------------------------------------------------ services
 
 bool FrmVendedores::Tiene_Permiso(const QString& Perfil, int iPos) const {
-    if (Perfil.isEmpty()) return true;
-    if (Perfil.size() < iPos) return true;
-    if (iPos < 1) return false;
-    return Perfil.at(iPos - 1) == u'1';
+    return Basico::Perfil_Permite(Perfil, iPos);
 }
 
 QString FrmVendedores::Encripta_ASCII(const QString& Cadena) const {

@@ -6,6 +6,7 @@
 #include "common/Basico_Sesion.h"
 #include "common/PasswordHash.h"
 #include "platform/ui/Dialogs.h"
+#include "parties/frmClientes.h"
 #include "shell/MDIPrinc.h"
 #include "shell/frmAcceso.h"
 #include "shell/frmVendedores.h"
@@ -88,6 +89,8 @@ TEST_F(Acceso, AWrongPasswordLeavesTheWindowForAnotherTry) {
     EXPECT_FALSE(frmAcceso().IsLoaded());
     EXPECT_FALSE(Basico::Fin_Programa);
     EXPECT_EQ(Dialogs::Shown().size(), 1);   // no other message on the way in
+    // Windows that check a position read the logged-in profile.
+    EXPECT_EQ(frmClientes().PerfilActual(), "1111111111");
 }
 
 TEST_F(Acceso, StoredFormsAreCheckedAndOldOnesBecomeHashes) {
