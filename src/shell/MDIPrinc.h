@@ -75,6 +75,11 @@ public:
     void Introduce_Recargo_Equivalencia();
     // ---- end of the upgrade block ----
 
+    // Diskette backup and restore of Ventas.mdb, without messages of their
+    // own (defined in MDIPrinc_Copia.cpp; nothing calls them).
+    void GrabaBase();
+    void RestauraBase();
+
 protected:
     QWidget* CreateTopLevel() override;
     void Build(QWidget* top) override;
