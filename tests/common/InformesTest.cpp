@@ -1,6 +1,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "common/Basico_Informes.h"
 #include "common/Basico_Texto.h"
@@ -234,4 +235,39 @@ TEST_F(InformesTest, TenThousandRowsPrintToPdfInSeconds) {
     EXPECT_GT(pagina, 100);
     EXPECT_GT(QFileInfo(pdf).size(), 10000);
     std::printf("10000 rows, %d pages, to PDF in %lld ms\n", pagina, static_cast<long long>(ms));
+}
+
+TEST_F(InformesTest, ASecondPrintWhileOneRunsDoesNothingAndAClosedGridStopsIt) {
+    ui::Grid g;
+    Fill(g, 50, {2000, 2000});
+    for (int r = 1; r <= 50; ++r) g.SetTextMatrix(r, 1, QStringLiteral("Fila %1").arg(r));
+    ui::Grid other;
+    Fill(other, 3, {1000});
+    other.SetTextMatrix(0, 1, "OTRA");
+    // Events that run while the report yields: a second print and, later,
+    // the grid's window going away.
+    auto* owner = new QObject;
+    int pagina2 = 1;
+    QTimer::singleShot(0, owner, [&] { Imprime_Grid(pagina2, other, "Segundo - Pág. "); });
+    int pagina = 1;
+    Imprime_Grid(pagina, g, titulo_);
+    EXPECT_FALSE(rec_->Texts().contains("OTRA"));
+    EXPECT_FALSE(rec_->Texts().contains("Segundo - Pág. 1"));
+    EXPECT_TRUE(rec_->Texts().contains("Fila 50 "));
+    delete owner;
+
+    rec_ = &print::UseRecorder();
+    auto* doomed = new ui::Grid;
+    Fill(*doomed, 50, {2000, 2000});
+    for (int r = 1; r <= 50; ++r) doomed->SetTextMatrix(r, 1, QStringLiteral("Fila %1").arg(r));
+    QTimer::singleShot(0, [doomed] { delete doomed; });
+    pagina = 1;
+    Imprime_Grid(pagina, *doomed, titulo_);
+    EXPECT_TRUE(rec_->Texts().contains("Fila 1 "));
+    EXPECT_FALSE(rec_->Texts().contains("Fila 50 "));
+
+    // Once done, the next print runs as usual.
+    rec_ = &print::UseRecorder();
+    Imprime_Grid(pagina2, other, "Segundo - Pág. ");
+    EXPECT_TRUE(rec_->Texts().contains("OTRA"));
 }
