@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "data/Indices.h"
 #include "data/Instalacion.h"
 #include "platform/files/Paths.h"
 #include "shell/MDIPrinc.h"
@@ -26,10 +27,15 @@ int main(int argc, char** argv) {
     // Files opened by bare name are found in the program folder.
     QDir::setCurrent(files::ProgramFolder());
 
-    // A new installation gets its master database; the upgrade ladder then
-    // brings every database to the current schema.
+    // Scratch files of a creation cut short go; a new installation gets its
+    // master database (a damaged one is named, and built again when there is
+    // no copy to restore it from); the upgrade ladder then brings every
+    // database to the current schema.
+    Instalacion::Limpia_Temporales();
     Instalacion::Prepara_Ventas();
     MDIPrinc().Actualiza_Mod();
+    // The lookup indexes of the master files (nothing to do once made).
+    Indices::Indices_Maestros();
 
     MDIPrinc().Show();
     return app.exec();

@@ -1,30 +1,940 @@
 #include "catalogue/frmArts.h"
 
-#include "data/Upgrade.h"
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
+#include "common/Basico_Perfil.h"
+#include "data/ValoresDefecto.h"
+#include "documents/frmUniversal.h"
+#include "platform/db/Database.h"
+#include "platform/files/Paths.h"
+#include "platform/files/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "settings/frmContadores.h"
+#include "settings/frmImpuestos.h"
+#include "settings/frmMonedas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
 
 GARVENDO_FORM_IMPL(FrmArts, frmArts)
 
-FrmArts::FrmArts() : ui::Form(QStringLiteral("frmArts"), true) {}
+namespace {
 
-void FrmArts::Build(QWidget* top) {
-    Q_UNUSED(top);
-    SetCaption(QStringLiteral("Artículos"));
+const QString kAceptar = QStringLiteral("&Aceptar");
+const QString kModificar = QStringLiteral("&Modificar");
+const QString kRestaurar = QStringLiteral("&Restaurar");
+const QString kBorrar = QStringLiteral("&Borrar");
+const QString kAtencion = QStringLiteral("Atención");
+const QString kNoLeido = QStringLiteral("No se ha podido leer el fichero de artículos.");
+
+QString ArtsVentasPath() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
+
+// ---- general settings read by the card ----
+// (to be served by frmConfGral's getters: Formato_Codigo_Articulos and
+// boRepite_Conceptos_Articulos; the same records of Conf_Gral.ini)
+QString ArtsAjuste(int seccion, int clave, bool& hay) {
+    hay = false;
+    QString valor;
+    files::ItemReader reader;
+    const QString path = Basico::Ruta_Fichero(QStringLiteral("Conf_Gral.ini"));
+    if (!files::Exists(path) || !reader.Open(path)) return valor;
+    while (!reader.AtEnd()) {
+        const int s = reader.NextInt();
+        const int c = reader.AtEnd() ? 0 : reader.NextInt();
+        const QString v = reader.AtEnd() ? QString() : reader.NextText();
+        if (s == seccion && c == clave) {
+            valor = v;
+            hay = true;
+        }
+    }
+    return valor;
 }
 
-void FrmArts::Actualiza_NSerie() {
-    db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
-    upgrade::Run(ventas, QStringLiteral("ALTER TABLE Arts ADD COLUMN Especifica INT"));
-    ventas.Close();
+QString ArtsFormatoCodigo() {
+    bool hay = false;
+    if (ArtsAjuste(1, 1, hay) != QStringLiteral("Autonumérico")) return QString();
+    const double digitos = std::nearbyint(Basico::Val(ArtsAjuste(1, 2, hay)));
+    if (!(digitos > 0)) return QString();
+    return QString(int(std::min(digitos, 30.0)), u'0');
+}
 
-    // Ticket lines get the column too: yearly files made today have it there,
-    // and the ticket lines of an older file could not hold a serial number.
-    static const char* const lineTables[] = {"DetPres", "DetAlb", "DetReps", "DetFact",
-                                             "DetPeds", "DetACompra", "DetCompras", "DetTicket"};
-    const int year = upgrade::CurrentYear();
-    upgrade::ForEachYear(year, year - 100, [](db::Database& base) {
-        for (const char* table : lineTables)
-            upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN NSerie VARCHAR(50)")
-                                   .arg(QLatin1String(table)));
-    });
+bool ArtsRepiteConceptos() {
+    bool hay = false;
+    return ArtsAjuste(1, 3, hay) == QStringLiteral("0");
+}
+
+// ---- installation flag 2 (ConfGen.jpg, second value): number the
+// articles that have no internal number (to be served by Basico.Conf_General)
+bool ArtsNumeraSinCInt() {
+    files::ItemReader reader;
+    const QString path = Basico::Ruta_Fichero(QStringLiteral("ConfGen.jpg"));
+    if (!files::Exists(path) || !reader.Open(path)) return false;
+    reader.NextNumber();
+    return !reader.AtEnd() && reader.NextNumber() == 1;
+}
+
+// The number written through the mask: zero-padded on the left, never cut.
+QString ArtsEnMascara(long numero, const QString& mascara) {
+    if (mascara.isEmpty()) return QString();
+    return QString::number(numero).rightJustified(mascara.size(), u'0');
+}
+
+// A typed amount or quantity (decimal comma taken).
+double ArtsValor(const QLineEdit* box) { return Basico::ParseAmount(box->text()); }
+
+bool ArtsEsNumero(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d[\\d.,]*|[.,]\\d+)$"));
+    return number.match(text.trimmed()).hasMatch();
+}
+
+// An article amount of the active currency ("0.00" when the currency
+// settings cannot be read).
+QString ArtsImporte(double amount) {
+    QString text = frmMonedas().Formato_Moneda_Articulo(Basico::Moneda_Activa, amount);
+    if (text.isNull()) text = monedas::Formatea(amount, 2);
     db::Err::Clear();
+    return text;
+}
+
+QString ArtsImporteMoneda1(double amount) {
+    QString text = Basico::Formato_Moneda(amount);
+    if (text.isNull()) text = monedas::Formatea(amount, 2);
+    db::Err::Clear();
+    return text;
+}
+
+// A rate as the tax lists write it ("21", "5.2").
+QString ArtsTasaTexto(double rate) { return QString::number(double(float(rate)), 'g', 7); }
+
+// The rate a tax item stands for: "21 + 5.2" is 26.2.
+double ArtsTasaDe(const QString& item) {
+    const int plus = item.indexOf(u'+');
+    if (plus < 0) return Basico::Val(item.trimmed());
+    return Basico::Val(item.left(plus).trimmed()) + Basico::Val(item.mid(plus + 1).trimmed());
+}
+
+// A stored number shown in a box: "" for Null, "." decimals, no grouping.
+QString ArtsNumero(const QVariant& v) {
+    if (v.isNull()) return QString();
+    return Basico::Numero_SQL(v.toDouble());
+}
+
+QString ArtsPrecio(const QVariant& v) {
+    if (v.isNull()) return QString();
+    return monedas::Formatea(v.toDouble(), 2);
+}
+
+QString ArtsTexto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// Adds a name to a one-column name table when no row has it.
+bool ArtsIntroduceNombre(db::Database& ventas, const QString& tabla, const QString& columna, const QString& nombre) {
+    const QVariant n = ventas.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(tabla, columna), {nombre});
+    if (db::Err::Failed()) return false;
+    if (n.toLongLong() > 0) return true;
+    return ventas.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(tabla, columna), {nombre});
+}
+
+// Stores the article counter inside the caller's transaction (to be served
+// by the counters service that takes part in a caller's transaction).
+bool ArtsGrabaContador(db::Database& ventas, qint64 valor) {
+    const QString key = QStringLiteral("Arts");
+    if (!ventas.Execute(QStringLiteral("UPDATE Contadores SET Contador = ? WHERE Nombre_Form = ? AND Serie = ?"),
+                        {valor, key, QStringLiteral("")}))
+        return false;
+    if (ventas.RecordsAffected() > 0) return true;
+    return ventas.Execute(QStringLiteral("INSERT INTO Contadores (Nombre_Form, Serie, Contador) VALUES (?, ?, ?)"),
+                          {key, QStringLiteral(""), valor});
+}
+
+QPushButton* ArtsBoton(QWidget* parent, const QString& name, const QString& text, const QString& tip) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+}  // namespace
+
+FrmArts::FrmArts() : ui::Form(QStringLiteral("frmArts"), true) {}
+
+// ------------------------------------------------------------------ build
+
+void FrmArts::Build(QWidget* top) {
+    SetCaption(QStringLiteral("Artículos"));
+    auto* main = new QVBoxLayout(top);
+
+    auto* datos = new QGridLayout();
+    int row = 0;
+    auto addRow = [&](const QString& caption, QWidget* box, int col = 0, int span = 1) {
+        auto* label = new QLabel(caption, top);
+        label->setBuddy(box);
+        datos->addWidget(label, row, col);
+        datos->addWidget(box, row, col + 1, 1, span);
+    };
+    auto makeEdit = [top](const QString& name, int maxLength) {
+        auto* e = new QLineEdit(top);
+        e->setObjectName(name);
+        if (maxLength > 0) e->setMaxLength(maxLength);
+        return e;
+    };
+    auto makeCombo = [top](const QString& name) {
+        auto* c = new QComboBox(top);
+        c->setObjectName(name);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        return c;
+    };
+
+    codigo = makeEdit(QStringLiteral("codigo"), 50);
+    txtReferencia = makeEdit(QStringLiteral("txtReferencia"), 30);
+    addRow(QStringLiteral("Có&digo:"), codigo);
+    addRow(QStringLiteral("&Referencia proveedor:"), txtReferencia, 2);
+    ++row;
+    concepto = makeEdit(QStringLiteral("concepto"), 255);
+    addRow(QStringLiteral("C&oncepto:"), concepto, 0, 3);
+    ++row;
+    marca = makeCombo(QStringLiteral("marca"));
+    proveedor = makeCombo(QStringLiteral("proveedor"));
+    addRow(QStringLiteral("&Marca:"), marca);
+    addRow(QStringLiteral("Pro&veedor:"), proveedor, 2);
+    ++row;
+    familia = makeCombo(QStringLiteral("familia"));
+    subfamilia = makeCombo(QStringLiteral("subfamilia"));
+    addRow(QStringLiteral("&Familia:"), familia);
+    addRow(QStringLiteral("&Subfamilia:"), subfamilia, 2);
+    ++row;
+    ubicacion = makeCombo(QStringLiteral("ubicacion"));
+    addRow(QStringLiteral("&Ubicación:"), ubicacion);
+    ++row;
+    observaciones = makeEdit(QStringLiteral("observaciones"), 0);
+    addRow(QStringLiteral("&Observaciones:"), observaciones, 0, 3);
+    main->addLayout(datos);
+
+    auto* frames = new QHBoxLayout();
+    auto* stock = new QGroupBox(QStringLiteral("Existencias"), top);
+    stock->setObjectName(QStringLiteral("Frame1"));
+    auto* stockLayout = new QGridLayout(stock);
+    actuales = makeEdit(QStringLiteral("actuales"), 0);
+    minimas = makeEdit(QStringLiteral("minimas"), 0);
+    maximas = makeEdit(QStringLiteral("maximas"), 0);
+    const std::pair<QString, QLineEdit*> stockBoxes[] = {
+        {QStringLiteral("Actua&les:"), actuales}, {QStringLiteral("Mí&nimas:"), minimas},
+        {QStringLiteral("Má&ximas:"), maximas}};
+    int r = 0;
+    for (const auto& [caption, box] : stockBoxes) {
+        auto* label = new QLabel(caption, stock);
+        label->setBuddy(box);
+        stockLayout->addWidget(label, r, 0);
+        stockLayout->addWidget(box, r++, 1);
+    }
+    control = new QCheckBox(QStringLiteral("Control de Almacén"), stock);
+    control->setObjectName(QStringLiteral("control"));
+    control->setChecked(true);
+    stockLayout->addWidget(control, r, 0, 1, 2);
+    frames->addWidget(stock);
+
+    auto priceFrame = [&](const QString& title, const QString& name, QLabel*& currency, QLineEdit*& base,
+                          const QString& baseName, QLineEdit*& withTax, const QString& taxName) {
+        auto* frame = new QGroupBox(title, top);
+        frame->setObjectName(name);
+        auto* layout = new QGridLayout(frame);
+        currency = new QLabel(frame);
+        layout->addWidget(currency, 0, 0, 1, 2);
+        base = makeEdit(baseName, 0);
+        withTax = makeEdit(taxName, 0);
+        auto* l1 = new QLabel(QStringLiteral("B. Imponible:"), frame);
+        auto* l2 = new QLabel(QStringLiteral("B.I.+Impuestos:"), frame);
+        layout->addWidget(l1, 1, 0);
+        layout->addWidget(base, 1, 1);
+        layout->addWidget(l2, 2, 0);
+        layout->addWidget(withTax, 2, 1);
+        frames->addWidget(frame);
+    };
+    priceFrame(QStringLiteral("Precios de Venta"), QStringLiteral("Frame2"), Label4, PVP, QStringLiteral("PVP"), pvpImp,
+               QStringLiteral("pvpImp"));
+    Label4->setObjectName(QStringLiteral("Label4"));
+    priceFrame(QStringLiteral("Precios de Compra"), QStringLiteral("Frame3"), Label10, puc, QStringLiteral("puc"), pucimp,
+               QStringLiteral("pucimp"));
+    Label10->setObjectName(QStringLiteral("Label10"));
+    main->addLayout(frames);
+
+    auto* taxes = new QHBoxLayout();
+    lblImpVenta = new QLabel(QStringLiteral("I&mpuestos:"), top);
+    lblImpVenta->setObjectName(QStringLiteral("lblImpVenta"));
+    cmbImpVenta = new QComboBox(top);
+    cmbImpVenta->setObjectName(QStringLiteral("cmbImpVenta"));
+    lblImpVenta->setBuddy(cmbImpVenta);
+    cmbImpCompra = new QComboBox(top);
+    cmbImpCompra->setObjectName(QStringLiteral("cmbImpCompra"));
+    cmbImpCompra->setVisible(false);
+    Combo1 = new QComboBox(top);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setVisible(false);
+    auto* label5 = new QLabel(top);
+    label5->setObjectName(QStringLiteral("Label5"));
+    chEspecifica = new QCheckBox(QStringLiteral("Especificar número de serie en ventas y compras"), top);
+    chEspecifica->setObjectName(QStringLiteral("chEspecifica"));
+    taxes->addWidget(lblImpVenta);
+    taxes->addWidget(cmbImpVenta);
+    taxes->addWidget(label5, 1);
+    main->addLayout(taxes);
+    main->addWidget(chEspecifica);
+
+    codOculto = new QLabel(QStringLiteral("-1"), top);
+    codOculto->setObjectName(QStringLiteral("codOculto"));
+    codOculto->setVisible(false);
+
+    auto* picture1 = new QWidget(top);
+    picture1->setObjectName(QStringLiteral("Picture1"));
+    auto* bar = new QHBoxLayout(picture1);
+    auto* cmdOK = ArtsBoton(picture1, QStringLiteral("cmdOK"), QStringLiteral("Aceptar"),
+                            QStringLiteral("Grabar el artículo (F6)"));
+    Command6 = ArtsBoton(picture1, QStringLiteral("Command6"), QStringLiteral("Restaurar"),
+                         QStringLiteral("Vaciar la ficha para un artículo nuevo"));
+    Command5 = ArtsBoton(picture1, QStringLiteral("Command5"), QStringLiteral("Borrar"),
+                         QStringLiteral("Borrar el artículo mostrado"));
+    auto* cmd7 = ArtsBoton(picture1, QStringLiteral("Command7"), QStringLiteral("Salir"),
+                           QStringLiteral("Salir sin grabar (Esc)"));
+    bar->addWidget(cmdOK);
+    bar->addWidget(Command6);
+    bar->addWidget(Command5);
+    bar->addStretch();
+    bar->addWidget(cmd7);
+    Command5->setVisible(false);
+    main->addWidget(picture1);
+
+    // The mode buttons: out of sight, they carry the card's mode.
+    cmdAdd = new QPushButton(kAceptar, top);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdAdd->setVisible(false);
+    auto* cmdClose = new QPushButton(QStringLiteral("&Cancelar"), top);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setVisible(false);
+    command2 = new QPushButton(kRestaurar, top);
+    command2->setObjectName(QStringLiteral("command2"));
+    command2->setVisible(false);
+
+    QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Acepta_Articulo(); });
+    QObject::connect(cmdAdd, &QPushButton::clicked, top, [this] { ClickAdd(); });
+    QObject::connect(cmdClose, &QPushButton::clicked, top, [this] { Close(); });
+    QObject::connect(cmd7, &QPushButton::clicked, top, [this] { Close(); });
+    QObject::connect(command2, &QPushButton::clicked, top, [this] { ClickRestaurarBorrar(); });
+    QObject::connect(Command6, &QPushButton::clicked, top, [this] { ClickRestaurarBorrar(); });
+    QObject::connect(Command5, &QPushButton::clicked, top, [this] { ClickBorrar(); });
+    QObject::connect(actuales, &QLineEdit::textEdited, top, [this] { actualesEditado_ = true; });
+
+    QObject::connect(puc, &QLineEdit::textChanged, top, [this] { Calcula(puc, pucimp, cmbImpCompra, true); });
+    QObject::connect(pucimp, &QLineEdit::textChanged, top, [this] { Calcula(pucimp, puc, cmbImpCompra, false); });
+    QObject::connect(PVP, &QLineEdit::textChanged, top, [this] { Calcula(PVP, pvpImp, cmbImpVenta, true); });
+    QObject::connect(pvpImp, &QLineEdit::textChanged, top, [this] { Calcula(pvpImp, PVP, cmbImpVenta, false); });
+    QObject::connect(cmbImpVenta, &QComboBox::currentIndexChanged, top, [this] { Elige_Tasa_Venta(); });
+
+    SetSize(9600, 7600);
+}
+
+void FrmArts::Load() {
+    Basico::Centra_Formulario(*this);
+    formatoCodigo_ = ArtsFormatoCodigo();
+    Label4->setText(QStringLiteral("&") + Basico::Nombre_Moneda1 + QStringLiteral(":"));
+    if (Basico::Moneda_Activa == QStringLiteral("1") || Basico::Moneda_Activa.isEmpty())
+        Label10->setText(QStringLiteral("&") + Basico::Nombre_Moneda1);
+    else
+        Label10->setText(QStringLiteral("&") + Basico::Nombre_Moneda2 + QStringLiteral(":"));
+    AsignaCodigo();
+    AsignaCodInt();
+    Lee_Otros_Proveedores(cintActual_);
+    Combo1->setEditText(ArtsTasaTexto(Basico::Tasas_Impuesto.value(1)));
+    boRecalcula_ = true;
+    Rellena_Impuestos();
+    actualesEditado_ = false;
+}
+
+void FrmArts::Unload() {
+    if (iMision == 2) {
+        Basico::Carga_Articulos();
+        FrmUniversal& editor = frmUniversal();
+        if (editor.IsLoaded()) {
+            QComboBox* party = editor.cmbClientes();
+            const QString kept = party ? party->currentText() : QString();
+            editor.Rellena_Articulos();
+            editor.Rellena_Clientes();
+            if (QComboBox* code = editor.cmbCodigo()) code->setFocus();
+            if (party) party->setEditText(kept);
+        }
+    }
+    iMision = 1;
+}
+
+bool FrmArts::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    return key == Qt::Key_F6 || key == Qt::Key_Escape;
+}
+
+bool FrmArts::KeyUp(int key, Qt::KeyboardModifiers) {
+    return AcceptCancelOnRelease(key, [this] { Acepta_Articulo(); }, false);
+}
+
+// ------------------------------------------------------------------ modes
+
+bool FrmArts::ModoNuevo() const { return cmdAdd && cmdAdd->text() == kAceptar; }
+
+void FrmArts::PonModoNuevo() {
+    command2->setText(kRestaurar);
+    cmdAdd->setText(kAceptar);
+    codOculto->setText(QStringLiteral("-1"));
+    Command6->setVisible(true);
+    Command5->setVisible(false);
+}
+
+void FrmArts::Prepara_Nuevo() {
+    AsignaCodigo();
+    AsignaCodInt();
+    Restaura();
+    proveedor->setEditText(QString());
+    ubicacion->setEditText(QString());
+    actuales->clear();
+    minimas->clear();
+    maximas->clear();
+    actualesEditado_ = false;
+    PonModoNuevo();
+}
+
+bool FrmArts::Permitido() {
+    return Basico::Perfil_Permite(Basico::Perfil_Actual, 5);
+}
+
+// ------------------------------------------------------------------ show
+
+void FrmArts::Muestra(const long& codigoPrivado) {
+    Widget();
+    db::Err::Clear();
+    db::Database ventas = db::Database::Open(ArtsVentasPath());
+    db::Recordset rs;
+    if (ventas.IsOpen()) rs = ventas.OpenRecordset(QStringLiteral("SELECT * FROM Arts WHERE CInt = ?"), {qint64(codigoPrivado)});
+    if (!rs.IsOpen() || db::Err::Failed()) {
+        rs.Close();
+        ventas.Close();
+        db::Err::Clear();
+        ui::MsgBox(kNoLeido, ui::vbExclamation, kAtencion);
+        return;
+    }
+    if (rs.Eof()) {
+        rs.Close();
+        ventas.Close();
+        db::Err::Clear();
+        ui::MsgBox(QStringLiteral("El artículo ya no existe."), ui::vbExclamation, kAtencion);
+        Prepara_Nuevo();
+        return;
+    }
+    concepto->setText(ArtsTexto(rs.Field(QStringLiteral("Concepto"))));
+    codigo->setText(ArtsTexto(rs.Field(QStringLiteral("CBarras"))));
+    txtReferencia->setText(ArtsTexto(rs.Field(QStringLiteral("Referencia"))));
+    marca->setEditText(ArtsTexto(rs.Field(QStringLiteral("Marca"))));
+    familia->setEditText(ArtsTexto(rs.Field(QStringLiteral("Familia"))));
+    subfamilia->setEditText(ArtsTexto(rs.Field(QStringLiteral("Subfamilia"))));
+    proveedor->setEditText(ArtsTexto(rs.Field(QStringLiteral("Proveedor"))));
+    ubicacion->setEditText(ArtsTexto(rs.Field(QStringLiteral("Ubicacion"))));
+    observaciones->setText(ArtsTexto(rs.Field(QStringLiteral("Observaciones"))));
+    actuales->setText(ArtsNumero(rs.Field(QStringLiteral("Existencias"))));
+    minimas->setText(ArtsNumero(rs.Field(QStringLiteral("E_Minimas"))));
+    maximas->setText(ArtsNumero(rs.Field(QStringLiteral("E_Maximas"))));
+    Basico::Selecciona_Elemento(cmbImpCompra, ArtsTexto(rs.Field(QStringLiteral("ImpCompra"))));
+    Basico::Selecciona_Elemento(cmbImpVenta, ArtsTexto(rs.Field(QStringLiteral("ImpVenta"))));
+    const QString m = Basico::Moneda_Activa == QStringLiteral("2") ? QStringLiteral("2") : QStringLiteral("1");
+    PVP->setText(ArtsPrecio(rs.Field(QStringLiteral("PVPMon") + m)));
+    const QString iva = ArtsTexto(rs.Field(QStringLiteral("Iva")));
+    Combo1->setEditText(iva.isEmpty() ? QStringLiteral("0") : iva);
+    puc->setText(ArtsPrecio(rs.Field(QStringLiteral("PUCMon") + m)));
+    pucimp->setText(ArtsPrecio(rs.Field(QStringLiteral("PUCMon") + m + QStringLiteral("Iva"))));
+    const QVariant almacen = rs.Field(QStringLiteral("CAlmacen"));
+    control->setChecked(!almacen.isNull() && almacen.toBool());
+    const QVariant especifica = rs.Field(QStringLiteral("Especifica"));
+    chEspecifica->setChecked(!especifica.isNull() && especifica.toDouble() == 1);
+    rs.Close();
+    ventas.Close();
+    db::Err::Clear();
+
+    PVP->setFocus();
+    puc->setFocus();
+    codigo->setFocus();
+    cintActual_ = codigoPrivado;
+    actualesEditado_ = false;
+    Command6->setVisible(false);
+    Command5->setVisible(true);
+    Lee_Otros_Proveedores(cintActual_);
+}
+
+// ------------------------------------------------------------------ validation
+
+QString FrmArts::Valida() {
+    Widget();
+    db::Err::Clear();
+    db::Database ventas = db::Database::Open(ArtsVentasPath());
+    if (!ventas.IsOpen()) {
+        db::Err::Clear();
+        return kNoLeido;
+    }
+    QString mensaje;
+    auto existe = [&](const QString& columna, const QString& valor, bool& fallo) {
+        const QVariant n = ventas.Scalar(QStringLiteral("SELECT COUNT(*) FROM Arts WHERE %1 = ?").arg(columna), {valor});
+        fallo = db::Err::Failed() || n.isNull();
+        return !fallo && n.toLongLong() > 0;
+    };
+    bool fallo = false;
+    if (codigo->text().isEmpty()) {
+        mensaje = QStringLiteral("El código es obligatorio.");
+    } else if (existe(QStringLiteral("CBarras"), codigo->text(), fallo) || fallo) {
+        mensaje = fallo ? kNoLeido : QStringLiteral("Ya existe un artículo con dicho código.");
+    } else if (concepto->text().isEmpty()) {
+        mensaje = QStringLiteral("El concepto es obligatorio.");
+    } else {
+        if (!ArtsRepiteConceptos()) {
+            if (existe(QStringLiteral("Concepto"), concepto->text(), fallo))
+                mensaje = QStringLiteral("Ya existe un artículo con dicho concepto.");
+            else if (fallo)
+                mensaje = kNoLeido;
+        }
+        if (mensaje != kNoLeido && !PVP->text().isEmpty() && !ArtsEsNumero(PVP->text()))
+            mensaje = QStringLiteral("Alguno de los precios no es válido.");
+    }
+    ventas.Close();
+    db::Err::Clear();
+    return mensaje;
+}
+
+// ------------------------------------------------------------------ save
+
+bool FrmArts::alta() {
+    Widget();
+    motivo_.clear();
+    // Creating the article of a document line needs only the document's right.
+    if (iMision != 2 && !Permitido()) {
+        motivo_ = QStringLiteral("Su perfil no le permite dar de alta ni modificar artículos.");
+        return false;
+    }
+    const bool nuevo = ModoNuevo();
+    db::Err::Clear();
+    db::Database ventas = db::Database::Open(ArtsVentasPath());
+    bool ok = ventas.IsOpen() && ventas.BeginTrans();
+    long cint = cintActual_;
+    db::Recordset rs;
+    if (ok && nuevo) {
+        // The code checked free again and the number taken, under the write lock.
+        const QVariant usado = ventas.Scalar(QStringLiteral("SELECT COUNT(*) FROM Arts WHERE CBarras = ?"), {codigo->text()});
+        ok = !db::Err::Failed() && !usado.isNull();
+        if (ok && usado.toLongLong() > 0) {
+            motivo_ = QStringLiteral("Ya existe un artículo con dicho código.");
+            ok = false;
+        }
+        const QVariant maximo = ok ? ventas.Scalar(QStringLiteral("SELECT MAX(CInt) FROM Arts")) : QVariant();
+        ok = ok && !db::Err::Failed();
+        if (ok) {
+            const qint64 siguiente = maximo.isNull() ? 1 : maximo.toLongLong() + 1;
+            ok = siguiente <= std::numeric_limits<qint32>::max();
+            cint = long(siguiente);
+        }
+        if (ok) rs = ventas.OpenRecordset(QStringLiteral("SELECT * FROM Arts WHERE CInt = ?"), {qint64(cint)});
+        ok = ok && rs.IsOpen();
+        if (ok) {
+            rs.AddNew();
+            rs.SetField(QStringLiteral("CInt"), qint64(cint));
+            rs.SetField(QStringLiteral("CBarras"), codigo->text());
+        }
+    } else if (ok) {
+        rs = ventas.OpenRecordset(QStringLiteral("SELECT * FROM Arts WHERE CInt = ?"), {qint64(cint)});
+        ok = rs.IsOpen() && !db::Err::Failed();
+        if (ok && rs.Eof()) {
+            motivo_ = QStringLiteral("El artículo ya no existe.");
+            ok = false;
+        }
+        if (ok) rs.Edit();
+    }
+    if (ok) {
+        auto setText = [&rs](const char* field, const QString& text) {
+            if (!text.isEmpty()) rs.SetField(QLatin1String(field), text);
+        };
+        auto setNumber = [&rs](const QString& field, const QLineEdit* box) {
+            if (!box->text().isEmpty()) rs.SetField(field, ArtsValor(box));
+        };
+        rs.SetField(QStringLiteral("Referencia"), txtReferencia->text());
+        rs.SetField(QStringLiteral("Concepto"), concepto->text());
+        setText("Marca", marca->currentText());
+        setText("Familia", familia->currentText());
+        setText("Subfamilia", subfamilia->currentText());
+        setText("Proveedor", proveedor->currentText());
+        setText("Ubicacion", ubicacion->currentText());
+        setText("Observaciones", observaciones->text());
+        // Stock moved by documents meanwhile is kept unless the user typed a new one.
+        if (nuevo || actualesEditado_) setNumber(QStringLiteral("Existencias"), actuales);
+        setNumber(QStringLiteral("E_Minimas"), minimas);
+        setNumber(QStringLiteral("E_Maximas"), maximas);
+        const bool moneda1 = Basico::Moneda_Activa != QStringLiteral("2");
+        setNumber(moneda1 ? QStringLiteral("PVPMon1") : QStringLiteral("PVPMon2"), PVP);
+        const double k = Basico::Cambio_Monedas;
+        auto compra = [&](const QLineEdit* box, const QString& suffix) {
+            if (box->text().isEmpty()) return;
+            const double v = ArtsValor(box);
+            rs.SetField((moneda1 ? QStringLiteral("PUCMon1") : QStringLiteral("PUCMon2")) + suffix, v);
+            if (k != 0)
+                rs.SetField((moneda1 ? QStringLiteral("PUCMon2") : QStringLiteral("PUCMon1")) + suffix,
+                            moneda1 ? v / k : v * k);
+        };
+        compra(puc, QString());
+        compra(pucimp, QStringLiteral("Iva"));
+        rs.SetField(QStringLiteral("CAlmacen"), control->isChecked());
+        rs.SetField(QStringLiteral("Especifica"), chEspecifica->isChecked() ? 1 : 0);
+        rs.SetField(QStringLiteral("ImpVenta"), cmbImpVenta->currentText());
+        rs.SetField(QStringLiteral("ImpCompra"), cmbImpCompra->currentText());
+        ok = rs.Update();
+    }
+    rs.Close();
+    if (ok && nuevo) {
+        // The counter follows the stored code: its leading number, 0 when it
+        // has none; a number beyond the counter's range leaves it as it is.
+        const double n = std::nearbyint(Basico::Val(codigo->text()));
+        if (std::fabs(n) <= double(std::numeric_limits<qint32>::max())) ok = ArtsGrabaContador(ventas, qint64(n));
+    }
+    if (ok && !marca->currentText().isEmpty())
+        ok = ArtsIntroduceNombre(ventas, QStringLiteral("Marca"), QStringLiteral("Nombre"), marca->currentText());
+    if (ok && !familia->currentText().isEmpty())
+        ok = ArtsIntroduceNombre(ventas, QStringLiteral("Familia"), QStringLiteral("Nombre"), familia->currentText());
+    if (ok && !subfamilia->currentText().isEmpty()) {
+        const QVariant n = ventas.Scalar(
+            QStringLiteral("SELECT COUNT(*) FROM SubFamilias WHERE Familia = ? AND Subfamilia = ?"),
+            {familia->currentText(), subfamilia->currentText()});
+        ok = !db::Err::Failed();
+        if (ok && n.toLongLong() == 0)
+            ok = ventas.Execute(QStringLiteral("INSERT INTO SubFamilias (Familia, Subfamilia) VALUES (?, ?)"),
+                                {familia->currentText(), subfamilia->currentText()});
+    }
+    if (ok && !proveedor->currentText().isEmpty())
+        ok = ArtsIntroduceNombre(ventas, QStringLiteral("Proveedores"), QStringLiteral("Proveedor"),
+                                 proveedor->currentText());
+    if (ok && !ubicacion->currentText().isEmpty())
+        ok = ArtsIntroduceNombre(ventas, QStringLiteral("Ubicacion"), QStringLiteral("Nombre"), ubicacion->currentText());
+    if (ok) ok = Graba_Otros_Proveedores(ventas, cint);
+    if (ok) ok = ventas.CommitTrans();
+    if (!ok && ventas.InTransaction()) ventas.Rollback();
+    ventas.Close();
+    db::Err::Clear();
+    if (!ok) return false;
+
+    cintActual_ = cint;
+    bool numerico = false;
+    const long n = codigo->text().toLong(&numerico);
+    if (numerico && n > numeroCodigo_) numeroCodigo_ = n + 1;
+    return true;
+}
+
+bool FrmArts::Graba_Otros_Proveedores(db::Database& ventas, long CInt) {
+    if (!ventas.Execute(QStringLiteral("DELETE FROM OtrosPC WHERE ID = ?"), {qint64(CInt)})) return false;
+    for (const OtroProveedor& o : otros_)
+        if (!ventas.Execute(QStringLiteral("INSERT INTO OtrosPC (ID, Proveedor, Base, BaseImp) VALUES (?, ?, ?, ?)"),
+                            {qint64(CInt), o.Proveedor, o.Base, o.BaseImp}))
+            return false;
+    return true;
+}
+
+void FrmArts::Lee_Otros_Proveedores(long CInt) {
+    otros_.clear();
+    db::Database ventas = db::Database::Open(ArtsVentasPath());
+    if (ventas.IsOpen()) {
+        db::Recordset rs =
+            ventas.OpenRecordset(QStringLiteral("SELECT * FROM OtrosPC WHERE ID = ?"), {qint64(CInt)});
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+            otros_.append({ArtsTexto(rs.Field(QStringLiteral("Proveedor"))), rs.Field(QStringLiteral("Base")).toDouble(),
+                           rs.Field(QStringLiteral("BaseImp")).toDouble()});
+        rs.Close();
+    }
+    ventas.Close();
+    db::Err::Clear();
+}
+
+// ------------------------------------------------------------------ accept
+
+void FrmArts::Completa_Linea() {
+    FrmUniversal& editor = frmUniversal();
+    ui::Grid* grid = editor.Grid();
+    if (!grid || iPos < grid->FixedRows() || iPos >= grid->Rows()) return;
+    double p = 0;
+    if (editor.EsCompra(editor.Nombre_Form))
+        p = ArtsValor(puc);
+    else if (editor.Nombre_Form == QStringLiteral("Ticket"))
+        p = ArtsValor(pvpImp);
+    else
+        p = ArtsValor(PVP);
+    grid->SetTextMatrix(int(iPos), 1, codigo->text());
+    grid->SetTextMatrix(int(iPos), 4, ArtsImporteMoneda1(p));
+    const double q = Basico::ParseAmount(grid->TextMatrix(int(iPos), 3));
+    const double d = Basico::ParseAmount(grid->TextMatrix(int(iPos), 5));
+    grid->SetTextMatrix(int(iPos), 6, ArtsImporteMoneda1(q * p * (1 - d * 0.01)));
+    editor.Actualiza_Final();
+}
+
+void FrmArts::Acepta_Articulo() {
+    Widget();
+    const bool nuevo = ModoNuevo();
+    if (nuevo) {
+        const QString mensaje = Valida();
+        if (!mensaje.isEmpty()) {
+            ui::MsgBox(mensaje, ui::vbExclamation, kAtencion);
+            Command6->setVisible(true);
+            Command5->setVisible(false);
+            if (iMision == 2) Close();
+            return;
+        }
+    }
+    if (!alta()) {
+        // The card keeps what the user typed: nothing was stored.
+        QString texto = QStringLiteral("No se ha podido guardar el artículo.");
+        if (!motivo_.isEmpty()) texto += QStringLiteral("\n") + motivo_;
+        ui::MsgBox(texto, ui::vbExclamation, kAtencion);
+        return;
+    }
+    if (nuevo && iMision == 2) Completa_Linea();
+    ++numeroCodigo_;
+    Prepara_Nuevo();
+    if (iMision == 2) Close();
+}
+
+void FrmArts::ClickAdd() {
+    if (!ModoNuevo()) {
+        if (!alta()) {
+            ui::MsgBox(QStringLiteral("No se ha podido guardar el artículo.") +
+                           (motivo_.isEmpty() ? QString() : QStringLiteral("\n") + motivo_),
+                       ui::vbExclamation, kAtencion);
+            return;
+        }
+        Close();
+        return;
+    }
+    const QString mensaje = Valida();
+    if (!mensaje.isEmpty()) {
+        ui::MsgBox(mensaje, ui::vbExclamation, kAtencion);
+        return;
+    }
+    if (!alta()) {
+        ui::MsgBox(QStringLiteral("No se ha podido guardar el artículo.") +
+                       (motivo_.isEmpty() ? QString() : QStringLiteral("\n") + motivo_),
+                   ui::vbExclamation, kAtencion);
+        return;
+    }
+    ++numeroCodigo_;
+    AsignaCodInt();
+    Restaura();
+    codOculto->setText(QStringLiteral("-1"));
+}
+
+// ------------------------------------------------------------------ codes, clear, delete
+
+void FrmArts::AsignaCodigo() {
+    Widget();
+    numeroCodigo_ = 0;
+    if (!formatoCodigo_.isEmpty()) {
+        numeroCodigo_ = frmContadores().Devuelve_Ultimo(QStringLiteral("Arts"), QString()) + 1;
+        codigo->setText(ArtsEnMascara(numeroCodigo_, formatoCodigo_));
+    } else {
+        codigo->clear();
+    }
+}
+
+void FrmArts::AsignaCodInt() {
+    db::Err::Clear();
+    long siguiente = 1;
+    db::Database ventas = db::Database::Open(ArtsVentasPath());
+    if (ventas.IsOpen()) {
+        const bool numera = ArtsNumeraSinCInt();
+        bool ok = !numera || ventas.BeginTrans();
+        const QVariant maximo = ventas.Scalar(QStringLiteral("SELECT MAX(CInt) FROM Arts"));
+        if (!db::Err::Failed() && !maximo.isNull()) siguiente = long(maximo.toLongLong() + 1);
+        if (ok && numera) {
+            db::Recordset rs = ventas.OpenRecordset(QStringLiteral("SELECT * FROM Arts WHERE CInt IS NULL"));
+            for (; ok && rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+                rs.Edit();
+                rs.SetField(QStringLiteral("CInt"), qint64(siguiente));
+                ok = rs.Update();
+                ++siguiente;
+            }
+            rs.Close();
+            ok = ok && ventas.CommitTrans();
+            if (!ok) {
+                if (ventas.InTransaction()) ventas.Rollback();
+                db::Err::Clear();
+                const QVariant again = ventas.Scalar(QStringLiteral("SELECT MAX(CInt) FROM Arts"));
+                siguiente = again.isNull() ? 1 : long(again.toLongLong() + 1);
+            }
+        }
+    }
+    ventas.Close();
+    db::Err::Clear();
+    cintActual_ = siguiente;
+}
+
+void FrmArts::Restaura() {
+    Widget();
+    boRecalcula_ = false;
+    codigo->setText(ArtsEnMascara(numeroCodigo_, formatoCodigo_));
+    concepto->clear();
+    txtReferencia->clear();
+    observaciones->clear();
+    PVP->clear();
+    pvpImp->clear();
+    puc->clear();
+    pucimp->clear();
+    control->setChecked(true);
+    codigo->setFocus();
+    for (QComboBox* c : {familia, subfamilia, marca, proveedor, ubicacion}) c->setEditText(QString());
+    actuales->clear();
+    minimas->clear();
+    maximas->clear();
+    actualesEditado_ = false;
+    chEspecifica->setChecked(false);
+    const QString defecto = ArtsTasaTexto(frmImpuestos().Devuelve_Tasa_Defecto());
+    Basico::Selecciona_Elemento(cmbImpVenta, defecto);
+    Basico::Selecciona_Elemento(cmbImpCompra, defecto);
+    Lee_Otros_Proveedores(cintActual_);
+    boRecalcula_ = true;
+}
+
+bool FrmArts::Borrar(long codigoPrivado) {
+    if (!Permitido()) {
+        ui::MsgBox(QStringLiteral("Su perfil no le permite borrar artículos."), ui::vbExclamation, kAtencion);
+        return false;
+    }
+    db::Err::Clear();
+    db::Database ventas = db::Database::Open(ArtsVentasPath());
+    bool ok = ventas.IsOpen() && ventas.BeginTrans();
+    if (ok) {
+        db::Recordset rs =
+            ventas.OpenRecordset(QStringLiteral("SELECT * FROM Arts WHERE CInt = ?"), {qint64(codigoPrivado)});
+        ok = rs.IsOpen() && !db::Err::Failed();
+        if (ok && !rs.Eof()) ok = rs.Delete();
+        rs.Close();
+    }
+    // Its other suppliers go with it, so a later article never inherits them.
+    if (ok) ok = ventas.Execute(QStringLiteral("DELETE FROM OtrosPC WHERE ID = ?"), {qint64(codigoPrivado)});
+    if (ok) ok = ventas.CommitTrans();
+    if (!ok && ventas.InTransaction()) ventas.Rollback();
+    ventas.Close();
+    db::Err::Clear();
+    if (!ok)
+        ui::MsgBox(QStringLiteral("No se ha podido borrar el artículo; queda como estaba."), ui::vbExclamation,
+                   kAtencion);
+    return ok;
+}
+
+void FrmArts::ClickRestaurarBorrar() {
+    if (command2->text() == kRestaurar) {
+        Restaura();
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("¿ Está seguro de borrar el presente artículo ?"), ui::vbYesNo, kAtencion) ==
+        ui::vbYes)
+        Borrar(codOculto->text().toLong());
+    Prepara_Nuevo();
+}
+
+void FrmArts::ClickBorrar() {
+    if (ui::MsgBox(QStringLiteral("¿ Está seguro de borrar el presente artículo ?"), ui::vbYesNo, kAtencion) !=
+        ui::vbYes)
+        return;
+    if (!Borrar(codOculto->text().toLong())) return;
+    Prepara_Nuevo();
+    codigo->setFocus();
+}
+
+long FrmArts::Devuelve_Maximo_Codigo() {
+    const QString mascara = ArtsFormatoCodigo();
+    numeroCodigo_ = 0;
+    if (mascara.isEmpty()) return 0;
+    double maximo = 0;
+    db::Database ventas = db::Database::Open(ArtsVentasPath());
+    if (ventas.IsOpen()) {
+        db::Recordset rs = ventas.OpenRecordset(QStringLiteral("SELECT CBarras FROM Arts"));
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+            const QString c = ArtsTexto(rs.Field(0));
+            if (c.size() > mascara.size()) continue;
+            const double v = Basico::Val(c);
+            if (v > maximo) maximo = std::nearbyint(v);
+        }
+        rs.Close();
+    }
+    ventas.Close();
+    db::Err::Clear();
+    return long(maximo);
+}
+
+// ------------------------------------------------------------------ taxes and prices
+
+void FrmArts::Rellena_Impuestos() {
+    Widget();
+    lblImpVenta->setText(frmImpuestos().Devuelve_Nombre_Impuesto1() + QStringLiteral(":"));
+    cmbImpCompra->clear();
+    cmbImpVenta->clear();
+    db::Database ventas = db::Database::Open(ArtsVentasPath());
+    if (ventas.IsOpen()) {
+        db::Recordset rs = ventas.OpenRecordset(QStringLiteral("SELECT * FROM Tasas_Imp"));
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+            const double t1 = rs.Field(QStringLiteral("Tasa1")).toDouble();
+            const double t2 = rs.Field(QStringLiteral("Tasa2")).toDouble();
+            const QString item = t2 == 0 ? ArtsTasaTexto(t1) : ArtsTasaTexto(t1) + QStringLiteral(" + ") + ArtsTasaTexto(t2);
+            cmbImpCompra->addItem(item);
+            cmbImpVenta->addItem(item);
+            if (rs.Field(QStringLiteral("PVentas")).toDouble() == 1) cmbImpVenta->setCurrentIndex(cmbImpVenta->count() - 1);
+            if (rs.Field(QStringLiteral("PCompras")).toDouble() == 1)
+                cmbImpCompra->setCurrentIndex(cmbImpCompra->count() - 1);
+        }
+        rs.Close();
+    }
+    ventas.Close();
+    db::Err::Clear();
+    if (cmbImpVenta->count() > 0 && cmbImpVenta->currentIndex() < 0) cmbImpVenta->setCurrentIndex(0);
+    if (cmbImpCompra->count() > 0 && cmbImpCompra->currentIndex() < 0) cmbImpCompra->setCurrentIndex(0);
+    const bool varias = frmImpuestos().Numero_Impuestos().toDouble() > 1;
+    db::Err::Clear();
+    cmbImpVenta->setVisible(varias);
+    lblImpVenta->setVisible(varias);
+    if (auto* label5 = Ctl<QLabel>(QStringLiteral("Label5")))
+        label5->setText(varias ? QStringLiteral("Pulse aquí para configurar los impuestos.")
+                               : QStringLiteral("Pulse aquí para configurar distintos impuestos según artículo."));
+}
+
+void FrmArts::Calcula(QLineEdit* from, QLineEdit* to, QComboBox* rate, bool withTax) {
+    if (!boRecalcula_) return;
+    boRecalcula_ = false;
+    const double factor = 1 + ArtsTasaDe(rate->currentText()) * 0.01;
+    const double v = ArtsValor(from);
+    to->setText(ArtsImporte(float(withTax ? v * factor : v / factor)));
+    boRecalcula_ = true;
+}
+
+void FrmArts::Elige_Tasa_Venta() {
+    Calcula(PVP, pvpImp, cmbImpVenta, true);
+    Basico::Selecciona_Elemento(cmbImpCompra, cmbImpVenta->currentText());
+    Calcula(puc, pucimp, cmbImpCompra, true);
+}
+
+void FrmArts::Abre_Articulo(long CInt) {
+    Widget();
+    cmdAdd->setText(kModificar);
+    command2->setText(kBorrar);
+    codOculto->setText(QString::number(CInt));
+    Muestra(CInt);
+    Show();
+    // A number that is gone leaves the card for a new article.
+    if (!ModoNuevo()) Command6->setVisible(false);
 }

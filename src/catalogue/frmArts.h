@@ -1,20 +1,179 @@
 #pragma once
-// The article record ("Artículos"). So far only its schema step; the record
-// and its lookups come with the article windows.
+// The article record ("Artículos"): the card that creates, shows, changes
+// and deletes one row of Arts in Ventas.mdb, and the article services that
+// other windows call without showing it (lookups by code, internal number
+// and supplier reference, the stock change of document saves, the
+// serial-number schema step).
+//
+// Two identities: CInt, the internal number (never shown; the key of the
+// card, of the locator and of OtrosPC.ID), and CBarras, the code that users,
+// documents and labels name. A new article takes CInt = highest + 1 inside
+// the transaction that stores it, its code checked free again there.
 
 #include "platform/ui/Form.h"
+
+#include <QString>
+#include <QVector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace db { class Database; }
 
 class FrmArts : public ui::Form {
 public:
     FrmArts();
 
+    // ---- inputs ----
+    // 2: opened by the document editor to create the article of line iPos
+    // of its grid; any other value: the card used on its own. Closing the
+    // window sets it to 1.
+    unsigned char iMision = 0;
+    long iPos = 0;
+
+    // ---- the card ----
+    // Shows the stored article with that internal number (replacing what the
+    // card held). A number that no row has says "El artículo ya no existe."
+    // and leaves the card for a new article.
+    void Muestra(const long& codigoPrivado);
+    // The message refusing the card as a new article; "" when it may be stored.
+    QString Valida();
+    // Stores the card: a new row (fresh internal number, counter "Arts"), or
+    // the changes of the stored row; the new names and the other suppliers in
+    // the same transaction. False when nothing was stored.
+    bool alta();
+    // The accept of the card (picture cmdOK, key F6).
+    void Acepta_Articulo();
+
+    // Proposes the next automatic code (counter "Arts" + 1 in the mask).
+    void AsignaCodigo();
+    // Reserves the internal number shown for a new article (highest + 1);
+    // with installation flag 2, numbers the rows that have none first.
+    void AsignaCodInt();
+    // Deletes the article with that internal number and its other suppliers.
+    // False when it could not be deleted (or was not allowed).
+    bool Borrar(long codigoPrivado);
+    // Clears the card for a new article.
+    void Restaura();
+    // Opens a stored article on the card, as the locator and the document
+    // editor do: stored-article mode, the article shown, the window shown.
+    void Abre_Articulo(long CInt);
+    // The highest numeric code that fits the automatic-code mask; 0 without mask.
+    long Devuelve_Maximo_Codigo();
+    // Fills both tax lists from Tasas_Imp, the defaults selected.
+    void Rellena_Impuestos();
+    // Reads the other suppliers of an article into the card's working list.
+    void Lee_Otros_Proveedores(long CInt);
+
+    // State the card holds (for the windows that open it, and for tests).
+    long CInt_Actual() const { return cintActual_; }
+    long Numero_Codigo() const { return numeroCodigo_; }
+
+    // ---- services (no control touched: calling them never loads the window) ----
+    // Internal number of the article with that code: -1 when none has it,
+    // 0 when its number is empty or the file cannot be read.
+    long Devuelve_Codigo_Interno(const QString& codigo);
+    QString Devuelve_Codigo_Segun_CInt(long CodInt);
+    bool Existe_Codigo(const QString& codigo);
+    bool Existe_Codigo_En_Articulos(const QString& C);
+    // Purchase price in the active currency; 0 when none.
+    double Devuelve_Precio_Compra(const QString& codigo);
+    // Purchase price in currency 2, whichever is active; 0 when none.
+    double Devuelve_Coste(const QString& C);
+    // Usual supplier; "Varios" when none.
+    QString Devuelve_Proveedor(const QString& C);
+    QString Devuelve_Concepto(const QString& C);
+    QString Devuelve_Referencia(const QString& C);
+    QString Devuelve_Marca(const QString& codigo);
+    // Code of the article with that supplier reference; "" for a blank one.
+    QString Devuelve_Segun_Referencia(const QString& Referencia);
+    // Sales tax rate of the article found by code, else by reference; the
+    // default rate when none or when its tax text is not a plain number.
+    double Devuelve_Tasa(const QString& C);
+    // True when the article asks for a serial number on its lines. A file
+    // that cannot be read sets *fallo (when given) and returns false.
+    bool NecesitaEspecificar(const QString& codigo, bool* fallo = nullptr);
+    // Adds Variacion to the stock of the article found by code, else by
+    // reference, in one relative update on the caller's open Ventas.mdb and
+    // inside its transaction. An empty stock stays empty; an unknown code
+    // changes nothing. False only when the file could not be written.
+    bool Varia_Existencias(db::Database& ventas, const QString& codigo, double Variacion);
+    // The same, opening Ventas.mdb for the one change.
+    bool Varia_Existencias(const QString& codigo, double Variacion);
+
     // Schema step: the serial-number flag of articles and the serial number
     // of the article lines of the yearly databases of the last hundred years.
     // Runs without building the window; any number of times.
     void Actualiza_NSerie();
+    // The lookup indexes of Arts (code, internal number, reference, concept),
+    // created when missing. Run at start; any number of times.
 
 protected:
     void Build(QWidget* top) override;
+    void Load() override;
+    void Unload() override;
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+
+private:
+    struct OtroProveedor {
+        QString Proveedor;
+        double Base = 0;
+        double BaseImp = 0;
+    };
+
+    bool ModoNuevo() const;
+    void PonModoNuevo();
+    void Prepara_Nuevo();   // code, number, lists, restore: a fresh new article
+    void ClickAdd();
+    void ClickRestaurarBorrar();   // command2 and Command6
+    void ClickBorrar();            // Command5
+    void Completa_Linea();
+    bool Permitido();
+    bool Graba_Otros_Proveedores(db::Database& ventas, long CInt);
+    void Calcula(QLineEdit* from, QLineEdit* to, QComboBox* rate, bool withTax);
+    void Elige_Tasa_Venta();
+
+    long cintActual_ = 0;
+    long numeroCodigo_ = 0;
+    QString formatoCodigo_;
+    bool boRecalcula_ = false;
+    bool actualesEditado_ = false;
+    QString motivo_;   // why the last alta stored nothing, when it is known
+    QVector<OtroProveedor> otros_;
+
+    QLineEdit* codigo = nullptr;
+    QLineEdit* txtReferencia = nullptr;
+    QLineEdit* concepto = nullptr;
+    QComboBox* marca = nullptr;
+    QComboBox* familia = nullptr;
+    QComboBox* subfamilia = nullptr;
+    QComboBox* proveedor = nullptr;
+    QComboBox* ubicacion = nullptr;
+    QLineEdit* observaciones = nullptr;
+    QLineEdit* actuales = nullptr;
+    QLineEdit* minimas = nullptr;
+    QLineEdit* maximas = nullptr;
+    QCheckBox* control = nullptr;
+    QLineEdit* PVP = nullptr;
+    QLineEdit* pvpImp = nullptr;
+    QLineEdit* puc = nullptr;
+    QLineEdit* pucimp = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* lblImpVenta = nullptr;
+    QComboBox* cmbImpVenta = nullptr;
+    QComboBox* cmbImpCompra = nullptr;
+    QCheckBox* chEspecifica = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QLabel* codOculto = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* command2 = nullptr;
 };
 
 GARVENDO_FORM(FrmArts, frmArts)

@@ -1,8 +1,11 @@
 #include "data/BaseAno.h"
 
 #include "common/Basico.h"
+#include "data/Indices.h"
 #include "data/YearlyFiles.h"
+#include "platform/db/Creation.h"
 #include "platform/db/Database.h"
+#include "platform/files/Paths.h"
 
 #include <QDate>
 
@@ -71,21 +74,48 @@ QStringList YearlyDatabaseStatements() {
     return sql;
 }
 
+void Indices_Base_Ano(db::Database& base) {
+    static const QList<Indices::Indice> list = [] {
+        QList<Indices::Indice> l;
+        for (const char* kind : {"Fact", "Alb", "Ticket", "Pres", "Reps", "Compras", "ACompra", "Peds"}) {
+            const QString k = QLatin1String(kind);
+            l << Indices::Indice{QStringLiteral("Gral") + k, QStringLiteral("Numero, Serie")}
+              << Indices::Indice{QStringLiteral("Gral") + k, QStringLiteral("CodCli")}
+              << Indices::Indice{QStringLiteral("Gral") + k, QStringLiteral("NSerie")}
+              << Indices::Indice{QStringLiteral("Gral") + k, QStringLiteral("Fecha")}
+              << Indices::Indice{QStringLiteral("Gral") + k, QStringLiteral("Envio, Serie")}
+              << Indices::Indice{QStringLiteral("Det") + k, QStringLiteral("Numero, Serie")}
+              << Indices::Indice{QStringLiteral("Obra") + k, QStringLiteral("Numero, Serie")};
+        }
+        l << Indices::Indice{QStringLiteral("Vencimientos"), QStringLiteral("ID, Corrector")}
+          << Indices::Indice{QStringLiteral("Cobros"), QStringLiteral("ID, Corrector")}
+          << Indices::Indice{QStringLiteral("Cobros"), QStringLiteral("Fecha")};
+        return l;
+    }();
+    Indices::Crea(base, list);
+}
+
 void Crea_Base_Ano(int ano) {
     const QString path = Ruta_Fichero(yearly::FileName(ano));
-    // An existing file refuses the creation; the statements below then
-    // create whatever tables it lacks.
-    db::Database created = db::Database::Create(path);
-    created.Close();
-
-    db::Database base = db::Database::Open(path);
-    if (base.IsOpen()) {
-        // One transaction: the file appears with all its tables at once.
-        const bool inTransaction = base.BeginTrans();
-        for (const QString& sql : YearlyDatabaseStatements()) base.Execute(sql);
-        if (inTransaction && !base.CommitTrans()) base.Rollback();
+    // A new file appears with all its tables and indexes at once, or not at all.
+    const bool created = !files::Exists(path) && db::CreateComplete(path, [](db::Database& base) {
+        for (const QString& sql : YearlyDatabaseStatements())
+            if (!base.Execute(sql)) return false;
+        Indices_Base_Ano(base);
+        return true;
+    });
+    if (!created && files::Exists(path)) {
+        // An existing file (of an earlier version, or left without tables)
+        // gets the tables and indexes it lacks, together.
+        db::Database base = db::Database::Open(path);
+        if (base.IsOpen()) {
+            const bool inTransaction = base.BeginTrans();
+            for (const QString& sql : YearlyDatabaseStatements()) base.Execute(sql);
+            Indices_Base_Ano(base);
+            if (inTransaction && !base.CommitTrans()) base.Rollback();
+        }
+        base.Close();
     }
-    base.Close();
     db::Err::Clear();
 }
 

@@ -11,6 +11,7 @@
 #include "catalogue/frmOtrosProv.h"
 #include "catalogue/frmSubFam.h"
 #include "common/Basico.h"
+#include "data/Instalacion.h"
 #include "data/Upgrade.h"
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
@@ -206,10 +207,14 @@ void FrmMDIPrinc::Actualiza_Mod() {
     {
         ui::WaitCursor wait;
         // A master database that cannot be read now would read as version 0
-        // and run every step again: check it first.
+        // and run every step again: check it first. A damaged one (none of
+        // its base tables) is never upgraded nor stamped with a version.
         const QString ventas = VentasPath();
-        const upgrade::Trouble trouble = upgrade::CheckFiles({ventas}, {ventas});
-        if (trouble.IsEmpty()) {
+        const bool usable = Instalacion::Ventas_Utilizable();   // names what is wrong, once per start
+        const upgrade::Trouble trouble = usable ? upgrade::CheckFiles({ventas}, {ventas}) : upgrade::Trouble();
+        if (!usable) {
+            // Nothing to upgrade until it is restored or built again.
+        } else if (trouble.IsEmpty()) {
             int version = Lee_Version_Actualizacion();
             Aplica_Actualizaciones(version);
         } else {

@@ -30,8 +30,10 @@ inline const char* const TaxFileName = "asat.ini";
 
 // Reads the five items of asat.ini (tax 1 name, tax 1 rate, tax 2 name,
 // tax 2 rate, withholding) into the state above, in that order. An item the
-// file does not hold leaves its variable as it was. Returns the number of
-// items read; 0 when the file is missing or unreadable.
+// file does not hold, and a rate that does not read as a number, leave their
+// variable as it was (the latter is named in a message, once per start).
+// Returns the number of items read in a row from the first (so >= 2 when
+// the rate of tax 1 came from the file); 0 when the file is missing.
 int LoadTaxFile();
 
 // Puts the state back as it is when the program starts (tests, new session).

@@ -3,6 +3,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
+#include "data/Numeracion.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -48,11 +50,6 @@ bool FindCounter(db::Database& base, db::Recordset& rs, const QString& key, cons
         return true;
     }
     return false;
-}
-
-bool RowMatches(const db::Recordset& rs, const QString& key, const QString* serie) {
-    return rs.Field(QStringLiteral("Nombre_Form")).toString() == key &&
-           (!serie || rs.Field(QStringLiteral("Serie")).toString() == *serie);
 }
 
 bool AddCounter(db::Database& base, const QString& key, const QVariant& serie, qint64 value) {
@@ -103,67 +100,81 @@ FrmContadores::FrmContadores() : ui::Form(QStringLiteral("frmContadores"), true)
 
 // ------------------------------------------------------------------ services
 
-int FrmContadores::Devuelve_Ultimo(const QString& Nombre_Form, const QString& Serie) {
-    const bool alone = Nombre_Form == QLatin1String("Recibos") || Nombre_Form == QLatin1String("Vales");
-    int result = 0;
-    db::Err::Clear();
-    db::Database base = db::Database::Open(VentasPath());
-    if (!base.IsOpen()) {
-        db::Err::Clear();
-        return 0;
-    }
-    // Reading and adding the missing row go together, so that two
-    // workstations never both add it.
-    bool ok = base.BeginTrans();
-    db::Recordset rs;
-    const bool found = ok && FindCounter(base, rs, Nombre_Form, alone ? nullptr : &Serie);
-    ok = ok && rs.IsOpen();
-    if (ok && found) {
-        qint64 v = 0;
-        if (CounterValue(rs.Field(QStringLiteral("Contador")), v, std::numeric_limits<qint32>::max()))
-            result = static_cast<int>(v);
-    }
-    rs.Close();
-    if (ok && !found) ok = AddCounter(base, Nombre_Form, alone ? QVariant() : NameValue(Serie), 0);
-    if (ok) ok = base.CommitTrans();
-    if (!ok) {
-        if (base.InTransaction()) base.Rollback();
-        result = 0;
-    }
-    base.Close();
-    db::Err::Clear();
-    return result;
+namespace {
+
+// Names a counter for the messages: "Fact" of series "B" -> "Fact (serie B)".
+QString CounterName(const QString& key, const QString& serie, bool alone) {
+    return alone || serie.isEmpty() ? key : QStringLiteral("%1 (serie %2)").arg(key, serie);
 }
 
-void FrmContadores::Actualiza_Contador(qint64 Valor, const QString& Nombre_Form, const QString& Serie) {
-    const bool alone = Nombre_Form == QLatin1String("Vales") || Nombre_Form == QLatin1String("Recibos") ||
-                       Nombre_Form == QLatin1String("Movs");
-    const QString* serie = alone ? nullptr : &Serie;
+// Opens Ventas.mdb and runs `work` in one write transaction (which waits for
+// another workstation's lock as every write does). False, with the error
+// recorded, when anything failed; nothing is stored then.
+bool InVentas(const std::function<bool(db::Database&)>& work) {
     db::Err::Clear();
     db::Database base = db::Database::Open(VentasPath());
-    if (!base.IsOpen()) {
-        db::Err::Clear();
-        return;
-    }
-    bool ok = base.BeginTrans();
-    db::Recordset rs;
-    const bool found = ok && FindCounter(base, rs, Nombre_Form, serie);
-    ok = ok && rs.IsOpen();
-    if (ok && found) {
-        // Every row of the key (and series) takes the value.
-        for (; ok && !rs.Eof(); rs.MoveNext()) {
-            if (!RowMatches(rs, Nombre_Form, serie)) continue;
-            rs.Edit();
-            rs.SetField(QStringLiteral("Contador"), Valor);
-            ok = rs.Update();
-        }
-    }
-    rs.Close();
-    if (ok && !found) ok = AddCounter(base, Nombre_Form, NameValue(Serie), Valor);
+    bool ok = base.IsOpen() && base.BeginTrans();
+    if (ok) ok = work(base);
     if (ok) ok = base.CommitTrans();
-    if (!ok && base.InTransaction()) base.Rollback();
+    if (!ok && base.InTransaction()) {
+        const int number = db::Err::Number();
+        const QString description = db::Err::Description();
+        base.Rollback();
+        db::Err::Raise(number, description);
+    }
     base.Close();
+    return ok;
+}
+
+}  // namespace
+
+int FrmContadores::Devuelve_Ultimo(const QString& Nombre_Form, const QString& Serie, bool* ok) {
+    const bool alone = Nombre_Form == QLatin1String("Recibos") || Nombre_Form == QLatin1String("Vales");
+    qint64 value = 0;
+    // Reading and adding the missing row go together, so that two
+    // workstations never both add it.
+    const bool read = InVentas([&](db::Database& base) {
+        return numeracion::Lee_Contador(base, Nombre_Form, Serie, alone, value);
+    });
+    if (ok) *ok = read;
+    if (!read) {
+        // Never 0 as for a new series: the caller would propose number 1.
+        ui::MsgBox(QStringLiteral("No se ha podido leer el contador de %1: %2\nNo se continúa, para no repetir "
+                                  "un número ya usado. Inténtelo de nuevo.")
+                       .arg(CounterName(Nombre_Form, Serie, alone), db::Err::Description()),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+        db::Err::Clear();
+        return -1;
+    }
     db::Err::Clear();
+    if (value < 0 || value > std::numeric_limits<qint32>::max()) return 0;
+    return static_cast<int>(value);
+}
+
+bool FrmContadores::Actualiza_Contador(qint64 Valor, const QString& Nombre_Form, const QString& Serie) {
+    const bool alone = Nombre_Form == QLatin1String("Vales") || Nombre_Form == QLatin1String("Recibos") ||
+                       Nombre_Form == QLatin1String("Movs");
+    const bool stored = InVentas([&](db::Database& base) {
+        return numeracion::Graba_Contador(base, Valor, Nombre_Form, Serie, alone);
+    });
+    if (!stored)
+        ui::MsgBox(QStringLiteral("No se ha podido guardar el contador de %1 (%2): %3")
+                       .arg(CounterName(Nombre_Form, Serie, alone), QString::number(Valor), db::Err::Description()),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+    db::Err::Clear();
+    return stored;
+}
+
+qint64 FrmContadores::Toma_Numero(const QString& Nombre_Form, const QString& Serie) {
+    const qint64 numero = numeracion::Toma_Numero(Nombre_Form, Serie);
+    if (numero <= 0)
+        ui::MsgBox(QStringLiteral("No se ha podido tomar un número del contador de %1: %2\nNo se ha guardado nada; "
+                                  "inténtelo de nuevo.")
+                       .arg(CounterName(Nombre_Form, Serie, numeracion::PorClave(Nombre_Form)),
+                            db::Err::Description()),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+    db::Err::Clear();
+    return numero;
 }
 
 void FrmContadores::Actualiza_Nuevos() {

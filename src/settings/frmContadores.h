@@ -17,13 +17,23 @@ public:
     FrmContadores();
 
     // The last number used for a counter key and series (Recibos and Vales
-    // by key alone). A missing row is added with 0. Any failure returns 0.
-    int Devuelve_Ultimo(const QString& Nombre_Form, const QString& Serie);
+    // by key alone). A missing row is added with 0. It waits for another
+    // workstation's lock as writes do; when the counter still cannot be
+    // read it says so and returns -1 with *ok false: the caller stops
+    // (never 0, which would restart the numbering at 1).
+    // A number that is stored goes through numeracion::Toma_Numero instead.
+    int Devuelve_Ultimo(const QString& Nombre_Form, const QString& Serie, bool* ok = nullptr);
 
     // Stores Valor as the last number used, whatever the stored value was;
     // adds the row when it is missing. Vales, Recibos and Movs are found and
-    // updated by key alone. Failures are silent.
-    void Actualiza_Contador(qint64 Valor, const QString& Nombre_Form, const QString& Serie);
+    // updated by key alone. A failure is reported; returns false then.
+    bool Actualiza_Contador(qint64 Valor, const QString& Nombre_Form, const QString& Serie);
+
+    // Takes the next number of a counter and stores it as the last one, in
+    // one write transaction (numeracion::Toma_Numero), for a caller that
+    // stores its record on its own afterwards. A failure is said in a
+    // message; returns 0 then and the caller stops.
+    qint64 Toma_Numero(const QString& Nombre_Form, const QString& Serie);
 
     // Fills the counters Clientes, Arts and Proveedores (series "") that are
     // still 0 from the highest numeric codes of their tables.

@@ -333,6 +333,11 @@ void FrmMonedas::Establece_Valores() {
     siguiente(Basico::Nombre_Moneda1);
     siguiente(Basico::Nombre_Moneda2);
     siguiente(Basico::Moneda_Activa);
+    // The active currency names a money column: anything but "1" or "2"
+    // (a line that does not read) falls back to the first currency.
+    Basico::Moneda_Activa = Basico::Moneda_Activa.trimmed();
+    if (Basico::Moneda_Activa != QLatin1String("1") && Basico::Moneda_Activa != QLatin1String("2"))
+        Basico::Moneda_Activa = QStringLiteral("1");
     QString cambio;
     siguiente(cambio);
     bool ok = false;

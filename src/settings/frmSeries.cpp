@@ -21,10 +21,10 @@ GARVENDO_FORM_IMPL(FrmSeries, frmSeries)
 
 namespace {
 
-QString VentasPath() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
+QString SeriesVentasPath() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
 
 // "" is a series of its own: store it as an empty text, never as Null.
-QVariant NameValue(const QString& name) { return name.isNull() ? QVariant(QStringLiteral("")) : QVariant(name); }
+QVariant SeriesNameValue(const QString& name) { return name.isNull() ? QVariant(QStringLiteral("")) : QVariant(name); }
 
 // A flag column read as a 16-bit integer; Null or unreadable stays 0.
 short Flag(const QVariant& v) {
@@ -43,7 +43,7 @@ FrmSeries::FrmSeries() : ui::Form(QStringLiteral("frmSeries"), true) {}
 
 QString FrmSeries::Serie_Defecto() {
     QString result;
-    db::Database base = db::Database::Open(VentasPath());
+    db::Database base = db::Database::Open(SeriesVentasPath());
     if (base.IsOpen()) {
         db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT * FROM Series WHERE Defecto = 1"));
         if (rs.IsOpen() && !rs.Eof()) {
@@ -60,7 +60,7 @@ QString FrmSeries::Serie_Defecto() {
 bool FrmSeries::Imprime_Serie(const QString& Serie) {
     // When the table cannot be read the series is printed.
     bool result = true;
-    db::Database base = db::Database::Open(VentasPath());
+    db::Database base = db::Database::Open(SeriesVentasPath());
     if (base.IsOpen()) {
         db::Err::Clear();
         db::Recordset rs =
@@ -163,7 +163,7 @@ bool FrmSeries::KeyUp(int key, Qt::KeyboardModifiers) {
 
 void FrmSeries::Carga_Lista() {
     lista_ = QVector<Entrada>(1);
-    db::Database base = db::Database::Open(VentasPath());
+    db::Database base = db::Database::Open(SeriesVentasPath());
     if (base.IsOpen()) {
         db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT * FROM Series ORDER BY Serie"));
         if (rs.IsOpen()) {
@@ -266,15 +266,15 @@ void FrmSeries::Graba() {
     if (!hayDefecto && filas.size() > 1) filas[1].Defecto = 1;
 
     db::Err::Clear();
-    db::Database base = db::Database::Open(VentasPath());
+    db::Database base = db::Database::Open(SeriesVentasPath());
     bool ok = base.IsOpen() && base.BeginTrans();
     ok = ok && base.Execute(QStringLiteral("DELETE FROM Series"));
     const QString insert = QStringLiteral("INSERT INTO Series (Serie, Defecto, Imprimir) VALUES (?, ?, ?)");
     if (filas.size() > 1) {
         for (int i = 1; ok && i < filas.size(); ++i)
-            ok = base.Execute(insert, {NameValue(filas[i].Nombre), int(filas[i].Defecto), int(filas[i].Imprimir)});
+            ok = base.Execute(insert, {SeriesNameValue(filas[i].Nombre), int(filas[i].Defecto), int(filas[i].Imprimir)});
     } else {
-        ok = ok && base.Execute(insert, {NameValue(QString()), 1, 1});
+        ok = ok && base.Execute(insert, {SeriesNameValue(QString()), 1, 1});
     }
     if (ok) ok = base.CommitTrans();
     if (!ok && base.InTransaction()) base.Rollback();

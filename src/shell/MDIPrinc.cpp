@@ -1,7 +1,9 @@
 #include "shell/MDIPrinc.h"
 
+#include "catalogue/frmArts.h"
 #include "common/Basico.h"
 #include "data/ValoresDefecto.h"
+#include "parties/frmClientes.h"
 #include "platform/files/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
@@ -14,11 +16,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeySequence>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -49,14 +53,37 @@ QWidget* FrmMDIPrinc::CreateTopLevel() {
 void FrmMDIPrinc::Build(QWidget* top) {
     auto* window = static_cast<QMainWindow*>(top);
 
-    QMenu* conf = window->menuBar()->addMenu(QStringLiteral("&Configuraciones"));
-    conf->setObjectName(QStringLiteral("mnuConfiguraciones"));
     auto addItem = [window](QMenu* menu, const QString& name, const QString& caption,
                             std::function<void()> action) {
         QAction* item = menu->addAction(caption);
         item->setObjectName(name);
         QObject::connect(item, &QAction::triggered, window, std::move(action));
+        return item;
     };
+    // General files: for now the articles and clients submenus with their first items.
+    QMenu* fichGen = window->menuBar()->addMenu(QStringLiteral("&Ficheros generales"));
+    fichGen->setObjectName(QStringLiteral("mnuFichGen"));
+    QMenu* articulos = fichGen->addMenu(QStringLiteral("&Artículos y repuestos"));
+    articulos->setObjectName(QStringLiteral("mnuArticulos"));
+    addItem(articulos, QStringLiteral("mnuAltaArts"), QStringLiteral("Al&ta de Artículos"), [] {
+        ui::WaitCursor wait;
+        frmArts().iMision = 1;
+        frmArts().Show();
+    });
+    if (QAction* alta = articulos->findChild<QAction*>(QStringLiteral("mnuAltaArts")))
+        alta->setShortcut(QKeySequence(Qt::Key_F5));
+
+    QMenu* clientes = fichGen->addMenu(QStringLiteral("Clie&ntes"));
+    clientes->setObjectName(QStringLiteral("mnuClientes"));
+    QAction* alta = addItem(clientes, QStringLiteral("mnuAltCli"), QStringLiteral("&Alta de Clientes"), [] {
+        ui::WaitCursor wait;
+        frmClientes().codigo.clear();
+        frmClientes().Show();
+    });
+    alta->setShortcut(QKeySequence(Qt::Key_F7));
+
+    QMenu* conf = window->menuBar()->addMenu(QStringLiteral("&Configuraciones"));
+    conf->setObjectName(QStringLiteral("mnuConfiguraciones"));
     addItem(conf, QStringLiteral("mnuEuro"), QStringLiteral("&Monedas"), [] {
         ui::WaitCursor wait;
         frmMonedas().Show();
@@ -64,6 +91,7 @@ void FrmMDIPrinc::Build(QWidget* top) {
     addItem(conf, QStringLiteral("mnuserie"), QStringLiteral("Series"), [] { frmSeries().Entrar(); });
     addItem(conf, QStringLiteral("mnuContadores"), QStringLiteral("C&ontadores"),
             [] { frmContadores().Show(); });
+
 
     QAction* salir = window->menuBar()->addAction(QStringLiteral("&Salir"));
     salir->setObjectName(QStringLiteral("mnuSalir"));

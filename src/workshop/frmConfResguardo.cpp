@@ -1,6 +1,7 @@
 #include "workshop/frmConfResguardo.h"
 
 #include "common/Basico.h"
+#include "data/Siembra.h"
 #include "data/Upgrade.h"
 #include "platform/db/Database.h"
 
@@ -41,17 +42,9 @@ bool FrmConfResguardo::Graba_Datos() {
 
 void FrmConfResguardo::Actualiza_Resguardos() {
     db::Err::Clear();
-    db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
-    bool created = upgrade::Run(ventas, QStringLiteral("CREATE TABLE Conf_Resguardos(Datos VARCHAR(100), "
-                                                       "Resenas VARCHAR(100), Resguardos VARCHAR(3))"));
-    ventas.Close();
-    if (!created || db::Err::Failed()) {
-        // The table was there already (or the database could not be reached):
-        // its rows stay as they are.
-        db::Err::Clear();
-        return;
-    }
-
+    // The row list changes only when the default lines are stored.
+    const int numAntes = Num_Datos;
+    const QVector<QString> datosAntes = Datos, resenasAntes = Resenas, resguardosAntes = Resguardos;
     const QString rule(39, QChar('-'));
     const QString none = QStringLiteral("");   // an empty caption, stored as ''
     Num_Datos = 0;
@@ -88,16 +81,24 @@ void FrmConfResguardo::Actualiza_Resguardos() {
     Anade_Dato(QStringLiteral("Solicita presupuesto"), QStringLiteral("Solicita presupuesto:"), all);
     Anade_Dato(QStringLiteral("Firma cliente"), QStringLiteral("Firma cliente:"), all);
     Anade_Dato(QStringLiteral("Texto pie"), none, all);
-    if (!Graba_Datos()) {
-        // The defaults are written only when the table is new: drop the empty
-        // table, so that a later run creates and fills it again.
-        upgrade::Note(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")),
-                      QStringLiteral("no admite cambios"));
-        ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
-        const QVariant rows = ventas.Scalar(QStringLiteral("SELECT COUNT(*) FROM Conf_Resguardos"));
-        if (rows.isValid() && !rows.isNull() && rows.toLongLong() == 0)
-            ventas.Execute(QStringLiteral("DROP TABLE Conf_Resguardos"));
-        ventas.Close();
+    // The table and its lines go in together: a run cut short leaves no
+    // empty table behind, and the next run creates and fills it again. A
+    // table that is there already keeps its rows.
+    QList<upgrade::Fila_Semilla> filas;
+    for (int i = 1; i <= Num_Datos; ++i)
+        filas.append({QStringLiteral("INSERT INTO Conf_Resguardos (Datos, Resenas, Resguardos) VALUES (?, ?, ?)"),
+                      {Datos[i], Resenas[i], Resguardos[i]}});
+    db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
+    const bool created = upgrade::Crea_Con_Filas(ventas,
+                                                 QStringLiteral("CREATE TABLE Conf_Resguardos(Datos VARCHAR(100), "
+                                                                "Resenas VARCHAR(100), Resguardos VARCHAR(3))"),
+                                                 filas);
+    ventas.Close();
+    if (!created) {
+        Num_Datos = numAntes;
+        Datos = datosAntes;
+        Resenas = resenasAntes;
+        Resguardos = resguardosAntes;
     }
     db::Err::Clear();
 }

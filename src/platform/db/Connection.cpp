@@ -7,10 +7,12 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace db {
 
@@ -340,6 +342,24 @@ bool ToStored(const QVariant& in, Kind kind, int maxLen, const QString& field, Q
 // ---------------------------------------------------------------------------
 // Connection
 
+namespace {
+
+// Waits for another workstation's lock in short, uneven steps until the busy
+// timeout has passed. Short steps matter: a workstation that writes again
+// and again leaves the file free only for moments between its
+// transactions, and a waiter that slept long each time would miss them all.
+int WaitForLock(void* arg, int count) {
+    auto* d = static_cast<DatabaseImpl*>(arg);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) d->busySince = now;
+    if (now - d->busySince >= std::chrono::milliseconds(d->busyTimeout)) return 0;
+    const int micros = count < 10 ? 100 + 100 * count : 200 + QRandomGenerator::global()->bounded(1800);
+    std::this_thread::sleep_for(std::chrono::microseconds(micros));
+    return 1;
+}
+
+}  // namespace
+
 DatabaseImpl::~DatabaseImpl() { Close(); }
 
 bool DatabaseImpl::OpenFile(const QString& file, bool create) {
@@ -358,7 +378,8 @@ bool DatabaseImpl::OpenFile(const QString& file, bool create) {
         return false;
     }
     sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, Database::BusyTimeout());
+    busyTimeout = Database::BusyTimeout();
+    sqlite3_busy_handler(handle, &WaitForLock, this);
     rc = functions::Register(handle);
     if (rc != SQLITE_OK) {
         RaiseSqlite(handle, rc);

@@ -9,6 +9,8 @@
 
 #include <QHash>
 #include <QSet>
+#include <chrono>
+#include <limits>
 #include <list>
 #include <string>
 #include <memory>
@@ -74,6 +76,9 @@ public:
 
     sqlite3* handle = nullptr;
     QString path;
+    // Waiting for another workstation's lock: how long, and since when.
+    int busyTimeout = 0;
+    std::chrono::steady_clock::time_point busySince;
     int transDepth = 0;
     long long affected = 0;
     bool utf8 = true;  // the file stores texts as UTF-8 (SQLite's default)
@@ -132,14 +137,30 @@ public:
         QString name;
         QString qualified;  // table.column when it comes from a table
         QString origin;     // the table column it reads, empty for expressions
+        mutable QString collation;  // declared collation of that column, read when first needed
+        mutable bool collationRead = false;
         Kind kind = Kind::Any;
         int maxLen = 0;
         bool editable = false;
     };
 
+    // Where the rows come from.
+    //  Snapshot: a query over several tables, totals...: every row read at
+    //            open, as a report needs it (read-only).
+    //  Table:    a whole table, in row-id order: rows are read page by page
+    //            as they are reached, found by row id; the rows other
+    //            workstations add after the open stay out until Requery.
+    //  Keyset:   one table with WHERE/ORDER BY/LIMIT: the row ids are read at
+    //            open, the rows page by page as they are reached.
+    enum class Source : uint8_t { Snapshot, Table, Keyset };
+    static constexpr qint64 kUnknown = std::numeric_limits<qint64>::min();
+
     bool Load();
+    // The declared collation of a column of the recordset's table.
+    const QString& CollationOf(int col) const;
     int Index(const QString& name) const;  // -1 when there is no such field
     int Lookup(const QString& name) const;
+    // A cell of the rows held in memory (the window), by window row.
     const Cell& At(qint64 row, int col) const { return cells[size_t(row) * cols.size() + size_t(col)]; }
     const char* Bytes(const Cell& c) const { return arena.data() + c.off; }
     // A cell as stored (Null, qint64, double, QString, QByteArray) and as
@@ -149,10 +170,39 @@ public:
     void Store(Cell& c, const QVariant& raw);
     int Bind(sqlite3_stmt* st, int index, const Cell& c) const;
 
-    bool HasCurrent() const { return !currentDeleted && pos >= 0 && pos < rows; }
+    bool HasCurrent() const { return at == On && !currentDeleted; }
     void EndEdit();
     bool RereadRow(qint64 rowid, std::vector<QVariant>& values);
-    bool Find(const QString& criteria, qint64 from, int step);
+
+    // ---- moving (the window is fetched as needed) ----
+    enum Where : uint8_t { Before, On, After };
+    enum FindFrom : uint8_t { FromStart, FromCurrent, FromEnd };
+    bool Find(const QString& criteria, FindFrom from, int step);
+    void SetOn(qint64 w);             // current = window row w
+    bool GoFirst();                   // false when there are no rows
+    bool GoLast();
+    void GoNext();                    // past the last row: After
+    void GoPrevious();                // before the first: Before
+    bool GoPosition(qint64 p);        // p within 0..Total()-1
+    qint64 Total();                   // kUnknown only on an error
+    qint64 PositionOf(qint64 rowid);  // -1 when not a row of the recordset
+    qint64 CurrentPosition();         // of the current row (or gap), -1 Before, Total() After
+    bool Empty();
+    // Reads the first page of a big table when a row is first needed.
+    bool Settle();
+
+    // Row ids and rows in pages.
+    int FetchTable(qint64 key, int step, qint64 limit, qint64 offset = -1);
+    bool FetchKeys(qint64 first, qint64 count);
+    bool FillWindow(sqlite3_stmt* st, bool reversed);
+    bool ReadRow(sqlite3_stmt* st, int visible);
+    QString Membership() const;  // the rows of a Table recordset, as SQL
+    void ClearWindow();
+    void AppendToWindow(qint64 rowid, const std::vector<QVariant>& values);
+    qint64 WindowIndexOf(qint64 rowid) const;
+    qint64 NextPage();
+    bool FindSql(const QString& where, const QVariantList& binds, FindFrom from, int step);
+    bool FindRows(FindFrom from, int step);
 
     std::shared_ptr<DatabaseImpl> db;
     QString sqlText;  // the SELECT, with the row id as last column when updatable
@@ -160,20 +210,38 @@ public:
     std::vector<sql::Attachment> attachments;
     QString table;    // the one table, when updatable
     bool updatable = false;
+    Source source = Source::Snapshot;
 
     std::vector<Column> cols;
+    // The window: rows held in memory, consecutive in the recordset's order.
     std::vector<Cell> cells;  // row after row
     std::string arena;
-    std::vector<qint64> rowids;
-    qint64 rows = 0;
-    qint64 pos = 0;  // -1 before the first row, rows after the last
+    std::vector<qint64> rowids;  // row ids of the window rows (updatable)
+    qint64 rows = 0;             // rows in the window
+    qint64 wfirst = 0;           // position of the first window row, kUnknown when not known
+    bool wAtStart = true;        // nothing before the window
+    bool wAtEnd = true;          // nothing after it
+    qint64 page = 0;             // size of the next page (grows while reading on)
 
+    // Table: rows with row id <= maxRowid, and those added here (greater).
+    qint64 maxRowid = 0;
+    std::vector<qint64> added;
+    // Keyset: every row id, in order.
+    std::vector<qint64> keys;
+    qint64 total = kUnknown;  // rows in the recordset, when known
+    bool pending = false;     // the first row is current but not read yet
+
+    Where at = Before;
+    qint64 wcur = 0;           // window row of the current row (or of the row after a deleted one)
+    qint64 pos = kUnknown;     // position of the current row, kUnknown when not known
+    qint64 key = 0;            // row id of the current row
     enum Mode { None, Adding, Editing } mode = None;
     std::vector<QVariant> buffer;  // the edit buffer, stored forms
     std::vector<char> dirty;
     bool currentDeleted = false;
     bool noMatch = false;
-    qint64 lastModified = -1;
+    qint64 lastModifiedKey = 0;
+    bool hasLastModified = false;
 
     mutable QHash<QString, int> names;
     mutable int lastIndex = -1;

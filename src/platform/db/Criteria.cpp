@@ -107,10 +107,23 @@ public:
 
     std::unique_ptr<Node> Parse() {
         auto n = ParseOr();
-        if (n && i_ != t_.size()) return Fail();
+        if (n && i_ != t_.size()) {
+            // A complete criterion followed by text that cannot carry the
+            // expression on (a value, a name, a ";") is a mistake, never
+            // something to run with its tail ignored. Operators go on to
+            // the general translation.
+            static const char* const carryOn[] = {"AND", "OR", "XOR", "EQV", "IMP", "MOD", "LIKE",
+                                                  "IS", "IN", "BETWEEN", "NOT"};
+            const Token& k = t_[i_];
+            bool carries = k.type == Tok::Op && k.text != QLatin1String(";");
+            for (const char* w : carryOn) carries = carries || sql::IsKeyword(k, w);
+            if (!carries) trailing = k.text.isEmpty() ? QStringLiteral("?") : k.text;
+            return Fail();
+        }
         return n;
     }
     bool unsupported = false;
+    QString trailing;
     QString missingField;
 
 private:
@@ -330,6 +343,15 @@ public:
     CompiledCriteria(std::unique_ptr<Node> root, const RecordsetImpl& rs) : root_(std::move(root)), rs_(rs) {}
     bool Matches(long long row) override { return Eval(*root_, row) == Tri::True; }
 
+    bool ToSql(QString& where, QVariantList& binds) const override {
+        QString out;
+        QVariantList values;
+        if (!Emit(*root_, out, values)) return false;
+        where = out;
+        binds = values;
+        return true;
+    }
+
 private:
     View Operand(const Node& n, qint64 row) const {
         if (n.type == Node::Const) return n.value;
@@ -426,6 +448,137 @@ private:
         }
     }
 
+    // SQL compares a column with a constant as Matches does only for these
+    // pairs: texts under the program's collation, stored dates byte by byte
+    // against date literals, numbers against numbers (or texts that read as
+    // numbers). Anything else is left to the row-by-row test.
+    bool Operand(const Node& field, const Node& value, QString& column, QVariant& bind) const {
+        if (field.type != Node::Field || value.type != Node::Const) return false;
+        const RecordsetImpl::Column& col = rs_.cols[size_t(field.field)];
+        if (!col.editable || col.origin.isEmpty()) return false;
+        column = sql::QuoteIdent(col.origin);
+        const View& v = value.value;
+        if (v.IsNull()) {
+            bind = QVariant();
+            return true;
+        }
+        switch (col.kind) {
+        case Kind::Text:
+            if (v.type != Cell::Text || v.kind == Kind::Date) return false;
+            if (rs_.CollationOf(field.field).compare(QLatin1String(sql::kCollation), Qt::CaseInsensitive) != 0) return false;
+            bind = QString::fromUtf8(v.s, v.n);
+            return true;
+        case Kind::Date: {
+            if (v.type != Cell::Text || v.kind != Kind::Date) return false;
+            const QString& collation = rs_.CollationOf(field.field);
+            if (!collation.isEmpty() && collation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
+                return false;
+            bind = QString::fromUtf8(v.s, v.n);
+            return true;
+        }
+        case Kind::Int:
+        case Kind::Real:
+        case Kind::Bool: {
+            if (v.type == Cell::Int) { bind = v.i; return true; }
+            if (v.type == Cell::Real) { bind = v.d; return true; }
+            double d;
+            if (v.type == Cell::Text && v.kind != Kind::Date && text::ParseNumber(v.Text(), d)) {
+                bind = d;
+                return true;
+            }
+            return false;
+        }
+        default: return false;
+        }
+    }
+
+    bool Emit(const Node& n, QString& out, QVariantList& binds) const {
+        static const char* const ops[] = {"=", "<>", "<", "<=", ">", ">="};
+        static const int flipped[] = {0, 1, 4, 5, 2, 3};
+        switch (n.type) {
+        case Node::Or:
+        case Node::And: {
+            QString a, b;
+            if (!Emit(*n.kids[0], a, binds) || !Emit(*n.kids[1], b, binds)) return false;
+            out = QLatin1Char('(') + a + (n.type == Node::Or ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) + b +
+                  QLatin1Char(')');
+            return true;
+        }
+        case Node::NotOp: {
+            QString a;
+            if (!Emit(*n.kids[0], a, binds)) return false;
+            out = QStringLiteral("(NOT ") + a + QLatin1Char(')');
+            return true;
+        }
+        case Node::Truthy: {
+            const Node& f = *n.kids[0];
+            if (f.type != Node::Field) return false;
+            const RecordsetImpl::Column& col = rs_.cols[size_t(f.field)];
+            if (!col.editable || col.origin.isEmpty() ||
+                (col.kind != Kind::Int && col.kind != Kind::Real && col.kind != Kind::Bool))
+                return false;
+            out = QLatin1Char('(') + sql::QuoteIdent(col.origin) + QStringLiteral(" <> 0)");
+            return true;
+        }
+        case Node::IsNull: {
+            const Node& f = *n.kids[0];
+            if (f.type != Node::Field) return false;
+            const RecordsetImpl::Column& col = rs_.cols[size_t(f.field)];
+            if (!col.editable || col.origin.isEmpty()) return false;
+            out = QLatin1Char('(') + sql::QuoteIdent(col.origin) +
+                  (n.negate ? QStringLiteral(" IS NOT NULL)") : QStringLiteral(" IS NULL)"));
+            return true;
+        }
+        case Node::Cmp: {
+            QString column;
+            QVariant v;
+            int op = n.op;
+            if (!Operand(*n.kids[0], *n.kids[1], column, v)) {
+                if (!Operand(*n.kids[1], *n.kids[0], column, v)) return false;
+                op = flipped[op];
+            }
+            out = QLatin1Char('(') + column + QLatin1Char(' ') + QLatin1String(ops[op]) + QStringLiteral(" ?)");
+            binds << v;
+            return true;
+        }
+        case Node::Between: {
+            QString column, c2;
+            QVariant lo, hi;
+            if (!Operand(*n.kids[0], *n.kids[1], column, lo) || !Operand(*n.kids[0], *n.kids[2], c2, hi)) return false;
+            out = QStringLiteral("(%1(%2 >= ? AND %2 <= ?))").arg(n.negate ? QStringLiteral("NOT ") : QString(), column);
+            binds << lo << hi;
+            return true;
+        }
+        case Node::In: {
+            QString column;
+            QStringList marks;
+            QVariantList values;
+            for (size_t k = 1; k < n.kids.size(); ++k) {
+                QVariant v;
+                if (!Operand(*n.kids[0], *n.kids[k], column, v)) return false;
+                values << v;
+                marks << QStringLiteral("?");
+            }
+            out = QLatin1Char('(') + column + (n.negate ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) +
+                  marks.join(QLatin1Char(',')) + QStringLiteral("))");
+            binds << values;
+            return true;
+        }
+        case Node::Like: {
+            const Node& f = *n.kids[0];
+            const Node& p = *n.kids[1];
+            if (f.type != Node::Field || p.type != Node::Const || p.value.type != Cell::Text) return false;
+            const RecordsetImpl::Column& col = rs_.cols[size_t(f.field)];
+            if (!col.editable || col.origin.isEmpty() || col.kind != Kind::Text) return false;
+            out = QLatin1Char('(') + sql::QuoteIdent(col.origin) +
+                  (n.negate ? QStringLiteral(" NOT LIKE ?)") : QStringLiteral(" LIKE ?)"));
+            binds << QString::fromUtf8(p.value.s, p.value.n);
+            return true;
+        }
+        default: return false;
+        }
+    }
+
     std::unique_ptr<Node> root_;
     const RecordsetImpl& rs_;
 };
@@ -499,10 +652,16 @@ std::unique_ptr<Criteria> CompileSql(std::vector<Token> t, const RecordsetImpl& 
     const QString sqlText = QStringLiteral("SELECT CASE WHEN (") + sql::Emit(t) + QStringLiteral(") THEN 1 ELSE 0 END");
     const QByteArray u = sqlText.toUtf8();
     sqlite3_stmt* st = nullptr;
-    const int rc = sqlite3_prepare_v2(rs.db->handle, u.constData(), int(u.size()), &st, nullptr);
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(rs.db->handle, u.constData(), int(u.size()), &st, &tail);
     if (rc != SQLITE_OK) {
         RaiseSqlite(rs.db->handle, rc, text);
         sqlite3_finalize(st);
+        return nullptr;
+    }
+    if (!st || (tail && QByteArray(tail).trimmed().size() > 0)) {
+        sqlite3_finalize(st);
+        RaiseSyntax(QStringLiteral("sobra texto tras el criterio"), text);
         return nullptr;
     }
     return std::make_unique<SqlCriteria>(st, std::move(cols), rs);
@@ -524,6 +683,10 @@ std::unique_ptr<Criteria> Criteria::Compile(const QString& text, const Recordset
     Parser parser(t, rs);
     auto root = parser.Parse();
     if (root) return std::make_unique<CompiledCriteria>(std::move(root), rs);
+    if (!parser.trailing.isNull()) {
+        RaiseSyntax(QStringLiteral("sobra el texto a partir de '%1'").arg(parser.trailing), text);
+        return nullptr;
+    }
     if (!parser.missingField.isEmpty() && !parser.unsupported) {
         Err::Raise(errNoSuchField, QStringLiteral("No se encuentra el campo '%1'.").arg(parser.missingField));
         return nullptr;

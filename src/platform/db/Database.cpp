@@ -122,6 +122,25 @@ Recordset Database::OpenRecordset(const QString& tableOrSql, const QVariantList&
     impl->updatable = !plan->updatableSql.isEmpty();
     impl->sqlText = impl->updatable ? plan->updatableSql : plan->statements.first();
     impl->table = plan->baseTable;
+    if (impl->updatable) {
+        // A whole table is read in row-id order as it is reached; with a
+        // condition, an order or a limit the row ids are read first.
+        impl->source = RecordsetImpl::Source::Table;
+        std::vector<sql::Token> toks;
+        QString error;
+        if (!sql::Tokenize(plan->statements.first(), toks, error)) {
+            impl->source = RecordsetImpl::Source::Keyset;
+        } else {
+            int depth = 0;
+            for (const sql::Token& t : toks) {
+                if (t.type == sql::Tok::Op && t.text == QLatin1String("(")) ++depth;
+                else if (t.type == sql::Tok::Op && t.text == QLatin1String(")")) --depth;
+                else if (depth == 0 && (sql::IsKeyword(t, "WHERE") || sql::IsKeyword(t, "ORDER") ||
+                                        sql::IsKeyword(t, "LIMIT") || sql::IsKeyword(t, "OFFSET")))
+                    impl->source = RecordsetImpl::Source::Keyset;
+            }
+        }
+    }
     if (!d->Attach(impl->attachments)) return rs;
     const int previous = Err::Number();
     const QString previousText = Err::Description();
@@ -130,6 +149,7 @@ Recordset Database::OpenRecordset(const QString& tableOrSql, const QVariantList&
         // A view or a table without row ids: read-only rows.
         Err::Raise(previous, previousText);
         impl->updatable = false;
+        impl->source = RecordsetImpl::Source::Snapshot;
         impl->sqlText = plan->statements.first();
         ok = impl->Load();
     }

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <QSet>
+#include <algorithm>
 #include <cstring>
 
 namespace db {
@@ -26,9 +28,17 @@ void NotOpenRecordset() { Err::Raise(errNotOpen, QStringLiteral("El Recordset no
 // RecordsetImpl
 
 namespace {
-// The buffers of the last recordset closed, kept for the next one: reading
-// into memory already in use avoids growing (and faulting in) fresh pages
-// for every recordset of a loop.
+// Pages: the first few rows, then pages that grow while a loop reads on.
+constexpr qint64 kFirstPage = 64;
+constexpr qint64 kFindPage = 16;
+constexpr qint64 kMaxPage = 4096;
+// A criterion's matching row ids read at once (more: tested a page at a time).
+constexpr qint64 kMatchSet = 4096;
+
+// The buffers of the last small recordset closed, kept for the next one:
+// reading into memory already in use avoids growing (and faulting in) fresh
+// pages for every recordset of a loop. Big buffers are given back.
+constexpr size_t kSpareBytes = size_t(1) << 20;
 struct Spare {
     std::vector<Cell> cells;
     std::string arena;
@@ -38,6 +48,13 @@ Spare& TheSpare() {
     thread_local Spare spare;
     return spare;
 }
+template <typename V>
+void Keep(V& mine, V& spare, size_t unit) {
+    if (mine.capacity() > spare.capacity() && mine.capacity() * unit <= kSpareBytes) {
+        mine.clear();
+        spare.swap(mine);
+    }
+}
 }  // namespace
 
 RecordsetImpl::RecordsetImpl() = default;
@@ -45,18 +62,9 @@ RecordsetImpl::RecordsetImpl() = default;
 RecordsetImpl::~RecordsetImpl() {
     criteria.reset();
     Spare& spare = TheSpare();
-    if (cells.capacity() > spare.cells.capacity()) {
-        cells.clear();
-        spare.cells.swap(cells);
-    }
-    if (arena.capacity() > spare.arena.capacity()) {
-        arena.clear();
-        spare.arena.swap(arena);
-    }
-    if (rowids.capacity() > spare.rowids.capacity()) {
-        rowids.clear();
-        spare.rowids.swap(rowids);
-    }
+    Keep(cells, spare.cells, sizeof(Cell));
+    Keep(arena, spare.arena, 1);
+    Keep(rowids, spare.rowids, sizeof(qint64));
 }
 
 QVariant RecordsetImpl::Raw(const Cell& c) const {
@@ -136,6 +144,179 @@ int RecordsetImpl::Bind(sqlite3_stmt* st, int index, const Cell& c) const {
     }
 }
 
+bool RecordsetImpl::ReadRow(sqlite3_stmt* st, int visible) {
+    for (int c = 0; c < visible; ++c) {
+        Cell& cell = cells.emplace_back();
+        sqlite3_value* v = sqlite3_column_value(st, c);
+        const int type = sqlite3_value_type(v);
+        switch (type) {
+        case SQLITE_INTEGER:
+            cell.type = Cell::Int;
+            cell.i = sqlite3_value_int64(v);
+            break;
+        case SQLITE_FLOAT:
+            cell.type = Cell::Real;
+            cell.d = sqlite3_value_double(v);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const bool isText = type == SQLITE_TEXT;
+            // In a UTF-8 file a text's bytes are taken as they are stored,
+            // without the copy that a terminating nul needs.
+            const char* p = !isText || db->utf8 ? static_cast<const char*>(sqlite3_value_blob(v))
+                                                : reinterpret_cast<const char*>(sqlite3_value_text(v));
+            cell.type = isText ? Cell::Text : Cell::Blob;
+            cell.len = uint32_t(sqlite3_value_bytes(v));
+            cell.off = arena.size();
+            arena.append(p ? p : "", cell.len);
+            break;
+        }
+        default: break;
+        }
+    }
+    if (updatable) rowids.push_back(sqlite3_column_int64(st, visible));
+    ++rows;
+    return true;
+}
+
+void RecordsetImpl::ClearWindow() {
+    cells.clear();
+    arena.clear();
+    rowids.clear();
+    rows = 0;
+}
+
+// Reads every row of a statement into the window (in reverse for a
+// descending read, so that the window keeps the recordset's order).
+bool RecordsetImpl::FillWindow(sqlite3_stmt* st, bool reversed) {
+    ClearWindow();
+    const int visible = int(cols.size());
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) ReadRow(st, visible);
+    if (rc != SQLITE_DONE) {
+        RaiseSqlite(db->handle, rc, sqlText);
+        ClearWindow();
+        return false;
+    }
+    if (reversed && rows > 1) {
+        const size_t n = cols.size();
+        for (qint64 i = 0, j = rows - 1; i < j; ++i, --j) {
+            std::swap_ranges(cells.begin() + long(size_t(i) * n), cells.begin() + long(size_t(i + 1) * n),
+                             cells.begin() + long(size_t(j) * n));
+            std::swap(rowids[size_t(i)], rowids[size_t(j)]);
+        }
+    }
+    return true;
+}
+
+namespace {
+void BindUser(sqlite3_stmt* st, const QVariantList& params) {
+    for (int i = 0; i < int(params.size()); ++i) BindValue(st, i + 1, params[i]);
+}
+}  // namespace
+
+QString RecordsetImpl::Membership() const {
+    QString m = QStringLiteral("rowid <= %1").arg(maxRowid);
+    if (!added.empty()) {
+        QStringList ids;
+        for (qint64 id : added) ids << QString::number(id);
+        m = QLatin1Char('(') + m + QStringLiteral(" OR rowid IN (") + ids.join(QLatin1Char(',')) + QStringLiteral("))");
+    }
+    return m;
+}
+
+// A page of a Table recordset: the rows after (step 1) or before (step -1)
+// row id `from` (kUnknown: from the start or the end), or the rows from
+// position `offset`. Returns how many, -1 on an error.
+int RecordsetImpl::FetchTable(qint64 from, int step, qint64 limit, qint64 offset) {
+    if (!db || !db->IsOpen()) { RaiseNotOpen(); return -1; }
+    QString q = QStringLiteral("SELECT * FROM (") + sqlText + QStringLiteral(") WHERE ") + Membership();
+    if (from != kUnknown) q += step > 0 ? QStringLiteral(" AND rowid > ?901") : QStringLiteral(" AND rowid < ?901");
+    q += step > 0 ? QStringLiteral(" ORDER BY rowid") : QStringLiteral(" ORDER BY rowid DESC");
+    q += QStringLiteral(" LIMIT %1").arg(limit);
+    if (offset > 0) q += QStringLiteral(" OFFSET %1").arg(offset);
+    const bool cache = added.empty() && offset <= 0;
+    sqlite3_stmt* st = db->Prepare(q, cache);
+    if (!st) return -1;
+    BindUser(st, params);
+    if (from != kUnknown) sqlite3_bind_int64(st, 901, from);
+    const bool ok = FillWindow(st, step < 0);
+    db->Done(st, cache);
+    return ok ? int(rows) : -1;
+}
+
+// The window of a Keyset recordset: keys[first .. first + count).
+bool RecordsetImpl::FetchKeys(qint64 first, qint64 count) {
+    ClearWindow();
+    if (count <= 0) {
+        wfirst = first;
+        wAtStart = first <= 0;
+        wAtEnd = first >= qint64(keys.size());
+        return true;
+    }
+    if (!db || !db->IsOpen()) { RaiseNotOpen(); return false; }
+    QStringList ids;
+    QHash<qint64, qint64> slot;
+    for (qint64 k = first; k < first + count; ++k) {
+        ids << QString::number(keys[size_t(k)]);
+        slot.insert(keys[size_t(k)], k - first);
+    }
+    const QString q = QStringLiteral("SELECT * FROM (") + sqlText + QStringLiteral(") WHERE rowid IN (") +
+                      ids.join(QLatin1Char(',')) + QLatin1Char(')');
+    sqlite3_stmt* st = db->Prepare(q, false);
+    if (!st) return false;
+    BindUser(st, params);
+    const bool ok = FillWindow(st, false);
+    db->Done(st, false);
+    if (!ok) return false;
+    // Put the rows in the order of the keys; a row that no longer meets the
+    // query's condition (changed here) is read from the table itself, one
+    // deleted meanwhile shows empty.
+    const size_t n = cols.size();
+    std::vector<Cell> ordered(size_t(count) * n);
+    std::vector<char> have(size_t(count), 0);
+    for (qint64 r = 0; r < rows; ++r) {
+        const auto it = slot.constFind(rowids[size_t(r)]);
+        if (it == slot.constEnd() || have[size_t(*it)]) continue;
+        have[size_t(*it)] = 1;
+        std::copy(cells.begin() + long(size_t(r) * n), cells.begin() + long(size_t(r + 1) * n),
+                  ordered.begin() + long(size_t(*it) * n));
+    }
+    for (qint64 k = 0; k < count; ++k) {
+        if (have[size_t(k)]) continue;
+        std::vector<QVariant> values(n);
+        RereadRow(keys[size_t(first + k)], values);
+        for (size_t c = 0; c < n; ++c) Store(ordered[size_t(k) * n + c], values[c]);
+    }
+    cells.swap(ordered);
+    rowids.assign(keys.begin() + long(first), keys.begin() + long(first + count));
+    rows = count;
+    wfirst = first;
+    wAtStart = first == 0;
+    wAtEnd = first + count >= qint64(keys.size());
+    return true;
+}
+
+void RecordsetImpl::AppendToWindow(qint64 rowid, const std::vector<QVariant>& values) {
+    for (const QVariant& v : values) Store(cells.emplace_back(), v);
+    rowids.push_back(rowid);
+    ++rows;
+}
+
+qint64 RecordsetImpl::WindowIndexOf(qint64 rowid) const {
+    if (source == Source::Table) {
+        const auto it = std::lower_bound(rowids.begin(), rowids.end(), rowid);
+        return it != rowids.end() && *it == rowid ? qint64(it - rowids.begin()) : -1;
+    }
+    const auto it = std::find(rowids.begin(), rowids.end(), rowid);
+    return it != rowids.end() ? qint64(it - rowids.begin()) : -1;
+}
+
+qint64 RecordsetImpl::NextPage() {
+    page = std::clamp<qint64>(page * 2, kFirstPage, kMaxPage);
+    return page;
+}
+
 bool RecordsetImpl::Load() {
     if (!db || !db->IsOpen()) { RaiseNotOpen(); return false; }
     const bool cacheable = attachments.empty();
@@ -165,63 +346,284 @@ bool RecordsetImpl::Load() {
     names.clear();
     lastIndex = -1;
     rereadMap.clear();
-    Spare& spare = TheSpare();
-    if (cells.capacity() < spare.cells.capacity()) cells.swap(spare.cells);
-    if (arena.capacity() < spare.arena.capacity()) arena.swap(spare.arena);
-    if (rowids.capacity() < spare.rowids.capacity()) rowids.swap(spare.rowids);
-    cells.clear();
-    arena.clear();
-    rowids.clear();
-    rows = 0;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        for (int c = 0; c < visible; ++c) {
-            Cell& cell = cells.emplace_back();
-            sqlite3_value* v = sqlite3_column_value(st, c);
-            const int type = sqlite3_value_type(v);
-            switch (type) {
-            case SQLITE_INTEGER:
-                cell.type = Cell::Int;
-                cell.i = sqlite3_value_int64(v);
-                break;
-            case SQLITE_FLOAT:
-                cell.type = Cell::Real;
-                cell.d = sqlite3_value_double(v);
-                break;
-            case SQLITE_TEXT:
-            case SQLITE_BLOB: {
-                const bool isText = type == SQLITE_TEXT;
-                // In a UTF-8 file a text's bytes are taken as they are stored,
-                // without the copy that a terminating nul needs.
-                const char* p = !isText || db->utf8 ? static_cast<const char*>(sqlite3_value_blob(v))
-                                                    : reinterpret_cast<const char*>(sqlite3_value_text(v));
-                cell.type = isText ? Cell::Text : Cell::Blob;
-                cell.len = uint32_t(sqlite3_value_bytes(v));
-                cell.off = arena.size();
-                arena.append(p ? p : "", cell.len);
-                break;
-            }
-            default: break;
-            }
-        }
-        if (updatable) rowids.push_back(sqlite3_column_int64(st, visible));
-        ++rows;
-    }
-    if (rc != SQLITE_DONE) {
-        RaiseSqlite(db->handle, rc, sqlText);
-        db->Done(st, cacheable);
-        cells.clear();
-        arena.clear();
-        rowids.clear();
-        rows = 0;
-        return false;
-    }
-    db->Done(st, cacheable);
-    pos = 0;
+    added.clear();
+    keys.clear();
+    total = kUnknown;
     mode = None;
     currentDeleted = false;
     noMatch = false;
-    lastModified = -1;
+    hasLastModified = false;
+    page = kFirstPage;
+    ClearWindow();
+    wfirst = 0;
+    wAtStart = wAtEnd = true;
+    pos = 0;
+    at = On;
+    wcur = 0;
+
+    if (source == Source::Snapshot) {
+        Spare& spare = TheSpare();
+        if (cells.capacity() < spare.cells.capacity()) cells.swap(spare.cells);
+        if (arena.capacity() < spare.arena.capacity()) arena.swap(spare.arena);
+        const bool ok = FillWindow(st, false);
+        db->Done(st, cacheable);
+        if (!ok) return false;
+        total = rows;
+        if (rows > 0) SetOn(0);
+        else at = After;
+        return true;
+    }
+    // Keyset: every row id now, the first rows with them; the others are
+    // read as they are reached.
+    if (source == Source::Keyset) {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (rows < kFirstPage) ReadRow(st, visible);
+            keys.push_back(sqlite3_column_int64(st, visible));
+        }
+        db->Done(st, cacheable);
+        if (rc != SQLITE_DONE) {
+            RaiseSqlite(db->handle, rc, sqlText);
+            keys.clear();
+            ClearWindow();
+            return false;
+        }
+        total = qint64(keys.size());
+        wAtEnd = rows >= total;
+        if (rows > 0) SetOn(0);
+        else at = After;
+        return true;
+    }
+    db->Done(st, cacheable);
+
+    // Table: rows other workstations add later stay out until Requery, as
+    // they would with every row read now.
+    sqlite3_stmt* mx = db->Prepare(QStringLiteral("SELECT max(rowid) FROM ") + sql::QuoteIdent(table));
+    if (!mx) return false;
+    const int rc = sqlite3_step(mx);
+    const bool none = rc == SQLITE_ROW && sqlite3_column_type(mx, 0) == SQLITE_NULL;
+    maxRowid = rc == SQLITE_ROW ? sqlite3_column_int64(mx, 0) : 0;
+    db->Done(mx, true);
+    if (rc != SQLITE_ROW) { RaiseSqlite(db->handle, rc); return false; }
+    if (none) {
+        maxRowid = std::numeric_limits<qint64>::min() + 1;
+        total = 0;
+        at = After;
+        return true;
+    }
+    // The first page: a small table is read whole; on a big one the rows
+    // wait until a move or a search reaches them.
+    if (maxRowid <= kFirstPage) {
+        const int got = FetchTable(kUnknown, 1, kFirstPage);
+        if (got < 0) return false;
+        wAtEnd = got < kFirstPage;
+        if (wAtEnd) total = got;
+        if (got > 0) SetOn(0);
+        else at = After;
+    } else {
+        pending = true;
+        wAtStart = wAtEnd = false;
+    }
+    return true;
+}
+
+const QString& RecordsetImpl::CollationOf(int c) const {
+    const Column& col = cols[size_t(c)];
+    if (!col.collationRead && col.editable && db && db->IsOpen()) {
+        col.collationRead = true;
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(db->handle, "main", table.toUtf8().constData(), col.origin.toUtf8().constData(),
+                                          nullptr, &collation, nullptr, nullptr, nullptr) == SQLITE_OK && collation)
+            col.collation = QString::fromUtf8(collation);
+    }
+    return col.collation;
+}
+
+bool RecordsetImpl::Settle() {
+    if (!pending) return true;
+    pending = false;
+    page = kFirstPage;
+    const int got = FetchTable(kUnknown, 1, page);
+    if (got < 0) return false;
+    wfirst = 0;
+    wAtStart = true;
+    wAtEnd = got < page;
+    if (wAtEnd) total = got;
+    if (got > 0) SetOn(0);
+    else at = After;
+    return true;
+}
+
+void RecordsetImpl::SetOn(qint64 w) {
+    at = On;
+    wcur = w;
+    currentDeleted = false;
+    if (updatable && w >= 0 && w < rows) key = rowids[size_t(w)];
+    pos = wfirst == kUnknown ? kUnknown : wfirst + w;
+}
+
+bool RecordsetImpl::Empty() { return total == 0; }
+
+qint64 RecordsetImpl::Total() {
+    if (total != kUnknown) return total;
+    if (source != Source::Table) return rows;
+    if (wAtStart && wAtEnd && wfirst == 0) return total = rows;
+    if (!db || !db->IsOpen()) { RaiseNotOpen(); return rows; }
+    // Every row, less those added after the open by others: counting the
+    // whole table takes its smallest index.
+    qint64 all = 0, beyond = 0;
+    sqlite3_stmt* st = db->Prepare(QStringLiteral("SELECT count(*) FROM ") + sql::QuoteIdent(table));
+    if (!st) return rows;
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) all = sqlite3_column_int64(st, 0);
+    db->Done(st, true);
+    if (rc != SQLITE_ROW) { RaiseSqlite(db->handle, rc); return rows; }
+    st = db->Prepare(QStringLiteral("SELECT count(*) FROM ") + sql::QuoteIdent(table) + QStringLiteral(" WHERE NOT (") +
+                         Membership() + QLatin1Char(')'),
+                     added.empty());
+    if (!st) return rows;
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) beyond = sqlite3_column_int64(st, 0);
+    db->Done(st, added.empty());
+    if (rc != SQLITE_ROW) { RaiseSqlite(db->handle, rc); return rows; }
+    return total = all - beyond;
+}
+
+qint64 RecordsetImpl::PositionOf(qint64 rowid) {
+    if (source == Source::Keyset) {
+        const auto it = std::find(keys.begin(), keys.end(), rowid);
+        return it != keys.end() ? qint64(it - keys.begin()) : -1;
+    }
+    if (source != Source::Table) return -1;
+    if (wfirst != kUnknown && rows > 0 && rowid >= rowids.front() && rowid <= rowids.back()) {
+        const auto it = std::lower_bound(rowids.begin(), rowids.end(), rowid);
+        return wfirst + qint64(it - rowids.begin());
+    }
+    if (!db || !db->IsOpen()) { RaiseNotOpen(); return -1; }
+    sqlite3_stmt* st = db->Prepare(QStringLiteral("SELECT count(*) FROM ") + sql::QuoteIdent(table) +
+                                       QStringLiteral(" WHERE ") + Membership() + QStringLiteral(" AND rowid < ?"),
+                                   added.empty());
+    if (!st) return -1;
+    sqlite3_bind_int64(st, 1, rowid);
+    const int rc = sqlite3_step(st);
+    const qint64 n = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    db->Done(st, added.empty());
+    if (rc != SQLITE_ROW) RaiseSqlite(db->handle, rc);
+    return n;
+}
+
+qint64 RecordsetImpl::CurrentPosition() {
+    if (at == Before) return -1;
+    if (at == After) return Total();
+    if (pos == kUnknown) {
+        pos = PositionOf(key);
+        if (pos >= 0) wfirst = pos - wcur;
+    }
+    return pos;
+}
+
+bool RecordsetImpl::GoFirst() {
+    if (Empty()) return false;
+    if (wAtStart && wfirst == 0 && rows > 0) { SetOn(0); return true; }
+    if (source == Source::Keyset) {
+        page = kFirstPage;
+        if (!FetchKeys(0, std::min<qint64>(page, qint64(keys.size())))) return false;
+    } else if (source == Source::Table) {
+        page = kFirstPage;
+        const int got = FetchTable(kUnknown, 1, page);
+        if (got < 0) return false;
+        wfirst = 0;
+        wAtStart = true;
+        wAtEnd = got < page;
+        if (wAtEnd) total = got;
+    }
+    if (rows == 0) { total = 0; return false; }
+    SetOn(0);
+    return true;
+}
+
+bool RecordsetImpl::GoLast() {
+    if (Empty()) return false;
+    if (wAtEnd && rows > 0) { SetOn(rows - 1); return true; }
+    if (source == Source::Keyset) {
+        page = kFirstPage;
+        const qint64 n = std::min<qint64>(page, qint64(keys.size()));
+        if (!FetchKeys(qint64(keys.size()) - n, n)) return false;
+    } else if (source == Source::Table) {
+        page = kFirstPage;
+        const int got = FetchTable(kUnknown, -1, page);
+        if (got < 0) return false;
+        wAtEnd = true;
+        wAtStart = got < page;
+        wfirst = wAtStart ? 0 : total != kUnknown ? total - got : kUnknown;
+        if (wAtStart) total = got;
+    }
+    if (rows == 0) { total = 0; return false; }
+    SetOn(rows - 1);
+    return true;
+}
+
+void RecordsetImpl::GoNext() {
+    const qint64 next = currentDeleted ? wcur : wcur + 1;
+    const qint64 nextPos = pos == kUnknown ? kUnknown : currentDeleted ? pos : pos + 1;
+    if (next < rows) { SetOn(next); return; }
+    if (!wAtEnd) {
+        if (source == Source::Keyset) {
+            const qint64 n = std::min<qint64>(NextPage(), qint64(keys.size()) - nextPos);
+            if (!FetchKeys(nextPos, n)) return;
+        } else {
+            const qint64 limit = NextPage();
+            const int got = FetchTable(key, 1, limit);
+            if (got < 0) return;
+            wfirst = nextPos;
+            wAtStart = false;
+            wAtEnd = got < limit;
+        }
+        if (rows > 0) { SetOn(0); return; }
+    }
+    at = After;
+    currentDeleted = false;
+    pos = kUnknown;
+    if (nextPos != kUnknown && total == kUnknown) total = nextPos;
+}
+
+void RecordsetImpl::GoPrevious() {
+    const qint64 prev = wcur - 1;
+    const qint64 prevPos = pos == kUnknown ? kUnknown : pos - 1;
+    if (prev >= 0 && prev < rows) { SetOn(prev); return; }
+    if (!wAtStart) {
+        if (source == Source::Keyset) {
+            const qint64 n = std::min<qint64>(NextPage(), prevPos + 1);
+            if (!FetchKeys(prevPos - n + 1, n)) return;
+        } else {
+            const qint64 limit = NextPage();
+            const int got = FetchTable(key, -1, limit);
+            if (got < 0) return;
+            wAtEnd = false;
+            wAtStart = got < limit;
+            wfirst = prevPos != kUnknown ? prevPos - got + 1 : wAtStart ? 0 : kUnknown;
+        }
+        if (rows > 0) { SetOn(rows - 1); return; }
+    }
+    at = Before;
+    currentDeleted = false;
+    pos = -1;
+}
+
+bool RecordsetImpl::GoPosition(qint64 p) {
+    if (wfirst != kUnknown && p >= wfirst && p < wfirst + rows) { SetOn(p - wfirst); return true; }
+    page = kFirstPage;
+    if (source == Source::Keyset) {
+        if (!FetchKeys(p, std::min<qint64>(page, qint64(keys.size()) - p))) return false;
+    } else if (source == Source::Table) {
+        const int got = FetchTable(kUnknown, 1, page, p);
+        if (got < 0) return false;
+        wfirst = p;
+        wAtStart = p == 0;
+        wAtEnd = got < page;
+    }
+    if (rows == 0) { at = After; return false; }
+    SetOn(0);
     return true;
 }
 
@@ -287,8 +689,9 @@ bool RecordsetImpl::RereadRow(qint64 rowid, std::vector<QVariant>& values) {
     return ok;
 }
 
-bool RecordsetImpl::Find(const QString& text, qint64 from, int step) {
+bool RecordsetImpl::Find(const QString& text, FindFrom from, int step) {
     if (mode != None) EndEdit();
+    if (from == FromCurrent) Settle();
     if (!criteria || text != criteriaText) {
         criteria = Criteria::Compile(text, *this);
         criteriaText = criteria ? text : QString();
@@ -297,17 +700,241 @@ bool RecordsetImpl::Find(const QString& text, qint64 from, int step) {
             return false;
         }
     }
+    if (source != Source::Snapshot) {
+        QString where;
+        QVariantList binds;
+        if (criteria->ToSql(where, binds)) return FindSql(where, binds, from, step);
+        return FindRows(from, step);
+    }
+    qint64 start;
+    if (from == FromStart) start = 0;
+    else if (from == FromEnd) start = rows - 1;
+    else if (at == Before) start = step > 0 ? 0 : -1;
+    else if (at == After) start = step > 0 ? rows : rows - 1;
+    else start = step > 0 ? (currentDeleted ? wcur : wcur + 1) : wcur - 1;
     const int errBefore = Err::Number();
-    for (qint64 r = from; r >= 0 && r < rows; r += step) {
+    for (qint64 r = start; r >= 0 && r < rows; r += step) {
         if (criteria->Matches(r)) {
-            pos = r;
-            currentDeleted = false;
+            SetOn(r);
             noMatch = false;
             return true;
         }
         if (Err::Number() != errBefore && Err::Number() != 0) break;  // the evaluation failed
     }
     noMatch = true;
+    return false;
+}
+
+// The criterion runs in SQL on the table, through its indexes.
+bool RecordsetImpl::FindSql(const QString& where, const QVariantList& binds, FindFrom from, int step) {
+    noMatch = true;
+    if (!db || !db->IsOpen()) { RaiseNotOpen(); return false; }
+    if (from == FromCurrent && ((at == Before && step < 0) || (at == After && step > 0))) return false;
+    const bool bounded = from == FromCurrent && at == On;
+    const QString tableName = sql::QuoteIdent(table);
+    if (source == Source::Table) {
+        // The first matching row, read whole in the same statement.
+        QString q = QStringLiteral("SELECT * FROM (") + sqlText + QStringLiteral(") WHERE rowid IN (SELECT rowid FROM ") +
+                    tableName + QStringLiteral(" WHERE ") + Membership() + QStringLiteral(" AND ") + where;
+        if (bounded) q += step > 0 ? QStringLiteral(" AND rowid > ?") : QStringLiteral(" AND rowid < ?");
+        q += step > 0 ? QStringLiteral(" ORDER BY rowid LIMIT 1)") : QStringLiteral(" ORDER BY rowid DESC LIMIT 1)");
+        const bool cache = added.empty();
+        sqlite3_stmt* st = db->Prepare(q, cache);
+        if (!st) return false;
+        BindUser(st, params);
+        int i = int(params.size()) + 1;
+        for (const QVariant& v : binds) BindValue(st, i++, v);
+        if (bounded) sqlite3_bind_int64(st, i, key);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW) {
+            if (rc != SQLITE_DONE) RaiseSqlite(db->handle, rc, q);
+            db->Done(st, cache);
+            return false;
+        }
+        const int visible = int(cols.size());
+        const qint64 found = sqlite3_column_int64(st, visible);
+        const qint64 w = WindowIndexOf(found);
+        if (w >= 0 && !pending) {
+            SetOn(w);
+        } else {
+            pending = false;
+            ClearWindow();
+            ReadRow(st, visible);
+            page = kFindPage;
+            wfirst = kUnknown;
+            wAtStart = wAtEnd = false;
+            SetOn(0);
+        }
+        db->Done(st, cache);
+        noMatch = false;
+        return true;
+    }
+
+    // Keyset: the matching row ids, then the first of them in the keys'
+    // order; when too many match, the keys are tested a page at a time.
+    const qint64 n = qint64(keys.size());
+    qint64 start;
+    if (from == FromStart) start = 0;
+    else if (from == FromEnd) start = n - 1;
+    else if (at == Before) start = 0;
+    else if (at == After) start = n - 1;
+    else start = step > 0 ? (currentDeleted ? pos : pos + 1) : pos - 1;
+    auto matching = [&](const QString& q, QSet<qint64>& out) {
+        sqlite3_stmt* st = db->Prepare(q, false);
+        if (!st) return false;
+        int i = 1;
+        for (const QVariant& v : binds) BindValue(st, i++, v);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) out.insert(sqlite3_column_int64(st, 0));
+        db->Done(st, false);
+        if (rc != SQLITE_DONE) { RaiseSqlite(db->handle, rc, q); return false; }
+        return true;
+    };
+    qint64 found = -1;
+    QSet<qint64> set;
+    if (!matching(QStringLiteral("SELECT rowid FROM ") + tableName + QStringLiteral(" WHERE ") + where +
+                      QStringLiteral(" LIMIT %1").arg(kMatchSet + 1),
+                  set))
+        return false;
+    if (qint64(set.size()) <= kMatchSet) {
+        for (qint64 k = start; k >= 0 && k < n && found < 0; k += step)
+            if (set.contains(keys[size_t(k)])) found = k;
+    } else {
+        for (qint64 k = start; k >= 0 && k < n && found < 0;) {
+            const qint64 lo = step > 0 ? k : std::max<qint64>(0, k - kMaxPage + 1);
+            const qint64 hi = step > 0 ? std::min<qint64>(n, k + kMaxPage) : k + 1;
+            QStringList ids;
+            for (qint64 j = lo; j < hi; ++j) ids << QString::number(keys[size_t(j)]);
+            QSet<qint64> part;
+            if (!matching(QStringLiteral("SELECT rowid FROM ") + tableName + QStringLiteral(" WHERE rowid IN (") +
+                              ids.join(QLatin1Char(',')) + QStringLiteral(") AND ") + where,
+                          part))
+                return false;
+            for (qint64 j = k; j >= lo && j < hi && found < 0; j += step)
+                if (part.contains(keys[size_t(j)])) found = j;
+            k = step > 0 ? hi : lo - 1;
+        }
+    }
+    if (found < 0) return false;
+    if (!GoPosition(found)) return false;
+    noMatch = false;
+    return true;
+}
+
+// A criterion SQL cannot run as the rows compare: tested row by row, over
+// pages of rows. A failed search leaves the current row where it was.
+bool RecordsetImpl::FindRows(FindFrom from, int step) {
+    noMatch = true;
+    const Where savedAt = at;
+    const qint64 savedKey = key, savedPos = pos, savedW = wcur;
+    const bool savedDeleted = currentDeleted;
+    if (from == FromCurrent && ((at == Before && step < 0) || (at == After && step > 0))) return false;
+    bool moved = false;
+    qint64 r;  // window row to test first
+    if (from == FromStart || (from == FromCurrent && at == Before)) {
+        if (!(wAtStart && wfirst == 0)) {
+            moved = true;
+            page = kMaxPage;
+            if (source == Source::Keyset) {
+                if (!FetchKeys(0, std::min<qint64>(page, qint64(keys.size())))) return false;
+            } else {
+                const int got = FetchTable(kUnknown, 1, page);
+                if (got < 0) return false;
+                wfirst = 0;
+                wAtStart = true;
+                wAtEnd = got < page;
+            }
+        }
+        r = 0;
+    } else if (from == FromEnd || (from == FromCurrent && at == After)) {
+        if (!wAtEnd) {
+            moved = true;
+            page = kMaxPage;
+            if (source == Source::Keyset) {
+                const qint64 n = std::min<qint64>(page, qint64(keys.size()));
+                if (!FetchKeys(qint64(keys.size()) - n, n)) return false;
+            } else {
+                const int got = FetchTable(kUnknown, -1, page);
+                if (got < 0) return false;
+                wAtEnd = true;
+                wAtStart = got < page;
+                wfirst = wAtStart ? 0 : total != kUnknown ? total - got : kUnknown;
+            }
+        }
+        r = rows - 1;
+    } else {
+        r = step > 0 ? (currentDeleted ? wcur : wcur + 1) : wcur - 1;
+    }
+    const int errBefore = Err::Number();
+    bool found = false, failed = false;
+    for (;;) {
+        for (; r >= 0 && r < rows; r += step) {
+            if (criteria->Matches(r)) { found = true; break; }
+            if (Err::Number() != errBefore && Err::Number() != 0) { failed = true; break; }
+        }
+        if (found || failed) break;
+        if (step > 0 ? wAtEnd : wAtStart) break;
+        // The next page in the direction of the search.
+        const qint64 edgeKey = rows > 0 ? (step > 0 ? rowids.back() : rowids.front()) : key;
+        const qint64 edgePos = wfirst == kUnknown ? kUnknown : step > 0 ? wfirst + rows : wfirst - 1;
+        moved = true;
+        page = kMaxPage;
+        if (source == Source::Keyset) {
+            const qint64 lo = step > 0 ? edgePos : std::max<qint64>(0, edgePos - page + 1);
+            const qint64 hi = step > 0 ? std::min<qint64>(qint64(keys.size()), edgePos + page) : edgePos + 1;
+            if (!FetchKeys(lo, hi - lo)) { failed = true; break; }
+        } else {
+            const int got = FetchTable(edgeKey, step, page);
+            if (got < 0) { failed = true; break; }
+            if (step > 0) {
+                wfirst = edgePos;
+                wAtStart = false;
+                wAtEnd = got < page;
+            } else {
+                wAtEnd = false;
+                wAtStart = got < page;
+                wfirst = edgePos != kUnknown ? edgePos - got + 1 : wAtStart ? 0 : kUnknown;
+            }
+        }
+        if (rows == 0) break;
+        r = step > 0 ? 0 : rows - 1;
+    }
+    if (found) {
+        pending = false;
+        SetOn(r);
+        noMatch = false;
+        return true;
+    }
+    if (moved) {
+        // Back to the row that was current.
+        const int errNumber = Err::Number();
+        const QString errText = Err::Description();
+        if (savedAt == On && !pending) {
+            page = kFindPage;
+            if (source == Source::Keyset) {
+                const qint64 p = savedPos;
+                FetchKeys(p, std::min<qint64>(page, qint64(keys.size()) - p));
+            } else {
+                const int got = FetchTable(savedDeleted ? savedKey : savedKey - 1, 1, page);
+                wfirst = savedPos;
+                wAtStart = savedPos == 0;
+                wAtEnd = got >= 0 && got < page;
+            }
+            at = On;
+            wcur = 0;
+            pos = savedPos;
+            key = savedKey;
+            currentDeleted = savedDeleted;
+        } else {
+            ClearWindow();
+            wfirst = 0;
+            wAtStart = wAtEnd = false;
+            if (savedAt == On) pending = true;  // re-read on the next move
+            else { at = savedAt; pos = savedPos; }
+            (void)savedW;
+        }
+        if (errNumber != 0) Err::Raise(errNumber, errText);
+    }
     return false;
 }
 
@@ -333,12 +960,13 @@ QVariant Recordset::Field(int index) const {
     if (index < 0 || index >= int(d->cols.size())) { NoSuchField(QString::number(index)); return QVariant(); }
     const Kind kind = d->cols[size_t(index)].kind;
     if (d->mode != RecordsetImpl::None) return Present(d->buffer[size_t(index)], kind);
-    if (!d->HasCurrent()) {
+    if (d->pending && !d->Settle()) return QVariant();
+    if (!d->HasCurrent() || d->wcur >= d->rows) {
         if (d->currentDeleted) Err::Raise(errRecordDeleted, QStringLiteral("El registro ha sido eliminado."));
         else NoCurrent();
         return QVariant();
     }
-    return d->Value(d->At(d->pos, index), kind);
+    return d->Value(d->At(d->wcur, index), kind);
 }
 
 void Recordset::SetField(const QString& name, const QVariant& value) {
@@ -378,10 +1006,11 @@ void Recordset::AddNew() {
 void Recordset::Edit() {
     if (!d) { NotOpenRecordset(); return; }
     if (!d->updatable) { NotUpdatable(); return; }
-    if (!d->HasCurrent()) { NoCurrent(); return; }
+    if (d->pending && !d->Settle()) return;
+    if (!d->HasCurrent() || d->wcur >= d->rows) { NoCurrent(); return; }
     d->mode = RecordsetImpl::Editing;
     d->buffer.resize(d->cols.size());
-    for (size_t c = 0; c < d->cols.size(); ++c) d->buffer[c] = d->Raw(d->At(d->pos, int(c)));
+    for (size_t c = 0; c < d->cols.size(); ++c) d->buffer[c] = d->Raw(d->At(d->wcur, int(c)));
     d->dirty.assign(d->cols.size(), 0);
 }
 
@@ -424,7 +1053,7 @@ bool Recordset::Update() {
     sqlite3_stmt* st = d->db->Prepare(text);
     if (!st) return false;
     for (size_t k = 0; k < which.size(); ++k) BindValue(st, int(k) + 1, d->buffer[which[k]]);
-    const qint64 rowid = d->mode == RecordsetImpl::Editing ? d->rowids[size_t(d->pos)] : 0;
+    const qint64 rowid = d->mode == RecordsetImpl::Editing ? d->rowids[size_t(d->wcur)] : 0;
     if (d->mode == RecordsetImpl::Editing) sqlite3_bind_int64(st, int(which.size()) + 1, rowid);
     const int rc = sqlite3_step(st);
     d->db->Done(st, true);
@@ -434,24 +1063,25 @@ bool Recordset::Update() {
     }
     std::vector<QVariant> values = d->buffer;
     if (d->mode == RecordsetImpl::Adding) {
+        // The new row goes at the end; the current row stays.
         const qint64 newId = sqlite3_last_insert_rowid(d->db->handle);
         d->RereadRow(newId, values);
-        const bool atEnd = d->pos >= d->rows;
-        for (const QVariant& v : values) d->Store(d->cells.emplace_back(), v);
-        d->rowids.push_back(newId);
-        ++d->rows;
-        if (atEnd) d->pos = d->rows;
-        d->lastModified = d->rows - 1;
+        if (d->source == RecordsetImpl::Source::Keyset) d->keys.push_back(newId);
+        else d->added.push_back(newId);
+        if (d->total != RecordsetImpl::kUnknown) ++d->total;
+        if (d->wAtEnd && !d->pending) d->AppendToWindow(newId, values);
+        if (d->at == RecordsetImpl::After) d->pos = RecordsetImpl::kUnknown;
+        d->lastModifiedKey = newId;
     } else {
         if (sqlite3_changes(d->db->handle) == 0) {
             Err::Raise(errRecordDeleted, QStringLiteral("El registro ha sido eliminado por otro usuario."));
             d->EndEdit();
             return false;
         }
-        d->RereadRow(rowid, values);
-        for (size_t c = 0; c < ncols; ++c) d->Store(d->cells[size_t(d->pos) * ncols + c], values[c]);
-        d->lastModified = d->pos;
+        for (size_t c = 0; c < ncols; ++c) d->Store(d->cells[size_t(d->wcur) * ncols + c], values[c]);
+        d->lastModifiedKey = rowid;
     }
+    d->hasLastModified = true;
     d->EndEdit();
     return true;
 }
@@ -463,13 +1093,15 @@ void Recordset::CancelUpdate() {
 bool Recordset::Delete() {
     if (!d) { NotOpenRecordset(); return false; }
     if (!d->updatable) { NotUpdatable(); return false; }
-    if (!d->HasCurrent()) { NoCurrent(); return false; }
+    if (d->pending && !d->Settle()) return false;
+    if (!d->HasCurrent() || d->wcur >= d->rows) { NoCurrent(); return false; }
     if (!d->db || !d->db->IsOpen()) { RaiseNotOpen(); return false; }
     d->EndEdit();
     const QString text = QStringLiteral("DELETE FROM ") + sql::QuoteIdent(d->table) + QStringLiteral(" WHERE rowid = ?");
     sqlite3_stmt* st = d->db->Prepare(text);
     if (!st) return false;
-    sqlite3_bind_int64(st, 1, d->rowids[size_t(d->pos)]);
+    const qint64 rowid = d->rowids[size_t(d->wcur)];
+    sqlite3_bind_int64(st, 1, rowid);
     const int rc = sqlite3_step(st);
     d->db->Done(st, true);
     if (rc != SQLITE_DONE) {
@@ -477,11 +1109,18 @@ bool Recordset::Delete() {
         return false;
     }
     const qint64 ncols = qint64(d->cols.size());
-    d->cells.erase(d->cells.begin() + d->pos * ncols, d->cells.begin() + (d->pos + 1) * ncols);
-    d->rowids.erase(d->rowids.begin() + d->pos);
+    d->cells.erase(d->cells.begin() + d->wcur * ncols, d->cells.begin() + (d->wcur + 1) * ncols);
+    d->rowids.erase(d->rowids.begin() + d->wcur);
     --d->rows;
-    if (d->lastModified == d->pos) d->lastModified = -1;
-    else if (d->lastModified > d->pos) --d->lastModified;
+    if (d->source == RecordsetImpl::Source::Keyset) {
+        d->keys.erase(d->keys.begin() + d->pos);
+    } else {
+        const auto it = std::find(d->added.begin(), d->added.end(), rowid);
+        if (it != d->added.end()) d->added.erase(it);
+    }
+    if (d->total != RecordsetImpl::kUnknown) --d->total;
+    if (d->hasLastModified && d->lastModifiedKey == rowid) d->hasLastModified = false;
+    d->key = rowid;
     d->currentDeleted = true;
     return true;
 }
@@ -489,91 +1128,125 @@ bool Recordset::Delete() {
 void Recordset::MoveFirst() {
     if (!d) { NotOpenRecordset(); return; }
     d->EndEdit();
-    if (d->rows == 0) { NoCurrent(); return; }
-    d->pos = 0;
-    d->currentDeleted = false;
+    d->pending = false;
+    const int before = Err::Number();
+    if (!d->GoFirst() && (Err::Number() == before || before != 0)) NoCurrent();
 }
 
 void Recordset::MoveLast() {
     if (!d) { NotOpenRecordset(); return; }
     d->EndEdit();
-    if (d->rows == 0) { NoCurrent(); return; }
-    d->pos = d->rows - 1;
-    d->currentDeleted = false;
+    d->pending = false;
+    const int before = Err::Number();
+    if (!d->GoLast() && (Err::Number() == before || before != 0)) NoCurrent();
 }
 
 void Recordset::MoveNext() {
     if (!d) { NotOpenRecordset(); return; }
     d->EndEdit();
+    if (d->pending && !d->Settle()) return;
     if (d->currentDeleted) {  // the rows after the deleted one moved up
-        d->currentDeleted = false;
+        d->GoNext();
         return;
     }
-    if (d->pos >= d->rows) { NoCurrent(); return; }
-    ++d->pos;
+    if (d->at == RecordsetImpl::After || d->Empty()) {
+        if (d->Empty() && d->at == RecordsetImpl::Before) d->at = RecordsetImpl::After;
+        else NoCurrent();
+        return;
+    }
+    if (d->at == RecordsetImpl::Before) {
+        if (!d->GoFirst()) d->at = RecordsetImpl::After;
+        return;
+    }
+    d->GoNext();
 }
 
 void Recordset::MovePrevious() {
     if (!d) { NotOpenRecordset(); return; }
     d->EndEdit();
+    if (d->pending && !d->Settle()) return;
     if (d->currentDeleted) {
-        d->currentDeleted = false;
-        --d->pos;
+        d->GoPrevious();
         return;
     }
-    if (d->pos < 0 || d->rows == 0) { NoCurrent(); return; }
-    --d->pos;
+    if (d->at == RecordsetImpl::Before || d->Empty()) { NoCurrent(); return; }
+    if (d->at == RecordsetImpl::After) {
+        if (!d->GoLast()) NoCurrent();
+        return;
+    }
+    d->GoPrevious();
 }
 
 void Recordset::Move(int n) {
     if (!d) { NotOpenRecordset(); return; }
     d->EndEdit();
-    if (d->rows == 0) { NoCurrent(); return; }
-    qint64 p = d->pos + n;
+    if (d->pending && !d->Settle()) return;
+    if (d->Empty()) { NoCurrent(); return; }
+    qint64 p = d->CurrentPosition() + n;
     if (d->currentDeleted && n > 0) --p;
-    d->currentDeleted = false;
-    d->pos = std::clamp<qint64>(p, -1, d->rows);
+    const qint64 total = d->Total();
+    p = std::clamp<qint64>(p, -1, total);
+    if (p < 0) {
+        d->at = RecordsetImpl::Before;
+        d->currentDeleted = false;
+        d->pos = -1;
+    } else if (p >= total) {
+        d->at = RecordsetImpl::After;
+        d->currentDeleted = false;
+        d->pos = RecordsetImpl::kUnknown;
+    } else {
+        d->GoPosition(p);
+    }
 }
 
-bool Recordset::Eof() const { return !d || d->rows == 0 || d->pos >= d->rows; }
-bool Recordset::Bof() const { return !d || d->rows == 0 || d->pos < 0; }
-long long Recordset::RecordCount() const { return d ? d->rows : 0; }
+bool Recordset::Eof() const {
+    if (!d || d->Empty() || d->at == RecordsetImpl::After) return true;
+    return d->currentDeleted && d->wcur >= d->rows && d->wAtEnd;
+}
+bool Recordset::Bof() const { return !d || d->Empty() || d->at == RecordsetImpl::Before; }
+long long Recordset::RecordCount() const { return d ? d->Total() : 0; }
 
 long long Recordset::AbsolutePosition() const {
-    return d && d->HasCurrent() ? d->pos : -1;
+    if (!d) return -1;
+    if (d->pending) return 0;
+    return d->HasCurrent() ? d->CurrentPosition() : -1;
 }
 
 void Recordset::SetAbsolutePosition(long long p) {
     if (!d) { NotOpenRecordset(); return; }
     d->EndEdit();
-    if (p < 0 || p >= d->rows) { NoCurrent(); return; }
-    d->pos = p;
-    d->currentDeleted = false;
+    if (p < 0 || p >= d->Total()) { NoCurrent(); return; }
+    d->pending = false;
+    d->GoPosition(p);
 }
 
 bool Recordset::FindFirst(const QString& criteria) {
     if (!d) { NotOpenRecordset(); return false; }
-    return d->Find(criteria, 0, 1);
+    return d->Find(criteria, RecordsetImpl::FromStart, 1);
 }
 
 bool Recordset::FindNext(const QString& criteria) {
     if (!d) { NotOpenRecordset(); return false; }
-    return d->Find(criteria, d->currentDeleted ? d->pos : d->pos + 1, 1);
+    return d->Find(criteria, RecordsetImpl::FromCurrent, 1);
 }
 
 bool Recordset::FindLast(const QString& criteria) {
     if (!d) { NotOpenRecordset(); return false; }
-    return d->Find(criteria, d->rows - 1, -1);
+    return d->Find(criteria, RecordsetImpl::FromEnd, -1);
 }
 
 bool Recordset::FindPrevious(const QString& criteria) {
     if (!d) { NotOpenRecordset(); return false; }
-    return d->Find(criteria, std::min(d->pos, d->rows) - 1, -1);
+    return d->Find(criteria, RecordsetImpl::FromCurrent, -1);
 }
 
 bool Recordset::NoMatch() const { return !d || d->noMatch; }
 bool Recordset::Updatable() const { return d && d->updatable; }
-long long Recordset::LastModified() const { return d ? d->lastModified : -1; }
+
+long long Recordset::LastModified() const {
+    if (!d || !d->hasLastModified) return -1;
+    return d->PositionOf(d->lastModifiedKey);
+}
 
 void Recordset::Requery() {
     if (!d) { NotOpenRecordset(); return; }
@@ -581,6 +1254,7 @@ void Recordset::Requery() {
     d->criteriaText.clear();
     if (!d->db || !d->db->IsOpen()) { RaiseNotOpen(); return; }
     if (!d->db->Attach(d->attachments)) return;
+    d->pending = false;
     d->Load();
     d->db->Detach(d->attachments);
 }

@@ -858,30 +858,26 @@ Plan TranslateUncached(const QString& accessSql) {
     Plan plan;
     std::vector<Token> toks;
     if (!Tokenize(accessSql, toks, plan.error)) return plan;
-    // Split at ";" outside parentheses; empty pieces are dropped.
-    std::vector<Toks> parts(1);
+    // One statement only: a ";" may end it, but nothing may follow, so a
+    // text pieced together from a value can never run a second statement.
     int depth = 0;
-    for (Token& k : toks) {
-        if (IsOp(k, "(")) ++depth;
-        else if (IsOp(k, ")")) --depth;
-        if (depth == 0 && IsOp(k, ";")) { parts.emplace_back(); continue; }
-        parts.back().push_back(std::move(k));
+    size_t end = toks.size();
+    for (size_t i = 0; i < toks.size(); ++i) {
+        if (IsOp(toks[i], "(")) ++depth;
+        else if (IsOp(toks[i], ")")) --depth;
+        if (depth == 0 && IsOp(toks[i], ";")) {
+            end = i;
+            break;
+        }
     }
-    parts.erase(std::remove_if(parts.begin(), parts.end(), [](const Toks& p) { return p.empty(); }), parts.end());
-    if (parts.empty()) { plan.error = QStringLiteral("instrucción vacía"); return plan; }
-    if (parts.size() == 1) {
-        TranslateOne(std::move(parts[0]), plan);
+    for (size_t i = end; i < toks.size(); ++i) {
+        if (IsOp(toks[i], ";")) continue;
+        plan.error = QStringLiteral("se esperaba una sola instrucción; sobra el texto tras el punto y coma");
         return plan;
     }
-    for (Toks& p : parts) {
-        Plan one;
-        if (!TranslateOne(std::move(p), one)) { plan.error = one.error; return plan; }
-        if (one.kind == Plan::SelectInto || !one.attachments.empty()) {
-            plan.error = QStringLiteral("SELECT ... INTO e IN solo se admiten en una instrucción sola");
-            return plan;
-        }
-        plan.statements << one.statements;
-    }
+    toks.resize(end);
+    if (toks.empty()) { plan.error = QStringLiteral("instrucción vacía"); return plan; }
+    TranslateOne(std::move(toks), plan);
     return plan;
 }
 

@@ -31,19 +31,24 @@ double CharsFromTwips(double twips) {
 }  // namespace
 
 bool ReadsAsNumber(const QString& text, double* value) {
+    // The program's own amounts carry "." as the decimal point and no
+    // thousands separator ("1.000" from the three-decimal formatter is one,
+    // "0.125" is 0.125): that reading comes first. A text that only reads
+    // as a number the Spanish way ("1.234,56", "12,5", "1.234.567") is
+    // read that way.
+    static const QRegularExpression plain(QStringLiteral("^([+-]?)(\\d+)(?:\\.(\\d+))?$"));
     static const QRegularExpression spanish(
-        QStringLiteral("^([+-]?)(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d+))?$"));
-    static const QRegularExpression plain(QStringLiteral("^([+-]?)(\\d+)\\.(\\d+)$"));
+        QStringLiteral("^([+-]?)(\\d{1,3}(?:\\.\\d{3}){2,}|\\d{1,3}(?:\\.\\d{3})+(?=,)|\\d+)(?:,(\\d+))?$"));
     const QString t = text.trimmed();
     QString sign, whole, frac;
-    if (auto m = spanish.match(t); m.hasMatch()) {
-        sign = m.captured(1);
-        whole = m.captured(2).remove(u'.');
-        frac = m.captured(3);
-    } else if (auto p = plain.match(t); p.hasMatch()) {
+    if (auto p = plain.match(t); p.hasMatch()) {
         sign = p.captured(1);
         whole = p.captured(2);
         frac = p.captured(3);
+    } else if (auto m = spanish.match(t); m.hasMatch()) {
+        sign = m.captured(1);
+        whole = m.captured(2).remove(u'.');
+        frac = m.captured(3);
     } else {
         return false;
     }

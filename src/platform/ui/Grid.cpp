@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>

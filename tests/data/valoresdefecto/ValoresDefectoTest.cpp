@@ -3,6 +3,7 @@
 
 #include "data/ValoresDefecto.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
 #include "settings/frmImpuestos.h"
 
 #include <QFile>
@@ -158,6 +159,36 @@ TEST_F(ValoresDefectoTest, TheTaxTablesCreatedByTheUpgradeAreSeededWith21) {
     EXPECT_DOUBLE_EQ(base.Scalar("SELECT Tasa1 FROM Tasas_Imp WHERE PVentas = 1").toDouble(), 21);
     EXPECT_EQ(base.Scalar("SELECT Nombre FROM Nombres_Imp WHERE Indice = 1").toString(), "IVA");
     base.Close();
+}
+
+// A rate in asat.ini that does not read as a number counts as missing: a
+// first start seeds 21 %, never 0 %, and the user is told which file was not
+// understood (once per start).
+TEST_F(ValoresDefectoTest, ARateThatIsNoNumberIsMissingAndTheFileIsNamed) {
+    Exec("CREATE TABLE Arts (CBarras VARCHAR(25))");
+    Exec("CREATE TABLE MObra (Nombre VARCHAR(50))");
+    TaxFile("IVA\r\nveintiuno\r\nR. Eq.\r\n5,2\r\n");
+    frmImpuestos().Actualiza_Varios_Ivas();   // the first start's tax tables
+    db::Database base = Master();
+    EXPECT_DOUBLE_EQ(base.Scalar("SELECT Tasa1 FROM Tasas_Imp WHERE PVentas = 1").toDouble(), 21);
+    base.Close();
+    ASSERT_EQ(ui::Dialogs::Shown().size(), 1);
+    EXPECT_TRUE(ui::Dialogs::Shown()[0].prompt.contains("asat.ini")) << ui::Dialogs::Shown()[0].prompt.toStdString();
+    EXPECT_TRUE(ui::Dialogs::Shown()[0].prompt.contains("\"veintiuno\""));
+
+    // Read as the table's fallback: the bad rates keep their values, the
+    // items after them are still read, and nothing is shown a second time.
+    Exec("DELETE FROM Tasas_Imp");
+    Basico::ResetTaxDefaults();
+    ui::Dialogs::ClearShown();
+    Basico::Tasas_Impuesto[2] = 3;
+    TaxFile("IGIC\r\n7%x\r\nR. Eq.\r\nabc\r\n15\r\n");
+    Basico::Carga_Valores_Defecto();
+    ExpectState("IGIC", 21, "R. Eq.", 3, 15);
+    ASSERT_EQ(ui::Dialogs::Shown().size(), 1);
+    EXPECT_TRUE(ui::Dialogs::Shown()[0].prompt.contains("\"7%x\", \"abc\"")) << ui::Dialogs::Shown()[0].prompt.toStdString();
+    Basico::Carga_Valores_Defecto();
+    EXPECT_EQ(ui::Dialogs::Shown().size(), 1);
 }
 
 }  // namespace

@@ -299,4 +299,93 @@ TEST_F(RecordsetRows, RequeryAndLifeAfterTheDatabaseCloses) {
     EXPECT_TRUE(rs.Eof());
 }
 
+// Recordsets over more rows than one page: rows read as they are reached,
+// finds run through SQL (or row by row), positions and edits as always.
+TEST_F(RecordsetRows, BigTablesReadInPages) {
+    db::Database d = Fresh();
+    ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE Lin (Numero LONG, Serie VARCHAR(5), Nombre VARCHAR(20))")));
+    ASSERT_TRUE(d.Execute(QStringLiteral("CREATE INDEX ix ON Lin (Numero, Serie)")));
+    ASSERT_TRUE(d.BeginTrans());
+    for (int i = 0; i < 3000; ++i)
+        d.Execute(QStringLiteral("INSERT INTO Lin VALUES (?, ?, ?)"),
+                  {i / 2, i % 2 ? QStringLiteral("b") : QStringLiteral("A"), QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0'))});
+    ASSERT_TRUE(d.CommitTrans());
+
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("Lin"));
+    ASSERT_TRUE(rs.Updatable());
+    // Another workstation's row, added after the open, waits for Requery.
+    ASSERT_TRUE(d.Execute(QStringLiteral("INSERT INTO Lin VALUES (9999, 'A', 'otro')")));
+    EXPECT_EQ(rs.RecordCount(), 3000);
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++n)
+        if (rs.Field(QStringLiteral("Nombre")).toString() != QStringLiteral("N%1").arg(n, 4, 10, QLatin1Char('0'))) break;
+    EXPECT_EQ(n, 3000);
+    rs.MoveLast();
+    for (n = 0; !rs.Bof(); rs.MovePrevious()) ++n;
+    EXPECT_EQ(n, 3000);
+
+    const struct {
+        const char* criteria;
+        const char* first;
+        long long position;
+    } finds[] = {
+        {"Numero = 1200 And Serie = 'B'", "N2401", 2401},   // through the index, any case
+        {"Left(Nombre, 5) = 'N2777'", "N2777", 2777},      // row by row
+        {"Nombre Like '*99' And Numero > 1000", "N2099", 2099},
+    };
+    for (const auto& f : finds) {
+        SCOPED_TRACE(f.criteria);
+        const QString c = QString::fromUtf8(f.criteria);
+        ASSERT_TRUE(rs.FindFirst(c));
+        EXPECT_EQ(rs.Field(QStringLiteral("Nombre")).toString(), QString::fromUtf8(f.first));
+        EXPECT_EQ(rs.AbsolutePosition(), f.position);
+    }
+    ASSERT_TRUE(rs.FindLast(QStringLiteral("Serie = 'A' And Numero < 3")));
+    EXPECT_EQ(rs.Field(QStringLiteral("Nombre")).toString(), QStringLiteral("N0004"));
+    ASSERT_TRUE(rs.FindPrevious(QStringLiteral("Serie = 'A' And Numero < 3")));
+    EXPECT_EQ(rs.Field(QStringLiteral("Nombre")).toString(), QStringLiteral("N0002"));
+    EXPECT_FALSE(rs.FindNext(QStringLiteral("Left(Nombre, 1) = 'X'")));  // a failed search stays put
+    EXPECT_EQ(rs.Field(QStringLiteral("Nombre")).toString(), QStringLiteral("N0002"));
+    rs.MoveNext();
+    EXPECT_EQ(rs.Field(QStringLiteral("Nombre")).toString(), QStringLiteral("N0003"));
+
+    // Edit, delete and add in the middle of a big table.
+    ASSERT_TRUE(rs.FindFirst(QStringLiteral("Numero = 1500 And Serie = 'A'")) || rs.FindFirst(QStringLiteral("Nombre = 'N1500'")));
+    rs.Edit();
+    rs.SetField(QStringLiteral("Nombre"), QStringLiteral("cambiado"));
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(Rows(d, QStringLiteral("SELECT Count(*) FROM Lin WHERE Nombre = 'cambiado'")), QStringLiteral("1"));
+    ASSERT_TRUE(rs.Delete());
+    rs.MoveNext();
+    EXPECT_EQ(rs.Field(QStringLiteral("Nombre")).toString(), QStringLiteral("N1501"));
+    EXPECT_EQ(rs.AbsolutePosition(), 1500);
+    EXPECT_EQ(rs.RecordCount(), 2999);
+    rs.AddNew();
+    rs.SetField(QStringLiteral("Nombre"), QStringLiteral("nuevo"));
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(rs.RecordCount(), 3000);
+    EXPECT_EQ(rs.LastModified(), 2999);
+    rs.SetAbsolutePosition(rs.LastModified());
+    EXPECT_EQ(rs.Field(QStringLiteral("Nombre")).toString(), QStringLiteral("nuevo"));
+    rs.Move(-2998);
+    EXPECT_EQ(rs.Field(QStringLiteral("Nombre")).toString(), QStringLiteral("N0001"));
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 3001);
+
+    // With a condition and an order: the row ids first, the rows in pages.
+    db::Recordset ks = d.OpenRecordset(QStringLiteral("SELECT Nombre, Numero FROM Lin WHERE Serie = 'A' ORDER BY Numero DESC"));
+    EXPECT_EQ(ks.RecordCount(), 1500);  // the other workstation's row in, the deleted one out
+    QStringList seen;
+    for (; !ks.Eof(); ks.MoveNext()) seen << ks.Field(0).toString();
+    EXPECT_EQ(seen.size(), 1500);
+    EXPECT_EQ(seen.value(1), QStringLiteral("N2998"));
+    EXPECT_EQ(seen.last(), QStringLiteral("N0000"));
+    ASSERT_TRUE(ks.FindFirst(QStringLiteral("Numero <= 100")));
+    EXPECT_EQ(ks.Field(0).toString(), QStringLiteral("N0200"));
+    EXPECT_EQ(ks.AbsolutePosition(), 1399);
+    ks.SetAbsolutePosition(700);
+    EXPECT_EQ(ks.Field(QStringLiteral("Numero")).toLongLong(), 800);
+    EXPECT_EQ(db::Err::Number(), 0) << db::Err::Description().toStdString();
+}
+
 }  // namespace

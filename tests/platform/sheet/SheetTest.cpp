@@ -1,8 +1,11 @@
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "platform/sheet/Sheet.h"
+#include "settings/MonedaActiva.h"
 #include "platform/shell/Shell.h"
 #include "support/TestEnv.h"
 
@@ -19,6 +22,8 @@ QString ZipMember(const QString& zip, const QString& member) {
 TEST(SheetNumbers, TypedTextsThatReadAsNumbers) {
     struct Case { const char* text; bool number; double value; };
     const Case cases[] = {
+        {"1.000", true, 1}, {"0.125", true, 0.125}, {"-1.500", true, -1.5}, {"1.234.567", true, 1234567},
+        {"1.234.567,5", true, 1234567.5}, {"12.", false, 0}, {"1,2.3", false, 0},
         {"125", true, 125}, {"-3", true, -3}, {"12,5", true, 12.5}, {"1.234,56", true, 1234.56},
         {"12.5", true, 12.5}, {" 7 ", true, 7}, {"0", true, 0}, {"0,75", true, 0.75},
         {"08001", false, 0}, {"12345678901234567890", false, 0}, {"05/01/2013", false, 0},
@@ -93,4 +98,49 @@ TEST_F(SheetTest, SaveAndOpenHandsTheFileToItsProgram) {
     EXPECT_FALSE(wb.SaveAndOpen(false).isEmpty());
     EXPECT_TRUE(shell::Requests().isEmpty());
     sheet::SetFolder(QString());
+}
+
+// Amounts as the program's three-decimal formatter writes them keep their
+// value in the workbook: "1.000" is one, "0.125" is 0.125, never a thousand
+// times more nor a text.
+TEST_F(SheetTest, ThreeDecimalAmountsKeepTheirValueWhenReadBack) {
+    if (QStandardPaths::findExecutable("unzip").isEmpty()) GTEST_SKIP() << "unzip missing";
+    QRandomGenerator rnd(8);
+    QList<QStringList> rows;
+    QList<double> values;
+    const double fixed[] = {1, 0.125, 1000, 0.001, -2.5, 12345.678, 0};
+    for (double v : fixed) values << v;
+    while (values.size() < 2000) values << (int(rnd.bounded(2000000)) - 1000000) / 1000.0;
+    for (int i = 0; i < values.size(); i += 4) {
+        QStringList row;
+        for (int j = i; j < i + 4 && j < values.size(); ++j) row << monedas::Formatea(values[j], 3);
+        rows << row;
+    }
+    ASSERT_EQ(rows[0][0], "1.000");
+    ASSERT_EQ(rows[0][1], "0.125");
+    const QString path = PathOf("importes.xlsx");
+    QString error;
+    ASSERT_TRUE(sheet::Workbook::FromTable(rows).Save(path, &error)) << error.toStdString();
+
+    const QString xml = ZipMember(path, "xl/worksheets/sheet1.xml");
+    static const QRegularExpression cell(QStringLiteral("<c r=\"([A-Z]+)(\\d+)\"( t=\"[a-z]+\")?[^>]*>(?:<v>([^<]*)</v>)?"));
+    int numbers = 0, texts = 0, wrong = 0;
+    for (auto it = cell.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(3).isEmpty()) { ++texts; continue; }
+        const int row = m.captured(2).toInt() - 1;
+        const int col = m.captured(1).at(0).unicode() - 'A';
+        const double expected = values[row * 4 + col];
+        if (qAbs(m.captured(4).toDouble() - expected) > 1e-9) ++wrong;
+        ++numbers;
+    }
+    EXPECT_EQ(texts, 0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(numbers, values.size());
+    // A Spanish amount is read the Spanish way.
+    const QString spanish = PathOf("espanol.xlsx");
+    ASSERT_TRUE(sheet::Workbook::FromTable({{"1.234,56", "1.234.567"}}).Save(spanish, &error));
+    const QString xml2 = ZipMember(spanish, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(xml2.contains("<c r=\"A1\"><v>1234.56</v></c>")) << xml2.toStdString();
+    EXPECT_TRUE(xml2.contains("<c r=\"B1\"><v>1234567</v></c>")) << xml2.toStdString();
 }

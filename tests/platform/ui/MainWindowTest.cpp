@@ -44,13 +44,18 @@ TEST_F(MainWindowTest, BareMainWindowOffersExitAndTheOutputList) {
     EXPECT_EQ(w->centralWidget()->findChild<QMdiArea*>(), MDIPrinc().MdiArea());
 
     const QList<QAction*> menus = w->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 2);
+    ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus.back()->text(), "&Salir");
     EXPECT_EQ(menus.back()->menu(), nullptr);
     ASSERT_NE(menus[0]->menu(), nullptr);
-    EXPECT_EQ(menus[0]->text(), "&Configuraciones");
+    EXPECT_EQ(menus[0]->text(), "&Ficheros generales");
+    QStringList submenus;
+    for (QAction* a : menus[0]->menu()->actions()) submenus << a->text();
+    EXPECT_EQ(submenus, QStringList({"&Artículos y repuestos", "Clie&ntes"}));
+    ASSERT_NE(menus[1]->menu(), nullptr);
+    EXPECT_EQ(menus[1]->text(), "&Configuraciones");
     QStringList items;
-    for (QAction* a : menus[0]->menu()->actions()) items << a->objectName() + "=" + a->text();
+    for (QAction* a : menus[1]->menu()->actions()) items << a->objectName() + "=" + a->text();
     EXPECT_EQ(items, QStringList({"mnuEuro=&Monedas", "mnuserie=Series", "mnuContadores=C&ontadores"}));
 
     QWidget* bar = MDIPrinc().Picture2();

@@ -115,13 +115,18 @@ TEST_F(ContadoresTest, ValuesBeyondThirtyTwoBitsAreStoredButNotReturned) {
     EXPECT_EQ(frmContadores().Devuelve_Ultimo("Arts", ""), 0);
 }
 
-TEST_F(ContadoresTest, ServicesDoNothingWithoutTheDatabase) {
+TEST_F(ContadoresTest, ServicesSayTheDatabaseIsMissingAndCreateNothing) {
     QFile::remove(PathOf("Ventas.mdb"));
-    EXPECT_EQ(frmContadores().Devuelve_Ultimo("Fact", ""), 0);
-    frmContadores().Actualiza_Contador(5, "Fact", "");
+    bool ok = true;
+    EXPECT_EQ(frmContadores().Devuelve_Ultimo("Fact", "", &ok), -1);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(frmContadores().Actualiza_Contador(5, "Fact", ""));
     frmContadores().Actualiza_Nuevos();
     EXPECT_FALSE(QFile::exists(PathOf("Ventas.mdb")));
     EXPECT_FALSE(db::Err::Failed());
+    ASSERT_GE(ui::Dialogs::Shown().size(), 2);
+    EXPECT_TRUE(ui::Dialogs::Shown()[0].prompt.startsWith("No se ha podido leer el contador de Fact"));
+    EXPECT_TRUE(ui::Dialogs::Shown()[1].prompt.startsWith("No se ha podido guardar el contador de Fact (5)"));
 }
 
 TEST_F(ContadoresTest, ActualizaNuevosFillsOnlyCountersStillAtZero) {

@@ -173,6 +173,19 @@ TEST_F(Monedas, LoaderLeavesTheStateAloneWithoutFileAndUnreadItemsAsTheyWere) {
     EXPECT_TRUE(db::Err::Failed());
 }
 
+TEST_F(Monedas, AnActiveCurrencyThatDoesNotReadFallsBackToTheFirst) {
+    for (const char* line : {" 3 ", "dos", "", " 0 ", "2.5"}) {
+        Basico::Moneda_Activa = QStringLiteral("x");
+        Escribe({"Euros", "Euros", line, " 1 ", "2", "2", "2", "2", "€", "€"});
+        frmMonedas().Establece_Valores();
+        EXPECT_EQ(Basico::Moneda_Activa, "1") << line;
+        EXPECT_EQ(Basico::Simbolo_Moneda2, "€") << line;   // the items after it still read
+    }
+    Escribe({"Euros", "Euros", " 2 ", " 1 ", "2", "2", "2", "2", "€", "€"});
+    frmMonedas().Establece_Valores();
+    EXPECT_EQ(Basico::Moneda_Activa, "2");
+}
+
 // ------------------------------------------------------------ frmMonedas
 
 TEST_F(Monedas, WindowShowsTheFileAndAcceptWritesOneCurrencyInBothHalves) {

@@ -1,0 +1,174 @@
+// The article services other windows call without showing the card: one
+// look at Arts by code, internal number or supplier reference (each through
+// an index), the stock change of document saves, the schema step and the
+// lookup indexes.
+#include "catalogue/frmArts.h"
+
+#include "common/Basico.h"
+#include "data/Upgrade.h"
+#include "platform/db/Database.h"
+#include "settings/MonedaActiva.h"
+#include "settings/frmImpuestos.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString ArtsServiciosVentas() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
+
+// The first row's `columna` of the article whose `clave` equals `valor`.
+// `hallado`: a row was found; `fallo`: the file could not be read.
+QVariant ArtsBusca(const QString& columna, const QString& clave, const QVariant& valor, bool& hallado, bool& fallo) {
+    hallado = false;
+    fallo = false;
+    QVariant result;
+    db::Err::Clear();
+    db::Database ventas = db::Database::Open(ArtsServiciosVentas());
+    if (!ventas.IsOpen()) {
+        fallo = true;
+    } else {
+        db::Recordset rs =
+            ventas.OpenRecordset(QStringLiteral("SELECT TOP 1 %1 FROM Arts WHERE %2 = ?").arg(columna, clave), {valor});
+        if (!rs.IsOpen() || db::Err::Failed()) {
+            fallo = true;
+        } else if (!rs.Eof()) {
+            hallado = true;
+            result = rs.Field(0);
+        }
+        rs.Close();
+    }
+    ventas.Close();
+    db::Err::Clear();
+    return result;
+}
+
+QVariant ArtsPorCodigo(const QString& columna, const QString& codigo) {
+    bool hallado = false, fallo = false;
+    return ArtsBusca(columna, QStringLiteral("CBarras"), codigo, hallado, fallo);
+}
+
+QString ArtsTextoDe(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// A tax text that is a plain number ("21", "21,5"), read by its leading number.
+bool ArtsTasaNumerica(const QVariant& v, double& tasa) {
+    if (v.isNull()) return false;
+    const QString t = v.toString().trimmed();
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    if (t.isEmpty() || !number.match(t).hasMatch()) return false;
+    tasa = Basico::Val(t);
+    return true;
+}
+
+}  // namespace
+
+long FrmArts::Devuelve_Codigo_Interno(const QString& codigo) {
+    bool hallado = false, fallo = false;
+    const QVariant v = ArtsBusca(QStringLiteral("CInt"), QStringLiteral("CBarras"), codigo, hallado, fallo);
+    if (fallo) return 0;
+    if (!hallado) return -1;
+    return v.isNull() ? 0 : long(v.toLongLong());
+}
+
+QString FrmArts::Devuelve_Codigo_Segun_CInt(long CodInt) {
+    bool hallado = false, fallo = false;
+    return ArtsTextoDe(ArtsBusca(QStringLiteral("CBarras"), QStringLiteral("CInt"), qint64(CodInt), hallado, fallo));
+}
+
+bool FrmArts::Existe_Codigo(const QString& codigo) {
+    bool hallado = false, fallo = false;
+    ArtsBusca(QStringLiteral("CInt"), QStringLiteral("CBarras"), codigo, hallado, fallo);
+    return hallado;
+}
+
+bool FrmArts::Existe_Codigo_En_Articulos(const QString& C) { return Existe_Codigo(C); }
+
+double FrmArts::Devuelve_Precio_Compra(const QString& codigo) {
+    const QString m = Basico::Moneda_Activa == QStringLiteral("2") ? QStringLiteral("2") : QStringLiteral("1");
+    return ArtsPorCodigo(QStringLiteral("PUCMon") + m, codigo).toDouble();
+}
+
+double FrmArts::Devuelve_Coste(const QString& C) { return ArtsPorCodigo(QStringLiteral("PUCMon2"), C).toDouble(); }
+
+QString FrmArts::Devuelve_Proveedor(const QString& C) {
+    const QString p = ArtsTextoDe(ArtsPorCodigo(QStringLiteral("Proveedor"), C));
+    return p.isEmpty() ? QStringLiteral("Varios") : p;
+}
+
+QString FrmArts::Devuelve_Concepto(const QString& C) { return ArtsTextoDe(ArtsPorCodigo(QStringLiteral("Concepto"), C)); }
+
+QString FrmArts::Devuelve_Referencia(const QString& C) {
+    return ArtsTextoDe(ArtsPorCodigo(QStringLiteral("Referencia"), C));
+}
+
+QString FrmArts::Devuelve_Marca(const QString& codigo) {
+    return ArtsTextoDe(ArtsPorCodigo(QStringLiteral("Marca"), codigo));
+}
+
+QString FrmArts::Devuelve_Segun_Referencia(const QString& Referencia) {
+    if (Referencia.trimmed().isEmpty()) return QString();
+    bool hallado = false, fallo = false;
+    return ArtsTextoDe(ArtsBusca(QStringLiteral("CBarras"), QStringLiteral("Referencia"), Referencia, hallado, fallo));
+}
+
+double FrmArts::Devuelve_Tasa(const QString& C) {
+    if (C.trimmed().isEmpty()) return frmImpuestos().Devuelve_Tasa_Defecto();
+    bool hallado = false, fallo = false;
+    QVariant v = ArtsBusca(QStringLiteral("ImpVenta"), QStringLiteral("CBarras"), C, hallado, fallo);
+    if (!hallado && !fallo) v = ArtsBusca(QStringLiteral("ImpVenta"), QStringLiteral("Referencia"), C, hallado, fallo);
+    double tasa = 0;
+    if (hallado && ArtsTasaNumerica(v, tasa)) return tasa;
+    return frmImpuestos().Devuelve_Tasa_Defecto();
+}
+
+bool FrmArts::NecesitaEspecificar(const QString& codigo, bool* fallo) {
+    bool hallado = false, falla = false;
+    const QVariant v = ArtsBusca(QStringLiteral("Especifica"), QStringLiteral("CBarras"), codigo, hallado, falla);
+    if (fallo) *fallo = falla;
+    return hallado && !v.isNull() && v.toDouble() == 1;
+}
+
+bool FrmArts::Varia_Existencias(db::Database& ventas, const QString& codigo, double Variacion) {
+    if (codigo.isEmpty()) return true;   // a line without code moves no stock
+    // One relative change of the first article with that code (else that
+    // reference): another workstation's change in between is never lost.
+    static const QString porCodigo = QStringLiteral(
+        "UPDATE Arts SET Existencias = Existencias + ? WHERE rowid = (SELECT rowid FROM Arts WHERE CBarras = ? LIMIT 1)");
+    static const QString porReferencia = QStringLiteral(
+        "UPDATE Arts SET Existencias = Existencias + ? WHERE rowid = "
+        "(SELECT rowid FROM Arts WHERE Referencia = ? LIMIT 1)");
+    if (!ventas.Execute(porCodigo, {Variacion, codigo})) return false;
+    // A row found by code counts even when its stock is empty (and stays so).
+    if (ventas.RecordsAffected() > 0) return true;
+    return ventas.Execute(porReferencia, {Variacion, codigo});
+}
+
+bool FrmArts::Varia_Existencias(const QString& codigo, double Variacion) {
+    db::Err::Clear();
+    db::Database ventas = db::Database::Open(ArtsServiciosVentas());
+    bool ok = ventas.IsOpen() && ventas.BeginTrans();
+    ok = ok && Varia_Existencias(ventas, codigo, Variacion);
+    ok = ok && ventas.CommitTrans();
+    if (!ok && ventas.InTransaction()) ventas.Rollback();
+    ventas.Close();
+    db::Err::Clear();
+    return ok;
+}
+
+void FrmArts::Actualiza_NSerie() {
+    db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
+    upgrade::Run(ventas, QStringLiteral("ALTER TABLE Arts ADD COLUMN Especifica INT"));
+    ventas.Close();
+
+    // Ticket lines get the column too: yearly files made today have it there,
+    // and the ticket lines of an older file could not hold a serial number.
+    static const char* const lineTables[] = {"DetPres", "DetAlb", "DetReps", "DetFact",
+                                             "DetPeds", "DetACompra", "DetCompras", "DetTicket"};
+    const int year = upgrade::CurrentYear();
+    upgrade::ForEachYear(year, year - 100, [](db::Database& base) {
+        for (const char* table : lineTables)
+            upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN NSerie VARCHAR(50)")
+                                   .arg(QLatin1String(table)));
+    });
+    db::Err::Clear();
+}
+

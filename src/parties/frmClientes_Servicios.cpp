@@ -1,0 +1,213 @@
+// Services of the client record that other windows call without showing it:
+// lookups by name or e-mail, the party to invoice, the highest code, the
+// client settings read from Conf_Gral.ini, and the schema step.
+
+#include "parties/frmClientes.h"
+
+#include "common/Basico.h"
+#include "data/Siembra.h"
+#include "data/Upgrade.h"
+#include "parties/ClientesConf.h"
+#include "platform/db/Database.h"
+#include "platform/files/TextFile.h"
+
+#include <QVector>
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+GARVENDO_FORM_IMPL(FrmClientes, frmClientes)
+
+FrmClientes::FrmClientes() : ui::Form(QStringLiteral("frmClientes"), true) {}
+
+// ------------------------------------------------------------------ settings
+
+namespace clientes_conf {
+namespace {
+
+struct ConfRecord {
+    int seccion = 0;
+    int clave = 0;
+    QString valor;
+};
+
+// The records of Conf_Gral.ini in file order, with the client group added
+// when the file lacks it, as the settings window reads them.
+QVector<ConfRecord> ReadConfRecords() {
+    QVector<ConfRecord> records;
+    files::ItemReader reader;
+    if (!reader.Open(Basico::Ruta_Fichero(QStringLiteral("Conf_Gral.ini")))) {
+        records = {{1, 1, QStringLiteral("Autonumérico")}, {1, 2, QStringLiteral("5")}, {1, 3, QStringLiteral("0")},
+                   {2, 1, QStringLiteral("0")}, {2, 2, QStringLiteral("0")}, {2, 3, QStringLiteral("Autonumérico")},
+                   {2, 4, QStringLiteral("3")}, {3, 1, QStringLiteral("0")}, {4, 1, QStringLiteral("1")},
+                   {4, 2, QStringLiteral("0")}};
+        return records;
+    }
+    while (!reader.AtEnd()) {
+        ConfRecord r;
+        r.seccion = int(reader.NextNumber());
+        r.clave = int(reader.NextNumber());
+        r.valor = reader.NextText();
+        records.append(r);
+    }
+    bool hasClientGroup = false;
+    for (const ConfRecord& r : records) hasClientGroup = hasClientGroup || (r.seccion == 2 && r.clave == 2);
+    if (!hasClientGroup)
+        records += {{2, 2, QStringLiteral("0")}, {2, 3, QStringLiteral("Autonumérico")}, {2, 4, QStringLiteral("3")}};
+    return records;
+}
+
+// The value of the last record (2, key); false when there is none.
+bool ClientSetting(int clave, QString& valor) {
+    bool found = false;
+    for (const ConfRecord& r : ReadConfRecords()) {
+        if (r.seccion == 2 && r.clave == clave) {
+            valor = r.valor;
+            found = true;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+bool Usa_Codigo_Cliente() {
+    QString v;
+    return ClientSetting(2, v) && Basico::Val(v) == 1;
+}
+
+QString Tipo_Codigo_Cliente() {
+    QString formato, digitos;
+    if (!ClientSetting(3, formato) || formato != QStringLiteral("Autonumérico")) return QString();
+    ClientSetting(4, digitos);
+    const double n = std::trunc(Basico::Val(digitos));
+    if (!(n > 0)) return QString();
+    return QString(int(std::min(n, 50.0)), QLatin1Char('0'));
+}
+
+bool boRepite_Clientes() {
+    QString v;
+    return ClientSetting(1, v) && v == QStringLiteral("0");
+}
+
+double Max_Codigo_En(db::Database& base) {
+    // The leading numeric value of each code, as Val reads it; the running
+    // maximum starts at 0, so negative codes never count.
+    const QVariant v = base.Scalar(QStringLiteral("SELECT Max(Val(Codigo)) FROM Clientes WHERE Codigo IS NOT NULL"));
+    const double d = v.isNull() ? 0 : v.toDouble();
+    return d > 0 && std::isfinite(d) ? d : 0;
+}
+
+}  // namespace clientes_conf
+
+// ------------------------------------------------------------------ lookups
+
+namespace {
+
+QString ClientesVentasPath() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
+
+// First column of the first row of a one-value query on Ventas.mdb; ""
+// when there is no row, the value is Null or the base cannot be read.
+QString ClientesScalarText(const QString& sql, const QString& value, bool keepError) {
+    const int before = db::Err::Number();
+    QString result;
+    db::Database base = db::Database::Open(ClientesVentasPath());
+    if (base.IsOpen()) {
+        const QVariant v = base.Scalar(sql, {value});
+        if (!v.isNull()) result = v.toString();
+        base.Close();
+    }
+    if (!keepError || db::Err::Number() == before) db::Err::Clear();
+    return result;
+}
+
+}  // namespace
+
+QString FrmClientes::LookupByName(const QString& column, const QString& name, bool keepError) {
+    return ClientesScalarText(QStringLiteral("SELECT [%1] FROM Clientes WHERE Nombre = ?").arg(column), name,
+                              keepError);
+}
+
+QString FrmClientes::Devuelve_Codigo(const QString& Nombre) { return LookupByName(QStringLiteral("Codigo"), Nombre); }
+QString FrmClientes::Devuelve_Codigo_Cliente(const QString& Nombre_Cliente) {
+    return LookupByName(QStringLiteral("Codigo"), Nombre_Cliente);
+}
+QString FrmClientes::DevuelveCodigo(const QString& Cliente) { return LookupByName(QStringLiteral("Codigo"), Cliente); }
+QString FrmClientes::CodProv(const QString& Cliente) { return LookupByName(QStringLiteral("CodProv"), Cliente); }
+QString FrmClientes::Devuelve_Nif(const QString& Nombre) { return LookupByName(QStringLiteral("Dni"), Nombre, true); }
+QString FrmClientes::Devuelve_Ciudad(const QString& Nombre_Cliente) {
+    return LookupByName(QStringLiteral("Población"), Nombre_Cliente);
+}
+QString FrmClientes::Devuelve_Direccion(const QString& Nombre_Cliente) {
+    return LookupByName(QStringLiteral("Calle"), Nombre_Cliente);
+}
+QString FrmClientes::Devuelve_EMail(const QString& Nombre_Cliente) {
+    return LookupByName(QStringLiteral("EMail"), Nombre_Cliente);
+}
+
+QString FrmClientes::Devuelve_Nombre_Segun_EMail(const QString& EMail) {
+    return ClientesScalarText(QStringLiteral("SELECT Nombre FROM Clientes WHERE EMail = ?"), EMail, false);
+}
+
+QString FrmClientes::FacturarA(const QString& Cliente) {
+    const QString party = LookupByName(QStringLiteral("FacturarA"), Cliente);
+    return party.isEmpty() ? Cliente : party;
+}
+
+bool FrmClientes::Existe_Cliente(const QString& Nombre_Cliente) {
+    return !Devuelve_Codigo_Cliente(Nombre_Cliente).isEmpty();
+}
+
+long FrmClientes::Max_Codigo_Cliente() {
+    Puntero_Maximo_Codigo = 0;
+    double maximo = 0;
+    db::Database base = db::Database::Open(ClientesVentasPath());
+    if (base.IsOpen()) {
+        maximo = clientes_conf::Max_Codigo_En(base);
+        base.Close();
+    }
+    db::Err::Clear();
+    Puntero_Maximo_Codigo = 0;
+    // The nearest whole number, halves to the even one.
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double whole = std::nearbyint(maximo);
+    std::fesetround(mode);
+    if (!std::isfinite(whole) || whole > double(std::numeric_limits<qint32>::max())) return 0;
+    return long(whole);
+}
+
+QString FrmClientes::Formatea_Codigo(long numero, const QString& mascara) {
+    QString text = QString::number(numero);
+    if (numero >= 0) Basico::Rellena_Texto(text, QStringLiteral("0"), int(mascara.size()), 1);
+    return text;
+}
+
+// ------------------------------------------------------------------ schema step
+
+void FrmClientes::Actualiza_Tipos_Clientes_Y_FacturarA() {
+    db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
+    db::Err::Clear();
+    // The seed row goes in only with a table created now, so a list the user
+    // emptied stays empty.
+    upgrade::Crea_Con_Filas(ventas, QStringLiteral("CREATE TABLE Tipos_Clientes(Nombre VARCHAR(50))"),
+                            {{QStringLiteral("INSERT INTO Tipos_Clientes(Nombre) VALUES ('Aseguradora')"), {}}});
+    upgrade::Run(ventas, QStringLiteral("ALTER TABLE Clientes ADD COLUMN TCliente VARCHAR(50)"));
+    upgrade::Run(ventas, QStringLiteral("ALTER TABLE Clientes ADD COLUMN FacturarA VARCHAR(100)"));
+    // Other windows look clients up by code, name, e-mail and postal code
+    // once per document or report row. An index that exists already fails
+    // harmlessly.
+    for (const char* column : {"Codigo", "Nombre", "EMail", "CPostal"})
+        upgrade::Run(ventas, QStringLiteral("CREATE INDEX ix_%1 ON Clientes (%1)").arg(QLatin1String(column)));
+    ventas.Close();
+
+    static const char* const headers[] = {"GralCompras", "GralFact", "GralPres", "GralReps",
+                                          "GralAlb", "GralTicket", "GralACompra", "GralPeds"};
+    const int year = upgrade::CurrentYear();
+    upgrade::ForEachYear(year + 10, year - 1000, [](db::Database& base) {
+        for (const char* table : headers)
+            upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN FacturarA VARCHAR(100)")
+                                   .arg(QLatin1String(table)));
+    });
+    db::Err::Clear();
+}
