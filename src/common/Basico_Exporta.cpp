@@ -16,7 +16,7 @@ namespace Basico {
 namespace {
 
 // A text the sheet would take for a date: day/month/year as typed here.
-bool ReadsAsDate(const QString& text) {
+bool ExpReadsAsDate(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^\\s*\\d{1,2}[/-]\\d{1,2}[/-]\\d{2,4}\\s*$"));
     if (!re.match(text).hasMatch()) return false;
     int y = 0, m = 0, d = 0;
@@ -34,7 +34,7 @@ bool Exporta_Excel(ui::Grid& grid) {
             if (grid.ColWidth(c) <= 0) continue;
             const QString text = grid.TextMatrix(r, c);
             if (text.isEmpty()) continue;
-            if (ReadsAsDate(text))
+            if (ExpReadsAsDate(text))
                 book.SetText(r, c, u' ' + text);   // kept as the text shown
             else
                 book.SetTyped(r, c, text);         // numbers become numbers; "=..." stays text

@@ -13,31 +13,31 @@ namespace Basico {
 
 namespace {
 
-print::PrinterObject& P() { return print::Printer(); }
+print::PrinterObject& InfPrinter() { return print::Printer(); }
 
-constexpr double kMargenInferior = 2250;   // a new page begins below page height - this
-constexpr double kAlto = 1.4;              // a table row per text line, in line heights
-constexpr double kSangria = 75;            // text inside its box
+constexpr double kInfMargenInferior = 2250;   // a new page begins below page height - this
+constexpr double kInfAlto = 1.4;              // a table row per text line, in line heights
+constexpr double kInfSangria = 75;            // text inside its box
 
-double LineHeight() { return P().TextHeight(QStringLiteral("A")); }
+double InfLineHeight() { return InfPrinter().TextHeight(QStringLiteral("A")); }
 
-QColor ButtonFace() { return QApplication::palette().color(QPalette::Button); }
+QColor InfButtonFace() { return QApplication::palette().color(QPalette::Button); }
 
 // One box of the table: its column, left edge and width.
-struct Box {
+struct InfBox {
     int col;
     double x;
     double w;
 };
 
 // Columns 1 to the last that have width, scaled to fill the printable width.
-QList<Box> GridBoxes(const ui::Grid& grid) {
-    const double printable = P().ScaleWidth() - 800;
+QList<InfBox> InfGridBoxes(const ui::Grid& grid) {
+    const double printable = InfPrinter().ScaleWidth() - 800;
     double sum = 0;
     for (int c = 1; c < grid.Cols(); ++c)
         if (grid.ColWidth(c) > 0) sum += grid.ColWidth(c);
     const double factor = sum > 0 ? printable / sum : 1;
-    QList<Box> boxes;
+    QList<InfBox> boxes;
     double x = 400;
     for (int c = 1; c < grid.Cols(); ++c) {
         if (grid.ColWidth(c) <= 0) continue;
@@ -49,21 +49,21 @@ QList<Box> GridBoxes(const ui::Grid& grid) {
 }
 
 // The right-aligned number or the wrapped text of one cell; the lines used.
-int PrintCell(const QString& text, double x, double w, double textWidth, double y) {
-    P().SetCurrentY(y);
+int InfPrintCell(const QString& text, double x, double w, double textWidth, double y) {
+    InfPrinter().SetCurrentY(y);
     if (EsNumero(text)) {
-        P().SetCurrentX(x + w - kSangria - P().TextWidth(text));
-        P().Print(text);
+        InfPrinter().SetCurrentX(x + w - kInfSangria - InfPrinter().TextWidth(text));
+        InfPrinter().Print(text);
         return 1;
     }
     int lineas = 1;
-    Imprime_Memo(text, textWidth, x + kSangria, lineas);
+    Imprime_Memo(text, textWidth, x + kInfSangria, lineas);
     return lineas;
 }
 
 // Grids being printed: a second print of any of them waits for none, it is
 // simply not started.
-int& PrintsRunning() {
+int& InfPrintsRunning() {
     static int running = 0;
     return running;
 }
@@ -78,56 +78,56 @@ bool EsNumero(const QString& texto) {
 }
 
 void Imprime_Titulo(const QString& texto) {
-    P().SetCurrentX(P().ScaleWidth() - P().TextWidth(texto) - 500);
-    P().SetCurrentY(P().CurrentY() + 300);
-    P().Print(texto);
-    const double y = P().CurrentY();
-    P().Line(300, y, P().ScaleWidth() - 300, y, P().ForeColor());
-    P().Print();
+    InfPrinter().SetCurrentX(InfPrinter().ScaleWidth() - InfPrinter().TextWidth(texto) - 500);
+    InfPrinter().SetCurrentY(InfPrinter().CurrentY() + 300);
+    InfPrinter().Print(texto);
+    const double y = InfPrinter().CurrentY();
+    InfPrinter().Line(300, y, InfPrinter().ScaleWidth() - 300, y, InfPrinter().ForeColor());
+    InfPrinter().Print();
 }
 
 void Imprime_Cabecera_Grid(ui::Grid& grid) {
-    P().SetFontBold(true);
-    const double h = LineHeight();
-    const double y0 = P().CurrentY();
-    const QColor face = ButtonFace();
-    for (const Box& b : GridBoxes(grid)) {
-        P().BoxFilled(b.x, y0, b.x + b.w, y0 + kAlto * h, face);
-        P().Box(b.x, y0, b.x + b.w, y0 + kAlto * h, P().ForeColor());
-        P().SetCurrentX(b.x + kSangria);
-        P().SetCurrentY(y0 + 0.2 * h);
-        P().Print(grid.TextMatrix(0, b.col));
+    InfPrinter().SetFontBold(true);
+    const double h = InfLineHeight();
+    const double y0 = InfPrinter().CurrentY();
+    const QColor face = InfButtonFace();
+    for (const InfBox& b : InfGridBoxes(grid)) {
+        InfPrinter().BoxFilled(b.x, y0, b.x + b.w, y0 + kInfAlto * h, face);
+        InfPrinter().Box(b.x, y0, b.x + b.w, y0 + kInfAlto * h, InfPrinter().ForeColor());
+        InfPrinter().SetCurrentX(b.x + kInfSangria);
+        InfPrinter().SetCurrentY(y0 + 0.2 * h);
+        InfPrinter().Print(grid.TextMatrix(0, b.col));
     }
-    P().SetCurrentY(y0 + kAlto * h);
+    InfPrinter().SetCurrentY(y0 + kInfAlto * h);
 }
 
 void Imprime_Fila_Grid(ui::Grid& grid) {
-    P().SetFontBold(true);
-    const double h = LineHeight();
-    const double y0 = P().CurrentY();
+    InfPrinter().SetFontBold(true);
+    const double h = InfLineHeight();
+    const double y0 = InfPrinter().CurrentY();
     const int row = grid.Row();
-    const QList<Box> boxes = GridBoxes(grid);
+    const QList<InfBox> boxes = InfGridBoxes(grid);
     int n = 1;
-    for (const Box& b : boxes)
-        n = std::max(n, PrintCell(grid.TextMatrix(row, b.col), b.x, b.w, b.w, y0 + 0.2 * h));
-    for (const Box& b : boxes) P().Box(b.x, y0, b.x + b.w, y0 + kAlto * h * n, P().ForeColor());
-    P().SetCurrentY(y0 + kAlto * h * n);
+    for (const InfBox& b : boxes)
+        n = std::max(n, InfPrintCell(grid.TextMatrix(row, b.col), b.x, b.w, b.w, y0 + 0.2 * h));
+    for (const InfBox& b : boxes) InfPrinter().Box(b.x, y0, b.x + b.w, y0 + kInfAlto * h * n, InfPrinter().ForeColor());
+    InfPrinter().SetCurrentY(y0 + kInfAlto * h * n);
 }
 
 void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
-    if (PrintsRunning() > 0) return;
-    ++PrintsRunning();
+    if (InfPrintsRunning() > 0) return;
+    ++InfPrintsRunning();
     struct Done {
-        ~Done() { --PrintsRunning(); }
+        ~Done() { --InfPrintsRunning(); }
     } done;
 
     QPointer<ui::Grid> alive(&grid);
-    P().SetScaleMode(print::vbTwips);
+    InfPrinter().SetScaleMode(print::vbTwips);
     Imprime_Titulo(titulo + QString::number(pagina));
     Imprime_Cabecera_Grid(grid);
     bool freshPage = false;
     for (int r = 1; r < grid.Rows();) {
-        if (P().CurrentY() < P().ScaleHeight() - kMargenInferior || freshPage) {
+        if (InfPrinter().CurrentY() < InfPrinter().ScaleHeight() - kInfMargenInferior || freshPage) {
             // A row too tall for an empty page is printed all the same, so
             // that the report always ends.
             grid.SetRow(r);
@@ -140,23 +140,23 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
             continue;
         }
         ++pagina;
-        P().NewPage();
+        InfPrinter().NewPage();
         Imprime_Titulo(titulo + QString::number(pagina));
-        P().Print();
-        P().Print();
+        InfPrinter().Print();
+        InfPrinter().Print();
         Imprime_Cabecera_Grid(grid);
         freshPage = true;
     }
     // The current cell ends on the last cell printed.
-    const QList<Box> boxes = GridBoxes(grid);
+    const QList<InfBox> boxes = InfGridBoxes(grid);
     if (!boxes.isEmpty()) grid.SetCol(boxes.last().col);
 }
 
 void Imprime_Listado_Ancho(QString& titulo) {
-    const double printable = P().ScaleWidth() - 800;
-    const double y0 = P().CurrentY();
-    const double h = LineHeight();
-    const QColor face = ButtonFace();
+    const double printable = InfPrinter().ScaleWidth() - 800;
+    const double y0 = InfPrinter().CurrentY();
+    const double h = InfLineHeight();
+    const QColor face = InfButtonFace();
     auto width = [](int c) { return c < Anchos_Listado.size() ? Anchos_Listado.at(c) : 0.0; };
     auto title = [](int c) { return c < Titulos_Listado.size() ? Titulos_Listado.at(c) : QString(); };
     int first = 1;
@@ -183,69 +183,69 @@ void Imprime_Listado_Ancho(QString& titulo) {
         double x = 400;
         for (int c = first; c < end; ++c) {
             const double w = width(c);
-            P().SetFontBold(true);
-            P().BoxFilled(x, y0, x + w, y0 + kAlto * h, face);
-            P().Box(x, y0, x + w, y0 + kAlto * h, P().ForeColor());
-            P().SetCurrentX(x + kSangria);
-            P().SetCurrentY(y0 + 0.2 * h);
-            P().Print(title(c));
-            P().SetFontBold(false);
-            double y = y0 + kAlto * h;
+            InfPrinter().SetFontBold(true);
+            InfPrinter().BoxFilled(x, y0, x + w, y0 + kInfAlto * h, face);
+            InfPrinter().Box(x, y0, x + w, y0 + kInfAlto * h, InfPrinter().ForeColor());
+            InfPrinter().SetCurrentX(x + kInfSangria);
+            InfPrinter().SetCurrentY(y0 + 0.2 * h);
+            InfPrinter().Print(title(c));
+            InfPrinter().SetFontBold(false);
+            double y = y0 + kInfAlto * h;
             for (int r = 1; r <= Num_Filas_Listado && r < Filas_Listado.size(); ++r) {
                 const Fila_Listado& fila = Filas_Listado.at(r);
                 const int lineas = std::max(1, fila.Lineas);
-                P().Box(x, y, x + w, y + kAlto * h * lineas, P().ForeColor());
+                InfPrinter().Box(x, y, x + w, y + kInfAlto * h * lineas, InfPrinter().ForeColor());
                 const QString text = c < fila.Celdas.size() ? fila.Celdas.at(c) : QString();
-                PrintCell(text, x, w, w - 150, y);
-                y += kAlto * h * lineas;
+                InfPrintCell(text, x, w, w - 150, y);
+                y += kInfAlto * h * lineas;
             }
             x += w;
         }
 
-        P().SetFontBold(true);
-        P().SetCurrentY(300);
-        P().SetCurrentX(P().ScaleWidth() - P().TextWidth(titulo) - 400);
-        P().Print(titulo);
+        InfPrinter().SetFontBold(true);
+        InfPrinter().SetCurrentY(300);
+        InfPrinter().SetCurrentX(InfPrinter().ScaleWidth() - InfPrinter().TextWidth(titulo) - 400);
+        InfPrinter().Print(titulo);
         titulo.chop(letter.size());
-        const double ty = P().CurrentY();
-        P().Line(400, ty, P().ScaleWidth() - 400, ty, P().ForeColor());
-        P().NewPage();
-        P().SetCurrentY(y0);
+        const double ty = InfPrinter().CurrentY();
+        InfPrinter().Line(400, ty, InfPrinter().ScaleWidth() - 400, ty, InfPrinter().ForeColor());
+        InfPrinter().NewPage();
+        InfPrinter().SetCurrentY(y0);
         if (last) break;
         first = end;
     }
 }
 
 void Imprime_Centrado(const QString& texto) {
-    P().SetCurrentX((P().ScaleWidth() - P().TextWidth(texto)) / 2);
-    P().Print(texto);
+    InfPrinter().SetCurrentX((InfPrinter().ScaleWidth() - InfPrinter().TextWidth(texto)) / 2);
+    InfPrinter().Print(texto);
 }
 
 void Imprime_Etiqueta_Valor(const QString& etiqueta, const QString& valor, double x, double y) {
-    P().SetCurrentX(x);
-    P().SetCurrentY(y);
-    P().SetFontBold(true);
-    P().Print(etiqueta);
-    P().SetCurrentY(y);
-    P().SetCurrentX(x + P().TextWidth(etiqueta));
-    P().SetFontBold(false);
-    P().Print(valor);
+    InfPrinter().SetCurrentX(x);
+    InfPrinter().SetCurrentY(y);
+    InfPrinter().SetFontBold(true);
+    InfPrinter().Print(etiqueta);
+    InfPrinter().SetCurrentY(y);
+    InfPrinter().SetCurrentX(x + InfPrinter().TextWidth(etiqueta));
+    InfPrinter().SetFontBold(false);
+    InfPrinter().Print(valor);
 }
 
 void Imprime_Lineas(double x, double y, const QString& texto) {
-    P().SetCurrentX(x);
-    P().SetCurrentY(y);
+    InfPrinter().SetCurrentX(x);
+    InfPrinter().SetCurrentY(y);
     if (texto.isEmpty()) return;
     QString line;
     for (int i = 0; i < texto.size(); ++i) {
         const QChar ch = texto.at(i);
         if (i == texto.size() - 1) {
             if (ch != u'\r' && ch != u'\n') line += ch;
-            P().SetCurrentX(x);
-            P().Print(line);
+            InfPrinter().SetCurrentX(x);
+            InfPrinter().Print(line);
         } else if (ch == u'\r') {
-            P().SetCurrentX(x);
-            P().Print(line);
+            InfPrinter().SetCurrentX(x);
+            InfPrinter().Print(line);
             line.clear();
         } else if (ch != u'\n') {
             line += ch;

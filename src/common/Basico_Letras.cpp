@@ -9,25 +9,25 @@ namespace Basico {
 
 namespace {
 
-int Value(const QString& digits) {
+int LetValue(const QString& digits) {
     bool ok = false;
     const int v = digits.trimmed().toInt(&ok);
     return ok && v >= 0 ? v : 0;
 }
 
-const char* const kUnidades[] = {"", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"};
-const char* const kDiez[] = {"diez", "once", "doce", "trece", "catorce", "quince",
+const char* const kLetUnidades[] = {"", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"};
+const char* const kLetDiez[] = {"diez", "once", "doce", "trece", "catorce", "quince",
                              "dieciseis", "diecisiete", "dieciocho", "diecinueve"};
-const char* const kDecenas[] = {"", "", "veinte", "treinta", "cuarenta", "cincuenta",
+const char* const kLetDecenas[] = {"", "", "veinte", "treinta", "cuarenta", "cincuenta",
                                 "sesenta", "setenta", "ochenta", "noventa"};
-const char* const kPrefijos[] = {"", "", "veinti", "treinta y ", "cuarenta y ", "cincuenta y ",
+const char* const kLetPrefijos[] = {"", "", "veinti", "treinta y ", "cuarenta y ", "cincuenta y ",
                                  "sesenta y ", "setenta y ", "ochenta y ", "noventa y "};
-const char* const kCientos[] = {"", "cien", "doscientos", "trescientos", "cuatrocientos", "quinientos",
+const char* const kLetCientos[] = {"", "cien", "doscientos", "trescientos", "cuatrocientos", "quinientos",
                                 "seiscientos", "setecientos", "ochocientos", "novecientos"};
 
 // Words of a digit text of up to six digits (a multiple of three long):
 // thousands joined with "mil " / " mil " as they always were.
-QString MilesEnLetra(const QString& digits) {
+QString LetMiles(const QString& digits) {
     QString words;
     const int groups = int(digits.size()) / 3;
     for (int g = 0; g < groups; ++g) {
@@ -45,22 +45,22 @@ QString MilesEnLetra(const QString& digits) {
 
 // Words of a whole-number digit text (a multiple of three long): from one
 // million up, "un millón" / "... millones" before the words of the rest.
-QString EnteroEnLetra(const QString& digits) {
-    if (digits.size() <= 6) return MilesEnLetra(digits);
+QString LetEntero(const QString& digits) {
+    if (digits.size() <= 6) return LetMiles(digits);
     const QString millions = digits.left(digits.size() - 6);
     const QString rest = digits.right(6);
-    QString m = EnteroEnLetra(millions);
+    QString m = LetEntero(millions);
     QString words;
     if (m == QLatin1String("uno"))
         words = QStringLiteral("un millón");
     else if (!m.isEmpty())
         words = m.trimmed() + QStringLiteral(" millones");
-    const QString r = MilesEnLetra(rest);
+    const QString r = LetMiles(rest);
     if (words.isEmpty()) return r;
     return words + u' ' + r;
 }
 
-QString PadToThrees(QString digits) {
+QString LetPadToThrees(QString digits) {
     while (digits.size() % 3 != 0) digits.prepend(u'0');
     return digits;
 }
@@ -68,28 +68,28 @@ QString PadToThrees(QString digits) {
 }  // namespace
 
 QString Letra_Unidad(const QString& cifra) {
-    const int n = Value(cifra);
-    return n <= 9 ? QLatin1String(kUnidades[n]) : QString();
+    const int n = LetValue(cifra);
+    return n <= 9 ? QLatin1String(kLetUnidades[n]) : QString();
 }
 
 QString Letra_Decena(const QString& cifras) {
-    const int n = Value(cifras);
+    const int n = LetValue(cifras);
     if (n > 99) return QString();
     if (n < 10) return Letra_Unidad(cifras.mid(1, 1));
-    if (n < 20) return QLatin1String(kDiez[n - 10]);
+    if (n < 20) return QLatin1String(kLetDiez[n - 10]);
     const QString unit = Letra_Unidad(cifras.mid(1, 1));
     const int tens = n / 10;
-    return unit.isEmpty() ? QString::fromLatin1(kDecenas[tens]) : QLatin1String(kPrefijos[tens]) + unit;
+    return unit.isEmpty() ? QString::fromLatin1(kLetDecenas[tens]) : QLatin1String(kLetPrefijos[tens]) + unit;
 }
 
 QString Letra_Centena(const QString& cifras) {
-    const int n = Value(cifras);
+    const int n = LetValue(cifras);
     if (n > 999) return QString();
     if (n < 100) return Letra_Decena(cifras.right(2));
     const QString w = Letra_Decena(cifras.right(2));
     const int hundreds = n / 100;
-    if (w.isEmpty()) return QLatin1String(kCientos[hundreds]);
-    return (hundreds == 1 ? QStringLiteral("ciento") : QString::fromLatin1(kCientos[hundreds])) + u' ' + w;
+    if (w.isEmpty()) return QLatin1String(kLetCientos[hundreds]);
+    return (hundreds == 1 ? QStringLiteral("ciento") : QString::fromLatin1(kLetCientos[hundreds])) + u' ' + w;
 }
 
 QString Importe_En_Letra(double importe) {
@@ -108,8 +108,8 @@ QString Importe_En_Letra(double importe) {
     const qsizetype dot = text.indexOf(u'.');
     const QString whole = dot < 0 ? text : text.left(dot);
     const QString decimals = dot < 0 ? QString() : text.mid(dot + 1);
-    words += whole.isEmpty() ? QString() : EnteroEnLetra(PadToThrees(whole));
-    const QString cents = decimals.isEmpty() ? QString() : EnteroEnLetra(PadToThrees(decimals));
+    words += whole.isEmpty() ? QString() : LetEntero(LetPadToThrees(whole));
+    const QString cents = decimals.isEmpty() ? QString() : LetEntero(LetPadToThrees(decimals));
     if (!cents.isEmpty()) words += QStringLiteral(" con ") + cents;
     return words;
 }

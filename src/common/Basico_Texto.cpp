@@ -12,67 +12,67 @@ namespace Basico {
 
 namespace {
 
-print::PrinterObject& P() { return print::Printer(); }
+print::PrinterObject& TxtPrinter() { return print::Printer(); }
 
-enum class Wrap { Plain, Justified };
+enum class TxtWrap { Plain, Justified };
 
 // The wrapping shared by the two printers: a word goes to the next line when
 // it would reach the width.
-void PrintWrapped(const QString& texto, double ancho, double x, int& lineas, Wrap mode) {
+void TxtPrintWrapped(const QString& texto, double ancho, double x, int& lineas, TxtWrap mode) {
     const QString t = texto + u' ';
     lineas = 1;
     QString word, line;
     double used = 0;
-    P().SetCurrentX(x);
+    TxtPrinter().SetCurrentX(x);
     for (const QChar ch : t) {
         if (ch == u'\n') {
             line += word;
-            P().SetCurrentX(x);
-            P().Print(line);   // a paragraph's last line is never spread
+            TxtPrinter().SetCurrentX(x);
+            TxtPrinter().Print(line);   // a paragraph's last line is never spread
             line.clear();
             word.clear();
             ++lineas;
             used = 0;
         } else if (ch == u' ') {
-            if (P().TextWidth(word) + used >= ancho) {
-                P().SetCurrentX(x);
-                if (mode == Wrap::Justified)
+            if (TxtPrinter().TextWidth(word) + used >= ancho) {
+                TxtPrinter().SetCurrentX(x);
+                if (mode == TxtWrap::Justified)
                     Imprime_Linea_Justificada(line, ancho);
                 else
-                    P().Print(line);
+                    TxtPrinter().Print(line);
                 line.clear();
                 ++lineas;
                 used = 0;
             }
             line += word + u' ';
-            used += P().TextWidth(word + u' ');
+            used += TxtPrinter().TextWidth(word + u' ');
             word.clear();
         } else if (ch != u'\r') {
             word += ch;
         }
     }
-    P().SetCurrentX(x);
-    P().Print(line);
+    TxtPrinter().SetCurrentX(x);
+    TxtPrinter().Print(line);
 }
 
 }  // namespace
 
 void Imprime_Memo(const QString& texto, double ancho, double x, int& lineas) {
-    PrintWrapped(texto, ancho, x, lineas, Wrap::Plain);
+    TxtPrintWrapped(texto, ancho, x, lineas, TxtWrap::Plain);
 }
 
 void Imprime_Memo_Justificado(const QString& texto, double ancho, double x, int& lineas) {
-    PrintWrapped(texto, ancho, x, lineas, Wrap::Justified);
+    TxtPrintWrapped(texto, ancho, x, lineas, TxtWrap::Justified);
 }
 
 void Imprime_Linea_Justificada(const QString& linea, double ancho) {
     const QStringList words = linea.split(u' ', Qt::SkipEmptyParts);
     if (words.isEmpty()) {
-        P().Print(QString());
+        TxtPrinter().Print(QString());
         return;
     }
     if (words.size() == 1) {
-        P().Print(words.first());
+        TxtPrinter().Print(words.first());
         return;
     }
     const int gaps = int(words.size()) - 1;
@@ -91,15 +91,15 @@ void Imprime_Linea_Justificada(const QString& linea, double ancho) {
     int narrow = 1, wide = 0;
     QString candidate = build(narrow, wide);
     constexpr int kMaxGap = 2000;
-    while (P().TextWidth(candidate) < ancho) {
-        if (P().TextWidth(QString(narrow + 1, u' ')) >= ancho || narrow >= kMaxGap) break;
+    while (TxtPrinter().TextWidth(candidate) < ancho) {
+        if (TxtPrinter().TextWidth(QString(narrow + 1, u' ')) >= ancho || narrow >= kMaxGap) break;
         if (++wide > gaps) {
             ++narrow;
             wide = 1;
         }
         candidate = build(narrow, wide);
     }
-    P().Print(candidate);
+    TxtPrinter().Print(candidate);
 }
 
 int Cuenta_Lineas_Memo(const QString& texto, double ancho, double x) {
@@ -107,14 +107,14 @@ int Cuenta_Lineas_Memo(const QString& texto, double ancho, double x) {
     int lineas = 1;
     QString word;
     double used = 0;
-    P().SetCurrentX(x);
+    TxtPrinter().SetCurrentX(x);
     for (const QChar ch : t) {
         if (ch == u'\n') {
             word.clear();
             ++lineas;
             used = 0;
         } else if (ch == u' ') {
-            const double w = P().TextWidth(word + u' ');
+            const double w = TxtPrinter().TextWidth(word + u' ');
             if (w + used >= ancho) {
                 ++lineas;
                 used = 0;
@@ -129,19 +129,19 @@ int Cuenta_Lineas_Memo(const QString& texto, double ancho, double x) {
 }
 
 QString Recorta_Texto(QString& texto, double ancho) {
-    while (!texto.isEmpty() && P().TextWidth(texto) > ancho) texto.chop(1);
+    while (!texto.isEmpty() && TxtPrinter().TextWidth(texto) > ancho) texto.chop(1);
     return texto;
 }
 
 QString Ajusta_Texto(QString& texto, double ancho, int izquierda) {
-    if (P().TextWidth(texto) > ancho) return Recorta_Texto(texto, ancho);
-    double width = P().TextWidth(texto);
+    if (TxtPrinter().TextWidth(texto) > ancho) return Recorta_Texto(texto, ancho);
+    double width = TxtPrinter().TextWidth(texto);
     while (width < ancho) {
         if (izquierda != 0)
             texto.prepend(u' ');
         else
             texto.append(u' ');
-        const double wider = P().TextWidth(texto);
+        const double wider = TxtPrinter().TextWidth(texto);
         if (wider <= width) break;   // a blank that takes no room: stop
         width = wider;
     }
@@ -149,11 +149,11 @@ QString Ajusta_Texto(QString& texto, double ancho, int izquierda) {
 }
 
 void Fija_Fuente_Impresora(const Fuente& fuente) {
-    P().SetFontBold(fuente.Negrita);
-    P().SetFontItalic(fuente.Cursiva);
-    P().SetFontName(fuente.Nombre);
-    P().SetFontSize(fuente.Tamano);
-    P().SetFontUnderline(fuente.Subrayada);
+    TxtPrinter().SetFontBold(fuente.Negrita);
+    TxtPrinter().SetFontItalic(fuente.Cursiva);
+    TxtPrinter().SetFontName(fuente.Nombre);
+    TxtPrinter().SetFontSize(fuente.Tamano);
+    TxtPrinter().SetFontUnderline(fuente.Subrayada);
 }
 
 Fuente Elige_Fuente(const Fuente& fuente) {

@@ -12,7 +12,7 @@
 #include "platform/files/Paths.h"
 
 namespace {
-const QString kParent = QStringLiteral("..");
+const QString kPickerParent = QStringLiteral("..");
 }
 
 PickerLists::PickerLists(QWidget* parent) {
@@ -32,7 +32,7 @@ PickerLists::PickerLists(QWidget* parent) {
     QObject::connect(Dir1, &QListWidget::itemActivated, parent, [this](QListWidgetItem* item) {
         if (!item) return;
         QDir dir(folder_);
-        if (item->text() == kParent ? dir.cdUp() : dir.cd(item->text())) SetFolder(dir.path());
+        if (item->text() == kPickerParent ? dir.cdUp() : dir.cd(item->text())) SetFolder(dir.path());
     });
     QObject::connect(File1, &QListWidget::itemClicked, parent, [this](QListWidgetItem*) {
         if (onFileClicked) onFileClicked();
@@ -74,7 +74,7 @@ void PickerLists::Fill() {
     Dir1->clear();
     File1->clear();
     QDir dir(folder_);
-    if (!dir.isRoot()) Dir1->addItem(kParent);
+    if (!dir.isRoot()) Dir1->addItem(kPickerParent);
     Dir1->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
     if (!patterns_.isEmpty()) dir.setNameFilters(patterns_);   // matched ignoring case
     File1->addItems(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));

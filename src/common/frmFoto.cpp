@@ -27,16 +27,16 @@ GARVENDO_FORM_IMPL(FrmFoto, frmFoto)
 namespace {
 
 // The preview frame, in twips.
-constexpr int kMarcoAncho = 8895;
-constexpr int kMarcoAlto = 5175;
+constexpr int kFotoMarcoAncho = 8895;
+constexpr int kFotoMarcoAlto = 5175;
 // Fotografias.Ruta holds this many characters.
-constexpr int kRutaMaxima = 100;
+constexpr int kFotoRutaMaxima = 100;
 
-void SetCaptionOf(ui::Form& form, const QString& path) {
+void FotoSetCaption(ui::Form& form, const QString& path) {
     if (auto* label = form.Ctl<QLabel>(QStringLiteral("lblRuta"))) label->setText(path);
 }
 
-QString TextOf(ui::Form& form, const QString& control) {
+QString FotoTextOf(ui::Form& form, const QString& control) {
     auto* box = form.Ctl<QLineEdit>(control);
     return box ? box->text() : QString();
 }
@@ -71,7 +71,7 @@ void FrmFoto::Build(QWidget* top) {
     Picture1 = new QFrame(top);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFrameShape(QFrame::StyledPanel);
-    Picture1->setFixedSize(ui::twips(kMarcoAncho), ui::twips(kMarcoAlto));
+    Picture1->setFixedSize(ui::twips(kFotoMarcoAncho), ui::twips(kFotoMarcoAlto));
     Image1 = new QLabel(Picture1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->hide();
@@ -144,26 +144,26 @@ void FrmFoto::Acepta_Foto() {
         return;
     }
     const QString path = lists_->SelectedPath();
-    if ((Tipo == 2 || Tipo == 3) && path.size() > kRutaMaxima) {
+    if ((Tipo == 2 || Tipo == 3) && path.size() > kFotoRutaMaxima) {
         ui::MsgBox(QStringLiteral("La ruta de la fotografía tiene más de %1 caracteres y no se puede guardar. "
                                   "Copie la fotografía a una carpeta de ruta más corta.")
-                       .arg(kRutaMaxima),
+                       .arg(kFotoRutaMaxima),
                    ui::vbExclamation, QStringLiteral("Atención"));
         return;
     }
     switch (Tipo) {
     case 2:
-        SetCaptionOf(frmVehiculos(), path);
+        FotoSetCaption(frmVehiculos(), path);
         frmVehiculos().Dibuja_Imagen();
-        Graba_Fotografia(TextOf(frmVehiculos(), QStringLiteral("txtReferencia")), path);
+        Graba_Fotografia(FotoTextOf(frmVehiculos(), QStringLiteral("txtReferencia")), path);
         break;
     case 3:
-        SetCaptionOf(frmAparato(), path);
+        FotoSetCaption(frmAparato(), path);
         frmAparato().Dibuja_Imagen();
-        Graba_Fotografia(TextOf(frmAparato(), QStringLiteral("txtNSerie")), path);
+        Graba_Fotografia(FotoTextOf(frmAparato(), QStringLiteral("txtNSerie")), path);
         break;
     case 4:
-        SetCaptionOf(frmLogoTicket(), path);
+        FotoSetCaption(frmLogoTicket(), path);
         break;
     default:
         break;
@@ -177,16 +177,16 @@ void FrmFoto::Acepta_Logo() {
         ui::MsgBox(QStringLiteral("Ha de seleccionar un archivo."), ui::vbOKOnly, QStringLiteral("Garvendo"));
         return;
     }
-    SetCaptionOf(frmConfImp(), lists_->SelectedPath());
+    FotoSetCaption(frmConfImp(), lists_->SelectedPath());
     frmConfImp().Nuevo_Dibuja();
     Close();
 }
 
 void FrmFoto::Sin_Foto() {
     if (Tipo == 4) {
-        SetCaptionOf(frmLogoTicket(), QString());
+        FotoSetCaption(frmLogoTicket(), QString());
     } else if (Tipo == 3) {
-        SetCaptionOf(frmAparato(), QString());
+        FotoSetCaption(frmAparato(), QString());
         frmAparato().Dibuja_Imagen();
     }
     Close();

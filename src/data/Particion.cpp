@@ -11,15 +11,15 @@ namespace Particion {
 
 namespace {
 
-void SetError(QString* error, const QString& text) {
+void ParSetError(QString* error, const QString& text) {
     if (error) *error = text;
 }
 
 // Writes one volume whole, under a temporary name first.
-bool WriteVolume(long n, const QByteArray& bytes, QString* error) {
+bool ParWriteVolume(long n, const QByteArray& bytes, QString* error) {
     QSaveFile out(Basico::Ruta_Fichero(Nombre_Volumen(n)));
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        SetError(error, QStringLiteral("No se pudo escribir el volumen %1: %2").arg(Nombre_Volumen(n), out.errorString()));
+        ParSetError(error, QStringLiteral("No se pudo escribir el volumen %1: %2").arg(Nombre_Volumen(n), out.errorString()));
         return false;
     }
     return true;
@@ -31,12 +31,12 @@ QString Nombre_Volumen(long n) { return QString::number(n) + QStringLiteral(".pa
 
 long Divide_Fichero(const QString& fichero, long tamano, QString* error) {
     if (tamano <= 0) {
-        SetError(error, QStringLiteral("Tamaño de volumen no válido."));
+        ParSetError(error, QStringLiteral("Tamaño de volumen no válido."));
         return 0;
     }
     QFile in(Basico::Ruta_Fichero(fichero));
     if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly)) {
-        SetError(error, QStringLiteral("No se puede leer el fichero %1: %2").arg(fichero, in.errorString()));
+        ParSetError(error, QStringLiteral("No se puede leer el fichero %1: %2").arg(fichero, in.errorString()));
         return 0;
     }
     const qint64 size = in.size();
@@ -45,37 +45,37 @@ long Divide_Fichero(const QString& fichero, long tamano, QString* error) {
         const qint64 want = n <= full ? tamano : size % tamano;
         const QByteArray bytes = in.read(want);
         if (bytes.size() != want) {
-            SetError(error, QStringLiteral("No se puede leer el fichero %1: %2").arg(fichero, in.errorString()));
+            ParSetError(error, QStringLiteral("No se puede leer el fichero %1: %2").arg(fichero, in.errorString()));
             return 0;
         }
-        if (!WriteVolume(n, bytes, error)) return 0;
+        if (!ParWriteVolume(n, bytes, error)) return 0;
     }
     return full + 1;
 }
 
 bool Une_Fichero(const QString& fichero, long partes, long tamano, QString* error) {
     if (partes < 1) {
-        SetError(error, QStringLiteral("No hay volúmenes que unir."));
+        ParSetError(error, QStringLiteral("No hay volúmenes que unir."));
         return false;
     }
     const QString target = Basico::Ruta_Fichero(fichero);
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly)) {
-        SetError(error, QStringLiteral("No se puede crear el fichero %1: %2").arg(fichero, out.errorString()));
+        ParSetError(error, QStringLiteral("No se puede crear el fichero %1: %2").arg(fichero, out.errorString()));
         return false;
     }
     for (long n = 1; n <= partes; ++n) {
         QFile volume(Basico::Ruta_Fichero(Nombre_Volumen(n)));
         if (!QFileInfo(volume.fileName()).isFile() || !volume.open(QIODevice::ReadOnly)) {
-            SetError(error, QStringLiteral("No se puede leer el volumen %1.").arg(Nombre_Volumen(n)));
+            ParSetError(error, QStringLiteral("No se puede leer el volumen %1.").arg(Nombre_Volumen(n)));
             out.cancelWriting();
             return false;
         }
         // Every volume but the last is taken at its full size.
         const QByteArray bytes = n < partes ? volume.read(tamano) : volume.readAll();
         if ((n < partes && bytes.size() != tamano) || out.write(bytes) != bytes.size()) {
-            SetError(error, n < partes && bytes.size() != tamano
+            ParSetError(error, n < partes && bytes.size() != tamano
                                 ? QStringLiteral("El volumen %1 está incompleto.").arg(Nombre_Volumen(n))
                                 : QStringLiteral("No se puede escribir el fichero %1: %2").arg(fichero, out.errorString()));
             out.cancelWriting();
@@ -93,7 +93,7 @@ bool Une_Fichero(const QString& fichero, long partes, long tamano, QString* erro
             base.Close();
             db::Err::Clear();
             if (locked) {
-                SetError(error, QStringLiteral("La base de datos %1 está en uso en otro puesto; inténtelo más tarde.").arg(fichero));
+                ParSetError(error, QStringLiteral("La base de datos %1 está en uso en otro puesto; inténtelo más tarde.").arg(fichero));
                 out.cancelWriting();
                 return false;
             }
@@ -107,7 +107,7 @@ bool Une_Fichero(const QString& fichero, long partes, long tamano, QString* erro
         db::Err::Clear();
     }
     if (!done) {
-        SetError(error, QStringLiteral("No se puede escribir el fichero %1: %2").arg(fichero, out.errorString()));
+        ParSetError(error, QStringLiteral("No se puede escribir el fichero %1: %2").arg(fichero, out.errorString()));
         return false;
     }
     return true;

@@ -16,21 +16,21 @@ namespace copia {
 
 namespace {
 
-const QString kAtencion = QStringLiteral("Atención");
+const QString kCopiaAtencion = QStringLiteral("Atención");
 
 // The folder standing for drive A:, "" when none is named or it is missing.
-QString Unidad() {
+QString CopiaUnidad() {
     const QString folder = files::DriveFolder(QStringLiteral("A"));
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
-QString EnUnidad(const QString& name) { return files::DrivePath(QStringLiteral("a:\\") + name); }
+QString CopiaEnUnidad(const QString& name) { return files::DrivePath(QStringLiteral("a:\\") + name); }
 
-void Fallo(const Miembro& m) {
-    if (!m.fallo.isEmpty()) ui::MsgBox(m.fallo, ui::vbCritical, kAtencion);
+void CopiaFallo(const Miembro& m) {
+    if (!m.fallo.isEmpty()) ui::MsgBox(m.fallo, ui::vbCritical, kCopiaAtencion);
 }
 
-void Error(const Miembro& m, const QString& description) {
+void CopiaError(const Miembro& m, const QString& description) {
     ui::MsgBox(description, m.estiloError, m.tituloError);
 }
 
@@ -61,7 +61,7 @@ bool CopiaEntera(const QString& from, const QString& to, QString& error) {
 }
 
 // Splits the file while no other workstation can write to it.
-long Divide(const Miembro& m, QString& error) {
+long CopiaDivide(const Miembro& m, QString& error) {
     db::Database base;
     if (m.fichero.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) {
         db::Err::Clear();
@@ -98,47 +98,47 @@ bool Lee_Num_Parts(const QString& path, long& partes, QString& marca) {
 
 bool Graba(const Miembro& m) {
     QString error;
-    const long partes = Divide(m, error);
+    const long partes = CopiaDivide(m, error);
     if (partes < 1) {
-        Error(m, error);
+        CopiaError(m, error);
         return false;
     }
     const int seguir =
         ui::MsgBox(QStringLiteral("Asegúrese de disponer de ") + QString::number(partes) +
                        QStringLiteral(" diskette(s) vacíos. ¿Continuar?"),
-                   ui::vbYesNo + ui::vbQuestion, kAtencion);
+                   ui::vbYesNo + ui::vbQuestion, kCopiaAtencion);
     if (seguir != ui::vbYes) {
-        Fallo(m);
+        CopiaFallo(m);
         return false;
     }
     for (long n = 1; n <= partes; ++n) {
         const int ok = ui::MsgBox(QStringLiteral("Introduzca el diskette ") + QString::number(n),
                                   ui::vbOKCancel + ui::vbExclamation, m.tituloDiskette);
         if (ok != ui::vbOK) {
-            Fallo(m);
+            CopiaFallo(m);
             return false;
         }
-        if (Unidad().isEmpty()) {   // no drive A:, as with no diskette in it
+        if (CopiaUnidad().isEmpty()) {   // no drive A:, as with no diskette in it
             if (m.fallo.isEmpty())
-                Error(m, QStringLiteral("La unidad A: no está disponible."));
+                CopiaError(m, QStringLiteral("La unidad A: no está disponible."));
             else
-                Fallo(m);
+                CopiaFallo(m);
             return false;
         }
         const QString volumen = Particion::Nombre_Volumen(n);
-        if (!CopiaEntera(Basico::Ruta_Fichero(volumen), EnUnidad(volumen), error)) {
-            Error(m, error);
+        if (!CopiaEntera(Basico::Ruta_Fichero(volumen), CopiaEnUnidad(volumen), error)) {
+            CopiaError(m, error);
             return false;
         }
         files::ItemWriter index;
         index.Number(partes);
         index.Line(m.marca);
-        if (!index.Save(EnUnidad(QStringLiteral("Num_Parts")))) {
-            Error(m, QStringLiteral("No se puede escribir el índice de la copia en la unidad A:."));
+        if (!index.Save(CopiaEnUnidad(QStringLiteral("Num_Parts")))) {
+            CopiaError(m, QStringLiteral("No se puede escribir el índice de la copia en la unidad A:."));
             return false;
         }
     }
-    if (!m.exito.isEmpty()) ui::MsgBox(m.exito, ui::vbInformation, kAtencion);
+    if (!m.exito.isEmpty()) ui::MsgBox(m.exito, ui::vbInformation, kCopiaAtencion);
     return true;
 }
 
@@ -149,22 +149,22 @@ bool Restaura(const Miembro& m) {
     // drive; false when the user gives up (or there is no drive).
     auto espera = [&](long n) {
         const QString volumen = Particion::Nombre_Volumen(n);
-        while (!(marca == m.marca && !Unidad().isEmpty() && QFileInfo(EnUnidad(volumen)).isFile())) {
+        while (!(marca == m.marca && !CopiaUnidad().isEmpty() && QFileInfo(CopiaEnUnidad(volumen)).isFile())) {
             const QString prompt = QStringLiteral("Introduzca el diskette nº ") + QString::number(n);
-            if (ui::MsgBox(prompt, ui::vbOKCancel + ui::vbExclamation, kAtencion) != ui::vbOK) {
-                Fallo(m);
+            if (ui::MsgBox(prompt, ui::vbOKCancel + ui::vbExclamation, kCopiaAtencion) != ui::vbOK) {
+                CopiaFallo(m);
                 return false;
             }
-            if (Unidad().isEmpty()) {
+            if (CopiaUnidad().isEmpty()) {
                 if (m.fallo.isEmpty())
-                    Error(m, QStringLiteral("La unidad A: no está disponible."));
+                    CopiaError(m, QStringLiteral("La unidad A: no está disponible."));
                 else
-                    Fallo(m);
+                    CopiaFallo(m);
                 return false;
             }
-            if (QFileInfo(EnUnidad(volumen)).isFile() &&
-                !Lee_Num_Parts(EnUnidad(QStringLiteral("Num_Parts")), partes, marca)) {
-                Error(m, QStringLiteral("No se puede leer el índice de la copia (Num_Parts) en la unidad A:."));
+            if (QFileInfo(CopiaEnUnidad(volumen)).isFile() &&
+                !Lee_Num_Parts(CopiaEnUnidad(QStringLiteral("Num_Parts")), partes, marca)) {
+                CopiaError(m, QStringLiteral("No se puede leer el índice de la copia (Num_Parts) en la unidad A:."));
                 return false;
             }
         }
@@ -176,17 +176,17 @@ bool Restaura(const Miembro& m) {
         if (!espera(n)) return false;
         QString error;
         const QString volumen = Particion::Nombre_Volumen(n);
-        if (!CopiaEntera(EnUnidad(volumen), Basico::Ruta_Fichero(volumen), error)) {
-            Error(m, error);
+        if (!CopiaEntera(CopiaEnUnidad(volumen), Basico::Ruta_Fichero(volumen), error)) {
+            CopiaError(m, error);
             return false;
         }
     }
     QString error;
     if (!Particion::Une_Fichero(m.fichero, partes, Particion::kTamanoVolumen, &error)) {
-        Error(m, error);
+        CopiaError(m, error);
         return false;
     }
-    if (!m.exito.isEmpty()) ui::MsgBox(m.exito, ui::vbInformation, kAtencion);
+    if (!m.exito.isEmpty()) ui::MsgBox(m.exito, ui::vbInformation, kCopiaAtencion);
     return true;
 }
 
@@ -194,9 +194,9 @@ bool Restaura(const Miembro& m) {
 
 namespace {
 
-const QString kPrograma = QStringLiteral("Garvendo");
+const QString kCopiaPrograma = QStringLiteral("Garvendo");
 
-copia::Miembro Base(QString fallo, QString exito) {
+copia::Miembro CopiaBase(QString fallo, QString exito) {
     copia::Miembro m;
     m.fichero = QStringLiteral("Ventas.mdb");
     m.marca = QStringLiteral("Gral");
@@ -204,12 +204,12 @@ copia::Miembro Base(QString fallo, QString exito) {
     m.exito = std::move(exito);
     m.tituloDiskette = QStringLiteral("Atención");
     m.estiloError = ui::vbOKOnly;
-    m.tituloError = kPrograma;
+    m.tituloError = kCopiaPrograma;
     return m;
 }
 
-copia::Miembro Ano(int ano, QString fallo, QString exito) {
-    copia::Miembro m = Base(std::move(fallo), std::move(exito));
+copia::Miembro CopiaAno(int ano, QString fallo, QString exito) {
+    copia::Miembro m = CopiaBase(std::move(fallo), std::move(exito));
     m.fichero = QString::number(ano) + QStringLiteral(".mdb");
     m.marca = QString::number(ano);
     return m;
@@ -218,22 +218,22 @@ copia::Miembro Ano(int ano, QString fallo, QString exito) {
 }  // namespace
 
 void FrmDirCopia::GrabaBase() {
-    copia::Graba(Base(QStringLiteral("No se grabó correctamente la base actual."),
-                      QStringLiteral("La Base de Datos Actual, fue copiada correctamente.")));
+    copia::Graba(CopiaBase(QStringLiteral("No se grabó correctamente la base actual."),
+                      QStringLiteral("La CopiaBase de Datos Actual, fue copiada correctamente.")));
 }
 
 void FrmDirCopia::Copiar() {
-    copia::Graba(Ano(iAno, QStringLiteral("No se copió correctamente el año seleccionado."),
+    copia::Graba(CopiaAno(iAno, QStringLiteral("No se copió correctamente el año seleccionado."),
                      QStringLiteral("El año seleccionado, fue copiado correctamente.")));
 }
 
 void FrmDirCopia::RestauraBase() {
-    copia::Restaura(Base(QStringLiteral("No se restauró correctamente la base."),
-                         QStringLiteral("La Base de Datos Actual, fue restaurada correctamente.")));
+    copia::Restaura(CopiaBase(QStringLiteral("No se restauró correctamente la base."),
+                         QStringLiteral("La CopiaBase de Datos Actual, fue restaurada correctamente.")));
 }
 
 void FrmDirCopia::RestauraAno() {
-    copia::Miembro m = Ano(iAno, QStringLiteral("No se restauró correctamente el año seleccionado."),
+    copia::Miembro m = CopiaAno(iAno, QStringLiteral("No se restauró correctamente el año seleccionado."),
                            QStringLiteral("El año seleccionado, fue restaurado correctamente."));
     m.estiloError = ui::vbCritical;
     m.tituloError = QStringLiteral("Atención");

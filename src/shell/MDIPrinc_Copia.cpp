@@ -9,9 +9,9 @@
 
 namespace {
 
-copia::Miembro Ventas() {
+copia::Miembro CopiaVentas() {
     copia::Miembro m;
-    m.fichero = QStringLiteral("Ventas.mdb");
+    m.fichero = QStringLiteral("CopiaVentas.mdb");
     m.marca = QStringLiteral("Gral");
     m.tituloDiskette = QStringLiteral("Garvendo");
     m.estiloError = ui::vbOKOnly;
@@ -21,10 +21,10 @@ copia::Miembro Ventas() {
 
 }  // namespace
 
-void FrmMDIPrinc::GrabaBase() { copia::Graba(Ventas()); }
+void FrmMDIPrinc::GrabaBase() { copia::Graba(CopiaVentas()); }
 
 void FrmMDIPrinc::RestauraBase() {
-    copia::Miembro m = Ventas();
+    copia::Miembro m = CopiaVentas();
     m.tituloDiskette = QStringLiteral("Atención");
     copia::Restaura(m);
 }

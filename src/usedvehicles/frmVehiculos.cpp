@@ -16,8 +16,8 @@ GARVENDO_FORM_IMPL(FrmVehiculos, frmVehiculos)
 namespace {
 
 // The photo frame, in twips.
-constexpr int kFotoAncho = 4800;
-constexpr int kFotoAlto = 3600;
+constexpr int kVehiculoFotoAncho = 4800;
+constexpr int kVehiculoFotoAlto = 3600;
 
 // The used-vehicle columns after ID, in the order they are added.
 const char* const kVehicleColumns[][2] = {
@@ -61,7 +61,7 @@ void FrmVehiculos::Build(QWidget* top) {
     auto* frame = new QFrame(top);
     frame->setObjectName(QStringLiteral("Picture1"));
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFixedSize(ui::twips(kFotoAncho), ui::twips(kFotoAlto));
+    frame->setFixedSize(ui::twips(kVehiculoFotoAncho), ui::twips(kVehiculoFotoAlto));
     auto* image = new QLabel(frame);
     image->setObjectName(QStringLiteral("Image1"));
     image->hide();

@@ -18,8 +18,8 @@ GARVENDO_FORM_IMPL(FrmAparato, frmAparato)
 namespace {
 
 // The photo frame, in twips.
-constexpr int kFotoAncho = 4800;
-constexpr int kFotoAlto = 3600;
+constexpr int kAparatoFotoAncho = 4800;
+constexpr int kAparatoFotoAlto = 3600;
 
 // Adds the columns ("Name TYPE") to Aparatos, one statement each; a column
 // that exists makes its statement fail and changes nothing.
@@ -53,7 +53,7 @@ void FrmAparato::Build(QWidget* top) {
     auto* frame = new QFrame(top);
     frame->setObjectName(QStringLiteral("Picture1"));
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFixedSize(ui::twips(kFotoAncho), ui::twips(kFotoAlto));
+    frame->setFixedSize(ui::twips(kAparatoFotoAncho), ui::twips(kAparatoFotoAlto));
     auto* image = new QLabel(frame);
     image->setObjectName(QStringLiteral("Image1"));
     image->hide();

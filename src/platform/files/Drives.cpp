@@ -10,7 +10,7 @@ namespace files {
 namespace {
 
 // "a", "A:", "a:\" -> "A"; "" for anything else.
-QString Letter(const QString& drive) {
+QString DriveLetter(const QString& drive) {
     static const QRegularExpression re(QStringLiteral("^([A-Za-z]):?[\\\\/]?$"));
     const auto m = re.match(drive.trimmed());
     return m.hasMatch() ? m.captured(1).toUpper() : QString();
@@ -19,14 +19,14 @@ QString Letter(const QString& drive) {
 }  // namespace
 
 QString DriveFolder(const QString& drive) {
-    const QString key = Letter(drive);
+    const QString key = DriveLetter(drive);
     if (key.isEmpty()) return QString();
     ItemReader r;
     if (!r.Open(FindExisting(Join(ProgramFolder(), QStringLiteral("Unidades.ini"))))) return QString();
     while (!r.AtEnd()) {
         const QString name = r.NextText();
         const QString folder = r.NextText();
-        if (Letter(name) == key && !folder.trimmed().isEmpty()) return folder.trimmed();
+        if (DriveLetter(name) == key && !folder.trimmed().isEmpty()) return folder.trimmed();
     }
     return QString();
 }
