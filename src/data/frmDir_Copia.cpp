@@ -219,7 +219,7 @@ copia::Miembro CopiaAno(int ano, QString fallo, QString exito) {
 
 void FrmDirCopia::GrabaBase() {
     copia::Graba(CopiaBase(QStringLiteral("No se grabó correctamente la base actual."),
-                      QStringLiteral("La CopiaBase de Datos Actual, fue copiada correctamente.")));
+                      QStringLiteral("La Base de Datos Actual, fue copiada correctamente.")));
 }
 
 void FrmDirCopia::Copiar() {
@@ -229,7 +229,7 @@ void FrmDirCopia::Copiar() {
 
 void FrmDirCopia::RestauraBase() {
     copia::Restaura(CopiaBase(QStringLiteral("No se restauró correctamente la base."),
-                         QStringLiteral("La CopiaBase de Datos Actual, fue restaurada correctamente.")));
+                         QStringLiteral("La Base de Datos Actual, fue restaurada correctamente.")));
 }
 
 void FrmDirCopia::RestauraAno() {

@@ -11,7 +11,7 @@ namespace {
 
 copia::Miembro CopiaVentas() {
     copia::Miembro m;
-    m.fichero = QStringLiteral("CopiaVentas.mdb");
+    m.fichero = QStringLiteral("Ventas.mdb");
     m.marca = QStringLiteral("Gral");
     m.tituloDiskette = QStringLiteral("Garvendo");
     m.estiloError = ui::vbOKOnly;

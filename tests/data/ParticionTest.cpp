@@ -190,6 +190,7 @@ TEST_F(CopiaTest, TheMasterDatabaseBacksUpUnderItsTagSilentlyFromTheMainWindow) 
     ASSERT_TRUE(files::ReadLines(disquete_ + "/Num_Parts", index));
     EXPECT_EQ(index.value(1), "Gral");
     EXPECT_EQ(ui::Dialogs::Shown().size(), 4) << "one question and three diskette prompts, no result message";
+    EXPECT_EQ(ui::Dialogs::Shown()[1].title, "Garvendo") << "diskette prompts carry no title of their own";
 
     Write(PathOf("Ventas.mdb"), "x");
     ui::Dialogs::ClearShown();
@@ -197,6 +198,12 @@ TEST_F(CopiaTest, TheMasterDatabaseBacksUpUnderItsTagSilentlyFromTheMainWindow) 
     MDIPrinc().RestauraBase();
     EXPECT_TRUE(Read(PathOf("Ventas.mdb")) == original_);
     EXPECT_EQ(ui::Dialogs::Shown().size(), 1);
+
+    // The folder picker's member says how it went.
+    ui::Dialogs::QueueAnswer(ui::vbYes);
+    for (int i = 0; i < 3; ++i) ui::Dialogs::QueueAnswer(ui::vbOK);
+    frmDir().GrabaBase();
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "La Base de Datos Actual, fue copiada correctamente.");
 }
 
 TEST_F(CopiaTest, ADatabaseInUseIsNotReplaced) {
