@@ -107,9 +107,11 @@ public:
     // Schema step: the serial-number flag of articles and the serial number
     // of the article lines of the yearly databases of the last hundred years.
     // Runs without building the window; any number of times.
-    void Actualiza_NSerie();
-    // The lookup indexes of Arts (code, internal number, reference, concept),
-    // created when missing. Run at start; any number of times.
+    // Without Con_Anos only the articles (the upgrade pass: the yearly files
+    // catch up apart, through NSerie_Ano).
+    void Actualiza_NSerie(bool Con_Anos = true);
+    // The serial-number column of the article lines of one yearly file.
+    static void NSerie_Ano(db::Database& base);
 
 protected:
     void Build(QWidget* top) override;

@@ -154,21 +154,24 @@ bool FrmArts::Varia_Existencias(const QString& codigo, double Variacion) {
     return ok;
 }
 
-void FrmArts::Actualiza_NSerie() {
+void FrmArts::Actualiza_NSerie(bool Con_Anos) {
     db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
     upgrade::Run(ventas, QStringLiteral("ALTER TABLE Arts ADD COLUMN Especifica INT"));
     ventas.Close();
 
+    if (Con_Anos) {
+        const int year = upgrade::CurrentYear();
+        upgrade::ForEachYear(year, year - 100, &NSerie_Ano);
+    }
+    db::Err::Clear();
+}
+
+void FrmArts::NSerie_Ano(db::Database& base) {
     // Ticket lines get the column too: yearly files made today have it there,
     // and the ticket lines of an older file could not hold a serial number.
     static const char* const lineTables[] = {"DetPres", "DetAlb", "DetReps", "DetFact",
                                              "DetPeds", "DetACompra", "DetCompras", "DetTicket"};
-    const int year = upgrade::CurrentYear();
-    upgrade::ForEachYear(year, year - 100, [](db::Database& base) {
-        for (const char* table : lineTables)
-            upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN NSerie VARCHAR(50)")
-                                   .arg(QLatin1String(table)));
-    });
-    db::Err::Clear();
+    for (const char* table : lineTables)
+        upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN NSerie VARCHAR(50)").arg(QLatin1String(table)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Basico.h"
 #include "data/Indices.h"
+#include "data/PuestaAlDia.h"
 #include "data/YearlyFiles.h"
 #include "platform/db/Creation.h"
 #include "platform/db/Database.h"
@@ -97,21 +98,21 @@ void Indices_Base_Ano(db::Database& base) {
 
 void Crea_Base_Ano(int ano) {
     const QString path = Ruta_Fichero(yearly::FileName(ano));
-    // A new file appears with all its tables and indexes at once, or not at all.
+    // A new file appears with all its tables at once, or not at all; it has
+    // every yearly step, and its header records them all.
     const bool created = !files::Exists(path) && db::CreateComplete(path, [](db::Database& base) {
         for (const QString& sql : YearlyDatabaseStatements())
             if (!base.Execute(sql)) return false;
-        Indices_Base_Ano(base);
-        return true;
+        return Pone_Al_Dia_Ano(base);
     });
     if (!created && files::Exists(path)) {
         // An existing file (of an earlier version, or left without tables)
-        // gets the tables and indexes it lacks, together.
+        // gets the tables and the yearly steps it lacks, together.
         db::Database base = db::Database::Open(path);
         if (base.IsOpen()) {
             const bool inTransaction = base.BeginTrans();
             for (const QString& sql : YearlyDatabaseStatements()) base.Execute(sql);
-            Indices_Base_Ano(base);
+            Pone_Al_Dia_Ano(base);
             if (inTransaction && !base.CommitTrans()) base.Rollback();
         }
         base.Close();

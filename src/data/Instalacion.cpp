@@ -17,7 +17,7 @@ namespace Instalacion {
 
 namespace {
 
-QString VentasPath() {
+QString InstalacionVentasPath() {
     return files::FindExisting(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
 }
 
@@ -141,7 +141,7 @@ QString Copia_Rodante(const QString& path) {
 }
 
 bool Prepara_Ventas() {
-    const QString target = VentasPath();
+    const QString target = InstalacionVentasPath();
     switch (Examina(target)) {
     case Estado::Correcta:
     case Estado::Ocupada:
@@ -195,7 +195,7 @@ bool Prepara_Ventas() {
 }
 
 bool Ventas_Utilizable() {
-    const QString target = VentasPath();
+    const QString target = InstalacionVentasPath();
     switch (Examina(target)) {
     case Estado::Correcta:
     case Estado::Ocupada:

@@ -4,6 +4,13 @@
 // threshold (the first only at version 0); after each the version goes up
 // by one and is stored at once, so a pass cut short starts again at the
 // step that was running.
+//
+// The steps change Ventas.mdb, Aparatos.mdb and Revisiones.mdb here. Their
+// work on the yearly databases is not tied to this version: every yearly
+// file records the yearly steps it has had, and after the ladder each file
+// that is behind catches up on its own (PuestaAlDia.cpp). A damaged yearly
+// file, or one another workstation holds, is passed over without holding
+// back the version or the other files.
 
 #include "shell/MDIPrinc.h"
 
@@ -12,6 +19,7 @@
 #include "catalogue/frmSubFam.h"
 #include "common/Basico.h"
 #include "data/Instalacion.h"
+#include "data/PuestaAlDia.h"
 #include "data/Upgrade.h"
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
@@ -31,6 +39,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -80,75 +89,63 @@ void Carpeta_Imagenes() {
 
 struct Step {
     int threshold;
-    std::function<bool(FrmMDIPrinc&)> run;   // false: do not count the step
+    // Its work on Ventas.mdb, Aparatos.mdb and Revisiones.mdb; none for a
+    // step that only changes the yearly databases.
+    std::function<void(FrmMDIPrinc&)> run;
 };
-
-// Wraps a step that always counts.
-template <class F>
-std::function<bool(FrmMDIPrinc&)> Always(F f) {
-    return [f](FrmMDIPrinc& m) { f(m); return true; };
-}
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
-        {0, Always([](FrmMDIPrinc& m) { m.Introduce_Bancos_Y_Compras(); })},
-        {1, Always([](FrmMDIPrinc& m) { m.Amplia_Texto_Mano_Obra(); })},
-        {2, Always([](FrmMDIPrinc& m) { m.Introduce_Cuentas_Bancarias(); })},
-        {3, Always([](FrmMDIPrinc& m) { m.Introduce_Revisiones(); })},
-        {4, Always([](FrmMDIPrinc& m) { m.Introduce_Forma_Pago_Recibos(); })},
-        {5, Always([](FrmMDIPrinc& m) { m.Introduce_Tipo_Vencimientos(); })},
-        {6, Always([](FrmMDIPrinc& m) { m.Corrige_Signo_Vencimientos(); })},
-        {7, Always([](FrmMDIPrinc& m) { m.Introduce_Perfiles_Vendedores(); })},
-        {13, Always([](FrmMDIPrinc&) { Blanco_Cliente_Y_Matricula(); })},
-        {14, Always([](FrmMDIPrinc& m) { m.Introduce_Revisiones(); })},
-        {15, Always([](FrmMDIPrinc& m) { m.Crea_Tablas_Pedidos(); })},
-        {16, Always([](FrmMDIPrinc& m) { m.Introduce_Documento_Proveedor(); })},
-        {17, Always([](FrmMDIPrinc& m) { m.Introduce_Codigos_Aparatos(); })},
-        {18, Always([](FrmMDIPrinc& m) { m.Introduce_Codigo_Proveedor_Clientes(); })},
-        {19, Always([](FrmMDIPrinc& m) { m.Introduce_Tecnico_Mano_Obra(); })},
-        {20, Always([](FrmMDIPrinc&) { Referencia_Articulos(); })},
-        {21, Always([](FrmMDIPrinc&) { frmPlantrev().Actualiza_Plantilla_Revisiones(); })},
-        {25, Always([](FrmMDIPrinc& m) { m.Introduce_Series(); })},
-        {28, Always([](FrmMDIPrinc& m) {
+        {0, [](FrmMDIPrinc& m) { m.Introduce_Bancos_Y_Compras(false); }},
+        {1, nullptr},   // labour texts as long texts
+        {2, [](FrmMDIPrinc& m) { m.Introduce_Cuentas_Bancarias(false); }},
+        {3, [](FrmMDIPrinc& m) { m.Introduce_Revisiones(); }},
+        {4, nullptr},   // payment method of receipts
+        {5, nullptr},   // kind of due dates and collections
+        {6, nullptr},   // sign of due dates
+        {7, [](FrmMDIPrinc& m) { m.Introduce_Perfiles_Vendedores(); }},
+        {13, [](FrmMDIPrinc&) { Blanco_Cliente_Y_Matricula(); }},
+        {14, [](FrmMDIPrinc& m) { m.Introduce_Revisiones(); }},
+        {15, nullptr},  // purchase-order tables
+        {16, nullptr},  // supplier's document
+        {17, [](FrmMDIPrinc& m) { m.Introduce_Codigos_Aparatos(); }},
+        {18, [](FrmMDIPrinc& m) { m.Introduce_Codigo_Proveedor_Clientes(); }},
+        {19, nullptr},  // technician of labour lines
+        {20, [](FrmMDIPrinc&) { Referencia_Articulos(); }},
+        {21, [](FrmMDIPrinc&) { frmPlantrev().Actualiza_Plantilla_Revisiones(); }},
+        {25, [](FrmMDIPrinc& m) { m.Introduce_Series(false); }},
+        {28, [](FrmMDIPrinc& m) {
              frmVehiculos().Crea_Tabla_Vehiculos();
              Modelos_Vehiculos();
              m.Crea_Tabla_Fotografias();
              Columnas_Vehiculos();
              Carpeta_Imagenes();
-         })},
-        {29, Always([](FrmMDIPrinc& m) {
-             m.Crea_Tabla_Certificados();
-             m.Introduce_Franquicia();
-             m.Introduce_Series();
-         })},
-        {30, Always([](FrmMDIPrinc& m) { m.Introduce_Series(); })},
-        {31, Always([](FrmMDIPrinc&) { frmSubFam().Actualiza_Subfamilias(); })},
-        {32, Always([](FrmMDIPrinc&) { frmOtrosProv().Actualiza_Otros_Proveedores(); })},
-        {33, Always([](FrmMDIPrinc& m) { m.Introduce_Fecha_Entrega(); })},
-        {34, Always([](FrmMDIPrinc&) { frmConfResguardo().Actualiza_Resguardos(); })},
-        {35, Always([](FrmMDIPrinc&) { frmArts().Actualiza_NSerie(); })},
-        {36, Always([](FrmMDIPrinc&) { frmVencimientos().Actualiza_Serie(); })},
-        {37, Always([](FrmMDIPrinc& m) { m.Introduce_Franquicia(); })},
-        {38, Always([](FrmMDIPrinc& m) { m.Introduce_Series(); })},
-        {39, Always([](FrmMDIPrinc& m) { m.Introduce_Franquicia(); })},
-        {40, Always([](FrmMDIPrinc&) {
-             frmImpuestos().Actualiza_Varios_Ivas();
-             frmImpuestos().Actualiza_Documentos_Varios_Ivas();
-         })},
-        {41, Always([](FrmMDIPrinc&) { frmClientes().Actualiza_Tipos_Clientes_Y_FacturarA(); })},
-        {42, Always([](FrmMDIPrinc&) { frmAparato().Actualiza_Fabricacion_Y_Potencia(); })},
-        {43, Always([](FrmMDIPrinc&) { frmAveria().Actualiza_Aseguradoras(); })},
-        {44, Always([](FrmMDIPrinc&) { frmAparato().Actualiza_Fecha_Matriculacion(); })},
-        {45, Always([](FrmMDIPrinc& m) { m.Amplia_Texto_Averia_Reparaciones(); })},
-        {46, Always([](FrmMDIPrinc&) { frmAgenda().Actualiza_Agenda(); })},
-        {47, Always([](FrmMDIPrinc& m) { m.Introduce_Recargo_Equivalencia(); })},
-        {48, Always([](FrmMDIPrinc&) { frmAparato().Fallo_BD_Aparatos(); })},
-        {49, Always([](FrmMDIPrinc&) { frmGestEstados().Amplia_Estados(); })},
-        {50, Always([](FrmMDIPrinc&) { frmAgenda().Subsana_Actualizacion_Agenda(); })},
-        {51, Always([](FrmMDIPrinc&) { frmAveria().Actualiza_Aseguradoras(); })},
-        {52, Always([](FrmMDIPrinc&) { frmAveria().Actualiza_EMail_Documentos(); })},
-        // The last step counts only when the order column went in everywhere.
-        {53, [](FrmMDIPrinc&) { return frmUniversal().Actualiza_Ordenes_Lineas(); }},
+         }},
+        {29, [](FrmMDIPrinc& m) { m.Introduce_Series(false); }},   // and certificates, franchise
+        {30, [](FrmMDIPrinc& m) { m.Introduce_Series(false); }},
+        {31, [](FrmMDIPrinc&) { frmSubFam().Actualiza_Subfamilias(); }},
+        {32, [](FrmMDIPrinc&) { frmOtrosProv().Actualiza_Otros_Proveedores(); }},
+        {33, nullptr},  // delivery date
+        {34, [](FrmMDIPrinc&) { frmConfResguardo().Actualiza_Resguardos(); }},
+        {35, [](FrmMDIPrinc&) { frmArts().Actualiza_NSerie(false); }},
+        {36, nullptr},  // series of due dates
+        {37, nullptr},  // franchise again
+        {38, [](FrmMDIPrinc& m) { m.Introduce_Series(false); }},
+        {39, nullptr},  // franchise again
+        {40, [](FrmMDIPrinc&) { frmImpuestos().Actualiza_Varios_Ivas(); }},   // and the line rates
+        {41, [](FrmMDIPrinc&) { frmClientes().Actualiza_Tipos_Clientes_Y_FacturarA(false); }},
+        {42, [](FrmMDIPrinc&) { frmAparato().Actualiza_Fabricacion_Y_Potencia(); }},
+        {43, nullptr},  // insurers
+        {44, [](FrmMDIPrinc&) { frmAparato().Actualiza_Fecha_Matriculacion(); }},
+        {45, nullptr},  // breakdown and repair texts as long texts
+        {46, nullptr},  // appointments
+        {47, [](FrmMDIPrinc& m) { m.Introduce_Recargo_Equivalencia(); }},
+        {48, [](FrmMDIPrinc&) { frmAparato().Fallo_BD_Aparatos(); }},
+        {49, [](FrmMDIPrinc&) { frmGestEstados().Amplia_Estados(); }},
+        {50, nullptr},  // reason and note of appointments
+        {51, nullptr},  // insurers again
+        {52, nullptr},  // e-mail of documents
+        {53, nullptr},  // order of lines
     };
     return steps;
 }
@@ -156,34 +153,18 @@ const std::vector<Step>& Steps() {
 // The files a step changes besides Ventas.mdb, which every step needs to
 // store the version: checked before the step runs.
 QStringList FilesOfStep(int threshold) {
-    const int year = upgrade::CurrentYear();
     bool aparatos = false;
     bool revisiones = false;
-    int first = 0, last = -1;   // yearly databases, none when last < first
-    auto years = [&](int a, int b) { first = a; last = b; };
     switch (threshold) {
-    case 0: aparatos = true; years(1990, year); break;
-    case 1: years(2000, year); break;
-    case 2: case 4: years(Basico::Devuelve_Primer_Ano(), year); break;
-    case 3: case 13: case 14: case 17: case 42: case 44: case 48: aparatos = true; break;
-    case 5: case 6: years(year - 100, year + 5); break;
-    case 15: case 16: case 19: case 40: years(1900, year); break;
+    case 0: case 3: case 13: case 14: case 17: case 25: case 29: case 30: case 38: case 42: case 44: case 48:
+        aparatos = true;
+        break;
     case 21: aparatos = revisiones = true; break;
-    case 25: case 30: case 38: aparatos = true; years(2000, year); break;
-    case 29: aparatos = true; years(year - 100, year + 100); break;
-    case 33: case 37: case 39: case 53: years(year - 100, year + 100); break;
-    case 35: years(year - 100, year); break;
-    case 36: years(0, year + 10); break;
-    case 41: years(year - 1000, year + 10); break;
-    case 43: case 45: case 51: case 52: years(Basico::Devuelve_Primer_Ano(), year + 10); break;
-    case 46: case 50: years(Basico::Devuelve_Primer_Ano(), year + 20); break;
     default: break;   // Ventas.mdb only
     }
     QStringList paths{VentasPath()};
     if (aparatos) paths << Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb"));
     if (revisiones) paths << Basico::Ruta_Fichero(QStringLiteral("Revisiones.mdb"));
-    if (first <= last)
-        for (const yearly::File& file : yearly::Existing(first, last)) paths << file.path;
     return paths;
 }
 
@@ -197,6 +178,29 @@ void Report(const upgrade::Trouble& trouble) {
     if (pointer) QGuiApplication::restoreOverrideCursor();
 }
 
+// Names the yearly files found damaged, each once while the program runs
+// (a start runs the ladder twice).
+void ReportPassedOver(const QList<Fichero_Pasado>& passed) {
+    static QSet<QString> named;
+    QStringList names;
+    for (const Fichero_Pasado& f : passed) {
+        if (f.estado != PuestaAlDia::Danado || named.contains(f.path)) continue;
+        named.insert(f.path);
+        names << QDir::toNativeSeparators(f.path);
+    }
+    if (names.isEmpty()) return;
+    const bool pointer = QGuiApplication::instance() != nullptr;
+    if (pointer) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    ui::MsgBox((names.size() == 1
+                    ? QStringLiteral("El fichero de datos ") + names.first() +
+                          QStringLiteral(" no se puede abrir o está dañado, y no se ha actualizado.")
+                    : QStringLiteral("Los siguientes ficheros de datos no se pueden abrir o están dañados, y no "
+                                     "se han actualizado:\n") + names.join(QLatin1Char('\n'))) +
+                   QStringLiteral("\nEl resto de las bases de datos se ha actualizado con normalidad."),
+               ui::vbExclamation, QStringLiteral("Atención"));
+    if (pointer) QGuiApplication::restoreOverrideCursor();
+}
+
 }  // namespace
 
 void FrmMDIPrinc::Actualiza_Mod() {
@@ -206,22 +210,32 @@ void FrmMDIPrinc::Actualiza_Mod() {
     running = true;
     {
         ui::WaitCursor wait;
-        // A master database that cannot be read now would read as version 0
-        // and run every step again: check it first. A damaged one (none of
-        // its base tables) is never upgraded nor stamped with a version.
+        upgrade::YieldScope yielding;
         const QString ventas = VentasPath();
-        const bool usable = Instalacion::Ventas_Utilizable();   // names what is wrong, once per start
-        const upgrade::Trouble trouble = usable ? upgrade::CheckFiles({ventas}, {ventas}) : upgrade::Trouble();
-        if (!usable) {
-            // Nothing to upgrade until it is restored or built again.
-        } else if (trouble.IsEmpty()) {
+        // A missing or damaged master database (none of its base tables) is
+        // named and never upgraded nor stamped with a version.
+        if (Instalacion::Ventas_Utilizable()) {
+            upgrade::Trouble trouble;
+            // With the version at the top there is nothing to do on
+            // Ventas.mdb: it is only read.
             int version = Lee_Version_Actualizacion();
-            Aplica_Actualizaciones(version);
-        } else {
-            Report(trouble);
+            if (version < Version_Actual()) {
+                // A master database that cannot be read now would read as
+                // version 0 and run every step again: check it first.
+                trouble = upgrade::CheckFiles({ventas}, {ventas});
+                if (trouble.IsEmpty()) Aplica_Actualizaciones(version);
+            }
+            if (trouble.IsEmpty())
+                ReportPassedOver(Pone_Al_Dia_Anos());
+            else
+                Report(trouble);
         }
     }
     running = false;
+}
+
+int FrmMDIPrinc::Version_Actual() {
+    return Steps().back().threshold + 1;
 }
 
 int FrmMDIPrinc::Lee_Version_Actualizacion() {
@@ -272,19 +286,20 @@ void FrmMDIPrinc::Aplica_Actualizaciones(int& iVersion) {
 
         // A file that is locked or unreadable keeps the step from counting:
         // the pass stops here and the next start tries again.
-        upgrade::Trouble trouble = upgrade::CheckFiles(FilesOfStep(step.threshold), {ventas});
-        bool counts = true;
-        if (trouble.IsEmpty()) {
-            upgrade::Session session;
-            counts = step.run(*this);
-            trouble = upgrade::Session::Noted();
+        upgrade::Trouble trouble;
+        if (step.run) {
+            trouble = upgrade::CheckFiles(FilesOfStep(step.threshold), {ventas});
+            if (trouble.IsEmpty()) {
+                upgrade::Session session;
+                step.run(*this);
+                trouble = upgrade::Session::Noted();
+            }
         }
         db::Err::Clear();
         if (!trouble.IsEmpty()) {
             Report(trouble);
             return;
         }
-        if (!counts) return;
         if (!Graba_Version_Actualizacion(iVersion + 1)) {
             Report(upgrade::Trouble{ventas, QStringLiteral("está bloqueado por otro puesto o no admite cambios")});
             return;

@@ -68,7 +68,43 @@ void AddCounterWhenMissing(db::Database& base, const QString& key) {
 
 }  // namespace
 
-void FrmMDIPrinc::Introduce_Bancos_Y_Compras() {
+void FrmMDIPrinc::Bancos_Y_Compras_Ano(db::Database& base) {
+    Run(base, QStringLiteral("CREATE TABLE Movimientos (ID LONG, Numero LONG, Fecha VARCHAR(8), "
+                             "Concepto VARCHAR(255), Cantidad SINGLE, Entrada INT, Banco VARCHAR(50))"));
+    AddColumns(base, QStringLiteral("Movimientos"), {QStringLiteral("Banco VARCHAR(50)")});
+    Run(base, QStringLiteral("CREATE TABLE Saldo (Fecha VARCHAR(8), Saldo SINGLE, Banco VARCHAR(50))"));
+    AddColumns(base, QStringLiteral("GralAlb"),
+               {QStringLiteral("CodCli VARCHAR(50)"), QStringLiteral("Motor VARCHAR(50)"),
+                QStringLiteral("Chasis VARCHAR(50)"), QStringLiteral("CProv VARCHAR(50)"),
+                QStringLiteral("Tecnico VARCHAR(100)")});
+    for (const char* table : {"GralPres", "GralFact", "GralReps"})
+        AddColumns(base, QLatin1String(table),
+                   {QStringLiteral("Motor VARCHAR(50)"), QStringLiteral("Chasis VARCHAR(50)"),
+                    QStringLiteral("CodCli VARCHAR(50)"), QStringLiteral("CProv VARCHAR(50)"),
+                    QStringLiteral("Tecnico VARCHAR(100)")});
+    for (const char* table : {"GralPres", "GralReps", "GralAlb", "GralFact", "GralCompras"})
+        AddColumns(base, QLatin1String(table), {QStringLiteral("Estado VARCHAR(50)")});
+    Run(base, QStringLiteral("CREATE TABLE Vencimientos(ID LONG, Corrector INT, Fecha VARCHAR(8), Importe SINGLE)"));
+    Run(base, QStringLiteral("CREATE TABLE Cobros(ID LONG, Corrector INT, Fecha VARCHAR(8), Banco VARCHAR(50), "
+                             "Importe SINGLE)"));
+    Run(base, QStringLiteral(
+        "Create Table GralACompra(Numero Long, Fecha Date, CodCli VarChar(50), Cliente VarChar(100), "
+        "TotalMon1 Single, TotalMon2 Single, Iva Single, RecEq Single, Importe Single, Pago Memo, "
+        "Observaciones Memo, Envio VarChar(15), Retencion Single, Tipo VarChar(50), Marca VarChar(50), "
+        "Modelo VarChar(50), NSerie VarChar(50), Averia Memo, Reparacion Memo, DNI VarChar(50), "
+        "Calle VarChar(150), Población VarChar(50), Provincia VarChar(50), CPostal VarChar(50), "
+        "Tfno VarChar(30), Motor VarChar(50), Chasis VarChar(50), Tecnico VARCHAR(100), "
+        "CProv VARCHAR(50), Estado VARCHAR(50), CCC VARCHAR(20))"));
+    Run(base, QStringLiteral(
+        "Create Table DetACompra(Numero Long, CBarras VarChar(50), Concepto Memo, Cantidad VarChar(15), "
+        "PVPMon1 VarChar(15), PVPMon2 VarChar(15), Dto VarChar(10), TotalMon1 VarChar(15), "
+        "TotalMon2 VarChar(15))"));
+    Run(base, QStringLiteral(
+        "Create Table ObraACompra(Numero Long, Nombre VarChar(50), Horas Single, Precio Single, "
+        "Dto Single, Total Single)"));
+}
+
+void FrmMDIPrinc::Introduce_Bancos_Y_Compras(bool Con_Anos) {
     {
         db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
         AddCounterWhenMissing(ventas, QStringLiteral("ACompra"));
@@ -94,41 +130,7 @@ void FrmMDIPrinc::Introduce_Bancos_Y_Compras() {
         ventas.Close();
     }
 
-    upgrade::ForEachYear(1990, upgrade::CurrentYear(), [](db::Database& base) {
-        Run(base, QStringLiteral("CREATE TABLE Movimientos (ID LONG, Numero LONG, Fecha VARCHAR(8), "
-                                 "Concepto VARCHAR(255), Cantidad SINGLE, Entrada INT, Banco VARCHAR(50))"));
-        AddColumns(base, QStringLiteral("Movimientos"), {QStringLiteral("Banco VARCHAR(50)")});
-        Run(base, QStringLiteral("CREATE TABLE Saldo (Fecha VARCHAR(8), Saldo SINGLE, Banco VARCHAR(50))"));
-        AddColumns(base, QStringLiteral("GralAlb"),
-                   {QStringLiteral("CodCli VARCHAR(50)"), QStringLiteral("Motor VARCHAR(50)"),
-                    QStringLiteral("Chasis VARCHAR(50)"), QStringLiteral("CProv VARCHAR(50)"),
-                    QStringLiteral("Tecnico VARCHAR(100)")});
-        for (const char* table : {"GralPres", "GralFact", "GralReps"})
-            AddColumns(base, QLatin1String(table),
-                       {QStringLiteral("Motor VARCHAR(50)"), QStringLiteral("Chasis VARCHAR(50)"),
-                        QStringLiteral("CodCli VARCHAR(50)"), QStringLiteral("CProv VARCHAR(50)"),
-                        QStringLiteral("Tecnico VARCHAR(100)")});
-        for (const char* table : {"GralPres", "GralReps", "GralAlb", "GralFact", "GralCompras"})
-            AddColumns(base, QLatin1String(table), {QStringLiteral("Estado VARCHAR(50)")});
-        Run(base, QStringLiteral("CREATE TABLE Vencimientos(ID LONG, Corrector INT, Fecha VARCHAR(8), Importe SINGLE)"));
-        Run(base, QStringLiteral("CREATE TABLE Cobros(ID LONG, Corrector INT, Fecha VARCHAR(8), Banco VARCHAR(50), "
-                                 "Importe SINGLE)"));
-        Run(base, QStringLiteral(
-            "Create Table GralACompra(Numero Long, Fecha Date, CodCli VarChar(50), Cliente VarChar(100), "
-            "TotalMon1 Single, TotalMon2 Single, Iva Single, RecEq Single, Importe Single, Pago Memo, "
-            "Observaciones Memo, Envio VarChar(15), Retencion Single, Tipo VarChar(50), Marca VarChar(50), "
-            "Modelo VarChar(50), NSerie VarChar(50), Averia Memo, Reparacion Memo, DNI VarChar(50), "
-            "Calle VarChar(150), Población VarChar(50), Provincia VarChar(50), CPostal VarChar(50), "
-            "Tfno VarChar(30), Motor VarChar(50), Chasis VarChar(50), Tecnico VARCHAR(100), "
-            "CProv VARCHAR(50), Estado VARCHAR(50), CCC VARCHAR(20))"));
-        Run(base, QStringLiteral(
-            "Create Table DetACompra(Numero Long, CBarras VarChar(50), Concepto Memo, Cantidad VarChar(15), "
-            "PVPMon1 VarChar(15), PVPMon2 VarChar(15), Dto VarChar(10), TotalMon1 VarChar(15), "
-            "TotalMon2 VarChar(15))"));
-        Run(base, QStringLiteral(
-            "Create Table ObraACompra(Numero Long, Nombre VarChar(50), Horas Single, Precio Single, "
-            "Dto Single, Total Single)"));
-    });
+    if (Con_Anos) upgrade::ForEachYear(1990, upgrade::CurrentYear(), &Bancos_Y_Compras_Ano);
 
     db::Database aparatos = upgrade::OpenData(QStringLiteral("Aparatos.mdb"));
     AddColumns(aparatos, QStringLiteral("Aparatos"),
@@ -138,16 +140,18 @@ void FrmMDIPrinc::Introduce_Bancos_Y_Compras() {
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Introduce_Cuentas_Bancarias() {
+void FrmMDIPrinc::Cuentas_Bancarias_Ano(db::Database& base) {
+    for (const char* table : {"GralPres", "GralAlb", "GralReps", "GralFact", "GralPeds", "GralACompra", "GralCompras"})
+        AddColumns(base, QLatin1String(table), {QStringLiteral("CCC VARCHAR(50)")});
+}
+
+void FrmMDIPrinc::Introduce_Cuentas_Bancarias(bool Con_Anos) {
     db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
     AddColumns(ventas, QStringLiteral("Clientes"),
                {QStringLiteral("CCC VARCHAR(20)"), QStringLiteral("Banco VARCHAR(50)")});
     ventas.Close();
 
-    upgrade::ForEachYear(Basico::Devuelve_Primer_Ano(), upgrade::CurrentYear(), [](db::Database& base) {
-        for (const char* table : {"GralPres", "GralAlb", "GralReps", "GralFact", "GralPeds", "GralACompra", "GralCompras"})
-            AddColumns(base, QLatin1String(table), {QStringLiteral("CCC VARCHAR(50)")});
-    });
+    if (Con_Anos) upgrade::ForEachYear(Basico::Devuelve_Primer_Ano(), upgrade::CurrentYear(), &Cuentas_Bancarias_Ano);
     db::Err::Clear();
 }
 
@@ -186,7 +190,23 @@ void FrmMDIPrinc::Introduce_Codigo_Proveedor_Clientes() {
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Introduce_Series() {
+void FrmMDIPrinc::Series_Ano(db::Database& base) {
+    db::Err::Clear();
+    for (const char* group : {"Gral", "Det", "Obra"}) {
+        for (const char* kind : {"Compras", "Fact", "Pres", "Reps", "Alb", "Ticket", "ACompra", "Peds"}) {
+            const QString table = QLatin1String(group) + QLatin1String(kind);
+            AddColumns(base, table, {QStringLiteral("Serie VARCHAR(30)")});
+            // Documents and lines stored before the series existed belong
+            // to the default series.
+            Run(base, QStringLiteral("UPDATE %1 SET Serie = '' WHERE Serie IS NULL").arg(table));
+        }
+    }
+    for (const char* column : {"Color VARCHAR(20)", "Dto VARCHAR(20)"})
+        for (const char* kind : {"Compras", "Fact", "ACompra", "Alb", "Peds", "Pres", "Reps", "Ticket"})
+            AddColumns(base, QStringLiteral("Gral") + QLatin1String(kind), {QLatin1String(column)});
+}
+
+void FrmMDIPrinc::Introduce_Series(bool Con_Anos) {
     {
         db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
         Run(ventas, QStringLiteral("ALTER TABLE Contadores ADD COLUMN Serie VARCHAR(30)"));
@@ -209,21 +229,7 @@ void FrmMDIPrinc::Introduce_Series() {
     aparatos.Close();
     db::Err::Clear();
 
-    upgrade::ForEachYear(2000, upgrade::CurrentYear(), [](db::Database& base) {
-        db::Err::Clear();
-        for (const char* group : {"Gral", "Det", "Obra"}) {
-            for (const char* kind : {"Compras", "Fact", "Pres", "Reps", "Alb", "Ticket", "ACompra", "Peds"}) {
-                const QString table = QLatin1String(group) + QLatin1String(kind);
-                AddColumns(base, table, {QStringLiteral("Serie VARCHAR(30)")});
-                // Documents and lines stored before the series existed belong
-                // to the default series.
-                Run(base, QStringLiteral("UPDATE %1 SET Serie = '' WHERE Serie IS NULL").arg(table));
-            }
-        }
-        for (const char* column : {"Color VARCHAR(20)", "Dto VARCHAR(20)"})
-            for (const char* kind : {"Compras", "Fact", "ACompra", "Alb", "Peds", "Pres", "Reps", "Ticket"})
-                AddColumns(base, QStringLiteral("Gral") + QLatin1String(kind), {QLatin1String(column)});
-    });
+    if (Con_Anos) upgrade::ForEachYear(2000, upgrade::CurrentYear(), &Series_Ano);
     db::Err::Clear();
 }
 

@@ -14,6 +14,7 @@ namespace {
 struct SessionState {
     int depth = 0;
     Trouble first;
+    int yielding = 0;
 };
 
 SessionState& state() {
@@ -44,12 +45,16 @@ QString ReasonOf(int number) {
 
 }  // namespace
 
-Session::Session() {
-    if (state().depth++ == 0) state().first = Trouble();
+Session::Session() : outer_(state().first) {
+    ++state().depth;
+    state().first = Trouble();
 }
 
 Session::~Session() {
-    if (--state().depth == 0) state().first = Trouble();
+    --state().depth;
+    // An inner session (one yearly file caught up inside a pass) keeps its
+    // trouble to itself; the outer one goes on with its own.
+    state().first = outer_;
 }
 
 Trouble Session::Noted() {
@@ -60,8 +65,16 @@ bool Session::Active() {
     return state().depth > 0;
 }
 
+namespace {
+
+void NoteNumber(const QString& path, int number) {
+    if (state().depth > 0 && state().first.IsEmpty()) state().first = Trouble{path, ReasonOf(number), number};
+}
+
+}  // namespace
+
 void NoteFailure(const db::Database& base) {
-    if (IsFileFailure(db::Err::Number())) Note(base.Path(), ReasonOf(db::Err::Number()));
+    if (IsFileFailure(db::Err::Number())) NoteNumber(base.Path(), db::Err::Number());
 }
 
 void Note(const QString& path, const QString& reason) {
@@ -77,7 +90,7 @@ db::Database Open(const QString& path) {
     const QString found = files::FindExisting(path);
     const bool exists = files::Exists(found);
     db::Database base = db::Database::Open(found);
-    if (exists && !base.IsOpen()) Note(found, ReasonOf(db::Err::Number()));
+    if (exists && !base.IsOpen()) NoteNumber(found, db::Err::Number());
     return base;
 }
 
@@ -92,7 +105,7 @@ bool Run(db::Database& base, const QString& sql, const QVariantList& params) {
         return false;
     }
     if (base.Execute(sql, params)) return true;
-    if (IsFileFailure(db::Err::Number())) Note(base.Path(), ReasonOf(db::Err::Number()));
+    if (IsFileFailure(db::Err::Number())) NoteNumber(base.Path(), db::Err::Number());
     return false;
 }
 
@@ -106,14 +119,14 @@ void ForEachYear(int first, int last, const std::function<void(db::Database&)>& 
         const bool inTransaction = oneTransaction && base.BeginTrans();
         if (oneTransaction && !inTransaction && IsFileFailure(db::Err::Number())) {
             // The write lock could not be had: the file is busy elsewhere.
-            Note(base.Path(), ReasonOf(db::Err::Number()));
+            NoteNumber(base.Path(), db::Err::Number());
             base.Close();
             continue;
         }
         work(base);
         if (inTransaction && base.InTransaction() && !base.CommitTrans()) {
             base.Rollback();
-            Note(base.Path(), kLockedOrReadOnly);
+            NoteNumber(base.Path(), db::errLocked);
         }
         base.Close();
     }
@@ -169,9 +182,15 @@ bool SameTexts(db::Database& base, const QString& table, const QString& a, const
 bool RebuildAsMemo(db::Database& base, const QString& table, const QStringList& columns,
                    const QString& bridge) {
     if (Skipping() || !base.IsOpen() || !base.TableExists(table)) return true;
+    // Nothing to do when every column is a long text already and no scratch
+    // column was left behind: the table is not touched at all.
+    bool done = !base.FieldExists(table, bridge);
+    for (const QString& column : columns)
+        done = done && IsLongText(base, table, column);
     db::Err::Clear();
+    if (done) return true;
     if (!base.BeginTrans()) {
-        if (IsFileFailure(db::Err::Number())) Note(base.Path(), ReasonOf(db::Err::Number()));
+        if (IsFileFailure(db::Err::Number())) NoteNumber(base.Path(), db::Err::Number());
         return false;
     }
     bool ok = true;
@@ -203,6 +222,7 @@ bool RebuildAsMemo(db::Database& base, const QString& table, const QStringList& 
             run(alter + " ADD COLUMN " + column + " MEMO");
             continue;
         }
+        if (IsLongText(base, table, column)) continue;
         run(alter + " ADD COLUMN " + bridge + " MEMO");
         run(QStringLiteral("UPDATE %1 SET %2=%3").arg(table, bridge, column));
         check(bridge, column);
@@ -215,14 +235,24 @@ bool RebuildAsMemo(db::Database& base, const QString& table, const QStringList& 
 
     if (ok && !base.CommitTrans()) {
         ok = false;
-        Note(base.Path(), kLockedOrReadOnly);
+        NoteNumber(base.Path(), db::errLocked);
     }
     if (!ok) base.Rollback();
     return ok;
 }
 
+YieldScope::YieldScope() { ++state().yielding; }
+YieldScope::~YieldScope() { --state().yielding; }
+
 void Yield() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (state().yielding > 0 && QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+bool IsLongText(db::Database& base, const QString& table, const QString& column) {
+    const QVariant type = base.Scalar(
+        QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), {table, column});
+    db::Err::Clear();
+    return type.isValid() && !type.isNull() && type.toString().compare(QLatin1String("LONGTEXT"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace upgrade

@@ -24,6 +24,7 @@ namespace upgrade {
 struct Trouble {
     QString path;
     QString reason;
+    int number = 0;   // the error that showed it, when one did
     bool IsEmpty() const { return path.isEmpty(); }
 };
 
@@ -36,6 +37,9 @@ public:
     // The first trouble noted since the session began (empty when none).
     static Trouble Noted();
     static bool Active();
+
+private:
+    Trouble outer_;
 };
 
 void Note(const QString& path, const QString& reason);
@@ -70,13 +74,26 @@ Trouble CheckFiles(const QStringList& paths, const QStringList& required = {});
 // Rebuilds each of `columns` of `table` as a MEMO column at the end of the
 // table, going through the scratch column `bridge`: copy, check, drop and
 // add back, all in one transaction, so a failure leaves the table exactly as
-// it was. A column the table lacks is added. A scratch column left behind
+// it was. A column the table lacks is added; a column that is a long text
+// already is left where it is. A scratch column left behind
 // gives its text back to the column it was holding when that column is gone.
 // True when the table is rebuilt (or missing); false when it was left as it was.
 bool RebuildAsMemo(db::Database& base, const QString& table, const QStringList& columns,
                    const QString& bridge);
 
-// Lets the window repaint inside the long upgrade loops.
+// Lets the window repaint inside the long upgrade loops, only while a
+// YieldScope is open (the upgrade pass, guarded against a second run):
+// elsewhere (a yearly file created while a document is saved) it does nothing.
 void Yield();
+class YieldScope {
+public:
+    YieldScope();
+    ~YieldScope();
+    YieldScope(const YieldScope&) = delete;
+    YieldScope& operator=(const YieldScope&) = delete;
+};
+
+// True when `column` of `table` is a long-text (MEMO) column.
+bool IsLongText(db::Database& base, const QString& table, const QString& column);
 
 }  // namespace upgrade

@@ -21,4 +21,7 @@ struct File {
 // names are matched without regard to case.
 QList<File> Existing(int first, int last);
 
+// Every yearly database of the data folder, oldest year first.
+QList<File> All();
+
 }  // namespace yearly

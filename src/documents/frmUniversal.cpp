@@ -108,29 +108,58 @@ void FrmUniversal::Rellena_Clientes() {
     db::Err::Clear();
 }
 
-bool FrmUniversal::Actualiza_Ordenes_Lineas() {
+namespace {
+
+// The line tables of the file that lack the order column.
+QStringList SinOrden(db::Database& base) {
     static const char* const lineTables[] = {
         "DetCompras",  "DetFact",  "DetPres",  "DetReps",  "DetAlb",  "DetTicket",  "DetACompra",  "DetPeds",
         "ObraCompras", "ObraFact", "ObraPres", "ObraReps", "ObraAlb", "ObraTicket", "ObraACompra", "ObraPeds",
     };
+    QStringList missing;
+    for (const char* name : lineTables) {
+        const QString table = QLatin1String(name);
+        // A table that holds the column already is done: orders stored are
+        // never overwritten, and nothing is written.
+        if (base.TableExists(table) && !base.FieldExists(table, QStringLiteral("iOrden"))) missing << table;
+    }
+    db::Err::Clear();
+    return missing;
+}
+
+}  // namespace
+
+bool FrmUniversal::Ordenes_Lineas_Ano(db::Database& base) {
+    if (!base.IsOpen()) return false;
+    bool ok = true;
+    for (const QString& table : SinOrden(base)) {
+        if (upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN iOrden INT").arg(table)))
+            ok = upgrade::Run(base, QStringLiteral("UPDATE %1 SET iOrden=1").arg(table)) && ok;
+        else
+            ok = false;
+    }
+    db::Err::Clear();
+    return ok;
+}
+
+bool FrmUniversal::Actualiza_Ordenes_Lineas() {
     bool result = true;
     const int year = upgrade::CurrentYear();
-    // A yearly file that exists but cannot be opened counts as a failure.
     for (const yearly::File& file : yearly::Existing(year - 100, year + 100)) {
         db::Database base = upgrade::Open(file.path);
-        db::Err::Clear();
-        bool failed = !base.IsOpen();
-        for (const char* table : lineTables)
-            if (!upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN iOrden INT").arg(QLatin1String(table))))
-                failed = true;
-        // Only when every table took the column now: orders already stored
-        // are never overwritten.
-        if (!failed) {
-            for (const char* table : lineTables)
-                if (!upgrade::Run(base, QStringLiteral("UPDATE %1 SET iOrden=1").arg(QLatin1String(table))))
-                    failed = true;
+        if (!base.IsOpen()) {
+            result = false;   // a yearly file that does not open
+            continue;
         }
-        if (failed) result = false;
+        if (SinOrden(base).isEmpty()) {
+            base.Close();
+            continue;
+        }
+        // The column and the first orders of a table go in together.
+        const bool inTransaction = base.BeginTrans();
+        bool ok = inTransaction && Ordenes_Lineas_Ano(base);
+        if (inTransaction) ok = (ok && base.CommitTrans()) || (base.Rollback() && false);
+        if (!ok) result = false;
         base.Close();
     }
     db::Err::Clear();

@@ -4,6 +4,8 @@
 
 #include "platform/ui/Form.h"
 
+namespace db { class Database; }
+
 class FrmVencimientos : public ui::Form {
 public:
     FrmVencimientos();
@@ -12,6 +14,8 @@ public:
     // database up to ten years ahead; rows that had none get the default
     // series (''). Runs without building the window; any number of times.
     void Actualiza_Serie();
+    // The same on one yearly file.
+    static void Serie_Ano(db::Database& base);
 
 protected:
     void Build(QWidget* top) override;

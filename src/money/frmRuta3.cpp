@@ -34,13 +34,19 @@ void FrmRuta3::Build(QWidget* top) {
     Dir1->setObjectName(QStringLiteral("Dir1"));
     File1 = new QListWidget(top);
     File1->setObjectName(QStringLiteral("File1"));
-    auto* lblNombre = new QLabel(QStringLiteral("Nombre del Fichero:"), top);
+    auto* lblNombre = new QLabel(QStringLiteral("&Nombre Fichero:"), top);
+    lblNombre->setObjectName(QStringLiteral("Label1"));
     Text1 = new QLineEdit(top);
     Text1->setObjectName(QStringLiteral("Text1"));
-    auto* Command1 = new QPushButton(QStringLiteral("&Aceptar"), top);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    auto* Command2 = new QPushButton(QStringLiteral("&Cancelar"), top);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    lblNombre->setBuddy(Text1);
+    auto* cmdOk = new QPushButton(QStringLiteral("Aceptar (F6)"), top);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    auto* Command7 = new QPushButton(QStringLiteral("Salir (Esc)"), top);
+    Command7->setObjectName(QStringLiteral("Command7"));
+    for (QPushButton* b : {cmdOk, Command7}) {
+        b->setAutoDefault(false);   // Enter is the window's own key
+        b->setDefault(false);
+    }
 
     grid->addWidget(Drive1, 0, 0);
     grid->addWidget(lblCarpeta, 1, 0, 1, 2);
@@ -50,8 +56,8 @@ void FrmRuta3::Build(QWidget* top) {
     grid->addWidget(Text1, 3, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(Command7);
     grid->addLayout(buttons, 4, 0, 1, 2);
 
     QObject::connect(Drive1, &QComboBox::activated, top, [this](int index) { DriveChosen(index); });
@@ -61,10 +67,10 @@ void FrmRuta3::Build(QWidget* top) {
                      [this](QListWidgetItem* item) { Text1->setText(item->text()); });
     QObject::connect(File1, &QListWidget::itemDoubleClicked, top, [this](QListWidgetItem* item) {
         Text1->setText(item->text());
-        Accept();
+        Comprueba_Fichero();
     });
-    QObject::connect(Command1, &QPushButton::clicked, top, [this] { Accept(); });
-    QObject::connect(Command2, &QPushButton::clicked, top, [this] { Cancel(); });
+    QObject::connect(cmdOk, &QPushButton::clicked, top, [this] { Acepta(); });
+    QObject::connect(Command7, &QPushButton::clicked, top, [this] { Cancel(); });
 }
 
 void FrmRuta3::Load() {
@@ -119,11 +125,19 @@ void FrmRuta3::FolderActivated(QListWidgetItem* item) {
     if (item->text() == kParentFolder ? dir.cdUp() : dir.cd(item->text())) SetCurrentFolder(dir.path());
 }
 
-void FrmRuta3::Accept() {
+void FrmRuta3::Acepta() {
+    if (Text1->text().isEmpty()) {
+        Cancel();
+        return;
+    }
+    Comprueba_Fichero();
+}
+
+void FrmRuta3::Comprueba_Fichero() {
     const QString name = Text1->text();
     if (name.isEmpty()) {
-        Private_Ruta.clear();
-        Close();
+        ui::MsgBox(QStringLiteral("Se ha de escribir el nombre del fichero"), ui::vbExclamation,
+                   QStringLiteral("Atención"));
         return;
     }
     QString path = folder_;
@@ -147,6 +161,13 @@ void FrmRuta3::Cancel() {
 }
 
 bool FrmRuta3::KeyPress(int key, Qt::KeyboardModifiers) {
+    // The keys act when released.
+    ArmKey(key);
+    return key == Qt::Key_Escape || key == Qt::Key_F6 || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool FrmRuta3::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (!ReleaseArmedKey(key)) return false;
     switch (key) {
     case Qt::Key_Escape:
         Cancel();
@@ -154,7 +175,7 @@ bool FrmRuta3::KeyPress(int key, Qt::KeyboardModifiers) {
     case Qt::Key_F6:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        Accept();
+        Acepta();
         return true;
     default:
         return false;

@@ -25,15 +25,20 @@ public:
     QString CurrentFolder() const { return folder_; }
     void SetCurrentFolder(const QString& folder);
 
-    // The OK button, F6 and Enter.
-    void Accept();
-    // The cancel button and Esc.
+    // The accept command (cmdOk, F6 and Enter released): an empty name
+    // gives up, as Salir does; otherwise Comprueba_Fichero.
+    void Acepta();
+    // Builds the path from the folder and the name and asks before an
+    // existing file is overwritten; an empty name is refused with a message.
+    void Comprueba_Fichero();
+    // Salir (Command7) and Esc released: no file, and the window closes.
     void Cancel();
 
 protected:
     void Build(QWidget* top) override;
     void Load() override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
     void FillDrives();

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+namespace db { class Database; }
 
 class FrmClientes : public ui::Form {
 public:
@@ -78,11 +79,14 @@ public:
     static QString Formatea_Codigo(long numero, const QString& mascara);
 
     // Schema step: the client types (seeded with "Aseguradora" when the
-    // table is new), the client's type and party to invoice, the party to
-    // invoice on the document headers of the yearly databases, and the
-    // client lookup indexes. Runs without building the window; any number
-    // of times.
-    void Actualiza_Tipos_Clientes_Y_FacturarA();
+    // table is new), the client's type and party to invoice, and the party
+    // to invoice on the document headers of the yearly databases.
+    // Runs without building the window; any number of times.
+    // Without Con_Anos only Ventas.mdb (the upgrade pass: the yearly files
+    // catch up apart, through FacturarA_Ano).
+    void Actualiza_Tipos_Clientes_Y_FacturarA(bool Con_Anos = true);
+    // The party to invoice on the document headers of one yearly file.
+    static void FacturarA_Ano(db::Database& base);
 
     // ---- Links to windows built elsewhere ----
     // The permission profile of the technician at work ("" allows all);

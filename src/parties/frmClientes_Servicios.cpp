@@ -185,7 +185,7 @@ QString FrmClientes::Formatea_Codigo(long numero, const QString& mascara) {
 
 // ------------------------------------------------------------------ schema step
 
-void FrmClientes::Actualiza_Tipos_Clientes_Y_FacturarA() {
+void FrmClientes::Actualiza_Tipos_Clientes_Y_FacturarA(bool Con_Anos) {
     db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
     db::Err::Clear();
     // The seed row goes in only with a table created now, so a list the user
@@ -194,20 +194,18 @@ void FrmClientes::Actualiza_Tipos_Clientes_Y_FacturarA() {
                             {{QStringLiteral("INSERT INTO Tipos_Clientes(Nombre) VALUES ('Aseguradora')"), {}}});
     upgrade::Run(ventas, QStringLiteral("ALTER TABLE Clientes ADD COLUMN TCliente VARCHAR(50)"));
     upgrade::Run(ventas, QStringLiteral("ALTER TABLE Clientes ADD COLUMN FacturarA VARCHAR(100)"));
-    // Other windows look clients up by code, name, e-mail and postal code
-    // once per document or report row. An index that exists already fails
-    // harmlessly.
-    for (const char* column : {"Codigo", "Nombre", "EMail", "CPostal"})
-        upgrade::Run(ventas, QStringLiteral("CREATE INDEX ix_%1 ON Clientes (%1)").arg(QLatin1String(column)));
     ventas.Close();
 
+    if (Con_Anos) {
+        const int year = upgrade::CurrentYear();
+        upgrade::ForEachYear(year + 10, year - 1000, &FacturarA_Ano);
+    }
+    db::Err::Clear();
+}
+
+void FrmClientes::FacturarA_Ano(db::Database& base) {
     static const char* const headers[] = {"GralCompras", "GralFact", "GralPres", "GralReps",
                                           "GralAlb", "GralTicket", "GralACompra", "GralPeds"};
-    const int year = upgrade::CurrentYear();
-    upgrade::ForEachYear(year + 10, year - 1000, [](db::Database& base) {
-        for (const char* table : headers)
-            upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN FacturarA VARCHAR(100)")
-                                   .arg(QLatin1String(table)));
-    });
-    db::Err::Clear();
+    for (const char* table : headers)
+        upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN FacturarA VARCHAR(100)").arg(QLatin1String(table)));
 }

@@ -307,6 +307,9 @@ void FrmContadores::Load() {
     modificado_ = false;
     Basico::Centra_Formulario(*this);
     Rellena_Series();
+    // The first box has the focus, so F6, Enter and Esc act at once (the
+    // series list, hidden with a single series, must not keep it).
+    BoxOf(QStringLiteral("Pres"))->edit->setFocus();
 }
 
 void FrmContadores::Activate() {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -195,20 +196,39 @@ void FrmImpuestos::Actualiza_Varios_Ivas() {
     d.Close();
 }
 
+namespace {
+
+// The rate column of the line tables of one yearly file; `tasa` gives the
+// rate that a column added now takes.
+void Tasa_Lineas(db::Database& d, const std::function<double()>& tasa) {
+    for (const char* prefijo : {"Det", "Obra"}) {
+        for (const char* tipo : kTiposDocumento) {
+            // Only a column added now is filled, so rates already stored
+            // on lines are never overwritten; a missing table is skipped
+            // without holding back the others.
+            const QString tabla = QString::fromLatin1(prefijo) + QString::fromLatin1(tipo);
+            if (upgrade::Run(d, QStringLiteral("ALTER TABLE %1 ADD COLUMN Tasa SINGLE").arg(tabla)))
+                upgrade::Run(d, QStringLiteral("UPDATE %1 SET Tasa = ?").arg(tabla), {tasa()});
+        }
+    }
+}
+
+}  // namespace
+
 void FrmImpuestos::Actualiza_Documentos_Varios_Ivas() {
     ConservaError guarda;
     const double tasa = Basico::Tasas_Impuesto.value(1);
-    upgrade::ForEachYear(1900, upgrade::CurrentYear(), [tasa](db::Database& d) {
-        for (const char* prefijo : {"Det", "Obra"}) {
-            for (const char* tipo : kTiposDocumento) {
-                // Only a column added now is filled, so rates already stored
-                // on lines are never overwritten; a missing table is skipped
-                // without holding back the others.
-                const QString tabla = QString::fromLatin1(prefijo) + QString::fromLatin1(tipo);
-                if (upgrade::Run(d, QStringLiteral("ALTER TABLE %1 ADD COLUMN Tasa SINGLE").arg(tabla)))
-                    upgrade::Run(d, QStringLiteral("UPDATE %1 SET Tasa = ?").arg(tabla), {tasa});
-            }
-        }
+    upgrade::ForEachYear(1900, upgrade::CurrentYear(),
+                         [tasa](db::Database& d) { Tasa_Lineas(d, [tasa] { return tasa; }); });
+}
+
+void FrmImpuestos::Documentos_Varios_Ivas_Ano(db::Database& base) {
+    ConservaError guarda;
+    bool cargada = false;
+    Tasa_Lineas(base, [&cargada] {
+        if (!cargada) Basico::Carga_Valores_Defecto();
+        cargada = true;
+        return Basico::Tasas_Impuesto.value(1);
     });
 }
 

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace db { class Database; }
+
 class FrmImpuestos : public ui::Form {
 public:
     FrmImpuestos();
@@ -33,6 +35,9 @@ public:
     // adds Tasa SINGLE to the eight article-line and the eight labour-line
     // tables, filling a newly added column with the default sales rate.
     void Actualiza_Documentos_Varios_Ivas();
+    // The same on one yearly file; the default sales rate is loaded (as the
+    // start-up loads it) only when a column is added.
+    static void Documentos_Varios_Ivas_Ano(db::Database& base);
     // Name of the main tax; "I.V.A." when there is none or it is blank.
     QString Devuelve_Nombre_Impuesto1();
     // How many rates exist (rows with a rate); an invalid QVariant (0 as a

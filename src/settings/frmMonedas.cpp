@@ -294,21 +294,31 @@ bool FrmMonedasBase::Graba_Monedas() {
 
 void FrmMonedasBase::Cancela() { Close(); }
 
-bool FrmMonedasBase::KeyPress(int key, Qt::KeyboardModifiers) {
-    switch (key) {
-    case Qt::Key_F6:
-        Acepta_Monedas();
-        return true;
-    case Qt::Key_Escape:
-        Cancela();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (controles_.enterAcepta) Acepta_Monedas();
-        return true;  // never a default button
-    default:
-        return false;
+bool FrmMonedasBase::Comprueba_Decimales() {
+    for (const char* name : {"txtDecMon2", "txtDecFin2"}) {
+        auto* box = Ctl<QLineEdit>(QString::fromLatin1(name));
+        // A number as the program reads typed amounts: a decimal comma too.
+        QString text = box->text().trimmed();
+        text.replace(u',', u'.');
+        bool ok = false;
+        text.toDouble(&ok);
+        if (!ok) {
+            ui::MsgBox(QStringLiteral("Introduzca un valor válido."));
+            box->setFocus();
+            return false;
+        }
     }
+    return true;
+}
+
+bool FrmMonedasBase::KeyPress(int key, Qt::KeyboardModifiers) {
+    // The keys act when released; Enter is never a default button.
+    ArmKey(key);
+    return key == Qt::Key_F6 || key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool FrmMonedasBase::KeyUp(int key, Qt::KeyboardModifiers) {
+    return AcceptCancelOnRelease(key, [this] { Acepta_Monedas(); }, controles_.enterAcepta);
 }
 
 // ------------------------------------------------------------ frmMonedas

@@ -33,6 +33,11 @@ public:
     virtual void Acepta_Monedas() = 0;
     // Cancel: closes the window without writing.
     void Cancela();
+    // Checks the two decimals boxes, txtDecMon2 first: a box whose text is
+    // not a number gets the message "Introduzca un valor válido." and the
+    // focus back, and the result is false. Nothing in the program calls it:
+    // the windows store what is typed.
+    bool Comprueba_Decimales();
 
 protected:
     struct Controles {
@@ -52,6 +57,7 @@ protected:
     void Build(QWidget* top) override;
     void Load() override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
     const Controles& Nombres() const { return controles_; }
 

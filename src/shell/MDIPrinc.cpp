@@ -2,12 +2,15 @@
 
 #include "catalogue/frmArts.h"
 #include "common/Basico.h"
+#include "common/frmConfPregs.h"
+#include "data/NuevoAno.h"
 #include "data/ValoresDefecto.h"
 #include "parties/frmClientes.h"
 #include "platform/files/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
+#include "settings/frmConfGral.h"
 #include "settings/frmContadores.h"
 #include "settings/frmMonedas.h"
 #include "settings/frmMonedas2.h"
@@ -84,6 +87,8 @@ void FrmMDIPrinc::Build(QWidget* top) {
 
     QMenu* conf = window->menuBar()->addMenu(QStringLiteral("&Configuraciones"));
     conf->setObjectName(QStringLiteral("mnuConfiguraciones"));
+    addItem(conf, QStringLiteral("mnuConfGral"), QStringLiteral("Configuraciones &Generales"),
+            [] { frmConfGral().Show(); });
     addItem(conf, QStringLiteral("mnuEuro"), QStringLiteral("&Monedas"), [] {
         ui::WaitCursor wait;
         frmMonedas().Show();
@@ -91,6 +96,8 @@ void FrmMDIPrinc::Build(QWidget* top) {
     addItem(conf, QStringLiteral("mnuserie"), QStringLiteral("Series"), [] { frmSeries().Entrar(); });
     addItem(conf, QStringLiteral("mnuContadores"), QStringLiteral("C&ontadores"),
             [] { frmContadores().Show(); });
+    addItem(conf, QStringLiteral("mnuPregsAlerts"), QStringLiteral("&Preguntas y alertas"),
+            [] { frmConfPregs().ShowModal(); });
 
 
     QAction* salir = window->menuBar()->addAction(QStringLiteral("&Salir"));
@@ -141,6 +148,10 @@ void FrmMDIPrinc::Build(QWidget* top) {
 
 void FrmMDIPrinc::Load() {
     SetCaption(QStringLiteral("Garvendo"));
+    if (startupChecks) {
+        Comprueba_Bases();
+        Basico::Comprueba_Nuevo_Ano();
+    }
     Basico::Carga_Valores_Defecto();
     frmMonedas().Establece_Valores();
     Rellena_Impresoras();

@@ -9,6 +9,7 @@
 class QMainWindow;
 class QMdiArea;
 class QWidget;
+namespace db { class Database; }
 
 class FrmMDIPrinc : public ui::Form {
 public:
@@ -36,8 +37,12 @@ public:
     // ---- Schema-upgrade ladder and master-database upgrade steps ----
     // (defined with the database upgrades, in src/data/)
     // Brings every database of the data folder to the current schema: reads
-    // the stored version and runs the steps still due. Shows the hourglass;
-    // a second call while a pass runs returns at once.
+    // the stored version and runs the steps on Ventas.mdb and Aparatos.mdb
+    // still due, then brings every yearly database that is behind up to date
+    // (data/PuestaAlDia.h). A yearly file that is damaged is named once and
+    // passed over; one that another workstation holds is passed over and
+    // caught up at a later start. Shows the hourglass; a second call while a
+    // pass runs returns at once.
     void Actualiza_Mod();
     // The schema version stored in Ventas.mdb (table Actualizacion), 0 when none.
     int Lee_Version_Actualizacion();
@@ -46,11 +51,16 @@ public:
     bool Graba_Version_Actualizacion(int iVersion);
     // Runs the steps due for `iVersion`, storing the version after each;
     // on return `iVersion` holds the version reached. A step that met a
-    // locked or unreadable file is not counted: the pass stops there and
-    // names the file.
+    // locked or unreadable master or vehicle database is not counted: the
+    // pass stops there and names the file. The yearly databases are not
+    // touched here: each records its own steps and catches up apart.
     void Aplica_Actualizaciones(int& iVersion);
+    // The version that a pass with nothing left to do finds stored.
+    static int Version_Actual();
 
-    // Steps on the yearly databases.
+    // Steps on the yearly databases: each walks its own range of years. The
+    // work on one file is the static member of the same name ending in _Ano,
+    // which the yearly catch-up runs on any file that lacks it.
     void Amplia_Texto_Mano_Obra();
     void Introduce_Forma_Pago_Recibos();
     void Introduce_Tipo_Vencimientos();
@@ -62,18 +72,52 @@ public:
     void Introduce_Franquicia();
     void Introduce_Fecha_Entrega();
     void Amplia_Texto_Averia_Reparaciones();
+    static void Bancos_Y_Compras_Ano(db::Database& base);
+    static void Amplia_Texto_Mano_Obra_Ano(db::Database& base);
+    static void Cuentas_Bancarias_Ano(db::Database& base);
+    static void Forma_Pago_Recibos_Ano(db::Database& base);
+    static void Tipo_Vencimientos_Ano(db::Database& base);
+    static void Corrige_Signo_Vencimientos_Ano(db::Database& base);
+    static void Tablas_Pedidos_Ano(db::Database& base);
+    static void Documento_Proveedor_Ano(db::Database& base);
+    static bool Tecnico_Mano_Obra_Ano(db::Database& base);
+    static void Certificados_Ano(db::Database& base);
+    static void Series_Ano(db::Database& base);
+    static void Franquicia_Ano(db::Database& base);
+    static void Fecha_Entrega_Ano(db::Database& base);
+    static void Averia_Reparaciones_Ano(db::Database& base);
 
-    // Steps on the master and vehicle databases (some also walk the years).
-    void Introduce_Bancos_Y_Compras();
-    void Introduce_Cuentas_Bancarias();
+    // Steps on the master and vehicle databases; with Con_Anos (as the
+    // steps are named) the three that also walk the years do so, the
+    // upgrade pass calls them without.
+    void Introduce_Bancos_Y_Compras(bool Con_Anos = true);
+    void Introduce_Cuentas_Bancarias(bool Con_Anos = true);
     void Introduce_Revisiones();
     void Introduce_Perfiles_Vendedores();
     void Introduce_Codigos_Aparatos();
     void Introduce_Codigo_Proveedor_Clientes();
-    void Introduce_Series();
+    void Introduce_Series(bool Con_Anos = true);
     void Crea_Tabla_Fotografias();
     void Introduce_Recargo_Equivalencia();
     // ---- end of the upgrade block ----
+
+    // ---- Database check, rolling copies and compaction ----
+    // (defined in src/data/MDIPrinc_Bases.cpp)
+    // Start-up check of every "*.mdb" of the data folder: a sound file gets
+    // its two rolling copies (name with "mdb" -> "001", the older "002"); a
+    // damaged one is offered for restoring from the newest sound copy; one
+    // that another workstation holds busy is left alone.
+    void Comprueba_Bases();
+    void Rota_Copias_Base(const QString& nombre);
+    // True when the file (bare name in the data folder) opens cleanly and
+    // passes the quick check; for the master database its articles are read too.
+    bool Prueba_Base(const QString& nombre);
+    // Compacts every database of the data folder and reports which, if any,
+    // could not be compacted.
+    void Compacta_Bases();
+    // Whether the load runs the database check and the start-of-year check
+    // (on unless a test harness that opens windows turns them off).
+    bool startupChecks = true;
 
     // Diskette backup and restore of Ventas.mdb, without messages of their
     // own (defined in MDIPrinc_Copia.cpp; nothing calls them).

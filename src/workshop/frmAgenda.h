@@ -4,6 +4,8 @@
 
 #include "platform/ui/Form.h"
 
+namespace db { class Database; }
+
 class FrmAgenda : public ui::Form {
 public:
     FrmAgenda();
@@ -14,6 +16,9 @@ public:
     // a call made while one of them is running does nothing.
     void Actualiza_Agenda();                // the table Cita
     void Subsana_Actualizacion_Agenda();    // its reason and note columns
+    // The same on one yearly file.
+    static void Agenda_Ano(db::Database& base);
+    static void Subsana_Agenda_Ano(db::Database& base);
 
 protected:
     void Build(QWidget* top) override;

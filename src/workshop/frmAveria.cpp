@@ -9,16 +9,24 @@ GARVENDO_FORM_IMPL(FrmAveria, frmAveria)
 
 namespace {
 
-// Adds each column to the header table of every kind, in every yearly
-// database of the walk; a column that exists or a missing table changes nothing.
-void AddHeaderColumns(const QStringList& columns) {
+const QStringList kAseguradoras = {QStringLiteral("Aseguradora VARCHAR(100)"), QStringLiteral("Poliza VARCHAR(100)"),
+                                   QStringLiteral("RefSiniestro VARCHAR(100)"), QStringLiteral("FactAseguradora INT")};
+const QStringList kEMail = {QStringLiteral("EMail VARCHAR(100)")};
+
+// Adds each column to the header table of every kind of one yearly file; a
+// column that exists or a missing table changes nothing.
+void AddHeaderColumns(db::Database& base, const QStringList& columns) {
     static const char* const kinds[] = {"Pres", "Alb", "Reps", "Fact", "Peds", "ACompra", "Compras", "Ticket"};
+    for (const char* kind : kinds)
+        for (const QString& column : columns)
+            upgrade::Run(base, QStringLiteral("ALTER TABLE Gral%1 ADD COLUMN %2").arg(QLatin1String(kind), column));
+}
+
+// The same in every yearly database of the walk.
+void AddHeaderColumns(const QStringList& columns) {
     const int last = upgrade::CurrentYear() + 10;
-    upgrade::ForEachYear(Basico::Devuelve_Primer_Ano(), last, [&columns](db::Database& base) {
-        for (const char* kind : kinds)
-            for (const QString& column : columns)
-                upgrade::Run(base, QStringLiteral("ALTER TABLE Gral%1 ADD COLUMN %2").arg(QLatin1String(kind), column));
-    });
+    upgrade::ForEachYear(Basico::Devuelve_Primer_Ano(), last,
+                         [&columns](db::Database& base) { AddHeaderColumns(base, columns); });
     db::Err::Clear();
 }
 
@@ -32,10 +40,17 @@ void FrmAveria::Build(QWidget* top) {
 }
 
 void FrmAveria::Actualiza_Aseguradoras() {
-    AddHeaderColumns({QStringLiteral("Aseguradora VARCHAR(100)"), QStringLiteral("Poliza VARCHAR(100)"),
-                      QStringLiteral("RefSiniestro VARCHAR(100)"), QStringLiteral("FactAseguradora INT")});
+    AddHeaderColumns(kAseguradoras);
 }
 
 void FrmAveria::Actualiza_EMail_Documentos() {
-    AddHeaderColumns({QStringLiteral("EMail VARCHAR(100)")});
+    AddHeaderColumns(kEMail);
+}
+
+void FrmAveria::Aseguradoras_Ano(db::Database& base) {
+    AddHeaderColumns(base, kAseguradoras);
+}
+
+void FrmAveria::EMail_Documentos_Ano(db::Database& base) {
+    AddHeaderColumns(base, kEMail);
 }

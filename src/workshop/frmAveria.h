@@ -4,6 +4,8 @@
 
 #include "platform/ui/Form.h"
 
+namespace db { class Database; }
+
 class FrmAveria : public ui::Form {
 public:
     FrmAveria();
@@ -13,6 +15,9 @@ public:
     // any number of times.
     void Actualiza_Aseguradoras();      // insurer, policy, claim, insurer-invoice flag
     void Actualiza_EMail_Documentos();  // e-mail address of the document
+    // The same on one yearly file.
+    static void Aseguradoras_Ano(db::Database& base);
+    static void EMail_Documentos_Ano(db::Database& base);
 
 protected:
     void Build(QWidget* top) override;

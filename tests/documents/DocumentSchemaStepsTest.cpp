@@ -51,21 +51,23 @@ TEST_F(DocumentSchemaSteps, LineOrderNumbersStoredLinesOnceAndThenReportsTheColu
     }
     for (const QString& t : kLineTables) EXPECT_FALSE(look::HasColumn(Year(now + 101), t, "iOrden"));
 
-    // The columns are there now: the additions fail, the result is False and
-    // the orders saved since are kept.
+    // The columns are there now: the files count as done, nothing is
+    // written and the orders saved since are kept.
     look::Build(Year(now), {"UPDATE DetFact SET iOrden = 4"});
-    EXPECT_FALSE(frmUniversal().Actualiza_Ordenes_Lineas());
+    EXPECT_TRUE(frmUniversal().Actualiza_Ordenes_Lineas());
     EXPECT_EQ(look::Texts(Year(now), "SELECT iOrden FROM DetFact"), QStringList{"4"});
 }
 
-TEST_F(DocumentSchemaSteps, AFileMissingALineTableGetsTheColumnsButNoOrders) {
+TEST_F(DocumentSchemaSteps, AFileMissingALineTableGetsTheColumnsAndOrdersOnTheOthers) {
     const int now = look::ThisYear();
     LineFile(now, {"DetPeds"});
     LineFile(now - 1);
-    EXPECT_FALSE(frmUniversal().Actualiza_Ordenes_Lineas());
+    // A table the file lacks has nothing to order: the file counts as done.
+    EXPECT_TRUE(frmUniversal().Actualiza_Ordenes_Lineas());
     EXPECT_TRUE(look::HasColumn(Year(now), "DetFact", "iOrden"));
     EXPECT_TRUE(look::HasColumn(Year(now), "ObraPeds", "iOrden"));
-    EXPECT_EQ(look::Texts(Year(now), "SELECT iOrden FROM DetFact"), QStringList{"<null>"});
+    EXPECT_FALSE(look::HasTable(Year(now), "DetPeds"));
+    EXPECT_EQ(look::Texts(Year(now), "SELECT iOrden FROM DetFact"), QStringList{"1"});
     // The complete file of the other year is numbered all the same.
     EXPECT_EQ(look::Texts(Year(now - 1), "SELECT iOrden FROM DetFact"), QStringList{"1"});
 }

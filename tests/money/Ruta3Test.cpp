@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,9 +19,19 @@ FrmRuta3& Window(ui::Form& f) { return static_cast<FrmRuta3&>(f); }
 void Type(ui::Form& f, const QString& name) { f.Ctl<QLineEdit>("Text1")->setText(name); }
 void Click(ui::Form& f, const char* button) { f.Ctl<QPushButton>(button)->click(); }
 
-void Key(ui::Form& f, int key) {
+void Press(ui::Form& f, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(f.Ctl<QLineEdit>("Text1"), &press);
+}
+
+void Release(ui::Form& f, int key) {
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(f.Ctl<QLineEdit>("Text1"), &release);
+}
+
+void Key(ui::Form& f, int key) {
+    Press(f, key);
+    Release(f, key);
 }
 
 QListWidgetItem* Item(QListWidget* list, const QString& text) {
@@ -46,7 +57,7 @@ TEST_F(Ruta3Test, NamingANewFileGivesItsFullPath) {
     ui::Dialogs::QueueModal([&](ui::Form& f) {
         Window(f).SetCurrentFolder(remesas_);
         Type(f, "Febrero.txt");
-        Click(f, "Command1");
+        Click(f, "cmdOk");
     });
     EXPECT_EQ(Basico::Pide_Carpeta(), remesas_ + "/Febrero.txt");
     for (const ui::ShownMessage& m : ui::Dialogs::Shown())
@@ -55,12 +66,12 @@ TEST_F(Ruta3Test, NamingANewFileGivesItsFullPath) {
 }
 
 TEST_F(Ruta3Test, AnEmptyNameOrACancelGivesNothing) {
-    ui::Dialogs::QueueModal([&](ui::Form& f) { Click(f, "Command1"); });
+    ui::Dialogs::QueueModal([&](ui::Form& f) { Click(f, "cmdOk"); });
     EXPECT_EQ(Basico::Pide_Carpeta(), "");
 
     ui::Dialogs::QueueModal([&](ui::Form& f) {
         Type(f, "x.txt");
-        Click(f, "Command2");
+        Click(f, "Command7");
     });
     EXPECT_EQ(Basico::Pide_Carpeta(), "");
 
@@ -140,7 +151,45 @@ TEST_F(Ruta3Test, TheFolderListMovesThroughFolders) {
         emit dirs->itemDoubleClicked(Item(dirs, ".."));
         EXPECT_EQ(QDir(w.CurrentFolder()).canonicalPath(), QDir(Folder()).canonicalPath());
         Type(f, "Marzo.txt");
-        Click(f, "Command1");
+        Click(f, "cmdOk");
     });
     EXPECT_EQ(QFileInfo(Basico::Pide_Carpeta()).fileName(), "Marzo.txt");
+}
+
+TEST_F(Ruta3Test, CaptionsAndTheEmptyNameMessage) {
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        EXPECT_EQ(f.Ctl<QLabel>("Label1")->text(), "&Nombre Fichero:");
+        EXPECT_EQ(f.Ctl<QLabel>("Label1")->buddy(), f.Ctl<QLineEdit>("Text1"));
+        EXPECT_EQ(f.Ctl<QPushButton>("cmdOk")->text(), "Aceptar (F6)");
+        EXPECT_EQ(f.Ctl<QPushButton>("Command7")->text(), "Salir (Esc)");
+        // The check of the name refuses an empty one and keeps the window.
+        Window(f).Comprueba_Fichero();
+        EXPECT_TRUE(f.IsLoaded());
+        Type(f, "Abril.txt");
+        Click(f, "Command7");
+    });
+    EXPECT_EQ(Basico::Pide_Carpeta(), "");
+    QList<ui::ShownMessage> messages;
+    for (const ui::ShownMessage& m : ui::Dialogs::Shown())
+        if (m.kind == "msgbox") messages << m;
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].prompt, "Se ha de escribir el nombre del fichero");
+    EXPECT_EQ(messages[0].style, ui::vbExclamation);
+    EXPECT_EQ(messages[0].title, QString::fromUtf8("Atención"));
+}
+
+TEST_F(Ruta3Test, KeysActWhenReleased) {
+    bool openAfterPress = false;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        Window(f).SetCurrentFolder(remesas_);
+        Type(f, "Mayo.txt");
+        // A press alone does nothing; nor does the release of a key whose
+        // press this window did not see (the one that opened it).
+        Press(f, Qt::Key_F6);
+        Release(f, Qt::Key_Escape);
+        openAfterPress = f.IsLoaded();
+        Release(f, Qt::Key_F6);
+    });
+    EXPECT_EQ(Basico::Pide_Carpeta(), remesas_ + "/Mayo.txt");
+    EXPECT_TRUE(openAfterPress);
 }

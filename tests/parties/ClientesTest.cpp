@@ -16,6 +16,7 @@
 
 #include "common/Basico.h"
 #include "data/Instalacion.h"
+#include "data/Indices.h"
 #include "parties/frmClientes.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
@@ -519,6 +520,7 @@ TEST_F(Clientes, LookupsFindTheFirstClientOfThatNameWhateverItsCase) {
 }
 
 TEST_F(Clientes, LookupsAreServedByIndexes) {
+    Indices::Indices_Maestros();   // as every start does
     for (const char* column : {"Codigo", "Nombre", "EMail", "CPostal"}) {
         const QStringList plan = Rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT Nombre FROM Clientes WHERE %1 = 'x'")
                                           .arg(QLatin1String(column)));
@@ -538,6 +540,7 @@ TEST_F(Clientes, ThirtyThousandClientsAnswerQuickly) {
         ASSERT_TRUE(d.CommitTrans());
         d.Close();
     }
+    Indices::Indices_Maestros();   // as every start does
     QElapsedTimer t;
     t.start();
     const int n = 200;

@@ -6,11 +6,15 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "settings/frmConfGral.h"
+#include "shell/MDIPrinc.h"
 
 void TestEnv::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     files::SetProgramFolder(dir_.path());
     frmConfGral().RutaDef.clear();  // the data folder starts as the program folder
+    // Windows that open the main window do not run its start-up checks
+    // (database copies, the new year's file) in their fixtures.
+    MDIPrinc().startupChecks = false;
     ui::Dialogs::Reset();
     db::Err::Clear();
     // Nothing leaves the test: printouts are recorded, programs and files

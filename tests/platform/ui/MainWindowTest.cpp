@@ -1,9 +1,12 @@
 #include "support/TestEnv.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/db/Database.h"
+#include "settings/frmConfGral.h"
 #include "shell/MDIPrinc.h"
 
 #include <QAction>
+#include <QDate>
 #include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
@@ -56,7 +59,8 @@ TEST_F(MainWindowTest, BareMainWindowOffersExitAndTheOutputList) {
     EXPECT_EQ(menus[1]->text(), "&Configuraciones");
     QStringList items;
     for (QAction* a : menus[1]->menu()->actions()) items << a->objectName() + "=" + a->text();
-    EXPECT_EQ(items, QStringList({"mnuEuro=&Monedas", "mnuserie=Series", "mnuContadores=C&ontadores"}));
+    EXPECT_EQ(items, QStringList({"mnuConfGral=Configuraciones &Generales", "mnuEuro=&Monedas", "mnuserie=Series",
+                                  "mnuContadores=C&ontadores", "mnuPregsAlerts=&Preguntas y alertas"}));
 
     QWidget* bar = MDIPrinc().Picture2();
     ASSERT_NE(bar, nullptr);
@@ -154,6 +158,42 @@ TEST_F(MainWindowTest, ClientAreaIsMeasuredInTwips) {
     EXPECT_EQ(MDIPrinc().ScaleHeight(), client->height() * 15);
     // The client area lies below the bar.
     EXPECT_LT(MDIPrinc().ScaleHeight(), toTwips(MDIPrinc().MainWindow()->height()));
+}
+
+TEST_F(MainWindowTest, LoadChecksTheDatabasesAndTheNewYearAndTheSettingsMenuReachesItsWindows) {
+    // A master database with a counter in use: the load copies it, creates
+    // this year's database and the side databases, and asks about the counters.
+    {
+        db::Database base = db::Database::Create(PathOf("Ventas.mdb"));
+        ASSERT_TRUE(base.Execute("CREATE TABLE Arts (CBarras VARCHAR(50))"));
+        ASSERT_TRUE(base.Execute("CREATE TABLE Contadores (Nombre_Form VARCHAR(50), Contador LONG)"));
+        ASSERT_TRUE(base.Execute("INSERT INTO Contadores VALUES ('Fact', 9)"));
+    }
+    QFile conf(PathOf("ConfIni.ini"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.close();
+    MDIPrinc().startupChecks = true;
+    Dialogs::QueueAnswer(vbNo);
+    MDIPrinc().Show();
+    EXPECT_TRUE(QFile::exists(PathOf("Ventas.001")));
+    EXPECT_TRUE(QFile::exists(PathOf(QString("%1.mdb").arg(QDate::currentDate().year()))));
+    EXPECT_TRUE(QFile::exists(PathOf("Aparatos.mdb")));
+    EXPECT_TRUE(QFile::exists(PathOf("CPostal.mdb")));
+    EXPECT_EQ(Dialogs::Shown().value(0).prompt,
+              "Se ha detectado el comienzo de un nuevo año. ¿Desea inicializar los contadores a cero?");
+
+    QMenu* conf2 = MDIPrinc().MainWindow()->menuBar()->actions()[1]->menu();
+    auto item = [conf2](const char* name) {
+        for (QAction* a : conf2->actions())
+            if (a->objectName() == name) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    item("mnuConfGral")->trigger();
+    EXPECT_TRUE(frmConfGral().IsVisible());
+    frmConfGral().Close();
+    Dialogs::ClearShown();
+    item("mnuPregsAlerts")->trigger();
+    EXPECT_EQ(Dialogs::Shown().value(0).prompt, "frmConfPregs");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "settings/frmContadores.h"
+#include "settings/frmContadoresAnt.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <iterator>
 
 namespace {
 
@@ -31,6 +34,7 @@ protected:
     }
     void TearDown() override {
         frmContadores().Close();
+        frmContadoresAnt().Close();
         TestEnv::TearDown();
     }
 
@@ -61,6 +65,15 @@ protected:
         return out;
     }
     QLineEdit* Box(const char* name) { return frmContadores().Ctl<QLineEdit>(name); }
+    // A key typed where the focus is, as the user types it.
+    static void KeyAtFocus(ui::Form& f, int key) {
+        QWidget* w = f.Widget()->focusWidget();
+        ASSERT_NE(w, nullptr);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
     void Key(QWidget* w, int key) {
         w->setFocus();
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -260,3 +273,74 @@ TEST_F(ContadoresTest, ComingBackToTheWindowRefreshesItUnlessSomethingWasTyped) 
 }
 
 }  // namespace
+
+TEST_F(ContadoresTest, TheFirstBoxHasTheFocusSoKeysActAtOnce) {
+    // With the series list hidden (one series) and shown (several).
+    const struct { QStringList series; const char* serie; } cases[] = {{{""}, ""}, {{"A", "B"}, "B"}};
+    for (const auto& c : cases) {
+        Exec("DELETE FROM Series");
+        Series(c.series, c.serie);
+        frmContadores().Show();
+        EXPECT_EQ(frmContadores().Widget()->focusWidget(), Box("txtNumPres")) << c.serie;
+        Box("txtNumPres")->setText("31");
+        KeyAtFocus(frmContadores(), Qt::Key_F6);
+        EXPECT_FALSE(frmContadores().IsLoaded()) << c.serie;
+        EXPECT_TRUE(Table().contains(QString("Pres/%1/31").arg(c.serie))) << c.serie;
+
+        frmContadores().Show();
+        KeyAtFocus(frmContadores(), Qt::Key_Escape);
+        EXPECT_FALSE(frmContadores().IsLoaded()) << c.serie;
+    }
+}
+
+// ---------------------------------------------------------------- older window
+
+TEST_F(ContadoresTest, OlderWindowShowsEveryCounterByKeyAloneAndAddsOnlyTheTicketRow) {
+    Counters({{"Fact", "B", 120}, {"Fact", "", 7}, {"Movs", "", 3}});
+    FrmContadoresAnt& w = frmContadoresAnt();
+    w.Show();
+    EXPECT_EQ(w.Caption(), "Contadores");
+    const struct { const char* box; const char* text; } shown[] = {
+        {"txtNumFact", "120"}, {"txtNumMovs", "3"}, {"txtNumPres", "0"}, {"txtNumTicket", "0"}, {"txtNumPeds", "0"},
+    };
+    for (const auto& e : shown) EXPECT_EQ(w.Ctl<QLineEdit>(e.box)->text(), e.text) << e.box;
+    EXPECT_EQ(Table(), QStringList({"Fact/B/120", "Fact//7", "Movs//3", "Ticket/<null>/0"}));
+    EXPECT_EQ(w.Widget()->focusWidget(), w.Ctl<QLineEdit>("txtNumPres"));
+
+    // Esc closes without writing.
+    w.Ctl<QLineEdit>("txtNumFact")->setText("500");
+    KeyAtFocus(w, Qt::Key_Escape);
+    EXPECT_FALSE(w.IsLoaded());
+    EXPECT_EQ(Table(), QStringList({"Fact/B/120", "Fact//7", "Movs//3", "Ticket/<null>/0"}));
+}
+
+TEST_F(ContadoresTest, OlderWindowEnterWalksTheChainAndAcceptsInTheLastBox) {
+    Counters({{"Fact", "", 7}, {"Pres", "", 1}, {"Movs", "", 3}});
+    FrmContadoresAnt& w = frmContadoresAnt();
+    w.Show();
+    const char* const chain[] = {"txtNumPres", "txtNumRep", "txtNumAlb", "txtNumTicket", "txtNumFact",
+                                 "txtNumCompras", "txtNumRecs", "txtNumPeds", "txtNumMovs"};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i) {
+        w.Ctl<QLineEdit>(chain[i])->setFocus();
+        KeyAtFocus(w, Qt::Key_Return);
+        ASSERT_TRUE(w.IsLoaded()) << chain[i];
+        EXPECT_EQ(w.Widget()->focusWidget(), w.Ctl<QLineEdit>(chain[i + 1])) << chain[i];
+    }
+    // A box that is no whole number is refused and nothing is written.
+    w.Ctl<QLineEdit>("txtNumFact")->setText("8a");
+    KeyAtFocus(w, Qt::Key_Return);
+    EXPECT_TRUE(w.IsLoaded());
+    EXPECT_TRUE(ui::Dialogs::LastPrompt().contains("Facturas"));
+    EXPECT_EQ(w.Widget()->focusWidget(), w.Ctl<QLineEdit>("txtNumFact"));
+
+    w.Ctl<QLineEdit>("txtNumFact")->setText("8");
+    w.Ctl<QLineEdit>("txtNumPres")->setText("2");
+    w.Ctl<QLineEdit>("txtNumACompra")->setText("5");
+    w.Ctl<QLineEdit>("txtNumMovs")->setFocus();
+    KeyAtFocus(w, Qt::Key_Return);
+    EXPECT_FALSE(w.IsLoaded());
+    // Existing rows take their box; of the missing ones only the purchase
+    // kinds are added.
+    EXPECT_EQ(Table(), QStringList({"Fact//8", "Pres//2", "Movs//3", "Ticket/<null>/0", "ACompra//5", "Compras//0",
+                                    "Peds//0"}));
+}

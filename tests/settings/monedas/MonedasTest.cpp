@@ -330,3 +330,57 @@ TEST_F(Monedas, SecondFormattersFailOnMissingOrTooShortFile) {
 }
 
 }  // namespace
+
+TEST_F(Monedas, KeysActOnTheirReleaseOnly) {
+    Escribe_Decimales("2", "2", "2", "2");
+    FrmMonedas& w = frmMonedas();
+    w.Show();
+    Caja(w, "txtDecMon2")->setFocus();
+    Caja(w, "txtDecMon2")->setText("3");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+    QApplication::sendEvent(Caja(w, "txtDecMon2"), &press);
+    EXPECT_TRUE(w.IsLoaded()) << "a press alone does nothing";
+    // The release of a key pressed elsewhere (the one that opened the window) neither.
+    QKeyEvent otherRelease(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(Caja(w, "txtDecMon2"), &otherRelease);
+    EXPECT_TRUE(w.IsLoaded());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F6, Qt::NoModifier);
+    QApplication::sendEvent(Caja(w, "txtDecMon2"), &release);
+    EXPECT_FALSE(w.IsLoaded());
+    EXPECT_EQ(frmMonedas().Formato_Moneda_Articulo("1", 1), "1.000");
+}
+
+TEST_F(Monedas, DecimalsCheckRefusesATextThatIsNoNumber) {
+    Escribe_Decimales("2", "2", "2", "2");
+    const QByteArray before = Bytes();
+    const struct {
+        const char* mon;
+        const char* fin;
+        bool valid;
+        const char* focus;   // the box given the focus back
+    } cases[] = {
+        {"2", "3", true, nullptr},
+        {"2,5", " 0 ", true, nullptr},
+        {"dos", "2", false, "txtDecMon2"},
+        {"", "2", false, "txtDecMon2"},
+        {"2", "x", false, "txtDecFin2"},
+    };
+    for (FrmMonedasBase* w : {static_cast<FrmMonedasBase*>(&frmMonedas()), static_cast<FrmMonedasBase*>(&frmMonedas2())}) {
+        for (const auto& c : cases) {
+            ui::Dialogs::ClearShown();
+            w->Show();
+            Caja(*w, "txtDecMon2")->setText(c.mon);
+            Caja(*w, "txtDecFin2")->setText(c.fin);
+            EXPECT_EQ(w->Comprueba_Decimales(), c.valid) << c.mon << "/" << c.fin;
+            if (c.valid) {
+                EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
+            } else {
+                ASSERT_EQ(ui::Dialogs::Shown().size(), 1);
+                EXPECT_EQ(ui::Dialogs::LastPrompt(), QString::fromUtf8("Introduzca un valor válido."));
+                EXPECT_EQ(w->Widget()->focusWidget(), Caja(*w, c.focus)) << c.mon << "/" << c.fin;
+            }
+            w->Close();
+        }
+    }
+    EXPECT_EQ(Bytes(), before) << "the check writes nothing";
+}

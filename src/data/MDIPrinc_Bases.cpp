@@ -1,0 +1,167 @@
+// The start-up check of every database of the data folder with its two
+// rolling safety copies, the offer to restore a damaged database from them,
+// and the compaction of every database.
+
+#include "shell/MDIPrinc.h"
+
+#include "common/Basico.h"
+#include "data/Compactacion.h"
+#include "platform/db/Database.h"
+#include "platform/db/Maintenance.h"
+#include "platform/files/Paths.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace Basico {
+
+QString Nombre_Copia(const QString& nombre, const QString& suffix) {
+    QString copia = nombre;
+    copia.replace(QStringLiteral("mdb"), suffix, Qt::CaseInsensitive);
+    return copia;
+}
+
+QStringList Bases_Carpeta_Datos() {
+    const QString folder = QFileInfo(Ruta_Fichero(QStringLiteral("Ventas.mdb"))).absolutePath();
+    QStringList names;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QString& name : entries)
+        if (name.endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive)) names << name;
+    return names;
+}
+
+bool Compacta_Base(const QString& nombre) {
+    return db::CompactInPlace(Ruta_Fichero(nombre));
+}
+
+QString Direccion_Soporte() {
+    return QStringLiteral("www.garvendo.es");
+}
+
+}  // namespace Basico
+
+namespace {
+
+// The health of one file of the data folder, by bare name. The master
+// database (and its copies) must also let its article table be read.
+db::Health SaludBase(const QString& nombre) {
+    db::Err::Clear();
+    const QString probe = nombre.toUpper().contains(QStringLiteral("VENTAS")) ? QStringLiteral("Arts") : QString();
+    return db::CheckDatabase(Basico::Ruta_Fichero(nombre), probe);
+}
+
+bool g_comprobando = false;
+bool g_compactando = false;
+
+}  // namespace
+
+bool FrmMDIPrinc::Prueba_Base(const QString& nombre) {
+    const bool sana = SaludBase(nombre) == db::Health::Sound;
+    QCoreApplication::processEvents();
+    return sana;
+}
+
+void FrmMDIPrinc::Rota_Copias_Base(const QString& nombre) {
+    const QString base = Basico::Ruta_Fichero(nombre);
+    const QString nueva = Basico::Ruta_Fichero(Basico::Nombre_Copia(nombre, QStringLiteral("001")));
+    const QString antigua = Basico::Ruta_Fichero(Basico::Nombre_Copia(nombre, QStringLiteral("002")));
+
+    const db::Health salud = SaludBase(nombre);
+    // Held by another workstation: not damaged, only not readable now; it
+    // is neither copied nor offered for restoring at this start.
+    if (salud == db::Health::Busy) return;
+    if (salud == db::Health::Sound) {
+        // The newer copy is made beside the old ones first; only when it is
+        // whole does the old newer copy become the older one.
+        // (under a name of its own, so two workstations starting together
+        // never take each other's half-made copy).
+        const QString hecha = nueva + QLatin1Char('.') +
+                              QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".nueva");
+        if (!db::BackupDatabase(base, hecha)) {
+            db::Err::Clear();
+            return;
+        }
+        if (QFileInfo::exists(nueva)) db::ReplaceFile(nueva, antigua);
+        if (!db::ReplaceFile(hecha, nueva)) QFile::remove(hecha);
+        db::Err::Clear();
+        return;
+    }
+
+    QString copia;
+    if (QFileInfo::exists(nueva) && Prueba_Base(QFileInfo(nueva).fileName())) copia = nueva;
+    else if (QFileInfo::exists(antigua) && Prueba_Base(QFileInfo(antigua).fileName())) copia = antigua;
+    db::Err::Clear();
+
+    const QString cabecera = QStringLiteral("Se ha detectado deteriorada la base de datos: ") + nombre;
+    if (copia.isEmpty()) {
+        ui::MsgBox(cabecera + QStringLiteral(". Dicha base de datos no ha podido ser reconstruida. El motivo más "
+                                             "probable es un cierre inesperado del programa o un corte de luz. "
+                                             "Puede funcionarle indebidamente el programa. Si es así contacte con ") +
+                       Basico::Direccion_Soporte(),
+                   ui::vbCritical, QStringLiteral("Atención"));
+        return;
+    }
+    const QString fecha =
+        QFileInfo(copia).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    const int respuesta =
+        ui::MsgBox(cabecera + QStringLiteral(". Dicha base de datos puede ser restaurada a una copia de la misma que se "
+                                             "guarda con fecha: ") +
+                       fecha +
+                       QStringLiteral(". Perderá algunos datos posteriores a dicha fecha. Si no se restaura el "
+                                      "programa funcionará indebidamente. ¿ Desea restaurarla ?"),
+                   ui::vbYesNo | ui::vbCritical, QStringLiteral("Atención"));
+    if (respuesta == ui::vbYes) {
+        if (!db::RestoreDatabase(copia, base)) {
+            ui::MsgBox(QStringLiteral("No se ha podido restaurar la base de datos: ") + nombre + QStringLiteral(". ") +
+                           db::Err::Description(),
+                       ui::vbCritical, QStringLiteral("Atención"));
+        }
+    } else {
+        ui::MsgBox(QStringLiteral("El programa puede funcionar indebidamente."), ui::vbCritical,
+                   QStringLiteral("Atención"));
+    }
+    db::Err::Clear();
+}
+
+void FrmMDIPrinc::Comprueba_Bases() {
+    if (g_comprobando) return;
+    g_comprobando = true;
+    ui::WaitCursor espera;
+    const QStringList nombres = Basico::Bases_Carpeta_Datos();
+    for (const QString& nombre : nombres) {
+        Rota_Copias_Base(nombre);
+        QCoreApplication::processEvents();
+    }
+    db::Err::Clear();
+    g_comprobando = false;
+}
+
+void FrmMDIPrinc::Compacta_Bases() {
+    if (g_compactando) return;
+    g_compactando = true;
+    QStringList pendientes;
+    {
+        ui::WaitCursor espera;
+        const QStringList nombres = Basico::Bases_Carpeta_Datos();
+        for (const QString& nombre : nombres) {
+            if (!Basico::Compacta_Base(nombre)) pendientes << nombre;
+            QCoreApplication::processEvents();
+        }
+        db::Err::Clear();
+    }
+    if (pendientes.isEmpty()) {
+        ui::MsgBox(QStringLiteral("La compactación se realizó con éxito"), ui::vbInformation,
+                   QStringLiteral("Atención"));
+    } else {
+        ui::MsgBox(QStringLiteral("No se han podido compactar las siguientes bases de datos: ") +
+                       pendientes.join(QStringLiteral(", ")) +
+                       QStringLiteral(". Pueden estar en uso en otro puesto o deterioradas; han quedado como "
+                                      "estaban. Las demás se compactaron correctamente."),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+    }
+    g_compactando = false;
+}

@@ -1,0 +1,206 @@
+#include "data/PuestaAlDia.h"
+
+#include "catalogue/frmArts.h"
+#include "data/BaseAno.h"
+#include "data/Upgrade.h"
+#include "data/YearlyFiles.h"
+#include "documents/frmUniversal.h"
+#include "documents/frmVencimientos.h"
+#include "parties/frmClientes.h"
+#include "platform/db/Database.h"
+#include "platform/files/Paths.h"
+#include "settings/frmImpuestos.h"
+#include "shell/MDIPrinc.h"
+#include "workshop/frmAgenda.h"
+#include "workshop/frmAveria.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Paso {
+    const char* nombre;
+    std::function<void(db::Database&)> aplica;
+};
+
+// The yearly steps in the order the upgrade ladder first brought them in.
+// A step is added at the end; an entry is never moved or removed (its
+// position is the count that the files record).
+const std::vector<Paso>& YearlySteps() {
+    static const std::vector<Paso> pasos = {
+        {"Bancos_Y_Compras", &FrmMDIPrinc::Bancos_Y_Compras_Ano},
+        {"Amplia_Texto_Mano_Obra", &FrmMDIPrinc::Amplia_Texto_Mano_Obra_Ano},
+        {"Cuentas_Bancarias", &FrmMDIPrinc::Cuentas_Bancarias_Ano},
+        {"Forma_Pago_Recibos", &FrmMDIPrinc::Forma_Pago_Recibos_Ano},
+        {"Tipo_Vencimientos", &FrmMDIPrinc::Tipo_Vencimientos_Ano},
+        {"Corrige_Signo_Vencimientos", &FrmMDIPrinc::Corrige_Signo_Vencimientos_Ano},
+        {"Tablas_Pedidos", &FrmMDIPrinc::Tablas_Pedidos_Ano},
+        {"Documento_Proveedor", &FrmMDIPrinc::Documento_Proveedor_Ano},
+        {"Tecnico_Mano_Obra", [](db::Database& b) { FrmMDIPrinc::Tecnico_Mano_Obra_Ano(b); }},
+        {"Series", &FrmMDIPrinc::Series_Ano},
+        {"Certificados", &FrmMDIPrinc::Certificados_Ano},
+        {"Franquicia", &FrmMDIPrinc::Franquicia_Ano},
+        {"Fecha_Entrega", &FrmMDIPrinc::Fecha_Entrega_Ano},
+        {"NSerie", &FrmArts::NSerie_Ano},
+        {"Serie_Vencimientos", &FrmVencimientos::Serie_Ano},
+        {"Varios_Ivas", &FrmImpuestos::Documentos_Varios_Ivas_Ano},
+        {"FacturarA", &FrmClientes::FacturarA_Ano},
+        {"Aseguradoras", &FrmAveria::Aseguradoras_Ano},
+        {"Averia_Reparaciones", &FrmMDIPrinc::Averia_Reparaciones_Ano},
+        {"Agenda", &FrmAgenda::Agenda_Ano},
+        {"Subsana_Agenda", &FrmAgenda::Subsana_Agenda_Ano},
+        {"EMail_Documentos", &FrmAveria::EMail_Documentos_Ano},
+        {"Ordenes_Lineas", [](db::Database& b) { FrmUniversal::Ordenes_Lineas_Ano(b); }},
+        {"Indices", &Basico::Indices_Base_Ano},
+    };
+    return pasos;
+}
+
+// What the first hundred bytes of a file say.
+struct Cabecera {
+    bool baseDeDatos = false;   // an SQLite database header
+    int version = 0;            // its user_version
+};
+
+Cabecera LeeCabecera(const QString& path) {
+    Cabecera c;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return c;
+    const QByteArray bytes = file.read(100);
+    if (bytes.size() < 100 || !bytes.startsWith(QByteArray("SQLite format 3\0", 16))) return c;
+    c.baseDeDatos = true;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + 60);
+    c.version = int((quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]));
+    return c;
+}
+
+PuestaAlDia SegunError() {
+    const int n = db::Err::Number();
+    db::Err::Clear();
+    return n == db::errLocked ? PuestaAlDia::Ocupado : PuestaAlDia::Danado;
+}
+
+// Opens a file without waiting for another workstation's lock.
+db::Database AbreSinEsperar(const QString& path) {
+    const int previous = db::Database::BusyTimeout();
+    db::Database::SetBusyTimeout(0);
+    db::Database base = db::Database::Open(path);
+    db::Database::SetBusyTimeout(previous);
+    return base;
+}
+
+}  // namespace
+
+int Version_Anual() {
+    return int(YearlySteps().size());
+}
+
+namespace {
+
+// Pone_Al_Dia_Ano, saying in `fallo` which error stopped it.
+bool PoneAlDia(db::Database& base, int& fallo) {
+    fallo = 0;
+    if (!base.IsOpen()) return false;
+    upgrade::Session session;
+    db::Err::Clear();
+    // A savepoint inside the caller's transaction, else a transaction of its own.
+    if (!base.BeginTrans()) {
+        fallo = db::Err::Number();
+        db::Err::Clear();
+        return false;
+    }
+    bool ok = true;
+    const QVariant stored = base.Scalar(QStringLiteral("PRAGMA user_version"));
+    if (db::Err::Failed() || !stored.isValid() || stored.isNull()) {
+        fallo = db::Err::Number();
+        ok = false;
+    }
+    const int have = ok ? stored.toInt() : 0;
+    const int top = Version_Anual();
+    if (ok && have < top) {
+        const auto& pasos = YearlySteps();
+        for (int i = qMax(have, 0); i < top && ok; ++i) {
+            pasos[size_t(i)].aplica(base);
+            // A file that cannot be read or written: nothing of it is kept.
+            ok = upgrade::Session::Noted().IsEmpty();
+            if (!ok) fallo = upgrade::Session::Noted().number;
+        }
+        db::Err::Clear();
+        if (ok && !base.Execute(QStringLiteral("PRAGMA user_version = %1").arg(top))) {
+            fallo = db::Err::Number();
+            ok = false;
+        }
+    }
+    if (ok && !base.CommitTrans()) {
+        fallo = db::Err::Number();
+        ok = false;
+    }
+    if (!ok && base.InTransaction()) base.Rollback();
+    db::Err::Clear();
+    return ok;
+}
+
+}  // namespace
+
+bool Pone_Al_Dia_Ano(db::Database& base) {
+    int fallo = 0;
+    return PoneAlDia(base, fallo);
+}
+
+PuestaAlDia CatchUpYearlyFile(const QString& name) {
+    const QString path = files::FindExisting(name);
+    if (!files::Exists(path)) return PuestaAlDia::NoExiste;
+    // The header alone tells a file that is up to date; a journal beside it
+    // means a write under way or cut short, which only the engine can judge.
+    const Cabecera cabecera = LeeCabecera(path);
+    if (!cabecera.baseDeDatos) return PuestaAlDia::Danado;
+    const int top = Version_Anual();
+    if (cabecera.version >= top && !QFileInfo::exists(path + QStringLiteral("-journal"))) return PuestaAlDia::AlDia;
+
+    db::Err::Clear();
+    db::Database base = AbreSinEsperar(path);
+    if (!base.IsOpen()) return SegunError();
+    const QVariant stored = base.Scalar(QStringLiteral("PRAGMA user_version"));
+    if (db::Err::Failed()) {
+        base.Close();
+        return SegunError();
+    }
+    if (stored.toInt() >= top) {   // another workstation brought it up meanwhile
+        base.Close();
+        return PuestaAlDia::AlDia;
+    }
+    // The write lock at once, or the file is left for a later start.
+    if (!base.BeginTrans()) {
+        base.Close();
+        return SegunError();
+    }
+    int fallo = 0;
+    bool committed = PoneAlDia(base, fallo);
+    if (committed) {
+        committed = base.CommitTrans();
+        if (!committed) {
+            fallo = db::Err::Number();
+            base.Rollback();
+        }
+    } else if (base.InTransaction()) {
+        base.Rollback();
+    }
+    base.Close();
+    db::Err::Clear();
+    if (committed) return PuestaAlDia::Actualizado;
+    // Whatever failed was rolled back; a lock is tried again at a later start.
+    return fallo == db::errLocked ? PuestaAlDia::Ocupado : PuestaAlDia::Danado;
+}
+
+QList<Fichero_Pasado> Pone_Al_Dia_Anos() {
+    QList<Fichero_Pasado> pasados;
+    for (const yearly::File& file : yearly::All()) {
+        const PuestaAlDia estado = CatchUpYearlyFile(file.path);
+        if (estado == PuestaAlDia::Ocupado || estado == PuestaAlDia::Danado) pasados.append({file.path, estado});
+        if (estado == PuestaAlDia::Actualizado) upgrade::Yield();
+    }
+    return pasados;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Whole-file care of the database files: telling a sound file from a busy or
+// a damaged one, consistent copies while other workstations write, and
+// compaction in place.
+//
+// Like the rest of the layer, nothing here throws; failures are recorded in
+// db::Err.
+
+#include <QString>
+
+namespace db {
+
+enum class Health {
+    Sound,    // opens, is a database and passes the quick check
+    Busy,     // another workstation holds it locked: not damaged, just not readable now
+    Damaged,  // does not open, is not a database (an empty file included) or fails the check
+};
+
+// Opens the file (a crash's hot journal is rolled back as any open does) and
+// runs SQLite's quick check, which reads the whole file once. With
+// `probeTable`, that table must also be readable.
+Health CheckDatabase(const QString& path, const QString& probeTable = QString());
+
+// Copies a database with SQLite's backup into a new file beside `target`
+// and renames it into place over any older `target`, so the copy is
+// consistent even while other workstations write, and a failure leaves the
+// old target as it was. The source is only read.
+bool BackupDatabase(const QString& source, const QString& target);
+
+// Puts `source` (a copy) in place of `target`: copied whole under a new name,
+// then renamed over `target`; a journal left beside `target` by its damaged
+// state is removed first, so it can never be rolled back onto the copy.
+bool RestoreDatabase(const QString& source, const QString& target);
+
+// Rebuilds the file in place (VACUUM) under the engine's exclusive lock: a
+// write of another workstation is waited for (busy timeout), never lost. A
+// file that stays in use elsewhere is left as it was and false is returned,
+// as for any other failure.
+bool CompactInPlace(const QString& path);
+
+// Replaces `target` by `source` with one rename (a file of `target` is
+// replaced as a whole or not at all).
+bool ReplaceFile(const QString& source, const QString& target);
+
+}  // namespace db
