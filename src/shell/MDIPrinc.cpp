@@ -1,3 +1,4 @@
+#include "workshop/AparatoServicios.h"
 #include "shell/MDIPrinc.h"
 
 #include "catalogue/frmArts.h"
@@ -171,6 +172,8 @@ void FrmMDIPrinc::Activate() {
                    ui::vbInformation, QStringLiteral("Atención"));
     }
     Actualiza_Mod();
+    // Every start: the vehicles' kilometre estimates, before the revision alerts.
+    aparatos::Actualiza_Kilometrajes();
 }
 
 bool FrmMDIPrinc::QueryUnload() {
