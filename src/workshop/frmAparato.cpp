@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,13 +98,17 @@ void FrmAparato::Build(QWidget* top) {
         return e;
     };
 
-    label(top, QStringLiteral("C&liente:"), 120, -30, 2000);
+    QFont small = top->font();
+    small.setPointSize(8);
+    top->setFont(small);
+    QLabel* lbCliente = label(top, QStringLiteral("C&liente:"), 120, -30, 2000);
     cmbClientes = new QComboBox(top);
     cmbClientes->setObjectName(QStringLiteral("cmbClientes"));
     cmbClientes->setEditable(true);
     cmbClientes->lineEdit()->setMaxLength(150);
     cmbClientes->installEventFilter(focus);
     AparatoPlace(cmbClientes, 120, 240, 5655, 360);
+    lbCliente->setBuddy(cmbClientes);
 
     const QString tabs[4] = {QStringLiteral("Vehículo"), QStringLiteral("Revisión"), QStringLiteral("Códigos y otros"),
                              QStringLiteral("ITV")};
@@ -154,8 +159,9 @@ void FrmAparato::Build(QWidget* top) {
 
     // Panel 1: the revision plan.
     QWidget* p1 = pctFrame[1];
-    label(p1, QStringLiteral("&Plantilla de revisiones:"), 120, 120, 1900);
+    QLabel* lbPlan = label(p1, QStringLiteral("&Plantilla de revisiones:"), 120, 120, 1900);
     cmbTRevision = new QComboBox(p1);
+    lbPlan->setBuddy(cmbTRevision);
     cmbTRevision->setObjectName(QStringLiteral("cmbTRevision"));
     AparatoPlace(cmbTRevision, 2040, 120, 3495, 360);
     label(p1, QStringLiteral("&Kms. reales:"), 120, 600, 1900)->setBuddy(
@@ -190,10 +196,10 @@ void FrmAparato::Build(QWidget* top) {
     label(pctSubFrame[1], QStringLiteral("kms."), 4900, 120, 500);
     label(pctSubFrame[1], QStringLiteral("&o antes de:"), 0, 600, 1400)->setBuddy(
         txtLimiteFecha = edit(pctSubFrame[1], QStringLiteral("txtLimiteFecha"), 1440, 600, 1530, 360, 0));
-    Picture6 = button(pctSubFrame[1], QStringLiteral("Picture6"), QStringLiteral("📅"), 3030, 600, 420, 360);
+    Picture6 = button(pctSubFrame[1], QStringLiteral("Picture6"), QStringLiteral("..."), 3030, 600, 420, 360);
     Picture6->setToolTip(QStringLiteral("Insertar Fecha"));
     Command1 = button(pctSubFrame[1], QStringLiteral("Command1"), QStringLiteral("&Actualizar próxima revisión"), 1320, 1200, 3375, 375);
-    label(pctSubFrame[1], QStringLiteral("&Próxima revisión según kilometraje:"), 0, 1680, 3200);
+    label(pctSubFrame[1], QStringLiteral("&Próxima revisión según kilometraje:"), 0, 1680, 3200)->setBuddy(Command1);
     lblRevision = new QLabel(pctSubFrame[1]);
     lblRevision->setObjectName(QStringLiteral("lblRevision"));
     lblRevision->setFrameShape(QFrame::Box);
@@ -226,7 +232,7 @@ void FrmAparato::Build(QWidget* top) {
         txtFITV = new QLineEdit(pctFrame[3]));
     txtFITV->setObjectName(QStringLiteral("txtFITV"));
     AparatoPlace(txtFITV, 2400, 120, 1530, 360);
-    Picture1 = button(pctFrame[3], QStringLiteral("Picture1"), QStringLiteral("📅"), 3990, 120, 420, 360);
+    Picture1 = button(pctFrame[3], QStringLiteral("Picture1"), QStringLiteral("..."), 3990, 120, 420, 360);
     Picture1->setToolTip(QStringLiteral("Insertar Fecha"));
 
     // The photo.
