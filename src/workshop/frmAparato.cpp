@@ -3,6 +3,7 @@
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/frmCalendar.h"
+#include "common/frmFoto.h"
 #include "data/Upgrade.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
@@ -404,17 +404,18 @@ bool FrmAparato::Guarda_Vehiculo() {
 }
 
 void FrmAparato::Elige_Fotografia() {
-    const QString start = aparatos::SoloDirectorio(lblRuta->text());
-    const QString path = QFileDialog::getOpenFileName(Widget(), QStringLiteral("Fotografía del vehículo"), start,
-                                                      QStringLiteral("Imágenes (*.bmp *.jpg *.jpeg)"));
-    if (path.isEmpty()) return;
-    lblRuta->setText(path);
-    Dibuja_Imagen();
-    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    if (base.IsOpen())
-        base.Execute(QStringLiteral("INSERT INTO Fotografias (ReferenciaV, Ruta) VALUES (?, ?)"), {txtNSerie->text(), path});
-    base.Close();
-    db::Err::Clear();
+    // The picture chooser in its vehicle mode; it writes lblRuta, redraws the
+    // photo and records it in Fotografias on acceptance.
+    FrmFoto& foto = frmFoto();
+    const QString ruta = lblRuta->text();
+    if (!ruta.isEmpty()) foto.SetFolder(aparatos::SoloDirectorio(ruta));
+    foto.SetPattern(QStringLiteral("*.bmp;*.jpg;*.jpeg"));
+    if (!ruta.isEmpty()) foto.SelectFile(aparatos::SoloArchivo(ruta));
+    foto.Tipo = 3;
+    foto.BuscaFoto();
+    if (auto* b = foto.Ctl<QPushButton>(QStringLiteral("Command1"))) b->hide();
+    if (auto* b = foto.Ctl<QPushButton>(QStringLiteral("Command3"))) b->show();
+    foto.ShowModal();
 }
 
 QWidget* FrmAparato::SiguienteEnCadena(QWidget* w) {
