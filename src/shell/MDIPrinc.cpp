@@ -1,4 +1,5 @@
 #include "shell/MDIPrinc.h"
+#include "workshop/AparatoServicios.h"
 
 #include "catalogue/frmArts.h"
 #include "common/Basico.h"
@@ -256,7 +257,9 @@ void FrmMDIPrinc::Activate() {
     // Then the start-up windows that their settings ask for: today's agenda,
     // the start assistant, the articles below minimum, the vehicles'
     // estimated kilometres, the revision and ITV alerts, the tips and the
-    // automatic SQL script.
+    // automatic SQL script. The vehicles' estimated kilometres are brought up
+    // to date at every start, with no setting of their own.
+    aparatos::Actualiza_Kilometrajes();
 }
 
 void FrmMDIPrinc::Graba_Pais_Inicial() {
