@@ -9,6 +9,7 @@
 // frmClientes_Graba.cpp, the services in frmClientes_Servicios.cpp.
 
 #include "platform/ui/Form.h"
+#include "common/Basico_Perfil.h"
 
 #include <QString>
 #include <functional>
@@ -89,9 +90,9 @@ public:
     static void FacturarA_Ano(db::Database& base);
 
     // ---- Links to windows built elsewhere ----
-    // The permission profile of the technician at work ("" allows all);
+    // The permission profile of the technician at work (the login's; "" allows all);
     // position 6 governs saving and deleting clients.
-    std::function<QString()> PerfilActual = [] { return QString(); };
+    std::function<QString()> PerfilActual = [] { return Basico::Perfil_Actual; };
     // Opens the surcharge assistant of the sales print layouts.
     std::function<void()> AsistenteRecargo;
     // Opens the editor of the client types (table Tipos_Clientes).
