@@ -127,6 +127,11 @@ public:
     // (on unless a test harness that opens windows turns them off).
     bool startupChecks = true;
 
+    // Diskette backup and restore of Ventas.mdb, without messages of their
+    // own (defined in MDIPrinc_Copia.cpp; nothing calls them).
+    void GrabaBase();
+    void RestauraBase();
+
 protected:
     QWidget* CreateTopLevel() override;
     void Build(QWidget* top) override;
