@@ -88,8 +88,8 @@ void FrmLocProveedores::Build(QWidget* top) {
     label(QStringLiteral("&Población:"), cmbPoblacion, 120, 550, 1080);
     cmbProvincia = combo(QStringLiteral("cmbProvincia"), 6480, 550, 3135);
     label(QStringLiteral("P&rovincia:"), cmbProvincia, 5280, 550, 1200);
-    txtTelefono = edit(QStringLiteral("txtTelefono"), 2280, 1035, 2055);
-    label(QStringLiteral("&Teléfono, Fax ó móvil:"), txtTelefono, 120, 1035, 2160);
+    txtTelefono = edit(QStringLiteral("txtTelefono"), 2520, 1035, 1815);
+    label(QStringLiteral("&Teléfono, Fax ó móvil:"), txtTelefono, 120, 1035, 2400);
     txtCif = edit(QStringLiteral("txtCif"), 6480, 1035, 3135);
     label(QStringLiteral("C.I.F./N.I.F.:"), txtCif, 5280, 1035, 1200);
 

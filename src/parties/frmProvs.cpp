@@ -156,8 +156,8 @@ void FrmProvs::Build(QWidget* top) {
     caption(QStringLiteral("P. Co&nt.:"), 3, 120, 900, 1180);
     ProvsPlace(txtFields[6], 1320, 1290, 1100, h);
     caption(QStringLiteral("C.Postal&:"), 6, 120, 1290, 1180);
-    ProvsPlace(txtFields[0], 3540, 1290, 2580, h);
-    caption(QStringLiteral("Po&blación:"), 0, 2520, 1290, 1000);
+    ProvsPlace(txtFields[0], 3660, 1290, 2460, h);
+    caption(QStringLiteral("Po&blación:"), 0, 2520, 1290, 1140);
     ProvsPlace(txtFields[2], 7320, 1290, 1875, h);
     caption(QStringLiteral("&Provincia:"), 2, 6240, 1290, 1060);
     ProvsPlace(txtFields[7], 1320, 1680, 1800, h);
@@ -170,10 +170,10 @@ void FrmProvs::Build(QWidget* top) {
     caption(QStringLiteral("Fa&x:"), 10, 120, 2070, 1180);
     ProvsPlace(txtFields[11], 4320, 2070, 4875, h);
     caption(QStringLiteral("E&. Mail:"), 11, 3240, 2070, 1060);
-    ProvsPlace(txtFields[12], 1320, 2460, 7875, 700);
-    caption(QStringLiteral("Datos &Bancarios:"), 12, 120, 2460, 1180);
-    ProvsPlace(txtFields[13], 1320, 3240, 7875, 700);
-    caption(QStringLiteral("Observac&iones:"), 13, 120, 3240, 1180);
+    ProvsPlace(txtFields[12], 1620, 2460, 7575, 700);
+    caption(QStringLiteral("Datos &Bancarios:"), 12, 120, 2460, 1480);
+    ProvsPlace(txtFields[13], 1620, 3240, 7575, 700);
+    caption(QStringLiteral("Observac&iones:"), 13, 120, 3240, 1480);
 
     chRecargo = new QCheckBox(QStringLiteral("Rec.equivalencia"), top);
     chRecargo->setObjectName(QStringLiteral("chRecargo"));
