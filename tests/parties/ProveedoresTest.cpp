@@ -14,6 +14,7 @@
 #include "common/Basico_Perfil.h"
 #include "data/Indices.h"
 #include "data/Instalacion.h"
+#include "documents/frmUniversal.h"
 #include "parties/frmLocProveedores.h"
 #include "parties/frmProvs.h"
 #include "platform/db/Database.h"
@@ -414,4 +415,17 @@ TEST_F(Proveedores, LocatorListsAndSearchesFiveThousandSuppliersQuickly) {
     t.restart();
     EXPECT_TRUE(frmProvs().Existe_Proveedor("Proveedor 4999"));
     EXPECT_LT(t.elapsed(), 200);
+}
+
+TEST_F(Proveedores, PickerHandsTheNameToTheDocumentEditorAndCloses) {
+    Add("Elegido S.L.");
+    frmUniversal().Show();
+    FrmLocProveedores& l = frmLocProveedores();
+    l.Entrar("Proveedor", 1);
+    EXPECT_TRUE(l.Ctl<QPushButton>("Command3")->isHidden());
+    EXPECT_FALSE(l.Ctl<QPushButton>("Command4")->isHidden());
+    l.Acepta_Proveedor();
+    EXPECT_EQ(frmUniversal().cmbClientes()->currentText(), "Elegido S.L.");
+    EXPECT_FALSE(l.IsLoaded());
+    frmUniversal().Close();
 }
