@@ -75,6 +75,9 @@ public:
     bool Existe_Cliente(const QString& Nombre_Cliente);
     // The greatest numeric value of the client codes (0 when none).
     long Max_Codigo_Cliente();
+    // The same on an open Ventas.mdb (0 when none, negative or unreadable),
+    // before rounding.
+    static double Max_Codigo_En(db::Database& base);
     // A code number written with the mask of automatic codes ("000" gives
     // 042 for 42); the plain number with an empty mask.
     static QString Formatea_Codigo(long numero, const QString& mascara);
