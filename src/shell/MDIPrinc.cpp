@@ -10,6 +10,8 @@
 #include "platform/files/TextFile.h"
 #include "data/ValoresDefecto.h"
 #include "parties/frmClientes.h"
+#include "parties/frmLocProveedores.h"
+#include "parties/frmProvs.h"
 #include "platform/files/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
@@ -91,6 +93,13 @@ void FrmMDIPrinc::Build(QWidget* top) {
         frmClientes().Show();
     });
     alta->setShortcut(QKeySequence(Qt::Key_F7));
+
+    QMenu* proveedores = fichGen->addMenu(QStringLiteral("&Proveedores"));
+    proveedores->setObjectName(QStringLiteral("mnuProveedores"));
+    addItem(proveedores, QStringLiteral("mnuAltProv"), QStringLiteral("&Alta de Proveedores"),
+            [] { frmProvs().Nuevo(); });
+    addItem(proveedores, QStringLiteral("mnuLocProv"), QStringLiteral("&Localización de Proveedores"),
+            [] { frmLocProveedores().Entrar(QStringLiteral("Proveedor"), 0); });
 
     QMenu* conf = window->menuBar()->addMenu(QStringLiteral("&Configuraciones"));
     conf->setObjectName(QStringLiteral("mnuConfiguraciones"));
