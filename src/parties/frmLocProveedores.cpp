@@ -6,10 +6,12 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
+#include "common/Basico_Exporta.h"
 #include "common/Basico_Perfil.h"
+#include "common/frmFileOpen.h"
 #include "parties/frmProvs.h"
+#include "platform/files/Paths.h"
 #include "platform/db/Database.h"
-#include "platform/sheet/Sheet.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/VbColor.h"
@@ -130,19 +132,7 @@ void FrmLocProveedores::Build(QWidget* top) {
     QObject::connect(command3, &QPushButton::clicked, top, [this] { Abre_Proveedor(); });
     QObject::connect(command4, &QPushButton::clicked, top, [this] { Acepta_Proveedor(); });
     QObject::connect(command5, &QPushButton::clicked, top, [this] { Close(); });
-    QObject::connect(command8, &QPushButton::clicked, top, [this] {
-        QList<QStringList> rows;
-        for (int r = 0; r < grid_->Rows(); ++r) {
-            QStringList row;
-            for (int c = 2; c <= 5; ++c) row << grid_->TextMatrix(r, c);
-            rows << row;
-        }
-        QString error;
-        if (sheet::Workbook::FromTable(rows, {3000, 2900, 1500, 1500}).SaveAndOpen(true, &error).isEmpty())
-            ui::MsgBox(QStringLiteral("No se ha podido exportar la lista.") +
-                           (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
-                       ui::vbExclamation, QStringLiteral("Atención"));
-    });
+    QObject::connect(command8, &QPushButton::clicked, top, [this] { Exporta_Proveedores(); });
     QObject::connect(grid_, &ui::Grid::DblClick, top, [this] {
         if (command4->isHidden()) Abre_Proveedor();
         else Acepta_Proveedor();
@@ -369,6 +359,17 @@ void FrmLocProveedores::Borra_Proveedor() {
                        (detalle.isEmpty() ? QString() : QStringLiteral("\n") + detalle),
                    ui::vbExclamation, QStringLiteral("Atención"));
     Localizar();
+}
+
+// ------------------------------------------------------------------ export
+
+// The workbook when the spreadsheet program can take it; otherwise a
+// comma-separated file the user names.
+void FrmLocProveedores::Exporta_Proveedores() {
+    Widget();
+    if (Basico::Exporta_Excel(*grid_)) return;
+    const QString fichero = frmFileOpen().Devuelve_Fichero(files::ProgramFolder());
+    if (!fichero.isEmpty()) Basico::Exporta_Texto(QString(), *grid_, fichero);   // empty: cancelled
 }
 
 // ------------------------------------------------------------------ keys

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +20,10 @@
 #include "parties/frmLocProveedores.h"
 #include "parties/frmProvs.h"
 #include "platform/db/Database.h"
+#include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
+#include "platform/sheet/Sheet.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "support/TestEnv.h"
@@ -387,6 +392,51 @@ TEST_F(Proveedores, LocatorFromTheReportsListsHasNoDeleteOrOpen) {
     EXPECT_TRUE(frmLocProveedores().Ctl<QPushButton>("command2")->isHidden());
     EXPECT_TRUE(frmLocProveedores().Ctl<QPushButton>("Command3")->isHidden());
     EXPECT_EQ(frmLocProveedores().Caption(), "Localización de Proveedores");
+}
+
+TEST_F(Proveedores, LocatorExportsAWorkbookOrElseCommaSeparatedText) {
+    Add("Alfa Recambios", "B2", "Zamora", "980000");
+    Add("Beta Frenos", "B3", "Burgos", "947000");
+    FrmLocProveedores& l = frmLocProveedores();
+    l.Entrar("Proveedor", 0);
+    shell::ClearRequests();
+    l.Ctl<QPushButton>("Command8")->click();
+    ASSERT_EQ(shell::Requests().size(), 1);
+    EXPECT_TRUE(shell::Requests()[0].endsWith(".xlsx"));
+    EXPECT_GT(QFileInfo(shell::Requests()[0].mid(5)).size(), 0);
+    EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
+
+    // The workbook cannot be written: the user names a text file instead.
+    QFile blocker(PathOf("bloqueo"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    sheet::SetFolder(PathOf("bloqueo"));
+    shell::ClearRequests();
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        f.Ctl<QLineEdit>("txtFile")->setText("proveedores.csv");
+        f.Ctl<QPushButton>("Command1")->click();
+    });
+    l.Ctl<QPushButton>("Command8")->click();
+    EXPECT_TRUE(shell::Requests().isEmpty());
+    const QString csv = QFileInfo(files::ProgramFolder() + "/proveedores.csv").exists()
+                            ? files::ProgramFolder() + "/proveedores.csv" : QString();
+    ASSERT_FALSE(csv.isEmpty());
+    QFile in(csv);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = in.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains("Nombre") && lines[0].contains("Tel"));
+    EXPECT_TRUE(lines[1].contains("Alfa Recambios") && lines[1].contains("Zamora") && lines[1].contains("980000"));
+    EXPECT_EQ(lines[1].count("Alfa Recambios"), 1) << "the hidden name column is left out";
+    EXPECT_TRUE(lines[2].contains("Beta Frenos"));
+    EXPECT_EQ(LastMessage(), "La exportación concluyó con éxito.");
+
+    // Closing the file window writes nothing and reports nothing.
+    ui::Dialogs::ClearShown();
+    ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("Command2")->click(); });
+    l.Ctl<QPushButton>("Command8")->click();
+    ASSERT_EQ(ui::Dialogs::Shown().size(), 1) << LastMessage().toStdString();
+    EXPECT_EQ(LastMessage(), "frmFileOpen") << "only the file window was shown";
 }
 
 TEST_F(Proveedores, LocatorListsAndSearchesFiveThousandSuppliersQuickly) {
