@@ -37,6 +37,8 @@ public:
     void Borra_Proveedor();
     // Exportar: a workbook, or comma-separated text when that cannot be used.
     void Exporta_Proveedores();
+    // Imprimir: the list printer on the suppliers found.
+    void Imprime_Proveedores();
 
     ui::Grid* Grid() { Widget(); return grid_; }
     QComboBox* Nombre() { Widget(); return cmbNombre; }
