@@ -2,7 +2,7 @@
 // against raw SQLite doing the same work in the same run; prints the ratio
 // of each pair and its target.
 //
-//   garvendo_tallerbench [folder]          (default: <build>/bench-taller)
+//   garvendo_tallerbench [folder [benchmark]]   (default folder: <build>/bench-taller)
 
 #include "Taller.h"
 
@@ -419,12 +419,18 @@ int main(int argc, char** argv) {
     files::SetProgramFolder(g_folder);
     frmConfGral().RutaDef.clear();
     std::printf("Taller grande en %s (año %d), capa de datos / SQLite directo:\n", qPrintable(g_folder), kYear);
-    Saves();
-    FirstSave();
-    Memory();
-    ReadAll();
-    Lookups();
-    BulkInsert();
+    // A second argument runs one benchmark only (for profiling): guardar,
+    // primera, memoria, leer, buscar or insertar.
+    const QString only = args.size() > 2 ? args[2] : QString();
+    const auto run = [&](const char* name, void (*work)()) {
+        if (only.isEmpty() || only == QLatin1String(name)) work();
+    };
+    run("guardar", Saves);
+    run("primera", FirstSave);
+    run("memoria", Memory);
+    run("leer", ReadAll);
+    run("buscar", Lookups);
+    run("insertar", BulkInsert);
     std::printf("%s\n", g_failures == 0 ? "Todos los objetivos cumplidos." : "Algún objetivo no se cumple.");
     return g_failures == 0 ? 0 : 1;
 }
