@@ -231,6 +231,7 @@ public:
     // read, `partial` while the window holds Unread cells.
     mutable std::vector<char> wanted;
     bool lean = false;
+    bool leanable = false;  // a Table recordset whose column names are all distinct
     bool partial = false;
 
     // Table: rows with row id <= maxRowid, and those added here (greater).

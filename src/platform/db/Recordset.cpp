@@ -131,14 +131,16 @@ bool RecordsetImpl::ReadRow(sqlite3_stmt* st, int visible) {
     const size_t base = cells.size();
     cells.resize(base + size_t(visible));
     Cell* cell = cells.data() + base;
+    // In a lean page the statement's columns are the wanted ones, in order.
     const char* want = lean ? wanted.data() : nullptr;
+    int from = 0;
     for (int c = 0; c < visible; ++c, ++cell) {
         if (want && !want[c]) {
             cell->type = Cell::Unread;
             partial = true;
             continue;
         }
-        sqlite3_value* v = sqlite3_column_value(st, c);
+        sqlite3_value* v = sqlite3_column_value(st, from++);
         const int type = sqlite3_value_type(v);
         switch (type) {
         case SQLITE_INTEGER:
@@ -166,7 +168,7 @@ bool RecordsetImpl::ReadRow(sqlite3_stmt* st, int visible) {
         default: break;
         }
     }
-    if (updatable) rowids.push_back(sqlite3_column_int64(st, visible));
+    if (updatable) rowids.push_back(sqlite3_column_int64(st, from));
     ++rows;
     return true;
 }
@@ -265,7 +267,17 @@ QString RecordsetImpl::Membership() const {
 // position `offset`. Returns how many, -1 on an error.
 int RecordsetImpl::FetchTable(qint64 from, int step, qint64 limit, qint64 offset) {
     if (!db || !db->IsOpen()) { RaiseNotOpen(); return -1; }
-    QString q = QStringLiteral("SELECT * FROM (") + sqlText + QStringLiteral(") WHERE ") + Membership();
+    // A lean page selects only the columns asked for: the others are not
+    // even decoded from the stored rows.
+    QString q = QStringLiteral("SELECT ");
+    if (lean) {
+        for (size_t c = 0; c < cols.size(); ++c)
+            if (wanted[c]) q += sql::QuoteIdent(cols[c].name) + QStringLiteral(", ");
+        q += QStringLiteral("rowid");
+    } else {
+        q += QLatin1Char('*');
+    }
+    q += QStringLiteral(" FROM (") + sqlText + QStringLiteral(") WHERE ") + Membership();
     if (from != kUnknown) q += step > 0 ? QStringLiteral(" AND rowid > ?901") : QStringLiteral(" AND rowid < ?901");
     q += step > 0 ? QStringLiteral(" ORDER BY rowid") : QStringLiteral(" ORDER BY rowid DESC");
     q += QStringLiteral(" LIMIT %1").arg(limit);
@@ -382,6 +394,13 @@ bool RecordsetImpl::Load() {
     lastIndex = -1;
     wanted.assign(size_t(visible), 0);
     lean = false;
+    // Lean pages name the columns: only when every name is its own.
+    leanable = source == Source::Table;
+    for (int c = 0; c < visible && leanable; ++c) {
+        if (cols[size_t(c)].name.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) leanable = false;
+        for (int k = 0; k < c && leanable; ++k)
+            if (cols[size_t(k)].name.compare(cols[size_t(c)].name, Qt::CaseInsensitive) == 0) leanable = false;
+    }
     rereadMap.clear();
     added.clear();
     keys.clear();
@@ -607,7 +626,7 @@ void RecordsetImpl::GoNext() {
             if (!FetchKeys(nextPos, n)) return;
         } else {
             const qint64 limit = NextPage();
-            lean = true;
+            lean = leanable;
             const int got = FetchTable(key, 1, limit);
             lean = false;
             if (got < 0) return;
