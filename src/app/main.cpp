@@ -1,13 +1,10 @@
 #include <QApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-#include "data/Indices.h"
-#include "data/Instalacion.h"
-#include "platform/files/Paths.h"
-#include "shell/MDIPrinc.h"
+#include "common/Basico_Sesion.h"
+#include "shell/frmAcceso.h"
 
 int main(int argc, char** argv) {
 #ifdef Q_OS_LINUX
@@ -24,19 +21,14 @@ int main(int argc, char** argv) {
                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtSpanish);
 
-    // Files opened by bare name are found in the program folder.
-    QDir::setCurrent(files::ProgramFolder());
+    // The program ends when it says so (the main window's exit question, the
+    // login closed, the program password refused), not when a message box
+    // shown before the first window closes.
+    app.setQuitOnLastWindowClosed(false);
 
-    // Scratch files of a creation cut short go; a new installation gets its
-    // master database (a damaged one is named, and built again when there is
-    // no copy to restore it from); the upgrade ladder then brings every
-    // database to the current schema.
-    Instalacion::Limpia_Temporales();
-    Instalacion::Prepara_Ventas();
-    MDIPrinc().Actualiza_Mod();
-    // The lookup indexes of the master files (nothing to do once made).
-    Indices::Indices_Maestros();
-
-    MDIPrinc().Show();
+    // The start: program folder, schema upgrades, then the technicians'
+    // login (or the main window at once when there are no technicians).
+    frmAcceso().Entrar();
+    if (Basico::Fin_Programa) return 0;
     return app.exec();
 }

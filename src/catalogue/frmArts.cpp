@@ -10,6 +10,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "settings/frmConfGral.h"
 #include "settings/frmContadores.h"
 #include "settings/frmImpuestos.h"
 #include "settings/frmMonedas.h"
@@ -41,42 +42,8 @@ const QString kNoLeido = QStringLiteral("No se ha podido leer el fichero de art�
 
 QString ArtsVentasPath() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
 
-// ---- general settings read by the card ----
-// (to be served by frmConfGral's getters: Formato_Codigo_Articulos and
-// boRepite_Conceptos_Articulos; the same records of Conf_Gral.ini)
-QString ArtsAjuste(int seccion, int clave, bool& hay) {
-    hay = false;
-    QString valor;
-    files::ItemReader reader;
-    const QString path = Basico::Ruta_Fichero(QStringLiteral("Conf_Gral.ini"));
-    if (!files::Exists(path) || !reader.Open(path)) return valor;
-    while (!reader.AtEnd()) {
-        const int s = reader.NextInt();
-        const int c = reader.AtEnd() ? 0 : reader.NextInt();
-        const QString v = reader.AtEnd() ? QString() : reader.NextText();
-        if (s == seccion && c == clave) {
-            valor = v;
-            hay = true;
-        }
-    }
-    return valor;
-}
-
-QString ArtsFormatoCodigo() {
-    bool hay = false;
-    if (ArtsAjuste(1, 1, hay) != QStringLiteral("Autonumérico")) return QString();
-    const double digitos = std::nearbyint(Basico::Val(ArtsAjuste(1, 2, hay)));
-    if (!(digitos > 0)) return QString();
-    return QString(int(std::min(digitos, 30.0)), u'0');
-}
-
-bool ArtsRepiteConceptos() {
-    bool hay = false;
-    return ArtsAjuste(1, 3, hay) == QStringLiteral("0");
-}
-
 // ---- installation flag 2 (ConfGen.jpg, second value): number the
-// articles that have no internal number (to be served by Basico.Conf_General)
+// articles that have no internal number
 bool ArtsNumeraSinCInt() {
     files::ItemReader reader;
     const QString path = Basico::Ruta_Fichero(QStringLiteral("ConfGen.jpg"));
@@ -348,7 +315,7 @@ void FrmArts::Build(QWidget* top) {
 
 void FrmArts::Load() {
     Basico::Centra_Formulario(*this);
-    formatoCodigo_ = ArtsFormatoCodigo();
+    formatoCodigo_ = frmConfGral().Formato_Codigo_Articulos();
     Label4->setText(QStringLiteral("&") + Basico::Nombre_Moneda1 + QStringLiteral(":"));
     if (Basico::Moneda_Activa == QStringLiteral("1") || Basico::Moneda_Activa.isEmpty())
         Label10->setText(QStringLiteral("&") + Basico::Nombre_Moneda1);
@@ -502,7 +469,7 @@ QString FrmArts::Valida() {
     } else if (concepto->text().isEmpty()) {
         mensaje = QStringLiteral("El concepto es obligatorio.");
     } else {
-        if (!ArtsRepiteConceptos()) {
+        if (!frmConfGral().boRepite_Conceptos_Articulos()) {
             if (existe(QStringLiteral("Concepto"), concepto->text(), fallo))
                 mensaje = QStringLiteral("Ya existe un artículo con dicho concepto.");
             else if (fallo)
@@ -858,7 +825,7 @@ void FrmArts::ClickBorrar() {
 }
 
 long FrmArts::Devuelve_Maximo_Codigo() {
-    const QString mascara = ArtsFormatoCodigo();
+    const QString mascara = frmConfGral().Formato_Codigo_Articulos();
     numeroCodigo_ = 0;
     if (mascara.isEmpty()) return 0;
     double maximo = 0;

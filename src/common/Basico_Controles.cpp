@@ -195,8 +195,8 @@ void Carga_Articulos() {
 
     Conceptos_Articulos = {QString()};
     Num_Articulos = 0;
-    db::Recordset rs = base.OpenRecordset(
-        QStringLiteral("Select CInt, CBarras, Concepto, PVPMon1, PVPMon2 From Arts Order By Concepto"));
+    // Only the concepts are kept: the sort carries no other column.
+    db::Recordset rs = base.OpenRecordset(QStringLiteral("Select Concepto From Arts Order By Concepto"));
     if (!rs.IsOpen()) {
         base.Close();
         return;

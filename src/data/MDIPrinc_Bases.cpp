@@ -6,6 +6,7 @@
 
 #include "common/Basico.h"
 #include "data/Compactacion.h"
+#include "data/PuestaAlDia.h"
 #include "platform/db/Database.h"
 #include "platform/db/Maintenance.h"
 #include "platform/files/Paths.h"
@@ -15,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace Basico {
@@ -52,6 +54,12 @@ db::Health SaludBase(const QString& nombre) {
     db::Err::Clear();
     const QString probe = nombre.toUpper().contains(QStringLiteral("VENTAS")) ? QStringLiteral("Arts") : QString();
     return db::CheckDatabase(Basico::Ruta_Fichero(nombre), probe);
+}
+
+// "2024.mdb": a yearly database.
+bool BasesEsFicheroAnual(const QString& nombre) {
+    static const QRegularExpression anual(QStringLiteral("^\\d{4}\\.mdb$"), QRegularExpression::CaseInsensitiveOption);
+    return anual.match(nombre).hasMatch();
 }
 
 bool g_comprobando = false;
@@ -119,6 +127,10 @@ void FrmMDIPrinc::Rota_Copias_Base(const QString& nombre) {
             ui::MsgBox(QStringLiteral("No se ha podido restaurar la base de datos: ") + nombre + QStringLiteral(". ") +
                            db::Err::Description(),
                        ui::vbCritical, QStringLiteral("Atención"));
+        } else if (BasesEsFicheroAnual(nombre)) {
+            // The copy may predate yearly steps: the file gets those it lacks.
+            // One held elsewhere meanwhile catches up at the next upgrade pass.
+            CatchUpYearlyFile(base);
         }
     } else {
         ui::MsgBox(QStringLiteral("El programa puede funcionar indebidamente."), ui::vbCritical,

@@ -3,43 +3,28 @@
 #include "common/Basico.h"
 #include "data/BaseAno.h"
 #include "data/YearlyFiles.h"
+#include "platform/db/Creation.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDate>
-#include <QFile>
-#include <QUuid>
 
 namespace Basico {
 
 namespace {
 
-// Builds a database under a name of its own beside the target, runs the
-// statements in one transaction and renames the file into place. The rename
-// never replaces a file that another workstation made in the meantime.
+// Creates the database complete under a scratch name and renames it into
+// place (never over a file another workstation made meanwhile). True when
+// the file is there afterwards, whoever made it.
 bool BuildSideDatabase(const QString& name, const QStringList& statements) {
     const QString target = Ruta_Fichero(name);
     if (files::Exists(target)) return true;
-    const QString scratch =
-        target + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
-    bool built = false;
-    {
-        db::Database base = db::Database::Create(scratch);
-        if (base.IsOpen() && base.BeginTrans()) {
-            built = true;
-            for (const QString& sql : statements)
-                if (!base.Execute(sql)) { built = false; break; }
-            built = built && base.CommitTrans();
-            if (!built && base.InTransaction()) base.Rollback();
-        }
-        base.Close();
-    }
-    const bool placed = built && QFile::rename(scratch, target);
-    if (!placed) {
-        QFile::remove(scratch);
-        QFile::remove(scratch + QStringLiteral("-journal"));
-    }
+    db::CreateComplete(target, [&statements](db::Database& base) {
+        for (const QString& sql : statements)
+            if (!base.Execute(sql)) return false;
+        return true;
+    });
     return files::Exists(target);
 }
 

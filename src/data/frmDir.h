@@ -1,7 +1,9 @@
 #pragma once
 // "Selección de Directorio": the modal window in which the user picks a
-// folder: a drive list and the folder list of the current folder.
+// folder: a drive list and the folder list of the current folder. It also
+// carries the diskette backup members (FrmDirCopia, frmDir_Copia.h).
 
+#include "data/frmDir_Copia.h"
 #include "platform/ui/Form.h"
 #include <QString>
 
@@ -10,7 +12,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 
-class FrmDir : public ui::Form {
+class FrmDir : public ui::Form, public FrmDirCopia {
 public:
     FrmDir();
 

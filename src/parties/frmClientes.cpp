@@ -6,7 +6,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
-#include "parties/ClientesConf.h"
+#include "settings/frmConfGral.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
@@ -402,8 +402,8 @@ void FrmClientes::Muestra() {
         db::Err::Clear();
     }
 
-    const bool usa = clientes_conf::Usa_Codigo_Cliente();
-    const QString mascara = clientes_conf::Tipo_Codigo_Cliente();
+    const bool usa = frmConfGral().Usa_Codigo_Cliente();
+    const QString mascara = frmConfGral().Tipo_Codigo_Cliente();
     Situa_Codigo(usa);
     codigoPropuesto_.clear();
     if (!found) {

@@ -9,6 +9,7 @@
 // frmClientes_Graba.cpp, the services in frmClientes_Servicios.cpp.
 
 #include "platform/ui/Form.h"
+#include "common/Basico_Perfil.h"
 
 #include <QString>
 #include <functional>
@@ -74,6 +75,9 @@ public:
     bool Existe_Cliente(const QString& Nombre_Cliente);
     // The greatest numeric value of the client codes (0 when none).
     long Max_Codigo_Cliente();
+    // The same on an open Ventas.mdb (0 when none, negative or unreadable),
+    // before rounding.
+    static double Max_Codigo_En(db::Database& base);
     // A code number written with the mask of automatic codes ("000" gives
     // 042 for 42); the plain number with an empty mask.
     static QString Formatea_Codigo(long numero, const QString& mascara);
@@ -89,9 +93,9 @@ public:
     static void FacturarA_Ano(db::Database& base);
 
     // ---- Links to windows built elsewhere ----
-    // The permission profile of the technician at work ("" allows all);
+    // The permission profile of the technician at work (the login's; "" allows all);
     // position 6 governs saving and deleting clients.
-    std::function<QString()> PerfilActual = [] { return QString(); };
+    std::function<QString()> PerfilActual = [] { return Basico::Perfil_Actual; };
     // Opens the surcharge assistant of the sales print layouts.
     std::function<void()> AsistenteRecargo;
     // Opens the editor of the client types (table Tipos_Clientes).

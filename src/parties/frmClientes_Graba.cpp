@@ -3,7 +3,7 @@
 #include "parties/frmClientes.h"
 
 #include "common/Basico.h"
-#include "parties/ClientesConf.h"
+#include "settings/frmConfGral.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 
@@ -149,7 +149,7 @@ void FrmClientes::Graba_Cliente() {
         if (codigo.isEmpty() && !codigoPropuesto_.isEmpty() && cod == codigoPropuesto_) {
             // The code proposed for this new client was taken meanwhile at
             // another workstation: the client takes the next free one.
-            cod = Formatea_Codigo(long(clientes_conf::Max_Codigo_En(base)) + 1, clientes_conf::Tipo_Codigo_Cliente());
+            cod = Formatea_Codigo(long(Max_Codigo_En(base)) + 1, frmConfGral().Tipo_Codigo_Cliente());
             if (!otroCon(QStringLiteral("Codigo"), cod, taken)) fallo = Fallo::Lectura;
             else if (taken) fallo = Fallo::CodigoRepetido;
             else renumerado = true;
@@ -157,7 +157,7 @@ void FrmClientes::Graba_Cliente() {
             fallo = Fallo::CodigoRepetido;
         }
     }
-    if (fallo == Fallo::Ninguno && !clientes_conf::boRepite_Clientes()) {
+    if (fallo == Fallo::Ninguno && !frmConfGral().boRepite_Clientes()) {
         if (!otroCon(QStringLiteral("Nombre"), txtNombre->text(), taken)) fallo = Fallo::Lectura;
         else if (taken) fallo = Fallo::NombreRepetido;
     }

@@ -1,13 +1,13 @@
 // Services of the client record that other windows call without showing it:
-// lookups by name or e-mail, the party to invoice, the highest code, the
-// client settings read from Conf_Gral.ini, and the schema step.
+// lookups by name or e-mail, the party to invoice, the highest code and the
+// schema step.
 
 #include "parties/frmClientes.h"
 
 #include "common/Basico.h"
+#include "common/frmCor.h"
 #include "data/Siembra.h"
 #include "data/Upgrade.h"
-#include "parties/ClientesConf.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 
@@ -18,87 +18,22 @@
 
 GARVENDO_FORM_IMPL(FrmClientes, frmClientes)
 
-FrmClientes::FrmClientes() : ui::Form(QStringLiteral("frmClientes"), true) {}
-
-// ------------------------------------------------------------------ settings
-
-namespace clientes_conf {
-namespace {
-
-struct ConfRecord {
-    int seccion = 0;
-    int clave = 0;
-    QString valor;
-};
-
-// The records of Conf_Gral.ini in file order, with the client group added
-// when the file lacks it, as the settings window reads them.
-QVector<ConfRecord> ReadConfRecords() {
-    QVector<ConfRecord> records;
-    files::ItemReader reader;
-    if (!reader.Open(Basico::Ruta_Fichero(QStringLiteral("Conf_Gral.ini")))) {
-        records = {{1, 1, QStringLiteral("Autonumérico")}, {1, 2, QStringLiteral("5")}, {1, 3, QStringLiteral("0")},
-                   {2, 1, QStringLiteral("0")}, {2, 2, QStringLiteral("0")}, {2, 3, QStringLiteral("Autonumérico")},
-                   {2, 4, QStringLiteral("3")}, {3, 1, QStringLiteral("0")}, {4, 1, QStringLiteral("1")},
-                   {4, 2, QStringLiteral("0")}};
-        return records;
-    }
-    while (!reader.AtEnd()) {
-        ConfRecord r;
-        r.seccion = int(reader.NextNumber());
-        r.clave = int(reader.NextNumber());
-        r.valor = reader.NextText();
-        records.append(r);
-    }
-    bool hasClientGroup = false;
-    for (const ConfRecord& r : records) hasClientGroup = hasClientGroup || (r.seccion == 2 && r.clave == 2);
-    if (!hasClientGroup)
-        records += {{2, 2, QStringLiteral("0")}, {2, 3, QStringLiteral("Autonumérico")}, {2, 4, QStringLiteral("3")}};
-    return records;
+FrmClientes::FrmClientes() : ui::Form(QStringLiteral("frmClientes"), true) {
+    // The client types are kept with the one editor of the small name tables.
+    EditorTiposClientes = [] {
+        frmCor().Entrar(QStringLiteral("Tipos_Clientes"), QStringLiteral("Gestión de Tipos de Clientes"));
+    };
 }
 
-// The value of the last record (2, key); false when there is none.
-bool ClientSetting(int clave, QString& valor) {
-    bool found = false;
-    for (const ConfRecord& r : ReadConfRecords()) {
-        if (r.seccion == 2 && r.clave == clave) {
-            valor = r.valor;
-            found = true;
-        }
-    }
-    return found;
-}
+// ------------------------------------------------------------------ highest code
 
-}  // namespace
-
-bool Usa_Codigo_Cliente() {
-    QString v;
-    return ClientSetting(2, v) && Basico::Val(v) == 1;
-}
-
-QString Tipo_Codigo_Cliente() {
-    QString formato, digitos;
-    if (!ClientSetting(3, formato) || formato != QStringLiteral("Autonumérico")) return QString();
-    ClientSetting(4, digitos);
-    const double n = std::trunc(Basico::Val(digitos));
-    if (!(n > 0)) return QString();
-    return QString(int(std::min(n, 50.0)), QLatin1Char('0'));
-}
-
-bool boRepite_Clientes() {
-    QString v;
-    return ClientSetting(1, v) && v == QStringLiteral("0");
-}
-
-double Max_Codigo_En(db::Database& base) {
+double FrmClientes::Max_Codigo_En(db::Database& base) {
     // The leading numeric value of each code, as Val reads it; the running
     // maximum starts at 0, so negative codes never count.
     const QVariant v = base.Scalar(QStringLiteral("SELECT Max(Val(Codigo)) FROM Clientes WHERE Codigo IS NOT NULL"));
     const double d = v.isNull() ? 0 : v.toDouble();
     return d > 0 && std::isfinite(d) ? d : 0;
 }
-
-}  // namespace clientes_conf
 
 // ------------------------------------------------------------------ lookups
 
@@ -163,7 +98,7 @@ long FrmClientes::Max_Codigo_Cliente() {
     double maximo = 0;
     db::Database base = db::Database::Open(ClientesVentasPath());
     if (base.IsOpen()) {
-        maximo = clientes_conf::Max_Codigo_En(base);
+        maximo = Max_Codigo_En(base);
         base.Close();
     }
     db::Err::Clear();

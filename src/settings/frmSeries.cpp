@@ -27,7 +27,7 @@ QString SeriesVentasPath() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.
 QVariant SeriesNameValue(const QString& name) { return name.isNull() ? QVariant(QStringLiteral("")) : QVariant(name); }
 
 // A flag column read as a 16-bit integer; Null or unreadable stays 0.
-short Flag(const QVariant& v) {
+short SeriesFlag(const QVariant& v) {
     if (v.isNull()) return 0;
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -170,8 +170,8 @@ void FrmSeries::Carga_Lista() {
             for (; !rs.Eof(); rs.MoveNext()) {
                 Entrada e;
                 e.Nombre = rs.Field(QStringLiteral("Serie")).toString();   // Null reads ""
-                e.Defecto = Flag(rs.Field(QStringLiteral("Defecto")));
-                e.Imprimir = Flag(rs.Field(QStringLiteral("Imprimir")));
+                e.Defecto = SeriesFlag(rs.Field(QStringLiteral("Defecto")));
+                e.Imprimir = SeriesFlag(rs.Field(QStringLiteral("Imprimir")));
                 lista_.append(e);
             }
         }

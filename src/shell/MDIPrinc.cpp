@@ -4,6 +4,9 @@
 #include "common/Basico.h"
 #include "common/frmConfPregs.h"
 #include "data/NuevoAno.h"
+#include "common/Basico_Controles.h"
+#include "common/Basico_Sesion.h"
+#include "platform/files/TextFile.h"
 #include "data/ValoresDefecto.h"
 #include "parties/frmClientes.h"
 #include "platform/files/Paths.h"
@@ -19,6 +22,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <cmath>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
@@ -147,30 +153,120 @@ void FrmMDIPrinc::Build(QWidget* top) {
 }
 
 void FrmMDIPrinc::Load() {
+    // Every step ignores its own failure; the next one runs.
+    // Menu design: the classic menu bar and picture bar (the modern bar and
+    // the choice between them come with the command bars).
+
+    // Nothing runs a program or changes data before the program password.
+    if (!Comprueba_Acceso()) return;
+    // The program named in Ejecuta.ini starts here (frmEjecuta.Ejecuta).
+
+    primeraActivacion_ = true;
     SetCaption(QStringLiteral("Garvendo"));
-    if (startupChecks) {
-        Comprueba_Bases();
-        Basico::Comprueba_Nuevo_Ano();
-    }
+    Comprueba_Bases_Inicio();
+    // Document editor and ticket defaults go here (frmUniversal.boTicket =
+    // False, frmTicket.boImprimir = True) once those windows exist.
+    Comprueba_Nuevo_Ano_Inicio();
     Basico::Carga_Valores_Defecto();
+    Carga_Conf_General();
+    Comprueba_Resolucion();
     frmMonedas().Establece_Valores();
     Rellena_Impresoras();
-    primeraActivacion_ = true;
+    Basico::Carga_Articulos();
+    // The used-vehicle record binds its controls here
+    // (frmVehiculos.Inicializa_Controles).
+}
+
+void FrmMDIPrinc::Muestra() {
+    Widget();
+    if (Basico::Fin_Programa) return;
+    Show();
+}
+
+void FrmMDIPrinc::Conecta_Servidor() {
+    QDir::setCurrent(files::ProgramFolder());
+}
+
+bool FrmMDIPrinc::Comprueba_Acceso() {
+    Basico::Acceso_Permitido = false;
+    if (!files::Exists(Basico::Ruta_Fichero(QStringLiteral("pass.bru"))))
+        Basico::Acceso_Permitido = true;
+    else
+        Pide_Password();
+    if (Basico::Acceso_Permitido) return true;
+    Basico::Termina_Programa();
+    return false;
+}
+
+void FrmMDIPrinc::Pide_Password() {
+    // frmPidePassword asks the program password here (modal) and sets
+    // Basico::Acceso_Permitido; until that window exists the start goes on.
+    Basico::Acceso_Permitido = true;
+}
+
+void FrmMDIPrinc::Comprueba_Bases_Inicio() {
+    if (startupChecks) Comprueba_Bases();
+}
+
+void FrmMDIPrinc::Comprueba_Nuevo_Ano_Inicio() {
+    if (startupChecks) Basico::Comprueba_Nuevo_Ano();
+}
+
+void FrmMDIPrinc::Carga_Conf_General() {
+    // Five numbers, on one line separated by commas or one per line; a value
+    // that is no byte ends the reading, the rest keep 0.
+    files::ItemReader lector;
+    if (!lector.Open(Basico::Ruta_Fichero(QStringLiteral("ConfGen.jpg")))) return;
+    for (int i = 1; i <= 5 && !lector.AtEnd(); ++i) {
+        const double valor = std::round(lector.NextNumber());
+        if (valor < 0 || valor > 255) break;
+        Basico::Conf_General[i] = static_cast<unsigned char>(valor);
+    }
+}
+
+void FrmMDIPrinc::Comprueba_Resolucion() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    if (screen->geometry().width() < 800)
+        ui::MsgBox(QStringLiteral("Se recomienda una resolución mínima de 800x600"), ui::vbExclamation,
+                   QStringLiteral("Atención"));
 }
 
 void FrmMDIPrinc::Activate() {
-    if (!primeraActivacion_) return;
+    if (!primeraActivacion_ || Basico::Fin_Programa) return;
+    // The modern bar is built here and its first section selected
+    // (Crea_Menu_Moderno, Muestra_Seccion); the background picture of
+    // Fondo.ini is painted by frmLogo.
     primeraActivacion_ = false;
+
     // First run on this data folder: country, currency and the basic taxes.
     if (!files::Exists(Basico::Ruta_Fichero(QStringLiteral("ConfIni.ini")))) {
-        frmPais().Devuelve_Pais();
-        frmMonedas2().ShowModal();
-        ui::MsgBox(QStringLiteral("Recuerde: tan sólo se han configurado los parámetros básicos.\n"
+        Graba_Pais_Inicial();
+        Configura_Monedas_Inicial();
+        // The tax settings (Configura_Impuestos) follow here.
+        ui::MsgBox(QStringLiteral("Recuerde: tan sólo se han configurado los parámetros básicos.\r\n"
                                   "Más tarde deberá configurar otros parámetros como impresiones, etc. "
                                   "desde la sección de configuraciones."),
                    ui::vbInformation, QStringLiteral("Atención"));
+        // The country may have reset the tax tables since the load read them.
+        Basico::Carga_Valores_Defecto();
     }
+    // The classic picture bar is fitted to the window's width here.
     Actualiza_Mod();
+    // Then the start-up windows that their settings ask for: today's agenda,
+    // the start assistant, the articles below minimum, the vehicles'
+    // estimated kilometres, the revision and ITV alerts, the tips and the
+    // automatic SQL script.
+}
+
+void FrmMDIPrinc::Graba_Pais_Inicial() {
+    const QString pais = frmPais().Devuelve_Pais();
+    const QString conf = Basico::Ruta_Fichero(QStringLiteral("ConfIni.ini"));
+    if (!files::Exists(conf)) files::WriteLines(conf, {QStringLiteral("0"), pais});
+}
+
+void FrmMDIPrinc::Configura_Monedas_Inicial() {
+    frmMonedas2().ShowModal();
 }
 
 bool FrmMDIPrinc::QueryUnload() {

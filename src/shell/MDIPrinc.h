@@ -16,6 +16,14 @@ public:
     FrmMDIPrinc();
 
     QMainWindow* MainWindow();   // builds the window when needed
+
+    // Makes the program folder the current folder, so that files opened by
+    // bare name are found there. Failures are ignored.
+    void Conecta_Servidor();
+    // Loads the window (its load handler may end the program at the program
+    // password) and, unless the program ended, shows it; its first
+    // activation runs then.
+    void Muestra();
     QMdiArea* MdiArea();
 
     // Inner (client) area in twips.
@@ -119,6 +127,11 @@ public:
     // (on unless a test harness that opens windows turns them off).
     bool startupChecks = true;
 
+    // Diskette backup and restore of Ventas.mdb, without messages of their
+    // own (defined in MDIPrinc_Copia.cpp; nothing calls them).
+    void GrabaBase();
+    void RestauraBase();
+
 protected:
     QWidget* CreateTopLevel() override;
     void Build(QWidget* top) override;
@@ -128,6 +141,26 @@ protected:
 
 private:
     bool primeraActivacion_ = false;
+
+    // ---- Load steps, in the order the load handler runs them ----
+    // The program password, asked when pass.bru exists (before anything that
+    // runs a program or changes data); false when the program ended.
+    bool Comprueba_Acceso();
+    // The program-password window; sets Basico::Acceso_Permitido.
+    void Pide_Password();
+    // Every database of the data folder opened once; safety copies rotated.
+    void Comprueba_Bases_Inicio();
+    // A new year's database, and the offer to reset the counters.
+    void Comprueba_Nuevo_Ano_Inicio();
+    // The installation flags of ConfGen.jpg into Basico::Conf_General.
+    void Carga_Conf_General();
+    // Warns when the screen is narrower than 800 pixels.
+    void Comprueba_Resolucion();
+
+    // ---- First-run set-up (first activation, while ConfIni.ini is missing) ----
+    void Graba_Pais_Inicial();
+    void Configura_Monedas_Inicial();
+
     // Fills the output list: the two PDF outputs, then the installed printers.
     void Rellena_Impresoras();
 

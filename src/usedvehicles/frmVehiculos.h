@@ -14,6 +14,11 @@ public:
     // building the window; any number of times.
     void Crea_Tabla_Vehiculos();
 
+    // Shows the photo whose path is the caption of lblRuta, fitted into its
+    // frame keeping its proportions; an empty path (or no picture there)
+    // hides it. The record's txtReferencia holds the vehicle's key for its photos.
+    void Dibuja_Imagen();
+
 protected:
     void Build(QWidget* top) override;
 };

@@ -15,6 +15,11 @@ public:
     void Actualiza_Fecha_Matriculacion();
     void Fallo_BD_Aparatos();
 
+    // Shows the photo whose path is the caption of lblRuta, fitted into its
+    // frame keeping its proportions; an empty path (or no picture there)
+    // hides it. The record's txtNSerie holds the vehicle's key for its photos.
+    void Dibuja_Imagen();
+
 protected:
     void Build(QWidget* top) override;
 };

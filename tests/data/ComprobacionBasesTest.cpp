@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include "data/BaseAno.h"
 #include "data/Compactacion.h"
+#include "data/PuestaAlDia.h"
+#include "data/UpgradeFixtures.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MDIPrinc.h"
@@ -164,11 +167,29 @@ TEST_F(ComprobacionBasesTest, ADamagedDatabaseIsOfferedItsNewestSoundCopy) {
                   ". Perderá algunos datos posteriores a dicha fecha. Si no se restaura el programa funcionará "
                   "indebidamente. ¿ Desea restaurarla ?");
         EXPECT_EQ(ui::Dialogs::Shown()[0].style, ui::vbYesNo | ui::vbCritical);
-        // Restored from that copy; the copies are not rotated at this start.
-        EXPECT_EQ(look::Count(PathOf("2023.mdb"), "GralFact"), offered == "001" ? 1 : 2);
+        // Restored from that copy (and brought up to date, so counted through
+        // the data layer, whose collation its indexes use); the copies are not
+        // rotated at this start.
+        EXPECT_EQ(fixtures::Value(PathOf("2023.mdb"), "SELECT COUNT(*) FROM GralFact").toInt(), offered == "001" ? 1 : 2);
         EXPECT_EQ(Hash(PathOf("2023.001")), newer);
         EXPECT_EQ(Hash(PathOf("2023.002")), older2);
     }
+}
+
+TEST_F(ComprobacionBasesTest, ARestoredYearlyFileGetsTheYearlyStepsItsCopyLacks) {
+    // A copy made before the last two yearly steps (line order, indexes).
+    Basico::Crea_Base_Ano(2018);
+    fixtures::Build(PathOf("2018.mdb"), {"ALTER TABLE DetFact DROP COLUMN iOrden"});
+    fixtures::RawExec(PathOf("2018.mdb"), QStringLiteral("PRAGMA user_version = %1").arg(Version_Anual() - 2));
+    ASSERT_TRUE(QFile::rename(PathOf("2018.mdb"), PathOf("2018.001")));
+    const QByteArray copy = Hash(PathOf("2018.001"));
+    Garbage(PathOf("2018.mdb"));
+
+    ui::Dialogs::QueueAnswer(ui::vbYes);
+    MDIPrinc().Comprueba_Bases();
+    EXPECT_EQ(fixtures::Value(PathOf("2018.mdb"), "PRAGMA user_version").toInt(), Version_Anual());
+    EXPECT_TRUE(fixtures::Columns(PathOf("2018.mdb"), "DetFact").contains("iOrden"));
+    EXPECT_EQ(Hash(PathOf("2018.001")), copy) << "the copy itself is left as it was";
 }
 
 TEST_F(ComprobacionBasesTest, RefusingTheRestoreKeepsTheFileAndWarns) {

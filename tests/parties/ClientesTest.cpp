@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "common/Basico.h"
+#include "common/frmCor.h"
 #include "data/Instalacion.h"
 #include "data/Indices.h"
 #include "parties/frmClientes.h"
@@ -556,4 +558,21 @@ TEST_F(Clientes, ThirtyThousandClientsAnswerQuickly) {
     std::printf("lookup %.3f ms, highest code %.1f ms\n", perLookup, maxMs);
     EXPECT_LT(perLookup, 10.0);
     EXPECT_LT(maxMs, 500.0);
+}
+
+TEST_F(Clientes, ClientTypesLinkOpensTheNameEditorOnTheirTable) {
+    Open();
+    auto* link = frmClientes().Ctl<QLabel>("Label5");
+    ASSERT_TRUE(link->isEnabled());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(link, &press);
+    QApplication::sendEvent(link, &release);
+    ASSERT_TRUE(frmCor().IsLoaded());
+    EXPECT_EQ(frmCor().Nom_Field, "Tipos_Clientes");
+    EXPECT_EQ(frmCor().Caption(), "Gestión de Tipos de Clientes");
+    EXPECT_EQ(frmCor().Tabla_Mostrada(), "Tipos_Clientes");
+    frmCor().Close();
 }

@@ -4,6 +4,7 @@
 // upgraded nor stamped with a version.
 #include "common/Basico.h"
 #include "data/BaseAno.h"
+#include "data/Indices.h"
 #include "data/Instalacion.h"
 #include "data/Siembra.h"
 #include "platform/db/Creation.h"
@@ -217,6 +218,45 @@ TEST_F(Creacion, AZeroLengthMasterIsNamedAsDamagedAndNeverStamped) {
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0].contains("se ha creado de nuevo")) << Messages()[0].toStdString();
     EXPECT_EQ(Files(), QStringList{"Ventas.mdb"});   // nothing to keep of zero bytes
+}
+
+TEST_F(Creacion, ADamagedMasterWithARollingCopyMeetsTheRestoreOfferAtStart) {
+    // A working installation whose last start made the rolling copy.
+    ASSERT_TRUE(Instalacion::Prepara_Ventas());
+    MDIPrinc().Actualiza_Mod();
+    look::Build(Ventas(), {"INSERT INTO Clientes (Codigo, Nombre) VALUES ('001', 'Ana')"});
+    MDIPrinc().Comprueba_Bases();
+    ASSERT_TRUE(QFileInfo::exists(PathOf("Ventas.001")));
+
+    const struct { const char* what; QByteArray bytes; } cases[] = {
+        {"zero bytes", QByteArray()},
+        {"no database", QByteArray(4096, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(Ventas());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        Instalacion::Olvida_Avisos();
+        ui::Dialogs::Reset();
+        // The start in the program's order: installation, ladder, indexes,
+        // then the main window's load with its database check.
+        Instalacion::Limpia_Temporales();
+        EXPECT_FALSE(Instalacion::Prepara_Ventas());
+        MDIPrinc().Actualiza_Mod();
+        Indices::Indices_Maestros();
+        EXPECT_EQ(Instalacion::Examina(Ventas()), Instalacion::Estado::Danada) << "left for the restore";
+        ui::Dialogs::QueueAnswer(ui::vbYes);
+        MDIPrinc().Comprueba_Bases();
+
+        int offers = 0;
+        for (const QString& m : Messages()) offers += m.contains("¿ Desea restaurarla ?") ? 1 : 0;
+        EXPECT_EQ(offers, 1) << Messages().join('\n').toStdString();
+        EXPECT_EQ(Instalacion::Examina(Ventas()), Instalacion::Estado::Correcta);
+        EXPECT_EQ(look::Count(Ventas(), "Clientes"), 1);
+    }
 }
 
 TEST_F(Creacion, AMasterWithNoneOfItsTablesOrNoDatabaseIsKeptAsideAndRebuilt) {

@@ -1,0 +1,20 @@
+#include "catalogue/frmImpVen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+GARVENDO_FORM_IMPL(FrmImpVen, frmImpVen)
+
+FrmImpVen::FrmImpVen() : ui::Form(QStringLiteral("frmImpVen"), true) {}
+
+void FrmImpVen::Build(QWidget* top) {
+    SetCaption(QStringLiteral("Importación de artículos"));
+    auto* row = new QHBoxLayout(top);
+    auto* label = new QLabel(QStringLiteral("Fichero:"), top);
+    auto* Text1 = new QLineEdit(top);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    label->setBuddy(Text1);
+    row->addWidget(label);
+    row->addWidget(Text1, 1);
+}

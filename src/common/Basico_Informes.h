@@ -1,0 +1,63 @@
+#pragma once
+// Printed lists and reports on the printer: the title line, any grid as a
+// paged ruled table, wide lists in vertical bands, and three small routines
+// that place single texts. None of them chooses the printer or ends the
+// document: the caller does both.
+//
+// Positions and widths are in twips; the line height h is the printed height
+// of "A" in the current font, and table rows are 1.4 h per text line. A new
+// page begins when the current Y reaches the page height minus 2250.
+
+#include <QList>
+#include <QString>
+
+namespace ui { class Grid; }
+
+namespace Basico {
+
+// Prints the title right-aligned, a rule under it and an empty line.
+void Imprime_Titulo(const QString& texto);
+
+// Prints the whole grid (row 0 as the title row, column 0 never, hidden
+// columns skipped) as a ruled table filling the printable width, starting a
+// new page with the title line and the title row whenever the page is full.
+// The title gets the page number appended; `pagina` comes back as the last
+// page printed. While it prints, the program stays painted but takes no
+// input, and a second call while one is running does nothing.
+void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo);
+// The grid's title row as shaded boxes at the current Y.
+void Imprime_Cabecera_Grid(ui::Grid& grid);
+// The grid's current row as boxes at the current Y; every box is as high as
+// the row's tallest wrapped text.
+void Imprime_Fila_Grid(ui::Grid& grid);
+
+// Wide lists: the caller fills these before each call, one page of rows.
+struct Fila_Listado {
+    QList<QString> Celdas = QList<QString>(16);   // by column number, 0 to 15
+    int Lineas = 1;                               // printed lines the row needs
+};
+inline QList<QString> Titulos_Listado = QList<QString>(16);
+inline QList<double> Anchos_Listado = QList<double>(16, 0.0);
+inline QList<Fila_Listado> Filas_Listado = QList<Fila_Listado>(1);   // entries 1..Num_Filas_Listado
+inline int Num_Filas_Listado = 0;
+inline int Num_Columnas_Listado = 0;
+
+// Prints the buffered rows in bands of columns 1 to 11 that fit the
+// printable width, one page per band, the title with ".A", ".B" ... at the
+// top of each. A column wider than the page is a band of its own. Every band
+// ends with a new page; the title comes back as it was passed.
+void Imprime_Listado_Ancho(QString& titulo);
+
+// The text centred on the page width at the current Y.
+void Imprime_Centrado(const QString& texto);
+// The label in bold at (x, y) and the value in regular type right after it.
+void Imprime_Etiqueta_Valor(const QString& etiqueta, const QString& valor, double x, double y);
+// A text of several lines (CR ends a line, LF is skipped), each from x, the
+// first at y.
+void Imprime_Lineas(double x, double y, const QString& texto);
+
+// True when a cell text reads as a number for printing (right-aligned):
+// optional sign, digits with "." or "," separators, optional exponent.
+bool EsNumero(const QString& texto);
+
+}  // namespace Basico

@@ -1,0 +1,66 @@
+#pragma once
+// Long texts on the printer: word-wrapped to a width, plain or justified,
+// and the count of lines a text will take; short texts cut or filled with
+// spaces to a printed width; printer fonts held in a Fuente record and
+// chosen by the user in the font window.
+//
+// Widths and positions are in the printer's current scale (twips at every
+// call site) and every routine measures with the font the caller set.
+
+#include <QList>
+#include <QString>
+
+class QComboBox;
+
+namespace Basico {
+
+// One font.
+struct Fuente {
+    QString Nombre;          // face name
+    bool Negrita = false;
+    bool Cursiva = false;
+    bool Subrayada = false;
+    double Tamano = 0;       // points
+    QString Color;           // colour of a printed element, as text
+    bool operator==(const Fuente&) const = default;
+};
+
+// The font being chosen while the font window is open; its controls write
+// every change here, and the chooser hands it back when accepted.
+inline Fuente Fuente_Elegida;
+// Fonts of the 13 printed elements of a graphic ticket, positions 1 to 13.
+inline QList<Fuente> Fuentes_Ticket = QList<Fuente>(14);
+
+// Prints the text word-wrapped to `ancho`, every line from x. A line feed
+// starts a new line; CR is ignored. `lineas` gets the number of lines
+// printed (an empty text prints one empty line).
+void Imprime_Memo(const QString& texto, double ancho, double x, int& lineas);
+// As Imprime_Memo, but the lines ended by the width are spread to the width.
+void Imprime_Memo_Justificado(const QString& texto, double ancho, double x, int& lineas);
+// Prints one line (words separated by blanks, ending with a blank) from the
+// current X, its gaps widened from the left until it reaches the width.
+void Imprime_Linea_Justificada(const QString& linea, double ancho);
+// The number of lines the text needs at the width; prints nothing but sets
+// the current X to x. Never below the lines the printers use.
+int Cuenta_Lineas_Memo(const QString& texto, double ancho, double x);
+
+// Cuts characters off the end until the text is not wider than `ancho`;
+// the argument holds the result too.
+QString Recorta_Texto(QString& texto, double ancho);
+// Cuts a text that is too wide; fills a narrower one with spaces, before it
+// (izquierda != 0, right-aligned) or after it, until it reaches the width.
+QString Ajusta_Texto(QString& texto, double ancho, int izquierda);
+
+// Sets the printer's bold, italic, face, size and underline.
+void Fija_Fuente_Impresora(const Fuente& fuente);
+// The font window filled from `fuente`, modally: the font chosen, or
+// `fuente` itself when the user cancels.
+Fuente Elige_Fuente(const Fuente& fuente);
+// Selects the entry whose text equals the face name exactly (case counts);
+// with several the last stays selected, with none nothing changes.
+void Selecciona_Fuente(QComboBox* lista, const Fuente& fuente);
+// Adds one enumerated face name at the end of the list; returns 1 so that
+// the enumeration goes on.
+int Agrega_Fuente_Enumerada(QComboBox* lista, const QString& nombre);
+
+}  // namespace Basico
