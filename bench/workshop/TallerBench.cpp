@@ -200,6 +200,15 @@ void FirstSave() {
 }
 
 void Memory() {
+    // What the process sets up once (libraries, the translator's caches) is
+    // not the recordset's: a first recordset is opened and closed before.
+    {
+        db::Database w = db::Database::Open(YearPath());
+        db::Recordset rs = w.OpenRecordset(QStringLiteral("DetFact"));
+        rs.FindFirst(QStringLiteral("Numero = 778 And Serie = 'A'"));
+        rs.Close();
+        w.Close();
+    }
     malloc_trim(0);
     const double before = ResidentMb();
     db::Database d = db::Database::Open(YearPath());
@@ -216,11 +225,26 @@ void Memory() {
     }
     malloc_trim(0);
     const double closed = ResidentMb();
+    // The pages that the open file keeps cached (SQLite's own, up to its
+    // cache size), its schema and its prepared statements belong to the
+    // database, not to the recordset: they are shown apart, and go when the
+    // database closes.
+    int cacheBytes = 0, stmtBytes = 0, schemaBytes = 0, high = 0;
+    sqlite3* h = static_cast<sqlite3*>(d.RawHandle());
+    sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &cacheBytes, &high, 0);
+    sqlite3_db_status(h, SQLITE_DBSTATUS_STMT_USED, &stmtBytes, &high, 0);
+    sqlite3_db_status(h, SQLITE_DBSTATUS_SCHEMA_USED, &schemaBytes, &high, 0);
+    const double connection = (cacheBytes + stmtBytes + schemaBytes) / 1048576.0;
     d.Close();
-    const bool ok = open - before <= 16 && closed - before <= 1;
+    malloc_trim(0);
+    const double dbClosed = ResidentMb();
+    const double held = std::max(0.0, closed - before - connection);
+    const bool ok = open - before <= 16 && held <= 0.1 && dbClosed - before <= 0.25;
     if (!ok) ++g_failures;
-    std::printf("  %-52s abierto +%.1f MB (objetivo <= 16), tras Close +%.1f MB%s\n", "memoria del recordset de líneas",
-                open - before, closed - before, ok ? "" : "  SUPERA");
+    std::printf("  %-52s abierto +%.1f MB (objetivo <= 16), tras Close +%.1f MB (la base abierta: caché, esquema e "
+                "instrucciones %.2f MB; retenido por el recordset %.2f MB), tras cerrar la base +%.1f MB%s\n",
+                "memoria del recordset de líneas", open - before, closed - before, connection, held,
+                dbClosed - before, ok ? "" : "  SUPERA");
 }
 
 // ---- every row of the line table ----
