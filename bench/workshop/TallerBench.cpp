@@ -237,7 +237,7 @@ void Memory() {
     const double connection = (cacheBytes + stmtBytes + schemaBytes) / 1048576.0;
     d.Close();
     malloc_trim(0);
-    const double dbClosed = ResidentMb();
+    const double dbClosed = std::max(before, ResidentMb());
     const double held = std::max(0.0, closed - before - connection);
     const bool ok = open - before <= 16 && held <= 0.1 && dbClosed - before <= 0.25;
     if (!ok) ++g_failures;
