@@ -1,4 +1,5 @@
 #include "shell/MDIPrinc.h"
+#include "workshop/AparatoServicios.h"
 
 #include "catalogue/frmArts.h"
 #include "common/Basico.h"
@@ -9,6 +10,8 @@
 #include "platform/files/TextFile.h"
 #include "data/ValoresDefecto.h"
 #include "parties/frmClientes.h"
+#include "parties/frmLocProveedores.h"
+#include "parties/frmProvs.h"
 #include "platform/files/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
@@ -90,6 +93,13 @@ void FrmMDIPrinc::Build(QWidget* top) {
         frmClientes().Show();
     });
     alta->setShortcut(QKeySequence(Qt::Key_F7));
+
+    QMenu* proveedores = fichGen->addMenu(QStringLiteral("&Proveedores"));
+    proveedores->setObjectName(QStringLiteral("mnuProveedores"));
+    addItem(proveedores, QStringLiteral("mnuAltProv"), QStringLiteral("&Alta de Proveedores"),
+            [] { frmProvs().Nuevo(); });
+    addItem(proveedores, QStringLiteral("mnuLocProv"), QStringLiteral("&Localización de Proveedores"),
+            [] { frmLocProveedores().Entrar(QStringLiteral("Proveedor"), 0); });
 
     QMenu* conf = window->menuBar()->addMenu(QStringLiteral("&Configuraciones"));
     conf->setObjectName(QStringLiteral("mnuConfiguraciones"));
@@ -256,7 +266,9 @@ void FrmMDIPrinc::Activate() {
     // Then the start-up windows that their settings ask for: today's agenda,
     // the start assistant, the articles below minimum, the vehicles'
     // estimated kilometres, the revision and ITV alerts, the tips and the
-    // automatic SQL script.
+    // automatic SQL script. The vehicles' estimated kilometres are brought up
+    // to date at every start, with no setting of their own.
+    aparatos::Actualiza_Kilometrajes();
 }
 
 void FrmMDIPrinc::Graba_Pais_Inicial() {

@@ -41,7 +41,12 @@ void FrmAcceso::Entrar() {
     // master database (a damaged one is named, and built again when there is
     // no copy to restore it from).
     Instalacion::Limpia_Temporales();
-    Instalacion::Prepara_Ventas();
+    if (!Instalacion::Prepara_Ventas() && !Instalacion::Ventas_Utilizable()) {
+        // A damaged master database kept for its rolling copy is offered for
+        // restoring now: without it nobody could log in to reach the main
+        // window's own check.
+        MDIPrinc().Rota_Copias_Base(QStringLiteral("Ventas.mdb"));
+    }
     AccesoYield();
     MDIPrinc().Actualiza_Mod();
     // The lookup indexes of the master files (nothing to do once made).

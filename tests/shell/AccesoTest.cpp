@@ -223,6 +223,24 @@ TEST_F(Acceso, UnreadableTechniciansEndTheProgramWithAMessage) {
     }
 }
 
+TEST_F(Acceso, ADamagedMasterDatabaseIsOfferedItsCopyBeforeTheLogin) {
+    Tecnico("Ana", "0", "0000000000");
+    ASSERT_TRUE(QFile::copy(PathOf("Ventas.mdb"), PathOf("Ventas.001")));
+    {
+        QFile f(PathOf("Ventas.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    Basico::Reinicia_Sesion();
+    Dialogs::ClearShown();
+    Dialogs::QueueAnswer(vbYes);   // restore it
+    frmAcceso().Entrar();
+    EXPECT_FALSE(Basico::Fin_Programa) << Mensajes().join(" | ").toStdString();
+    ASSERT_TRUE(frmAcceso().IsLoaded());
+    EXPECT_EQ(Lista(), QStringList({"Ana"}));
+    frmAcceso().Close();
+}
+
 TEST_F(Acceso, LeavingTheLoginWindowEndsTheProgram) {
     Tecnico("Ana", FrmVendedores::StoredPassword("x"), QVariant());
     frmAcceso().Entrar();

@@ -54,7 +54,7 @@ TEST_F(MainWindowTest, BareMainWindowOffersExitAndTheOutputList) {
     EXPECT_EQ(menus[0]->text(), "&Ficheros generales");
     QStringList submenus;
     for (QAction* a : menus[0]->menu()->actions()) submenus << a->text();
-    EXPECT_EQ(submenus, QStringList({"&Artículos y repuestos", "Clie&ntes"}));
+    EXPECT_EQ(submenus, QStringList({"&Artículos y repuestos", "Clie&ntes", "&Proveedores"}));
     ASSERT_NE(menus[1]->menu(), nullptr);
     EXPECT_EQ(menus[1]->text(), "&Configuraciones");
     QStringList items;

@@ -1,0 +1,408 @@
+// The supplier locator: filters, the search that fills the grid, opening a
+// supplier on its record, deleting one, the hand-off to the window that asked
+// for a supplier, and the export of the list.
+
+#include "parties/frmLocProveedores.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
+#include "common/Basico_Perfil.h"
+#include "parties/frmProvs.h"
+#include "platform/db/Database.h"
+#include "platform/sheet/Sheet.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/VbColor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+GARVENDO_FORM_IMPL(FrmLocProveedores, frmLocProveedores)
+
+namespace {
+
+void LocProvsPlace(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
+}
+
+// Focus colours of the five filters.
+class LocProvsFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (w && ev->type() == QEvent::FocusIn) Basico::Resalta_Control(w);
+        else if (w && ev->type() == QEvent::FocusOut) Basico::Quita_Resalte(w);
+        return false;
+    }
+};
+
+}  // namespace
+
+FrmLocProveedores::FrmLocProveedores() : ui::Form(QStringLiteral("frmLocProveedores"), true) {}
+
+// ------------------------------------------------------------------ building
+
+void FrmLocProveedores::Build(QWidget* top) {
+    SetCaption(QStringLiteral("Localización de Proveedores"));
+    QFont captionFont(QStringLiteral("Tahoma"));
+    captionFont.setPointSizeF(9);
+    captionFont.setBold(true);
+    auto* focus = new LocProvsFocus(top);
+
+    auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
+        auto* l = new QLabel(text, top);
+        l->setObjectName(QStringLiteral("Label1"));
+        l->setFont(captionFont);
+        l->setBuddy(buddy);
+        LocProvsPlace(l, left, topT, width, 360);
+        return l;
+    };
+    auto combo = [&](const QString& name, int left, int topT, int width) {
+        auto* c = new QComboBox(top);
+        c->setObjectName(name);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->installEventFilter(focus);
+        c->lineEdit()->installEventFilter(focus);
+        LocProvsPlace(c, left, topT, width, 360);
+        return c;
+    };
+    auto edit = [&](const QString& name, int left, int topT, int width) {
+        auto* e = new QLineEdit(top);
+        e->setObjectName(name);
+        e->installEventFilter(focus);
+        LocProvsPlace(e, left, topT, width, 360);
+        return e;
+    };
+    cmbNombre = combo(QStringLiteral("cmbNombre"), 1200, 120, 8415);
+    label(QStringLiteral("&Nombre:"), cmbNombre, 240, 120, 960);
+    cmbPoblacion = combo(QStringLiteral("cmbPoblacion"), 1200, 550, 3135);
+    label(QStringLiteral("&Población:"), cmbPoblacion, 120, 550, 1080);
+    cmbProvincia = combo(QStringLiteral("cmbProvincia"), 6480, 550, 3135);
+    label(QStringLiteral("P&rovincia:"), cmbProvincia, 5280, 550, 1200);
+    txtTelefono = edit(QStringLiteral("txtTelefono"), 2520, 1035, 1815);
+    label(QStringLiteral("&Teléfono, Fax ó móvil:"), txtTelefono, 120, 1035, 2400);
+    txtCif = edit(QStringLiteral("txtCif"), 6480, 1035, 3135);
+    label(QStringLiteral("C.I.F./N.I.F.:"), txtCif, 5280, 1035, 1200);
+
+    auto picture = [&](const QString& name, const QString& text, int left, int topT) {
+        auto* b = new QPushButton(text, top);
+        b->setObjectName(name);
+        b->setFont(captionFont);
+        LocProvsPlace(b, left, topT, 1590, 510);
+        return b;
+    };
+    auto* command1 = picture(QStringLiteral("Command1"), QStringLiteral("Localizar"), 4320, 1480);
+
+    grid_ = new ui::Grid(top);
+    grid_->setObjectName(QStringLiteral("Grid"));
+    LocProvsPlace(grid_, 105, 2160, 9495, 2655);
+    grid_->SetSelectionMode(ui::flexSelectionByRow);
+
+    command2 = picture(QStringLiteral("command2"), QStringLiteral("Borrar"), 840, 4920);
+    command8 = picture(QStringLiteral("Command8"), QStringLiteral("Exportar"), 2640, 4920);
+    command6 = picture(QStringLiteral("Command6"), QStringLiteral("Imprimir"), 4440, 4920);
+    command3 = picture(QStringLiteral("Command3"), QStringLiteral("Consultar"), 6240, 4920);
+    command4 = picture(QStringLiteral("Command4"), QStringLiteral("Aceptar"), 6240, 4920);
+    auto* command5 = picture(QStringLiteral("Command5"), QStringLiteral("Salir\nEsc"), 8040, 4920);
+
+    label2 = new QLabel(QStringLiteral("Existe más de un proveedor con dicho nombre. Seleccione el adecuado."), top);
+    label2->setObjectName(QStringLiteral("Label2"));
+    QPalette red = label2->palette();
+    red.setColor(QPalette::WindowText, ui::VbColor(0x000080));
+    label2->setPalette(red);
+    LocProvsPlace(label2, 120, 1800, 9495, 300);
+    label2->setVisible(false);
+
+    // The list printer is not part of this build yet.
+    command6->setEnabled(false);
+
+    QObject::connect(command1, &QPushButton::clicked, top, [this] { Busca_Proveedores(); });
+    QObject::connect(command2, &QPushButton::clicked, top, [this] { Borra_Proveedor(); });
+    QObject::connect(command3, &QPushButton::clicked, top, [this] { Abre_Proveedor(); });
+    QObject::connect(command4, &QPushButton::clicked, top, [this] { Acepta_Proveedor(); });
+    QObject::connect(command5, &QPushButton::clicked, top, [this] { Close(); });
+    QObject::connect(command8, &QPushButton::clicked, top, [this] {
+        QList<QStringList> rows;
+        for (int r = 0; r < grid_->Rows(); ++r) {
+            QStringList row;
+            for (int c = 2; c <= 5; ++c) row << grid_->TextMatrix(r, c);
+            rows << row;
+        }
+        QString error;
+        if (sheet::Workbook::FromTable(rows, {3000, 2900, 1500, 1500}).SaveAndOpen(true, &error).isEmpty())
+            ui::MsgBox(QStringLiteral("No se ha podido exportar la lista.") +
+                           (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
+                       ui::vbExclamation, QStringLiteral("Atención"));
+    });
+    QObject::connect(grid_, &ui::Grid::DblClick, top, [this] {
+        if (command4->isHidden()) Abre_Proveedor();
+        else Acepta_Proveedor();
+    });
+
+    const QList<QWidget*> order = {cmbNombre, cmbPoblacion, cmbProvincia, txtTelefono, txtCif};
+    for (int i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    SetSize(9840, 6030);
+}
+
+void FrmLocProveedores::Prepara_Grid_Proveedores() {
+    grid_->SetCols(6);
+    grid_->SetFixedCols(1);
+    grid_->SetFixedRows(1);
+    const int widths[] = {300, 0, 3000, 2900, 1500, 1500};
+    const char* const headings[] = {"", "", "Nombre", "Dirección", "Población", "Teléfono"};
+    for (int c = 0; c < 6; ++c) {
+        grid_->SetColWidth(c, widths[c]);
+        grid_->SetTextMatrix(0, c, QString::fromUtf8(headings[c]));
+    }
+}
+
+void FrmLocProveedores::Rellena_Combo(QComboBox* combo, const QString& sql) {
+    combo->clear();
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    if (base.IsOpen()) {
+        db::Recordset rs = base.OpenRecordset(sql);
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+            if (!rs.Field(0).isNull()) combo->addItem(rs.Field(0).toString());
+        rs.Close();
+        base.Close();
+    }
+    db::Err::Clear();
+    combo->setEditText(QString());
+}
+
+void FrmLocProveedores::Load() {
+    ui::WaitCursor wait;
+    Prepara_Grid_Proveedores();
+    Rellena_Combo(cmbNombre, QStringLiteral("Select Proveedor From Proveedores Order by Proveedor"));
+    Rellena_Combo(cmbPoblacion, QStringLiteral("Select Distinct Población From Proveedores Order by Población"));
+    Rellena_Combo(cmbProvincia, QStringLiteral("Select Distinct Provincia From Proveedores Order by Provincia"));
+    Localizar();
+    Basico::Centra_Formulario(*this);
+}
+
+void FrmLocProveedores::Activate() {
+    if (iMision == 0) command4->setVisible(false);
+    else command3->setVisible(false);
+}
+
+void FrmLocProveedores::Unload() {
+    if (label2) label2->setVisible(false);
+}
+
+void FrmLocProveedores::Entrar(const QString& orden, int mision, bool desdeInformes) {
+    Orden = orden;
+    iMision = mision;
+    Widget();
+    if (desdeInformes) {
+        command2->setVisible(false);
+        command3->setVisible(false);
+    }
+    Show();
+    Activate();
+}
+
+// ------------------------------------------------------------------ search
+
+void FrmLocProveedores::Localizar() {
+    Widget();
+    QStringList conditions;
+    QVariantList params;
+    auto contains = [&](const QString& column, const QString& text) {
+        if (text.isEmpty()) return;
+        conditions << QStringLiteral("[%1] Like ?").arg(column);
+        params << QStringLiteral("*") + text + QStringLiteral("*");
+    };
+    contains(QStringLiteral("Proveedor"), cmbNombre->currentText());
+    contains(QStringLiteral("Población"), cmbPoblacion->currentText());
+    contains(QStringLiteral("Provincia"), cmbProvincia->currentText());
+    if (!txtTelefono->text().isEmpty()) {
+        conditions << QStringLiteral("(Tfno1 = ? Or Tfno2 = ? Or Movil = ? Or Fax = ?)");
+        for (int i = 0; i < 4; ++i) params << txtTelefono->text();
+    }
+    if (!txtCif->text().isEmpty()) {
+        conditions << QStringLiteral("Cif = ?");
+        params << txtCif->text();
+    }
+    // The order is one of the columns the openers name; anything else sorts
+    // by name rather than reaching the statement.
+    static const QStringList ordenes = {QStringLiteral("Proveedor"), QStringLiteral("Población"),
+                                        QStringLiteral("Provincia")};
+    const QString orden = ordenes.contains(Orden) ? Orden : QStringLiteral("Proveedor");
+    const QString sql = QStringLiteral("Select Proveedor, Proveedor, Calle, Población, Tfno1 From Proveedores") +
+                        (conditions.isEmpty() ? QString() : QStringLiteral(" Where ") + conditions.join(QStringLiteral(" And "))) +
+                        QStringLiteral(" Order by [%1]").arg(orden);
+
+    QList<QStringList> rows;
+    bool ok = false;
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    if (base.IsOpen()) {
+        db::Recordset rs = base.OpenRecordset(sql, params);
+        ok = rs.IsOpen();
+        for (; ok && !rs.Eof(); rs.MoveNext()) {
+            QStringList row;
+            for (int c = 0; c < 5; ++c) row << (rs.Field(c).isNull() ? QString() : rs.Field(c).toString());
+            rows << row;
+        }
+        rs.Close();
+        base.Close();
+    }
+    db::Err::Clear();
+    if (!ok) return;   // the grid stays as it was
+
+    grid_->SetRedraw(false);
+    grid_->SetRows(1 + rows.size());
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < 5; ++c) grid_->SetTextMatrix(r + 1, c + 1, rows[r][c]);
+        const int colour = (r % 2 == 0) ? 0xFFFFFF : 0xE0E0E0;
+        grid_->SetRow(r + 1);
+        for (int c = 1; c <= 5; ++c) {
+            grid_->SetCol(c);
+            grid_->SetCellBackColor(colour);
+        }
+    }
+    grid_->SetRedraw(true);
+    Selecciona_Primera();
+    QCoreApplication::processEvents();
+}
+
+void FrmLocProveedores::Selecciona_Primera() {
+    if (grid_->Rows() < 2) return;
+    grid_->SetRow(1);
+    grid_->SetCol(5);
+    grid_->SetColSel(1);
+}
+
+void FrmLocProveedores::Busca_Proveedores() {
+    ui::WaitCursor wait;
+    Localizar();
+    if (grid_->Rows() < 2) {
+        grid_->SetRows(2);
+        Selecciona_Primera();
+    }
+    cmbNombre->setFocus();
+}
+
+// ------------------------------------------------------------------ open, accept, delete
+
+void FrmLocProveedores::Abre_Proveedor() {
+    Widget();
+    const QString nombre = grid_->Row() >= 1 ? grid_->TextMatrix(grid_->Row(), 1) : QString();
+    if (nombre.isEmpty()) return;
+    if (iMision == 0) frmProvs().Abre(nombre, true);
+    else Entrega(grid_->TextMatrix(grid_->Row(), 2));
+}
+
+void FrmLocProveedores::Acepta_Proveedor() {
+    Widget();
+    const QString nombre = grid_->Row() >= 1 ? grid_->TextMatrix(grid_->Row(), 1) : QString();
+    if (nombre.isEmpty()) return;
+    if (iMision == 0) frmProvs().Abre(nombre, false);
+    else if (iMision >= 1 && iMision <= 5) Entrega(grid_->TextMatrix(grid_->Row(), 2));
+}
+
+void FrmLocProveedores::Entrega(const QString& nombre) {
+    static const char* const ventanas[] = {"", "frmUniversal", "frmLoc", "frmHistVentas", "frmDiasCobro", "frmAsistente"};
+    static const char* const combos[] = {"", "cmbClientes", "cmbClientes", "cmbCliente", "cmbCliente", "cmbClientes"};
+    if (iMision < 1 || iMision > 5) return;
+    const QString ventana = QString::fromUtf8(ventanas[iMision]);
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (w->objectName() != ventana) continue;
+        if (auto* combo = w->findChild<QComboBox*>(QString::fromUtf8(combos[iMision]))) {
+            combo->setEditText(nombre);
+            if (iMision == 1 || iMision == 2) w->activateWindow();
+            combo->setFocus();
+        }
+        break;
+    }
+    Close();
+}
+
+void FrmLocProveedores::Borra_Proveedor() {
+    Widget();
+    const QString nombre = grid_->Row() >= 1 ? grid_->TextMatrix(grid_->Row(), 2) : QString();
+    if (nombre.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Ha de seleccionar el Proveedor a eliminar."), ui::vbExclamation,
+                   QStringLiteral("Atención"));
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("¿ Está seguro de eliminar el Proveedor ") + nombre + QStringLiteral(" ?"),
+                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención")) != ui::vbYes)
+        return;
+    if (!Basico::Perfil_Permite(Basico::Perfil_Actual, 5)) {
+        ui::MsgBox(QStringLiteral("El técnico actual no tiene permiso para eliminar proveedores."), ui::vbExclamation,
+                   QStringLiteral("Atención"));
+        return;
+    }
+    // One row of that name, the exact one when the engine finds several.
+    db::Err::Clear();
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    bool ok = base.IsOpen() && base.BeginTrans();
+    if (ok) {
+        db::Recordset rs =
+            base.OpenRecordset(QStringLiteral("SELECT * FROM Proveedores WHERE Proveedor = ?"), {nombre});
+        ok = rs.IsOpen();
+        if (ok && !rs.Eof()) {
+            bool exacto = false;
+            for (; !rs.Eof(); rs.MoveNext())
+                if (rs.Field(QStringLiteral("Proveedor")).toString() == nombre) { exacto = true; break; }
+            if (!exacto) rs.MoveFirst();
+            ok = rs.Delete();
+        }
+        rs.Close();
+    }
+    ok = ok && base.CommitTrans();
+    const QString detalle = db::Err::Description();
+    if (!ok && base.InTransaction()) base.Rollback();
+    base.Close();
+    db::Err::Clear();
+    if (!ok)
+        ui::MsgBox(QStringLiteral("No se ha podido eliminar el proveedor; queda como estaba.") +
+                       (detalle.isEmpty() ? QString() : QStringLiteral("\n") + detalle),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+    Localizar();
+}
+
+// ------------------------------------------------------------------ keys
+
+bool FrmLocProveedores::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        QWidget* from = Widget()->focusWidget();
+        const QList<QPair<QWidget*, QWidget*>> next = {
+            {cmbNombre, cmbPoblacion}, {cmbPoblacion, cmbProvincia}, {cmbProvincia, txtTelefono}, {txtTelefono, txtCif}};
+        for (const auto& step : next) {
+            if (from && (from == step.first || step.first->isAncestorOf(from))) {
+                step.second->setFocus();
+                return true;
+            }
+        }
+        if (from == txtCif) {
+            Localizar();
+            cmbNombre->setFocus();
+        }
+        return true;
+    }
+    return key == Qt::Key_Escape;
+}
+
+bool FrmLocProveedores::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (!ReleaseArmedKey(key)) return false;
+    if (key == Qt::Key_Escape) {
+        Close();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Busca_Proveedores();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Vehicle services that work on Aparatos.mdb without the record window:
+// the kilometre estimate, the stored figures, the next-revision date of a
+// "Simple" plan and the vehicle save.
+
+#include <QDate>
+#include <QString>
+
+namespace aparatos {
+
+// Rounded daily rate: kilometres per month / 30, halves to the even neighbour.
+long TasaDiaria(double kmsMes);
+
+// Advances the estimate of every row of the plate to `hoy`.
+void Actualiza_Kms_Auto(const QString& matricula, const QDate& hoy = QDate::currentDate());
+// Brings up to date every vehicle whose reading is at least `periodo` days
+// old, in one transaction.
+void Actualiza_Kilometrajes(const QDate& hoy = QDate::currentDate());
+long Kms_A_Fecha_Dada(const QString& matricula, const QString& fecha, const QDate& hoy = QDate::currentDate());
+QDate Fecha_A_Kms_Dados(long kmsAct, long kmsFut, long kmsMes, const QDate& hoy = QDate::currentDate());
+void Fuerza_Kms(const QString& matricula, long kms, const QDate& hoy = QDate::currentDate());
+long Devuelve_Kms(const QString& matricula);
+long Devuelve_Kms_Mes(const QString& matricula);
+QString Devuelve_Tipo_Revision(const QString& matricula);
+
+// Next revision date of the "Simple" plan as dd/mm/yyyy. On a refusal the
+// result is empty and `mensaje` holds the message and `foco` the field
+// (1 limit, 2 real kilometres, 3 kilometres a month).
+QString Calcula_Revision_Kms(const QString& limiteKms, const QString& kmsReales, const QString& kmsMes,
+                             const QDate& hoy, QString& mensaje, int& foco);
+
+// The vehicle's fields as typed in the record window.
+struct Ficha {
+    QString cliente, nserie, tipo, marca, modelo, motor, chasis, color, fabricacion, matriculacion, potencia;
+    QString limiteKms, limiteFecha, kmsMes, revision;
+    QString codRadio, codLlave, codInmov, filtro, otros, tRevision, fitv;
+};
+
+// Saves the vehicle: a new row when `fila` is 0 or less, else the row with
+// that row id. Returns "" when stored, else the message to show.
+QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy = QDate::currentDate());
+
+// Revision warning period: line 1 of Avs_Revs.ini, 30 when missing.
+int Periodo_Revision();
+// True when the plate has its own copy of a revision template.
+bool Es_Particular(const QString& matricula);
+
+// Path helpers of the picture chooser: split at the last "\" or "/".
+QString SoloArchivo(const QString& cadena);
+QString SoloDirectorio(const QString& cadena);
+
+}  // namespace aparatos
