@@ -128,8 +128,9 @@ void BindUser(sqlite3_stmt* st, const QVariantList& params) {
 bool RecordsetImpl::ReadRow(sqlite3_stmt* st, int visible) {
     // The row's cells are written in place: one size change per row, no
     // value objects, texts copied once into the arena.
-    const size_t base = cells.size();
-    cells.resize(base + size_t(visible));
+    // The cells grow by doubling; the callers trim them to the rows read.
+    const size_t base = size_t(rows) * size_t(visible);
+    if (cells.size() < base + size_t(visible)) cells.resize(std::max(base + size_t(visible), cells.size() * 2));
     Cell* cell = cells.data() + base;
     // In a lean page the statement's columns are the wanted ones, in order.
     const char* want = lean ? wanted.data() : nullptr;
@@ -235,6 +236,7 @@ bool RecordsetImpl::FillWindow(sqlite3_stmt* st, bool reversed) {
     const int visible = int(cols.size());
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) ReadRow(st, visible);
+    cells.resize(size_t(rows) * size_t(visible));
     if (rc != SQLITE_DONE) {
         RaiseSqlite(db->handle, rc, sqlText);
         ClearWindow();
@@ -434,6 +436,7 @@ bool RecordsetImpl::Load() {
             if (rows < kFirstPage) ReadRow(st, visible);
             keys.push_back(sqlite3_column_int64(st, visible));
         }
+        cells.resize(size_t(rows) * size_t(visible));
         db->Done(st, cacheable);
         if (rc != SQLITE_DONE) {
             RaiseSqlite(db->handle, rc, sqlText);
@@ -821,6 +824,7 @@ bool RecordsetImpl::FindSql(const QString& where, const QVariantList& binds, Fin
             pending = false;
             ClearWindow();
             ReadRow(st, visible);
+            cells.resize(size_t(visible));
             page = kFindPage;
             wfirst = kUnknown;
             wAtStart = wAtEnd = false;
