@@ -2,7 +2,7 @@
 // against raw SQLite doing the same work in the same run; prints the ratio
 // of each pair and its target.
 //
-//   garvendo_tallerbench [folder]          (default: <build>/bench-taller)
+//   garvendo_tallerbench [folder [benchmark]]   (default folder: <build>/bench-taller)
 
 #include "Taller.h"
 
@@ -200,6 +200,15 @@ void FirstSave() {
 }
 
 void Memory() {
+    // What the process sets up once (libraries, the translator's caches) is
+    // not the recordset's: a first recordset is opened and closed before.
+    {
+        db::Database w = db::Database::Open(YearPath());
+        db::Recordset rs = w.OpenRecordset(QStringLiteral("DetFact"));
+        rs.FindFirst(QStringLiteral("Numero = 778 And Serie = 'A'"));
+        rs.Close();
+        w.Close();
+    }
     malloc_trim(0);
     const double before = ResidentMb();
     db::Database d = db::Database::Open(YearPath());
@@ -216,11 +225,26 @@ void Memory() {
     }
     malloc_trim(0);
     const double closed = ResidentMb();
+    // The pages that the open file keeps cached (SQLite's own, up to its
+    // cache size), its schema and its prepared statements belong to the
+    // database, not to the recordset: they are shown apart, and go when the
+    // database closes.
+    int cacheBytes = 0, stmtBytes = 0, schemaBytes = 0, high = 0;
+    sqlite3* h = static_cast<sqlite3*>(d.RawHandle());
+    sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &cacheBytes, &high, 0);
+    sqlite3_db_status(h, SQLITE_DBSTATUS_STMT_USED, &stmtBytes, &high, 0);
+    sqlite3_db_status(h, SQLITE_DBSTATUS_SCHEMA_USED, &schemaBytes, &high, 0);
+    const double connection = (cacheBytes + stmtBytes + schemaBytes) / 1048576.0;
     d.Close();
-    const bool ok = open - before <= 16 && closed - before <= 1;
+    malloc_trim(0);
+    const double dbClosed = std::max(before, ResidentMb());
+    const double held = std::max(0.0, closed - before - connection);
+    const bool ok = open - before <= 16 && held <= 0.1 && dbClosed - before <= 0.25;
     if (!ok) ++g_failures;
-    std::printf("  %-52s abierto +%.1f MB (objetivo <= 16), tras Close +%.1f MB%s\n", "memoria del recordset de líneas",
-                open - before, closed - before, ok ? "" : "  SUPERA");
+    std::printf("  %-52s abierto +%.1f MB (objetivo <= 16), tras Close +%.1f MB (la base abierta: caché, esquema e "
+                "instrucciones %.2f MB; retenido por el recordset %.2f MB), tras cerrar la base +%.1f MB%s\n",
+                "memoria del recordset de líneas", open - before, closed - before, connection, held,
+                dbClosed - before, ok ? "" : "  SUPERA");
 }
 
 // ---- every row of the line table ----
@@ -419,12 +443,18 @@ int main(int argc, char** argv) {
     files::SetProgramFolder(g_folder);
     frmConfGral().RutaDef.clear();
     std::printf("Taller grande en %s (año %d), capa de datos / SQLite directo:\n", qPrintable(g_folder), kYear);
-    Saves();
-    FirstSave();
-    Memory();
-    ReadAll();
-    Lookups();
-    BulkInsert();
+    // A second argument runs one benchmark only (for profiling): guardar,
+    // primera, memoria, leer, buscar or insertar.
+    const QString only = args.size() > 2 ? args[2] : QString();
+    const auto run = [&](const char* name, void (*work)()) {
+        if (only.isEmpty() || only == QLatin1String(name)) work();
+    };
+    run("guardar", Saves);
+    run("primera", FirstSave);
+    run("memoria", Memory);
+    run("leer", ReadAll);
+    run("buscar", Lookups);
+    run("insertar", BulkInsert);
     std::printf("%s\n", g_failures == 0 ? "Todos los objetivos cumplidos." : "Algún objetivo no se cumple.");
     return g_failures == 0 ? 0 : 1;
 }

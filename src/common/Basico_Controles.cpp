@@ -251,4 +251,19 @@ void Busca_Codigo_Postal(const QString& codigoPostal, QWidget* poblacion, QWidge
     base.Close();
 }
 
+namespace {
+class ResalteAlEnfocar : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (w && ev->type() == QEvent::FocusIn) Resalta_Control(w);
+        else if (w && ev->type() == QEvent::FocusOut) Quita_Resalte(w);
+        return false;
+    }
+};
+}  // namespace
+
+QObject* Filtro_Resalte(QObject* owner) { return new ResalteAlEnfocar(owner); }
+
 }  // namespace Basico

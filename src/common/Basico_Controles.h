@@ -66,6 +66,9 @@ void Selecciona_Elemento(QWidget* box, const QString& texto);
 // the focus, white when it loses it.
 void Resalta_Control(QWidget* box);
 void Quita_Resalte(QWidget* box);
+// An event filter, owned by `owner`, that colours a box while it has the
+// focus (Resalta_Control / Quita_Resalte); install it on each box.
+QObject* Filtro_Resalte(QObject* owner);
 // The two colours as &HBBGGRR values (ui::VbColor turns them into QColor).
 inline constexpr int kColorResalte = 0x80FFFF;
 inline constexpr int kColorNormal = 0xFFFFFF;

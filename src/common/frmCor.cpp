@@ -27,18 +27,6 @@ bool CorTablaValida(const QString& tabla) {
     return nombre.match(tabla).hasMatch();
 }
 
-// Focus colours of the list and the name box.
-class CorFocusColour : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* obj, QEvent* ev) override {
-        auto* w = qobject_cast<QWidget*>(obj);
-        if (w && ev->type() == QEvent::FocusIn) Basico::Resalta_Control(w);
-        else if (w && ev->type() == QEvent::FocusOut) Basico::Quita_Resalte(w);
-        return false;
-    }
-};
-
 // Adds the name inside one write transaction unless an equal one (the
 // engine compares text without regard to case) is there. 1 added, 0 already
 // there, -1 failed (error recorded).
@@ -126,7 +114,7 @@ void FrmCor::Build(QWidget* top) {
     buttons->addWidget(Command7);
     main->addLayout(buttons);
 
-    auto* colours = new CorFocusColour(top);
+    auto* colours = Basico::Filtro_Resalte(top);
     List->installEventFilter(colours);
     Text1->installEventFilter(colours);
 

@@ -88,16 +88,10 @@ void FrmFileOpen::Acepta_Fichero() {
 }
 
 bool FrmFileOpen::KeyPress(int key, Qt::KeyboardModifiers) {
-    switch (key) {
-    case Qt::Key_Escape:
-        Close();
-        return true;
-    case Qt::Key_F6:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Acepta_Fichero();
-        return true;
-    default:
-        return false;
-    }
+    ArmKey(key);
+    return key == Qt::Key_F6 || key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool FrmFileOpen::KeyUp(int key, Qt::KeyboardModifiers) {
+    return AcceptCancelOnRelease(key, [this] { Acepta_Fichero(); }, true);
 }

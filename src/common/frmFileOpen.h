@@ -28,6 +28,7 @@ protected:
     void Build(QWidget* top) override;
     void Unload() override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
     // Command1, F6 and Enter.

@@ -193,16 +193,10 @@ void FrmFoto::Sin_Foto() {
 }
 
 bool FrmFoto::KeyPress(int key, Qt::KeyboardModifiers) {
-    switch (key) {
-    case Qt::Key_Escape:
-        Close();
-        return true;
-    case Qt::Key_F6:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Acepta_Foto();
-        return true;
-    default:
-        return false;
-    }
+    ArmKey(key);
+    return key == Qt::Key_F6 || key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool FrmFoto::KeyUp(int key, Qt::KeyboardModifiers) {
+    return AcceptCancelOnRelease(key, [this] { Acepta_Foto(); }, true);
 }

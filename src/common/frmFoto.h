@@ -44,6 +44,7 @@ protected:
     void Activate() override;
     void Unload() override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
     // Records the vehicle's photo in Fotografias (once per vehicle and path).

@@ -29,6 +29,7 @@ protected:
     void Build(QWidget* top) override;
     void Unload() override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
     // What the accepted path is for.
     virtual void Entrega(const QString& path) = 0;
 

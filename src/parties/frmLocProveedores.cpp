@@ -38,18 +38,6 @@ void LocProvsPlace(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
 }
 
-// Focus colours of the five filters.
-class LocProvsFocus : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* obj, QEvent* ev) override {
-        auto* w = qobject_cast<QWidget*>(obj);
-        if (w && ev->type() == QEvent::FocusIn) Basico::Resalta_Control(w);
-        else if (w && ev->type() == QEvent::FocusOut) Basico::Quita_Resalte(w);
-        return false;
-    }
-};
-
 }  // namespace
 
 FrmLocProveedores::FrmLocProveedores() : ui::Form(QStringLiteral("frmLocProveedores"), true) {}
@@ -61,7 +49,7 @@ void FrmLocProveedores::Build(QWidget* top) {
     QFont captionFont(QStringLiteral("Tahoma"));
     captionFont.setPointSizeF(9);
     captionFont.setBold(true);
-    auto* focus = new LocProvsFocus(top);
+    auto* focus = Basico::Filtro_Resalte(top);
 
     auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
         auto* l = new QLabel(text, top);

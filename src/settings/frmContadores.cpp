@@ -82,18 +82,6 @@ qint64 BoxMax(const QString& key) {
     return key == QLatin1String("Arts") ? qint64(999999999999999) : qint64(std::numeric_limits<qint32>::max());
 }
 
-// Focus colours of the boxes of the Enter chain.
-class FocusColour : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* obj, QEvent* ev) override {
-        auto* w = qobject_cast<QWidget*>(obj);
-        if (w && ev->type() == QEvent::FocusIn) Basico::Resalta_Control(w);
-        else if (w && ev->type() == QEvent::FocusOut) Basico::Quita_Resalte(w);
-        return false;
-    }
-};
-
 }  // namespace
 
 FrmContadores::FrmContadores() : ui::Form(QStringLiteral("frmContadores"), true) {}
@@ -287,7 +275,7 @@ void FrmContadores::Build(QWidget* top) {
     buttons->addWidget(close);
     main->addLayout(buttons);
 
-    auto* colours = new FocusColour(top);
+    auto* colours = Basico::Filtro_Resalte(top);
     for (const char* name : {"txtNumPres", "txtNumRep", "txtNumAlb", "txtNumTicket", "txtNumFact",
                              "txtNumCompras", "txtNumRecs", "txtNumVales", "txtNumMovs"})
         top->findChild<QLineEdit*>(QString::fromLatin1(name))->installEventFilter(colours);

@@ -48,17 +48,6 @@ QVariant FirstOfKeyAnt(db::Database& base, const QString& key, bool& failed, qin
     return QVariant();
 }
 
-class FocusColourAnt : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* obj, QEvent* ev) override {
-        auto* w = qobject_cast<QWidget*>(obj);
-        if (w && ev->type() == QEvent::FocusIn) Basico::Resalta_Control(w);
-        else if (w && ev->type() == QEvent::FocusOut) Basico::Quita_Resalte(w);
-        return false;
-    }
-};
-
 }  // namespace
 
 FrmContadoresAnt::FrmContadoresAnt() : ui::Form(QStringLiteral("frmContadoresAnt"), true) {}
@@ -109,7 +98,7 @@ void FrmContadoresAnt::Build(QWidget* top) {
     buttons->addWidget(close);
     main->addLayout(buttons);
 
-    auto* colours = new FocusColourAnt(top);
+    auto* colours = Basico::Filtro_Resalte(top);
     for (const char* name : kCadena) top->findChild<QLineEdit*>(QString::fromLatin1(name))->installEventFilter(colours);
 
     QObject::connect(ok, &QPushButton::clicked, top, [this] { Graba_Contadores(); });

@@ -27,8 +27,11 @@ namespace {
 void Click(ui::Form& f, const char* button) { f.Ctl<QPushButton>(button)->click(); }
 
 void Key(ui::Form& f, int key) {
+    // Keys act at their release, as in every window.
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(f.Ctl<QListWidget>("File1"), &press);
+    QApplication::sendEvent(f.Ctl<QListWidget>("File1"), &release);
 }
 
 void PickFile(ui::Form& f, const QString& name) {

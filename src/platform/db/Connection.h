@@ -117,7 +117,9 @@ class Criteria;
 // One stored value of a recordset row. Texts and blobs live as bytes in
 // the recordset's arena and become QString/QByteArray only when read.
 struct Cell {
-    enum Type : uint8_t { Null, Int, Real, Text, Blob };
+    // Unread: a column left out of a page read on by a loop (see
+    // RecordsetImpl::lean); it is read before anything looks at it.
+    enum Type : uint8_t { Null, Int, Real, Text, Blob, Unread };
     Type type = Null;
     uint32_t len = 0;  // bytes (Text, Blob)
     union {
@@ -196,6 +198,8 @@ public:
     bool FetchKeys(qint64 first, qint64 count);
     bool FillWindow(sqlite3_stmt* st, bool reversed);
     bool ReadRow(sqlite3_stmt* st, int visible);
+    // Reads the columns that a lean page left out, for every window row.
+    bool CompleteWindow();
     QString Membership() const;  // the rows of a Table recordset, as SQL
     void ClearWindow();
     void AppendToWindow(qint64 rowid, const std::vector<QVariant>& values);
@@ -222,6 +226,13 @@ public:
     bool wAtStart = true;        // nothing before the window
     bool wAtEnd = true;          // nothing after it
     qint64 page = 0;             // size of the next page (grows while reading on)
+    // A loop reading on through a table reads only the columns it has asked
+    // for so far: `wanted` marks them, `lean` is set while such a page is
+    // read, `partial` while the window holds Unread cells.
+    mutable std::vector<char> wanted;
+    bool lean = false;
+    bool leanable = false;  // a Table recordset whose column names are all distinct
+    bool partial = false;
 
     // Table: rows with row id <= maxRowid, and those added here (greater).
     qint64 maxRowid = 0;

@@ -105,7 +105,8 @@ Recordset Database::OpenRecordset(const QString& tableOrSql, const QVariantList&
     QString text = tableOrSql.trimmed();
     // A bare table name (or [bracketed name]) opens the whole table.
     static const QRegularExpression bare(QStringLiteral("^(\\[[^\\]]+\\]|[\\w]+)$"));
-    if (bare.match(text).hasMatch()) {
+    const bool maybeBare = text.startsWith(QLatin1Char('[')) || !text.contains(QLatin1Char(' '));
+    if (maybeBare && bare.match(text).hasMatch()) {
         const QString name = text.startsWith(QLatin1Char('[')) ? text : QLatin1Char('[') + text + QLatin1Char(']');
         text = QStringLiteral("SELECT * FROM ") + name;
     }
@@ -125,21 +126,7 @@ Recordset Database::OpenRecordset(const QString& tableOrSql, const QVariantList&
     if (impl->updatable) {
         // A whole table is read in row-id order as it is reached; with a
         // condition, an order or a limit the row ids are read first.
-        impl->source = RecordsetImpl::Source::Table;
-        std::vector<sql::Token> toks;
-        QString error;
-        if (!sql::Tokenize(plan->statements.first(), toks, error)) {
-            impl->source = RecordsetImpl::Source::Keyset;
-        } else {
-            int depth = 0;
-            for (const sql::Token& t : toks) {
-                if (t.type == sql::Tok::Op && t.text == QLatin1String("(")) ++depth;
-                else if (t.type == sql::Tok::Op && t.text == QLatin1String(")")) --depth;
-                else if (depth == 0 && (sql::IsKeyword(t, "WHERE") || sql::IsKeyword(t, "ORDER") ||
-                                        sql::IsKeyword(t, "LIMIT") || sql::IsKeyword(t, "OFFSET")))
-                    impl->source = RecordsetImpl::Source::Keyset;
-            }
-        }
+        impl->source = plan->wholeTable ? RecordsetImpl::Source::Table : RecordsetImpl::Source::Keyset;
     }
     if (!d->Attach(impl->attachments)) return rs;
     const int previous = Err::Number();

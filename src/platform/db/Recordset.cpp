@@ -35,37 +35,12 @@ constexpr qint64 kMaxPage = 4096;
 // A criterion's matching row ids read at once (more: tested a page at a time).
 constexpr qint64 kMatchSet = 4096;
 
-// The buffers of the last small recordset closed, kept for the next one:
-// reading into memory already in use avoids growing (and faulting in) fresh
-// pages for every recordset of a loop. Big buffers are given back.
-constexpr size_t kSpareBytes = size_t(1) << 20;
-struct Spare {
-    std::vector<Cell> cells;
-    std::string arena;
-    std::vector<qint64> rowids;
-};
-Spare& TheSpare() {
-    thread_local Spare spare;
-    return spare;
-}
-template <typename V>
-void Keep(V& mine, V& spare, size_t unit) {
-    if (mine.capacity() > spare.capacity() && mine.capacity() * unit <= kSpareBytes) {
-        mine.clear();
-        spare.swap(mine);
-    }
-}
 }  // namespace
 
 RecordsetImpl::RecordsetImpl() = default;
 
-RecordsetImpl::~RecordsetImpl() {
-    criteria.reset();
-    Spare& spare = TheSpare();
-    Keep(cells, spare.cells, sizeof(Cell));
-    Keep(arena, spare.arena, 1);
-    Keep(rowids, spare.rowids, sizeof(qint64));
-}
+// Everything a recordset holds goes with it: nothing is kept for the next.
+RecordsetImpl::~RecordsetImpl() = default;
 
 QVariant RecordsetImpl::Raw(const Cell& c) const {
     switch (c.type) {
@@ -144,19 +119,38 @@ int RecordsetImpl::Bind(sqlite3_stmt* st, int index, const Cell& c) const {
     }
 }
 
+namespace {
+void BindUser(sqlite3_stmt* st, const QVariantList& params) {
+    for (int i = 0; i < int(params.size()); ++i) BindValue(st, i + 1, params[i]);
+}
+}  // namespace
+
 bool RecordsetImpl::ReadRow(sqlite3_stmt* st, int visible) {
-    for (int c = 0; c < visible; ++c) {
-        Cell& cell = cells.emplace_back();
-        sqlite3_value* v = sqlite3_column_value(st, c);
+    // The row's cells are written in place: one size change per row, no
+    // value objects, texts copied once into the arena.
+    // The cells grow by doubling; the callers trim them to the rows read.
+    const size_t base = size_t(rows) * size_t(visible);
+    if (cells.size() < base + size_t(visible)) cells.resize(std::max(base + size_t(visible), cells.size() * 2));
+    Cell* cell = cells.data() + base;
+    // In a lean page the statement's columns are the wanted ones, in order.
+    const char* want = lean ? wanted.data() : nullptr;
+    int from = 0;
+    for (int c = 0; c < visible; ++c, ++cell) {
+        if (want && !want[c]) {
+            cell->type = Cell::Unread;
+            partial = true;
+            continue;
+        }
+        sqlite3_value* v = sqlite3_column_value(st, from++);
         const int type = sqlite3_value_type(v);
         switch (type) {
         case SQLITE_INTEGER:
-            cell.type = Cell::Int;
-            cell.i = sqlite3_value_int64(v);
+            cell->type = Cell::Int;
+            cell->i = sqlite3_value_int64(v);
             break;
         case SQLITE_FLOAT:
-            cell.type = Cell::Real;
-            cell.d = sqlite3_value_double(v);
+            cell->type = Cell::Real;
+            cell->d = sqlite3_value_double(v);
             break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
@@ -165,21 +159,70 @@ bool RecordsetImpl::ReadRow(sqlite3_stmt* st, int visible) {
             // without the copy that a terminating nul needs.
             const char* p = !isText || db->utf8 ? static_cast<const char*>(sqlite3_value_blob(v))
                                                 : reinterpret_cast<const char*>(sqlite3_value_text(v));
-            cell.type = isText ? Cell::Text : Cell::Blob;
-            cell.len = uint32_t(sqlite3_value_bytes(v));
-            cell.off = arena.size();
-            arena.append(p ? p : "", cell.len);
+            cell->type = isText ? Cell::Text : Cell::Blob;
+            cell->len = uint32_t(sqlite3_value_bytes(v));
+            cell->off = arena.size();
+            if (p && cell->len) arena.append(p, cell->len);
+            else cell->len = 0;
             break;
         }
         default: break;
         }
     }
-    if (updatable) rowids.push_back(sqlite3_column_int64(st, visible));
+    if (updatable) rowids.push_back(sqlite3_column_int64(st, from));
     ++rows;
     return true;
 }
 
+// The columns a lean page left out, read for the whole window at once; a
+// row deleted meanwhile by another workstation shows them empty.
+bool RecordsetImpl::CompleteWindow() {
+    if (!partial) return true;
+    partial = false;
+    std::fill(wanted.begin(), wanted.end(), char(1));
+    const size_t n = cols.size();
+    auto blank = [&] {
+        for (Cell& c : cells)
+            if (c.type == Cell::Unread) c = Cell();
+    };
+    if (rows == 0 || !db || !db->IsOpen()) {
+        blank();
+        if (rows > 0) { RaiseNotOpen(); return false; }
+        return true;
+    }
+    const QString q = QStringLiteral("SELECT * FROM (") + sqlText +
+                      QStringLiteral(") WHERE rowid >= ?901 AND rowid <= ?902 ORDER BY rowid");
+    sqlite3_stmt* st = db->Prepare(q);
+    if (!st) { blank(); return false; }
+    BindUser(st, params);
+    sqlite3_bind_int64(st, 901, rowids.front());
+    sqlite3_bind_int64(st, 902, rowids.back());
+    const int visible = int(n);
+    // Each row read in place of a scratch row at the end, then its missing
+    // cells moved to the window row with the same row id.
+    const qint64 keep = rows;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const qint64 id = sqlite3_column_int64(st, visible);
+        const qint64 w = WindowIndexOf(id);
+        if (w < 0 || w >= keep) continue;
+        ReadRow(st, visible);
+        Cell* from = cells.data() + size_t(rows - 1) * n;
+        Cell* to = cells.data() + size_t(w) * n;
+        for (size_t c = 0; c < n; ++c)
+            if (to[c].type == Cell::Unread) to[c] = from[c];
+        cells.resize(size_t(keep) * n);
+        rowids.resize(size_t(keep));
+        rows = keep;
+    }
+    db->Done(st, true);
+    blank();
+    if (rc != SQLITE_DONE) { RaiseSqlite(db->handle, rc, q); return false; }
+    return true;
+}
+
 void RecordsetImpl::ClearWindow() {
+    partial = false;
     cells.clear();
     arena.clear();
     rowids.clear();
@@ -193,6 +236,7 @@ bool RecordsetImpl::FillWindow(sqlite3_stmt* st, bool reversed) {
     const int visible = int(cols.size());
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) ReadRow(st, visible);
+    cells.resize(size_t(rows) * size_t(visible));
     if (rc != SQLITE_DONE) {
         RaiseSqlite(db->handle, rc, sqlText);
         ClearWindow();
@@ -209,11 +253,6 @@ bool RecordsetImpl::FillWindow(sqlite3_stmt* st, bool reversed) {
     return true;
 }
 
-namespace {
-void BindUser(sqlite3_stmt* st, const QVariantList& params) {
-    for (int i = 0; i < int(params.size()); ++i) BindValue(st, i + 1, params[i]);
-}
-}  // namespace
 
 QString RecordsetImpl::Membership() const {
     QString m = QStringLiteral("rowid <= %1").arg(maxRowid);
@@ -230,7 +269,17 @@ QString RecordsetImpl::Membership() const {
 // position `offset`. Returns how many, -1 on an error.
 int RecordsetImpl::FetchTable(qint64 from, int step, qint64 limit, qint64 offset) {
     if (!db || !db->IsOpen()) { RaiseNotOpen(); return -1; }
-    QString q = QStringLiteral("SELECT * FROM (") + sqlText + QStringLiteral(") WHERE ") + Membership();
+    // A lean page selects only the columns asked for: the others are not
+    // even decoded from the stored rows.
+    QString q = QStringLiteral("SELECT ");
+    if (lean) {
+        for (size_t c = 0; c < cols.size(); ++c)
+            if (wanted[c]) q += sql::QuoteIdent(cols[c].name) + QStringLiteral(", ");
+        q += QStringLiteral("rowid");
+    } else {
+        q += QLatin1Char('*');
+    }
+    q += QStringLiteral(" FROM (") + sqlText + QStringLiteral(") WHERE ") + Membership();
     if (from != kUnknown) q += step > 0 ? QStringLiteral(" AND rowid > ?901") : QStringLiteral(" AND rowid < ?901");
     q += step > 0 ? QStringLiteral(" ORDER BY rowid") : QStringLiteral(" ORDER BY rowid DESC");
     q += QStringLiteral(" LIMIT %1").arg(limit);
@@ -345,6 +394,15 @@ bool RecordsetImpl::Load() {
     }
     names.clear();
     lastIndex = -1;
+    wanted.assign(size_t(visible), 0);
+    lean = false;
+    // Lean pages name the columns: only when every name is its own.
+    leanable = source == Source::Table;
+    for (int c = 0; c < visible && leanable; ++c) {
+        if (cols[size_t(c)].name.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0) leanable = false;
+        for (int k = 0; k < c && leanable; ++k)
+            if (cols[size_t(k)].name.compare(cols[size_t(c)].name, Qt::CaseInsensitive) == 0) leanable = false;
+    }
     rereadMap.clear();
     added.clear();
     keys.clear();
@@ -362,9 +420,6 @@ bool RecordsetImpl::Load() {
     wcur = 0;
 
     if (source == Source::Snapshot) {
-        Spare& spare = TheSpare();
-        if (cells.capacity() < spare.cells.capacity()) cells.swap(spare.cells);
-        if (arena.capacity() < spare.arena.capacity()) arena.swap(spare.arena);
         const bool ok = FillWindow(st, false);
         db->Done(st, cacheable);
         if (!ok) return false;
@@ -381,6 +436,7 @@ bool RecordsetImpl::Load() {
             if (rows < kFirstPage) ReadRow(st, visible);
             keys.push_back(sqlite3_column_int64(st, visible));
         }
+        cells.resize(size_t(rows) * size_t(visible));
         db->Done(st, cacheable);
         if (rc != SQLITE_DONE) {
             RaiseSqlite(db->handle, rc, sqlText);
@@ -573,7 +629,9 @@ void RecordsetImpl::GoNext() {
             if (!FetchKeys(nextPos, n)) return;
         } else {
             const qint64 limit = NextPage();
+            lean = leanable;
             const int got = FetchTable(key, 1, limit);
+            lean = false;
             if (got < 0) return;
             wfirst = nextPos;
             wAtStart = false;
@@ -636,8 +694,13 @@ int RecordsetImpl::Index(const QString& name) const {
             std::memcmp(candidate.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
             return lastIndex = next;
     }
-    const auto it = names.constFind(name);
-    if (it != names.constEnd()) return lastIndex = it.value();
+    // Then the names as written (a few columns: cheaper than hashing).
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const QString& c = cols[i].name;
+        if (c.size() == name.size() &&
+            std::memcmp(c.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
+            return lastIndex = int(i);
+    }
     return lastIndex = Lookup(name);
 }
 
@@ -691,6 +754,7 @@ bool RecordsetImpl::RereadRow(qint64 rowid, std::vector<QVariant>& values) {
 
 bool RecordsetImpl::Find(const QString& text, FindFrom from, int step) {
     if (mode != None) EndEdit();
+    if (!CompleteWindow()) { noMatch = true; return false; }
     if (from == FromCurrent) Settle();
     if (!criteria || text != criteriaText) {
         criteria = Criteria::Compile(text, *this);
@@ -760,6 +824,7 @@ bool RecordsetImpl::FindSql(const QString& where, const QVariantList& binds, Fin
             pending = false;
             ClearWindow();
             ReadRow(st, visible);
+            cells.resize(size_t(visible));
             page = kFindPage;
             wfirst = kUnknown;
             wAtStart = wAtEnd = false;
@@ -966,6 +1031,8 @@ QVariant Recordset::Field(int index) const {
         else NoCurrent();
         return QVariant();
     }
+    d->wanted[size_t(index)] = 1;
+    if (d->At(d->wcur, index).type == Cell::Unread && !d->CompleteWindow()) return QVariant();
     return d->Value(d->At(d->wcur, index), kind);
 }
 
@@ -1008,6 +1075,7 @@ void Recordset::Edit() {
     if (!d->updatable) { NotUpdatable(); return; }
     if (d->pending && !d->Settle()) return;
     if (!d->HasCurrent() || d->wcur >= d->rows) { NoCurrent(); return; }
+    if (!d->CompleteWindow()) return;
     d->mode = RecordsetImpl::Editing;
     d->buffer.resize(d->cols.size());
     for (size_t c = 0; c < d->cols.size(); ++c) d->buffer[c] = d->Raw(d->At(d->wcur, int(c)));

@@ -836,6 +836,22 @@ bool TranslateOne(Toks t, Plan& plan) {
         }
     }
     plan.statements << Emit(t);
+    if (!plan.updatableSql.isEmpty()) {
+        // Read from the text as it will run, decided once per statement.
+        std::vector<Token> ran;
+        QString error;
+        if (Tokenize(plan.statements.first(), ran, error)) {
+            plan.wholeTable = true;
+            int depth = 0;
+            for (const Token& k : ran) {
+                if (IsOp(k, "(")) ++depth;
+                else if (IsOp(k, ")")) --depth;
+                else if (depth == 0 && (IsKeyword(k, "WHERE") || IsKeyword(k, "ORDER") || IsKeyword(k, "LIMIT") ||
+                                        IsKeyword(k, "OFFSET")))
+                    plan.wholeTable = false;
+            }
+        }
+    }
     return true;
 }
 

@@ -67,6 +67,8 @@ struct Plan {
     bool isSelect = false;
     QString updatableSql;
     QString baseTable;
+    // That SELECT reads its whole table, with no condition, order or limit.
+    bool wholeTable = false;
 
     QString error;  // translation failure (bad literal, unsupported form)
 };

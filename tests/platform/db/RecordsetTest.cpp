@@ -299,6 +299,47 @@ TEST_F(RecordsetRows, RequeryAndLifeAfterTheDatabaseCloses) {
     EXPECT_TRUE(rs.Eof());
 }
 
+// A loop reading on through a big table reads only the fields it asks for;
+// any other field, an edit or a search midway still sees the whole row.
+TEST_F(RecordsetRows, LoopsReadingOnSeeWholeRows) {
+    db::Database d = Fresh();
+    ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE Lin (Numero LONG, Serie VARCHAR(5), Nombre VARCHAR(20), Precio DOUBLE)")));
+    ASSERT_TRUE(d.BeginTrans());
+    for (int i = 0; i < 5000; ++i)
+        d.Execute(QStringLiteral("INSERT INTO Lin VALUES (?, ?, ?, ?)"),
+                  {i, i % 2 ? QStringLiteral("B") : QStringLiteral("A"), QStringLiteral("N%1").arg(i), i * 0.5});
+    ASSERT_TRUE(d.CommitTrans());
+
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("Lin"));
+    int n = 0;
+    for (; !rs.Eof() && n < 3000; rs.MoveNext(), ++n)
+        ASSERT_EQ(rs.Field(QStringLiteral("Nombre")).toString(), QStringLiteral("N%1").arg(n));
+    // Fields the loop had not read yet, on this row and the next ones.
+    EXPECT_EQ(rs.Field(QStringLiteral("Numero")).toLongLong(), 3000);
+    EXPECT_EQ(rs.Field(QStringLiteral("Precio")).toDouble(), 1500.0);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Field(QStringLiteral("Serie")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(db::Err::Number(), 0);
+
+    // Read on with one field, then edit: the row is saved whole.
+    for (n = 3001; !rs.Eof() && n < 4500; rs.MoveNext(), ++n)
+        ASSERT_EQ(rs.Field(QStringLiteral("Numero")).toLongLong(), n);
+    rs.Edit();
+    rs.SetField(QStringLiteral("Precio"), 7.25);
+    ASSERT_TRUE(rs.Update());
+    EXPECT_EQ(Rows(d, QStringLiteral("SELECT Numero, Serie, Nombre, Precio FROM Lin WHERE Numero = 4500")),
+              QStringLiteral("4500|A|N4500|7.25"));
+    EXPECT_EQ(rs.Field(QStringLiteral("Nombre")).toString(), QStringLiteral("N4500"));
+
+    // A search from a row of such a page, in both directions.
+    for (int k = 0; k < 200; ++k) rs.MoveNext();
+    ASSERT_TRUE(rs.FindNext(QStringLiteral("Left(Nombre, 4) = 'N480'")));
+    EXPECT_EQ(rs.Field(QStringLiteral("Precio")).toDouble(), 2400.0);
+    ASSERT_TRUE(rs.FindPrevious(QStringLiteral("Serie = 'B' And Precio > 2000")));
+    EXPECT_EQ(rs.Field(QStringLiteral("Nombre")).toString(), QStringLiteral("N4799"));
+    EXPECT_EQ(rs.AbsolutePosition(), 4799);
+}
+
 // Recordsets over more rows than one page: rows read as they are reached,
 // finds run through SQL (or row by row), positions and edits as always.
 TEST_F(RecordsetRows, BigTablesReadInPages) {
