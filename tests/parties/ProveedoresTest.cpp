@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -617,4 +619,32 @@ TEST_F(Proveedores, ListOfAllColumnsNeedsTwoBandsAndPagesGoOn) {
     EXPECT_TRUE(rec.Texts().join(" ").contains("Proveedor 079")) << "the last supplier is on the last page";
     EXPECT_TRUE(rec.Texts().join(" ").contains("p79@ej.es"));
     EXPECT_EQ(rec.EndedDocuments(), 1);
+}
+
+TEST_F(Proveedores, ListPrintedToPdfCarriesBothBandsOfTheFirstPage) {
+    Run("INSERT INTO Proveedores (Proveedor, Calle, Población, Cif, EMail) VALUES (?, ?, ?, ?, ?)",
+        {"Recambios y Accesorios del Automóvil Hermanos Fernández de la Vega", "Avenida de la Constitución Española número 123, nave 4",
+         "Zamora", "B12345678", "pedidos@hermanosfernandez.es"});
+    Add("Frenos Zamora", "B87654321", "Zamora", "980111", "frenos@ej.es");
+    FrmLocProveedores& l = frmLocProveedores();
+    l.Entrar("Proveedor", 0);
+    l.Poblacion()->setEditText("Zamora");
+    l.Localizar();
+    Recorder();
+    const QString pdf = qEnvironmentVariableIsSet("LISTA_PDF") ? qEnvironmentVariable("LISTA_PDF") : PathOf("lista.pdf");
+    print::UsePdf(pdf);
+    ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("Command6")->click(); });
+    l.Ctl<QPushButton>("Command6")->click();
+    ASSERT_GT(QFileInfo(pdf).size(), 0);
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "no pdftotext to read the file back";
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList sheets = out.split('\f', Qt::SkipEmptyParts);
+    ASSERT_GE(sheets.size(), 2);
+    EXPECT_TRUE(sheets[0].contains("Pág. 1.A") && sheets[0].contains("Zamora") && sheets[0].contains("Población:"));
+    EXPECT_TRUE(sheets[1].contains("Pág. 1.B") && sheets[1].contains("Tfno1") && sheets[1].contains("980111"));
+    EXPECT_TRUE(out.contains("frenos@ej.es")) << "the e-mail column is in a later band";
+    EXPECT_FALSE(sheets[1].contains("Población:")) << "the filters only on the first sheet";
 }
