@@ -41,6 +41,10 @@ inline QList<double> Anchos_Listado = QList<double>(16, 0.0);
 inline QList<Fila_Listado> Filas_Listado = QList<Fila_Listado>(1);   // entries 1..Num_Filas_Listado
 inline int Num_Filas_Listado = 0;
 inline int Num_Columnas_Listado = 0;
+// Filter lines a list window prints under its title: caption and value,
+// entries 1 to the count its caller gives.
+inline QList<QString> Etiquetas_Filtro = QList<QString>(16);
+inline QList<QString> Valores_Filtro = QList<QString>(16);
 
 // Prints the buffered rows in bands of columns 1 to 11 that fit the
 // printable width, one page per band, the title with ".A", ".B" ... at the

@@ -6,10 +6,15 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
+#include "common/Basico_Exporta.h"
+#include "common/Basico_Informes.h"
 #include "common/Basico_Perfil.h"
+#include "common/frmFileOpen.h"
 #include "parties/frmProvs.h"
+#include "parties/frmSelImpProvs.h"
+#include "platform/print/Printer.h"
+#include "platform/files/Paths.h"
 #include "platform/db/Database.h"
-#include "platform/sheet/Sheet.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/VbColor.h"
@@ -21,6 +26,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPair>
 #include <QPalette>
 #include <QPushButton>
 
@@ -110,27 +116,13 @@ void FrmLocProveedores::Build(QWidget* top) {
     LocProvsPlace(label2, 120, 1800, 9495, 300);
     label2->setVisible(false);
 
-    // The list printer is not part of this build yet.
-    command6->setEnabled(false);
-
     QObject::connect(command1, &QPushButton::clicked, top, [this] { Busca_Proveedores(); });
     QObject::connect(command2, &QPushButton::clicked, top, [this] { Borra_Proveedor(); });
     QObject::connect(command3, &QPushButton::clicked, top, [this] { Abre_Proveedor(); });
     QObject::connect(command4, &QPushButton::clicked, top, [this] { Acepta_Proveedor(); });
     QObject::connect(command5, &QPushButton::clicked, top, [this] { Close(); });
-    QObject::connect(command8, &QPushButton::clicked, top, [this] {
-        QList<QStringList> rows;
-        for (int r = 0; r < grid_->Rows(); ++r) {
-            QStringList row;
-            for (int c = 2; c <= 5; ++c) row << grid_->TextMatrix(r, c);
-            rows << row;
-        }
-        QString error;
-        if (sheet::Workbook::FromTable(rows, {3000, 2900, 1500, 1500}).SaveAndOpen(true, &error).isEmpty())
-            ui::MsgBox(QStringLiteral("No se ha podido exportar la lista.") +
-                           (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
-                       ui::vbExclamation, QStringLiteral("Atención"));
-    });
+    QObject::connect(command8, &QPushButton::clicked, top, [this] { Exporta_Proveedores(); });
+    QObject::connect(command6, &QPushButton::clicked, top, [this] { Imprime_Proveedores(); });
     QObject::connect(grid_, &ui::Grid::DblClick, top, [this] {
         if (command4->isHidden()) Abre_Proveedor();
         else Acepta_Proveedor();
@@ -357,6 +349,47 @@ void FrmLocProveedores::Borra_Proveedor() {
                        (detalle.isEmpty() ? QString() : QStringLiteral("\n") + detalle),
                    ui::vbExclamation, QStringLiteral("Atención"));
     Localizar();
+}
+
+// ------------------------------------------------------------------ export
+
+// The workbook when the spreadsheet program can take it; otherwise a
+// comma-separated file the user names.
+void FrmLocProveedores::Exporta_Proveedores() {
+    Widget();
+    if (Basico::Exporta_Excel(*grid_)) return;
+    const QString fichero = frmFileOpen().Devuelve_Fichero(files::ProgramFolder());
+    if (!fichero.isEmpty()) Basico::Exporta_Texto(QString(), *grid_, fichero);   // empty: cancelled
+}
+
+// ------------------------------------------------------------------ print
+
+// Hands the grid, the caption and the filters in force to the list printer.
+void FrmLocProveedores::Imprime_Proveedores() {
+    Widget();
+    print::Printer().SetScaleMode(print::vbTwips);
+    FrmSelImpProvs& impresion = frmSelImpProvs();
+    impresion.oGrid = grid_;
+    const QPair<QString, QString> filtros[] = {
+        {QStringLiteral("Nombre: "), cmbNombre->currentText()},
+        {QStringLiteral("Población: "), cmbPoblacion->currentText()},
+        {QStringLiteral("Provincia: "), cmbProvincia->currentText()},
+        {QStringLiteral("Teléfono: "), txtTelefono->text()},
+        {QStringLiteral("C.I.F./N.I.F.: "), txtCif->text()}};
+    int n = 0;
+    for (const auto& f : filtros) {
+        if (f.second.isEmpty()) continue;
+        ++n;
+        Basico::Etiquetas_Filtro[n] = f.first;
+        Basico::Valores_Filtro[n] = f.second;
+    }
+    impresion.Num_Parametros = n;
+    impresion.Cabecera = Caption();
+    impresion.ShowModal();
+    impresion.oGrid = nullptr;
+    if (grid_->Rows() < 2) grid_->SetRows(2);
+    Selecciona_Primera();
+    cmbNombre->setFocus();
 }
 
 // ------------------------------------------------------------------ keys

@@ -35,6 +35,10 @@ public:
     void Abre_Proveedor();
     void Acepta_Proveedor();
     void Borra_Proveedor();
+    // Exportar: a workbook, or comma-separated text when that cannot be used.
+    void Exporta_Proveedores();
+    // Imprimir: the list printer on the suppliers found.
+    void Imprime_Proveedores();
 
     ui::Grid* Grid() { Widget(); return grid_; }
     QComboBox* Nombre() { Widget(); return cmbNombre; }

@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,8 +22,14 @@
 #include "documents/frmUniversal.h"
 #include "parties/frmLocProveedores.h"
 #include "parties/frmProvs.h"
+#include "parties/frmSelImpProvs.h"
+#include "shell/MDIPrinc.h"
+#include "platform/print/Printer.h"
 #include "platform/db/Database.h"
+#include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
+#include "platform/sheet/Sheet.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "support/TestEnv.h"
@@ -389,6 +400,51 @@ TEST_F(Proveedores, LocatorFromTheReportsListsHasNoDeleteOrOpen) {
     EXPECT_EQ(frmLocProveedores().Caption(), "Localización de Proveedores");
 }
 
+TEST_F(Proveedores, LocatorExportsAWorkbookOrElseCommaSeparatedText) {
+    Add("Alfa Recambios", "B2", "Zamora", "980000");
+    Add("Beta Frenos", "B3", "Burgos", "947000");
+    FrmLocProveedores& l = frmLocProveedores();
+    l.Entrar("Proveedor", 0);
+    shell::ClearRequests();
+    l.Ctl<QPushButton>("Command8")->click();
+    ASSERT_EQ(shell::Requests().size(), 1);
+    EXPECT_TRUE(shell::Requests()[0].endsWith(".xlsx"));
+    EXPECT_GT(QFileInfo(shell::Requests()[0].mid(5)).size(), 0);
+    EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
+
+    // The workbook cannot be written: the user names a text file instead.
+    QFile blocker(PathOf("bloqueo"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    sheet::SetFolder(PathOf("bloqueo"));
+    shell::ClearRequests();
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        f.Ctl<QLineEdit>("txtFile")->setText("proveedores.csv");
+        f.Ctl<QPushButton>("Command1")->click();
+    });
+    l.Ctl<QPushButton>("Command8")->click();
+    EXPECT_TRUE(shell::Requests().isEmpty());
+    const QString csv = QFileInfo(files::ProgramFolder() + "/proveedores.csv").exists()
+                            ? files::ProgramFolder() + "/proveedores.csv" : QString();
+    ASSERT_FALSE(csv.isEmpty());
+    QFile in(csv);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = in.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains("Nombre") && lines[0].contains("Tel"));
+    EXPECT_TRUE(lines[1].contains("Alfa Recambios") && lines[1].contains("Zamora") && lines[1].contains("980000"));
+    EXPECT_EQ(lines[1].count("Alfa Recambios"), 1) << "the hidden name column is left out";
+    EXPECT_TRUE(lines[2].contains("Beta Frenos"));
+    EXPECT_EQ(LastMessage(), "La exportación concluyó con éxito.");
+
+    // Closing the file window writes nothing and reports nothing.
+    ui::Dialogs::ClearShown();
+    ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("Command2")->click(); });
+    l.Ctl<QPushButton>("Command8")->click();
+    ASSERT_EQ(ui::Dialogs::Shown().size(), 1) << LastMessage().toStdString();
+    EXPECT_EQ(LastMessage(), "frmFileOpen") << "only the file window was shown";
+}
+
 TEST_F(Proveedores, LocatorListsAndSearchesFiveThousandSuppliersQuickly) {
     {
         db::Database d = Ventas();
@@ -428,4 +484,167 @@ TEST_F(Proveedores, PickerHandsTheNameToTheDocumentEditorAndCloses) {
     EXPECT_EQ(frmUniversal().cmbClientes()->currentText(), "Elegido S.L.");
     EXPECT_FALSE(l.IsLoaded());
     frmUniversal().Close();
+}
+
+// ------------------------------------------------------------------ printed list
+
+namespace {
+
+QStringList IniLines(const QString& path) {
+    QStringList lines;
+    files::ReadLines(path, lines);
+    return lines;
+}
+
+// The main window's printer list names a printer that is not installed, so
+// the printout stays on the recorder installed after this.
+print::Recorder& Recorder() {
+    if (MDIPrinc().IsLoaded()) {
+        auto* list = MDIPrinc().Ctl<QComboBox>("cmbImpresora");
+        list->addItem("Impresora de pruebas");
+        list->setCurrentIndex(list->count() - 1);
+    }
+    return print::UseRecorder();
+}
+
+bool AnyTextEndsWith(const print::Recorder& rec, const QString& end) {
+    for (const QString& t : rec.Texts())
+        if (t.endsWith(end)) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(Proveedores, ListPrinterRemembersTheChosenColumns) {
+    Add("Uno");
+    frmLocProveedores().Entrar("Proveedor", 0);
+    Recorder();
+    const QString ini = PathOf("SelImpProvs.Ini");
+    // First opening: every box ticked and the file made; Salir keeps it.
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        auto& w = static_cast<FrmSelImpProvs&>(f);
+        for (int i = 0; i < 11; ++i) EXPECT_TRUE(w.Ch(i)->isChecked()) << i;
+        w.Ch(1)->setChecked(false);
+        f.Ctl<QPushButton>("Command5")->click();
+    });
+    frmLocProveedores().Ctl<QPushButton>("Command6")->click();
+    EXPECT_EQ(IniLines(ini), QStringList(11, " 1 "));
+
+    // Imprimir writes the choice; the next opening shows it.
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        auto& w = static_cast<FrmSelImpProvs&>(f);
+        for (int i = 0; i < 11; ++i) w.Ch(i)->setChecked(i == 0 || i == 3 || i == 10);
+        f.Ctl<QPushButton>("Command6")->click();
+    });
+    frmLocProveedores().Ctl<QPushButton>("Command6")->click();
+    QStringList want(11, " 0 ");
+    want[0] = want[3] = want[10] = " 1 ";
+    EXPECT_EQ(IniLines(ini), want);
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        auto& w = static_cast<FrmSelImpProvs&>(f);
+        for (int i = 0; i < 11; ++i) EXPECT_EQ(w.Ch(i)->isChecked(), i == 0 || i == 3 || i == 10) << i;
+        f.Ctl<QPushButton>("Command5")->click();
+    });
+    frmLocProveedores().Ctl<QPushButton>("Command6")->click();
+    EXPECT_EQ(IniLines(ini), want);
+
+    // A short or damaged file: an unreadable line takes the value before it.
+    ASSERT_TRUE(files::WriteLines(ini, {" 0 ", " 1 ", "x"}));
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        auto& w = static_cast<FrmSelImpProvs&>(f);
+        EXPECT_FALSE(w.Ch(0)->isChecked());
+        EXPECT_TRUE(w.Ch(1)->isChecked());
+        EXPECT_TRUE(w.Ch(2)->isChecked());
+        EXPECT_TRUE(w.Ch(3)->isChecked()) << "missing lines keep the value before";
+    });
+    frmLocProveedores().Ctl<QPushButton>("Command6")->click();
+}
+
+TEST_F(Proveedores, ListPrintsTheChosenColumnsWithTheFiltersUnderTheTitle) {
+    Add("Alfa Recambios", "B2", "Zamora", "980000", "alfa@ej.es");
+    Add("Beta O'Brien", "B3", "Zamora", "947000", "beta@ej.es");
+    Add("Beta O'Brien", "B4", "Otro", "111", "segundo@ej.es");
+    Add("Gamma", "B5", "Ávila");
+    FrmLocProveedores& l = frmLocProveedores();
+    l.Entrar("Proveedor", 0);
+    l.Poblacion()->setEditText("Zam");
+    l.Localizar();
+    ASSERT_EQ(l.Grid()->Rows(), 3);
+    // A supplier deleted at another workstation meanwhile is left out.
+    l.Grid()->SetRows(4);
+    l.Grid()->SetTextMatrix(3, 1, "Borrado");
+    l.Grid()->SetTextMatrix(3, 2, "Borrado");
+    print::Recorder& rec = Recorder();
+    ASSERT_TRUE(files::WriteLines(PathOf("SelImpProvs.Ini"),
+                                  {" 1 ", " 0 ", " 0 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 1 "}));
+    ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("Command6")->click(); });
+    l.Ctl<QPushButton>("Command6")->click();
+
+    QStringList texts;   // cells come with the printer's trailing blank
+    for (const QString& t : rec.Texts()) texts << t.trimmed();
+    const QString titulo = "Garvendo - Localización de Proveedores - " +
+                           QDate::currentDate().toString("dd/MM/yyyy") + " - Pág. 1.A";
+    EXPECT_TRUE(texts.contains(titulo)) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(AnyTextEndsWith(rec, "1.B")) << "three columns fit one band";
+    for (const char* t : {"Nombre", "Población", "EMail", "Alfa Recambios", "alfa@ej.es", "Beta O'Brien",
+                          "beta@ej.es", "Población:", "Zam"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t << " in " << texts.join(" | ").toStdString();
+    for (const char* t : {"Dni", "Calle", "B2", "980000", "segundo@ej.es", "Gamma", "Borrado"})
+        EXPECT_FALSE(texts.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(texts.contains("Nombre: ")) << "only the filters in force";
+    // The filter line sits under the title, label and value on one line.
+    const print::Drawn* etiqueta = rec.FindText("Población: ");
+    const print::Drawn* valor = rec.FindText("Zam");
+    const print::Drawn* fila = rec.FindText("Alfa Recambios ");
+    ASSERT_TRUE(etiqueta && valor);
+    EXPECT_EQ(etiqueta->y1, valor->y1);
+    EXPECT_GT(etiqueta->y1, rec.FindText(titulo)->y1);
+    EXPECT_LT(etiqueta->y1, fila ? fila->y1 : 0);
+    EXPECT_EQ(rec.EndedDocuments(), 1);
+    EXPECT_EQ(l.Grid()->Row(), 1) << "the locator's selection is put back";
+}
+
+TEST_F(Proveedores, ListOfAllColumnsNeedsTwoBandsAndPagesGoOn) {
+    for (int i = 0; i < 80; ++i)
+        Run("INSERT INTO Proveedores (Proveedor, Calle, EMail) VALUES (?, ?, ?)",
+            {QStringLiteral("Proveedor %1 con un nombre bastante largo que no cabe en una línea").arg(i, 3, 10, QChar('0')),
+             "Calle", QStringLiteral("p%1@ej.es").arg(i)});
+    FrmLocProveedores& l = frmLocProveedores();
+    l.Entrar("Proveedor", 0);
+    print::Recorder& rec = Recorder();
+    ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("Command6")->click(); });
+    l.Ctl<QPushButton>("Command6")->click();
+    for (const char* end : {"Pág. 1.A", "Pág. 1.B", "Pág. 2.A", "Pág. 2.B"})
+        EXPECT_TRUE(AnyTextEndsWith(rec, QString::fromUtf8(end))) << end;
+    EXPECT_TRUE(rec.Texts().join(" ").contains("Proveedor 079")) << "the last supplier is on the last page";
+    EXPECT_TRUE(rec.Texts().join(" ").contains("p79@ej.es"));
+    EXPECT_EQ(rec.EndedDocuments(), 1);
+}
+
+TEST_F(Proveedores, ListPrintedToPdfCarriesBothBandsOfTheFirstPage) {
+    Run("INSERT INTO Proveedores (Proveedor, Calle, Población, Cif, EMail) VALUES (?, ?, ?, ?, ?)",
+        {"Recambios y Accesorios del Automóvil Hermanos Fernández de la Vega", "Avenida de la Constitución Española número 123, nave 4",
+         "Zamora", "B12345678", "pedidos@hermanosfernandez.es"});
+    Add("Frenos Zamora", "B87654321", "Zamora", "980111", "frenos@ej.es");
+    FrmLocProveedores& l = frmLocProveedores();
+    l.Entrar("Proveedor", 0);
+    l.Poblacion()->setEditText("Zamora");
+    l.Localizar();
+    Recorder();
+    const QString pdf = qEnvironmentVariableIsSet("LISTA_PDF") ? qEnvironmentVariable("LISTA_PDF") : PathOf("lista.pdf");
+    print::UsePdf(pdf);
+    ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("Command6")->click(); });
+    l.Ctl<QPushButton>("Command6")->click();
+    ASSERT_GT(QFileInfo(pdf).size(), 0);
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "no pdftotext to read the file back";
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QStringList sheets = out.split('\f', Qt::SkipEmptyParts);
+    ASSERT_GE(sheets.size(), 2);
+    EXPECT_TRUE(sheets[0].contains("Pág. 1.A") && sheets[0].contains("Zamora") && sheets[0].contains("Población:"));
+    EXPECT_TRUE(sheets[1].contains("Pág. 1.B") && sheets[1].contains("Tfno1") && sheets[1].contains("980111"));
+    EXPECT_TRUE(out.contains("frenos@ej.es")) << "the e-mail column is in a later band";
+    EXPECT_FALSE(sheets[1].contains("Población:")) << "the filters only on the first sheet";
 }
