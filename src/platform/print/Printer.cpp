@@ -133,6 +133,7 @@ PrinterObject::~PrinterObject() = default;
 void PrinterObject::ResetState() {
     scaleMode_ = vbTwips;
     page_ = 1;
+    pendingPages_ = 0;
     x_ = y_ = 0;
     font_ = print::Font();
     foreColor_ = Qt::black;
@@ -355,11 +356,13 @@ bool PrinterObject::EnsureDocument() {
     error_.clear();
     open_ = true;
     page_ = 1;
+    pendingPages_ = 0;
     ++document_;
     return true;
 }
 
 void PrinterObject::Emit(Drawn d, const QImage& picture) {
+    for (; pendingPages_ > 0; --pendingPages_) backend_->NewPage(orientation_);
     d.document = document_;
     d.page = page_;
     d.drawWidth = drawWidth_;
@@ -369,7 +372,7 @@ void PrinterObject::Emit(Drawn d, const QImage& picture) {
 
 void PrinterObject::NewPage() {
     if (!EnsureDocument()) return;
-    backend_->NewPage(orientation_);
+    ++pendingPages_;
     ++page_;
     x_ = y_ = 0;
 }
@@ -377,6 +380,10 @@ void PrinterObject::NewPage() {
 bool PrinterObject::EndDoc() {
     bool ok = !beginFailed_;
     if (open_) {
+        // Blank pages asked for between others stay; the last one, with
+        // nothing on it, is not printed.
+        for (; pendingPages_ > 1; --pendingPages_) backend_->NewPage(orientation_);
+        pendingPages_ = 0;
         open_ = false;
         ok = backend_->End();
         error_ = ok ? QString() : backend_->ErrorText();
@@ -389,6 +396,7 @@ bool PrinterObject::EndDoc() {
 
 void PrinterObject::KillDoc() {
     beginFailed_ = false;
+    pendingPages_ = 0;
     if (open_) {
         open_ = false;
         backend_->Abort();

@@ -217,6 +217,9 @@ private:
     int scaleMode_ = vbTwips;
     int orientation_ = vbPRORPortrait;
     int page_ = 1;
+    // Pages asked for and not yet started: a page begins when something is
+    // drawn on it, so a document never ends on an empty sheet.
+    int pendingPages_ = 0;
     int document_ = 0;
     bool open_ = false;
     bool beginFailed_ = false;  // this document could not be started

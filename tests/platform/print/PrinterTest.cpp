@@ -168,6 +168,23 @@ TEST_F(PrinterTest, PicturesKeepTheirPlaceAndSize) {
     EXPECT_NEAR(rec_->Items()[1].y2, 720, 0.5);
 }
 
+TEST_F(PrinterTest, ADocumentNeverEndsOnAnEmptySheet) {
+    // Reports start a new page after each band: the last one stays unprinted,
+    // while a blank page asked for between two others is kept.
+    p.Print("uno");
+    p.NewPage();
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(rec_->Pages(), 1);
+
+    p.Print("uno");
+    p.NewPage();
+    p.NewPage();
+    p.Print("tres");
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(rec_->Pages(), 3);
+    EXPECT_EQ(rec_->Texts(3), QStringList{"tres"});
+}
+
 TEST_F(PrinterTest, PagesAndDocuments) {
     EXPECT_EQ(p.Page(), 1);
     DrawSampleDocument();
