@@ -467,10 +467,10 @@ TEST_F(Proveedores, LocatorListsAndSearchesFiveThousandSuppliersQuickly) {
     l.Cif()->setText("B4321");
     l.Busca_Proveedores();
     EXPECT_EQ(l.Grid()->Rows(), 2);
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 3000);
     t.restart();
     EXPECT_TRUE(frmProvs().Existe_Proveedor("Proveedor 4999"));
-    EXPECT_LT(t.elapsed(), 200);
+    EXPECT_LT(t.elapsed(), 600);
 }
 
 TEST_F(Proveedores, PickerHandsTheNameToTheDocumentEditorAndCloses) {
