@@ -10,6 +10,8 @@
 #include "shell/MDIPrinc.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -265,5 +267,19 @@ public:
 }  // namespace
 
 QObject* Filtro_Resalte(QObject* owner) { return new ResalteAlEnfocar(owner); }
+
+void Rellena_Unidades(QComboBox* lista, const QString& folder) {
+    lista->clear();
+    int current = 0, longest = -1;
+    for (const QFileInfo& drive : QDir::drives()) {
+        const QString root = drive.absoluteFilePath();
+        if (folder.startsWith(root, Qt::CaseInsensitive) && root.size() > longest) {
+            current = lista->count();
+            longest = int(root.size());
+        }
+        lista->addItem(root);
+    }
+    lista->setCurrentIndex(current);
+}
 
 }  // namespace Basico

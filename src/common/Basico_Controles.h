@@ -1,4 +1,6 @@
 #pragma once
+
+class QComboBox;
 // Helpers that the windows apply to their controls: centring a window in
 // the main window, inserting, deleting and numbering grid rows, aligning a
 // grid's columns, filling a list from a name table and selecting an item by
@@ -69,6 +71,9 @@ void Quita_Resalte(QWidget* box);
 // An event filter, owned by `owner`, that colours a box while it has the
 // focus (Resalta_Control / Quita_Resalte); install it on each box.
 QObject* Filtro_Resalte(QObject* owner);
+// Fills a drive list with the system's drive roots and selects the one that
+// holds `folder` (the longest root it starts with; the first otherwise).
+void Rellena_Unidades(QComboBox* lista, const QString& folder);
 // The two colours as &HBBGGRR values (ui::VbColor turns them into QColor).
 inline constexpr int kColorResalte = 0x80FFFF;
 inline constexpr int kColorNormal = 0xFFFFFF;

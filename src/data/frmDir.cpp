@@ -125,20 +125,7 @@ bool FrmDir::KeyUp(int key, Qt::KeyboardModifiers) {
     return AcceptCancelOnRelease(key, [this] { Accept(); }, true);
 }
 
-void FrmDir::FillDrives() {
-    Drive1->clear();
-    int current = 0, longest = -1;
-    const QFileInfoList drives = QDir::drives();
-    for (const QFileInfo& drive : drives) {
-        const QString root = drive.absoluteFilePath();
-        if (folder_.startsWith(root, Qt::CaseInsensitive) && root.size() > longest) {
-            current = Drive1->count();
-            longest = int(root.size());
-        }
-        Drive1->addItem(root);
-    }
-    Drive1->setCurrentIndex(current);
-}
+void FrmDir::FillDrives() { Basico::Rellena_Unidades(Drive1, folder_); }
 
 void FrmDir::FillFolders() {
     Dir1->setVisible(true);

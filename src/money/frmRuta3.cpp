@@ -89,20 +89,7 @@ void FrmRuta3::SetCurrentFolder(const QString& folder) {
     }
 }
 
-void FrmRuta3::FillDrives() {
-    Drive1->clear();
-    int current = 0, longest = -1;
-    const QFileInfoList drives = QDir::drives();
-    for (const QFileInfo& drive : drives) {
-        const QString root = drive.absoluteFilePath();
-        if (folder_.startsWith(root, Qt::CaseInsensitive) && root.size() > longest) {
-            current = Drive1->count();
-            longest = int(root.size());
-        }
-        Drive1->addItem(root);
-    }
-    Drive1->setCurrentIndex(current);
-}
+void FrmRuta3::FillDrives() { Basico::Rellena_Unidades(Drive1, folder_); }
 
 void FrmRuta3::FillLists() {
     lblCarpeta->setText(QDir::toNativeSeparators(folder_));
