@@ -219,6 +219,14 @@ long Devuelve_Kms_Mes(const QString& matricula) {
     return v.isNull() ? 0 : (long)AparatosRound(AparatosNum(v));
 }
 
+QString Cliente_Segun_Serie(const QString& serie) {
+    // Never fails towards its caller: a missing file, a null owner or any
+    // error is simply "no owner".
+    const QVariant v = AparatosScalar(QStringLiteral("Cliente"), serie);
+    db::Err::Clear();
+    return v.isNull() ? QString() : v.toString();
+}
+
 QString Devuelve_Tipo_Revision(const QString& matricula) {
     const QVariant v = AparatosScalar(QStringLiteral("TRevision"), matricula);
     return v.isNull() ? QStringLiteral("Simple") : v.toString();

@@ -22,6 +22,9 @@ void Fuerza_Kms(const QString& matricula, long kms, const QDate& hoy = QDate::cu
 long Devuelve_Kms(const QString& matricula);
 long Devuelve_Kms_Mes(const QString& matricula);
 QString Devuelve_Tipo_Revision(const QString& matricula);
+// The owner (Cliente) of the first vehicle with that plate; "" when none
+// matches, the owner is null or the file cannot be read.
+QString Cliente_Segun_Serie(const QString& serie);
 
 // Next revision date of the "Simple" plan as dd/mm/yyyy. On a refusal the
 // result is empty and `mensaje` holds the message and `foco` the field

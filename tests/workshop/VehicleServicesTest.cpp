@@ -113,6 +113,19 @@ TEST_F(VehicleServices, StoredFiguresAndForcedReading) {
     EXPECT_EQ(aparatos::Devuelve_Tipo_Revision("NONE"), "Simple");
 }
 
+TEST_F(VehicleServices, OwnerOfAPlate) {
+    Add("OWN1", "0", 0, "20200101", "Talleres Pérez");
+    Add("O'2", "0", 0, "20200101", "Quote Owner");
+    Add("NULLOWN", "0", 0, "20200101");
+    { db::Database d = Db(); ASSERT_TRUE(d.Execute("UPDATE Aparatos SET Cliente = NULL WHERE NSerie = 'NULLOWN'")); d.Close(); }
+    EXPECT_EQ(aparatos::Cliente_Segun_Serie("OWN1"), "Talleres Pérez");
+    EXPECT_EQ(aparatos::Cliente_Segun_Serie("O'2"), "Quote Owner");
+    EXPECT_EQ(aparatos::Cliente_Segun_Serie("NULLOWN"), "");
+    EXPECT_EQ(aparatos::Cliente_Segun_Serie("NOPE"), "");
+    QFile::remove(Basico::Ruta_Fichero("Aparatos.mdb"));
+    EXPECT_EQ(aparatos::Cliente_Segun_Serie("OWN1"), "");
+}
+
 TEST_F(VehicleServices, NextRevisionDateOfTheSimplePlan) {
     QString msg; int foco = 0;
     const struct { QDate d; const char *lim, *real, *mes, *out; } cases[] = {
