@@ -1,4 +1,5 @@
 #include "shell/MDIPrinc.h"
+#include "shell/Comandos.h"
 #include "workshop/AparatoServicios.h"
 
 #include "catalogue/frmArts.h"
@@ -65,19 +66,12 @@ QWidget* FrmMDIPrinc::CreateTopLevel() {
 void FrmMDIPrinc::Build(QWidget* top) {
     auto* window = static_cast<QMainWindow*>(top);
 
-    auto addItem = [window](QMenu* menu, const QString& name, const QString& caption,
-                            std::function<void()> action) {
-        QAction* item = menu->addAction(caption);
-        item->setObjectName(name);
-        QObject::connect(item, &QAction::triggered, window, std::move(action));
-        return item;
-    };
     // General files: for now the articles and clients submenus with their first items.
     QMenu* fichGen = window->menuBar()->addMenu(QStringLiteral("&Ficheros generales"));
     fichGen->setObjectName(QStringLiteral("mnuFichGen"));
     QMenu* articulos = fichGen->addMenu(QStringLiteral("&Artículos y repuestos"));
     articulos->setObjectName(QStringLiteral("mnuArticulos"));
-    addItem(articulos, QStringLiteral("mnuAltaArts"), QStringLiteral("Al&ta de Artículos"), [] {
+    comandos::Agrega(articulos, QStringLiteral("mnuAltaArts"), QStringLiteral("Al&ta de Artículos"), 5, [] {
         ui::WaitCursor wait;
         frmArts().iMision = 1;
         frmArts().Show();
@@ -87,7 +81,7 @@ void FrmMDIPrinc::Build(QWidget* top) {
 
     QMenu* clientes = fichGen->addMenu(QStringLiteral("Clie&ntes"));
     clientes->setObjectName(QStringLiteral("mnuClientes"));
-    QAction* alta = addItem(clientes, QStringLiteral("mnuAltCli"), QStringLiteral("&Alta de Clientes"), [] {
+    QAction* alta = comandos::Agrega(clientes, QStringLiteral("mnuAltCli"), QStringLiteral("&Alta de Clientes"), 6, [] {
         ui::WaitCursor wait;
         frmClientes().codigo.clear();
         frmClientes().Show();
@@ -96,23 +90,23 @@ void FrmMDIPrinc::Build(QWidget* top) {
 
     QMenu* proveedores = fichGen->addMenu(QStringLiteral("&Proveedores"));
     proveedores->setObjectName(QStringLiteral("mnuProveedores"));
-    addItem(proveedores, QStringLiteral("mnuAltProv"), QStringLiteral("&Alta de Proveedores"),
+    comandos::Agrega(proveedores, QStringLiteral("mnuAltProv"), QStringLiteral("&Alta de Proveedores"), 5,
             [] { frmProvs().Nuevo(); });
-    addItem(proveedores, QStringLiteral("mnuLocProv"), QStringLiteral("&Localización de Proveedores"),
+    comandos::Agrega(proveedores, QStringLiteral("mnuLocProv"), QStringLiteral("&Localización de Proveedores"), 5,
             [] { frmLocProveedores().Entrar(QStringLiteral("Proveedor"), 0); });
 
     QMenu* conf = window->menuBar()->addMenu(QStringLiteral("&Configuraciones"));
     conf->setObjectName(QStringLiteral("mnuConfiguraciones"));
-    addItem(conf, QStringLiteral("mnuConfGral"), QStringLiteral("Configuraciones &Generales"),
+    comandos::Agrega(conf, QStringLiteral("mnuConfGral"), QStringLiteral("Configuraciones &Generales"), 8,
             [] { frmConfGral().Show(); });
-    addItem(conf, QStringLiteral("mnuEuro"), QStringLiteral("&Monedas"), [] {
+    comandos::Agrega(conf, QStringLiteral("mnuEuro"), QStringLiteral("&Monedas"), 8, [] {
         ui::WaitCursor wait;
         frmMonedas().Show();
     });
-    addItem(conf, QStringLiteral("mnuserie"), QStringLiteral("Series"), [] { frmSeries().Entrar(); });
-    addItem(conf, QStringLiteral("mnuContadores"), QStringLiteral("C&ontadores"),
+    comandos::Agrega(conf, QStringLiteral("mnuserie"), QStringLiteral("Series"), 8, [] { frmSeries().Entrar(); });
+    comandos::Agrega(conf, QStringLiteral("mnuContadores"), QStringLiteral("C&ontadores"), 8,
             [] { frmContadores().Show(); });
-    addItem(conf, QStringLiteral("mnuPregsAlerts"), QStringLiteral("&Preguntas y alertas"),
+    comandos::Agrega(conf, QStringLiteral("mnuPregsAlerts"), QStringLiteral("&Preguntas y alertas"), 8,
             [] { frmConfPregs().ShowModal(); });
 
 
