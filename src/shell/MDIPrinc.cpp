@@ -1,5 +1,6 @@
 #include "shell/MDIPrinc.h"
 #include "shell/Comandos.h"
+#include "shell/MDIPrinc_Menus.h"
 #include "workshop/AparatoServicios.h"
 
 #include "catalogue/frmArts.h"
@@ -66,49 +67,13 @@ QWidget* FrmMDIPrinc::CreateTopLevel() {
 void FrmMDIPrinc::Build(QWidget* top) {
     auto* window = static_cast<QMainWindow*>(top);
 
-    // General files: for now the articles and clients submenus with their first items.
-    QMenu* fichGen = window->menuBar()->addMenu(QStringLiteral("&Ficheros generales"));
-    fichGen->setObjectName(QStringLiteral("mnuFichGen"));
-    QMenu* articulos = fichGen->addMenu(QStringLiteral("&Artículos y repuestos"));
-    articulos->setObjectName(QStringLiteral("mnuArticulos"));
-    comandos::Agrega(articulos, QStringLiteral("mnuAltaArts"), QStringLiteral("Al&ta de Artículos"), 5, [] {
-        ui::WaitCursor wait;
-        frmArts().iMision = 1;
-        frmArts().Show();
-    });
-    if (QAction* alta = articulos->findChild<QAction*>(QStringLiteral("mnuAltaArts")))
-        alta->setShortcut(QKeySequence(Qt::Key_F5));
-
-    QMenu* clientes = fichGen->addMenu(QStringLiteral("Clie&ntes"));
-    clientes->setObjectName(QStringLiteral("mnuClientes"));
-    QAction* alta = comandos::Agrega(clientes, QStringLiteral("mnuAltCli"), QStringLiteral("&Alta de Clientes"), 6, [] {
-        ui::WaitCursor wait;
-        frmClientes().codigo.clear();
-        frmClientes().Show();
-    });
-    alta->setShortcut(QKeySequence(Qt::Key_F7));
-
-    QMenu* proveedores = fichGen->addMenu(QStringLiteral("&Proveedores"));
-    proveedores->setObjectName(QStringLiteral("mnuProveedores"));
-    comandos::Agrega(proveedores, QStringLiteral("mnuAltProv"), QStringLiteral("&Alta de Proveedores"), 5,
-            [] { frmProvs().Nuevo(); });
-    comandos::Agrega(proveedores, QStringLiteral("mnuLocProv"), QStringLiteral("&Localización de Proveedores"), 5,
-            [] { frmLocProveedores().Entrar(QStringLiteral("Proveedor"), 0); });
-
-    QMenu* conf = window->menuBar()->addMenu(QStringLiteral("&Configuraciones"));
-    conf->setObjectName(QStringLiteral("mnuConfiguraciones"));
-    comandos::Agrega(conf, QStringLiteral("mnuConfGral"), QStringLiteral("Configuraciones &Generales"), 8,
-            [] { frmConfGral().Show(); });
-    comandos::Agrega(conf, QStringLiteral("mnuEuro"), QStringLiteral("&Monedas"), 8, [] {
-        ui::WaitCursor wait;
-        frmMonedas().Show();
-    });
-    comandos::Agrega(conf, QStringLiteral("mnuserie"), QStringLiteral("Series"), 8, [] { frmSeries().Entrar(); });
-    comandos::Agrega(conf, QStringLiteral("mnuContadores"), QStringLiteral("C&ontadores"), 8,
-            [] { frmContadores().Show(); });
-    comandos::Agrega(conf, QStringLiteral("mnuPregsAlerts"), QStringLiteral("&Preguntas y alertas"), 8,
-            [] { frmConfPregs().ShowModal(); });
-
+    // The menu bar, in the order the user meets it.
+    QMenuBar* bar0 = window->menuBar();
+    mdMenus::Ficheros_Generales(bar0);
+    mdMenus::Informes(bar0);
+    mdMenus::Configuraciones(bar0);
+    mdMenus::Utilidades(bar0);
+    mdMenus::Ayuda(bar0);
 
     QAction* salir = window->menuBar()->addAction(QStringLiteral("&Salir"));
     salir->setObjectName(QStringLiteral("mnuSalir"));
