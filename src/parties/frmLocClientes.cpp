@@ -12,6 +12,7 @@
 #include "common/Basico_Perfil.h"
 #include "common/frmFileOpen.h"
 #include "parties/frmClientes.h"
+#include "parties/frmEtiquetasClientes.h"
 #include "parties/frmSelImpClis.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
@@ -157,7 +158,6 @@ void FrmLocClientes::Build(QWidget* top) {
     command4 = picture(picture1, QStringLiteral("Command4"), QStringLiteral("Aceptar\nF6"), 7260, 60);
     command3 = picture(picture1, QStringLiteral("Command3"), QStringLiteral("Consultar"), 7260, 60);
     auto* command5 = picture(picture1, QStringLiteral("Command5"), QStringLiteral("Salir\nEsc"), 9285, 60);
-    command7->setEnabled(false);
     command2->setToolTip(QStringLiteral("Eliminar el cliente elegido"));
     command7->setToolTip(QStringLiteral("Etiquetas con la dirección de los clientes de la lista"));
     command8->setToolTip(QStringLiteral("Exportar la lista"));
@@ -598,7 +598,7 @@ void FrmLocClientes::Imprime_Clientes() {
 void FrmLocClientes::Etiquetas_Clientes() {
     Widget();
     if (!IsLoaded()) return;
-    // The address labels come with their own window.
+    frmEtiquetasClientes().Entrar(*grid_);
 }
 
 // ------------------------------------------------------------------ keys
