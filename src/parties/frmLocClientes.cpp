@@ -559,9 +559,9 @@ void FrmLocClientes::Exporta_Clientes() {
     if (!IsLoaded()) return;
     if (Basico::Exporta_Excel(*grid_)) return;
     // No spreadsheet: comma-separated text into the file the user names; a
-    // cancelled choice reports that no file could be written.
+    // cancelled choice writes nothing and says nothing.
     const QString fichero = frmFileOpen().Devuelve_Fichero(files::ProgramFolder());
-    Basico::Exporta_Texto(QString(), *grid_, fichero);
+    if (!fichero.isEmpty()) Basico::Exporta_Texto(QString(), *grid_, fichero);
 }
 
 // The grid, the caption and the filters in force go to the list printer.
@@ -569,9 +569,6 @@ void FrmLocClientes::Imprime_Clientes() {
     Widget();
     if (!IsLoaded()) return;
     print::Printer().SetScaleMode(print::vbTwips);
-    FrmSelImpClis& impresion = frmSelImpClis();
-    impresion.oGrid = grid_;
-    impresion.Tabla = QStringLiteral("Clientes");
     const QPair<QString, QString> filtros[] = {
         {QStringLiteral("Nombre: "), cmbNombre->currentText()},
         {QStringLiteral("Población: "), cmbPoblacion->currentText()},
@@ -585,10 +582,7 @@ void FrmLocClientes::Imprime_Clientes() {
         Basico::Etiquetas_Filtro[n] = f.first;
         Basico::Valores_Filtro[n] = f.second;
     }
-    impresion.Num_Parametros = n;
-    impresion.Cabecera = Caption();
-    impresion.ShowModal();
-    impresion.oGrid = nullptr;
+    frmSelImpClis().Imprime(*grid_, QStringLiteral("Clientes"), Caption(), n);
     if (!IsLoaded()) return;
     if (grid_->Rows() < 2) grid_->SetRows(2);
     Selecciona_Primera();

@@ -124,6 +124,15 @@ void FrmSelImpClis::Graba_Seleccion() {
     files::WriteLines(SelImpClisIni(), lines);
 }
 
+void FrmSelImpClis::Imprime(ui::Grid& grid, const QString& tabla, const QString& cabecera, int numParametros) {
+    oGrid = &grid;
+    Tabla = tabla;
+    Cabecera = cabecera;
+    Num_Parametros = numParametros;
+    ShowModal();
+    oGrid = nullptr;
+}
+
 void FrmSelImpClis::Imprime_Filtros() {
     print::PrinterObject& p = print::Printer();
     const int n = qBound(0, Num_Parametros, 5);

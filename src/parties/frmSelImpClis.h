@@ -27,6 +27,13 @@ public:
     // The box of column i (0 to 10).
     QCheckBox* Ch(int i) { Widget(); return (i >= 0 && i < ch.size()) ? ch[i] : nullptr; }
 
+    // The opening contract in one call: the grid whose column 1 holds the
+    // codes, the table they belong to ("Clientes" or "Vendedores"), the
+    // title's middle part (the locator's caption) and the number of filter
+    // lines the caller put in Basico::Etiquetas_Filtro / Valores_Filtro.
+    // Shows the window modally and forgets the grid when it closes.
+    void Imprime(ui::Grid& grid, const QString& tabla, const QString& cabecera, int numParametros);
+
     // Prints the grid's clients (or technicians) with the ticked columns.
     void Imprime_Listado();
 

@@ -24,8 +24,11 @@
 #include "parties/frmLocClientes.h"
 #include "parties/frmSelImpClis.h"
 #include "platform/db/Database.h"
+#include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/print/Printer.h"
+#include "platform/sheet/Sheet.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "shell/MDIPrinc.h"
@@ -462,6 +465,8 @@ TEST_F(LocClientes, ListPrinterRemembersColumnsAndPrintsFiltersAndTitle) {
     ui::Dialogs::QueueModal([](ui::Form& f) {
         auto& w = static_cast<FrmSelImpClis&>(f);
         EXPECT_EQ(f.Caption(), "Impresión de Clientes");
+        if (qEnvironmentVariableIsSet("LOCCLIS_SHOTS"))
+            (f.Frame() ? f.Frame() : f.Widget())->grab().save(qEnvironmentVariable("LOCCLIS_SHOTS") + "/selimpclis.png");
         for (int i = 0; i < 11; ++i) EXPECT_EQ(w.Ch(i)->isChecked(), i != 10) << i;
         for (int i = 0; i < 11; ++i) w.Ch(i)->setChecked(i == 0 || i == 1 || i == 5 || i == 10);
         f.Ctl<QPushButton>("Command6")->click();
@@ -516,15 +521,9 @@ TEST_F(LocClientes, TechnicianListLooksCodesUpInTheTechnicians) {
     grid.SetTextMatrix(1, 1, "1");
     grid.SetTextMatrix(2, 1, "2");
     print::Recorder& rec = LocClisRecorder();
-    FrmSelImpClis& w = frmSelImpClis();
-    w.oGrid = &grid;
-    w.Tabla = "Vendedores";
-    w.Cabecera = "Localización de Técnicos";
-    w.Num_Parametros = 0;
     ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("Command6")->click(); });
-    w.ShowModal();
-    w.oGrid = nullptr;
-    w.Tabla = "Clientes";
+    frmSelImpClis().Imprime(grid, "Vendedores", "Localización de Técnicos", 0);
+    EXPECT_EQ(frmSelImpClis().oGrid, nullptr);
     const QStringList texts = LocClisTexts(rec);
     EXPECT_TRUE(texts.contains("Técnico Uno"));
     EXPECT_TRUE(texts.contains("Taller"));
@@ -616,4 +615,41 @@ TEST_F(LocClientes, LocatorWindowShowsFiltersGridAndBar) {
     EXPECT_LE(l.Grid()->geometry().bottom(), bar->geometry().top());
     for (const char* b : {"Command2", "Command7", "Command8", "Command6", "Command3", "Command5"})
         EXPECT_TRUE(l.Ctl<QPushButton>(b)->isVisibleTo(w)) << b;
+}
+
+TEST_F(LocClientes, ExportWritesTheVisibleColumnsAsTextWhenNoWorkbook) {
+    AddSample();
+    WriteCodeSetting(Folder(), "0");
+    FrmLocClientes& l = frmLocClientes();
+    l.Entrar("Nombre", 0);
+    shell::ClearRequests();
+    l.Ctl<QPushButton>("Command8")->click();
+    ASSERT_EQ(shell::Requests().size(), 1);
+    EXPECT_TRUE(shell::Requests()[0].endsWith(".xlsx"));
+
+    // No workbook can be written: comma-separated text, without the hidden
+    // code and e-mail columns.
+    QFile blocker(PathOf("bloqueo"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    sheet::SetFolder(PathOf("bloqueo"));
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        f.Ctl<QLineEdit>("txtFile")->setText("clientes.csv");
+        f.Ctl<QPushButton>("Command1")->click();
+    });
+    l.Ctl<QPushButton>("Command8")->click();
+    QFile in(files::ProgramFolder() + "/clientes.csv");
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(in.readAll());
+    EXPECT_TRUE(text.contains("Ana L")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Avenida del Puerto 1"));
+    EXPECT_FALSE(text.contains("ana@ej.es"));
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "La exportación concluyó con éxito.");
+
+    // Closing the file window writes nothing and reports nothing.
+    ui::Dialogs::ClearShown();
+    ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("Command2")->click(); });
+    l.Ctl<QPushButton>("Command8")->click();
+    for (const ui::ShownMessage& m : ui::Dialogs::Shown()) EXPECT_EQ(m.kind, "modal") << m.prompt.toStdString();
+    sheet::SetFolder(QString());
 }
