@@ -211,7 +211,8 @@ QLabel* ArtsEnlace(QWidget* parent, const QString& name, const QString& text) {
     f.setUnderline(true);
     l->setFont(f);
     QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, ui::VbColor(0xC00000));
+    p.setColor(QPalette::Active, QPalette::WindowText, ui::VbColor(0xC00000));
+    p.setColor(QPalette::Inactive, QPalette::WindowText, ui::VbColor(0xC00000));
     l->setPalette(p);
     return l;
 }

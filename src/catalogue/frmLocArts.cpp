@@ -24,12 +24,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringListModel>
 #include <QVector>
 
 #include <QEvent>
@@ -309,8 +311,15 @@ void FrmLocArts::Prepara_Grid_Articulos() {
         QString(), QString(), referencias ? QStringLiteral("Referencia") : QStringLiteral("Código"),
         QStringLiteral("Concepto"), QStringLiteral("Proveedor"),
         Check2->isChecked() ? QStringLiteral("PVP") : QStringLiteral("Base"), QStringLiteral("Existencias"), QString()};
+    // A heading wider than its column (the screen's font may be wider than
+    // the one the widths were made for) widens the column to show it whole.
+    QFont fuente(QStringLiteral("Tahoma"));
+    fuente.setPointSizeF(8);
+    fuente.setBold(true);
+    const QFontMetrics medida(fuente);
     for (int c = 0; c < kLocArtsColumnas; ++c) {
-        grid_->SetColWidth(c, widths[c]);
+        const int texto = headings[c].isEmpty() ? 0 : ui::toTwips(medida.horizontalAdvance(headings[c]) + 10);
+        grid_->SetColWidth(c, widths[c] == 0 ? 0 : std::max(widths[c], texto));
         grid_->SetTextMatrix(0, c, headings[c]);
     }
     Coloca_Grid();
@@ -337,7 +346,12 @@ void FrmLocArts::Coloca_Grid() {
     const int ancho = std::max(0, ui::toTwips(top->width()) - 2 * kLocArtsMargen);
     const int alto = std::max(600, ui::toTwips(Picture2->y()) - 60 - gridTop);
     LocArtsPlace(grid_, kLocArtsMargen, gridTop, ancho, alto);
-    if (grid_->Cols() > 3) grid_->SetColWidth(3, std::max(600, ancho - 6650));
+    if (grid_->Cols() != kLocArtsColumnas) return;
+    // 6650 twips with the usual widths: the other columns and the scroll bar.
+    int otras = 300;
+    for (int c = 0; c < kLocArtsColumnas; ++c)
+        if (c != 3) otras += grid_->ColWidth(c);
+    grid_->SetColWidth(3, std::max(600, ancho - otras));
 }
 
 // ------------------------------------------------------------------ lists
@@ -354,10 +368,9 @@ void FrmLocArts::Rellena_Codigos_Conceptos() {
         codigos << c;
     }
     for (int i = 1; i <= m; ++i) conceptos << Basico::Conceptos_Articulos[i];
-    cmbCodigo->clear();
-    cmbConcepto->clear();
-    cmbCodigo->addItems(codigos);
-    cmbConcepto->addItems(conceptos);
+    // Plain string models: tens of thousands of items load at once.
+    cmbCodigo->setModel(new QStringListModel(codigos, cmbCodigo));
+    cmbConcepto->setModel(new QStringListModel(conceptos, cmbConcepto));
     cmbCodigo->setEditText(QString());
     cmbConcepto->setEditText(QString());
 }
