@@ -999,7 +999,7 @@ void FrmArts::Elige_Tasa_Venta() {
     Calcula(puc, pucimp, cmbImpCompra, true);
 }
 
-// The tax settings, then the lists again with what they hold now.
+// The link to the tax settings: the tax lists are filled again afterwards.
 void FrmArts::Configura_Impuestos_Ficha() {
     Rellena_Impuestos();
 }

@@ -563,7 +563,6 @@ void FrmLocArts::Acepta_Articulo() {
                 concepto->setFocus();
             }
             if (QComboBox* code = editor.cmbCodigo()) code->setEditText(codigo);
-            // The editor's own code lookup fills the rest of the entry row.
             if (auto* uds = editor.Ctl<QWidget>(QStringLiteral("txtUds"))) uds->setFocus();
         }
         Close();
