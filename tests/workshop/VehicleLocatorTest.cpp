@@ -10,6 +10,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
 #include "workshop/frmAparato.h"
 #include "workshop/frmLocAparatos.h"
@@ -169,6 +170,11 @@ TEST_F(VehicleLocator, PrintsTitleFilterLinesAndTable) {
     Add("Luis", "2222BBB", "Opel");
     FrmLocAparatos& w = frmLocAparatos();
     Search("", "", "Opel", "", "");
+    if (MDIPrinc().IsLoaded()) {   // a printer that is not installed keeps the recorder
+        auto* list = MDIPrinc().Ctl<QComboBox>("cmbImpresora");
+        list->addItem("Impresora de pruebas");
+        list->setCurrentIndex(list->count() - 1);
+    }
     print::Recorder& rec = print::UseRecorder();
     w.Imprime_Vehiculos();
     const QStringList texts = rec.Texts();
