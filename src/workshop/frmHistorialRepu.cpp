@@ -71,16 +71,16 @@ void FrmHistorialRepu::Build(QWidget* top) {
     txtSerie->setInsertPolicy(QComboBox::NoInsert);
     txtSerie->installEventFilter(focus);
     txtSerie->lineEdit()->installEventFilter(focus);
-    HistRepuPlace(txtSerie, 1320, 120, 2415, 360);
+    HistRepuPlace(txtSerie, 1320, 120, 2175, 360);
     lbSerie->setBuddy(txtSerie);
 
     auto* lbDoc = new QLabel(QStringLiteral("Ver los repuestos empleados en:"), top);
     lbDoc->setFont(captionFont);
-    HistRepuPlace(lbDoc, 3960, 180, 3000, 300);
+    HistRepuPlace(lbDoc, 3600, 180, 3500, 300);
     cmbDoc = new QComboBox(top);
     cmbDoc->setObjectName(QStringLiteral("cmbDoc"));
     cmbDoc->addItems({QStringLiteral("Reparaciones"), QStringLiteral("Facturas"), QStringLiteral("Albaranes")});
-    HistRepuPlace(cmbDoc, 6960, 120, 1935, 360);
+    HistRepuPlace(cmbDoc, 7140, 120, 1700, 360);
     lbDoc->setBuddy(cmbDoc);
 
     auto button = [&](const QString& name, const QString& text, int left, int topT, int width) {
@@ -90,7 +90,7 @@ void FrmHistorialRepu::Build(QWidget* top) {
         HistRepuPlace(b, left, topT, width, 510);
         return b;
     };
-    Command1 = button(QStringLiteral("Command1"), QStringLiteral("Buscar"), 9000, 60, 1140);
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("Buscar"), 8960, 60, 1180);
 
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
