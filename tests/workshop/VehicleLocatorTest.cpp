@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QKeyEvent>
 
 namespace {
@@ -390,6 +391,35 @@ TEST_F(VehicleLocator, KilometreBoxStoresForItsOwnRow) {
     Key(Qt::Key_Return, w.txtKms);
     EXPECT_EQ(Get("SELECT Tipo FROM Aparatos WHERE NSerie = '2222BBB'").toString(), "2500");
     EXPECT_EQ(ui::Dialogs::LastPrompt(), "El técnico actual no tiene permiso para modificar vehículos.");
+}
+
+TEST_F(VehicleLocator, KilometreBoxFollowsItsRowWhileScrolling) {
+    for (int i = 0; i < 40; ++i) Add(QString("Cliente %1").arg(i, 2, 10, QChar('0')), QString("%1AAA").arg(1000 + i));
+    FrmLocAparatos& w = frmLocAparatos();
+    w.Show();
+    QApplication::processEvents();
+    w.Grid->SetRow(2);
+    w.Situa_Caja_Kms(true);
+    ASSERT_TRUE(w.txtKms->isVisible());
+    w.txtKms->setText("4321");
+    w.Grid->SetTopRow(10);   // the row scrolls above the first visible one
+    EXPECT_FALSE(w.txtKms->isVisible());
+    EXPECT_TRUE(w.Editando_Kms());
+    w.Grid->SetTopRow(1);    // and back: the box returns with what was typed
+    EXPECT_TRUE(w.txtKms->isVisible());
+    EXPECT_EQ(w.txtKms->text(), "4321");
+    Key(Qt::Key_Return, w.txtKms);
+    EXPECT_EQ(Get("SELECT Tipo FROM Aparatos WHERE NSerie = '1001AAA'").toString(), "4321");
+
+    // The kilometre column scrolled off to the left: a click opens no box.
+    w.Grid->resize(400, w.Grid->height());
+    QApplication::processEvents();
+    w.Grid->horizontalScrollBar()->setValue(w.Grid->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    w.Grid->SetRow(3);
+    w.Situa_Caja_Kms(true);
+    EXPECT_FALSE(w.Editando_Kms());
+    EXPECT_FALSE(w.txtKms->isVisible());
 }
 
 TEST_F(VehicleLocator, PicksHandTheVehicleToTheirWindow) {
