@@ -27,10 +27,9 @@ bool ImpuestosMismoPar(double a1, double a2, double b1, double b2) {
 }
 
 // A typed rate: its leading number, with a decimal comma taken as the
-// decimal separator; held as the single-precision value it is stored as.
-double ImpuestosLeeTasa(const QString& texto) {
-    return static_cast<float>(Basico::ParseAmount(texto));
-}
+// decimal separator. Rates are compared as the single-precision values the
+// table holds.
+double ImpuestosLeeTasa(const QString& texto) { return Basico::ParseAmount(texto); }
 
 double ImpuestosNumero(const QVariant& v) { return v.isNull() ? 0 : v.toDouble(); }
 
