@@ -62,7 +62,14 @@ void Copia_Seguridad() {
     bool aceptado = false;
     const QString carpeta = frmDir().Selecciona_Ruta(&aceptado);
     if (!aceptado || carpeta.isEmpty()) return;
-    UtilLanzaCopiador(files::ProgramFolder(), files::Join(carpeta, QStringLiteral("Garvendo")));
+    const QString destino = files::Join(carpeta, QStringLiteral("Garvendo"));
+    if (UtilMismaCarpeta(destino, files::ProgramFolder())) {
+        ui::MsgBox(QStringLiteral("La copia de seguridad iría a parar a la propia carpeta del programa; elija "
+                                  "otra carpeta."),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+        return;
+    }
+    UtilLanzaCopiador(files::ProgramFolder(), destino);
 }
 
 void Restaura_Copia() {

@@ -137,6 +137,15 @@ TEST_F(ConfMenus, BackupWritesTheInstructionsAndStartsTheCopier) {
     ASSERT_EQ(shell::Requests().size(), 1);
     EXPECT_TRUE(shell::Requests().first().startsWith("start ") &&
                 shell::Requests().first().endsWith("/Bastrolo"));
+
+    // A backup that would land on the program folder itself is refused.
+    QDir().mkpath(PathOf("Garvendo"));
+    files::SetProgramFolder(PathOf("Garvendo"));
+    Elige_Carpeta(Folder());
+    Item("mnuCopSeg")->trigger();
+    files::SetProgramFolder(Folder());
+    EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("La copia de seguridad iría a parar a la propia carpeta"));
+    EXPECT_EQ(shell::Requests().size(), 1);
 }
 
 TEST_F(ConfMenus, RestoreNeedsACopyOfTheProgram) {
