@@ -44,24 +44,27 @@ bool CopiaSeSalta(const QString& nombre) {
            nombre.endsWith(QLatin1String("-wal")) || nombre.endsWith(QLatin1String("-shm"));
 }
 
+// Opens the source database for reading; read-write first, so that a
+// transaction cut short on it is rolled back before it is read.
+sqlite3* CopiaAbreOrigen(const QString& origen) {
+    sqlite3* src = nullptr;
+    if (sqlite3_open_v2(origen.toUtf8().constData(), &src, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) return src;
+    sqlite3_close(src);
+    src = nullptr;
+    if (sqlite3_open_v2(origen.toUtf8().constData(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) return src;
+    sqlite3_close(src);
+    return nullptr;
+}
+
 // A consistent copy of a database through the engine. `ocupada` tells a
 // database that another program kept locked from one that is no database.
 bool CopiaBase(const QString& origen, const QString& temporal, bool& ocupada) {
     ocupada = false;
-    sqlite3* src = nullptr;
-    int rc = sqlite3_open_v2(origen.toUtf8().constData(), &src, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close(src);
-        src = nullptr;
-        rc = sqlite3_open_v2(origen.toUtf8().constData(), &src, SQLITE_OPEN_READONLY, nullptr);
-    }
-    if (rc != SQLITE_OK) {
-        sqlite3_close(src);
-        return false;
-    }
+    sqlite3* src = CopiaAbreOrigen(origen);
+    if (!src) return false;
     sqlite3_busy_timeout(src, 15000);
     sqlite3* dst = nullptr;
-    rc = sqlite3_open_v2(temporal.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(temporal.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     bool ok = false;
     if (rc == SQLITE_OK) {
         if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main")) {
@@ -81,6 +84,41 @@ bool CopiaBase(const QString& origen, const QString& temporal, bool& ocupada) {
     return ok;
 }
 
+enum class CopiaSobre { Hecha, Ocupada, NoSirve };
+
+// A database that exists at the destination is replaced through the engine,
+// inside one of its transactions: a workstation that has it open waits for
+// the lock and then reads the restored content, and a copy cut short is
+// rolled back, never left half-written. NoSirve when either side is no
+// sound database: the caller then writes the file whole instead.
+CopiaSobre CopiaSobreBase(const QString& origen, const QString& destino) {
+    sqlite3* src = CopiaAbreOrigen(origen);
+    if (!src) return CopiaSobre::NoSirve;
+    sqlite3* dst = nullptr;
+    CopiaSobre r = CopiaSobre::NoSirve;
+    if (sqlite3_open_v2(destino.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(src, 15000);
+        sqlite3_busy_timeout(dst, 15000);
+        auto ocupada = [](int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED; };
+        // The destination must be a readable database to be written through.
+        if (sqlite3_exec(dst, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            if (ocupada(sqlite3_errcode(dst))) r = CopiaSobre::Ocupada;
+        } else if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main")) {
+            int rc = sqlite3_backup_step(b, -1);
+            for (int intento = 0; ocupada(rc) && intento < 20; ++intento) {
+                sqlite3_sleep(500);
+                rc = sqlite3_backup_step(b, -1);
+            }
+            const bool fin = sqlite3_backup_finish(b) == SQLITE_OK;
+            if (rc == SQLITE_DONE && fin) r = CopiaSobre::Hecha;
+            else if (ocupada(rc)) r = CopiaSobre::Ocupada;
+        }
+    }
+    sqlite3_close(dst);
+    sqlite3_close(src);
+    return r;
+}
+
 bool CopiaBytes(const QString& origen, const QString& temporal) {
     QFile in(origen);
     QFile out(temporal);
@@ -97,7 +135,14 @@ bool CopiaFichero(const QString& origen, const QString& destino) {
         destino + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid()) + QLatin1String(kTemporal);
     QFile::remove(temporal);
     bool ok = false;
-    if (CopiaEsBase(origen)) {
+    const bool base = CopiaEsBase(origen);
+    if (base && CopiaEsBase(destino)) {
+        const CopiaSobre r = CopiaSobreBase(origen, destino);
+        if (r == CopiaSobre::Hecha) return true;
+        // Busy on another workstation: left as it was.
+        if (r == CopiaSobre::Ocupada) return false;
+    }
+    if (base) {
         bool ocupada = false;
         ok = CopiaBase(origen, temporal, ocupada);
         // A file that only looks like a database is copied as it is.

@@ -107,6 +107,33 @@ TEST_F(Copia, DatabasesAreCopiedThroughTheEngineWithoutTheirJournals) {
     EXPECT_EQ(Cuenta(PathOf("copia/Ventas.mdb")), 2);
 }
 
+TEST_F(Copia, ADatabaseOpenAtTheDestinationIsReplacedThroughTheEngine) {
+    QDir().mkpath(PathOf("copia"));
+    QDir().mkpath(PathOf("dest"));
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(PathOf("copia/Ventas.mdb").toUtf8().constData(), &h), SQLITE_OK);
+    Sql(h, "CREATE TABLE t(x); INSERT INTO t VALUES(1); INSERT INTO t VALUES(2);");
+    sqlite3_close(h);
+    // The program still has the database to be restored open.
+    sqlite3* abierta = nullptr;
+    ASSERT_EQ(sqlite3_open(PathOf("dest/Ventas.mdb").toUtf8().constData(), &abierta), SQLITE_OK);
+    Sql(abierta, "CREATE TABLE t(x); INSERT INTO t VALUES(7); CREATE TABLE otra(y);");
+    // A damaged database beside it is replaced whole.
+    Escribe("copia/2024.mdb", Lee("copia/Ventas.mdb"));
+    Escribe("dest/2024.mdb", QByteArray("SQLite format 3\0", 16) + QByteArray(5000, 'x'));
+
+    const copsec::Resultado r = copsec::Copia_Arbol(PathOf("copia"), PathOf("dest"));
+    EXPECT_TRUE(r.ok) << r.fallidos.join(",").toStdString();
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(abierta, "SELECT COUNT(*) FROM t", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 2);   // the open connection reads the restored content
+    sqlite3_finalize(st);
+    sqlite3_close(abierta);
+    EXPECT_EQ(Cuenta(PathOf("dest/2024.mdb")), 2);
+    EXPECT_EQ(Arbol("dest"), QStringList({"2024.mdb", "Ventas.mdb"}));
+}
+
 TEST_F(Copia, InstructionFileKeepsItsTwoLines) {
     ASSERT_TRUE(copsec::Escribe_Instrucciones(PathOf("CopSec.ini"), "/datos/Garvendo", "/media/copias/Garvendo"));
     EXPECT_EQ(Lee("CopSec.ini"), "/datos/Garvendo\r\n/media/copias/Garvendo\r\n");
