@@ -240,8 +240,8 @@ void FrmUniversal::Build_Cabecera(QWidget* top) {
     Label2->setBuddy(txtFecha);
     Picture6 = UniversalButton(top, "Picture6", QStringLiteral("..."), QStringLiteral("Elegir la fecha"), 5490, 30,
                                375, 360);
-    lblCProv = UniversalLabel(top, "lblCProv", QStringLiteral("Núm. documento del proveedor:"), 5940, 75, 2310, 285);
-    txtCProv = UniversalText(top, "txtCProv", 8250, 30, 1230, 360);
+    lblCProv = UniversalLabel(top, "lblCProv", QStringLiteral("Núm. documento del proveedor:"), 5940, 75, 3000, 285);
+    txtCProv = UniversalText(top, "txtCProv", 8940, 30, 1230, 360);
     lblCProv->hide();
     txtCProv->hide();
 
@@ -364,6 +364,14 @@ void FrmUniversal::Build_Totales(QWidget* top) {
     txtTotPagar = UniversalText(p, "txtTotPagar", 10760, 525, 1335, 510);
     txtDtoTotal = UniversalText(p, "txtDtoTotal", 0, 0, 0, 0);
     txtDtoTotal->hide();
+    // The captions' accelerators lead to their boxes.
+    Label19->setBuddy(txtBase);
+    Label18->setBuddy(txtPorcIva);
+    Label15->setBuddy(txtPorcRec);
+    Label10->setBuddy(txtPorcRet);
+    Label22->setBuddy(txtTotal);
+    Label25->setBuddy(txtFranquicia);
+    Label26->setBuddy(txtTotPagar);
     for (QLabel* l : {Label19.data(), Label22.data(), Label25.data(), Label26.data()})
         l->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     for (QLabel* l : {Label18.data(), Label15.data(), Label10.data()}) l->setAlignment(Qt::AlignHCenter);
@@ -406,8 +414,12 @@ void FrmUniversal::Build_Totales(QWidget* top) {
     lblNumPaso->hide();
     cmdDestino = UniversalButton(p, "cmdDestino", QString(), QString(), 3120, 1200, 615, 495);
     cmdOrigen = UniversalButton(p, "cmdOrigen", QString(), QString(), 3120, 1800, 615, 495);
-    cmdDestino->hide();
-    cmdOrigen->hide();
+    for (QPushButton* b : {cmdDestino.data(), cmdOrigen.data()}) {
+        QFont f = b->font();
+        f.setPointSizeF(f.pointSizeF() * 0.8);
+        b->setFont(f);
+        b->hide();
+    }
 
     Command11 = UniversalButton(p, "Command11", QStringLiteral("Vencimientos"),
                                 QStringLiteral("Vencimientos y cobros del documento"), 120, 1560, 1380, 360);
@@ -435,6 +447,11 @@ void FrmUniversal::Build_Totales(QWidget* top) {
 }
 
 // ------------------------------------------------------------------ keys
+
+bool FrmUniversal::QueryUnload() {
+    cerrando_ = true;   // focus leaving the boxes now opens nothing
+    return true;
+}
 
 bool FrmUniversal::KeyPress(int key, Qt::KeyboardModifiers) {
     ArmKey(key);

@@ -147,6 +147,7 @@ public:
 protected:
     void Build(QWidget* top) override;
     void Load() override;
+    bool QueryUnload() override;
     void Activate() override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
@@ -207,7 +208,8 @@ private:
     QPointer<QPushButton> Command3, Command11, cmdDestino, cmdOrigen, cmdOK, Command7, Command26, command2,
         butRestaurar, butEliminar, Command12, Command9;
 
-    int colorRotulo_ = 0xFFFFFF;   // banner colour, never the vehicle's Color
+    int colorRotulo_ = 0xFFFFFF;
+    bool cerrando_ = false;   // banner colour, never the vehicle's Color
 };
 
 GARVENDO_FORM(FrmUniversal, frmUniversal)

@@ -53,6 +53,7 @@ QSize CargaTamano() {
 
 void FrmUniversal::Load() {
     ui::WaitCursor espera;
+    cerrando_ = false;
     boVarios_Ivas = true;
     const QSize tamano = CargaTamano();
     SetSize(tamano.width(), tamano.height());
@@ -260,7 +261,6 @@ void FrmUniversal::Muestra_Rotulo() {
     frmu::Pon(Picture7, frmu::Left(Grid_), frmu::Top(Picture2), frmu::Left(Picture2) - 2 * frmu::Left(Grid_), frmu::Height(Picture2));
     QFont f = Label28->font();
     f.setPointSize(14);
-    f.setBold(true);
     Label28->setFont(f);
     frmu::Pon(Label28, 40, frmu::Top(lblUds) - 320, frmu::Width(Picture7) - 80 - frmu::Left(Grid_), 480);
     struct Rotulo {

@@ -87,7 +87,11 @@ void FrmUniversal::Muestra() {
     cmdOK->show();
 }
 
-long FrmUniversal::Proximo_Numero() { return long(frmContadores().Devuelve_Ultimo(Nombre_Form, Serie())) + 1; }
+// The counter of a kind that is none of the eight is never created.
+long FrmUniversal::Proximo_Numero() {
+    if (!Tipo_Conocido(Nombre_Form)) return 1;
+    return long(frmContadores().Devuelve_Ultimo(Nombre_Form, Serie())) + 1;
+}
 
 void FrmUniversal::Muestra_Nuevo_Numero() {
     boImpreso = false;

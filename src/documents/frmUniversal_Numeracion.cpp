@@ -69,7 +69,7 @@ void FrmUniversal::Numero_GotFocus() {
 }
 
 void FrmUniversal::Numero_LostFocus() {
-    if (!txtNumero) return;
+    if (!txtNumero || cerrando_) return;
     const double valor = Basico::Val(txtNumero->text());
     if (!Mostrando && !boEntra_Muestra && valor != double(iNumero_Anterior)) {
         const long numero = long(qRound64(valor));
