@@ -584,3 +584,75 @@ TEST_F(FrmUniversalTest, StoredRepairOrderOfAHundredLinesShowsFastInABigYear) {
     EXPECT_LT(ms, 150) << "well under 50 ms on a quiet machine";
     std::cout << "[ figure ] stored 100-line repair order shown in " << ms << " ms\n";
 }
+
+// ------------------------------------------------------------------ totals panel
+
+TEST_F(FrmUniversalTest, TotalsPanelFollowsTheLayoutFlagsAndTheFranchiseSwitch) {
+    // Value 7 (company lines) and value 52 (conformity lines) are 0, so the
+    // "do not show" flags stand at 73, 76, 79, 82 and 85: tax 1 hidden.
+    QStringList layout = {"[*1*]"};
+    for (int pos = 1; pos <= 90; ++pos) layout << (pos == 76 ? "1" : "0");
+    ASSERT_TRUE(files::WriteLines(PathOf("ConfImpFact.ini"), layout));
+    W().Abre_Tipo("Fact");
+    EXPECT_TRUE(Hidden("txtPorcIva"));
+    EXPECT_TRUE(Hidden("Label18"));
+    EXPECT_FALSE(Hidden("txtBase"));
+    EXPECT_EQ(Text("txtPorcIva"), "0") << "a hidden tax box gives a new document no tax";
+    EXPECT_TRUE(Hidden("txtFranquicia"));
+    // The row is right-aligned: the total ends the width of the entry button
+    // short of the panel's edge.
+    auto tw = [](const char* n) { return C(n)->property("garvendoTwips").toRect(); };
+    EXPECT_EQ(tw("txtTotal").left() + tw("Label22").width(), tw("Picture2").width() - tw("Picture3").width());
+
+    ASSERT_TRUE(files::WriteLines(PathOf("ConfImpReps.fran"), {" 1"}));
+    W().Abre_Tipo("Reps");
+    EXPECT_FALSE(Hidden("txtPorcIva"));
+    EXPECT_FALSE(Hidden("txtFranquicia"));
+    EXPECT_FALSE(Hidden("txtTotPagar"));
+    EXPECT_GT(tw("txtTotPagar").left(), tw("txtTotal").left());
+}
+
+TEST_F(FrmUniversalTest, TotalsOfTheLinesAndLabour) {
+    struct Case {
+        const char* kind;
+        const char* iva;
+        const char* ret;
+        const char* base;
+        const char* impIva;
+        const char* impRet;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"Fact", "21", "15", "110.00", "23.10", "16.50", "116.60"},
+        {"Ticket", "10", "0", "100.00", "10.00", "0.00", "110.00"},   // prices carry the tax
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        W().Abre_Tipo(c.kind);
+        ui::Grid* g = W().Grid();
+        g->SetRows(3);
+        g->SetTextMatrix(0, 3, "2");
+        g->SetTextMatrix(0, 6, QString(c.kind) == "Ticket" ? "66" : "60");
+        g->SetTextMatrix(0, 8, c.iva);
+        g->SetTextMatrix(1, 3, "1.5");
+        g->SetTextMatrix(1, 6, QString(c.kind) == "Ticket" ? "44" : "40");
+        g->SetTextMatrix(1, 8, c.iva);
+        Basico::Vacia_Lineas_Obra();
+        if (QString(c.kind) == "Fact") {
+            Basico::Linea_Obra l;
+            l.Nombre = "Chapa";
+            l.Total = 10;
+            l.Tasa = "21";
+            Basico::Lineas_Obra.append(l);
+            Basico::Num_Lineas_Obra = 1;
+        }
+        C<QLineEdit>("txtPorcIva")->setText(c.iva);
+        C<QLineEdit>("txtPorcRet")->setText(c.ret);
+        W().Actualiza_Final();
+        EXPECT_EQ(Text("txtBase"), c.base);
+        EXPECT_EQ(Text("txtImpIva"), c.impIva);
+        EXPECT_EQ(Text("txtImpRet"), c.impRet);
+        EXPECT_EQ(Text("txtTotal"), c.total);
+        EXPECT_EQ(Text("lblUds"), "3.5");
+    }
+}
