@@ -19,6 +19,7 @@
 #include "printlayout/frmConfImp.h"
 #include "settings/frmConfGral.h"
 #include "shell/MDIPrinc.h"
+#include "support/SchemaLook.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -269,6 +270,29 @@ TEST_F(FrmUniversalTest, StoredDocumentShowsHeaderLinesLabourAndSchedule) {
     EXPECT_EQ(NumeroAnterior(), 153);
     EXPECT_FALSE(Hidden("cmdOK"));
     EXPECT_FALSE(W().Mostrando);
+}
+
+TEST_F(FrmUniversalTest, OlderYearWithoutLineOrderShowsLinesInStoredOrder) {
+    const int old = year_ - 20;
+    look::Build(Basico::Ruta_Fichero(yearly::FileName(old)),
+                {"CREATE TABLE GralAlb (Numero LONG, Fecha DATETIME, Cliente TEXT(100), Serie TEXT(30))",
+                 "CREATE TABLE DetAlb (Numero LONG, CBarras TEXT(50), Concepto MEMO, Cantidad TEXT(15), "
+                 "PVPMon1 TEXT(15), Dto TEXT(10), TotalMon1 TEXT(15), Serie TEXT(30))",
+                 "CREATE TABLE ObraAlb (Numero LONG, Nombre MEMO, Horas SINGLE, Total SINGLE, Serie TEXT(30))",
+                 "INSERT INTO GralAlb VALUES (4, '2006-05-01', 'Antiguo', '')",
+                 "INSERT INTO DetAlb VALUES (4, 'B', 'b', '1', '2', '0', '2', '')",
+                 "INSERT INTO DetAlb VALUES (4, 'A', 'a', '1', '3', '0', '3', '')",
+                 "INSERT INTO ObraAlb VALUES (4, 'Chapa', 1, 8, '')"});
+    W().Abre_Documento("Alb", 1, "Albaranes", old, "", 4);
+    EXPECT_EQ(W().ID_Actual, 4);
+    EXPECT_EQ(Text("cmbClientes"), "Antiguo");
+    EXPECT_EQ(Text("txtFecha"), "01/05/2006");
+    ASSERT_EQ(W().Grid()->Rows(), 3);
+    EXPECT_EQ(W().Grid()->TextMatrix(0, 1), "B");
+    EXPECT_EQ(W().Grid()->TextMatrix(1, 1), "A");
+    EXPECT_EQ(Basico::Num_Lineas_Obra, 1);
+    EXPECT_EQ(Text("txtBase"), "13.00");
+    EXPECT_EQ(Text("txtTotal"), "15.73") << "without a stored rate the default rate stays";
 }
 
 TEST_F(FrmUniversalTest, LinkOfTheDestinationDocument) {
