@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QStyle>
 
 
 namespace {
@@ -41,8 +42,12 @@ QString CargaVentas() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")
 QSize CargaTamano() {
     int w = 0, h = 0;
     if (QMdiArea* area = MDIPrinc().MdiArea()) {
-        w = ui::toTwips(area->viewport()->width());
-        h = ui::toTwips(area->viewport()->height());
+        // The inner area less the child window's own frame and title bar.
+        const QStyle* st = area->style();
+        const int marco = st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, area);
+        const int titulo = st->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, area);
+        w = ui::toTwips(area->viewport()->width() - 2 * marco);
+        h = ui::toTwips(area->viewport()->height() - titulo - 2 * marco);
     }
     return {std::max(w, 15000), std::max(h, 8400)};
 }
