@@ -21,7 +21,8 @@ public:
     // Opens the window ("Pass&word" of the settings menu).
     void Entrar();
     // Accept (Command1, Enter, F6): both boxes equal and empty remove the
-    // password, equal and filled store it. True when the file was changed.
+    // password, equal and filled store it. True when accepted (the window
+    // closes); false when refused or the file could not be written.
     bool Graba_Password();
 
 protected:
