@@ -188,21 +188,21 @@ void FrmVendedores::Build(QWidget* top) {
         c->setObjectName(QStringLiteral("chPermisos_%1").arg(p));
         c->setChecked(true);
         const int column = p < 5 ? 0 : 1;
-        VendPlace(c, 120 + column * 2700, 240 + (p % 5) * 285, column ? 3300 : 2500, 270);
+        VendPlace(c, 120 + column * 2400, 240 + (p % 5) * 285, column ? 3800 : 2350, 270);
         chPermisos[p] = c;
     }
     auto* lblPass = new QLabel(QStringLiteral("Password acceso:"), frame3);
-    VendPlace(lblPass, 6240, 240, 2600, 270);
+    VendPlace(lblPass, 6360, 240, 2520, 270);
     txtPassword = new QLineEdit(frame3);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    VendPlace(txtPassword, 6240, 510, 2600, h);
+    VendPlace(txtPassword, 6360, 510, 2520, h);
     auto* lblRePass = new QLabel(QStringLiteral("Reintroducción Password:"), frame3);
-    VendPlace(lblRePass, 6240, 900, 2600, 270);
+    VendPlace(lblRePass, 6360, 900, 2520, 270);
     txtRePassword = new QLineEdit(frame3);
     txtRePassword->setObjectName(QStringLiteral("txtRePassword"));
     txtRePassword->setEchoMode(QLineEdit::Password);
-    VendPlace(txtRePassword, 6240, 1170, 2600, h);
+    VendPlace(txtRePassword, 6360, 1170, 2520, h);
 
     auto picture = [&](const QString& name, const QString& text, int left) {
         auto* b = new QPushButton(text, top);
