@@ -176,8 +176,10 @@ void FrmLocVendedores::Load() {
 }
 
 void FrmLocVendedores::Activate() {
-    if (iMision != 0) command3->setVisible(false);
-    else command4->setVisible(false);
+    // The button of the mission in force: a picker reusing a locator opened
+    // from the menus (or the other way round) still has its button.
+    command3->setVisible(iMision == 0);
+    command4->setVisible(iMision != 0);
     command6->setEnabled(static_cast<bool>(ImprimeLista));
 }
 

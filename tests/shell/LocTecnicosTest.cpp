@@ -121,6 +121,15 @@ TEST_F(LocTecnicos, AsAPickerTheNameGoesToTheCallersFieldAndTheLocatorCloses) {
         EXPECT_EQ(combo->currentText(), "Pedro Ruiz");
         EXPECT_FALSE(L().IsLoaded());
     }
+    // A locator open from the menus turns into the picker, and back.
+    L().Entrar("Nombre", 0);
+    L().Entrar("Nombre", 2);
+    EXPECT_FALSE(L().Ctl<QPushButton>("Command4")->isHidden());
+    EXPECT_TRUE(L().Ctl<QPushButton>("Command3")->isHidden());
+    L().Entrar("Nombre", 0);
+    EXPECT_TRUE(L().Ctl<QPushButton>("Command4")->isHidden());
+    EXPECT_FALSE(L().Ctl<QPushButton>("Command3")->isHidden());
+    L().Close();
     // An empty row is no choice: the locator stays.
     L().Entrar("Nombre", 1);
     L().Telefono()->setText("000");

@@ -242,6 +242,25 @@ TEST_F(Tecnicos, QuotesAreNotTypedInTheBoxesButPasswordsTakeThem) {
     EXPECT_EQ(V().Password()->text(), "a'b\"");
 }
 
+TEST_F(Tecnicos, F6SavesAndEnterMovesThroughTheBoxes) {
+    V().Nuevo();
+    auto tecla = [](QWidget* w, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    };
+    QWidget* nombre = V().Ctl<QWidget>("txtFields_2");
+    nombre->setFocus();
+    tecla(nombre, Qt::Key_Return);
+    EXPECT_EQ(V().Widget()->focusWidget(), V().Ctl<QWidget>("txtFields_1"));
+    V().Pon_Texto(2, "Kike");
+    tecla(nombre, Qt::Key_F6);
+    EXPECT_EQ(Filas(), 1);
+    tecla(V().Ctl<QWidget>("txtFields_3"), Qt::Key_Escape);
+    EXPECT_FALSE(V().IsLoaded());
+}
+
 TEST_F(Tecnicos, MaximoProposesOneAboveTheHighestCode) {
     struct Case { QStringList codigos; const char* siguiente; };
     const Case cases[] = {
