@@ -588,10 +588,13 @@ QString FrmVendedores::Siguiente_Codigo(db::Database& ventas) {
 void FrmVendedores::Maximo() {
     Widget();
     QString codigo = QStringLiteral("001");
+    // Numbering the technicians without a code writes: one write
+    // transaction, so two workstations never give out one code twice.
+    const bool numera = Basico::Conf_General.size() > 3 && Basico::Conf_General[3] == 1;
     db::Database base = db::Database::Open(VendVentasPath());
-    if (base.IsOpen() && base.BeginTrans()) {
+    if (base.IsOpen() && (!numera || base.BeginTrans())) {
         codigo = Siguiente_Codigo(base);
-        if (!base.CommitTrans()) base.Rollback();
+        if (numera && !base.CommitTrans()) base.Rollback();
     }
     base.Close();
     db::Err::Clear();
