@@ -5,14 +5,18 @@
 #include "shell/MDIPrinc_Menus.h"
 
 #include "catalogue/frmArts.h"
+#include "catalogue/frmLocArts.h"
 #include "common/frmCor.h"
 #include "parties/frmClientes.h"
+#include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
 #include "parties/frmProvs.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Comandos.h"
 #include "shell/frmLocVendedores.h"
 #include "shell/frmVendedores.h"
+#include "workshop/frmHistorialRepu.h"
+#include "workshop/frmLocAparatos.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -53,7 +57,8 @@ void Ficheros_Generales(QMenuBar* bar) {
         frmArts().Show();
     });
     altaArts->setShortcut(QKeySequence(Qt::Key_F5));
-    comandos::Pendiente(arts, QStringLiteral("mnuLocArts"), QStringLiteral("&Localización de Artículos"), 5);
+    comandos::Agrega(arts, QStringLiteral("mnuLocArts"), QStringLiteral("&Localización de Artículos"), 5,
+                     [] { frmLocArts().Entrar(QStringLiteral("Concepto"), 0); });
     arts->addSeparator();
     QMenu* hist = FichSubmenu(arts, QStringLiteral("mnuHistorial"), QStringLiteral("&Historiales"), 5);
     comandos::Pendiente(hist, QStringLiteral("mnuHistVent"), QStringLiteral("Historial de &Ventas"), 5);
@@ -76,7 +81,8 @@ void Ficheros_Generales(QMenuBar* bar) {
         frmClientes().Show();
     });
     altaCli->setShortcut(QKeySequence(Qt::Key_F7));
-    comandos::Pendiente(clis, QStringLiteral("mnuLocCli"), QStringLiteral("&Localización de Clientes"), 6);
+    comandos::Agrega(clis, QStringLiteral("mnuLocCli"), QStringLiteral("&Localización de Clientes"), 6,
+                     [] { frmLocClientes().Entrar(QStringLiteral("Nombre"), 0); });
     comandos::Pendiente(clis, QStringLiteral("mnuDudaClis"), QStringLiteral("&Deudas de clientes"), 6);
     comandos::Pendiente(clis, QStringLiteral("mnuCalVencClis"), QStringLiteral("&Calendario de vencimientos de clientes"), 6);
     FichNombres(clis, QStringLiteral("mnuTiposC"), QStringLiteral("&Gestión de Tipos de clientes"), 6,
@@ -93,10 +99,12 @@ void Ficheros_Generales(QMenuBar* bar) {
 
     // The clients' vehicles.
     QMenu* aps = FichSubmenu(fichGen, QStringLiteral("mnuAparatos"), QStringLiteral("&Vehículos"), 6);
-    comandos::Pendiente(aps, QStringLiteral("mnuGestAp"), QStringLiteral("&Localización y Gestión de Vehículos"), 6);
+    comandos::Agrega(aps, QStringLiteral("mnuGestAp"), QStringLiteral("&Localización y Gestión de Vehículos"), 6,
+                     [] { frmLocAparatos().Gestiona(); });
     QMenu* histAp = FichSubmenu(aps, QStringLiteral("mnuHistoriales"), QStringLiteral("&Historiales"), 6);
     comandos::Pendiente(histAp, QStringLiteral("mnuHistorialApa"), QStringLiteral("&Historial de reparaciones"), 6);
-    comandos::Pendiente(histAp, QStringLiteral("mnuHistReps"), QStringLiteral("Historial &de repuestos"), 6);
+    comandos::Agrega(histAp, QStringLiteral("mnuHistReps"), QStringLiteral("Historial &de repuestos"), 6,
+                     [] { frmHistorialRepu().Show(); });
     comandos::Pendiente(aps, QStringLiteral("mnuRevisiones"), QStringLiteral("&Revisiones"), 6);
     FichNombres(aps, QStringLiteral("mnuGestMar"), QStringLiteral("&Gestión de marcas de vehículos"), 6,
                 QStringLiteral("MarcaV"), QStringLiteral("Gestión de marcas de vehículos"));
@@ -162,8 +170,10 @@ void Informes(QMenuBar* bar) {
     // Lists: the locators sorted by a column.
     QMenu* listas = FichSubmenu(informes, QStringLiteral("mnuLists"), QStringLiteral("&Listados"), 7);
     QMenu* arts = FichSubmenu(listas, QStringLiteral("mnuListaArts"), QStringLiteral("&Artículos"), 7);
-    comandos::Pendiente(arts, QStringLiteral("mnuOrdCods"), QStringLiteral("&Orden por Códigos"), 7);
-    comandos::Pendiente(arts, QStringLiteral("mnuOrdConcs"), QStringLiteral("Orden por &Conceptos"), 7);
+    comandos::Agrega(arts, QStringLiteral("mnuOrdCods"), QStringLiteral("&Orden por Códigos"), 7,
+                     [] { frmLocArts().Entrar(QStringLiteral("CBarras"), 0, true); });
+    comandos::Agrega(arts, QStringLiteral("mnuOrdConcs"), QStringLiteral("Orden por &Conceptos"), 7,
+                     [] { frmLocArts().Entrar(QStringLiteral("Concepto"), 0, true); });
     QMenu* provs = FichSubmenu(listas, QStringLiteral("mnuListaProvs"), QStringLiteral("&Proveedores"), 7);
     QMenu* clis = FichSubmenu(listas, QStringLiteral("mnuListaClis"), QStringLiteral("&Clientes"), 7);
     QMenu* tecs = FichSubmenu(listas, QStringLiteral("mnuListTec"), QStringLiteral("&Técnicos"), 7);
@@ -180,7 +190,8 @@ void Informes(QMenuBar* bar) {
         const QString columnaProvs = columna == QStringLiteral("Nombre") ? QStringLiteral("Proveedor") : columna;
         comandos::Agrega(provs, QString::fromUtf8(o.provs), caption, 7,
                          [columnaProvs] { frmLocProveedores().Entrar(columnaProvs, 0, true); });
-        comandos::Pendiente(clis, QString::fromUtf8(o.clis), caption, 7);
+        comandos::Agrega(clis, QString::fromUtf8(o.clis), caption, 7,
+                         [columna] { frmLocClientes().Entrar(columna, 0, true); });
         comandos::Agrega(tecs, QString::fromUtf8(o.tecs), caption, 7,
                          [columna] { frmLocVendedores().Entrar(columna, 0); });
     }

@@ -8,6 +8,7 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Informes.h"
 #include "common/Basico_Perfil.h"
+#include "parties/frmSelImpClis.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
@@ -109,7 +110,6 @@ void FrmLocVendedores::Build(QWidget* top) {
     command4 = picture(QStringLiteral("Command4"), QStringLiteral("Aceptar\nF6"), 5040, 5220);
     command3 = picture(QStringLiteral("Command3"), QStringLiteral("Consultar"), 5040, 5220);
     auto* command5 = picture(QStringLiteral("Command5"), QStringLiteral("Salir\nEsc"), 7560, 5220);
-    command6->setEnabled(static_cast<bool>(ImprimeLista));
 
     QObject::connect(command1, &QPushButton::clicked, top, [this] { Busca_Tecnicos(); });
     QObject::connect(command2, &QPushButton::clicked, top, [this] { Borra_Tecnico(); });
@@ -180,7 +180,6 @@ void FrmLocVendedores::Activate() {
     // from the menus (or the other way round) still has its button.
     command3->setVisible(iMision == 0);
     command4->setVisible(iMision != 0);
-    command6->setEnabled(static_cast<bool>(ImprimeLista));
 }
 
 void FrmLocVendedores::Entrar(const QString& orden, int mision) {
@@ -382,10 +381,9 @@ int FrmLocVendedores::Prepara_Filtros() {
 
 void FrmLocVendedores::Imprime_Tecnicos() {
     Widget();
-    if (!ImprimeLista) return;
     print::Printer().SetScaleMode(print::vbTwips);
     const int n = Prepara_Filtros();
-    ImprimeLista(*grid_, n, Caption());
+    frmSelImpClis().Imprime(*grid_, QStringLiteral("Vendedores"), Caption(), n);
     if (grid_->Rows() < 2) grid_->SetRows(2);
     Selecciona_Primera();
     cmbNombre->setFocus();

@@ -10,7 +10,6 @@
 
 #include <QString>
 #include <QVariant>
-#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -41,15 +40,11 @@ public:
     void Borra_Tecnico();
     // Imprimir: the filter lines into Basico::Etiquetas_Filtro /
     // Valores_Filtro (name, town, province, phone, tax id; the street is not
-    // listed), then the list printer. Returns the number of filter lines.
+    // listed). Returns the number of filter lines.
     int Prepara_Filtros();
+    // The list printer "Impresión de Clientes" on the technicians found,
+    // whose details it reads from Vendedores.
     void Imprime_Tecnicos();
-
-    // The list printer (the one the client locator uses, reading the
-    // technicians' details from Vendedores): the grid, the number of filter
-    // lines and the title. While it is not set the "Imprimir" button is
-    // disabled.
-    std::function<void(ui::Grid& grid, int numParametros, const QString& cabecera)> ImprimeLista;
 
     ui::Grid* Grid() { Widget(); return grid_; }
     QComboBox* Nombre() { Widget(); return cmbNombre; }

@@ -5,6 +5,7 @@
 #include "common/Basico_Informes.h"
 #include "common/Basico_Sesion.h"
 #include "platform/ui/Dialogs.h"
+#include "parties/frmSelImpClis.h"
 #include "platform/ui/Grid.h"
 #include "shell/frmLocVendedores.h"
 #include "shell/frmVendedores.h"
@@ -175,7 +176,6 @@ TEST_F(LocTecnicos, DeletingAsksThenRemovesOnlyThatTechnician) {
 
 TEST_F(LocTecnicos, ThePrintoutListsTheFilledFiltersButTheStreet) {
     L().Entrar("Nombre", 0);
-    EXPECT_FALSE(L().Ctl<QPushButton>("Command6")->isEnabled());   // no list printer yet
     L().Calle()->setText("Calle");
     EXPECT_EQ(L().Prepara_Filtros(), 0);
     L().Poblacion()->setEditText("Burgos");
@@ -185,17 +185,26 @@ TEST_F(LocTecnicos, ThePrintoutListsTheFilledFiltersButTheStreet) {
     EXPECT_EQ(Basico::Valores_Filtro[1], "Burgos");
     EXPECT_EQ(Basico::Etiquetas_Filtro[2], "C.I.F./N.I.F.: ");
 
+    // The list printer gets the grid, the technicians' table, the caption
+    // and the filter lines, and lets the grid go when it closes.
+    QString tabla, cabecera;
     int lineas = -1;
-    QString cabecera;
-    L().ImprimeLista = [&](ui::Grid&, int n, const QString& c) { lineas = n; cabecera = c; };
-    L().Close();
-    L().Entrar("Nombre", 0);
-    ASSERT_TRUE(L().Ctl<QPushButton>("Command6")->isEnabled());
+    ui::Grid* grid = nullptr;
+    Dialogs::QueueModal([&](Form&) {
+        grid = frmSelImpClis().oGrid;
+        tabla = frmSelImpClis().Tabla;
+        cabecera = frmSelImpClis().Cabecera;
+        lineas = frmSelImpClis().Num_Parametros;
+    });
     L().Nombre()->setEditText("Ana");
+    L().Poblacion()->setEditText("");
+    L().Cif()->clear();
     L().Ctl<QPushButton>("Command6")->click();
-    EXPECT_EQ(lineas, 1);
+    EXPECT_EQ(grid, L().Grid());
+    EXPECT_EQ(tabla, "Vendedores");
     EXPECT_EQ(cabecera, "Localización de Técnicos");
-    L().ImprimeLista = nullptr;
+    EXPECT_EQ(lineas, 1);
+    EXPECT_EQ(frmSelImpClis().oGrid, nullptr);
 }
 
 }  // namespace

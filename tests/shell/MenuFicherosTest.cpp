@@ -5,6 +5,8 @@
 
 #include "common/Basico_Sesion.h"
 #include "common/frmCor.h"
+#include "catalogue/frmLocArts.h"
+#include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Comandos.h"
@@ -32,7 +34,7 @@ protected:
     }
     void TearDown() override {
         for (ui::Form* f : std::initializer_list<ui::Form*>{&frmCor(), &frmVendedores(), &frmLocVendedores(),
-                                                            &frmLocProveedores()})
+                                                            &frmLocProveedores(), &frmLocClientes(), &frmLocArts()})
             if (f->IsLoaded()) f->Close();
         bar_.reset();
         Basico::Perfil_Actual.clear();
@@ -51,13 +53,14 @@ TEST_F(MenuFicheros, ItemsCarryTheirCaptionsPositionsAndState) {
     const Case cases[] = {
         {"mnuFichGen", "&Ficheros generales", 0, true},
         {"mnuAltaArts", "Al&ta de Artículos", 5, true},
-        {"mnuLocArts", "&Localización de Artículos", 5, false},
+        {"mnuLocArts", "&Localización de Artículos", 5, true},
         {"mnuGestMarc", "Gestión de &Marcas", 5, true},
         {"mnuAltCli", "&Alta de Clientes", 6, true},
         {"mnuTiposC", "&Gestión de Tipos de clientes", 6, true},
         {"mnuAltaProvs", "&Alta de Proveedores", 5, true},
         {"mnuDeudProvs", "&Deudas a proveedores", 5, false},
-        {"mnuGestAp", "&Localización y Gestión de Vehículos", 6, false},
+        {"mnuGestAp", "&Localización y Gestión de Vehículos", 6, true},
+        {"mnuHistorialApa", "&Historial de reparaciones", 6, false},
         {"mnuloccerti", "&Localización de  Certificados", 6, false},
         {"mnualtavehioca", "A&lta de Vehículos", 0, false},
         {"mnucombu", "Gestión de combustibles", 0, true},
@@ -67,7 +70,7 @@ TEST_F(MenuFicheros, ItemsCarryTheirCaptionsPositionsAndState) {
         {"mnuMObra", "&Alta de tipos de mano de &Obra", 8, false},
         {"mnuListados", "&Informes", 7, true},
         {"mnuClisNombs", "Orden por &Nombres", 7, true},
-        {"mnuListaOrdNoms", "Orden por &Nombres", 7, false},
+        {"mnuListaOrdNoms", "Orden por &Nombres", 7, true},
         {"mnuListTecOrdProv", "Orden por &Provincia", 7, true},
         {"mnuEstComProv", "&Estadísticas de Facturas de compras", 7, false},
         {"mnuEstRepsSinCoste", "Estadísticas de reparaciones sin &coste", 7, false},
@@ -143,6 +146,20 @@ TEST_F(MenuFicheros, TechniciansItemsOpenTheRecordAndTheLocator) {
     EXPECT_EQ(frmLocVendedores().Orden, "Provincia");
     EXPECT_FALSE(frmLocVendedores().Ctl<QPushButton>("command2")->isHidden());
     EXPECT_FALSE(frmLocVendedores().Ctl<QPushButton>("Command3")->isHidden());
+}
+
+TEST_F(MenuFicheros, ReportListsOpenTheLocatorsSortedWithoutDeleteAndOpen) {
+    Item("mnuCliOrdPob")->trigger();
+    EXPECT_TRUE(frmLocClientes().IsVisible());
+    EXPECT_EQ(frmLocClientes().Orden, "Población");
+    EXPECT_EQ(frmLocClientes().iMision, 0);
+    EXPECT_TRUE(frmLocClientes().Ctl<QPushButton>("Command2")->isHidden());
+    Item("mnuOrdCods")->trigger();
+    EXPECT_TRUE(frmLocArts().IsVisible());
+    EXPECT_EQ(frmLocArts().Orden, "CBarras");
+    EXPECT_EQ(frmLocArts().iMision, 0);
+    Item("mnuLocCli")->trigger();
+    EXPECT_EQ(frmLocClientes().Orden, "Nombre");
 }
 
 TEST_F(MenuFicheros, SupplierListsHideDeleteAndOpen) {
