@@ -47,7 +47,7 @@ TEST_F(MainWindowTest, BareMainWindowOffersExitAndTheOutputList) {
     EXPECT_EQ(w->centralWidget()->findChild<QMdiArea*>(), MDIPrinc().MdiArea());
 
     const QList<QAction*> menus = w->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 4);
+    ASSERT_EQ(menus.size(), 6);   // with "&Informes", "&Utilidades" and "&Ayuda"
     EXPECT_EQ(menus.back()->text(), "&Salir");
     EXPECT_EQ(menus.back()->menu(), nullptr);
     ASSERT_NE(menus[0]->menu(), nullptr);
@@ -63,8 +63,14 @@ TEST_F(MainWindowTest, BareMainWindowOffersExitAndTheOutputList) {
     EXPECT_EQ(menus[2]->text(), "&Configuraciones");
     QStringList items;
     for (QAction* a : menus[2]->menu()->actions()) items << a->objectName() + "=" + a->text();
-    EXPECT_EQ(items, QStringList({"mnuConfGral=Configuraciones &Generales", "mnuEuro=&Monedas", "mnuserie=Series",
-                                  "mnuContadores=C&ontadores", "mnuPregsAlerts=&Preguntas y alertas"}));
+    EXPECT_EQ(items, QStringList({"mnuConfGral=Configuraciones &Generales", "mnuIvas=&Configurar Impuestos",
+                                  "mnuEuro=&Monedas", "mnuserie=Series", "mnuContadores=C&ontadores", "mnuasldf=",
+                                  "mnuconfimpvent=Configurar impresiones de &ventas y reparaciones",
+                                  "mnuGuiConfAlbCom=Configurar impresiones de &compras",
+                                  "mnuPantalla=&Fondo de pantalla", "mnuPersMenus=P&ersonalización de menús",
+                                  "mnuPregsAlerts=&Preguntas y alertas", "mnuPass=Pass&word"}));
+    EXPECT_EQ(menus[3]->text(), "&Utilidades");
+    EXPECT_EQ(menus[4]->text(), "&Ayuda");
 
     QWidget* bar = MDIPrinc().Picture2();
     ASSERT_NE(bar, nullptr);
