@@ -177,7 +177,7 @@ QWidget* FrmMDIPrinc::Crea_Contenedor_Moderno(QWidget* central) {
     auto* por = new BarrasPulsable(cont);
     por->setObjectName(QStringLiteral("lblImprimirPor"));
     por->setText(QStringLiteral("Pulse para cambiar de impresora:"));
-    por->setFont(mdDibujos::Fuente(QStringLiteral("Tahoma"), 12));
+    por->setFont(mdDibujos::Fuente(QStringLiteral("Tahoma"), 10));
     por->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     por->setWordWrap(true);
     por->setFrameShape(QFrame::Box);
@@ -465,8 +465,10 @@ void FrmMDIPrinc::Crea_Barra_Clasica() {
             label->setFont(fuente);
             BarrasColor(label, fondo, 0xFF0000);
             label->setGeometry(0, ui::twips(320), ui::twips(width), ui::twips(255));
+            label->show();
         }
         box->lower();
+        box->show();
         return box;
     };
     for (const BarrasCaja& c : kBarrasCajas) {
@@ -482,6 +484,7 @@ void FrmMDIPrinc::Crea_Barra_Clasica() {
             boton->setEnabled(mdDiseno::Opcion_Disponible(codigo));
             if (!tip.isEmpty()) boton->setToolTip(tip);
             ui::OnClick(boton, [codigo] { mdDiseno::Ejecuta_Opcion(codigo); });
+            boton->show();
         }
     }
     // The used-vehicle group: locator and new used vehicle, shown after the
@@ -496,6 +499,7 @@ void FrmMDIPrinc::Crea_Barra_Clasica() {
         boton->setToolTip(i == 0 ? QStringLiteral("Localización de vehículos de compra-venta")
                                  : QStringLiteral("Alta de vehículos de compra-venta"));
         boton->setEnabled(false);
+        boton->show();
     }
     cv->hide();
     Coloca_Barra_Clasica();

@@ -454,7 +454,7 @@ QPixmap DibMosaico(const Dibujo& d, bool pulsado) {
     DibIcono(p, QRectF(8, 5, W - 16, 40), d);
     // The caption along the lower edge, in up to three lines.
     QFont f = Fuente(QStringLiteral("Calibri"), 7);
-    f.setPixelSize(10);
+    f.setPixelSize(9);
     p.setFont(f);
     p.setPen(QColor(20, 20, 40));
     p.drawText(QRectF(2, 44, W - 4, H - 46), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, d.texto);
@@ -512,10 +512,13 @@ QPixmap DibPequenoPixmap(const Dibujo& d, int color) {
 }  // namespace
 
 QFont Fuente(const QString& familia, double puntos, bool negrita) {
-    QFont f;
+    // The nearest installed faces: a metric twin where there is one, else a
+    // condensed sans for the narrow faces and the plain sans for Verdana.
     QStringList familias{familia};
     if (familia == QLatin1String("Calibri")) familias << QStringLiteral("Carlito");
+    if (familia != QLatin1String("Verdana")) familias << QStringLiteral("DejaVu Sans Condensed");
     familias << QStringLiteral("DejaVu Sans") << QStringLiteral("Nimbus Sans") << QStringLiteral("Sans Serif");
+    QFont f;
     f.setFamilies(familias);
     f.setPointSizeF(puntos);
     f.setBold(negrita);
