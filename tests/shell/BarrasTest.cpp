@@ -82,6 +82,13 @@ protected:
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
     }
+    // A picture of the window for looking at it, when a folder is named.
+    static void Foto(Form& f, const char* nombre) {
+        const QImage imagen = f.Widget()->window()->grab().toImage();
+        EXPECT_FALSE(imagen.isNull());
+        if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS"))
+            imagen.save(QDir(qEnvironmentVariable("GARVENDO_SCREENSHOTS")).filePath(nombre));
+    }
     static void Clic(QWidget* w) {
         Pulsa(w, QEvent::MouseButtonPress);
         Pulsa(w, QEvent::MouseButtonRelease);
@@ -466,7 +473,10 @@ TEST_F(Barras, TheChooserIsAskedOnceAndWritesOnlyWhenAccepted) {
     FrmDiseno::Fija_Ancho_Pantalla(16000);
     // Esc: nothing written, the modern design for this start.
     bool preseleccion = false;
-    Dialogs::QueueModal([&](Form& f) { preseleccion = f.Ctl<QRadioButton>("Option1_0")->isChecked(); });
+    Dialogs::QueueModal([&](Form& f) {
+        preseleccion = f.Ctl<QRadioButton>("Option1_0")->isChecked();
+        Foto(f, "tipo_menus.png");
+    });
     EXPECT_TRUE(frmDiseno().Diseno_Moderno());
     EXPECT_TRUE(preseleccion);
     EXPECT_FALSE(QFile::exists(PathOf("conf_diseno.ini")));
@@ -550,6 +560,7 @@ TEST_F(Barras, TheSelectorChangesTheChoiceOnlyByAnEntrysName) {
         rojo = primero->palette().color(QPalette::WindowText).name();
         EXPECT_EQ(f.Ctl<QLabel>(QString("lblMenu_%1").arg(2 + print::InstalledPrinters().size()))->text(),
                   print::kPdfPrinterName);
+        Foto(f, "seleccion_impresora.png");
         Clic(f.Ctl<QLabel>("lblMenu_2"));
     });
     EXPECT_EQ(frmSelImpresora().Selecciona_Impresora("Vista Previa-Crear PDF"), "Envio EMail");
