@@ -2,8 +2,10 @@
 #include "shell/mdDiseno_Contratos.h"
 
 #include "catalogue/frmArts.h"
+#include "catalogue/frmLocArts.h"
 #include "common/frmCor.h"
 #include "parties/frmClientes.h"
+#include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
 #include "parties/frmProvs.h"
 #include "platform/files/Paths.h"
@@ -13,6 +15,7 @@
 #include "settings/frmContadores.h"
 #include "settings/frmMonedas.h"
 #include "settings/frmSeries.h"
+#include "workshop/frmLocAparatos.h"
 #include "shell/Comandos.h"
 
 #include <QHash>
@@ -73,7 +76,9 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
     };
     cmd(9, 5, nuevoArticulo);
     cmd(38, 5, nuevoArticulo);
-    espera({10, 39}, 5);        // frmLocArts
+    auto localizaArticulos = [] { frmLocArts().Entrar(QStringLiteral("Concepto"), 0); };
+    cmd(10, 5, localizaArticulos);
+    cmd(39, 5, localizaArticulos);
     espera({40}, 5);            // submenu "Artículos - Otros"
     cmd(47, 5, [] { frmProvs().Nuevo(); });
     cmd(48, 5, [] { frmLocProveedores().Entrar(QStringLiteral("Proveedor"), 0); });
@@ -87,8 +92,12 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
     };
     cmd(11, 6, nuevoCliente);
     cmd(44, 6, nuevoCliente);
-    espera({12, 45}, 6);        // frmLocClientes
-    espera({13, 41}, 6);        // frmLocAparatos
+    auto localizaClientes = [] { frmLocClientes().Entrar(QStringLiteral("Nombre"), 0); };
+    cmd(12, 6, localizaClientes);
+    cmd(45, 6, localizaClientes);
+    // The vehicle locator, modal.
+    cmd(13, 6, [] { frmLocAparatos().Gestiona(); });
+    cmd(41, 6, [] { frmLocAparatos().Gestiona(); });
     espera({43, 46}, 6);        // submenus "Vehículos - Otros", "Clientes - Deudas"
     espera({42}, 8);            // submenu "Gestión de flotas": fleet maintenance is administration
 

@@ -6,7 +6,10 @@
 #include "common/Basico_Perfil.h"
 #include "common/Basico_Sesion.h"
 #include "common/frmCor.h"
+#include "catalogue/frmLocArts.h"
+#include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
+#include "workshop/frmLocAparatos.h"
 #include "platform/files/TextFile.h"
 #include "platform/print/Printer.h"
 #include "platform/shell/Shell.h"
@@ -49,7 +52,8 @@ protected:
         shell::ClearRequests();
         for (Form* f : {static_cast<Form*>(&frmCor()), static_cast<Form*>(&frmConfGral()),
                         static_cast<Form*>(&frmSeries()), static_cast<Form*>(&frmMonedas()),
-                        static_cast<Form*>(&frmLocProveedores())})
+                        static_cast<Form*>(&frmLocProveedores()), static_cast<Form*>(&frmLocArts()),
+                        static_cast<Form*>(&frmLocClientes()), static_cast<Form*>(&frmLocAparatos())})
             if (f->IsLoaded()) f->Close();
         Arranque::TearDown();
     }
@@ -180,6 +184,16 @@ TEST_F(Barras, CodesOpenTheirWindowsOnlyWhenTheProfileAllows) {
     EXPECT_TRUE(frmMonedas().IsVisible());
     mdDiseno::Ejecuta_Opcion(48);
     EXPECT_TRUE(frmLocProveedores().IsVisible());
+    mdDiseno::Ejecuta_Opcion(39);
+    ASSERT_TRUE(frmLocArts().IsVisible());
+    EXPECT_EQ(frmLocArts().Orden, "Concepto");
+    EXPECT_EQ(frmLocArts().iMision, 0);
+    mdDiseno::Ejecuta_Opcion(12);
+    ASSERT_TRUE(frmLocClientes().IsVisible());
+    EXPECT_EQ(frmLocClientes().Orden, "Nombre");
+    Dialogs::ClearShown();
+    mdDiseno::Ejecuta_Opcion(41);   // the vehicle locator is modal
+    EXPECT_EQ(Dialogs::Shown().value(0).prompt, "frmLocAparatos") << Mensajes().join(" | ").toStdString();
 
     shell::ClearRequests();
     mdDiseno::Ejecuta_Opcion(77);   // no Dimeral.exe: nothing
