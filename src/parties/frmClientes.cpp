@@ -3,6 +3,7 @@
 // split bank account, and the buttons that open other windows.
 
 #include "parties/frmClientes.h"
+#include "workshop/frmLocAparatos.h"
 #include "parties/frmLocClientes.h"
 
 #include "common/Basico.h"
@@ -468,7 +469,7 @@ void FrmClientes::Vehiculos() {
         ui::MsgBox(QStringLiteral("Ha de seleccionar un cliente."), ui::vbExclamation, QStringLiteral("Atención"));
         return;
     }
-    // The vehicle locator opens here on the client's vehicles once it exists.
+    frmLocAparatos().Vehiculos_Cliente(txtNombre->text());
 }
 
 void FrmClientes::Cambia_Recargo() {

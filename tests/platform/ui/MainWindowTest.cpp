@@ -65,8 +65,15 @@ TEST_F(MainWindowTest, BareMainWindowOffersExitAndTheOutputList) {
     ASSERT_NE(conf->menu(), nullptr);
     QStringList items;
     for (QAction* a : conf->menu()->actions()) items << a->objectName() + "=" + a->text();
-    EXPECT_EQ(items, QStringList({"mnuConfGral=Configuraciones &Generales", "mnuEuro=&Monedas", "mnuserie=Series",
-                                  "mnuContadores=C&ontadores", "mnuPregsAlerts=&Preguntas y alertas"}));
+    EXPECT_EQ(items, QStringList({"mnuConfGral=Configuraciones &Generales", "mnuIvas=&Configurar Impuestos",
+                                  "mnuEuro=&Monedas", "mnuserie=Series", "mnuContadores=C&ontadores", "mnuasldf=",
+                                  "mnuconfimpvent=Configurar impresiones de &ventas y reparaciones",
+                                  "mnuGuiConfAlbCom=Configurar impresiones de &compras",
+                                  "mnuPantalla=&Fondo de pantalla", "mnuPersMenus=P&ersonalización de menús",
+                                  "mnuPregsAlerts=&Preguntas y alertas", "mnuPass=Pass&word"}));
+    const int iConf = captions.indexOf("&Configuraciones");
+    EXPECT_EQ(captions.value(iConf + 1), "&Utilidades");
+    EXPECT_EQ(captions.value(iConf + 2), "&Ayuda");
 
     QWidget* bar = MDIPrinc().Picture2();
     ASSERT_NE(bar, nullptr);
