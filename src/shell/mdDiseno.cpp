@@ -11,12 +11,14 @@
 #include "platform/files/Paths.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
+#include "settings/ConfiguraImpuestos.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmContadores.h"
 #include "settings/frmMonedas.h"
 #include "settings/frmSeries.h"
 #include "workshop/frmLocAparatos.h"
 #include "shell/Comandos.h"
+#include "shell/frmAcercaDe.h"
 
 #include <QHash>
 #include <functional>
@@ -119,7 +121,7 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
     cmd(66, 8, [] { frmSeries().Entrar(); });
     cmd(67, 8, [] { frmContadores().Show(); });
     espera({68}, 8);            // submenu "Configuración de Impresiones"
-    espera({69}, 8);            // MDIPrinc.Configura_Impuestos
+    cmd(69, 8, [] { Configura_Impuestos(); });   // rate editor or tax assistant, by country
     cmd(70, 8, [] {
         ui::WaitCursor wait;
         frmMonedas().Show();
@@ -146,7 +148,8 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
 
     // Help: open to everyone.
     cmd(84, 0, DisenoManual);
-    espera({85, 86}, 0);        // frmCon, frmAcercaDe
+    espera({85}, 0);            // frmCon
+    cmd(86, 0, [] { frmAcercaDe().ShowModal(); });
     return t;
 }
 

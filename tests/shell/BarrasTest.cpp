@@ -191,9 +191,14 @@ TEST_F(Barras, CodesOpenTheirWindowsOnlyWhenTheProfileAllows) {
     mdDiseno::Ejecuta_Opcion(12);
     ASSERT_TRUE(frmLocClientes().IsVisible());
     EXPECT_EQ(frmLocClientes().Orden, "Nombre");
-    Dialogs::ClearShown();
-    mdDiseno::Ejecuta_Opcion(41);   // the vehicle locator is modal
-    EXPECT_EQ(Dialogs::Shown().value(0).prompt, "frmLocAparatos") << Mensajes().join(" | ").toStdString();
+    // Modal windows: the vehicle locator, the about box, the tax settings
+    // (the tax assistant for Spain).
+    for (auto [codigo, ventana] : {std::pair{41, "frmLocAparatos"}, std::pair{86, "frmAcercaDe"},
+                                   std::pair{69, "frmAsistImpu"}}) {
+        Dialogs::ClearShown();
+        mdDiseno::Ejecuta_Opcion(codigo);
+        EXPECT_EQ(Dialogs::Shown().value(0).prompt, ventana) << codigo << " " << Mensajes().join(" | ").toStdString();
+    }
 
     shell::ClearRequests();
     mdDiseno::Ejecuta_Opcion(77);   // no Dimeral.exe: nothing
