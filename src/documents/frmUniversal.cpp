@@ -22,7 +22,6 @@
 
 GARVENDO_FORM_IMPL(FrmUniversal, frmUniversal)
 
-FrmTicket& frmTicket() { static FrmTicket f; return f; }
 FrmFactSer& frmFactSer() { static FrmFactSer f; return f; }
 FrmIFacSer& frmIFacSer() { static FrmIFacSer f; return f; }
 
@@ -444,6 +443,9 @@ void FrmUniversal::Build_Totales(QWidget* top) {
                                10380, 2640, 1335, 555);
     butEliminar->hide();
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
+    QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Finalizar(); });
+    QObject::connect(cmdOrigen, &QPushButton::clicked, top, [this] { Abre_Origen(); });
+    QObject::connect(cmdDestino, &QPushButton::clicked, top, [this] { Abre_Destino(); });
 }
 
 // ------------------------------------------------------------------ keys
@@ -463,6 +465,10 @@ bool FrmUniversal::KeyUp(int key, Qt::KeyboardModifiers) {
         QApplication::processEvents();
         Close();
         QApplication::processEvents();
+        return true;
+    }
+    if (key == Qt::Key_F6 && ReleaseArmedKey(key)) {
+        Finalizar();
         return true;
     }
     return false;

@@ -144,6 +144,37 @@ public:
     // not have is passed over. False when a statement failed.
     static bool Ordenes_Lineas_Ano(db::Database& base);
 
+    // ---- Finishing and saving ----
+    // Checks the document on screen and stores it (OK, F6, Enter in the
+    // payment box, the invoicing run): permission, number, something
+    // entered, date, pending line, print offer, party change, passed-on
+    // warning; a ticket goes to the sale-finishing window.
+    void Finalizar();
+    // Stores the document on screen in the database of its date's year, in
+    // one transaction: number, header, due dates, vehicle, labour, lines and
+    // stock, makes and counter. With boRestaurar a new document of the same
+    // kind follows. False (a Spanish message shown, nothing written, the
+    // document left as it was) when it could not be stored.
+    bool Aceptar(bool boRestaurar);
+    // Enters the entry row as a line of the grid.
+    void Introduce_Linea();
+    // Opens the document a link button names (the origin in the year where
+    // it was found); also the click of cmdOrigen and cmdDestino.
+    void Abre_Origen();
+    void Abre_Destino();
+
+private:
+    friend class DocumentSaveTest;
+    bool Comprueba_Cliente();
+    bool Confirma_Grabar_Pasado();
+    bool Graba_Documento(db::Database& base, int ano, long& numero);
+    bool Graba_Aparato(db::Database& base);
+    bool Graba_Lineas(db::Database& base, long numero, int corrector);
+    void Refresca_Parte(db::Database& base);
+    void Abre_Enlace(const QString& tipo, long numero, int ano);
+    int Ano_Origen = 0;   // year where the origin on cmdOrigen was found
+    bool finalizando_ = false;
+public:
 protected:
     void Build(QWidget* top) override;
     void Load() override;

@@ -259,6 +259,16 @@ bool Database::Rollback() {
     return ok;
 }
 
+bool Database::Attach(const QString& alias, const QString& path) {
+    if (!IsOpen()) { RaiseNotOpen(); return false; }
+    return d->Attach({sql::Attachment{alias, path}});
+}
+
+void Database::Detach(const QString& alias) {
+    if (!IsOpen()) return;
+    d->Detach({sql::Attachment{alias, QString()}});
+}
+
 bool Database::InTransaction() const { return d && d->IsOpen() && d->transDepth > 0; }
 
 void Database::Close() {

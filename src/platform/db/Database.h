@@ -95,6 +95,15 @@ public:
     bool Rollback();
     bool InTransaction() const;
 
+    // Joins another existing database file to this connection under `alias`
+    // (its tables are then reached by their own names when this file has no
+    // table of that name), so that one transaction writes to every file and
+    // commits them together. Not inside a transaction. False, with the error
+    // recorded, when the file is missing or cannot be joined.
+    bool Attach(const QString& alias, const QString& path);
+    // Separates a joined file (at the end of the transaction when one runs).
+    void Detach(const QString& alias);
+
     void Close();
 
     // Raw handle for the benchmark and the compactor only.
