@@ -92,7 +92,7 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     if (!Basico::Perfil_Permite(Basico::Perfil_Actual, compra ? 2 : 1))
         return refusa(compra ? QStringLiteral("No tiene permiso para grabar documentos de compra.")
                              : QStringLiteral("No tiene permiso para grabar documentos de venta."));
-    if (ID_Actual != -1 && !Basico::Perfil_Permite(Basico::Perfil_Actual, 10))
+    if (ID_Actual >= 0 && !Basico::Perfil_Permite(Basico::Perfil_Actual, 10))
         return refusa(QStringLiteral("No tiene permiso para variar o eliminar el presente documento."));
 
     const QDate fecha = GrabaFecha(txtFecha->text());
@@ -100,12 +100,12 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     const int Y = fecha.year();
     // A stored document stays in the year it was read from: moving it would
     // leave its old copy behind or overwrite a document of the other year.
-    if (ID_Actual != -1 && Y != Ano_Actual)
+    if (ID_Actual >= 0 && Y != Ano_Actual)
         return refusa(QStringLiteral("Un documento ya grabado no puede pasar a otro año. "
                                      "Corrija la fecha (año %1) antes de grabar.")
                           .arg(Ano_Actual));
     const double nValor = Basico::Val(txtNumero->text());
-    if (ID_Actual == -1 && (nValor < 1 || nValor > 2147483647.0))
+    if (ID_Actual < 0 && (nValor < 1 || nValor > 2147483647.0))
         return refusa(QStringLiteral("El número introducido no es válido."));
 
     const QString rutaAno = Basico::Ruta_Fichero(yearly::FileName(Y));
@@ -164,7 +164,7 @@ bool FrmUniversal::Graba_Documento(db::Database& base, int ano, long& numero) {
     // 1. The header row: the stored document's, or a new one under a free number.
     db::Recordset rs;
     bool nuevo = true;
-    if (ID_Actual != -1) {
+    if (ID_Actual >= 0) {
         rs = base.OpenRecordset(QStringLiteral("SELECT * FROM ") + gral + QStringLiteral(" WHERE Numero = ? AND Serie = ?"),
                                 {qint64(ID_Actual), s});
         if (!rs.IsOpen()) return GrabaFalla(QStringLiteral("No se puede leer la cabecera del documento."));
@@ -213,8 +213,8 @@ bool FrmUniversal::Graba_Documento(db::Database& base, int ano, long& numero) {
         pon("Cliente", parte);
         pon("CodCli", GrabaTexto(txtCodCli->text()));
         Refresca_Parte(base);
-    } else if (nuevo) {
-        pon("Cliente", QVariant());
+    } else {
+        pon("Cliente", QVariant());   // the client code is then left as it was
     }
     pon("Calle", GrabaTexto(Calle));
     pon("Población", GrabaTexto(Poblacion));

@@ -367,6 +367,39 @@ TEST_F(DocumentSaveTest, VehicleAndMakes) {
     EXPECT_EQ(ap("Tipo").toString(), "121000");
 }
 
+TEST_F(DocumentSaveTest, PartyDataBroughtUpToDate) {
+    Ventas("INSERT INTO Clientes (Codigo, Nombre, Calle, Tfno1, EMail, DNI, FacturarA) VALUES "
+           "('000001', 'Luisa Paz', 'Sol 1', '975', NULL, '111A', 'Seguros Norte')");
+    Ventas("INSERT INTO Proveedores (Proveedor, Calle, Cif) VALUES ('Recambios Soria', 'Polígono 4', 'B999')");
+    struct Case {
+        const char* kind;
+        const char* party;
+        const char* nombre;    // the party the window holds
+        const char* calle, *dni, *email, *facturarA;
+    };
+    const Case cases[] = {
+        {"Fact", "Luisa Paz", "", "Sol 1", "111A", "viejo@x.es", "Seguros Norte"},
+        {"Compras", "Recambios Soria", "", "Polígono 4", "B999", "viejo@x.es", "antes"},
+        {"Fact", "Luisa Paz", "Luisa Paz", "antes", "antes", "viejo@x.es", "antes"},   // same party: nothing read
+        {"Fact", "Nadie", "", "antes", "antes", "viejo@x.es", "antes"},                // not found: kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.party + "/" + c.nombre);
+        W().Abre_Tipo(c.kind);
+        Put("cmbClientes", c.party);
+        W().Nombre = c.nombre;
+        W().Calle = W().DNI = W().FacturarA = "antes";
+        W().EMail = "viejo@x.es";
+        ASSERT_TRUE(W().Aceptar(false));
+        const QString row = AnoValue(QString("SELECT Calle || '|' || DNI || '|' || EMail || '|' || FacturarA FROM Gral%1 "
+                                             "WHERE Numero = ?")
+                                         .arg(c.kind),
+                                     {Text("txtNumero").toLongLong()})
+                                .toString();
+        EXPECT_EQ(row, QString("%1|%2|%3|%4").arg(c.calle, c.dni, c.email, c.facturarA));
+    }
+}
+
 // A failure after some rows were written: nothing of the save stays, the
 // window keeps the document, no new document follows.
 TEST_F(DocumentSaveTest, AFailureMidSaveLeavesNothingWritten) {
