@@ -14,6 +14,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -205,6 +206,11 @@ void FrmArts::Prepara_Teclas(QWidget* top) {
         if (c.resalta) c.box->installEventFilter(resalte);
         c.box->installEventFilter(new ArtsNomTeclas(top, c.siguiente, c.limite, QString::fromUtf8(c.descartados)));
     }
+    // Pasted text as well never exceeds what the article's columns hold.
+    const std::pair<QComboBox*, int> anchos[] = {{marca, 100}, {familia, 50}, {subfamilia, 50}, {ubicacion, 100},
+                                                 {proveedor, 100}};
+    for (const auto& [box, ancho] : anchos)
+        if (box->lineEdit()) box->lineEdit()->setMaxLength(ancho);
     // Picking a family from its list offers that family's subfamilies;
     // typing one does not.
     QObject::connect(familia, &QComboBox::activated, top, [this] { Rellena_Subfamilias(); });

@@ -16,12 +16,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 GARVENDO_FORM_IMPL(FrmPeds, frmPeds)
 
@@ -42,6 +44,19 @@ QPushButton* PedsBoton(QWidget* parent, const QString& name, const QString& text
     b->setFixedSize(ui::twips(1320), ui::twips(540));
     return b;
 }
+
+// The concept column takes the grid's width left by the others whenever the
+// window is resized.
+class PedsAlRedimensionar : public QObject {
+public:
+    PedsAlRedimensionar(QObject* owner, std::function<void()> action) : QObject(owner), action_(std::move(action)) {}
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (ev->type() == QEvent::Resize) action_();
+        return false;
+    }
+private:
+    std::function<void()> action_;
+};
 
 }  // namespace
 
@@ -123,6 +138,9 @@ void FrmPeds::Build(QWidget* top) {
         Graba_Muestra_Al_Inicio();
         Close();
     });
+    Grid1->installEventFilter(new PedsAlRedimensionar(top, [this] {
+        if (Grid1) Grid1->SetColWidth(2, std::max(ui::toTwips(Grid1->width()) - 7200, 1200));
+    }));
     SetSize(9600, 6000);
 }
 

@@ -181,6 +181,12 @@ TEST_F(ArticleNames, EnterWalksTheBoxesAndTheLimitsHold) {
         Key(c, Qt::Key_Backspace);
         EXPECT_EQ(c->currentText().size(), l.max - 1) << l.box << ": deleting still works";
     }
+    // Pasted text stops at the width of the article's column.
+    for (const Limit& l : {Limit{"marca", 100}, Limit{"familia", 50}, Limit{"subfamilia", 50}}) {
+        List(l.box)->lineEdit()->clear();
+        List(l.box)->lineEdit()->insert(QString(120, u'y'));
+        EXPECT_EQ(List(l.box)->currentText().size(), l.max) << l.box;
+    }
     Box("concepto")->setFocus();
     Box("concepto")->clear();
     Type(Box("concepto"), "Aceite \"5W30\" 'largo'");
