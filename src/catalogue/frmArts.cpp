@@ -1,4 +1,5 @@
 #include "catalogue/frmArts.h"
+#include "settings/ConfiguraImpuestos.h"
 
 #include "catalogue/frmLocArts.h"
 #include "catalogue/frmOtrosProv.h"
@@ -984,6 +985,7 @@ void FrmArts::Elige_Tasa_Venta() {
 
 // The link to the tax settings: the tax lists are filled again afterwards.
 void FrmArts::Configura_Impuestos_Ficha() {
+    Configura_Impuestos();
     Rellena_Impuestos();
 }
 

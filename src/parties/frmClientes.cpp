@@ -3,6 +3,7 @@
 // split bank account, and the buttons that open other windows.
 
 #include "parties/frmClientes.h"
+#include "settings/frmAsistRec.h"
 #include "workshop/frmLocAparatos.h"
 #include "parties/frmLocClientes.h"
 
@@ -473,5 +474,7 @@ void FrmClientes::Vehiculos() {
 }
 
 void FrmClientes::Cambia_Recargo() {
-    if (chRecargo->isChecked() && boMostrado && AsistenteRecargo) AsistenteRecargo();
+    if (!chRecargo->isChecked() || !boMostrado) return;
+    if (AsistenteRecargo) AsistenteRecargo();
+    else frmAsistRec().Entrar(true);
 }

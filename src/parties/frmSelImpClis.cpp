@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/VbColor.h"
 #include "shell/MDIPrinc.h"

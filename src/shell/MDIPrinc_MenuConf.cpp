@@ -8,6 +8,7 @@
 #include "settings/frmMonedas.h"
 #include "settings/frmSeries.h"
 #include "shell/Comandos.h"
+#include "shell/frmPassword.h"
 #include "shell/MDIPrinc.h"
 #include "shell/MDIPrinc_Utilidades.h"
 #include "shell/frmAcercaDe.h"
@@ -90,8 +91,8 @@ void Configuraciones(QMenuBar* bar) {
                         kAdministracion);
     comandos::Agrega(conf, QStringLiteral("mnuPregsAlerts"), QStringLiteral("&Preguntas y alertas"), kAdministracion,
                      [] { frmConfPregs().ShowModal(); });
-    // The program password window is wired here when it is part of the program.
-    comandos::Pendiente(conf, QStringLiteral("mnuPass"), QStringLiteral("Pass&word"), kAdministracion);
+    comandos::Agrega(conf, QStringLiteral("mnuPass"), QStringLiteral("Pass&word"), kAdministracion,
+                     [] { frmPassword().Entrar(); });
 }
 
 void Utilidades(QMenuBar* bar) {

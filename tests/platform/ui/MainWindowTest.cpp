@@ -46,27 +46,36 @@ TEST_F(MainWindowTest, BareMainWindowOffersExitAndTheOutputList) {
     ASSERT_NE(MDIPrinc().MdiArea(), nullptr);
     EXPECT_EQ(w->centralWidget()->findChild<QMdiArea*>(), MDIPrinc().MdiArea());
 
+    // The document menus first, then the general files and the settings; "&Salir" last.
     const QList<QAction*> menus = w->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 5);   // with "&Utilidades" and "&Ayuda"
+    QStringList captions;
+    for (QAction* a : menus) captions << a->text();
+    ASSERT_GE(captions.size(), 6);
+    EXPECT_EQ(captions.mid(0, 6), QStringList({"&Ventas y Reparaciones", "&Compras", "C&aja y bancos",
+                                               "&Ficheros generales", "&Informes", "&Configuraciones"}));
+    EXPECT_TRUE(captions.contains("&Configuraciones"));
     EXPECT_EQ(menus.back()->text(), "&Salir");
     EXPECT_EQ(menus.back()->menu(), nullptr);
-    ASSERT_NE(menus[0]->menu(), nullptr);
-    EXPECT_EQ(menus[0]->text(), "&Ficheros generales");
+    QAction* fichGen = menus[3];
+    ASSERT_NE(fichGen->menu(), nullptr);
     QStringList submenus;
-    for (QAction* a : menus[0]->menu()->actions()) submenus << a->text();
-    EXPECT_EQ(submenus, QStringList({"&Artículos y repuestos", "Clie&ntes", "&Proveedores"}));
-    ASSERT_NE(menus[1]->menu(), nullptr);
-    EXPECT_EQ(menus[1]->text(), "&Configuraciones");
+    for (QAction* a : fichGen->menu()->actions()) submenus << a->text();
+    EXPECT_EQ(submenus, QStringList({"&Artículos y repuestos", "Clie&ntes", "&Proveedores", "&Vehículos",
+                                     "&Vehículos de ocasión", "&Mantenimiento de flotas", "&Técnicos",
+                                     "&Tipos de mano de obra"}));
+    QAction* conf = menus[captions.indexOf("&Configuraciones")];
+    ASSERT_NE(conf->menu(), nullptr);
     QStringList items;
-    for (QAction* a : menus[1]->menu()->actions()) items << a->objectName() + "=" + a->text();
+    for (QAction* a : conf->menu()->actions()) items << a->objectName() + "=" + a->text();
     EXPECT_EQ(items, QStringList({"mnuConfGral=Configuraciones &Generales", "mnuIvas=&Configurar Impuestos",
                                   "mnuEuro=&Monedas", "mnuserie=Series", "mnuContadores=C&ontadores", "mnuasldf=",
                                   "mnuconfimpvent=Configurar impresiones de &ventas y reparaciones",
                                   "mnuGuiConfAlbCom=Configurar impresiones de &compras",
                                   "mnuPantalla=&Fondo de pantalla", "mnuPersMenus=P&ersonalización de menús",
                                   "mnuPregsAlerts=&Preguntas y alertas", "mnuPass=Pass&word"}));
-    EXPECT_EQ(menus[2]->text(), "&Utilidades");
-    EXPECT_EQ(menus[3]->text(), "&Ayuda");
+    const int iConf = captions.indexOf("&Configuraciones");
+    EXPECT_EQ(captions.value(iConf + 1), "&Utilidades");
+    EXPECT_EQ(captions.value(iConf + 2), "&Ayuda");
 
     QWidget* bar = MDIPrinc().Picture2();
     ASSERT_NE(bar, nullptr);
@@ -188,7 +197,8 @@ TEST_F(MainWindowTest, LoadChecksTheDatabasesAndTheNewYearAndTheSettingsMenuReac
     EXPECT_EQ(Dialogs::Shown().value(0).prompt,
               "Se ha detectado el comienzo de un nuevo año. ¿Desea inicializar los contadores a cero?");
 
-    QMenu* conf2 = MDIPrinc().MainWindow()->menuBar()->actions()[1]->menu();
+    QMenu* conf2 = MDIPrinc().MainWindow()->menuBar()->findChild<QMenu*>("mnuConfiguraciones");
+    ASSERT_NE(conf2, nullptr);
     auto item = [conf2](const char* name) {
         for (QAction* a : conf2->actions())
             if (a->objectName() == name) return a;
