@@ -173,6 +173,15 @@ public:
     int Bind(sqlite3_stmt* st, int index, const Cell& c) const;
 
     bool HasCurrent() const { return at == On && !currentDeleted; }
+    // The stored cell of field `index` in the current row, when it can be
+    // read as it is (no edit under way, a current row read in full);
+    // nullptr sends the caller through Recordset::Field, which reports why.
+    const Cell* Stored(int index) const {
+        if (mode != None || pending || at != On || currentDeleted || wcur >= rows) return nullptr;
+        wanted[size_t(index)] = 1;
+        const Cell& c = At(wcur, index);
+        return c.type == Cell::Unread ? nullptr : &c;
+    }
     void EndEdit();
     bool RereadRow(qint64 rowid, std::vector<QVariant>& values);
 
@@ -230,6 +239,7 @@ public:
     // for so far: `wanted` marks them, `lean` is set while such a page is
     // read, `partial` while the window holds Unread cells.
     mutable std::vector<char> wanted;
+    std::vector<int> leanCols;  // the columns of a lean page, in the statement's order
     bool lean = false;
     bool leanable = false;  // a Table recordset whose column names are all distinct
     bool partial = false;
@@ -256,6 +266,9 @@ public:
 
     mutable QHash<QString, int> names;
     mutable int lastIndex = -1;
+    // Loops read the same fields in the same order: follows[f + 1] is the
+    // field read after field f last time (follows[0]: after none), -1 unknown.
+    mutable std::vector<int> follows;
     std::vector<int> rereadMap;  // recordset column -> column of SELECT * on the table
 
     QString criteriaText;
