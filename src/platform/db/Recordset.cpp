@@ -28,13 +28,25 @@ void NotOpenRecordset() { Err::Raise(errNotOpen, QStringLiteral("El Recordset no
 // RecordsetImpl
 
 namespace {
-// Pages: the first few rows, then pages that grow while a loop reads on.
+// Pages: the first few rows, then pages that grow while a loop reads on, up
+// to a size whose cells stay in the processor's cache while they are read.
 constexpr qint64 kFirstPage = 64;
 constexpr qint64 kFindPage = 16;
-constexpr qint64 kMaxPage = 4096;
+constexpr qint64 kMaxPage = 1024;
 // A criterion's matching row ids read at once (more: tested a page at a time).
 constexpr qint64 kMatchSet = 4096;
 
+}  // namespace
+
+namespace {
+// A text in a QVariant without copying it there (a copy of a QString costs
+// two atomic reference counts, per field of every row a loop reads).
+inline QVariant RecordsetTextVariant(QString&& text) {
+    const QString empty;  // copied without a reference count: it holds nothing
+    QVariant v(QMetaType::fromType<QString>(), &empty);
+    v.setValue(std::move(text));
+    return v;
+}
 }  // namespace
 
 RecordsetImpl::RecordsetImpl() = default;
@@ -46,7 +58,7 @@ QVariant RecordsetImpl::Raw(const Cell& c) const {
     switch (c.type) {
     case Cell::Int: return QVariant(c.i);
     case Cell::Real: return QVariant(c.d);
-    case Cell::Text: return QVariant(QString::fromUtf8(Bytes(c), int(c.len)));
+    case Cell::Text: return RecordsetTextVariant(QString::fromUtf8(Bytes(c), int(c.len)));
     case Cell::Blob: return QVariant(QByteArray(Bytes(c), int(c.len)));
     default: return QVariant();
     }
@@ -63,7 +75,7 @@ QVariant RecordsetImpl::Value(const Cell& c, Kind kind) const {
             text::DateParts p;
             if (text::ParseIso(Bytes(c), int(c.len), p)) return QVariant(p.toDateTime());
         }
-        return QVariant(QString::fromUtf8(Bytes(c), int(c.len)));
+        return RecordsetTextVariant(QString::fromUtf8(Bytes(c), int(c.len)));
     case Cell::Blob: return QVariant(QByteArray(Bytes(c), int(c.len)));
     default: return QVariant();
     }
