@@ -1,5 +1,7 @@
 #include "catalogue/frmArts.h"
+#include "settings/ConfiguraImpuestos.h"
 
+#include "catalogue/frmLocArts.h"
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Perfil.h"
@@ -10,12 +12,19 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/VbColor.h"
+#include "settings/MonedaActiva.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmContadores.h"
 #include "settings/frmImpuestos.h"
 #include "settings/frmMonedas.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPointer>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 GARVENDO_FORM_IMPL(FrmArts, frmArts)
@@ -131,6 +141,81 @@ QPushButton* ArtsBoton(QWidget* parent, const QString& name, const QString& text
     b->setToolTip(tip);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
+}
+
+// The price boxes: a typed "," becomes ".", Enter moves to the next box,
+// pale yellow while the box has the focus (its text is not selected).
+class ArtsCajaPrecio : public QObject {
+public:
+    ArtsCajaPrecio(QObject* owner, QWidget* siguiente) : QObject(owner), siguiente_(siguiente) {}
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        auto* box = qobject_cast<QLineEdit*>(o);
+        if (!box) return false;
+        switch (ev->type()) {
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(ev);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                if (siguiente_) siguiente_->setFocus();
+                return true;
+            }
+            if (k->text() == QStringLiteral(",")) {
+                box->insert(QStringLiteral("."));
+                return true;
+            }
+            return false;
+        }
+        case QEvent::FocusIn: ArtsFondo(box, Basico::kColorResalte); return false;
+        case QEvent::FocusOut: ArtsFondo(box, Basico::kColorNormal); return false;
+        default: return false;
+        }
+    }
+    static void ArtsFondo(QWidget* w, int bgr) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, ui::VbColor(bgr));
+        w->setPalette(p);
+    }
+private:
+    QPointer<QWidget> siguiente_;
+};
+
+// Enter in the sales tax list moves to the purchase base; a click on a link
+// label runs its action.
+class ArtsTeclaYClic : public QObject {
+public:
+    ArtsTeclaYClic(QObject* owner, std::function<void()> action, bool enter)
+        : QObject(owner), action_(std::move(action)), enter_(enter) {}
+    bool eventFilter(QObject* o, QEvent* ev) override {
+        if (enter_ && ev->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(ev);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                action_();
+                return true;
+            }
+        }
+        if (!enter_ && ev->type() == QEvent::MouseButtonRelease) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && w->isEnabled()) action_();
+            return true;
+        }
+        return false;
+    }
+private:
+    std::function<void()> action_;
+    bool enter_;
+};
+
+QLabel* ArtsEnlace(QWidget* parent, const QString& name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setCursor(Qt::PointingHandCursor);
+    QFont f = l->font();
+    f.setUnderline(true);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Active, QPalette::WindowText, ui::VbColor(0xC00000));
+    p.setColor(QPalette::Inactive, QPalette::WindowText, ui::VbColor(0xC00000));
+    l->setPalette(p);
+    return l;
 }
 
 }  // namespace
@@ -251,13 +336,16 @@ void FrmArts::Build(QWidget* top) {
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->setVisible(false);
-    auto* label5 = new QLabel(top);
-    label5->setObjectName(QStringLiteral("Label5"));
+    auto* label3 = ArtsEnlace(top, QStringLiteral("Label3"), QStringLiteral("Otros precios y proveedores"));
+    // The other suppliers of an article come with their own window.
+    label3->setEnabled(false);
+    auto* label5 = ArtsEnlace(top, QStringLiteral("Label5"), QString());
     chEspecifica = new QCheckBox(QStringLiteral("Especificar número de serie en ventas y compras"), top);
     chEspecifica->setObjectName(QStringLiteral("chEspecifica"));
     taxes->addWidget(lblImpVenta);
     taxes->addWidget(cmbImpVenta);
     taxes->addWidget(label5, 1);
+    taxes->addWidget(label3);
     main->addLayout(taxes);
     main->addWidget(chEspecifica);
 
@@ -276,9 +364,17 @@ void FrmArts::Build(QWidget* top) {
                          QStringLiteral("Borrar el artículo mostrado"));
     auto* cmd7 = ArtsBoton(picture1, QStringLiteral("Command7"), QStringLiteral("Salir"),
                            QStringLiteral("Salir sin grabar (Esc)"));
+    auto* cmd4 = ArtsBoton(picture1, QStringLiteral("Command4"), QStringLiteral("Localizar"),
+                           QStringLiteral("Localizar artículos"));
+    auto* cmd3 = ArtsBoton(picture1, QStringLiteral("Command3"), QStringLiteral("Calculadora"),
+                           QStringLiteral("Calculadora de precios"));
+    // The price calculator comes with its own window.
+    cmd3->setEnabled(false);
     bar->addWidget(cmdOK);
     bar->addWidget(Command6);
     bar->addWidget(Command5);
+    bar->addWidget(cmd4);
+    bar->addWidget(cmd3);
     bar->addStretch();
     bar->addWidget(cmd7);
     Command5->setVisible(false);
@@ -309,6 +405,15 @@ void FrmArts::Build(QWidget* top) {
     QObject::connect(PVP, &QLineEdit::textChanged, top, [this] { Calcula(PVP, pvpImp, cmbImpVenta, true); });
     QObject::connect(pvpImp, &QLineEdit::textChanged, top, [this] { Calcula(pvpImp, PVP, cmbImpVenta, false); });
     QObject::connect(cmbImpVenta, &QComboBox::currentIndexChanged, top, [this] { Elige_Tasa_Venta(); });
+    QObject::connect(cmd4, &QPushButton::clicked, top, [] { frmLocArts().Entrar(QStringLiteral("Concepto"), 0); });
+
+    puc->installEventFilter(new ArtsCajaPrecio(top, PVP));
+    pucimp->installEventFilter(new ArtsCajaPrecio(top, pvpImp));
+    PVP->installEventFilter(new ArtsCajaPrecio(top, actuales));
+    pvpImp->installEventFilter(new ArtsCajaPrecio(top, actuales));
+    cmbImpVenta->installEventFilter(Basico::Filtro_Resalte(top));
+    cmbImpVenta->installEventFilter(new ArtsTeclaYClic(top, [this] { puc->setFocus(); }, true));
+    label5->installEventFilter(new ArtsTeclaYClic(top, [this] { Configura_Impuestos_Ficha(); }, false));
 
     SetSize(9600, 7600);
 }
@@ -893,6 +998,87 @@ void FrmArts::Elige_Tasa_Venta() {
     Calcula(PVP, pvpImp, cmbImpVenta, true);
     Basico::Selecciona_Elemento(cmbImpCompra, cmbImpVenta->currentText());
     Calcula(puc, pucimp, cmbImpCompra, true);
+}
+
+// The link to the tax settings: the tax lists are filled again afterwards.
+void FrmArts::Configura_Impuestos_Ficha() {
+    Configura_Impuestos();
+    Rellena_Impuestos();
+}
+
+void FrmArts::ActualizaPrecios(int Corrector, int Opcion, double Porcentaje) {
+    Widget();
+    const double F = 1 + Porcentaje * 0.01;
+    // Both sources are read before either box of the pair is written; each
+    // write then runs that box's own rule on its partner.
+    auto par = [&](QLineEdit* base, QLineEdit* conImpuestos, const QLineEdit* desdeBase, const QLineEdit* desdeImp) {
+        const double nuevaBase = ArtsValor(desdeBase) * F;
+        const double nuevaConImp = ArtsValor(desdeImp) * F;
+        base->setText(ArtsImporteMoneda1(nuevaBase));
+        conImpuestos->setText(ArtsImporteMoneda1(nuevaConImp));
+    };
+    if (Corrector == 1 && Opcion == 1) {
+        par(PVP, pvpImp, PVP, pvpImp);
+    } else if (Corrector == 1 && Opcion == 0) {
+        par(PVP, pvpImp, puc, pucimp);
+    } else if (Corrector == -1 && Opcion == 1) {
+        par(puc, pucimp, puc, pucimp);
+    } else if (Corrector == 0) {
+        par(PVP, pvpImp, PVP, pvpImp);
+        par(puc, pucimp, puc, pucimp);
+    }
+}
+
+bool FrmArts::Revisa_Precios() {
+    // Each currency's columns with that currency's article decimals; a
+    // currency whose decimals cannot be read keeps its prices.
+    int decimales[2] = {-1, -1};
+    for (int m = 0; m < 2; ++m) {
+        QString item;
+        if (monedas::Lee_Decimales(QString::number(m + 1), false, item)) decimales[m] = monedas::Decimales(item);
+    }
+    db::Err::Clear();
+    if (decimales[0] < 0 && decimales[1] < 0) return false;
+    static const char* const columnas[4] = {"PUCMon1", "PVPMon1", "PUCMon2", "PVPMon2"};
+    db::Database ventas = db::Database::Open(ArtsVentasPath());
+    bool ok = ventas.IsOpen() && ventas.BeginTrans();
+    struct Cambio { qint64 fila; QVariant v[4]; };
+    QVector<Cambio> cambios;
+    if (ok) {
+        db::Recordset rs = ventas.OpenRecordset(
+            QStringLiteral("SELECT rowid, PUCMon1, PVPMon1, PUCMon2, PVPMon2 FROM Arts"));
+        ok = rs.IsOpen() && !db::Err::Failed();
+        for (; ok && !rs.Eof(); rs.MoveNext()) {
+            Cambio c{rs.Field(0).toLongLong(), {}};
+            bool cambia = false;
+            for (int i = 0; i < 4; ++i) {
+                const QVariant v = rs.Field(i + 1);
+                c.v[i] = v;
+                const int d = decimales[i / 2];
+                if (v.isNull() || d < 0) continue;
+                const double redondeado = monedas::Formatea(v.toDouble(), d).toDouble();
+                if (redondeado != v.toDouble()) {
+                    c.v[i] = redondeado;
+                    cambia = true;
+                }
+            }
+            if (cambia) cambios.append(c);
+        }
+        ok = ok && !db::Err::Failed();
+        rs.Close();
+    }
+    const QString update = QStringLiteral("UPDATE Arts SET %1 = ?, %2 = ?, %3 = ?, %4 = ? WHERE rowid = ?")
+                               .arg(QLatin1String(columnas[0]), QLatin1String(columnas[1]), QLatin1String(columnas[2]),
+                                    QLatin1String(columnas[3]));
+    for (int i = 0; ok && i < cambios.size(); ++i) {
+        const Cambio& c = cambios[i];
+        ok = ventas.Execute(update, {c.v[0], c.v[1], c.v[2], c.v[3], c.fila});
+    }
+    ok = ok && ventas.CommitTrans();
+    if (!ok && ventas.InTransaction()) ventas.Rollback();
+    ventas.Close();
+    db::Err::Clear();
+    return ok;
 }
 
 void FrmArts::Abre_Articulo(long CInt) {

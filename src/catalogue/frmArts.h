@@ -63,8 +63,15 @@ public:
     void Abre_Articulo(long CInt);
     // The highest numeric code that fits the automatic-code mask; 0 without mask.
     long Devuelve_Maximo_Codigo();
-    // Fills both tax lists from Tasas_Imp, the defaults selected.
+    // Fills both tax lists from Tasas_Imp, the defaults selected; the sales
+    // list and its label show only with several tax rates.
     void Rellena_Impuestos();
+    // The price calculator's four options on the price boxes of the article
+    // shown (the user still stores the card): (1, 1) raises the sale prices,
+    // (-1, 1) the purchase prices, (0, any) both, and (1, 0) sets the sale
+    // prices with a margin over the purchase prices; Porcentaje in percent.
+    // Any other pair changes nothing.
+    void ActualizaPrecios(int Corrector, int Opcion, double Porcentaje);
     // Reads the other suppliers of an article into the card's working list.
     void Lee_Otros_Proveedores(long CInt);
 
@@ -104,6 +111,12 @@ public:
     // The same, opening Ventas.mdb for the one change.
     bool Varia_Existencias(const QString& codigo, double Variacion);
 
+    // Brings the stored purchase and sale prices of every article to the
+    // article decimals of their currency (PUCMon1/PVPMon1 currency 1,
+    // PUCMon2/PVPMon2 currency 2); Null prices stay Null. One transaction.
+    // False when the file could not be read or written (nothing changed).
+    bool Revisa_Precios();
+
     // Schema step: the serial-number flag of articles and the serial number
     // of the article lines of the yearly databases of the last hundred years.
     // Runs without building the window; any number of times.
@@ -138,6 +151,7 @@ private:
     bool Graba_Otros_Proveedores(db::Database& ventas, long CInt);
     void Calcula(QLineEdit* from, QLineEdit* to, QComboBox* rate, bool withTax);
     void Elige_Tasa_Venta();
+    void Configura_Impuestos_Ficha();   // the link Label5
 
     long cintActual_ = 0;
     long numeroCodigo_ = 0;

@@ -1,15 +1,36 @@
 #pragma once
-// The document editor. So far its schema step on the line tables of the
-// yearly databases, and what the article card uses of it when it creates
-// the article of a document line: the document kind, the line grid, the
-// entry row's code combo, the party combo, the totals and the list refills.
+// The document editor: the one window in which every document kind is
+// opened, shown, numbered by series and laid out. Quotes ("Pres"), repair
+// orders ("Reps"), delivery notes ("Alb"), tickets ("Ticket"), invoices
+// ("Fact"), purchase orders ("Peds"), purchase delivery notes ("ACompra") and
+// purchase invoices ("Compras").
+//
+// The window is split by concern:
+//   frmUniversal.cpp              openers, controls, keys, kind captions
+//   frmUniversal_Carga.cpp        load, first activation, lists, clearing
+//   frmUniversal_Muestra.cpp      showing a new or stored document
+//   frmUniversal_Disposicion.cpp  layout of the party row, entry row, grid
+//                                 and totals panel
+//   frmUniversal_Numeracion.cpp   series and number box
+//   frmUniversal_Totales.cpp      entry row clearing, totals, labour lines
+//   frmUniversal_Esquema.cpp      the line-order schema step
+//
+// Public variables are the window's inputs and the state of the document
+// on screen; they keep their values while the window is closed.
 
 #include "platform/ui/Form.h"
 
+#include <QPointer>
 #include <QString>
 
+class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QWidget;
 namespace ui { class Grid; }
 namespace db { class Database; }
 
@@ -17,27 +38,100 @@ class FrmUniversal : public ui::Form {
 public:
     FrmUniversal();
 
-    // Kind code of the open document ("Pres", "Reps", "Alb", "Ticket",
-    // "Fact", "Peds", "ACompra", "Compras").
-    QString Nombre_Form;
+    // ---- Openers (what the menus, bars, locator and agenda call) ----
+
+    // A new document of a kind: closes the window (unsaved changes are
+    // dropped), opens it for the current year with ID_Actual -1 and shows a
+    // new document with the next number of the default series.
+    void Abre_Nuevo(const QString& nombreForm, int corrector, const QString& caption);
+    // The new document of a kind as the main window's menus and bars open it:
+    // the kind's sign and caption of the menus ("Reps" -> 1, "Orden de
+    // reparación"; "Pres" -> 0, "Presupuestos" ...). False for an unknown kind.
+    bool Abre_Tipo(const QString& nombreForm);
+    // A stored document (the document locator): closes the window, opens it
+    // for the year of the document without the breakdown sheet, selects the
+    // series and shows the document of that number (a new document when the
+    // number is not stored).
+    void Abre_Documento(const QString& nombreForm, int corrector, const QString& caption, int ano,
+                        const QString& serie, long numero);
+    // A new repair order filled with the client and vehicle of an appointment.
+    void Entrada_Taller(const QString& ClienteE, const QString& NIFE, const QString& CalleE,
+                        const QString& PoblacionE, const QString& ProvinciaE, const QString& CPostalE,
+                        const QString& TfnoE, const QString& MatriculaE, const QString& MotorE,
+                        const QString& MarcaE, const QString& ModeloE, const QString& TipoE,
+                        const QString& ChasisE, const QString& ColorE);
+
+    // ---- Inputs and state of the document ----
+
+    QString Nombre_Form;         // kind code
+    int Corrector = 1;           // stock and money sign: 1 sales, -1 purchases, 0 none
+    long ID_Actual = -1;         // -1 new, -2 new number keeping the content, else the number shown
+    int Ano_Actual = 0;          // year of the yearly database <yyyy>.mdb
+    bool Mostrando = false;      // True while Muestra runs
+    bool boActuaSerie = false;   // a series change renumbers the document
+    bool boEntra_Muestra = false;// guard: Muestra runs only its closing steps
+    bool ImpideMostrarAveria = false;
+    bool boImpreso = false;      // the document on screen was printed
+    bool boTicket = false;       // read by the profit and tax reports
+
+    // Party.
+    QString Nombre, DNI, Calle, Poblacion, Provincia, CPostal, Tfno, EMail, FacturarA;
+    // Vehicle: plate, kilometres at reception, make, model, engine, chassis, colour.
+    QString NSerie, Tipo, marca, Modelo, Motor, Chasis, Color;
+    // Repair: breakdown, repair, technician, state, delivery date "dd/mm/yyyy", insurer.
+    QString Descripcion, Reparacion, Tecnico, Estado, FEntrega, Aseguradora, Poliza, RefSiniestro,
+        FactAseguradora;
 
     // False for the sales kinds "Alb", "Pres", "Reps", "Fact" and "Ticket",
-    // True for every other code (the purchase kinds).
+    // True for every other code (exact, case counts).
     bool EsCompra(const QString& tipo) const;
+    // The window caption of a kind ("Facturas", "Orden de reparación" ...), "" for others.
+    static QString Titulo_Documento(const QString& tipo);
+    // The eight kind codes.
+    static bool Tipo_Conocido(const QString& tipo);
 
-    // The line grid: column 1 code, 3 quantity, 4 unit price, 5 discount
-    // (percent), 6 line total; row 0 is the header.
+    // ---- Showing, numbering, layout ----
+
+    // Shows the document that ID_Actual, Ano_Actual, Nombre_Form and the
+    // series name: -2 new number keeping the content, -1 a new document,
+    // else the stored document (a new one when the number is not stored).
+    void Muestra();
+    // Selects every item of the series list equal to Serie (the last one ends selected).
+    void Impon_Serie(const QString& Serie);
+    // The series in use: the text of the series list.
+    QString Serie() const;
+    void Cambia_Serie();
+    void Ajusta_Controles();
+    void Visualiza_Finales();
+    void Posicion_Grid();
+    void Limpia_Documento();
+    void Limpia_Linea();
+    void Colorea_Ventana();
+    void Actualiza_Cobrado();
+    void Foco_Cliente();
+    void Agrupa_Mano_Obra();
+    // True when the vehicle and breakdown sheet opens before the document
+    // (the kind is listed in Averia.ini; without the file only for "Reps").
+    bool Muestra_Datos_Averia_Primero();
+    // Opens the vehicle and breakdown sheet. So far it only gives an empty
+    // technician the logged-in one: the sheet itself comes with its window.
+    void Ventana_Averia(bool boConfirmar);
+
+    // The line grid: no fixed row, column 0 the line number, 1 code,
+    // 2 concept, 3 units, 4 unit price, 5 discount, 6 line total, 7 serial
+    // number, 8 tax rate; the last row is always empty.
     ui::Grid* Grid();
     // The entry row's code combo and the party combo.
     QComboBox* cmbCodigo();
     QComboBox* cmbClientes();
 
-    // Recomputes the document total shown (lblTotal) from the line totals.
+    // Recomputes the totals panel from the lines, the labour lines and the rates.
     void Actualiza_Final();
     // Refills the code and concept combos of the entry row from Arts.
     void Rellena_Articulos();
     // Refills the party combo: clients, or suppliers for purchase kinds.
     void Rellena_Clientes();
+    void Rellena_Tasas();
 
     // Schema step: the order column of the article and labour lines of every
     // yearly database from a hundred years back to a hundred years ahead;
@@ -52,6 +146,70 @@ public:
 
 protected:
     void Build(QWidget* top) override;
+    void Load() override;
+    bool QueryUnload() override;
+    void Activate() override;
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+
+private:
+    friend class FrmUniversalTest;
+
+    // Private state.
+    bool boActivado = false;
+    long iNumero_Anterior = 0;   // 32-bit: numbers above 32767 compare right
+    int iFila_Editada = -1;
+    bool boClick_Grid = false;
+    bool boRecalcula = false;
+    bool boVarios_Ivas = false;
+    int iOrigen_Linea = 0;
+    long lUltimo_Contador = 0;
+
+    // Pieces of the window's routines.
+    void Build_Cabecera(QWidget* top);
+    void Build_Entrada(QWidget* top);
+    void Build_Totales(QWidget* top);
+    void Rellena_Series();
+    void Muestra_Rotulo();
+    void Serie_Click();
+    void Selecciona_Serie(int index);
+    void Numero_GotFocus();
+    void Numero_LostFocus();
+    void Muestra_Nuevo();
+    void Muestra_Nuevo_Numero();
+    void Muestra_Guardado();
+    void Muestra_Enlace(const QString& envio);
+    void Muestra_Origen();
+    void Tasas_Panel(bool ivaAunOculto);
+    void Lee_Disposicion_Pagina();
+    void Lee_Disposicion_Serie();
+    void Rellena_Formas_Pago();
+    void Total_A_Pagar();
+    long Proximo_Numero();
+
+    // Controls (names as the window's routines use them).
+    QPointer<QLabel> Label1, Label2, Label3, Label4, Label7, Label8, Label9, Label11, Label12, Label27, lblSerie,
+        lblCProv, Label28;
+    QPointer<QLineEdit> txtNumero, txtFecha, txtCodCli, txtCProv;
+    QPointer<QComboBox> cmbSerie, cmbClientes_, cmbCodigo_, cmbConcepto, cmbTasa;
+    QPointer<QLineEdit> txtUds, txtPrecio, txtDto, txtTotal_Linea, txtSerie;
+    QPointer<QWidget> Picture3, Picture4, Picture5, Picture6, Picture7, Picture1, pctBarras;
+    QPointer<QPushButton> Command1, Command4, Command5, Command6, Command8;
+    QPointer<ui::Grid> Grid_;
+    // Totals panel.
+    QPointer<QFrame> Picture2;
+    QPointer<QListWidget> lstBase;
+    QPointer<QLineEdit> txtBase, txtPorcIva, txtImpIva, txtPorcRec, txtImpRec, txtPorcRet, txtImpRet, txtTotal,
+        txtFranquicia, txtTotPagar, txtDtoTotal, txtCCC, txtObservaciones;
+    QPointer<QComboBox> txtFPago;
+    QPointer<QLabel> Label5, Label6, Label10, Label13, Label14, Label15, Label16, Label17, Label18, Label19,
+        Label20, Label21, Label22, Label23, Label24, Label25, Label26, lblUds, lblMObra, lblPaso, lblNumPaso;
+    QPointer<QCheckBox> chCobro;
+    QPointer<QPushButton> Command3, Command11, cmdDestino, cmdOrigen, cmdOK, Command7, Command26, command2,
+        butRestaurar, butEliminar, Command12, Command9;
+
+    int colorRotulo_ = 0xFFFFFF;
+    bool cerrando_ = false;   // banner colour, never the vehicle's Color
 };
 
 GARVENDO_FORM(FrmUniversal, frmUniversal)

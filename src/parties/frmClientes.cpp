@@ -3,6 +3,9 @@
 // split bank account, and the buttons that open other windows.
 
 #include "parties/frmClientes.h"
+#include "settings/frmAsistRec.h"
+#include "workshop/frmLocAparatos.h"
+#include "parties/frmLocClientes.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -237,10 +240,8 @@ void FrmClientes::Build(QWidget* top) {
     auto* command7 = picture(QStringLiteral("Command7"), QStringLiteral("Salir\nEsc"),
                              QStringLiteral("Salir sin grabar (Esc)"), 7800);
 
-    // The client locator and the vehicle locator are opened from here once
-    // they exist; until then their buttons stay disabled.
-    command4->setEnabled(false);
-    command1->setEnabled(false);
+    // The vehicle locator is opened from here once it exists; until then
+    // its button stays disabled.
     command2->setEnabled(false);
     label5->setEnabled(static_cast<bool>(EditorTiposClientes));
 
@@ -252,6 +253,14 @@ void FrmClientes::Build(QWidget* top) {
         Muestra();
     });
     QObject::connect(command2, &QPushButton::clicked, top, [this] { Vehiculos(); });
+    // Localizar: the client locator on every client; the record reloads on
+    // the client chosen there.
+    QObject::connect(command4, &QPushButton::clicked, top, [] { frmLocClientes().Entrar(QStringLiteral("Nombre"), 0); });
+    // The party to invoice is picked in a locator opened for it alone.
+    QObject::connect(command1, &QPushButton::clicked, top, [] {
+        if (frmLocClientes().IsLoaded()) frmLocClientes().Close();
+        frmLocClientes().Entrar(QStringLiteral("Nombre"), 11);
+    });
     QObject::connect(chRecargo, &QCheckBox::clicked, top, [this] { Cambia_Recargo(); });
 
     // The link label acts on a click.
@@ -461,9 +470,11 @@ void FrmClientes::Vehiculos() {
         ui::MsgBox(QStringLiteral("Ha de seleccionar un cliente."), ui::vbExclamation, QStringLiteral("Atención"));
         return;
     }
-    // The vehicle locator opens here on the client's vehicles once it exists.
+    frmLocAparatos().Vehiculos_Cliente(txtNombre->text());
 }
 
 void FrmClientes::Cambia_Recargo() {
-    if (chRecargo->isChecked() && boMostrado && AsistenteRecargo) AsistenteRecargo();
+    if (!chRecargo->isChecked() || !boMostrado) return;
+    if (AsistenteRecargo) AsistenteRecargo();
+    else frmAsistRec().Entrar(true);
 }

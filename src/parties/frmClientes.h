@@ -96,7 +96,8 @@ public:
     // The permission profile of the technician at work (the login's; "" allows all);
     // position 6 governs saving and deleting clients.
     std::function<QString()> PerfilActual = [] { return Basico::Perfil_Actual; };
-    // Opens the surcharge assistant of the sales print layouts.
+    // Runs in place of the surcharge assistant of the sales print layouts
+    // when set (frmAsistRec otherwise).
     std::function<void()> AsistenteRecargo;
     // Opens the editor of the client types (table Tipos_Clientes).
     std::function<void()> EditorTiposClientes;

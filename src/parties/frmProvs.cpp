@@ -3,6 +3,7 @@
 // save and the delete with their checks, and the supplier lookups.
 
 #include "parties/frmProvs.h"
+#include "settings/frmAsistRec.h"
 
 #include "parties/frmLocProveedores.h"
 
@@ -235,7 +236,10 @@ void FrmProvs::Build(QWidget* top) {
         frmLocProveedores().Entrar(QStringLiteral("Proveedor"), 0);
     });
     QObject::connect(chRecargo, &QCheckBox::clicked, top, [this] {
-        if (chRecargo->isChecked() && boMostrado && AsistenteRecargo) AsistenteRecargo(0);
+        if (chRecargo->isChecked() && boMostrado) {
+            if (AsistenteRecargo) AsistenteRecargo(0);
+            else frmAsistRec().Entrar(false);
+        }
     });
 
     // Tab order: the Enter order, then the last purchase.

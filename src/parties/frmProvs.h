@@ -60,7 +60,8 @@ public:
     bool Existe_Proveedor(const QString& Nombre);
 
     // ---- Links to windows built elsewhere ----
-    // Opens the equivalence-surcharge assistant for purchases (0).
+    // Runs in place of the equivalence-surcharge assistant for purchases
+    // when set (frmAsistRec otherwise).
     std::function<void(int)> AsistenteRecargo;
 
 protected:

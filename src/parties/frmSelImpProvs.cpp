@@ -10,6 +10,8 @@
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "shell/MDIPrinc.h"
 

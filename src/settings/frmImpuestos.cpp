@@ -5,9 +5,6 @@
 #include "data/ValoresDefecto.h"
 #include "platform/db/Database.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
 #include <functional>
 #include <utility>
 #include <vector>
@@ -61,13 +58,6 @@ const char* const kTiposDocumento[] = {"Pres", "Alb", "Fact", "Reps", "Peds", "A
 
 }  // namespace
 
-FrmImpuestos::FrmImpuestos() : ui::Form(QStringLiteral("frmImpuestos"), false) {}
-
-void FrmImpuestos::Build(QWidget* top) {
-    SetCaption(QStringLiteral("Impuestos"));
-    SetSize(3990, 4950);
-    new QVBoxLayout(top);
-}
 
 double FrmImpuestos::Devuelve_Recargo_Segun_Iva(double Tasa) {
     const float t = static_cast<float>(Tasa);

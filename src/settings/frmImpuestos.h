@@ -4,6 +4,11 @@
 // the tax tables and the per-line rate columns. The lookups read Ventas.mdb
 // at every call and never show the window.
 //
+// The same window is the "Impuestos" editor (frmImpuestos_Editor.cpp): the
+// names of the two taxes and the list of rates, each with its surcharge and
+// its default flags for sales and purchases, edited in memory and written
+// back to both tables in one transaction on OK.
+//
 // Tables of Ventas.mdb:
 //   Nombres_Imp(Nombre VARCHAR(30), Indice INT)   1 main tax, 2 surcharge
 //   Tasas_Imp(Tasa1 SINGLE, Tasa2 SINGLE, PVentas INT, PCompras INT)
@@ -12,7 +17,11 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
 namespace db { class Database; }
 
 class FrmImpuestos : public ui::Form {
@@ -48,8 +57,54 @@ public:
     // and MObra and gives the default rate to every row without one.
     void Actualiza_Varios_Ivas();
 
+    // ---- The editor ----
+    // Reads both tables, fills the list and shows the window modally;
+    // returns when it has closed.
+    void Entrar();
+
+    // The entries being edited, 1-based (element 0 unused), in the order
+    // they were read; saved in this order. Line n of lstTasas shows entry n.
+    int Num_Tasas = 0;
+    QVector<double> Tasas1{0};
+    QVector<double> Tasas2{0};
+    QVector<double> Defecto_Ventas{0};
+    QVector<double> Defecto_Compras{0};
+    // The entry loaded into the fields for change; -1 while they hold a new one.
+    int Tasa_Editada = -1;
+
+    // The arrow (and Enter in a rate box): the typed pair becomes the entry
+    // under edit or a new entry at the end; a pair that another entry has
+    // already is refused ("Ya existe dicha tasa.").
+    void Introduce_Tasa();
+    // A click on line `fila` (0-based) of the list: asks whether to delete the
+    // entry; No loads it into the fields for change.
+    void Pulsa_Tasa(int fila);
+    // OK: offers to enter a rate typed and not entered, then saves.
+    void Acepta_Impuestos();
+    // Writes names and rates in one transaction and closes; a failure says
+    // so and keeps the window open with what it holds. True when saved.
+    bool Graba_Impuestos();
+    void Cierra_Sin_Grabar();
+
 protected:
     void Build(QWidget* top) override;
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+
+private:
+    void Lee_Impuestos();
+    void Rellena_Lista_Tasas();
+    void Limpia_Tasa();
+    void Quita_Defecto_Ventas();
+    void Quita_Defecto_Compras();
+
+    QLineEdit* txtNombre1 = nullptr;
+    QLineEdit* txtNombre2 = nullptr;
+    QLineEdit* txtTasa1 = nullptr;
+    QLineEdit* txtTasa2 = nullptr;
+    QCheckBox* chPVentas = nullptr;
+    QCheckBox* chPCompras = nullptr;
+    QListWidget* lstTasas = nullptr;
 };
 
 GARVENDO_FORM(FrmImpuestos, frmImpuestos)

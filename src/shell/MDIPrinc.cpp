@@ -157,11 +157,13 @@ void FrmMDIPrinc::Conecta_Servidor() {
 }
 
 bool FrmMDIPrinc::Comprueba_Acceso() {
+    // The program password (frmPidePassword, modal) sets Acceso_Permitido.
+    extern bool Pide_Password_Programa();
     Basico::Acceso_Permitido = false;
     if (!files::Exists(Basico::Ruta_Fichero(QStringLiteral("pass.bru"))))
         Basico::Acceso_Permitido = true;
     else
-        Pide_Password();
+        Pide_Password_Programa();
     if (Basico::Acceso_Permitido) return true;
     Basico::Termina_Programa();
     return false;

@@ -7,6 +7,8 @@
 #include "data/Upgrade.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Comandos.h"
+#include "workshop/frmLocAparatos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -370,6 +372,11 @@ void FrmAparato::Calcula_Revision_Kms() {
 }
 
 bool FrmAparato::Guarda_Vehiculo() {
+    if (!comandos::Permitido(6)) {
+        ui::MsgBox(QStringLiteral("El técnico actual no tiene permiso para grabar vehículos."), ui::vbExclamation,
+                   QStringLiteral("Atención"));
+        return false;
+    }
     aparatos::Ficha f;
     f.cliente = cmbClientes->currentText();
     f.nserie = txtNSerie->text();
@@ -400,6 +407,8 @@ bool FrmAparato::Guarda_Vehiculo() {
         return false;
     }
     Close();
+    // The locator that opened the record lists the vehicle as stored.
+    if (frmLocAparatos().IsLoaded()) frmLocAparatos().Localizar();
     return true;
 }
 

@@ -47,20 +47,30 @@ TEST_F(MainWindowTest, BareMainWindowOffersExitAndTheOutputList) {
     EXPECT_EQ(w->centralWidget()->findChild<QMdiArea*>(), MDIPrinc().MdiArea());
 
     const QList<QAction*> menus = w->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 6);   // with "&Informes", "&Utilidades" and "&Ayuda"
     EXPECT_EQ(menus.back()->text(), "&Salir");
     EXPECT_EQ(menus.back()->menu(), nullptr);
     ASSERT_NE(menus[0]->menu(), nullptr);
     EXPECT_EQ(menus[0]->text(), "&Ficheros generales");
     QStringList submenus;
     for (QAction* a : menus[0]->menu()->actions()) submenus << a->text();
-    EXPECT_EQ(submenus, QStringList({"&Artículos y repuestos", "Clie&ntes", "&Proveedores"}));
+    EXPECT_EQ(submenus, QStringList({"&Artículos y repuestos", "Clie&ntes", "&Proveedores", "&Vehículos",
+                                     "&Vehículos de ocasión", "&Mantenimiento de flotas", "&Técnicos",
+                                     "&Tipos de mano de obra"}));
     ASSERT_NE(menus[1]->menu(), nullptr);
-    EXPECT_EQ(menus[1]->text(), "&Configuraciones");
+    EXPECT_EQ(menus[1]->text(), "&Informes");
+    ASSERT_NE(menus[2]->menu(), nullptr);
+    EXPECT_EQ(menus[2]->text(), "&Configuraciones");
     QStringList items;
-    for (QAction* a : menus[1]->menu()->actions()) items << a->objectName() + "=" + a->text();
-    EXPECT_EQ(items, QStringList({"mnuConfGral=Configuraciones &Generales", "mnuEuro=&Monedas", "mnuserie=Series",
-                                  "mnuContadores=C&ontadores", "mnuPregsAlerts=&Preguntas y alertas"}));
+    for (QAction* a : menus[2]->menu()->actions()) items << a->objectName() + "=" + a->text();
+    EXPECT_EQ(items, QStringList({"mnuConfGral=Configuraciones &Generales", "mnuIvas=&Configurar Impuestos",
+                                  "mnuEuro=&Monedas", "mnuserie=Series", "mnuContadores=C&ontadores", "mnuasldf=",
+                                  "mnuconfimpvent=Configurar impresiones de &ventas y reparaciones",
+                                  "mnuGuiConfAlbCom=Configurar impresiones de &compras",
+                                  "mnuPantalla=&Fondo de pantalla", "mnuPersMenus=P&ersonalización de menús",
+                                  "mnuPregsAlerts=&Preguntas y alertas", "mnuPass=Pass&word"}));
+    EXPECT_EQ(menus[3]->text(), "&Utilidades");
+    EXPECT_EQ(menus[4]->text(), "&Ayuda");
 
     QWidget* bar = MDIPrinc().Picture2();
     ASSERT_NE(bar, nullptr);
@@ -182,7 +192,8 @@ TEST_F(MainWindowTest, LoadChecksTheDatabasesAndTheNewYearAndTheSettingsMenuReac
     EXPECT_EQ(Dialogs::Shown().value(0).prompt,
               "Se ha detectado el comienzo de un nuevo año. ¿Desea inicializar los contadores a cero?");
 
-    QMenu* conf2 = MDIPrinc().MainWindow()->menuBar()->actions()[1]->menu();
+    QMenu* conf2 = MDIPrinc().MainWindow()->menuBar()->findChild<QMenu*>("mnuConfiguraciones");
+    ASSERT_NE(conf2, nullptr);
     auto item = [conf2](const char* name) {
         for (QAction* a : conf2->actions())
             if (a->objectName() == name) return a;

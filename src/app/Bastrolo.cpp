@@ -1,0 +1,70 @@
+// Bastrolo: the backup and restore copier. Garvendo writes the instruction
+// file CopSec.ini in the program folder (line 1 the source folder, line 2
+// the destination) and starts this program there; it copies the source tree
+// into the destination and tells how it went. A path to another instruction
+// file may be given as the only argument.
+
+#include "platform/files/TextFile.h"
+#include "utilities/CopiaCarpeta.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+// CopSec.ini of the current folder, whatever the case of its name.
+QString BastroloInstrucciones() {
+    const QDir carpeta = QDir::current();
+    const QStringList nombres = carpeta.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& n : nombres)
+        if (n.compare(QLatin1String(copsec::kFichero), Qt::CaseInsensitive) == 0) return carpeta.filePath(n);
+    return carpeta.filePath(QLatin1String(copsec::kFichero));
+}
+
+bool BastroloConPantalla() {
+    const QString p = QGuiApplication::platformName();
+    return p != QLatin1String("offscreen") && p != QLatin1String("minimal");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Bastrolo"));
+    const QStringList args = app.arguments();
+    const QString fichero = args.size() > 1 ? args.at(1) : BastroloInstrucciones();
+
+    QString origen, destino, informe;
+    bool ok = false;
+    if (!copsec::Lee_Instrucciones(fichero, origen, destino)) {
+        informe = QStringLiteral("No se encuentran las instrucciones de la copia (") +
+                  QDir::toNativeSeparators(fichero) + QStringLiteral("): no se ha copiado nada.");
+    } else {
+        const copsec::Resultado r = copsec::Copia_Arbol(origen, destino);
+        ok = r.ok;
+        if (!r.error.isEmpty()) {
+            informe = r.error + QStringLiteral(". No se ha copiado nada.");
+        } else if (r.ok) {
+            informe = QStringLiteral("La copia se realizó con éxito: %1 ficheros copiados de %2 a %3.")
+                          .arg(r.copiados)
+                          .arg(QDir::toNativeSeparators(origen), QDir::toNativeSeparators(destino));
+        } else {
+            QStringList lista = r.fallidos.mid(0, 15);
+            if (r.fallidos.size() > 15) lista << QStringLiteral("...");
+            informe = QStringLiteral("La copia no se completó: %1 ficheros copiados, y no se pudieron copiar "
+                                     "(en uso o sin permiso) los siguientes, que quedan como estaban:\n")
+                          .arg(r.copiados) +
+                      lista.join(u'\n');
+        }
+    }
+    std::fputs(files::ToCp1252(informe + u'\n').constData(), ok ? stdout : stderr);
+    if (BastroloConPantalla())
+        QMessageBox::information(nullptr, QStringLiteral("Copia de seguridad"), informe);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,96 @@
+// Series and numbers: a new document proposes the counter of its kind and
+// series plus one; a change of series renumbers the document and reads that
+// series' page layout; a number typed into the number box opens the stored
+// document of that number or starts a new one.
+
+#include "documents/frmUniversal.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
+#include "data/ValoresDefecto.h"
+#include "data/YearlyFiles.h"
+#include "documents/frmUniversal_Geometria.h"
+#include "platform/db/Database.h"
+#include "platform/files/Paths.h"
+#include "printlayout/frmConfImp.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QtMath>
+
+void FrmUniversal::Impon_Serie(const QString& Serie) {
+    Widget();
+    if (!cmbSerie) return;
+    for (int i = 0; i < cmbSerie->count(); ++i)
+        if (cmbSerie->itemText(i) == Serie) Selecciona_Serie(i);
+}
+
+// A selection made by the program raises the series click as the user's does.
+void FrmUniversal::Selecciona_Serie(int index) {
+    {
+        const QSignalBlocker quieto(cmbSerie);
+        cmbSerie->setCurrentIndex(index);
+    }
+    Serie_Click();
+}
+
+void FrmUniversal::Serie_Click() {
+    Cambia_Serie();
+    if (!IsLoaded()) return;
+    Basico::Carga_Impuestos(Serie(), Corrector);
+    Tasas_Panel(false);
+    Visualiza_Finales();
+}
+
+void FrmUniversal::Cambia_Serie() {
+    if (!boActuaSerie) return;
+    frmu::PonTexto(txtNumero, QString::number(Proximo_Numero()));
+    ID_Actual = -1;
+    Lee_Disposicion_Serie();
+    Muestra();
+}
+
+// The page layout of the series, made from the kind's own layout when the
+// series has none yet. A ticket reads the template's values and makes no
+// file (its settings file bears the name a layout of its series would).
+void FrmUniversal::Lee_Disposicion_Serie() {
+    if (Nombre_Form == QLatin1String("Ticket")) {
+        frmConfImp().Lee_Configuraciones_Impresion(QStringLiteral("ModeloConfImp.ini"));
+        return;
+    }
+    frmConfImp().Fichero_Serie(QStringLiteral("ConfImp") + Nombre_Form + QStringLiteral(".ini"), Serie());
+    frmConfImp().Lee_Configuraciones_Impresion(frmConfImp().Fichero);
+}
+
+void FrmUniversal::Numero_GotFocus() {
+    iNumero_Anterior = long(qRound64(Basico::Val(txtNumero->text())));
+    Basico::Resalta_Control(txtNumero);
+}
+
+void FrmUniversal::Numero_LostFocus() {
+    if (!txtNumero || cerrando_) return;
+    const double valor = Basico::Val(txtNumero->text());
+    if (!Mostrando && !boEntra_Muestra && valor != double(iNumero_Anterior)) {
+        const long numero = long(qRound64(valor));
+        bool legible = false;
+        bool encontrado = false;
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(Ano_Actual)));
+        if (base.IsOpen() && Tipo_Conocido(Nombre_Form)) {
+            db::Err::Clear();
+            db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Numero FROM Gral") + Nombre_Form +
+                                                      QStringLiteral(" WHERE Numero = ? AND Serie = ?"),
+                                                  {valor, Serie()});
+            legible = rs.IsOpen() && !db::Err::Failed();
+            encontrado = legible && !rs.Eof();
+            rs.Close();
+        }
+        base.Close();
+        db::Err::Clear();
+        // An unreadable database is shown as if the number were there: the
+        // showing reports it and starts a new document.
+        ID_Actual = (encontrado || !legible) ? numero : -1;
+        Muestra();
+    }
+    Basico::Quita_Resalte(txtNumero);
+}

@@ -1,0 +1,286 @@
+#include "workshop/frmHistorialRepu.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
+#include "common/Basico_Informes.h"
+#include "data/YearlyFiles.h"
+#include "platform/db/Database.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "shell/MDIPrinc.h"
+#include "workshop/frmLocAparatos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+GARVENDO_FORM_IMPL(FrmHistorialRepu, frmHistorialRepu)
+
+namespace {
+
+void HistRepuPlace(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
+}
+
+// The kind code of the document kind chosen: "Reps", "Fact", "Alb"; "" for
+// anything else.
+QString HistRepuTipo(const QString& elegido) {
+    if (elegido == QStringLiteral("Reparaciones")) return QStringLiteral("Reps");
+    if (elegido == QStringLiteral("Facturas")) return QStringLiteral("Fact");
+    if (elegido == QStringLiteral("Albaranes")) return QStringLiteral("Alb");
+    return {};
+}
+
+QString HistRepuFecha(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString s = v.toString();
+    const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : s;
+}
+
+QString HistRepuTexto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace
+
+FrmHistorialRepu::FrmHistorialRepu() : ui::Form(QStringLiteral("frmHistorialRepu"), true) {}
+
+void FrmHistorialRepu::Build(QWidget* top) {
+    SetCaption(QStringLiteral("Historial de repuestos"));
+    SetSize(10260, 6255);
+    top->setObjectName(QStringLiteral("frmHistorialRepuTop"));
+    top->setStyleSheet(QStringLiteral("QWidget#frmHistorialRepuTop { background: #C0C0FF; }"));
+    QFont captionFont(QStringLiteral("Tahoma"));
+    captionFont.setPointSizeF(9);
+    captionFont.setBold(true);
+    QObject* focus = Basico::Filtro_Resalte(top);
+
+    auto* lbSerie = new QLabel(QStringLiteral("&Matrícula:"), top);
+    lbSerie->setFont(captionFont);
+    HistRepuPlace(lbSerie, 120, 180, 1200, 300);
+    txtSerie = new QComboBox(top);
+    txtSerie->setObjectName(QStringLiteral("txtSerie"));
+    txtSerie->setEditable(true);
+    txtSerie->setInsertPolicy(QComboBox::NoInsert);
+    txtSerie->installEventFilter(focus);
+    txtSerie->lineEdit()->installEventFilter(focus);
+    HistRepuPlace(txtSerie, 1320, 120, 2175, 360);
+    lbSerie->setBuddy(txtSerie);
+
+    auto* lbDoc = new QLabel(QStringLiteral("Ver los repuestos empleados en:"), top);
+    lbDoc->setFont(captionFont);
+    HistRepuPlace(lbDoc, 3600, 180, 3500, 300);
+    cmbDoc = new QComboBox(top);
+    cmbDoc->setObjectName(QStringLiteral("cmbDoc"));
+    cmbDoc->addItems({QStringLiteral("Reparaciones"), QStringLiteral("Facturas"), QStringLiteral("Albaranes")});
+    HistRepuPlace(cmbDoc, 7140, 120, 1700, 360);
+    lbDoc->setBuddy(cmbDoc);
+
+    auto button = [&](const QString& name, const QString& text, int left, int topT, int width) {
+        auto* b = new QPushButton(text, top);
+        b->setObjectName(name);
+        b->setFont(captionFont);
+        HistRepuPlace(b, left, topT, width, 510);
+        return b;
+    };
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("Buscar"), 8960, 60, 1180);
+
+    Grid = new ui::Grid(top);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    HistRepuPlace(Grid, 120, 720, 10020, 4680);
+
+    Command4 = button(QStringLiteral("Command4"), QStringLiteral("Localizar vehículo"), 120, 5580, 2200);
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Ver &historial de reparaciones"), 2440, 5580, 3200);
+    // The repair history of a vehicle is not part of the program yet.
+    Command3->setEnabled(false);
+    Command26 = button(QStringLiteral("Command26"), QStringLiteral("Imprimir"), 6960, 5580, 1500);
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("Salir (Esc)"), 8640, 5580, 1500);
+
+    QObject::connect(Command1, &QPushButton::clicked, top, [this] { Busca_Historial(); });
+    QObject::connect(Command26, &QPushButton::clicked, top, [this] { Imprime_Historial(); });
+    QObject::connect(Command2, &QPushButton::clicked, top, [this] { Close(); });
+    QObject::connect(Command4, &QPushButton::clicked, top, [] { frmLocAparatos().Gestiona(); });
+}
+
+void FrmHistorialRepu::Load() {
+    ui::WaitCursor wait;
+    Rellena_Matriculas();
+    Prepara_Grid();
+    Basico::Centra_Formulario(*this);
+}
+
+void FrmHistorialRepu::Activate() { txtSerie->setFocus(); }
+
+void FrmHistorialRepu::Unload() {
+    // The controls go with the window; the next opening builds them afresh.
+    txtSerie = cmbDoc = nullptr;
+    Grid = nullptr;
+    Command1 = Command26 = Command2 = Command3 = Command4 = nullptr;
+}
+
+void FrmHistorialRepu::Muestra_Matricula(const QString& matricula) {
+    Show();
+    txtSerie->setEditText(matricula);
+    if (!matricula.isEmpty()) Localizar();
+    Show();
+    txtSerie->setFocus();
+}
+
+void FrmHistorialRepu::Rellena_Matriculas() {
+    txtSerie->clear();
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb")));
+    if (base.IsOpen()) {
+        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"));
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+            if (!rs.Field(0).isNull()) txtSerie->addItem(rs.Field(0).toString());
+        rs.Close();
+        base.Close();
+    }
+    db::Err::Clear();
+    txtSerie->setCurrentIndex(-1);
+    txtSerie->setEditText(QString());
+}
+
+void FrmHistorialRepu::Prepara_Grid() {
+    Grid->SetRows(2);
+    Grid->SetCols(6);
+    Grid->SetFixedRows(1);
+    Grid->SetFixedCols(1);
+    Grid->Clear();
+    const char* const titulos[] = {"", "Fecha", "N.Doc", "Código", "Concepto", "Uds"};
+    for (int c = 0; c < 6; ++c) Grid->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
+    const int anchoGrid = ui::toTwips(Grid->width());
+    const int anchos[] = {300, 1300, 1300, 1300, std::max(300, anchoGrid - 5100), 600};
+    for (int c = 0; c < 6; ++c) Grid->SetColWidth(c, anchos[c]);
+    for (int c = 1; c <= 3; ++c) Grid->SetColAlignment(c, ui::flexAlignLeftCenter);
+    cmbDoc->setCurrentIndex(0);
+    Grid->SetRow(1);
+    Grid->SetCol(5);
+    Grid->SetColSel(1);
+}
+
+void FrmHistorialRepu::Busca_Historial() {
+    if (txtSerie->currentText().isEmpty()) {
+        ui::MsgBox(QStringLiteral("La matrícula es obligatoria."), ui::vbExclamation, QStringLiteral("Atención"));
+        txtSerie->setFocus();
+        return;
+    }
+    Localizar();
+}
+
+void FrmHistorialRepu::Localizar() {
+    Widget();
+    ui::WaitCursor wait;
+    const QString matricula = txtSerie->currentText();
+    SetCaption(QStringLiteral("Historial de repuestos vehículo: ") + matricula);
+    const QString tipo = HistRepuTipo(cmbDoc->currentText());
+    Grid->SetTextMatrix(0, 2, QStringLiteral("Num.") + tipo);
+    Grid->SetRows(1);
+    Grid->SetRows(2);
+
+    auto falla = [](const QString& descripcion) {
+        ui::MsgBox(descripcion, ui::vbExclamation, QStringLiteral("Atención"));
+    };
+    if (tipo.isEmpty()) {
+        falla(QStringLiteral("No se reconoce el tipo de documento elegido."));
+        return;
+    }
+    // A line belongs to the document of the same number and series; the
+    // headers are found by plate and the lines by number and series, both
+    // through their indexes.
+    const QString sql =
+        QStringLiteral("SELECT g.Fecha, g.Numero, d.CBarras, d.Concepto, d.Cantidad FROM Gral%1 AS g "
+                       "INNER JOIN Det%1 AS d ON d.Numero = g.Numero AND "
+                       "(d.Serie = g.Serie OR (d.Serie IS NULL AND g.Serie IS NULL)) "
+                       "WHERE g.NSerie = ? ORDER BY g.rowid, d.rowid")
+            .arg(tipo);
+    const int ano = QDate::currentDate().year();
+    const QList<yearly::File> ficheros = yearly::Existing(ano, ano - 1000);
+    int esperado = ano;
+    Grid->SetRedraw(false);
+    for (const yearly::File& f : ficheros) {
+        if (f.year != esperado) break;   // a gap ends the walk
+        --esperado;
+        db::Err::Clear();
+        db::Database base = db::Database::Open(f.path);
+        if (!base.IsOpen()) {
+            const QString d = db::Err::Description();
+            db::Err::Clear();
+            Grid->SetRedraw(true);
+            falla(d.isEmpty() ? QStringLiteral("No se puede abrir ") + yearly::FileName(f.year) : d);
+            return;
+        }
+        db::Recordset rs = base.OpenRecordset(sql, {matricula});
+        if (!rs.IsOpen()) {
+            const QString d = db::Err::Description();
+            base.Close();
+            db::Err::Clear();
+            Grid->SetRedraw(true);
+            falla(d);
+            return;
+        }
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int r = Grid->Rows() - 1;
+            Grid->SetRows(r + 2);
+            Grid->SetTextMatrix(r, 1, HistRepuFecha(rs.Field(0)));
+            Grid->SetTextMatrix(r, 2, HistRepuTexto(rs.Field(1)));
+            Grid->SetTextMatrix(r, 3, HistRepuTexto(rs.Field(2)));
+            Grid->SetTextMatrix(r, 4, HistRepuTexto(rs.Field(3)));
+            Grid->SetTextMatrix(r, 5, HistRepuTexto(rs.Field(4)));
+        }
+        rs.Close();
+        base.Close();
+    }
+    db::Err::Clear();
+    Grid->SetRedraw(true);
+    Grid->SetRow(Grid->Rows() - 1);
+    Grid->SetCol(5);
+    Grid->SetColSel(1);
+}
+
+void FrmHistorialRepu::Imprime_Historial() {
+    Widget();
+    const int fila = Grid->Row();
+    int pagina = 1;
+    MDIPrinc().Fija_Impresora();
+    print::PrinterObject& p = print::Printer();
+    p.SetScaleMode(print::vbTwips);
+    p.SetFontName(QStringLiteral("Courier New"));
+    p.SetFontBold(true);
+    p.SetFontSize(10);
+    const QString titulo = QStringLiteral("Garvendo - ") + Caption() + QStringLiteral(" - ") +
+                           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - Pág. ");
+    Basico::Imprime_Titulo(titulo + QString::number(pagina));
+    Basico::Imprime_Grid(pagina, *Grid, titulo);
+    if (fila > 0 && fila < Grid->Rows()) Grid->SetRow(fila);
+    Grid->SetCol(Grid->Cols() - 1);
+    Grid->SetColSel(1);
+    if (!p.EndDoc() && !p.ErrorText().isEmpty())
+        ui::MsgBox(p.ErrorText(), ui::vbExclamation, QStringLiteral("Atención"));
+}
+
+bool FrmHistorialRepu::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    // Enter acts at its release; the plate box must not take it meanwhile.
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
+bool FrmHistorialRepu::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (!ReleaseArmedKey(key)) return false;
+    if (key == Qt::Key_Escape) {
+        Close();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Busca_Historial();
+        return true;
+    }
+    return false;
+}

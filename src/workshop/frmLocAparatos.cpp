@@ -1,0 +1,447 @@
+// The vehicle locator: the window, its search, list, printing and export,
+// the openers' set-ups and the owner of a plate. The actions on the chosen
+// vehicle are in frmLocAparatos_Acciones.cpp.
+
+#include "workshop/frmLocAparatos.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
+#include "common/Basico_Exporta.h"
+#include "common/Basico_Informes.h"
+#include "common/frmFileOpen.h"
+#include "platform/db/Database.h"
+#include "platform/files/Paths.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "shell/MDIPrinc.h"
+#include "workshop/AparatoServicios.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStringList>
+#include <QVariantList>
+
+GARVENDO_FORM_IMPL(FrmLocAparatos, frmLocAparatos)
+
+namespace {
+
+void LocApPlace(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
+}
+
+// The columns of Aparatos in grid order (grid column = index + 1).
+const char* const kLocApCampos[] = {"Cliente", "NSerie", "Tipo", "Marca", "Modelo", "Motor", "Chasis",
+                                    "LimiteKms", "LimiteFecha", "KmsMes", "Revision", "CodRadio", "CodLlave",
+                                    "CodInmov", "Filtro", "Otros", "TRevision", "FITV", "Color", "Fabricacion",
+                                    "Potencia", "Matriculacion"};
+
+QStringList LocApLista(const QString& fichero, const QString& sql, bool sinVacios) {
+    QStringList out;
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(fichero));
+    if (base.IsOpen()) {
+        db::Recordset rs = base.OpenRecordset(sql);
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+            const QVariant v = rs.Field(0);
+            if (v.isNull() || (sinVacios && v.toString().isEmpty())) continue;
+            out << v.toString();
+        }
+        rs.Close();
+        base.Close();
+    }
+    db::Err::Clear();
+    return out;
+}
+
+}  // namespace
+
+FrmLocAparatos::FrmLocAparatos() : ui::Form(QStringLiteral("frmLocAparatos"), false) {}
+
+// ------------------------------------------------------------------ openers
+
+void FrmLocAparatos::Gestiona() { ShowModal(); }
+
+void FrmLocAparatos::Vehiculos_Cliente(const QString& cliente) {
+    Widget();
+    cmbClientes->setEditText(cliente);
+    Localizar();
+    ShowModal();
+}
+
+void FrmLocAparatos::Selecciona_Certificado() {
+    iMision = QStringLiteral("1");
+    Widget();
+    cmdOK->show();
+    Command8->hide();
+    ShowModal();
+}
+
+void FrmLocAparatos::Selecciona_Cliente(const QString& cliente, const QString& mision) {
+    Widget();
+    cmbClientes->setEditText(cliente);
+    cmdOK->show();
+    Localizar_Silencioso();
+    Picture1->show();
+    for (QPushButton* b : {Command1, command2, Command3, Command4, Command5}) b->hide();
+    cmdOK->move(command2->pos());
+    cmdOK->show();
+    Command8->hide();
+    butEliminar->hide();
+    iMision = mision;
+    ShowModal();
+}
+
+// ------------------------------------------------------------------ building
+
+void FrmLocAparatos::Build(QWidget* top) {
+    SetCaption(QStringLiteral("Localización y gestión de vehículos"));
+    SetSize(11850, 5745);
+    top->setObjectName(QStringLiteral("frmLocAparatosTop"));
+    top->setStyleSheet(QStringLiteral("QWidget#frmLocAparatosTop { background: #C0C0FF; }"));
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPointSizeF(9.75);
+    QFont captionFont(QStringLiteral("Tahoma"));
+    captionFont.setPointSizeF(9);
+    captionFont.setBold(true);
+    QObject* focus = Basico::Filtro_Resalte(top);
+
+    auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
+        auto* l = new QLabel(text, top);
+        l->setFont(captionFont);
+        l->setBuddy(buddy);
+        LocApPlace(l, left, topT, width, 255);
+        return l;
+    };
+    auto combo = [&](const QString& name, int left, int topT, int width, const char* colour) {
+        auto* c = new QComboBox(top);
+        c->setObjectName(name);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setFont(verdana);
+        c->setStyleSheet(QStringLiteral("QComboBox { color: %1; }").arg(QLatin1String(colour)));
+        c->installEventFilter(focus);
+        c->lineEdit()->installEventFilter(focus);
+        LocApPlace(c, left, topT, width, 360);
+        return c;
+    };
+    cmbClientes = combo(QStringLiteral("cmbClientes"), 2280, 240, 4695, "#0000C0");
+    label(QStringLiteral("&Cliente:"), cmbClientes, 2280, 0, 2000);
+    txtSerie = combo(QStringLiteral("txtSerie"), 7080, 240, 2055, "#0000FF");
+    label(QStringLiteral("&Matrícula:"), txtSerie, 7080, 0, 2000);
+    txtmarca = combo(QStringLiteral("txtmarca"), 2280, 840, 2295, "#0000FF");
+    label(QStringLiteral("&Marca:"), txtmarca, 2280, 600, 2000);
+    txtModelo = new QLineEdit(top);
+    txtModelo->setObjectName(QStringLiteral("txtModelo"));
+    txtModelo->setFont(verdana);
+    txtModelo->setStyleSheet(QStringLiteral("QLineEdit { color: #0000FF; }"));
+    txtModelo->installEventFilter(focus);
+    LocApPlace(txtModelo, 4680, 840, 2175, 360);
+    label(QStringLiteral("M&odelo:"), txtModelo, 4680, 600, 2000);
+    txtColor = new QLineEdit(top);
+    txtColor->setObjectName(QStringLiteral("txtColor"));
+    txtColor->setFont(verdana);
+    LocApPlace(txtColor, 7080, 840, 2055, 360);
+    label(QStringLiteral("Color:"), txtColor, 7080, 600, 2000);
+
+    auto picture = [&](const QString& name, const QString& text, int left, int topT) {
+        auto* b = new QPushButton(text, top);
+        b->setObjectName(name);
+        b->setFont(captionFont);
+        LocApPlace(b, left, topT, 1590, 510);
+        return b;
+    };
+    Command1 = picture(QStringLiteral("Command1"), QStringLiteral("Localizar"), 5160, 1290);
+
+    auto* panel = new QFrame(top);
+    panel->setObjectName(QStringLiteral("Picture1"));
+    panel->setFrameShape(QFrame::Box);
+    panel->setStyleSheet(QStringLiteral("QFrame#Picture1 { background: #FFFFC0; }"));
+    LocApPlace(panel, 120, 1290, 11655, 555);
+    Label3 = new QLabel(QStringLiteral("Existen varios vehículos para dicho cliente, seleccione el que corresponda."), panel);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setFont(captionFont);
+    Label3->setAlignment(Qt::AlignCenter);
+    LocApPlace(Label3, 0, 0, 11655, 555);
+    panel->hide();
+    Picture1 = panel;
+
+    Grid = new ui::Grid(top);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setFont(verdana);
+    Grid->setStyleSheet(QStringLiteral("QTableWidget { color: #0000FF; selection-background-color: #FFFF80; "
+                                       "selection-color: #0000FF; }"));
+    LocApPlace(Grid, 120, 1920, 11655, 3180);
+
+    txtKms = new QLineEdit(Grid->viewport());
+    txtKms->setObjectName(QStringLiteral("txtKms"));
+    txtKms->setFont(verdana);
+    txtKms->setStyleSheet(QStringLiteral("QLineEdit { color: #0000FF; }"));
+    txtKms->hide();
+
+    butEliminar = picture(QStringLiteral("butEliminar"), QStringLiteral("Borrar"), 120, 5160);
+    Command5 = picture(QStringLiteral("Command5"), QStringLiteral("Modificar"), 1800, 5160);
+    Command4 = picture(QStringLiteral("Command4"), QStringLiteral("Nuevo"), 3480, 5160);
+    Command26 = picture(QStringLiteral("Command26"), QStringLiteral("Imprimir"), 5160, 5160);
+    Command8 = picture(QStringLiteral("Command8"), QStringLiteral("Exportar"), 6840, 5160);
+    cmdOK = picture(QStringLiteral("cmdOK"), QStringLiteral("Aceptar"), 6840, 5160);
+    cmdOK->hide();
+    Command3 = picture(QStringLiteral("Command3"), QStringLiteral("Historial"), 8520, 5160);
+    // The repair history of a vehicle is not part of the program yet.
+    Command3->setEnabled(false);
+    command2 = picture(QStringLiteral("command2"), QStringLiteral("Salir (Esc)"), 10200, 5160);
+
+    QObject::connect(Command1, &QPushButton::clicked, top, [this] { Localizar(); });
+    QObject::connect(Command26, &QPushButton::clicked, top, [this] { Imprime_Vehiculos(); });
+    QObject::connect(Command8, &QPushButton::clicked, top, [this] { Exporta_Vehiculos(); });
+    QObject::connect(command2, &QPushButton::clicked, top, [this] { Close(); });
+    QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Acepta_Vehiculo(); });
+    QObject::connect(Command5, &QPushButton::clicked, top, [this] { Modifica_Vehiculo(); });
+    QObject::connect(Command4, &QPushButton::clicked, top, [this] { Nuevo_Vehiculo(); });
+    QObject::connect(butEliminar, &QPushButton::clicked, top, [this] {
+        Elimina_Vehiculo();
+        QCoreApplication::processEvents();
+        Localizar();
+    });
+    QObject::connect(Grid, &ui::Grid::Click, top, [this] { Situa_Caja_Kms(true); });
+    QObject::connect(Grid, &ui::Grid::DblClick, top, [this] {
+        Cierra_Caja_Kms();
+        if (long(Basico::Val(iMision)) == 1) Pasa_Vehiculo_Certificado();
+        else Modifica_Vehiculo();
+    });
+    // The box belongs to the row it was opened over: any other way of
+    // changing the current row closes it without storing.
+    QObject::connect(Grid, &ui::Grid::RowColChange, top, [this] {
+        if (boEditaKms && !moviendoKms && Grid->Row() != filaKms) Cierra_Caja_Kms();
+    });
+    auto follow = [this] { if (boEditaKms) Situa_Caja_Kms(false); };
+    QObject::connect(Grid->verticalScrollBar(), &QScrollBar::valueChanged, top, follow);
+    QObject::connect(Grid->horizontalScrollBar(), &QScrollBar::valueChanged, top, follow);
+
+    const QList<QWidget*> order = {cmbClientes, txtSerie, txtmarca, txtModelo, txtColor, Command1, Grid};
+    for (int i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void FrmLocAparatos::Load() {
+    ui::WaitCursor wait;
+    Basico::Centra_Formulario(*this);
+    Formatea_Grid();
+    Carga_Clientes();
+    Carga_Marcas();
+    Carga_Matriculas();
+    Localizar();
+    boEditaKms = false;
+    cmbClientes->setFocus();
+}
+
+void FrmLocAparatos::Unload() {
+    iMision.clear();
+    boEditaKms = false;
+    filaKms = -1;
+    // The controls go with the window; the next opening builds them afresh.
+    Grid = nullptr;
+    cmbClientes = txtSerie = txtmarca = nullptr;
+    txtModelo = txtColor = txtKms = nullptr;
+    Picture1 = nullptr;
+    Label3 = nullptr;
+    Command1 = butEliminar = Command5 = Command4 = Command26 = Command8 = cmdOK = Command3 = command2 = nullptr;
+}
+
+void FrmLocAparatos::Carga_Clientes() {
+    cmbClientes->clear();
+    cmbClientes->addItems(LocApLista(QStringLiteral("Ventas.mdb"), QStringLiteral("Select Nombre From Clientes Order by Nombre"), false));
+    cmbClientes->setCurrentIndex(-1);
+    cmbClientes->setEditText(QString());
+}
+
+void FrmLocAparatos::Carga_Marcas() {
+    txtmarca->clear();
+    txtmarca->addItems(LocApLista(QStringLiteral("Ventas.mdb"), QStringLiteral("select nombre from marcaV order by nombre"), true));
+    txtmarca->setCurrentIndex(-1);
+    txtmarca->setEditText(QString());
+}
+
+void FrmLocAparatos::Carga_Matriculas() {
+    txtSerie->clear();
+    txtSerie->addItems(LocApLista(QStringLiteral("Aparatos.mdb"), QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"), false));
+    txtSerie->setCurrentIndex(-1);
+    txtSerie->setEditText(QString());
+}
+
+// ------------------------------------------------------------------ search
+
+void FrmLocAparatos::Localizar() { Busca(false); }
+void FrmLocAparatos::Localizar_Silencioso() { Busca(true); }
+
+void FrmLocAparatos::Busca(bool silencioso) {
+    Widget();
+    ui::WaitCursor wait;
+    Cierra_Caja_Kms();
+    QStringList condiciones;
+    QVariantList params;
+    auto empieza = [&](const QString& campo, const QString& texto) {
+        if (texto.isEmpty()) return;
+        condiciones << campo + QStringLiteral(" Like ?");
+        params << texto + QStringLiteral("*");
+    };
+    empieza(QStringLiteral("Cliente"), cmbClientes->currentText());
+    if (!txtSerie->currentText().isEmpty()) {
+        condiciones << QStringLiteral("NSerie = ?");
+        params << txtSerie->currentText();
+    }
+    empieza(QStringLiteral("Marca"), txtmarca->currentText());
+    empieza(QStringLiteral("Modelo"), txtModelo->text());
+    empieza(QStringLiteral("Color"), txtColor->text());
+    QStringList campos;
+    for (const char* c : kLocApCampos) campos << QString::fromLatin1(c);
+    const QString sql = QStringLiteral("Select ") + campos.join(QStringLiteral(", ")) +
+                        QStringLiteral(", rowid AS Clave From Aparatos") +
+                        (condiciones.isEmpty() ? QString() : QStringLiteral(" Where ") + condiciones.join(QStringLiteral(" And "))) +
+                        QStringLiteral(" ORDER BY Cliente");
+
+    Grid->SetRedraw(false);
+    Grid->SetRows(1);
+    db::Err::Clear();
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb")));
+    if (base.IsOpen()) {
+        db::Recordset rs = base.OpenRecordset(sql, params);
+        if (rs.IsOpen()) {
+            Grid->SetRows(1 + int(rs.RecordCount()));
+            int r = 1;
+            for (; !rs.Eof() && r < Grid->Rows(); rs.MoveNext(), ++r) {
+                for (int c = 0; c < 22; ++c) {
+                    const QVariant v = rs.Field(c);
+                    if (!v.isNull()) Grid->SetTextMatrix(r, c + 1, v.toString());
+                }
+                Grid->SetTextMatrix(r, kColClave, rs.Field(22).toString());
+            }
+            Grid->SetRows(r);
+        }
+        rs.Close();
+        base.Close();
+    }
+    db::Err::Clear();
+    Grid->SetRedraw(true);
+    if (!silencioso) QCoreApplication::processEvents();
+    Formatea_Grid();
+}
+
+void FrmLocAparatos::Formatea_Grid() {
+    Grid->SetCols(kColumnas);
+    Grid->SetFixedCols(1);
+    Grid->SetFixedRows(1);
+    for (int c = 0; c < kColumnas; ++c) {
+        const bool visible = c <= 7 || c == 19;
+        Grid->SetColWidth(c, c == 0 ? 300 : c == 1 ? 3000 : visible ? 1450 : 0);
+    }
+    const char* const titulos[] = {"", "Cliente", "Matrícula", "Kms.", "Marca", "Modelo", "Motor", "Chasis"};
+    for (int c = 0; c <= 7; ++c) Grid->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
+    Grid->SetTextMatrix(0, 19, QStringLiteral("Color"));
+    Basico::Alinea_Columnas(*Grid);
+    if (Grid->Rows() > 1) {
+        Grid->SetRow(1);
+        Grid->SetCol(1);
+        Grid->SetColSel(kColumnas - 1);
+    }
+}
+
+QString FrmLocAparatos::Devuelve_Cliente_Segun_Serie(const QString& Serie) {
+    return aparatos::Cliente_Segun_Serie(Serie);
+}
+
+// ------------------------------------------------------------------ print and export
+
+void FrmLocAparatos::Imprime_Vehiculos() {
+    Widget();
+    MDIPrinc().Fija_Impresora();
+    const int fila = Grid->Row();
+    int pagina = 1;
+    print::PrinterObject& p = print::Printer();
+    p.SetScaleMode(print::vbTwips);
+    p.SetFontName(QStringLiteral("Courier New"));
+    p.SetFontBold(true);
+    p.SetFontSize(10);
+    const QString titulo = QStringLiteral("Garvendo - ") + Caption() + QStringLiteral(" - ") +
+                           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - Pág. ");
+    Basico::Imprime_Titulo(titulo + QString::number(pagina));
+    Imprime_Filtros();
+    Basico::Imprime_Grid(pagina, *Grid, titulo);
+    if (fila > 0 && fila < Grid->Rows()) {
+        Grid->SetRow(fila);
+        Grid->SetCol(kColumnas - 1);
+        Grid->SetColSel(1);
+    }
+    if (!p.EndDoc() && !p.ErrorText().isEmpty())
+        ui::MsgBox(p.ErrorText(), ui::vbExclamation, QStringLiteral("Atención"));
+}
+
+void FrmLocAparatos::Imprime_Filtros() {
+    print::PrinterObject& p = print::Printer();
+    const struct { const char* etiqueta; QString valor; } filtros[] = {
+        {"Cliente: ", cmbClientes->currentText()}, {"Matrícula: ", txtSerie->currentText()},
+        {"Marca: ", txtmarca->currentText()},      {"Modelo: ", txtModelo->text()},
+        {"Color: ", txtColor->text()}};
+    bool primero = true;
+    for (const auto& f : filtros) {
+        const bool cliente = primero;
+        primero = false;
+        if (f.valor.isEmpty()) continue;
+        if (!cliente) p.Print();
+        const QString etiqueta = QString::fromUtf8(f.etiqueta);
+        const double y = p.CurrentY();
+        p.SetFontBold(true);
+        p.SetCurrentX(1000);
+        p.PrintInline(etiqueta);
+        const double ancho = p.TextWidth(etiqueta);
+        p.SetFontBold(false);
+        p.SetCurrentY(y);
+        p.SetCurrentX(1000 + ancho);
+        p.Print(f.valor);
+    }
+    p.SetFontBold(false);
+}
+
+void FrmLocAparatos::Exporta_Vehiculos() {
+    Widget();
+    if (Basico::Exporta_Excel(*Grid)) return;
+    const QString fichero = frmFileOpen().Devuelve_Fichero(files::ProgramFolder());
+    if (!fichero.isEmpty()) Basico::Exporta_Texto(QString(), *Grid, fichero);
+}
+
+// ------------------------------------------------------------------ keys
+
+bool FrmLocAparatos::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    // The arrows in the kilometre box act at their release; the grid must
+    // not move its row meanwhile.
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && txtKms && Widget()->focusWidget() == txtKms) return true;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    QWidget* w = Widget()->focusWidget();
+    auto in = [w](QWidget* box) { return box && w && (w == box || box->isAncestorOf(w)); };
+    if (in(txtKms)) { Graba_Kms(0); return true; }
+    if (in(cmbClientes)) { txtSerie->setFocus(); return true; }
+    if (in(txtSerie)) { txtmarca->setFocus(); return true; }
+    if (in(txtmarca)) { txtModelo->setFocus(); return true; }
+    if (in(txtModelo)) { Localizar(); return true; }
+    return in(txtColor);
+}
+
+bool FrmLocAparatos::KeyUp(int key, Qt::KeyboardModifiers mods) {
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && boEditaKms && Widget()->focusWidget() == txtKms) {
+        Graba_Kms(key == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+    if (key == Qt::Key_Escape && ReleaseArmedKey(key)) {
+        Close();
+        return true;
+    }
+    (void)mods;
+    return false;
+}
