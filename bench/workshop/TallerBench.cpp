@@ -207,14 +207,15 @@ void FirstSave() {
         p.waitForFinished(-1);
         return p.readAllStandardOutput().trimmed().toDouble();
     };
+    // Eleven pairs: a process's start varies more than a loop does.
     std::vector<double> a, b;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 11; ++i) {
         a.push_back(child("capa"));
         b.push_back(child("sqlite"));
     }
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
-    Report("primer guardado del proceso (abrir + buscar + Update)", {a[3], b[3]}, 1.5);
+    Report("primer guardado del proceso (abrir + buscar + Update)", {a[5], b[5]}, 1.5);
 }
 
 void Memory() {
