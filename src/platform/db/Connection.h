@@ -14,6 +14,7 @@
 #include <list>
 #include <string>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 struct sqlite3;
@@ -116,19 +117,44 @@ class Criteria;
 
 // One stored value of a recordset row. Texts and blobs live as bytes in
 // the recordset's arena and become QString/QByteArray only when read.
+// `Cell()` is a Null cell; a cell declared without it, or added to a
+// CellVector, holds nothing defined until it is written.
 struct Cell {
     // Unread: a column left out of a page read on by a loop (see
     // RecordsetImpl::lean); it is read before anything looks at it.
     enum Type : uint8_t { Null, Int, Real, Text, Blob, Unread };
-    Type type = Null;
-    uint32_t len = 0;  // bytes (Text, Blob)
+    Type type;
+    uint32_t len;  // bytes (Text, Blob)
     union {
         qint64 i;
         double d;
         quint64 off;  // into the arena (Text, Blob)
     };
-    Cell() : i(0) {}
 };
+static_assert(std::is_trivially_default_constructible_v<Cell> && Cell::Null == 0);
+
+// The cells of a window grow without being cleared first: ReadRow writes
+// every cell of the rows it adds (a page is read again and again in a loop,
+// and clearing it each time cost as much as reading it).
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using CellVector = std::vector<Cell, UninitializedAllocator<Cell>>;
 
 class RecordsetImpl {
 public:
@@ -227,7 +253,7 @@ public:
 
     std::vector<Column> cols;
     // The window: rows held in memory, consecutive in the recordset's order.
-    std::vector<Cell> cells;  // row after row
+    CellVector cells;  // row after row
     std::string arena;
     std::vector<qint64> rowids;  // row ids of the window rows (updatable)
     qint64 rows = 0;             // rows in the window
@@ -240,6 +266,7 @@ public:
     // read, `partial` while the window holds Unread cells.
     mutable std::vector<char> wanted;
     std::vector<int> leanCols;  // the columns of a lean page, in the statement's order
+    std::vector<int> leanSkip;  // and those it leaves Unread
     bool lean = false;
     bool leanable = false;  // a Table recordset whose column names are all distinct
     bool partial = false;

@@ -144,15 +144,14 @@ bool RecordsetImpl::ReadRow(sqlite3_stmt* st, int visible) {
     // In a lean page the cells of the columns left out are made Unread as
     // they are added, and only the statement's columns are visited.
     const size_t base = size_t(rows) * size_t(visible);
-    if (cells.size() < base + size_t(visible)) {
-        Cell fill;
-        if (lean) fill.type = Cell::Unread;
-        cells.resize(std::max(base + size_t(visible), cells.size() * 2), fill);
-    }
+    if (cells.size() < base + size_t(visible)) cells.resize(std::max(base + size_t(visible), cells.size() * 2));
     Cell* const row = cells.data() + base;
     const int* const pick = lean ? leanCols.data() : nullptr;
     const int n = lean ? int(leanCols.size()) : visible;
-    if (n < visible) partial = true;
+    if (lean) {
+        for (const int c : leanSkip) row[c] = Cell{Cell::Unread, 0, {0}};
+        if (!leanSkip.empty()) partial = true;
+    }
     for (int k = 0; k < n; ++k) {
         Cell* const cell = row + (pick ? pick[k] : k);
         sqlite3_value* v = sqlite3_column_value(st, k);
@@ -160,10 +159,12 @@ bool RecordsetImpl::ReadRow(sqlite3_stmt* st, int visible) {
         switch (type) {
         case SQLITE_INTEGER:
             cell->type = Cell::Int;
+            cell->len = 0;
             cell->i = sqlite3_value_int64(v);
             break;
         case SQLITE_FLOAT:
             cell->type = Cell::Real;
+            cell->len = 0;
             cell->d = sqlite3_value_double(v);
             break;
         case SQLITE_TEXT:
@@ -181,7 +182,7 @@ bool RecordsetImpl::ReadRow(sqlite3_stmt* st, int visible) {
             break;
         }
         default:
-            cell->type = Cell::Null;
+            *cell = Cell();
             break;
         }
     }
@@ -290,10 +291,13 @@ int RecordsetImpl::FetchTable(qint64 from, int step, qint64 limit, qint64 offset
     QString q = QStringLiteral("SELECT ");
     if (lean) {
         leanCols.clear();
+        leanSkip.clear();
         for (size_t c = 0; c < cols.size(); ++c)
             if (wanted[c]) {
                 q += sql::QuoteIdent(cols[c].name) + QStringLiteral(", ");
                 leanCols.push_back(int(c));
+            } else {
+                leanSkip.push_back(int(c));
             }
         q += QStringLiteral("rowid");
     } else {
@@ -342,7 +346,7 @@ bool RecordsetImpl::FetchKeys(qint64 first, qint64 count) {
     // query's condition (changed here) is read from the table itself, one
     // deleted meanwhile shows empty.
     const size_t n = cols.size();
-    std::vector<Cell> ordered(size_t(count) * n);
+    CellVector ordered(size_t(count) * n);
     std::vector<char> have(size_t(count), 0);
     for (qint64 r = 0; r < rows; ++r) {
         const auto it = slot.constFind(rowids[size_t(r)]);
