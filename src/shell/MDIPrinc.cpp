@@ -1,4 +1,7 @@
 #include "shell/MDIPrinc.h"
+#include "documents/Banderas_Documento.h"
+#include "documents/frmUniversal.h"
+#include "shell/frmLogo.h"
 #include "shell/Comandos.h"
 #include "shell/MDIPrinc_Menus.h"
 #include "workshop/AparatoServicios.h"
@@ -24,6 +27,8 @@
 #include "settings/frmMonedas2.h"
 #include "settings/frmPais.h"
 #include "settings/frmSeries.h"
+#include "shell/frmDiseno.h"
+#include <QElapsedTimer>
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,6 +74,9 @@ void FrmMDIPrinc::Build(QWidget* top) {
 
     // The menu bar, in the order the user meets it.
     QMenuBar* bar0 = window->menuBar();
+    mdMenus::Ventas(bar0);
+    mdMenus::Compras(bar0);
+    mdMenus::Caja(bar0);
     mdMenus::Ficheros_Generales(bar0);
     mdMenus::Informes(bar0);
     mdMenus::Configuraciones(bar0);
@@ -85,7 +93,9 @@ void FrmMDIPrinc::Build(QWidget* top) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    // The classic picture bar; for now it holds the output list.
+    // The modern bar (its tiles come at the first activation), then the
+    // classic picture bar with the output list.
+    layout->addWidget(Crea_Contenedor_Moderno(central));
     QWidget* bar = ColouredBox(central, QStringLiteral("Picture2"), 0xC0C0C0);
     bar->setFixedHeight(ui::twips(615));
     QWidget* output = ColouredBox(bar, QStringLiteral("Picture5"), 0xFF8080);
@@ -123,18 +133,27 @@ void FrmMDIPrinc::Build(QWidget* top) {
 
 void FrmMDIPrinc::Load() {
     // Every step ignores its own failure; the next one runs.
-    // Menu design: the classic menu bar and picture bar (the modern bar and
-    // the choice between them come with the command bars).
-
     // Nothing runs a program or changes data before the program password.
     if (!Comprueba_Acceso()) return;
+
+    // Menu design: the modern bar alone, or the menu bar with the classic
+    // picture bar. The choice (asked once) is kept until the window closes.
+    moderno_ = frmDiseno().Diseno_Moderno();
+    if (moderno_) {
+        if (QWidget* clasica = Picture2()) clasica->hide();
+        for (QAction* menu : MainWindow()->menuBar()->actions()) menu->setVisible(false);
+        if (auto* impresora = Ctl<QLabel>(QStringLiteral("lblImpresora")))
+            impresora->setText(print::Printer().DeviceName());
+    } else if (auto* moderna = Ctl<QWidget>(QStringLiteral("contMenus"))) {
+        moderna->hide();
+    }
     // The program named in Ejecuta.ini starts here (frmEjecuta.Ejecuta).
 
     primeraActivacion_ = true;
     SetCaption(QStringLiteral("Garvendo"));
     Comprueba_Bases_Inicio();
-    // Document editor and ticket defaults go here (frmUniversal.boTicket =
-    // False, frmTicket.boImprimir = True) once those windows exist.
+    frmUniversal().boTicket = false;
+    frmTicket().boImprimir = true;
     Comprueba_Nuevo_Ano_Inicio();
     Basico::Carga_Valores_Defecto();
     Carga_Conf_General();
@@ -205,16 +224,21 @@ void FrmMDIPrinc::Comprueba_Resolucion() {
 
 void FrmMDIPrinc::Activate() {
     if (!primeraActivacion_ || Basico::Fin_Programa) return;
-    // The modern bar is built here and its first section selected
-    // (Crea_Menu_Moderno, Muestra_Seccion); the background picture of
-    // Fondo.ini is painted by frmLogo.
+    // Both command bars are built now, whichever design is in use.
+    QElapsedTimer reloj;
+    reloj.start();
+    Crea_Menu_Moderno();
+    Muestra_Seccion(1);
+    Crea_Barra_Clasica();
+    tiempoBarras_ = reloj.elapsed();
+    frmLogo().Muestra_Fondo_Guardado();
     primeraActivacion_ = false;
 
     // First run on this data folder: country, currency and the basic taxes.
     if (!files::Exists(Basico::Ruta_Fichero(QStringLiteral("ConfIni.ini")))) {
         Graba_Pais_Inicial();
         Configura_Monedas_Inicial();
-        // The tax settings (Configura_Impuestos) follow here.
+        Configura_Impuestos();
         ui::MsgBox(QStringLiteral("Recuerde: tan sólo se han configurado los parámetros básicos.\r\n"
                                   "Más tarde deberá configurar otros parámetros como impresiones, etc. "
                                   "desde la sección de configuraciones."),
@@ -222,7 +246,7 @@ void FrmMDIPrinc::Activate() {
         // The country may have reset the tax tables since the load read them.
         Basico::Carga_Valores_Defecto();
     }
-    // The classic picture bar is fitted to the window's width here.
+    Ajusta_Barra_Clasica();
     Actualiza_Mod();
     // Then the start-up windows that their settings ask for: today's agenda,
     // the start assistant, the articles below minimum, the vehicles'
@@ -283,12 +307,14 @@ void FrmMDIPrinc::Rellena_Impresoras() {
     list->clear();
     list->addItem(QStringLiteral("Vista Previa-Crear PDF"));
     list->addItem(QStringLiteral("Envio EMail"));
-    const QString current = QPrinterInfo::defaultPrinterName();
+    // The installed printers, the built-in PDF printer last; the current
+    // printer is chosen, and when that is the built-in PDF printer (no other
+    // printer installed) the preview is.
+    const QString current = print::Printer().DeviceName();
     int chosen = 0;
-    const QStringList installed = print::InstalledPrinters();
-    for (const QString& name : installed) {
+    for (const QString& name : print::InstalledPrinters()) {
         list->addItem(name);
-        if (!current.isEmpty() && name == current) chosen = list->count() - 1;
+        if (!current.isEmpty() && name == current && name != print::kPdfPrinterName) chosen = list->count() - 1;
     }
     list->setCurrentIndex(chosen);
 }
@@ -303,12 +329,11 @@ void FrmMDIPrinc::Fija_Impresora() {
     if (indiceImpresora_ < 0) {
         print::SelectDefaultPrinter();
     } else if (indiceImpresora_ <= 1) {
-        // Preview/PDF and e-mail print through an installed PDF printer.
-        QString pdf;
-        for (const QString& name : print::InstalledPrinters())
-            if (name.contains(QStringLiteral("PDF"), Qt::CaseInsensitive)) pdf = name;
-        if (!pdf.isEmpty()) print::SelectPrinter(pdf);
+        // The preview and the e-mail print on the built-in PDF printer, which
+        // is always there: no printer to install, nothing to ask.
+        print::SelectPrinter(print::kPdfPrinterName);
     } else {
+        // A printer gone since the list was filled: the current one stays.
         print::SelectPrinter(impresoraElegida_);
     }
 }

@@ -2,10 +2,13 @@
 // The main window: a multiple-document window holding every record,
 // list and document window of the program.
 
+#include "settings/ConfiguraImpuestos.h"
 #include "platform/ui/Form.h"
 #include <QPointer>
 #include <QString>
+#include <QVector>
 
+class QLabel;
 class QMainWindow;
 class QMdiArea;
 class QWidget;
@@ -33,8 +36,33 @@ public:
     // pictures); hidden with the modern menu design.
     QWidget* Picture2();
 
-    // Makes the printer chosen in the printer list the printer of the next printout.
+    // Makes the printer of the chosen output current, right before a page
+    // printout: the built-in PDF printer for the two PDF outputs
+    // ("Vista Previa-Crear PDF", "Envio EMail"), else the installed printer of
+    // that name (none of that name: the current printer stays).
     void Fija_Impresora();
+    // The output chosen in the selector: the modern bar's printer label shows
+    // it and the output list selects it when it holds it.
+    void Pon_Impresora_Elegida(const QString& texto);
+
+    // ---- Command bars (MDIPrinc_Barras.cpp) ----
+    // True when the load chose the modern design (kept until the window closes).
+    bool Diseno_Moderno() const { return moderno_; }
+    // Hides what the logged-in profile forbids: menus and items of the menu
+    // bar, groups and pictures of the classic bar. The login calls it once
+    // the window is shown.
+    void Muestra_Opciones();
+    // Shows the used-vehicle group of the classic bar (after the login),
+    // while the bar has room for it.
+    void Muestra_Compraventa();
+    // Selects a section (1 to 9) of the modern bar.
+    void Muestra_Seccion(int seccion);
+    // Field n (1-based) of a dash-separated text; "" when there is none.
+    static QString Devuelve_Campo(const QString& texto, int n);
+    // The command code of a picture of the classic bar (0 outside 0 to 29).
+    static int Codigo_Boton_Clasico(int boton);
+    // Milliseconds the two bars took to build at the first activation.
+    qint64 Tiempo_Barras() const { return tiempoBarras_; }
     // What the last Fija_Impresora fixed, for the print layer: the entry of
     // the output list ("Vista Previa-Crear PDF", "Envio EMail" or a
     // printer's device name) and its index (0 and 1 are the PDF outputs).
@@ -132,6 +160,9 @@ public:
     void GrabaBase();
     void RestauraBase();
 
+    // The tax set-up: the rates editor in México, the assistant elsewhere.
+    void Configura_Impuestos() { ::Configura_Impuestos(); }
+
 protected:
     QWidget* CreateTopLevel() override;
     void Build(QWidget* top) override;
@@ -163,6 +194,25 @@ private:
 
     // Fills the output list: the two PDF outputs, then the installed printers.
     void Rellena_Impresoras();
+
+    // ---- Command bars ----
+    QWidget* Crea_Contenedor_Moderno(QWidget* central);
+    void Crea_Menu_Moderno();
+    void Anade_Seccion(const QString& caption, bool visible);
+    void Anade_Grupo(const QString& caption, int seccion, bool visible);
+    void Anade_Boton(int imagen, int grupo, bool visible);
+    void Pulsa_Zona_Impresora(bool pulsada);
+    void Elige_Impresora();
+    void Crea_Barra_Clasica();
+    void Ajusta_Barra_Clasica();
+    void Coloca_Barra_Clasica();
+
+    bool moderno_ = false;
+    bool ajustada_ = false;    // the classic bar was narrowed to fit
+    qint64 tiempoBarras_ = 0;
+    QVector<QLabel*> lblMenu_, pctMenu_, lblFrame_, lblFondo_;   // element 0 unused
+    QVector<QLabel*> pctBoton_;   // by command code
+    QVector<bool> grupoVisible_, botonVisible_;
 
     QPointer<QMdiArea> area_;
     QString impresoraElegida_;

@@ -18,3 +18,16 @@ void Utilidades(QMenuBar* bar);
 void Ayuda(QMenuBar* bar);
 
 }  // namespace mdMenus
+
+namespace mdMenus {
+
+// "&Ventas y Reparaciones": sales documents and repair orders, new or
+// listed, invoicing and receipt runs, receipts.
+void Ventas(QMenuBar* bar);
+// "&Compras": purchase orders, delivery notes and invoices, new or listed.
+void Compras(QMenuBar* bar);
+// "C&aja y bancos": the cash drawer, the cash closing, movements, banks,
+// balances and payment methods.
+void Caja(QMenuBar* bar);
+
+}  // namespace mdMenus

@@ -236,9 +236,10 @@ void FrmAcceso::Valida_Acceso() {
     entrado_ = true;
 
     if (!Muestra_Principal()) return;
-    // The menus and bar buttons that the profile forbids are hidden here, and
-    // the used-vehicle panel of the classic bar shown, once the command bars
-    // exist (MDIPrinc.Muestra_Opciones).
+    // What the profile forbids is hidden; then the used-vehicle group of the
+    // classic bar is shown.
+    MDIPrinc().Muestra_Opciones();
+    MDIPrinc().Muestra_Compraventa();
     Close();
 }
 

@@ -46,31 +46,36 @@ TEST_F(MainWindowTest, BareMainWindowOffersExitAndTheOutputList) {
     ASSERT_NE(MDIPrinc().MdiArea(), nullptr);
     EXPECT_EQ(w->centralWidget()->findChild<QMdiArea*>(), MDIPrinc().MdiArea());
 
+    // The document menus first, then the general files and the settings; "&Salir" last.
     const QList<QAction*> menus = w->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 6);   // with "&Informes", "&Utilidades" and "&Ayuda"
+    QStringList captions;
+    for (QAction* a : menus) captions << a->text();
+    ASSERT_GE(captions.size(), 6);
+    EXPECT_EQ(captions.mid(0, 6), QStringList({"&Ventas y Reparaciones", "&Compras", "C&aja y bancos",
+                                               "&Ficheros generales", "&Informes", "&Configuraciones"}));
+    EXPECT_TRUE(captions.contains("&Configuraciones"));
     EXPECT_EQ(menus.back()->text(), "&Salir");
     EXPECT_EQ(menus.back()->menu(), nullptr);
-    ASSERT_NE(menus[0]->menu(), nullptr);
-    EXPECT_EQ(menus[0]->text(), "&Ficheros generales");
+    QAction* fichGen = menus[3];
+    ASSERT_NE(fichGen->menu(), nullptr);
     QStringList submenus;
-    for (QAction* a : menus[0]->menu()->actions()) submenus << a->text();
+    for (QAction* a : fichGen->menu()->actions()) submenus << a->text();
     EXPECT_EQ(submenus, QStringList({"&Artículos y repuestos", "Clie&ntes", "&Proveedores", "&Vehículos",
                                      "&Vehículos de ocasión", "&Mantenimiento de flotas", "&Técnicos",
                                      "&Tipos de mano de obra"}));
-    ASSERT_NE(menus[1]->menu(), nullptr);
-    EXPECT_EQ(menus[1]->text(), "&Informes");
-    ASSERT_NE(menus[2]->menu(), nullptr);
-    EXPECT_EQ(menus[2]->text(), "&Configuraciones");
+    QAction* conf = menus[captions.indexOf("&Configuraciones")];
+    ASSERT_NE(conf->menu(), nullptr);
     QStringList items;
-    for (QAction* a : menus[2]->menu()->actions()) items << a->objectName() + "=" + a->text();
+    for (QAction* a : conf->menu()->actions()) items << a->objectName() + "=" + a->text();
     EXPECT_EQ(items, QStringList({"mnuConfGral=Configuraciones &Generales", "mnuIvas=&Configurar Impuestos",
                                   "mnuEuro=&Monedas", "mnuserie=Series", "mnuContadores=C&ontadores", "mnuasldf=",
                                   "mnuconfimpvent=Configurar impresiones de &ventas y reparaciones",
                                   "mnuGuiConfAlbCom=Configurar impresiones de &compras",
                                   "mnuPantalla=&Fondo de pantalla", "mnuPersMenus=P&ersonalización de menús",
                                   "mnuPregsAlerts=&Preguntas y alertas", "mnuPass=Pass&word"}));
-    EXPECT_EQ(menus[3]->text(), "&Utilidades");
-    EXPECT_EQ(menus[4]->text(), "&Ayuda");
+    const int iConf = captions.indexOf("&Configuraciones");
+    EXPECT_EQ(captions.value(iConf + 1), "&Utilidades");
+    EXPECT_EQ(captions.value(iConf + 2), "&Ayuda");
 
     QWidget* bar = MDIPrinc().Picture2();
     ASSERT_NE(bar, nullptr);

@@ -1,0 +1,149 @@
+#include "shell/MDIPrinc_Menus.h"
+
+#include "common/frmCor.h"
+#include "shell/Comandos.h"
+#include "shell/mdDiseno.h"
+#include "shell/mdDiseno_Contratos.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace mdMenus {
+
+namespace {
+
+using mdDiseno::ContratoDocumento;
+
+ContratoDocumento MenuDocNuevo(const QString& tipo, int corrector, const QString& titulo) {
+    ContratoDocumento c;
+    c.nuevo = true;
+    c.tipo = tipo;
+    c.corrector = corrector;
+    c.titulo = titulo;
+    return c;
+}
+
+ContratoDocumento MenuDocLocaliza(const QString& tipo, int corrector, const QString& futuro,
+                                  const QString& titulo, bool cierraAntes = true) {
+    ContratoDocumento c;
+    c.nuevo = false;
+    c.tipo = tipo;
+    c.corrector = corrector;
+    c.futuroTitulo = futuro;
+    c.titulo = titulo;
+    c.cierraAntes = cierraAntes;
+    return c;
+}
+
+// A document item: runs its contract when its window is part of the
+// program; until then it is shown disabled.
+QAction* MenuDocItem(QMenu* menu, const QString& name, const QString& caption, int posicion,
+                     const ContratoDocumento& contrato, int tecla = 0) {
+    QAction* item = mdDiseno::Contrato_Disponible(contrato)
+                        ? comandos::Agrega(menu, name, caption, posicion,
+                                           [contrato] { mdDiseno::Ejecuta_Contrato(contrato); })
+                        : comandos::Pendiente(menu, name, caption, posicion);
+    if (tecla) item->setShortcut(QKeySequence(tecla));
+    return item;
+}
+
+void MenuDocSeparador(QMenu* menu, const QString& name) {
+    QAction* s = menu->addSeparator();
+    s->setObjectName(name);
+}
+
+}  // namespace
+
+void Ventas(QMenuBar* bar) {
+    QMenu* m = bar->addMenu(QStringLiteral("&Ventas y Reparaciones"));
+    m->setObjectName(QStringLiteral("mnuVentas"));
+    const QString reps = QStringLiteral("Orden de reparación");
+    MenuDocItem(m, QStringLiteral("mnuReps"), QStringLiteral("&Órdenes de Reparación"), 1,
+                MenuDocNuevo(QStringLiteral("Reps"), 1, reps), Qt::Key_F6);
+    MenuDocItem(m, QStringLiteral("mnuLocReps"), QStringLiteral("&Localizar Órdenes de reparación"), 1,
+                MenuDocLocaliza(QStringLiteral("Reps"), 1, reps, QStringLiteral("Localización de órdenes de reparación")));
+    comandos::Agrega(m, QStringLiteral("mnuGestEsts"), QStringLiteral("&Gestión de estados de reparación"), 1,
+                     [] { frmCor().Entrar(QStringLiteral("Estado"), QStringLiteral("Gestión de Estados")); });
+    MenuDocSeparador(m, QStringLiteral("mnuGuiPes"));
+    MenuDocItem(m, QStringLiteral("mnuPresups"), QStringLiteral("&Presupuestos"), 1,
+                MenuDocNuevo(QStringLiteral("Pres"), 0, QStringLiteral("Presupuestos")), Qt::Key_F11);
+    MenuDocItem(m, QStringLiteral("mnuLocPres"), QStringLiteral("Lo&calizar Presupuestos"), 1,
+                MenuDocLocaliza(QStringLiteral("Pres"), 1, QStringLiteral("Presupuestos"),
+                                QStringLiteral("Localización de Presupuestos")));
+    MenuDocSeparador(m, QStringLiteral("mnuGuiReps"));
+    MenuDocItem(m, QStringLiteral("mnuAlbs"), QStringLiteral("&Albaranes o Notas de Entrega"), 1,
+                MenuDocNuevo(QStringLiteral("Alb"), 1, QStringLiteral("Albaranes")), Qt::Key_F12);
+    MenuDocItem(m, QStringLiteral("mnuLocAlbs"), QStringLiteral("Loca&lizar Albaranes"), 1,
+                MenuDocLocaliza(QStringLiteral("Alb"), 1, QStringLiteral("Albaranes"),
+                                QStringLiteral("Localización de Albaranes")));
+    MenuDocSeparador(m, QStringLiteral("mnugñlasjfd"));
+    MenuDocItem(m, QStringLiteral("mnuTickets"), QStringLiteral("&Tickets"), 1,
+                MenuDocNuevo(QStringLiteral("Ticket"), 1, QStringLiteral("Tickets o Facturas Simplificadas")),
+                Qt::Key_F8);
+    MenuDocItem(m, QStringLiteral("mnuLocTickets"), QStringLiteral("Lo&calizar Tickets"), 1,
+                MenuDocLocaliza(QStringLiteral("Ticket"), 1, QStringLiteral("Tickets"),
+                                QStringLiteral("Localización de Tickets o F. Simpl."), false));
+    MenuDocSeparador(m, QStringLiteral("mnuguioasndf"));
+    MenuDocItem(m, QStringLiteral("mnuFac"), QStringLiteral("&Facturas"), 1,
+                MenuDocNuevo(QStringLiteral("Fact"), 1, QStringLiteral("Facturas")), Qt::Key_F9);
+    MenuDocItem(m, QStringLiteral("mnuLocFact"), QStringLiteral("Locali&zar Facturas"), 1,
+                MenuDocLocaliza(QStringLiteral("Fact"), 1, QStringLiteral("Facturas"),
+                                QStringLiteral("Localización de Facturas")));
+    // Invoicing run (frmFactSer.Entrar with 1) and series printing (frmIFacSer).
+    comandos::Pendiente(m, QStringLiteral("mnuPasFac"), QStringLiteral("A&grupar en Facturas"), 1);
+    comandos::Pendiente(m, QStringLiteral("mnuIFacSer"), QStringLiteral("Impresión de documentos en &serie"), 1);
+    MenuDocSeparador(m, QStringLiteral("mnuGuiRec"));
+    // Receipts: frmRec (Actualiza True, ID_Actual -1), frmLocRecs, frmRecSer, frmIRecSer.
+    comandos::Pendiente(m, QStringLiteral("mnuRecs"), QStringLiteral("&Recibos"), 1);
+    comandos::Pendiente(m, QStringLiteral("mnuLocRecs"), QStringLiteral("Localizar R&ecibos"), 1);
+    comandos::Pendiente(m, QStringLiteral("mnuAgRec"), QStringLiteral("Agrupar en Reci&bos"), 1);
+    comandos::Pendiente(m, QStringLiteral("mnuIRecSer"), QStringLiteral("Impresi&ón de recibos en Serie"), 1);
+}
+
+void Compras(QMenuBar* bar) {
+    QMenu* m = bar->addMenu(QStringLiteral("&Compras"));
+    m->setObjectName(QStringLiteral("mnuCompras"));
+    MenuDocItem(m, QStringLiteral("mnuPeds"), QStringLiteral("&Pedidos"), 2,
+                MenuDocNuevo(QStringLiteral("Peds"), 0, QStringLiteral("Pedidos")));
+    MenuDocItem(m, QStringLiteral("mnuLocPeds"), QStringLiteral("Localización de p&edidos"), 2,
+                MenuDocLocaliza(QStringLiteral("Peds"), -1, QStringLiteral("Pedidos"),
+                                QStringLiteral("Localización de pedidos")));
+    MenuDocSeparador(m, QStringLiteral("mnuGuiPeds"));
+    MenuDocItem(m, QStringLiteral("mnuAlbsCompra"), QStringLiteral("&Albaranes de compra"), 2,
+                MenuDocNuevo(QStringLiteral("ACompra"), -1, QStringLiteral("Albaranes de Compra")));
+    MenuDocItem(m, QStringLiteral("mnuLocAlbsCompras"), QStringLiteral("L&ocalización de albaranes de compras"), 2,
+                MenuDocLocaliza(QStringLiteral("ACompra"), -1, QStringLiteral("Albaranes de compra"),
+                                QStringLiteral("Localización de albaranes de compra")));
+    MenuDocSeparador(m, QStringLiteral("mnuGuiFactCom"));
+    MenuDocItem(m, QStringLiteral("mnuControlAbars"), QStringLiteral("Facturas de Co&mpra"), 2,
+                MenuDocNuevo(QStringLiteral("Compras"), -1, QStringLiteral("Facturas de compra")));
+    MenuDocItem(m, QStringLiteral("mnuLocCompras"), QStringLiteral("&Localización de facturas de compra"), 2,
+                MenuDocLocaliza(QStringLiteral("Compras"), -1, QStringLiteral("Compras"),
+                                QStringLiteral("Localización de Compras")));
+    // Purchase invoicing run: frmFactSer.Entrar with -1.
+    comandos::Pendiente(m, QStringLiteral("mnuAgFacCom"), QStringLiteral("Agrupar en &Facturas de compra"), 2);
+}
+
+void Caja(QMenuBar* bar) {
+    QMenu* m = bar->addMenu(QStringLiteral("C&aja y bancos"));
+    m->setObjectName(QStringLiteral("mnuCajaBan"));
+    // frmConfTicket.Abre_Cajon with frmSeries.Serie_Defecto.
+    QAction* cajon = comandos::Pendiente(m, QStringLiteral("mnuAbrCajon"), QStringLiteral("&Abrir cajón"), 3);
+    cajon->setShortcut(QKeySequence(Qt::Key_F2));
+    // frmCierre2.Entrar.
+    comandos::Pendiente(m, QStringLiteral("mnuCierre"), QStringLiteral("&Cierre caja"), 4);
+    MenuDocSeparador(m, QStringLiteral("mnuGuiCierre"));
+    // frmMovimientos.Entrar(-1, current year), frmLocMovs.Entrar.
+    comandos::Pendiente(m, QStringLiteral("mnuMovimientos"), QStringLiteral("&Movimientos"), 4);
+    comandos::Pendiente(m, QStringLiteral("mnuLocMovs"), QStringLiteral("&Localización de movimientos"), 4);
+    MenuDocSeparador(m, QStringLiteral("mnuGuiGesBan"));
+    comandos::Agrega(m, QStringLiteral("mnuGestBan"), QStringLiteral("&Gestión de bancos"), 4,
+                     [] { frmCor().Entrar(QStringLiteral("Bancos"), QStringLiteral("Gestión de Bancos")); });
+    // frmArqueo.Entrar, frmFPago.Entrar.
+    comandos::Pendiente(m, QStringLiteral("mnuSalAct"), QStringLiteral("&Saldos actuales"), 4);
+    comandos::Pendiente(m, QStringLiteral("mnuGestFPago"), QStringLiteral("Gestión de &formas de pago"), 4);
+}
+
+}  // namespace mdMenus

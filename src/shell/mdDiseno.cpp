@@ -1,0 +1,186 @@
+#include "shell/mdDiseno.h"
+#include "shell/mdDiseno_Contratos.h"
+#include "shell/frmLocVendedores.h"
+#include "shell/frmVendedores.h"
+
+#include "catalogue/frmArts.h"
+#include "catalogue/frmLocArts.h"
+#include "common/frmCor.h"
+#include "parties/frmClientes.h"
+#include "parties/frmLocClientes.h"
+#include "parties/frmLocProveedores.h"
+#include "parties/frmProvs.h"
+#include "platform/files/Paths.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
+#include "settings/ConfiguraImpuestos.h"
+#include "settings/frmConfGral.h"
+#include "settings/frmContadores.h"
+#include "settings/frmMonedas.h"
+#include "settings/frmSeries.h"
+#include "workshop/frmLocAparatos.h"
+#include "shell/Comandos.h"
+#include "shell/frmAcercaDe.h"
+
+#include <QHash>
+#include <functional>
+
+namespace mdDiseno {
+
+namespace {
+
+struct OpcionDiseno {
+    int posicion = 0;
+    // Empty while the command's window is not part of the program.
+    std::function<void()> accion;
+    // A document code: available with the document windows.
+    bool documento = false;
+};
+
+void DisenoManual() {
+    // The manual of the program folder, opened with its associated program.
+    shell::Open(files::Join(files::ProgramFolder(), QStringLiteral("Manual.pdf")));
+}
+
+QHash<int, OpcionDiseno> CreaTablaOpciones() {
+    QHash<int, OpcionDiseno> t;
+    auto doc = [&t](int codigo, int posicion) {
+        OpcionDiseno o;
+        o.posicion = posicion;
+        o.documento = true;
+        o.accion = [codigo] {
+            ContratoDocumento c;
+            if (Contrato_Opcion(codigo, c)) Ejecuta_Contrato(c);
+        };
+        t.insert(codigo, o);
+    };
+    auto cmd = [&t](int codigo, int posicion, std::function<void()> accion) {
+        t.insert(codigo, OpcionDiseno{posicion, std::move(accion), false});
+    };
+    // Codes whose window is still to come: kept with their position so the
+    // tile shows where it belongs, disabled.
+    auto espera = [&t](std::initializer_list<int> codigos, int posicion) {
+        for (int c : codigos) t.insert(c, OpcionDiseno{posicion, {}, false});
+    };
+
+    // Sales and repairs (position 1).
+    for (int c : {1, 2, 3, 4, 5, 6, 7, 8, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26}) doc(c, 1);
+    espera({18}, 1);            // frmGestEstados.Entrar
+    espera({27, 28}, 1);        // frmRec, frmLocRecs
+    espera({29, 30}, 1);        // submenus "Agrupar en ...", "Impresión en serie de ..."
+    // Purchases (position 2).
+    for (int c : {31, 32, 33, 34, 35, 36}) doc(c, 2);
+    espera({37}, 2);            // frmFactSer.Entrar(-1)
+
+    // Articles and suppliers (position 5).
+    auto nuevoArticulo = [] {
+        ui::WaitCursor wait;
+        frmArts().iMision = 1;
+        frmArts().Show();
+    };
+    cmd(9, 5, nuevoArticulo);
+    cmd(38, 5, nuevoArticulo);
+    auto localizaArticulos = [] { frmLocArts().Entrar(QStringLiteral("Concepto"), 0); };
+    cmd(10, 5, localizaArticulos);
+    cmd(39, 5, localizaArticulos);
+    espera({40}, 5);            // submenu "Artículos - Otros"
+    cmd(47, 5, [] { frmProvs().Nuevo(); });
+    cmd(48, 5, [] { frmLocProveedores().Entrar(QStringLiteral("Proveedor"), 0); });
+    espera({49}, 5);            // submenu "Proveedores - Deudas"
+
+    // Clients and vehicles (position 6).
+    auto nuevoCliente = [] {
+        ui::WaitCursor wait;
+        frmClientes().codigo.clear();
+        frmClientes().Show();
+    };
+    cmd(11, 6, nuevoCliente);
+    cmd(44, 6, nuevoCliente);
+    auto localizaClientes = [] { frmLocClientes().Entrar(QStringLiteral("Nombre"), 0); };
+    cmd(12, 6, localizaClientes);
+    cmd(45, 6, localizaClientes);
+    // The vehicle locator, modal.
+    cmd(13, 6, [] { frmLocAparatos().Gestiona(); });
+    cmd(41, 6, [] { frmLocAparatos().Gestiona(); });
+    espera({43, 46}, 6);        // submenus "Vehículos - Otros", "Clientes - Deudas"
+    espera({42}, 8);            // submenu "Gestión de flotas": fleet maintenance is administration
+
+    // Cash drawer (3) and cash and banks (4).
+    espera({14, 53}, 3);        // frmConfTicket.Abre_Cajon(frmSeries.Serie_Defecto)
+    espera({15, 54}, 4);        // frmCierre2.Entrar
+    espera({55, 56, 58}, 4);    // frmMovimientos, frmLocMovs, frmFPago
+    cmd(57, 4, [] { frmCor().Entrar(QStringLiteral("Bancos"), QStringLiteral("Gestión de Bancos")); });
+
+    // Technicians (position 8).
+    cmd(50, 8, [] { frmVendedores().Nuevo(); });
+    cmd(51, 8, [] { frmLocVendedores().Entrar(QStringLiteral("Nombre"), 0); });
+    espera({52}, 8);            // submenu "Tipos de mano de obra"
+
+    // Reports (position 7).
+    espera({59, 60, 61, 62}, 7);   // submenus
+    espera({63, 64}, 7);           // frmInfImp, frmDec347.Entrar
+
+    // Settings (position 8).
+    cmd(65, 8, [] { frmConfGral().Show(); });
+    cmd(66, 8, [] { frmSeries().Entrar(); });
+    cmd(67, 8, [] { frmContadores().Show(); });
+    espera({68}, 8);            // submenu "Configuración de Impresiones"
+    cmd(69, 8, [] { Configura_Impuestos(); });   // rate editor or tax assistant, by country
+    cmd(70, 8, [] {
+        ui::WaitCursor wait;
+        frmMonedas().Show();
+    });
+    espera({71, 73, 74}, 8);    // frmConfiguraMail.Entrar, submenus
+
+    // Utilities (position 9).
+    espera({75, 78}, 9);        // submenus "E-Mails", "Seguridad"
+    espera({76}, 9);            // frmAgenda.Entrar
+    cmd(77, 9, [] {
+        // The data-import program, when the program folder holds it.
+        if (!shell::ProgramPath(QStringLiteral("Dimeral.exe")).isEmpty())
+            shell::StartProgram(QStringLiteral("Dimeral.exe"));
+    });
+    espera({79, 81, 82}, 9);    // frmAsistente.Entrar(True), frmLibreta, frmTelefonos
+    cmd(80, 9, [] {
+        ui::WaitCursor wait;
+        shell::StartSystemProgram(QStringLiteral("Calc.Exe"));
+    });
+    cmd(83, 9, [] {
+        ui::WaitCursor wait;
+        shell::StartSystemProgram(QStringLiteral("Notepad.Exe"));
+    });
+
+    // Help: open to everyone.
+    cmd(84, 0, DisenoManual);
+    espera({85}, 0);            // frmCon
+    cmd(86, 0, [] { frmAcercaDe().ShowModal(); });
+    return t;
+}
+
+const QHash<int, OpcionDiseno>& TablaOpciones() {
+    static const QHash<int, OpcionDiseno> tabla = CreaTablaOpciones();
+    return tabla;
+}
+
+}  // namespace
+
+int Posicion_Opcion(int codigo) {
+    const auto it = TablaOpciones().constFind(codigo);
+    return it == TablaOpciones().constEnd() ? 0 : it->posicion;
+}
+
+bool Opcion_Disponible(int codigo) {
+    const auto it = TablaOpciones().constFind(codigo);
+    if (it == TablaOpciones().constEnd() || !it->accion) return false;
+    if (!it->documento) return true;
+    ContratoDocumento c;
+    return Contrato_Opcion(codigo, c) && Contrato_Disponible(c);
+}
+
+void Ejecuta_Opcion(int codigo) {
+    if (!Opcion_Disponible(codigo)) return;
+    const OpcionDiseno& o = TablaOpciones().value(codigo);
+    comandos::Ejecuta(o.posicion, o.accion);
+}
+
+}  // namespace mdDiseno
