@@ -1,4 +1,7 @@
 #include "shell/MDIPrinc.h"
+#include "documents/Banderas_Documento.h"
+#include "documents/frmUniversal.h"
+#include "shell/frmLogo.h"
 #include "shell/Comandos.h"
 #include "shell/MDIPrinc_Menus.h"
 #include "workshop/AparatoServicios.h"
@@ -149,8 +152,8 @@ void FrmMDIPrinc::Load() {
     primeraActivacion_ = true;
     SetCaption(QStringLiteral("Garvendo"));
     Comprueba_Bases_Inicio();
-    // Document editor and ticket defaults go here (frmUniversal.boTicket =
-    // False, frmTicket.boImprimir = True) once those windows exist.
+    frmUniversal().boTicket = false;
+    frmTicket().boImprimir = true;
     Comprueba_Nuevo_Ano_Inicio();
     Basico::Carga_Valores_Defecto();
     Carga_Conf_General();
@@ -228,14 +231,14 @@ void FrmMDIPrinc::Activate() {
     Muestra_Seccion(1);
     Crea_Barra_Clasica();
     tiempoBarras_ = reloj.elapsed();
-    // The background picture of Fondo.ini is painted here by frmLogo.
+    frmLogo().Muestra_Fondo_Guardado();
     primeraActivacion_ = false;
 
     // First run on this data folder: country, currency and the basic taxes.
     if (!files::Exists(Basico::Ruta_Fichero(QStringLiteral("ConfIni.ini")))) {
         Graba_Pais_Inicial();
         Configura_Monedas_Inicial();
-        // The tax settings (Configura_Impuestos) follow here.
+        Configura_Impuestos();
         ui::MsgBox(QStringLiteral("Recuerde: tan sólo se han configurado los parámetros básicos.\r\n"
                                   "Más tarde deberá configurar otros parámetros como impresiones, etc. "
                                   "desde la sección de configuraciones."),

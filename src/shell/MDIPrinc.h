@@ -2,6 +2,7 @@
 // The main window: a multiple-document window holding every record,
 // list and document window of the program.
 
+#include "settings/ConfiguraImpuestos.h"
 #include "platform/ui/Form.h"
 #include <QPointer>
 #include <QString>
@@ -158,6 +159,9 @@ public:
     // own (defined in MDIPrinc_Copia.cpp; nothing calls them).
     void GrabaBase();
     void RestauraBase();
+
+    // The tax set-up: the rates editor in México, the assistant elsewhere.
+    void Configura_Impuestos() { ::Configura_Impuestos(); }
 
 protected:
     QWidget* CreateTopLevel() override;

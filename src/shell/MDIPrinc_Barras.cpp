@@ -587,7 +587,7 @@ void FrmMDIPrinc::Muestra_Opciones() {
     }
     if (!BarrasPermite(5)) {
         BarrasOculta(barra, "mnuArticulos");
-        BarrasOculta(barra, "mnuProveedores");   // suppliers go with the articles
+        BarrasOculta(barra, "mnuGuiFCompra");   // suppliers go with the articles
         botones({20, 21, 22});
     }
     if (!BarrasPermite(6)) {

@@ -8,6 +8,7 @@
 #include "settings/frmMonedas.h"
 #include "settings/frmSeries.h"
 #include "shell/Comandos.h"
+#include "shell/frmDiseno.h"
 #include "shell/frmPassword.h"
 #include "shell/MDIPrinc.h"
 #include "shell/MDIPrinc_Utilidades.h"
@@ -87,8 +88,8 @@ void Configuraciones(QMenuBar* bar) {
     comandos::Agrega(conf, QStringLiteral("mnuPantalla"), QStringLiteral("&Fondo de pantalla"), kAdministracion,
                      [] { frmLogo().Elige_Fondo(); });
     // The menu-design chooser (frmDiseno.Elige_Diseno) comes with the command bars.
-    comandos::Pendiente(conf, QStringLiteral("mnuPersMenus"), QStringLiteral("P&ersonalización de menús"),
-                        kAdministracion);
+    comandos::Agrega(conf, QStringLiteral("mnuPersMenus"), QStringLiteral("P&ersonalización de menús"),
+                     kAdministracion, [] { frmDiseno().Elige_Diseno(); });
     comandos::Agrega(conf, QStringLiteral("mnuPregsAlerts"), QStringLiteral("&Preguntas y alertas"), kAdministracion,
                      [] { frmConfPregs().ShowModal(); });
     comandos::Agrega(conf, QStringLiteral("mnuPass"), QStringLiteral("Pass&word"), kAdministracion,

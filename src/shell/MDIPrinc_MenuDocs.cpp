@@ -37,11 +37,11 @@ ContratoDocumento MenuDocLocaliza(const QString& tipo, int corrector, const QStr
     return c;
 }
 
-// A document item: runs its contract once the document windows are part of
-// the program; until then it is shown disabled.
+// A document item: runs its contract when its window is part of the
+// program; until then it is shown disabled.
 QAction* MenuDocItem(QMenu* menu, const QString& name, const QString& caption, int posicion,
                      const ContratoDocumento& contrato, int tecla = 0) {
-    QAction* item = mdDiseno::Documentos_Disponibles()
+    QAction* item = mdDiseno::Contrato_Disponible(contrato)
                         ? comandos::Agrega(menu, name, caption, posicion,
                                            [contrato] { mdDiseno::Ejecuta_Contrato(contrato); })
                         : comandos::Pendiente(menu, name, caption, posicion);

@@ -1,5 +1,7 @@
 #include "shell/mdDiseno.h"
 #include "shell/mdDiseno_Contratos.h"
+#include "shell/frmLocVendedores.h"
+#include "shell/frmVendedores.h"
 
 #include "catalogue/frmArts.h"
 #include "catalogue/frmLocArts.h"
@@ -110,7 +112,9 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
     cmd(57, 4, [] { frmCor().Entrar(QStringLiteral("Bancos"), QStringLiteral("Gestión de Bancos")); });
 
     // Technicians (position 8).
-    espera({50, 51, 52}, 8);    // frmVendedores (record), frmLocVendedores, submenu
+    cmd(50, 8, [] { frmVendedores().Nuevo(); });
+    cmd(51, 8, [] { frmLocVendedores().Entrar(QStringLiteral("Nombre"), 0); });
+    espera({52}, 8);            // submenu "Tipos de mano de obra"
 
     // Reports (position 7).
     espera({59, 60, 61, 62}, 7);   // submenus
@@ -168,7 +172,9 @@ int Posicion_Opcion(int codigo) {
 bool Opcion_Disponible(int codigo) {
     const auto it = TablaOpciones().constFind(codigo);
     if (it == TablaOpciones().constEnd() || !it->accion) return false;
-    return !it->documento || Documentos_Disponibles();
+    if (!it->documento) return true;
+    ContratoDocumento c;
+    return Contrato_Opcion(codigo, c) && Contrato_Disponible(c);
 }
 
 void Ejecuta_Opcion(int codigo) {

@@ -28,9 +28,11 @@ bool Opcion_Disponible(int codigo);
 
 // ---- Document contracts ----
 
-// True once the document editor and the document locator are part of the
-// program; until then every document item, tile and code stays disabled.
-bool Documentos_Disponibles();
+struct ContratoDocumento;
+// True when the window the contract opens is part of the program (the
+// editor for new documents; the document locator for listed ones). Items,
+// tiles and codes of a contract that is not available stay disabled.
+bool Contrato_Disponible(const ContratoDocumento& contrato);
 
 // A new document of the kind in the editor: the editor is closed (what it
 // held unsaved is discarded), then ID_Actual -1, Ano_Actual the current

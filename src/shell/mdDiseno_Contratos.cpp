@@ -1,6 +1,8 @@
 #include "shell/mdDiseno_Contratos.h"
 #include "shell/mdDiseno.h"
 
+#include "documents/frmUniversal.h"
+
 #include <QHash>
 
 namespace mdDiseno {
@@ -79,34 +81,23 @@ void Ejecuta_Contrato(const ContratoDocumento& c) {
 }
 
 // ---- The document windows ----
-// The editor (frmUniversal) and the locator (frmLoc) are not part of the
-// program yet. When they land, Documentos_Disponibles returns true and the
-// two routines below carry the steps their comments give; every document
-// menu item, tile and code of both bars then works with no other change.
+// New documents open in the editor; the document locator (frmLoc) is not
+// part of the program yet, so its items, tiles and codes stay disabled
+// until it lands and Contrato_Disponible answers true for them as well.
 
-bool Documentos_Disponibles() {
-    return false;
+bool Contrato_Disponible(const ContratoDocumento& contrato) {
+    return contrato.nuevo;
 }
 
 void Nuevo_Documento(const QString& tipo, int corrector, const QString& titulo) {
-    if (!Documentos_Disponibles()) return;
-    // frmUniversal().Close();
-    // frmUniversal().ID_Actual = -1;
-    // frmUniversal().Ano_Actual = QDate::currentDate().year();
-    // frmUniversal().Corrector = corrector;
-    // frmUniversal().Nombre_Form = tipo;
-    // frmUniversal().Show();
-    // frmUniversal().SetCaption(titulo);
-    // (focus) frmUniversal().Widget()->setFocus();
-    // frmUniversal().Mostrando = false;
-    Q_UNUSED(tipo);
-    Q_UNUSED(corrector);
-    Q_UNUSED(titulo);
+    frmUniversal().Abre_Nuevo(tipo, corrector, titulo);
 }
 
 void Localiza_Documentos(const QString& tipo, int corrector, const QString& futuroTitulo,
                          const QString& titulo, bool cierraAntes) {
-    if (!Documentos_Disponibles()) return;
+    ContratoDocumento c;
+    c.nuevo = false;
+    if (!Contrato_Disponible(c)) return;
     // if (cierraAntes) frmLoc().Close();
     // frmLoc().Nombre_Form = tipo;
     // frmLoc().Corrector = corrector;

@@ -80,7 +80,7 @@ protected:
 TEST_F(ConfMenus, MenusHoldTheirItemsInOrderWithTheWindowsNotYetBuiltDisabled) {
     EXPECT_EQ(Items("mnuConfiguraciones"),
               QStringList({"mnuConfGral", "mnuIvas", "mnuEuro", "mnuserie", "mnuContadores", "-", "mnuconfimpvent",
-                           "mnuGuiConfAlbCom", "mnuPantalla", "mnuPersMenus(off)", "mnuPregsAlerts", "mnuPass"}));
+                           "mnuGuiConfAlbCom", "mnuPantalla", "mnuPersMenus", "mnuPregsAlerts", "mnuPass"}));
     EXPECT_EQ(Items("mnuconfimpvent").size(), 7);
     EXPECT_EQ(Items("mnuGuiConfAlbCom").size(), 3);
     EXPECT_EQ(Items("mnuUtilidades"),

@@ -81,7 +81,7 @@ TEST_F(Principal, FirstRunChoosesCountryAndCurrencyThenReadsTheTaxesAgain) {
     MDIPrinc().Muestra();
     QStringList orden;
     for (const ShownMessage& m : Dialogs::Shown()) orden << m.kind + ":" + (m.kind == "msgbox" ? m.prompt.left(9) : m.prompt);
-    EXPECT_EQ(orden, QStringList({"modal:frmPais", "modal:frmMonedas2", "msgbox:Recuerde:"}));
+    EXPECT_EQ(orden, QStringList({"modal:frmPais", "modal:frmMonedas2", "modal:frmImpuestos", "msgbox:Recuerde:"}));
     QStringList conf;
     files::ReadLines(PathOf("ConfIni.ini"), conf);
     EXPECT_EQ(conf, QStringList({"0", "México"}));
