@@ -33,12 +33,17 @@ void FrmUniversal::Finalizar() {
     if (!cmdOK || cmdOK->isHidden() || finalizando_) return;
     finalizando_ = true;
     cmdOK->hide();
-    QApplication::processEvents();
+    // Pending events run at these points; Esc may close the window meanwhile.
+    auto eventos = [this] {
+        QApplication::processEvents();
+        return IsLoaded() && txtNumero;
+    };
     auto atencion = [](const QString& texto, int icono) {
         ui::MsgBox(texto, ui::vbOKOnly | icono, QStringLiteral("Atención"));
     };
 
     [&] {
+        if (!eventos()) return;
         if (!Basico::Perfil_Permite(Basico::Perfil_Actual, 10) && ID_Actual != -1) {
             atencion(QStringLiteral("No tiene permiso para variar o eliminar el presente documento."), ui::vbInformation);
             return;
@@ -71,14 +76,15 @@ void FrmUniversal::Finalizar() {
                            ui::vbYesNo | ui::vbInformation, QStringLiteral("Atención")) == ui::vbYes)
                 Introduce_Linea();
         }
-        QApplication::processEvents();
+        if (!eventos()) return;
         if (Nombre_Form != QLatin1String("Ticket")) {
-            QApplication::processEvents();
+            if (!eventos()) return;
             // The offer to print first comes with the document printing.
             const bool parte = Comprueba_Cliente();
+            if (!IsLoaded()) return;
             const bool pasado = Confirma_Grabar_Pasado();
-            if (parte && pasado) Aceptar(true);
-            QApplication::processEvents();
+            if (parte && pasado && IsLoaded()) Aceptar(true);
+            eventos();
         } else {
             frmTicket().Total = txtTotal->text();
             frmTicket().boGrabado = false;
@@ -86,14 +92,14 @@ void FrmUniversal::Finalizar() {
         }
     }();
 
-    if (cmdOK) cmdOK->show();
     finalizando_ = false;
+    if (IsLoaded() && cmdOK) cmdOK->show();
 }
 
 // The party of a stored document was not changed unnoticed.
 bool FrmUniversal::Comprueba_Cliente() {
     QApplication::processEvents();
-    if (ID_Actual == -1) return true;
+    if (ID_Actual < 0 || !IsLoaded()) return true;
     db::Err::Clear();
     db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(Ano_Actual)));
     db::Recordset rs;
@@ -106,7 +112,7 @@ bool FrmUniversal::Comprueba_Cliente() {
         rs.Close();
         base.Close();
         db::Err::Clear();
-        cmbClientes_->setFocus();
+        if (cmbClientes_) cmbClientes_->setFocus();
         return false;
     }
     bool sigue = true;
@@ -137,6 +143,6 @@ bool FrmUniversal::Confirma_Grabar_Pasado() {
     const int r = ui::MsgBox(QStringLiteral("Este documento ha sido pasado a ") + cmdDestino->text().mid(9) +
                                  QStringLiteral("¿Desea no obstante grabar los posibles cambios del documento actual?"),
                              ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención"));
-    cmbCodigo_->setFocus();
+    if (cmbCodigo_) cmbCodigo_->setFocus();
     return r == ui::vbYes;
 }
