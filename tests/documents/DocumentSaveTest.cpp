@@ -367,6 +367,38 @@ TEST_F(DocumentSaveTest, VehicleAndMakes) {
     EXPECT_EQ(ap("Tipo").toString(), "121000");
 }
 
+TEST_F(DocumentSaveTest, AmountsInBothCurrencies) {
+    struct Case {
+        const char* activa;
+        double factor;
+        const char* header;   // TotalMon1|TotalMon2
+        const char* line;     // PVPMon1|PVPMon2|TotalMon1|TotalMon2
+    };
+    const Case cases[] = {
+        {"1", 2, "100.0|50.0", "10|5.00|30|15.00"},
+        {"1", 0, "100.0|0.0", "10||30|"},
+        {"2", 2, "200.0|100.0", "20.00|10|60.00|30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.activa) + " " + std::to_string(c.factor));
+        W().Abre_Tipo("Pres");
+        Basico::Moneda_Activa = c.activa;
+        Basico::Cambio_Monedas = c.factor;
+        Put("cmbClientes", "Cliente");
+        Put("txtTotal", "100");
+        Lines({{"", "3", "10", "30"}});
+        ASSERT_TRUE(W().Aceptar(false));
+        const QVariantList n{Text("txtNumero").toLongLong()};
+        EXPECT_EQ(AnoValue("SELECT printf('%.1f|%.1f', TotalMon1, TotalMon2) FROM GralPres WHERE Numero = ?", n).toString(),
+                  c.header);
+        EXPECT_EQ(AnoValue("SELECT PVPMon1 || '|' || PVPMon2 || '|' || TotalMon1 || '|' || TotalMon2 FROM DetPres "
+                           "WHERE Numero = ?",
+                           n)
+                      .toString(),
+                  c.line);
+    }
+}
+
 TEST_F(DocumentSaveTest, PartyDataBroughtUpToDate) {
     Ventas("INSERT INTO Clientes (Codigo, Nombre, Calle, Tfno1, EMail, DNI, FacturarA) VALUES "
            "('000001', 'Luisa Paz', 'Sol 1', '975', NULL, '111A', 'Seguros Norte')");
