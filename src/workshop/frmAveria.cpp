@@ -181,12 +181,14 @@ void FrmAveria::Build(QWidget* top) {
         txtDescripcion = new QPlainTextEdit(f);
         txtDescripcion->setObjectName(QStringLiteral("txtDescripcion"));
         txtDescripcion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        txtDescripcion->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         txtDescripcion->setTabChangesFocus(true);
         AveriaPon(txtDescripcion, 120, 540, 4920, 1380);
         label(f, QStringLiteral("Descri&pción Avería:"), 120, 210, 3000)->setBuddy(txtDescripcion);
         txtReparacion = new QPlainTextEdit(f);
         txtReparacion->setObjectName(QStringLiteral("txtReparacion"));
         txtReparacion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        txtReparacion->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         txtReparacion->setTabChangesFocus(true);
         AveriaPon(txtReparacion, 5160, 540, 4920, 1380);
         label(f, QStringLiteral("Reparación a E&fectuar:"), 5160, 210, 3000)->setBuddy(txtReparacion);
@@ -248,11 +250,11 @@ void FrmAveria::Build(QWidget* top) {
     lblTecnico = label(top, QStringLiteral("&Responsable:"), 120, 6270, 1320);
     combo(top, cmbTecnico, "cmbTecnico", true, 1440, 6270, 2400);
     lblTecnico->setBuddy(cmbTecnico);
-    lblEstado = label(top, QStringLiteral("&Estado de la reparación:"), 3960, 6270, 2100);
-    combo(top, cmbEstado, "cmbEstado", false, 6060, 6270, 1980);
+    lblEstado = label(top, QStringLiteral("&Estado de la reparación:"), 3960, 6270, 2520);
+    combo(top, cmbEstado, "cmbEstado", false, 6480, 6270, 2400);
     lblEstado->setBuddy(cmbEstado);
-    lblFEntrega = label(top, QStringLiteral("&Fecha de entrega:"), 120, 6720, 1320);
-    edit(top, txtFEntrega, "txtFEntrega", 1440, 6720, 1500, 0);
+    lblFEntrega = label(top, QStringLiteral("&Fecha de entrega:"), 120, 6720, 1740);
+    edit(top, txtFEntrega, "txtFEntrega", 1860, 6720, 1500, 0);
     lblFEntrega->setBuddy(txtFEntrega);
     auto boton = [&](QPointer<QPushButton>& b, const char* name, const QString& text, const QString& tip, int l, int t,
                      int w) {
@@ -262,7 +264,7 @@ void FrmAveria::Build(QWidget* top) {
         b->setFocusPolicy(Qt::NoFocus);
         AveriaPon(b, l, t, w, 375);
     };
-    boton(Picture6, "Picture6", QStringLiteral("..."), QStringLiteral("Insertar Fecha"), 2970, 6705, 420);
+    boton(Picture6, "Picture6", QStringLiteral("..."), QStringLiteral("Insertar Fecha"), 3390, 6705, 420);
     chMuestra = new QCheckBox(QStringLiteral("Mostrar este formulario al iniciar un documento de este tipo"), top);
     chMuestra->setObjectName(QStringLiteral("chMuestra"));
     AveriaPon(chMuestra, 120, 7170, 6000, 330);
