@@ -115,9 +115,9 @@ private:
 class RecordsetImpl;
 
 // A dynaset: rows of a table or of a SELECT, read by field name, and
-// (when they come from one table) edited in place. The rows are read into
-// memory when the recordset opens (no lock stays on the file); changes made
-// meanwhile through other objects show after Requery.
+// (when they come from one table) edited in place. Rows are read in pages as
+// they are reached (no lock stays on the file between calls); rows that
+// other objects add meanwhile show after Requery.
 class Recordset {
 public:
     Recordset();
@@ -134,6 +134,17 @@ public:
     QVariant Field(const QString& name) const;
     QVariant Field(int index) const;
     QVariant operator[](const QString& name) const { return Field(name); }
+    // The same values as Field(...).toString(), .toLongLong(), .toDouble()
+    // and .isNull(), read from the stored row without a QVariant between:
+    // for loops over many rows.
+    QString FieldText(const QString& name) const;
+    QString FieldText(int index) const;
+    qint64 FieldLong(const QString& name) const;
+    qint64 FieldLong(int index) const;
+    double FieldDouble(const QString& name) const;
+    double FieldDouble(int index) const;
+    bool FieldIsNull(const QString& name) const;
+    bool FieldIsNull(int index) const;
     // Sets a value in the edit buffer (after AddNew or Edit).
     void SetField(const QString& name, const QVariant& value);
 
