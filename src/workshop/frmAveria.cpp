@@ -43,7 +43,7 @@ namespace {
 const QStringList kAseguradoras = {QStringLiteral("Aseguradora VARCHAR(100)"), QStringLiteral("Poliza VARCHAR(100)"),
                                    QStringLiteral("RefSiniestro VARCHAR(100)"), QStringLiteral("FactAseguradora INT")};
 const QStringList kEMail = {QStringLiteral("EMail VARCHAR(100)")};
-const QString kElMismo = QStringLiteral("él mismo");
+const QString kAveriaElMismo = QStringLiteral("él mismo");
 
 // Adds each column to the header table of every kind of one yearly file; a
 // column that exists or a missing table changes nothing.
@@ -144,7 +144,12 @@ void FrmAveria::Build(QWidget* top) {
         box = new QComboBox(p);
         box->setObjectName(QLatin1String(name));
         box->setEditable(editable);
-        if (editable) box->setInsertPolicy(QComboBox::NoInsert);
+        if (editable) {
+            box->setInsertPolicy(QComboBox::NoInsert);
+            // No completion: a typed name keeps its letters and is never
+            // lengthened into a stored one.
+            box->setCompleter(nullptr);
+        }
         box->setMaxVisibleItems(20);
         AveriaPon(box, l, t, w, 330);
         return box.data();
@@ -299,14 +304,14 @@ void FrmAveria::Load() {
     Rellena_Matriculas();
 
     cmbFacturarA->clear();
-    cmbFacturarA->addItem(kElMismo);
+    cmbFacturarA->addItem(kAveriaElMismo);
     const QComboBox* party = frmUniversal().IsLoaded() ? frmUniversal().cmbClientes() : nullptr;
     const QString T = party ? party->currentText() : QString();
     const QString F = frmClientes().FacturarA(T);
     if (F == T) {
         cmbFacturarA->hide();
         lblFacturarA->hide();
-        cmbFacturarA->setEditText(kElMismo);
+        cmbFacturarA->setEditText(kAveriaElMismo);
     } else {
         cmbFacturarA->show();
         lblFacturarA->show();
@@ -622,7 +627,7 @@ void FrmAveria::Devuelve_Valores() {
     doc.CPostal = txtPostal->text();
     doc.DNI = txtNif->text();
     doc.FacturarA = cmbFacturarA->currentText();
-    if (doc.FacturarA == kElMismo) doc.FacturarA.clear();
+    if (doc.FacturarA == kAveriaElMismo) doc.FacturarA.clear();
     if (party) party->setEditText(cmbClientes->currentText());
     doc.Tfno = txtTfno->text();
     doc.EMail = txtEMail->text();

@@ -608,6 +608,67 @@ TEST_F(BreakdownSheet, KeysAcceptAndClose) {
     EXPECT_EQ(doc.Modelo, "Tecnico");
 }
 
+TEST_F(BreakdownSheet, FocusEventsRunTheLookupsButF2TakesTheBoxesAsTheyAre) {
+    Client("Marta Gil", "Sol 1");
+    FrmUniversal& doc = Editor();
+    doc.cmbClientes()->setEditText("");
+    const auto key = [](QWidget* w, int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    };
+    for (const bool viaF2 : {false, true}) {
+        SCOPED_TRACE(viaF2 ? "F2 in the client box" : "leaving the client box");
+        QString street;
+        Open([&](FrmAveria& s) {
+            QWidget* win = s.Widget()->window();
+            win->show();
+            win->activateWindow();
+            s.cmbClientes->setFocus();
+            QApplication::processEvents();
+            s.cmbClientes->setEditText("marta gil");
+            s.txtCalle->setText("Escrita");
+            if (viaF2) {
+                key(QApplication::focusWidget() ? QApplication::focusWidget() : s.cmbClientes.data(), Qt::Key_F2);
+                return;
+            }
+            s.txtNif->setFocus();
+            QApplication::processEvents();
+            street = s.txtCalle->text();
+            s.Acepta_Datos();
+        });
+        if (viaF2) {
+            EXPECT_EQ(doc.Calle, "Escrita") << "the client lookup does not run first";
+        } else {
+            EXPECT_EQ(street, "Sol 1");
+            EXPECT_EQ(doc.Calle, "Sol 1");
+        }
+        EXPECT_EQ(doc.Nombre, "marta gil");
+    }
+}
+
+TEST_F(BreakdownSheet, PurchaseDocumentLooksTheSupplierUpAndTheDatePictureAlwaysWritesADate) {
+    Ventas("INSERT INTO Proveedores (Proveedor, Cif, Calle, Tfno1) VALUES ('Recambios Sur', 'A9', 'Puerto 2', '955')");
+    FrmUniversal& doc = Editor("Compras");
+    doc.cmbClientes()->setEditText("RECAMBIOS SUR");
+    QString nif, street, phone, billTo, date;
+    Open([&](FrmAveria& s) {
+        nif = s.txtNif->text();
+        street = s.txtCalle->text();
+        phone = s.txtTfno->text();
+        billTo = s.cmbFacturarA->currentText();
+        s.txtFEntrega->setText("no es fecha");
+        s.Inserta_Fecha();
+        date = s.txtFEntrega->text();
+    });
+    EXPECT_EQ(nif, "A9");
+    EXPECT_EQ(street, "Puerto 2");
+    EXPECT_EQ(phone, "955");
+    EXPECT_EQ(billTo, QString::fromUtf8("él mismo"));
+    EXPECT_EQ(date, QDate::currentDate().toString("dd/MM/yyyy"));
+}
+
 // ------------------------------------------------------------------ show-first list
 
 TEST_F(BreakdownSheet, AcceptanceRecordsTheShowFirstChoice) {
