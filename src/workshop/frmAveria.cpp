@@ -267,6 +267,9 @@ void FrmAveria::Build(QWidget* top) {
         b->setObjectName(QLatin1String(name));
         b->setToolTip(tip);
         b->setFocusPolicy(Qt::NoFocus);
+        // Enter belongs to the keyboard path, never to a button.
+        b->setAutoDefault(false);
+        b->setDefault(false);
         AveriaPon(b, l, t, w, 375);
     };
     boton(Picture6, "Picture6", QStringLiteral("..."), QStringLiteral("Insertar Fecha"), 3390, 6705, 420);

@@ -594,6 +594,24 @@ TEST_F(BreakdownSheet, KeysAcceptAndClose) {
         });
         EXPECT_EQ(doc.Modelo, c.accepted ? "Despues" : "Antes");
     }
+    // Enter typed in the plate moves to the make and presses no button.
+    Open([&](FrmAveria& s) {
+        QWidget* win = s.Widget()->window();
+        win->show();
+        win->activateWindow();
+        s.txtNSerie->setFocus();
+        QApplication::processEvents();
+        s.txtNSerie->setEditText("1234ABC");
+        s.txtDescripcion->setPlainText("Sigue");
+        key(s.txtNSerie->lineEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(s.IsLoaded());
+        EXPECT_EQ(s.txtNSerie->currentText(), "1234ABC");
+        EXPECT_EQ(s.txtDescripcion->toPlainText(), "Sigue") << "no button was pressed";
+        QWidget* f = QApplication::focusWidget();
+        EXPECT_TRUE(f == s.txtMarca || f == s.txtMarca->lineEdit());
+    });
+    EXPECT_EQ(doc.Modelo, "Despues");
     // Enter in the technician accepts.
     Open([&](FrmAveria& s) {
         s.txtModelo->setText("Tecnico");
