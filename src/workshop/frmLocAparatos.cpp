@@ -8,6 +8,7 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Exporta.h"
 #include "common/Basico_Informes.h"
+#include "common/Basico_Localizador.h"
 #include "common/frmFileOpen.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
@@ -43,23 +44,6 @@ const char* const kLocApCampos[] = {"Cliente", "NSerie", "Tipo", "Marca", "Model
                                     "LimiteKms", "LimiteFecha", "KmsMes", "Revision", "CodRadio", "CodLlave",
                                     "CodInmov", "Filtro", "Otros", "TRevision", "FITV", "Color", "Fabricacion",
                                     "Potencia", "Matriculacion"};
-
-QStringList LocApLista(const QString& fichero, const QString& sql, bool sinVacios) {
-    QStringList out;
-    db::Database base = db::Database::Open(Basico::Ruta_Fichero(fichero));
-    if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(sql);
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            const QVariant v = rs.Field(0);
-            if (v.isNull() || (sinVacios && v.toString().isEmpty())) continue;
-            out << v.toString();
-        }
-        rs.Close();
-        base.Close();
-    }
-    db::Err::Clear();
-    return out;
-}
 
 }  // namespace
 
@@ -256,21 +240,21 @@ void FrmLocAparatos::Unload() {
 
 void FrmLocAparatos::Carga_Clientes() {
     cmbClientes->clear();
-    cmbClientes->addItems(LocApLista(QStringLiteral("Ventas.mdb"), QStringLiteral("Select Nombre From Clientes Order by Nombre"), false));
+    cmbClientes->addItems(Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), QStringLiteral("Select Nombre From Clientes Order by Nombre"), false));
     cmbClientes->setCurrentIndex(-1);
     cmbClientes->setEditText(QString());
 }
 
 void FrmLocAparatos::Carga_Marcas() {
     txtmarca->clear();
-    txtmarca->addItems(LocApLista(QStringLiteral("Ventas.mdb"), QStringLiteral("select nombre from marcaV order by nombre"), true));
+    txtmarca->addItems(Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), QStringLiteral("select nombre from marcaV order by nombre"), true));
     txtmarca->setCurrentIndex(-1);
     txtmarca->setEditText(QString());
 }
 
 void FrmLocAparatos::Carga_Matriculas() {
     txtSerie->clear();
-    txtSerie->addItems(LocApLista(QStringLiteral("Aparatos.mdb"), QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"), false));
+    txtSerie->addItems(Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"), QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"), false));
     txtSerie->setCurrentIndex(-1);
     txtSerie->setEditText(QString());
 }
@@ -410,9 +394,7 @@ void FrmLocAparatos::Imprime_Filtros() {
 
 void FrmLocAparatos::Exporta_Vehiculos() {
     Widget();
-    if (Basico::Exporta_Excel(*Grid)) return;
-    const QString fichero = frmFileOpen().Devuelve_Fichero(files::ProgramFolder());
-    if (!fichero.isEmpty()) Basico::Exporta_Texto(QString(), *Grid, fichero);
+    Basico::Exporta_Grid(*Grid);
 }
 
 // ------------------------------------------------------------------ keys
