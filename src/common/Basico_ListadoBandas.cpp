@@ -18,6 +18,24 @@
 
 namespace Basico {
 
+QString Titulo_Listado(const QString& caption) {
+    return QStringLiteral("Garvendo - ") + caption + QStringLiteral(" - ") +
+           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - Pág. ");
+}
+
+void Imprime_Grid_Titulado(ui::Grid& grid, const QString& caption, const std::function<void()>& filtros) {
+    int pagina = 1;
+    print::PrinterObject& p = print::Printer();
+    p.SetScaleMode(print::vbTwips);
+    p.SetFontName(QStringLiteral("Courier New"));
+    p.SetFontBold(true);
+    p.SetFontSize(10);
+    const QString titulo = Titulo_Listado(caption);
+    Imprime_Titulo(titulo + QString::number(pagina));
+    if (filtros) filtros();
+    Imprime_Grid(pagina, grid, titulo);
+}
+
 void Lee_Seleccion_Listado(const QString& ini, const QList<QCheckBox*>& casillas) {
     if (!QFile::exists(ini)) {
         QStringList todos;
@@ -159,9 +177,7 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
             ++Num_Filas_Listado;
             altura += linea * lineas;
         }
-        QString titulo = QStringLiteral("Garvendo - ") + cabecera + QStringLiteral(" - ") +
-                         QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
-                         QStringLiteral(" - Pág. ") + QString::number(pagina);
+        QString titulo = Titulo_Listado(cabecera) + QString::number(pagina);
         if (pagina > 1) {
             p.SetCurrentY(300);
             p.Print();

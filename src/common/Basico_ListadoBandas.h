@@ -1,5 +1,8 @@
 #pragma once
-// The printed list of a locator's rows (clients, technicians, suppliers):
+// Printed lists of the locator windows. The title of every sheet is
+// "Garvendo - <caption> - <date> - Pág. <n>".
+//
+// The list of a locator's rows (clients, technicians, suppliers):
 // the user ticks which of a fixed set of columns to print, the choice is kept
 // in a small settings file of " 1 " / " 0 " lines, and the rows the grid
 // names are read by their codes and printed page by page in bands of
@@ -8,10 +11,20 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 namespace ui { class Grid; }
 
 namespace Basico {
+
+// The sheet title up to its page number.
+QString Titulo_Listado(const QString& caption);
+
+// The whole grid as a paged ruled table (Imprime_Grid) in Courier New 10
+// bold, under the title; `filtros`, when given, prints its lines under the
+// first title. The printer must be chosen; the caller ends the document.
+void Imprime_Grid_Titulado(ui::Grid& grid, const QString& caption, const std::function<void()>& filtros = {});
 
 // A column the user may print.
 struct Columna_Listado {

@@ -9,10 +9,39 @@
 #include "platform/ui/Grid.h"
 
 #include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
 #include <QVariant>
 #include <QWidget>
 
 namespace Basico {
+
+QComboBox* Combo_Busqueda(QWidget* padre, const QString& nombre, QObject* resalte) {
+    auto* c = new QComboBox(padre);
+    c->setObjectName(nombre);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    if (resalte) {
+        c->installEventFilter(resalte);
+        c->lineEdit()->installEventFilter(resalte);
+    }
+    return c;
+}
+
+QLineEdit* Casilla_Busqueda(QWidget* padre, const QString& nombre, QObject* resalte) {
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(nombre);
+    if (resalte) e->installEventFilter(resalte);
+    return e;
+}
+
+QLabel* Etiqueta_Busqueda(QWidget* padre, const QString& texto, QWidget* casilla, const QFont& letra) {
+    auto* l = new QLabel(texto, padre);
+    l->setFont(letra);
+    l->setBuddy(casilla);
+    return l;
+}
 
 QStringList Lista_Consulta(const QString& fichero, const QString& sql, bool sinVacios) {
     QStringList out;

@@ -10,10 +10,21 @@
 #include <QVariantList>
 
 class QComboBox;
+class QFont;
+class QLabel;
+class QLineEdit;
+class QObject;
 class QWidget;
 namespace ui { class Grid; }
 
 namespace Basico {
+
+// Search boxes of a locator, not yet placed: an editable combo that inserts
+// nothing typed, a text box and the caption naming its box. With a filter
+// (Filtro_Resalte) the box is lit while it has the focus.
+QComboBox* Combo_Busqueda(QWidget* padre, const QString& nombre, QObject* resalte);
+QLineEdit* Casilla_Busqueda(QWidget* padre, const QString& nombre, QObject* resalte);
+QLabel* Etiqueta_Busqueda(QWidget* padre, const QString& texto, QWidget* casilla, const QFont& letra);
 
 // The first field of every row the query returns from the data file (a name
 // under the data folder), nulls left out and, with sinVacios, empty texts

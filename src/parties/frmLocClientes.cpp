@@ -79,31 +79,20 @@ void FrmLocClientes::Build(QWidget* top) {
     auto* focus = Basico::Filtro_Resalte(top);
 
     auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
-        auto* l = new QLabel(text, top);
+        auto* l = Basico::Etiqueta_Busqueda(top, text, buddy, captionFont);
         l->setObjectName(QStringLiteral("Label1"));
-        l->setFont(captionFont);
-        l->setBuddy(buddy);
         LocClisPlace(l, left, topT, width, 330);
         return l;
     };
     auto combo = [&](const QString& name, int left, int topT, int width, bool resalta) {
-        auto* c = new QComboBox(top);
-        c->setObjectName(name);
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
+        auto* c = Basico::Combo_Busqueda(top, name, resalta ? focus : nullptr);
         c->setMaxVisibleItems(20);
-        if (resalta) {
-            c->installEventFilter(focus);
-            c->lineEdit()->installEventFilter(focus);
-        }
         LocClisColour(c, 0xC00000);
         LocClisPlace(c, left, topT, width, 330);
         return c;
     };
     auto edit = [&](const QString& name, int left, int topT, int width, bool resalta) {
-        auto* e = new QLineEdit(top);
-        e->setObjectName(name);
-        if (resalta) e->installEventFilter(focus);
+        auto* e = Basico::Casilla_Busqueda(top, name, resalta ? focus : nullptr);
         LocClisColour(e, 0xC00000);
         LocClisPlace(e, left, topT, width, 330);
         return e;

@@ -53,27 +53,18 @@ void FrmLocProveedores::Build(QWidget* top) {
     auto* focus = Basico::Filtro_Resalte(top);
 
     auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
-        auto* l = new QLabel(text, top);
+        auto* l = Basico::Etiqueta_Busqueda(top, text, buddy, captionFont);
         l->setObjectName(QStringLiteral("Label1"));
-        l->setFont(captionFont);
-        l->setBuddy(buddy);
         LocProvsPlace(l, left, topT, width, 360);
         return l;
     };
     auto combo = [&](const QString& name, int left, int topT, int width) {
-        auto* c = new QComboBox(top);
-        c->setObjectName(name);
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->installEventFilter(focus);
-        c->lineEdit()->installEventFilter(focus);
+        auto* c = Basico::Combo_Busqueda(top, name, focus);
         LocProvsPlace(c, left, topT, width, 360);
         return c;
     };
     auto edit = [&](const QString& name, int left, int topT, int width) {
-        auto* e = new QLineEdit(top);
-        e->setObjectName(name);
-        e->installEventFilter(focus);
+        auto* e = Basico::Casilla_Busqueda(top, name, focus);
         LocProvsPlace(e, left, topT, width, 360);
         return e;
     };

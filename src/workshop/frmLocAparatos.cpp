@@ -8,6 +8,7 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Exporta.h"
 #include "common/Basico_Informes.h"
+#include "common/Basico_ListadoBandas.h"
 #include "common/Basico_Localizador.h"
 #include "common/frmFileOpen.h"
 #include "platform/db/Database.h"
@@ -105,14 +106,9 @@ void FrmLocAparatos::Build(QWidget* top) {
         return l;
     };
     auto combo = [&](const QString& name, int left, int topT, int width, const char* colour) {
-        auto* c = new QComboBox(top);
-        c->setObjectName(name);
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
+        auto* c = Basico::Combo_Busqueda(top, name, focus);
         c->setFont(verdana);
         c->setStyleSheet(QStringLiteral("QComboBox { color: %1; }").arg(QLatin1String(colour)));
-        c->installEventFilter(focus);
-        c->lineEdit()->installEventFilter(focus);
         LocApPlace(c, left, topT, width, 360);
         return c;
     };
@@ -122,11 +118,9 @@ void FrmLocAparatos::Build(QWidget* top) {
     label(QStringLiteral("&Matrícula:"), txtSerie, 7080, 0, 2000);
     txtmarca = combo(QStringLiteral("txtmarca"), 2280, 840, 2295, "#0000FF");
     label(QStringLiteral("&Marca:"), txtmarca, 2280, 600, 2000);
-    txtModelo = new QLineEdit(top);
-    txtModelo->setObjectName(QStringLiteral("txtModelo"));
+    txtModelo = Basico::Casilla_Busqueda(top, QStringLiteral("txtModelo"), focus);
     txtModelo->setFont(verdana);
     txtModelo->setStyleSheet(QStringLiteral("QLineEdit { color: #0000FF; }"));
-    txtModelo->installEventFilter(focus);
     LocApPlace(txtModelo, 4680, 840, 2175, 360);
     label(QStringLiteral("M&odelo:"), txtModelo, 4680, 600, 2000);
     txtColor = new QLineEdit(top);
@@ -346,17 +340,8 @@ void FrmLocAparatos::Imprime_Vehiculos() {
     Widget();
     MDIPrinc().Fija_Impresora();
     const int fila = Grid->Row();
-    int pagina = 1;
     print::PrinterObject& p = print::Printer();
-    p.SetScaleMode(print::vbTwips);
-    p.SetFontName(QStringLiteral("Courier New"));
-    p.SetFontBold(true);
-    p.SetFontSize(10);
-    const QString titulo = QStringLiteral("Garvendo - ") + Caption() + QStringLiteral(" - ") +
-                           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - Pág. ");
-    Basico::Imprime_Titulo(titulo + QString::number(pagina));
-    Imprime_Filtros();
-    Basico::Imprime_Grid(pagina, *Grid, titulo);
+    Basico::Imprime_Grid_Titulado(*Grid, Caption(), [this] { Imprime_Filtros(); });
     if (fila > 0 && fila < Grid->Rows()) {
         Grid->SetRow(fila);
         Grid->SetCol(kColumnas - 1);
