@@ -113,8 +113,8 @@ public:
     // True when the vehicle and breakdown sheet opens before the document
     // (the kind is listed in Averia.ini; without the file only for "Reps").
     bool Muestra_Datos_Averia_Primero();
-    // Opens the vehicle and breakdown sheet. So far it only gives an empty
-    // technician the logged-in one: the sheet itself comes with its window.
+    // Opens the vehicle and breakdown sheet modally, filled from the document;
+    // returns when it has closed (its acceptance wrote the values back).
     void Ventana_Averia(bool boConfirmar);
 
     // The line grid: no fixed row, column 0 the line number, 1 code,
@@ -143,6 +143,13 @@ public:
     // lacks the column gets it, and its lines order 1. A table the file does
     // not have is passed over. False when a statement failed.
     static bool Ordenes_Lineas_Ano(db::Database& base);
+
+    // ---- Breakdown sheet ----
+    // A document may register a client that is not on file (position 6 of
+    // the profile of the technician at work).
+    bool Permite_Alta_Clientes() const;
+    // The client code box of the party row.
+    QLineEdit* Caja_Codigo_Cliente();
 
 protected:
     void Build(QWidget* top) override;
