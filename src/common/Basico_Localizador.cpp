@@ -6,6 +6,7 @@
 #include "common/frmFileOpen.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 
 #include <QComboBox>
@@ -92,6 +93,19 @@ void Exporta_Grid(ui::Grid& grid) {
     if (Exporta_Excel(grid)) return;
     const QString fichero = frmFileOpen().Devuelve_Fichero(files::ProgramFolder());
     if (!fichero.isEmpty()) Exporta_Texto(QString(), grid, fichero);
+}
+
+bool Termina_Borrado(db::Database& base, bool ok, const QString& que) {
+    ok = ok && base.CommitTrans();
+    const QString detalle = db::Err::Description();
+    if (!ok && base.InTransaction()) base.Rollback();
+    base.Close();
+    db::Err::Clear();
+    if (!ok)
+        ui::MsgBox(QStringLiteral("No se ha podido eliminar ") + que + QStringLiteral("; queda como estaba.") +
+                       (detalle.isEmpty() ? QString() : QStringLiteral("\n") + detalle),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+    return ok;
 }
 
 bool Llena_Grid_Rayado(ui::Grid& grid, const QString& sql, const QVariantList& params, int columnas) {

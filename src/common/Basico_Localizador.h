@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QObject;
 class QWidget;
+namespace db { class Database; }
 namespace ui { class Grid; }
 
 namespace Basico {
@@ -47,6 +48,12 @@ bool Salta_Casilla(QWidget* desde, const QList<QPair<QWidget*, QWidget*>>& pasos
 // comma-separated text into a file the user names (a cancelled choice
 // writes nothing).
 void Exporta_Grid(ui::Grid& grid);
+
+// Ends the transaction of a deletion: commits it when `ok`, else rolls it
+// back, closes the file and, when anything failed, says that `que` ("el
+// cliente") could not be deleted, with the data layer's reason. Returns
+// whether the deletion was committed.
+bool Termina_Borrado(db::Database& base, bool ok, const QString& que);
 
 // Fills columns 1 to `columnas` of the grid, from row 1, with the query's
 // rows on Ventas.mdb, white and grey by turns. When the query cannot be

@@ -512,16 +512,8 @@ void FrmLocClientes::Borra_Cliente() {
         }
         rs.Close();
     }
-    ok = ok && base.CommitTrans();
-    const QString detalle = db::Err::Description();
-    if (!ok && base.InTransaction()) base.Rollback();
-    base.Close();
-    db::Err::Clear();
-    if (!ok)
-        ui::MsgBox(QStringLiteral("No se ha podido eliminar el cliente; queda como estaba.") +
-                       (detalle.isEmpty() ? QString() : QStringLiteral("\n") + detalle),
-                   ui::vbExclamation, QStringLiteral("Atención"));
-    else if (!borrado)
+    ok = Basico::Termina_Borrado(base, ok, QStringLiteral("el cliente"));
+    if (ok && !borrado)
         ui::MsgBox(QStringLiteral("El cliente ") + nombre + QStringLiteral(" ya no existe."), ui::vbExclamation,
                    QStringLiteral("Atención"));
     // The list shows what is stored now.

@@ -289,15 +289,7 @@ void FrmLocProveedores::Borra_Proveedor() {
         }
         rs.Close();
     }
-    ok = ok && base.CommitTrans();
-    const QString detalle = db::Err::Description();
-    if (!ok && base.InTransaction()) base.Rollback();
-    base.Close();
-    db::Err::Clear();
-    if (!ok)
-        ui::MsgBox(QStringLiteral("No se ha podido eliminar el proveedor; queda como estaba.") +
-                       (detalle.isEmpty() ? QString() : QStringLiteral("\n") + detalle),
-                   ui::vbExclamation, QStringLiteral("Atención"));
+    Basico::Termina_Borrado(base, ok, QStringLiteral("el proveedor"));
     Localizar();
 }
 

@@ -296,16 +296,8 @@ void FrmLocVendedores::Borra_Tecnico() {
         ok = rs.IsOpen();
         if (ok && !rs.Eof()) ok = rs.Delete();
         rs.Close();
-        ok = ok && base.CommitTrans();
     }
-    const QString detalle = db::Err::Description();
-    if (base.InTransaction()) base.Rollback();
-    base.Close();
-    db::Err::Clear();
-    if (!ok)
-        ui::MsgBox(QStringLiteral("No se ha podido eliminar el técnico; queda como estaba.") +
-                       (detalle.isEmpty() ? QString() : QStringLiteral("\n") + detalle),
-                   ui::vbExclamation, QStringLiteral("Atención"));
+    Basico::Termina_Borrado(base, ok, QStringLiteral("el técnico"));
     if (!ultimaConsulta_.isEmpty()) Llena_Grid(ultimaConsulta_, ultimosParametros_);
 }
 
