@@ -1,4 +1,5 @@
 #include "documents/frmUniversal.h"
+#include "workshop/frmAveria.h"
 
 #include "common/Basico_Sesion.h"
 #include "documents/Banderas_Documento.h"
@@ -257,6 +258,15 @@ void FrmUniversal::Build_Cabecera(QWidget* top) {
     Command4 = UniversalButton(top, "Command4", QStringLiteral("?"), QStringLiteral("Localizar"), 5520, 480, 375, 375);
     Command6 = UniversalButton(top, "Command6", QStringLiteral("Vehículo / Avería"),
                                QStringLiteral("Datos del vehículo y de la avería"), 7560, 60, 2850, 930);
+    // Both open the breakdown sheet on the document.
+    QObject::connect(Command1, &QPushButton::clicked, top, [this] {
+        Ventana_Averia(true);
+        if (cmbCodigo_) cmbCodigo_->setFocus();
+    });
+    QObject::connect(Command6, &QPushButton::clicked, top, [this] {
+        Ventana_Averia(true);
+        if (!frmAveria().boRevisa_Mail && cmbCodigo_) cmbCodigo_->setFocus();
+    });
     auto* foco = new UniversalFocoNumero(top, [this] { Numero_GotFocus(); }, [this] { Numero_LostFocus(); });
     txtNumero->installEventFilter(foco);
     QObject::connect(txtNumero, &QLineEdit::returnPressed, top, [this] {

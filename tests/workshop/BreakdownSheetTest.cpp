@@ -123,6 +123,15 @@ protected:
 
 // ------------------------------------------------------------------ opening
 
+TEST_F(BreakdownSheet, TheEditorsVehicleAndPartyButtonsOpenIt) {
+    Editor("Fact");
+    for (const char* boton : {"Command6", "Command1"}) {
+        ui::Dialogs::ClearShown();
+        frmUniversal().Ctl<QPushButton>(boton)->click();
+        EXPECT_EQ(SheetOpenings(), 1) << boton;
+    }
+}
+
 TEST_F(BreakdownSheet, OpensByItselfOnlyForANewDocumentOfAListedKind) {
     // No Averia.ini: repair orders only; once per opening.
     frmUniversal().Abre_Tipo("Reps");
