@@ -199,6 +199,15 @@ public:
     // Without a series, the first document of that number in any series.
     static QDate Devuelve_Fecha(const QString& NForm, long ID, int Ano,
                                 const std::optional<QString>& Serie = std::nullopt);
+    // The e-mail of the document's repair state (the breakdown sheet calls
+    // it when its acceptance changed the state): nothing when the state sends
+    // none; else its templates filled with make, model and plate, to the
+    // document's address or its client's, shown in the composer when the
+    // state asks for confirmation, queued at once otherwise.
+    void Revisa_Mail();
+    // The template with "[MARCA]", "[MODELO]" and "[MATRICULA]" filled, in
+    // that order (upper case only).
+    QString Rellena_Plantilla(const QString& plantilla) const;
 
 private:
     // The origin of the document shown, as kind code + number ("Alb12"),
