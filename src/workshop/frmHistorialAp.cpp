@@ -97,7 +97,7 @@ void FrmHistorialAp::Build(QWidget* top) {
     auto* lbSerie = new QLabel(QStringLiteral("&Matrícula:"), top);
     lbSerie->setObjectName(QStringLiteral("Label2"));
     lbSerie->setFont(tahoma);
-    HistApPlace(lbSerie, 2880, 120, 855, 255);
+    HistApPlace(lbSerie, 2700, 150, 1100, 255);
     txtSerie = new QComboBox(top);
     txtSerie->setObjectName(QStringLiteral("txtSerie"));
     txtSerie->setEditable(true);
@@ -129,7 +129,7 @@ void FrmHistorialAp::Build(QWidget* top) {
     Grid->setFont(verdana);
     HistApPlace(Grid, 120, 1200, 9615, 3300);
 
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Ver &historial de repuestos"), 120, 4560, 2175, 495);
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Ver &historial de repuestos"), 120, 4560, 3000, 510);
     Command26 = button(QStringLiteral("Command26"), QStringLiteral("Imprimir"), 6480, 4560, 1590, 510);
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("Salir (Esc)"), 8160, 4560, 1590, 510);
 
