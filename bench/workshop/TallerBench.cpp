@@ -3,6 +3,7 @@
 // of each pair and its target.
 //
 //   garvendo_tallerbench [folder [benchmark]]   (default folder: <build>/bench-taller)
+//   GARVENDO_BENCH_CPU=1 garvendo_tallerbench ...  (processor time, for a busy machine)
 
 #include "Taller.h"
 
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
+#include <time.h>
 #include <vector>
 
 namespace taller {
@@ -54,7 +56,23 @@ sqlite3* RawOpen(const QString& path) {
     return h;
 }
 
+double CpuNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// GARVENDO_BENCH_CPU=1 times the work by the processor time of this thread
+// instead of the clock: on a machine that other jobs keep busy, the time
+// spent waiting for a processor is left out of both sides.
+bool g_cpuTime = false;
+
 double Seconds(const std::function<void()>& work) {
+    if (g_cpuTime) {
+        const double t0 = CpuNow();
+        work();
+        return CpuNow() - t0;
+    }
     QElapsedTimer t;
     t.start();
     work();
@@ -189,14 +207,15 @@ void FirstSave() {
         p.waitForFinished(-1);
         return p.readAllStandardOutput().trimmed().toDouble();
     };
+    // Eleven pairs: a process's start varies more than a loop does.
     std::vector<double> a, b;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 11; ++i) {
         a.push_back(child("capa"));
         b.push_back(child("sqlite"));
     }
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
-    Report("primer guardado del proceso (abrir + buscar + Update)", {a[3], b[3]}, 1.5);
+    Report("primer guardado del proceso (abrir + buscar + Update)", {a[5], b[5]}, 1.5);
 }
 
 void Memory() {
@@ -255,47 +274,70 @@ struct Totals {
     double amount = 0;
 };
 
+// The loop as the windows write it (a QVariant per field) and with the
+// typed readers (the stored values read as they are).
 void ReadAll() {
-    qint64 expected = -1;
-    Report("leer todas las filas de DetFact",
-           Pair(
-               [&] {
-                   Totals t;
-                   db::Database d = db::Database::Open(YearPath());
-                   db::Recordset rs = d.OpenRecordset(QStringLiteral("DetFact"));
-                   while (!rs.Eof()) {
-                       t.ids += rs.Field(QStringLiteral("Numero")).toLongLong();
-                       t.chars += rs.Field(QStringLiteral("CBarras")).toString().size();
-                       t.chars += rs.Field(QStringLiteral("Concepto")).toString().size();
-                       t.chars += rs.Field(QStringLiteral("Serie")).toString().size();
-                       t.amount += rs.Field(QStringLiteral("Tasa")).toDouble();
-                       rs.MoveNext();
-                   }
-                   rs.Close();
-                   d.Close();
-                   if (expected >= 0 && expected != t.ids) ++g_failures;
-                   expected = t.ids;
-               },
-               [&] {
-                   Totals t;
-                   sqlite3* h = RawOpen(YearPath());
-                   sqlite3_stmt* st = nullptr;
-                   sqlite3_prepare_v2(h, "SELECT * FROM DetFact", -1, &st, nullptr);
-                   while (sqlite3_step(st) == SQLITE_ROW) {
-                       t.ids += sqlite3_column_int64(st, 0);
-                       for (int c : {1, 2, 9})
-                           t.chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                                        sqlite3_column_bytes(st, c))
-                                          .size();
-                       t.amount += sqlite3_column_double(st, 11);
-                   }
-                   sqlite3_finalize(st);
-                   sqlite3_close(h);
-                   if (expected >= 0 && expected != t.ids) ++g_failures;
-                   expected = t.ids;
-               },
-               3),
-           1.3);
+    auto raw = [](Totals& t) {
+        sqlite3* h = RawOpen(YearPath());
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "SELECT * FROM DetFact", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            t.ids += sqlite3_column_int64(st, 0);
+            for (int c : {1, 2, 9})
+                t.chars += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                             sqlite3_column_bytes(st, c))
+                               .size();
+            t.amount += sqlite3_column_double(st, 11);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(h);
+    };
+    auto layer = [](Totals& t, bool typed) {
+        db::Database d = db::Database::Open(YearPath());
+        db::Recordset rs = d.OpenRecordset(QStringLiteral("DetFact"));
+        while (!rs.Eof()) {
+            if (typed) {
+                t.ids += rs.FieldLong(QStringLiteral("Numero"));
+                t.chars += rs.FieldText(QStringLiteral("CBarras")).size();
+                t.chars += rs.FieldText(QStringLiteral("Concepto")).size();
+                t.chars += rs.FieldText(QStringLiteral("Serie")).size();
+                t.amount += rs.FieldDouble(QStringLiteral("Tasa"));
+            } else {
+                t.ids += rs.Field(QStringLiteral("Numero")).toLongLong();
+                t.chars += rs.Field(QStringLiteral("CBarras")).toString().size();
+                t.chars += rs.Field(QStringLiteral("Concepto")).toString().size();
+                t.chars += rs.Field(QStringLiteral("Serie")).toString().size();
+                t.amount += rs.Field(QStringLiteral("Tasa")).toDouble();
+            }
+            rs.MoveNext();
+        }
+        rs.Close();
+        d.Close();
+    };
+    // Every run must read the same rows and values as raw SQLite.
+    Totals expected;
+    raw(expected);
+    auto check = [&](const Totals& t) {
+        if (t.ids != expected.ids || t.chars != expected.chars || t.amount != expected.amount) {
+            std::fprintf(stderr, "la lectura no coincide con SQLite\n");
+            ++g_failures;
+        }
+    };
+    for (const bool typed : {true, false})
+        Report(typed ? "leer todas las filas de DetFact (lectores tipados)" : "leer todas las filas de DetFact (Field)",
+               Pair(
+                   [&] {
+                       Totals t;
+                       layer(t, typed);
+                       check(t);
+                   },
+                   [&] {
+                       Totals t;
+                       raw(t);
+                       check(t);
+                   },
+                   7),
+               1.3);
 }
 
 // ---- lookups with WHERE ----
@@ -429,6 +471,7 @@ void BulkInsert() {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_cpuTime = qEnvironmentVariableIntValue("GARVENDO_BENCH_CPU") == 1;
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == QLatin1String("--primera")) {

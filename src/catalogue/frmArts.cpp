@@ -2,6 +2,7 @@
 #include "settings/ConfiguraImpuestos.h"
 
 #include "catalogue/frmLocArts.h"
+#include "catalogue/frmOtrosProv.h"
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Perfil.h"
@@ -114,14 +115,6 @@ QString ArtsPrecio(const QVariant& v) {
 }
 
 QString ArtsTexto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-// Adds a name to a one-column name table when no row has it.
-bool ArtsIntroduceNombre(db::Database& ventas, const QString& tabla, const QString& columna, const QString& nombre) {
-    const QVariant n = ventas.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(tabla, columna), {nombre});
-    if (db::Err::Failed()) return false;
-    if (n.toLongLong() > 0) return true;
-    return ventas.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(tabla, columna), {nombre});
-}
 
 // Stores the article counter inside the caller's transaction (to be served
 // by the counters service that takes part in a caller's transaction).
@@ -337,8 +330,6 @@ void FrmArts::Build(QWidget* top) {
     Combo1->setEditable(true);
     Combo1->setVisible(false);
     auto* label3 = ArtsEnlace(top, QStringLiteral("Label3"), QStringLiteral("Otros precios y proveedores"));
-    // The other suppliers of an article come with their own window.
-    label3->setEnabled(false);
     auto* label5 = ArtsEnlace(top, QStringLiteral("Label5"), QString());
     chEspecifica = new QCheckBox(QStringLiteral("Especificar número de serie en ventas y compras"), top);
     chEspecifica->setObjectName(QStringLiteral("chEspecifica"));
@@ -414,6 +405,8 @@ void FrmArts::Build(QWidget* top) {
     cmbImpVenta->installEventFilter(Basico::Filtro_Resalte(top));
     cmbImpVenta->installEventFilter(new ArtsTeclaYClic(top, [this] { puc->setFocus(); }, true));
     label5->installEventFilter(new ArtsTeclaYClic(top, [this] { Configura_Impuestos_Ficha(); }, false));
+    label3->installEventFilter(new ArtsTeclaYClic(top, [] { frmOtrosProv().Entrar(); }, false));
+    Prepara_Teclas(top);
 
     SetSize(9600, 7600);
 }
@@ -421,6 +414,7 @@ void FrmArts::Build(QWidget* top) {
 void FrmArts::Load() {
     Basico::Centra_Formulario(*this);
     formatoCodigo_ = frmConfGral().Formato_Codigo_Articulos();
+    Actualiza_Listas();
     Label4->setText(QStringLiteral("&") + Basico::Nombre_Moneda1 + QStringLiteral(":"));
     if (Basico::Moneda_Activa == QStringLiteral("1") || Basico::Moneda_Activa.isEmpty())
         Label10->setText(QStringLiteral("&") + Basico::Nombre_Moneda1);
@@ -517,7 +511,7 @@ void FrmArts::Muestra(const long& codigoPrivado) {
     txtReferencia->setText(ArtsTexto(rs.Field(QStringLiteral("Referencia"))));
     marca->setEditText(ArtsTexto(rs.Field(QStringLiteral("Marca"))));
     familia->setEditText(ArtsTexto(rs.Field(QStringLiteral("Familia"))));
-    subfamilia->setEditText(ArtsTexto(rs.Field(QStringLiteral("Subfamilia"))));
+    const QString subfamiliaGuardada = ArtsTexto(rs.Field(QStringLiteral("Subfamilia")));
     proveedor->setEditText(ArtsTexto(rs.Field(QStringLiteral("Proveedor"))));
     ubicacion->setEditText(ArtsTexto(rs.Field(QStringLiteral("Ubicacion"))));
     observaciones->setText(ArtsTexto(rs.Field(QStringLiteral("Observaciones"))));
@@ -539,6 +533,8 @@ void FrmArts::Muestra(const long& codigoPrivado) {
     rs.Close();
     ventas.Close();
     db::Err::Clear();
+    Rellena_Subfamilias();
+    subfamilia->setEditText(subfamiliaGuardada);
 
     PVP->setFocus();
     puc->setFocus();
@@ -680,24 +676,8 @@ bool FrmArts::alta() {
         const double n = std::nearbyint(Basico::Val(codigo->text()));
         if (std::fabs(n) <= double(std::numeric_limits<qint32>::max())) ok = ArtsGrabaContador(ventas, qint64(n));
     }
-    if (ok && !marca->currentText().isEmpty())
-        ok = ArtsIntroduceNombre(ventas, QStringLiteral("Marca"), QStringLiteral("Nombre"), marca->currentText());
-    if (ok && !familia->currentText().isEmpty())
-        ok = ArtsIntroduceNombre(ventas, QStringLiteral("Familia"), QStringLiteral("Nombre"), familia->currentText());
-    if (ok && !subfamilia->currentText().isEmpty()) {
-        const QVariant n = ventas.Scalar(
-            QStringLiteral("SELECT COUNT(*) FROM SubFamilias WHERE Familia = ? AND Subfamilia = ?"),
-            {familia->currentText(), subfamilia->currentText()});
-        ok = !db::Err::Failed();
-        if (ok && n.toLongLong() == 0)
-            ok = ventas.Execute(QStringLiteral("INSERT INTO SubFamilias (Familia, Subfamilia) VALUES (?, ?)"),
-                                {familia->currentText(), subfamilia->currentText()});
-    }
-    if (ok && !proveedor->currentText().isEmpty())
-        ok = ArtsIntroduceNombre(ventas, QStringLiteral("Proveedores"), QStringLiteral("Proveedor"),
-                                 proveedor->currentText());
-    if (ok && !ubicacion->currentText().isEmpty())
-        ok = ArtsIntroduceNombre(ventas, QStringLiteral("Ubicacion"), QStringLiteral("Nombre"), ubicacion->currentText());
+    // The names new to their tables go in with the article.
+    if (ok) ok = Introduce_Nombres(ventas);
     if (ok) ok = Graba_Otros_Proveedores(ventas, cint);
     if (ok) ok = ventas.CommitTrans();
     if (!ok && ventas.InTransaction()) ventas.Rollback();
@@ -779,6 +759,7 @@ void FrmArts::Acepta_Articulo() {
     }
     if (nuevo && iMision == 2) Completa_Linea();
     ++numeroCodigo_;
+    Actualiza_Listas();
     Prepara_Nuevo();
     if (iMision == 2) Close();
 }
@@ -917,6 +898,7 @@ void FrmArts::ClickRestaurarBorrar() {
     if (ui::MsgBox(QStringLiteral("¿ Está seguro de borrar el presente artículo ?"), ui::vbYesNo, kAtencion) ==
         ui::vbYes)
         Borrar(codOculto->text().toLong());
+    Actualiza_Listas();
     Prepara_Nuevo();
 }
 
@@ -925,6 +907,7 @@ void FrmArts::ClickBorrar() {
         ui::vbYes)
         return;
     if (!Borrar(codOculto->text().toLong())) return;
+    Actualiza_Listas();
     Prepara_Nuevo();
     codigo->setFocus();
 }

@@ -75,6 +75,32 @@ public:
     // Reads the other suppliers of an article into the card's working list.
     void Lee_Otros_Proveedores(long CInt);
 
+    // One other supplier of the article on the card, with its purchase
+    // prices without and with taxes in the active currency.
+    struct OtroProveedor {
+        QString Proveedor;
+        double Base = 0;
+        double BaseImp = 0;
+    };
+    // The card's working list of other suppliers: read with the article,
+    // edited by "Otros precios y proveedores", stored with the article.
+    QVector<OtroProveedor>& Otros_Proveedores() { return otros_; }
+
+    // ---- the name lists (brands, families, suppliers, locations) ----
+    // Each refills its box from its table in name order (empty names
+    // skipped, but an empty supplier name gives an empty entry).
+    void ActualizaMarcas();
+    void ActualizaFamilias();
+    void ActualizaProveedores();
+    void ActualizaUbicaciones();
+    // Each adds the name (the pair) to its table when no row has it, letter
+    // case aside; the card's save does the same inside its transaction.
+    void IntroduceMarca(const QString& M);
+    void IntroduceFamilia(const QString& M);
+    void IntroduceSubfamilia(const QString& F, const QString& s);
+    void IntroduceProveedor(const QString& M);
+    void IntroduceUbicacion(const QString& M);
+
     // State the card holds (for the windows that open it, and for tests).
     long CInt_Actual() const { return cintActual_; }
     long Numero_Codigo() const { return numeroCodigo_; }
@@ -134,12 +160,6 @@ protected:
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
-    struct OtroProveedor {
-        QString Proveedor;
-        double Base = 0;
-        double BaseImp = 0;
-    };
-
     bool ModoNuevo() const;
     void PonModoNuevo();
     void Prepara_Nuevo();   // code, number, lists, restore: a fresh new article
@@ -149,6 +169,15 @@ private:
     void Completa_Linea();
     bool Permitido();
     bool Graba_Otros_Proveedores(db::Database& ventas, long CInt);
+    // The subfamilies of the family in its box.
+    void Rellena_Subfamilias();
+    // The four name lists, in the order the card fills them.
+    void Actualiza_Listas();
+    // The names typed on the card into their tables, on the caller's open
+    // file and inside its transaction; false when a table could not be written.
+    bool Introduce_Nombres(db::Database& ventas);
+    // Focus colours, Enter walk and key limits of the boxes that are not prices.
+    void Prepara_Teclas(QWidget* top);
     void Calcula(QLineEdit* from, QLineEdit* to, QComboBox* rate, bool withTax);
     void Elige_Tasa_Venta();
     void Configura_Impuestos_Ficha();   // the link Label5

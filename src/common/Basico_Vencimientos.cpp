@@ -99,27 +99,17 @@ double Suma_Importes() {
     return total;
 }
 
-bool Graba_Vencimientos(long numero, const QString& serie, int ano, const QString& nombreForm) {
+bool Graba_Vencimientos(db::Database& base, long numero, const QString& serie, const QString& nombreForm) {
     const int signo = ScheduleSign(nombreForm);
     const QString serieTexto = NonNull(serie), kind = NonNull(nombreForm);
-
-    // Everything that can fail before touching the database is worked out first.
     QList<Row> vencimientos, cobros;
     if (!CollectRows(Num_Vencimientos, Fechas_Vencimientos, Importes_Vencimientos, nullptr, vencimientos) ||
         !CollectRows(Num_Cobros, Fechas_Cobros, Importes_Cobros, &Bancos_Cobros, cobros)) {
-        ReportFailure(QStringLiteral("No se puede leer el formato de los importes (money.jpg)."));
+        db::Err::Raise(db::errExecute, QStringLiteral("No se puede leer el formato de los importes (money.jpg)."));
         return false;
     }
-
-    db::Database base = db::Database::Open(Ruta_Fichero(YearFile(ano)));
-    if (!base.IsOpen()) {
-        ReportFailure(QStringLiteral("No se puede abrir la base de datos del año %1.").arg(ano));
-        return false;
-    }
-
     const QVariantList key{qint64(numero), serieTexto, kind};
-    bool ok = base.BeginTrans();
-    ok = ok && base.Execute(QStringLiteral("DELETE FROM Vencimientos WHERE ID = ? AND Serie = ? AND Nombre_Form = ?"), key);
+    bool ok = base.Execute(QStringLiteral("DELETE FROM Vencimientos WHERE ID = ? AND Serie = ? AND Nombre_Form = ?"), key);
     for (const Row& r : vencimientos) {
         if (!ok) break;
         ok = base.Execute(QStringLiteral("INSERT INTO Vencimientos (ID, Serie, Corrector, Fecha, Importe, Nombre_Form) "
@@ -133,6 +123,28 @@ bool Graba_Vencimientos(long numero, const QString& serie, int ano, const QStrin
                                          "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                           {qint64(numero), serieTexto, signo, r.fecha, NonNull(r.banco), r.importe, kind});
     }
+    return ok;
+}
+
+bool Graba_Vencimientos(long numero, const QString& serie, int ano, const QString& nombreForm) {
+    // Everything that can fail before touching the database is worked out first.
+    {
+        QList<Row> vencimientos, cobros;
+        if (!CollectRows(Num_Vencimientos, Fechas_Vencimientos, Importes_Vencimientos, nullptr, vencimientos) ||
+            !CollectRows(Num_Cobros, Fechas_Cobros, Importes_Cobros, &Bancos_Cobros, cobros)) {
+            ReportFailure(QStringLiteral("No se puede leer el formato de los importes (money.jpg)."));
+            return false;
+        }
+    }
+
+    db::Database base = db::Database::Open(Ruta_Fichero(YearFile(ano)));
+    if (!base.IsOpen()) {
+        ReportFailure(QStringLiteral("No se puede abrir la base de datos del año %1.").arg(ano));
+        return false;
+    }
+
+    bool ok = base.BeginTrans();
+    ok = ok && Graba_Vencimientos(base, numero, serie, nombreForm);
     ok = ok && base.CommitTrans();
     if (!ok) {
         const QString reason = db::Err::Description();

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+namespace db { class Database; }
+
 namespace Basico {
 
 // Due dates: date "dd/mm/yyyy" and amount.
@@ -37,6 +39,10 @@ int ScheduleSign(const QString& nombreForm);
 // schedule is kept, a message says so, and the result is false; callers
 // must not report the save as done then (the message is already shown).
 bool Graba_Vencimientos(long numero, const QString& serie, int ano, const QString& nombreForm);
+// The same on the caller's open yearly database, inside the caller's
+// transaction: no transaction of its own and no message; false with the
+// error recorded when a statement failed (the caller rolls back).
+bool Graba_Vencimientos(db::Database& base, long numero, const QString& serie, const QString& nombreForm);
 
 // Replaces the two lists with the stored schedule of the document, each in
 // ascending date order. A database or table that cannot be read leaves its

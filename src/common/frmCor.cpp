@@ -76,6 +76,11 @@ void FrmCor::AnadeNombre(const QString& Campo, const QString& Valor) {
     db::Err::Clear();
 }
 
+bool FrmCor::AnadeNombre(db::Database& ventas, const QString& Campo, const QString& Valor) {
+    if (!CorTablaValida(Campo)) return true;
+    return AnadeSiFalta(ventas, Campo, Valor) >= 0;
+}
+
 // ------------------------------------------------------------------ window
 
 void FrmCor::Build(QWidget* top) {

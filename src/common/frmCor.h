@@ -9,6 +9,7 @@
 #include <QString>
 
 class QLineEdit;
+namespace db { class Database; }
 class QListWidget;
 
 class FrmCor : public ui::Form {
@@ -26,6 +27,10 @@ public:
     // Adds `Valor` to table `Campo` unless a name equal to it (whatever its
     // case) is there; shows nothing. A table that does not exist changes nothing.
     void AnadeNombre(const QString& Campo, const QString& Valor);
+    // The same on the caller's open database (Ventas.mdb, or a database with
+    // it joined), inside the caller's transaction when one runs; false with
+    // the error recorded when the table could not be read or written.
+    bool AnadeNombre(db::Database& ventas, const QString& Campo, const QString& Valor);
 
     // The table whose names the list shows.
     QString Tabla_Mostrada() const { return mostrada_; }

@@ -1,4 +1,5 @@
 #include "documents/frmUniversal.h"
+#include "workshop/frmAveria.h"
 
 #include "common/Basico_Sesion.h"
 #include "documents/Banderas_Documento.h"
@@ -22,7 +23,6 @@
 
 GARVENDO_FORM_IMPL(FrmUniversal, frmUniversal)
 
-FrmTicket& frmTicket() { static FrmTicket f; return f; }
 FrmFactSer& frmFactSer() { static FrmFactSer f; return f; }
 FrmIFacSer& frmIFacSer() { static FrmIFacSer f; return f; }
 
@@ -258,6 +258,15 @@ void FrmUniversal::Build_Cabecera(QWidget* top) {
     Command4 = UniversalButton(top, "Command4", QStringLiteral("?"), QStringLiteral("Localizar"), 5520, 480, 375, 375);
     Command6 = UniversalButton(top, "Command6", QStringLiteral("Vehículo / Avería"),
                                QStringLiteral("Datos del vehículo y de la avería"), 7560, 60, 2850, 930);
+    // Both open the breakdown sheet on the document.
+    QObject::connect(Command1, &QPushButton::clicked, top, [this] {
+        Ventana_Averia(true);
+        if (cmbCodigo_) cmbCodigo_->setFocus();
+    });
+    QObject::connect(Command6, &QPushButton::clicked, top, [this] {
+        Ventana_Averia(true);
+        if (!frmAveria().boRevisa_Mail && cmbCodigo_) cmbCodigo_->setFocus();
+    });
     auto* foco = new UniversalFocoNumero(top, [this] { Numero_GotFocus(); }, [this] { Numero_LostFocus(); });
     txtNumero->installEventFilter(foco);
     QObject::connect(txtNumero, &QLineEdit::returnPressed, top, [this] {
@@ -445,6 +454,9 @@ void FrmUniversal::Build_Totales(QWidget* top) {
                                10380, 2640, 1335, 555);
     butEliminar->hide();
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
+    QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Finalizar(); });
+    QObject::connect(cmdOrigen, &QPushButton::clicked, top, [this] { Abre_Origen(); });
+    QObject::connect(cmdDestino, &QPushButton::clicked, top, [this] { Abre_Destino(); });
 }
 
 // ------------------------------------------------------------------ keys
@@ -464,6 +476,10 @@ bool FrmUniversal::KeyUp(int key, Qt::KeyboardModifiers) {
         QApplication::processEvents();
         Close();
         QApplication::processEvents();
+        return true;
+    }
+    if (key == Qt::Key_F6 && ReleaseArmedKey(key)) {
+        Finalizar();
         return true;
     }
     return false;

@@ -113,8 +113,8 @@ public:
     // True when the vehicle and breakdown sheet opens before the document
     // (the kind is listed in Averia.ini; without the file only for "Reps").
     bool Muestra_Datos_Averia_Primero();
-    // Opens the vehicle and breakdown sheet. So far it only gives an empty
-    // technician the logged-in one: the sheet itself comes with its window.
+    // Opens the vehicle and breakdown sheet modally, filled from the document;
+    // returns when it has closed (its acceptance wrote the values back).
     void Ventana_Averia(bool boConfirmar);
 
     // The line grid: no fixed row, column 0 the line number, 1 code,
@@ -143,6 +143,44 @@ public:
     // lacks the column gets it, and its lines order 1. A table the file does
     // not have is passed over. False when a statement failed.
     static bool Ordenes_Lineas_Ano(db::Database& base);
+
+    // ---- Breakdown sheet ----
+    // A document may register a client that is not on file (position 6 of
+    // the profile of the technician at work).
+    bool Permite_Alta_Clientes() const;
+    // The client code box of the party row.
+    QLineEdit* Caja_Codigo_Cliente();
+
+    // ---- Finishing and saving ----
+    // Checks the document on screen and stores it (OK, F6, Enter in the
+    // payment box, the invoicing run): permission, number, something
+    // entered, date, pending line, print offer, party change, passed-on
+    // warning; a ticket goes to the sale-finishing window.
+    void Finalizar();
+    // Stores the document on screen in the database of its date's year, in
+    // one transaction: number, header, due dates, vehicle, labour, lines and
+    // stock, makes and counter. With boRestaurar a new document of the same
+    // kind follows. False (a Spanish message shown, nothing written, the
+    // document left as it was) when it could not be stored.
+    bool Aceptar(bool boRestaurar);
+    // Enters the entry row as a line of the grid.
+    void Introduce_Linea();
+    // Opens the document a link button names (the origin in the year where
+    // it was found); also the click of cmdOrigen and cmdDestino.
+    void Abre_Origen();
+    void Abre_Destino();
+
+private:
+    friend class DocumentSaveTest;
+    bool Comprueba_Cliente();
+    bool Confirma_Grabar_Pasado();
+    bool Graba_Documento(db::Database& base, int ano, long& numero);
+    bool Graba_Aparato(db::Database& base);
+    bool Graba_Lineas(db::Database& base, long numero, int corrector);
+    void Refresca_Parte(db::Database& base);
+    void Abre_Enlace(const QString& tipo, long numero, int ano);
+    int Ano_Origen = 0;   // year where the origin on cmdOrigen was found
+    bool finalizando_ = false;
 
 protected:
     void Build(QWidget* top) override;

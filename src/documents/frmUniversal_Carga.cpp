@@ -363,18 +363,3 @@ void FrmUniversal::Foco_Cliente() {
     else if (cmbClientes_)
         cmbClientes_->setFocus();
 }
-
-// ------------------------------------------------------------------ breakdown sheet
-
-bool FrmUniversal::Muestra_Datos_Averia_Primero() {
-    QStringList lines;
-    if (!files::ReadLines(files::FindExisting(Basico::Ruta_Fichero(QStringLiteral("Averia.ini"))), lines))
-        return Nombre_Form == QLatin1String("Reps");
-    for (const QString& l : lines)
-        if (l.trimmed().compare(Nombre_Form, Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-void FrmUniversal::Ventana_Averia(bool) {
-    if (Tecnico.isEmpty()) Tecnico = Basico::Usuario_Actual;
-}

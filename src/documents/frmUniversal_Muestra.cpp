@@ -404,6 +404,3 @@ void FrmUniversal::Muestra_Enlace(const QString& envio) {
     command2->hide();
 }
 
-// The origin button is set by the links between documents; until a link to
-// an origin is looked up it stays hidden.
-void FrmUniversal::Muestra_Origen() { cmdOrigen->hide(); }

@@ -7,6 +7,7 @@
 #include "workshop/AparatoServicios.h"
 
 #include "catalogue/frmArts.h"
+#include "catalogue/frmPeds.h"
 #include "common/Basico.h"
 #include "common/frmConfPregs.h"
 #include "data/NuevoAno.h"
@@ -253,6 +254,7 @@ void FrmMDIPrinc::Activate() {
     // estimated kilometres, the revision and ITV alerts, the tips and the
     // automatic SQL script. The vehicles' estimated kilometres are brought up
     // to date at every start, with no setting of their own.
+    frmPeds().Entrar(false);
     aparatos::Actualiza_Kilometrajes();
 }
 

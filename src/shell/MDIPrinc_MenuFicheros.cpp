@@ -5,6 +5,8 @@
 #include "shell/MDIPrinc_Menus.h"
 
 #include "catalogue/frmArts.h"
+#include "catalogue/frmPeds.h"
+#include "catalogue/frmSubFam.h"
 #include "catalogue/frmLocArts.h"
 #include "common/frmCor.h"
 #include "parties/frmClientes.h"
@@ -65,9 +67,11 @@ void Ficheros_Generales(QMenuBar* bar) {
     comandos::Pendiente(hist, QStringLiteral("mnuHistCompras"), QStringLiteral("Historial de &Compras"), 5);
     comandos::Pendiente(hist, QStringLiteral("mnuHistArtsEntSal"), QStringLiteral("Historial de &Entradas-Salidas"), 5);
     comandos::Pendiente(arts, QStringLiteral("mnuActPrecs"), QStringLiteral("&Actualización automática de precios"), 5);
-    comandos::Pendiente(arts, QStringLiteral("mnuConAlm"), QStringLiteral("A&rtículos y repuestos bajo mínimos"), 5);
+    comandos::Agrega(arts, QStringLiteral("mnuConAlm"), QStringLiteral("A&rtículos y repuestos bajo mínimos"), 5,
+                     [] { frmPeds().Entrar(true); });
     arts->addSeparator();
-    comandos::Pendiente(arts, QStringLiteral("mnuGestFam"), QStringLiteral("Gestión de &Familias y Subfamilias"), 5);
+    comandos::Agrega(arts, QStringLiteral("mnuGestFam"), QStringLiteral("Gestión de &Familias y Subfamilias"), 5,
+                     [] { frmSubFam().Entrar(); });
     FichNombres(arts, QStringLiteral("mnuGestMarc"), QStringLiteral("Gestión de &Marcas"), 5, QStringLiteral("Marca"),
                 QStringLiteral("Gestión de Marcas"));
     FichNombres(arts, QStringLiteral("mnuGestUbi"), QStringLiteral("Gestión de &Ubicaciones"), 5,

@@ -3,6 +3,7 @@
 #include "shell/frmPassword.h"
 
 #include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "common/Basico_Perfil.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"

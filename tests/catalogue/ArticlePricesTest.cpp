@@ -114,7 +114,7 @@ TEST_F(ArticlePrices, OneRateHidesTheListAndTheTaxLinkRefillsTheLists) {
     auto* label5 = frmArts().Ctl<QLabel>("Label5");
     EXPECT_EQ(label5->text(), "Pulse aquí para configurar distintos impuestos según artículo.");
     EXPECT_FALSE(frmArts().Ctl<QPushButton>("Command3")->isEnabled()) << "the calculator is not there yet";
-    EXPECT_FALSE(frmArts().Ctl<QLabel>("Label3")->isEnabled());
+    EXPECT_TRUE(frmArts().Ctl<QLabel>("Label3")->isEnabled()) << "the other suppliers' link works";
 
     // The tax settings change meanwhile; clicking the link lists the new rates.
     Tasas({"21, 0, 1, 1", "10, 0, 0, 0"});

@@ -14,6 +14,7 @@
 #include <list>
 #include <string>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 struct sqlite3;
@@ -116,19 +117,44 @@ class Criteria;
 
 // One stored value of a recordset row. Texts and blobs live as bytes in
 // the recordset's arena and become QString/QByteArray only when read.
+// `Cell()` is a Null cell; a cell declared without it, or added to a
+// CellVector, holds nothing defined until it is written.
 struct Cell {
     // Unread: a column left out of a page read on by a loop (see
     // RecordsetImpl::lean); it is read before anything looks at it.
     enum Type : uint8_t { Null, Int, Real, Text, Blob, Unread };
-    Type type = Null;
-    uint32_t len = 0;  // bytes (Text, Blob)
+    Type type;
+    uint32_t len;  // bytes (Text, Blob)
     union {
         qint64 i;
         double d;
         quint64 off;  // into the arena (Text, Blob)
     };
-    Cell() : i(0) {}
 };
+static_assert(std::is_trivially_default_constructible_v<Cell> && Cell::Null == 0);
+
+// The cells of a window grow without being cleared first: ReadRow writes
+// every cell of the rows it adds (a page is read again and again in a loop,
+// and clearing it each time cost as much as reading it).
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using CellVector = std::vector<Cell, UninitializedAllocator<Cell>>;
 
 class RecordsetImpl {
 public:
@@ -173,6 +199,15 @@ public:
     int Bind(sqlite3_stmt* st, int index, const Cell& c) const;
 
     bool HasCurrent() const { return at == On && !currentDeleted; }
+    // The stored cell of field `index` in the current row, when it can be
+    // read as it is (no edit under way, a current row read in full);
+    // nullptr sends the caller through Recordset::Field, which reports why.
+    const Cell* Stored(int index) const {
+        if (mode != None || pending || at != On || currentDeleted || wcur >= rows) return nullptr;
+        wanted[size_t(index)] = 1;
+        const Cell& c = At(wcur, index);
+        return c.type == Cell::Unread ? nullptr : &c;
+    }
     void EndEdit();
     bool RereadRow(qint64 rowid, std::vector<QVariant>& values);
 
@@ -218,7 +253,7 @@ public:
 
     std::vector<Column> cols;
     // The window: rows held in memory, consecutive in the recordset's order.
-    std::vector<Cell> cells;  // row after row
+    CellVector cells;  // row after row
     std::string arena;
     std::vector<qint64> rowids;  // row ids of the window rows (updatable)
     qint64 rows = 0;             // rows in the window
@@ -230,6 +265,8 @@ public:
     // for so far: `wanted` marks them, `lean` is set while such a page is
     // read, `partial` while the window holds Unread cells.
     mutable std::vector<char> wanted;
+    std::vector<int> leanCols;  // the columns of a lean page, in the statement's order
+    std::vector<int> leanSkip;  // and those it leaves Unread
     bool lean = false;
     bool leanable = false;  // a Table recordset whose column names are all distinct
     bool partial = false;
@@ -256,6 +293,9 @@ public:
 
     mutable QHash<QString, int> names;
     mutable int lastIndex = -1;
+    // Loops read the same fields in the same order: follows[f + 1] is the
+    // field read after field f last time (follows[0]: after none), -1 unknown.
+    mutable std::vector<int> follows;
     std::vector<int> rereadMap;  // recordset column -> column of SELECT * on the table
 
     QString criteriaText;

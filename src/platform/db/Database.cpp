@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace db {
 
@@ -26,6 +25,25 @@ ErrState& State() {
     return s;
 }
 int g_busyTimeout = 5000;
+
+// The table that a bare name ("Clientes", "[Det Fact]") names; a null text
+// when the text is a statement. A bare name is made of ASCII letters, digits
+// and "_"; in brackets, of anything but "]".
+QString BareTableName(const QString& text) {
+    const qsizetype n = text.size();
+    if (n == 0) return QString();
+    if (text.front() == QLatin1Char('[')) {
+        if (n < 3 || text.back() != QLatin1Char(']')) return QString();
+        const QStringView inside = QStringView(text).mid(1, n - 2);
+        if (inside.contains(QLatin1Char(']'))) return QString();
+        return inside.toString();
+    }
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_')) return QString();
+    }
+    return text;
+}
 }  // namespace
 
 int Err::Number() { return State().number; }
@@ -102,15 +120,10 @@ long long Database::RecordsAffected() const { return d ? d->affected : 0; }
 Recordset Database::OpenRecordset(const QString& tableOrSql, const QVariantList& params) {
     Recordset rs;
     if (!IsOpen()) { RaiseNotOpen(); return rs; }
-    QString text = tableOrSql.trimmed();
+    const QString text = tableOrSql.trimmed();
     // A bare table name (or [bracketed name]) opens the whole table.
-    static const QRegularExpression bare(QStringLiteral("^(\\[[^\\]]+\\]|[\\w]+)$"));
-    const bool maybeBare = text.startsWith(QLatin1Char('[')) || !text.contains(QLatin1Char(' '));
-    if (maybeBare && bare.match(text).hasMatch()) {
-        const QString name = text.startsWith(QLatin1Char('[')) ? text : QLatin1Char('[') + text + QLatin1Char(']');
-        text = QStringLiteral("SELECT * FROM ") + name;
-    }
-    const auto plan = sql::Translate(text);
+    const QString table = BareTableName(text);
+    const auto plan = table.isNull() ? sql::Translate(text) : sql::TablePlan(table);
     if (!plan->error.isEmpty()) { RaiseSyntax(plan->error, tableOrSql); return rs; }
     if (plan->kind != sql::Plan::Statements || plan->statements.size() != 1) {
         Err::Raise(errExecute, QStringLiteral("Sólo se puede abrir un Recordset sobre una tabla o una consulta de selección."));
@@ -257,6 +270,16 @@ bool Database::Rollback() {
     if (ok) --d->transDepth;
     d->FinishTransaction();
     return ok;
+}
+
+bool Database::Attach(const QString& alias, const QString& path) {
+    if (!IsOpen()) { RaiseNotOpen(); return false; }
+    return d->Attach({sql::Attachment{alias, path}});
+}
+
+void Database::Detach(const QString& alias) {
+    if (!IsOpen()) return;
+    d->Detach({sql::Attachment{alias, QString()}});
 }
 
 bool Database::InTransaction() const { return d && d->IsOpen() && d->transDepth > 0; }

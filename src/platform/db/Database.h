@@ -95,6 +95,15 @@ public:
     bool Rollback();
     bool InTransaction() const;
 
+    // Joins another existing database file to this connection under `alias`
+    // (its tables are then reached by their own names when this file has no
+    // table of that name), so that one transaction writes to every file and
+    // commits them together. Not inside a transaction. False, with the error
+    // recorded, when the file is missing or cannot be joined.
+    bool Attach(const QString& alias, const QString& path);
+    // Separates a joined file (at the end of the transaction when one runs).
+    void Detach(const QString& alias);
+
     void Close();
 
     // Raw handle for the benchmark and the compactor only.
@@ -115,9 +124,9 @@ private:
 class RecordsetImpl;
 
 // A dynaset: rows of a table or of a SELECT, read by field name, and
-// (when they come from one table) edited in place. The rows are read into
-// memory when the recordset opens (no lock stays on the file); changes made
-// meanwhile through other objects show after Requery.
+// (when they come from one table) edited in place. Rows are read in pages as
+// they are reached (no lock stays on the file between calls); rows that
+// other objects add meanwhile show after Requery.
 class Recordset {
 public:
     Recordset();
@@ -134,6 +143,17 @@ public:
     QVariant Field(const QString& name) const;
     QVariant Field(int index) const;
     QVariant operator[](const QString& name) const { return Field(name); }
+    // The same values as Field(...).toString(), .toLongLong(), .toDouble()
+    // and .isNull(), read from the stored row without a QVariant between:
+    // for loops over many rows.
+    QString FieldText(const QString& name) const;
+    QString FieldText(int index) const;
+    qint64 FieldLong(const QString& name) const;
+    qint64 FieldLong(int index) const;
+    double FieldDouble(const QString& name) const;
+    double FieldDouble(int index) const;
+    bool FieldIsNull(const QString& name) const;
+    bool FieldIsNull(int index) const;
     // Sets a value in the edit buffer (after AddNew or Edit).
     void SetField(const QString& name, const QVariant& value);
 

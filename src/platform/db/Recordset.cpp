@@ -28,13 +28,25 @@ void NotOpenRecordset() { Err::Raise(errNotOpen, QStringLiteral("El Recordset no
 // RecordsetImpl
 
 namespace {
-// Pages: the first few rows, then pages that grow while a loop reads on.
+// Pages: the first few rows, then pages that grow while a loop reads on, up
+// to a size whose cells stay in the processor's cache while they are read.
 constexpr qint64 kFirstPage = 64;
 constexpr qint64 kFindPage = 16;
-constexpr qint64 kMaxPage = 4096;
+constexpr qint64 kMaxPage = 1024;
 // A criterion's matching row ids read at once (more: tested a page at a time).
 constexpr qint64 kMatchSet = 4096;
 
+}  // namespace
+
+namespace {
+// A text in a QVariant without copying it there (a copy of a QString costs
+// two atomic reference counts, per field of every row a loop reads).
+inline QVariant RecordsetTextVariant(QString&& text) {
+    const QString empty;  // copied without a reference count: it holds nothing
+    QVariant v(QMetaType::fromType<QString>(), &empty);
+    v.setValue(std::move(text));
+    return v;
+}
 }  // namespace
 
 RecordsetImpl::RecordsetImpl() = default;
@@ -46,7 +58,7 @@ QVariant RecordsetImpl::Raw(const Cell& c) const {
     switch (c.type) {
     case Cell::Int: return QVariant(c.i);
     case Cell::Real: return QVariant(c.d);
-    case Cell::Text: return QVariant(QString::fromUtf8(Bytes(c), int(c.len)));
+    case Cell::Text: return RecordsetTextVariant(QString::fromUtf8(Bytes(c), int(c.len)));
     case Cell::Blob: return QVariant(QByteArray(Bytes(c), int(c.len)));
     default: return QVariant();
     }
@@ -63,7 +75,7 @@ QVariant RecordsetImpl::Value(const Cell& c, Kind kind) const {
             text::DateParts p;
             if (text::ParseIso(Bytes(c), int(c.len), p)) return QVariant(p.toDateTime());
         }
-        return QVariant(QString::fromUtf8(Bytes(c), int(c.len)));
+        return RecordsetTextVariant(QString::fromUtf8(Bytes(c), int(c.len)));
     case Cell::Blob: return QVariant(QByteArray(Bytes(c), int(c.len)));
     default: return QVariant();
     }
@@ -129,27 +141,30 @@ bool RecordsetImpl::ReadRow(sqlite3_stmt* st, int visible) {
     // The row's cells are written in place: one size change per row, no
     // value objects, texts copied once into the arena.
     // The cells grow by doubling; the callers trim them to the rows read.
+    // In a lean page the cells of the columns left out are made Unread as
+    // they are added, and only the statement's columns are visited.
     const size_t base = size_t(rows) * size_t(visible);
     if (cells.size() < base + size_t(visible)) cells.resize(std::max(base + size_t(visible), cells.size() * 2));
-    Cell* cell = cells.data() + base;
-    // In a lean page the statement's columns are the wanted ones, in order.
-    const char* want = lean ? wanted.data() : nullptr;
-    int from = 0;
-    for (int c = 0; c < visible; ++c, ++cell) {
-        if (want && !want[c]) {
-            cell->type = Cell::Unread;
-            partial = true;
-            continue;
-        }
-        sqlite3_value* v = sqlite3_column_value(st, from++);
+    Cell* const row = cells.data() + base;
+    const int* const pick = lean ? leanCols.data() : nullptr;
+    const int n = lean ? int(leanCols.size()) : visible;
+    if (lean) {
+        for (const int c : leanSkip) row[c] = Cell{Cell::Unread, 0, {0}};
+        if (!leanSkip.empty()) partial = true;
+    }
+    for (int k = 0; k < n; ++k) {
+        Cell* const cell = row + (pick ? pick[k] : k);
+        sqlite3_value* v = sqlite3_column_value(st, k);
         const int type = sqlite3_value_type(v);
         switch (type) {
         case SQLITE_INTEGER:
             cell->type = Cell::Int;
+            cell->len = 0;
             cell->i = sqlite3_value_int64(v);
             break;
         case SQLITE_FLOAT:
             cell->type = Cell::Real;
+            cell->len = 0;
             cell->d = sqlite3_value_double(v);
             break;
         case SQLITE_TEXT:
@@ -166,10 +181,12 @@ bool RecordsetImpl::ReadRow(sqlite3_stmt* st, int visible) {
             else cell->len = 0;
             break;
         }
-        default: break;
+        default:
+            *cell = Cell();
+            break;
         }
     }
-    if (updatable) rowids.push_back(sqlite3_column_int64(st, from));
+    if (updatable) rowids.push_back(sqlite3_column_int64(st, n));
     ++rows;
     return true;
 }
@@ -273,8 +290,15 @@ int RecordsetImpl::FetchTable(qint64 from, int step, qint64 limit, qint64 offset
     // even decoded from the stored rows.
     QString q = QStringLiteral("SELECT ");
     if (lean) {
+        leanCols.clear();
+        leanSkip.clear();
         for (size_t c = 0; c < cols.size(); ++c)
-            if (wanted[c]) q += sql::QuoteIdent(cols[c].name) + QStringLiteral(", ");
+            if (wanted[c]) {
+                q += sql::QuoteIdent(cols[c].name) + QStringLiteral(", ");
+                leanCols.push_back(int(c));
+            } else {
+                leanSkip.push_back(int(c));
+            }
         q += QStringLiteral("rowid");
     } else {
         q += QLatin1Char('*');
@@ -322,7 +346,7 @@ bool RecordsetImpl::FetchKeys(qint64 first, qint64 count) {
     // query's condition (changed here) is read from the table itself, one
     // deleted meanwhile shows empty.
     const size_t n = cols.size();
-    std::vector<Cell> ordered(size_t(count) * n);
+    CellVector ordered(size_t(count) * n);
     std::vector<char> have(size_t(count), 0);
     for (qint64 r = 0; r < rows; ++r) {
         const auto it = slot.constFind(rowids[size_t(r)]);
@@ -394,6 +418,7 @@ bool RecordsetImpl::Load() {
     }
     names.clear();
     lastIndex = -1;
+    follows.assign(size_t(visible) + 1, -1);
     wanted.assign(size_t(visible), 0);
     lean = false;
     // Lean pages name the columns: only when every name is its own.
@@ -685,23 +710,27 @@ bool RecordsetImpl::GoPosition(qint64 p) {
     return true;
 }
 
+namespace {
+inline bool SameName(const QString& a, const QString& b) {
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(b.size()) * sizeof(QChar)) == 0;
+}
+}  // namespace
+
 int RecordsetImpl::Index(const QString& name) const {
-    // Loops read the fields in their order: try the one after the last.
-    const int next = lastIndex + 1 < int(cols.size()) ? lastIndex + 1 : 0;
-    if (next < int(cols.size())) {
-        const QString& candidate = cols[size_t(next)].name;
-        if (candidate.size() == name.size() &&
-            std::memcmp(candidate.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
-            return lastIndex = next;
+    // The field that followed the last one read the last time, then the
+    // names as written (a few columns: cheaper than hashing), then any case.
+    const size_t slot = size_t(lastIndex + 1);
+    if (slot < follows.size()) {
+        const int guess = follows[slot];
+        if (guess >= 0 && SameName(cols[size_t(guess)].name, name)) return lastIndex = guess;
     }
-    // Then the names as written (a few columns: cheaper than hashing).
-    for (size_t i = 0; i < cols.size(); ++i) {
-        const QString& c = cols[i].name;
-        if (c.size() == name.size() &&
-            std::memcmp(c.constData(), name.constData(), size_t(name.size()) * sizeof(QChar)) == 0)
-            return lastIndex = int(i);
-    }
-    return lastIndex = Lookup(name);
+    int found = -1;
+    for (size_t i = 0; i < cols.size() && found < 0; ++i)
+        if (SameName(cols[i].name, name)) found = int(i);
+    if (found < 0) found = Lookup(name);
+    if (found < 0) return -1;
+    if (slot < follows.size()) follows[slot] = found;
+    return lastIndex = found;
 }
 
 int RecordsetImpl::Lookup(const QString& name) const {
@@ -798,10 +827,9 @@ bool RecordsetImpl::FindSql(const QString& where, const QVariantList& binds, Fin
     const QString tableName = sql::QuoteIdent(table);
     if (source == Source::Table) {
         // The first matching row, read whole in the same statement.
-        QString q = QStringLiteral("SELECT * FROM (") + sqlText + QStringLiteral(") WHERE rowid IN (SELECT rowid FROM ") +
-                    tableName + QStringLiteral(" WHERE ") + Membership() + QStringLiteral(" AND ") + where;
+        QString q = sqlText + QStringLiteral(" WHERE ") + Membership() + QStringLiteral(" AND ") + where;
         if (bounded) q += step > 0 ? QStringLiteral(" AND rowid > ?") : QStringLiteral(" AND rowid < ?");
-        q += step > 0 ? QStringLiteral(" ORDER BY rowid LIMIT 1)") : QStringLiteral(" ORDER BY rowid DESC LIMIT 1)");
+        q += step > 0 ? QStringLiteral(" ORDER BY rowid LIMIT 1") : QStringLiteral(" ORDER BY rowid DESC LIMIT 1");
         const bool cache = added.empty();
         sqlite3_stmt* st = db->Prepare(q, cache);
         if (!st) return false;
@@ -1024,6 +1052,7 @@ QVariant Recordset::Field(int index) const {
     if (!d) { NotOpenRecordset(); return QVariant(); }
     if (index < 0 || index >= int(d->cols.size())) { NoSuchField(QString::number(index)); return QVariant(); }
     const Kind kind = d->cols[size_t(index)].kind;
+    if (const Cell* c = d->Stored(index)) return d->Value(*c, kind);
     if (d->mode != RecordsetImpl::None) return Present(d->buffer[size_t(index)], kind);
     if (d->pending && !d->Settle()) return QVariant();
     if (!d->HasCurrent() || d->wcur >= d->rows) {
@@ -1034,6 +1063,75 @@ QVariant Recordset::Field(int index) const {
     d->wanted[size_t(index)] = 1;
     if (d->At(d->wcur, index).type == Cell::Unread && !d->CompleteWindow()) return QVariant();
     return d->Value(d->At(d->wcur, index), kind);
+}
+
+// The typed readers take the stored value when it converts as plainly as
+// the QVariant would; anything else (dates, yes/no, texts read as numbers,
+// an edit under way, errors) goes through Field, so the results are the same.
+namespace {
+inline int FieldIndexOf(const std::unique_ptr<RecordsetImpl>& d, const QString& name) {
+    if (!d) { NotOpenRecordset(); return -1; }
+    const int i = d->Index(name);
+    if (i < 0) NoSuchField(name);
+    return i;
+}
+inline const Cell* StoredCell(const std::unique_ptr<RecordsetImpl>& d, int index) {
+    return d && index >= 0 && index < int(d->cols.size()) ? d->Stored(index) : nullptr;
+}
+}  // namespace
+
+QString Recordset::FieldText(int index) const {
+    if (const Cell* c = StoredCell(d, index)) {
+        const Kind kind = d->cols[size_t(index)].kind;
+        if (c->type == Cell::Text && kind != Kind::Date && !(kind == Kind::Any && c->len == 19))
+            return QString::fromUtf8(d->Bytes(*c), qsizetype(c->len));
+        if (c->type == Cell::Int && kind != Kind::Bool) return QString::number(c->i);
+        if (c->type == Cell::Null) return QString();
+    }
+    return Field(index).toString();
+}
+
+qint64 Recordset::FieldLong(int index) const {
+    if (const Cell* c = StoredCell(d, index)) {
+        const Kind kind = d->cols[size_t(index)].kind;
+        if (c->type == Cell::Int && kind != Kind::Bool) return c->i;
+        if (c->type == Cell::Null) return 0;
+    }
+    return Field(index).toLongLong();
+}
+
+double Recordset::FieldDouble(int index) const {
+    if (const Cell* c = StoredCell(d, index)) {
+        const Kind kind = d->cols[size_t(index)].kind;
+        if (kind != Kind::Bool) {
+            if (c->type == Cell::Real) return c->d;
+            if (c->type == Cell::Int) return double(c->i);
+        }
+        if (c->type == Cell::Null) return 0;
+    }
+    return Field(index).toDouble();
+}
+
+bool Recordset::FieldIsNull(int index) const {
+    if (const Cell* c = StoredCell(d, index)) return c->type == Cell::Null;
+    return Field(index).isNull();
+}
+
+QString Recordset::FieldText(const QString& name) const {
+    const int i = FieldIndexOf(d, name);
+    return i < 0 ? QString() : FieldText(i);
+}
+qint64 Recordset::FieldLong(const QString& name) const {
+    const int i = FieldIndexOf(d, name);
+    return i < 0 ? 0 : FieldLong(i);
+}
+double Recordset::FieldDouble(const QString& name) const {
+    const int i = FieldIndexOf(d, name);
+    return i < 0 ? 0 : FieldDouble(i);
+}
+bool Recordset::FieldIsNull(const QString& name) const {
+    const int i = FieldIndexOf(d, name);
+    return i < 0 ? true : FieldIsNull(i);
 }
 
 void Recordset::SetField(const QString& name, const QVariant& value) {

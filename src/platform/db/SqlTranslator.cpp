@@ -911,6 +911,17 @@ QCache<QString, PlanHolder>& Cache() {
 }
 }  // namespace
 
+std::shared_ptr<const Plan> TablePlan(const QString& table) {
+    auto plan = std::make_shared<Plan>();
+    const QString quoted = QuoteIdent(table);
+    plan->isSelect = true;
+    plan->statements << QStringLiteral("SELECT * FROM ") + quoted;
+    plan->updatableSql = QStringLiteral("SELECT *, ") + quoted + QStringLiteral(".rowid FROM ") + quoted;
+    plan->baseTable = table;
+    plan->wholeTable = true;
+    return plan;
+}
+
 std::shared_ptr<const Plan> Translate(const QString& accessSql) {
     {
         QMutexLocker lock(&CacheMutex());

@@ -76,6 +76,9 @@ struct Plan {
 // Cached translation of one Access statement (or a few separated by ";").
 std::shared_ptr<const Plan> Translate(const QString& accessSql);
 Plan TranslateUncached(const QString& accessSql);
+// The plan of "SELECT * FROM [table]", written directly: opening a whole
+// table by its name needs no tokens (the same plan as Translate gives).
+std::shared_ptr<const Plan> TablePlan(const QString& table);
 
 // Column type of a CREATE/ALTER TABLE written in the declared type SQLite
 // keeps; exposed for SELECT ... INTO, which re-creates source columns.

@@ -340,6 +340,100 @@ TEST_F(RecordsetRows, LoopsReadingOnSeeWholeRows) {
     EXPECT_EQ(rs.AbsolutePosition(), 4799);
 }
 
+// The typed readers give what Field(...).toString(), .toLongLong(),
+// .toDouble() and .isNull() give, whatever the column holds, while editing
+// and on errors too.
+TEST_F(RecordsetRows, TypedReadersGiveWhatTheVariantGives) {
+    db::Database d = WithClients();
+    ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE Tipos (Id LONG, Importe DOUBLE, Texto VARCHAR(30), "
+                                         "Nota MEMO, Dato LONGBINARY, Dia DATETIME, Si YESNO, Libre)")));
+    const QVariantList rows[] = {
+        {1, 2.5, QStringLiteral("Hola"), QStringLiteral("12"), QByteArray("\x01\x00ab", 4), QDate(2024, 2, 29), true, 7},
+        {-7, -0.125, QStringLiteral("  42 "), QStringLiteral("3,5"), QByteArray("12"), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)), false, 2.75},
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {0, 1e300, QStringLiteral("Ñandú"), QStringLiteral("-12.75"), QByteArray(), QDate(1899, 12, 30), true,
+         QStringLiteral("2024-01-02 03:04:05")},
+        {9007199254740993LL, 3.0, QString(), QStringLiteral("1e3"), QByteArray("x"), QDate(2024, 1, 1), false, QStringLiteral("abc")},
+    };
+    for (const QVariantList& r : rows)
+        ASSERT_TRUE(d.Execute(QStringLiteral("INSERT INTO Tipos VALUES (?, ?, ?, ?, ?, ?, ?, ?)"), r)) << db::Err::Description().toStdString();
+
+    auto same = [](db::Recordset& rs, const char* where) {
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            SCOPED_TRACE(std::string(where) + " " + rs.FieldName(i).toStdString());
+            const QVariant v = rs.Field(i);
+            const QString name = rs.FieldName(i);
+            EXPECT_EQ(rs.FieldText(i), v.toString());
+            EXPECT_EQ(rs.FieldText(name).isNull(), v.toString().isNull());
+            EXPECT_EQ(rs.FieldLong(name), v.toLongLong());
+            EXPECT_EQ(rs.FieldDouble(i), v.toDouble());
+            EXPECT_EQ(rs.FieldIsNull(name), v.isNull());
+            EXPECT_EQ(db::Err::Number(), 0);
+        }
+    };
+    for (const char* sql : {"Tipos", "SELECT * FROM Tipos WHERE Id <> 5 OR Id Is Null ORDER BY Texto",
+                            "SELECT Max(Dia) AS Ultimo, Texto & '!' AS Grito, Id * 2 FROM Tipos GROUP BY Texto, Id"}) {
+        db::Recordset rs = d.OpenRecordset(QString::fromUtf8(sql));
+        ASSERT_TRUE(rs.IsOpen()) << sql;
+        int n = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++n) same(rs, sql);
+        EXPECT_EQ(n, 5);
+    }
+
+    // While editing, the edit buffer is what both read.
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("Tipos"));
+    rs.Edit();
+    rs.SetField(QStringLiteral("Texto"), QStringLiteral("Cambiado"));
+    rs.SetField(QStringLiteral("Importe"), QVariant());
+    rs.SetField(QStringLiteral("Dia"), QDate(2030, 5, 6));
+    same(rs, "editando");
+    EXPECT_EQ(rs.FieldText(QStringLiteral("Texto")), QStringLiteral("Cambiado"));
+    EXPECT_TRUE(rs.FieldIsNull(QStringLiteral("Importe")));
+    rs.CancelUpdate();
+
+    // Errors: the same error and a neutral value.
+    db::Err::Clear();
+    EXPECT_TRUE(rs.FieldText(QStringLiteral("NoExiste")).isEmpty());
+    EXPECT_EQ(db::Err::Number(), db::errNoSuchField);
+    db::Err::Clear();
+    EXPECT_EQ(rs.FieldLong(99), 0);
+    EXPECT_EQ(db::Err::Number(), db::errNoSuchField);
+    rs.MoveLast();
+    rs.MoveNext();
+    db::Err::Clear();
+    EXPECT_EQ(rs.FieldDouble(QStringLiteral("Importe")), 0.0);
+    EXPECT_EQ(db::Err::Number(), db::errNoCurrentRecord);
+    db::Recordset closed;
+    db::Err::Clear();
+    EXPECT_TRUE(closed.FieldIsNull(0));
+    EXPECT_EQ(db::Err::Number(), db::errNotOpen);
+}
+
+// Typed readers in a loop over pages read only what they ask for, and any
+// other field midway is still there.
+TEST_F(RecordsetRows, TypedReadersInALoopOverPages) {
+    db::Database d = Fresh();
+    ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE Lin (Numero LONG, Serie VARCHAR(5), Nombre VARCHAR(20), Precio DOUBLE)")));
+    ASSERT_TRUE(d.BeginTrans());
+    for (int i = 0; i < 3000; ++i)
+        d.Execute(QStringLiteral("INSERT INTO Lin VALUES (?, ?, ?, ?)"),
+                  {i, i % 2 ? QStringLiteral("B") : QStringLiteral("A"), i % 7 ? QVariant(QStringLiteral("N%1").arg(i)) : QVariant(),
+                   i * 0.5});
+    ASSERT_TRUE(d.CommitTrans());
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("Lin"));
+    int n = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++n) {
+        ASSERT_EQ(rs.FieldLong(QStringLiteral("Numero")), n);
+        ASSERT_EQ(rs.FieldText(QStringLiteral("Nombre")), n % 7 ? QStringLiteral("N%1").arg(n) : QString());
+        if (n == 2500) {
+            EXPECT_EQ(rs.FieldText(QStringLiteral("Serie")), QStringLiteral("A"));
+            EXPECT_EQ(rs.FieldDouble(QStringLiteral("Precio")), 1250.0);
+        }
+    }
+    EXPECT_EQ(n, 3000);
+    EXPECT_EQ(db::Err::Number(), 0);
+}
+
 // Recordsets over more rows than one page: rows read as they are reached,
 // finds run through SQL (or row by row), positions and edits as always.
 TEST_F(RecordsetRows, BigTablesReadInPages) {

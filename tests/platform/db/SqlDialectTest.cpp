@@ -1,6 +1,8 @@
 // The windows' SQL (Access dialect) run against SQLite: statement in, rows out.
 #include "DbTestUtil.h"
 
+#include "platform/db/SqlTranslator.h"
+
 #include <QFile>
 
 using dbtest::Rows;
@@ -278,6 +280,44 @@ TEST_F(SqlDialect, TranslationIsVisibleForTheConsole) {
     EXPECT_TRUE(db::TranslateSql(QStringLiteral("SELECT #99/99/2024#")).isEmpty());
     EXPECT_EQ(db::Err::Number(), db::errSyntax);
     EXPECT_EQ(db::Quote(QStringLiteral("O'Donnell")), QStringLiteral("'O''Donnell'"));
+}
+
+// A table opened by its name skips the translator: its plan must be the one
+// the translator gives for "SELECT * FROM [name]", and a name that is not
+// bare still goes through it.
+TEST_F(SqlDialect, ATableOpenedByNameHasTheTranslatorsPlan) {
+    for (const char* name : {"DetFact", "Mi Tabla", "a\"b", "O'Donnell", "Año_2024"}) {
+        SCOPED_TRACE(name);
+        const QString table = QString::fromUtf8(name);
+        const db::sql::Plan full = db::sql::TranslateUncached(QStringLiteral("SELECT * FROM [%1]").arg(table));
+        const auto direct = db::sql::TablePlan(table);
+        EXPECT_EQ(direct->statements, full.statements);
+        EXPECT_EQ(direct->updatableSql, full.updatableSql);
+        EXPECT_EQ(direct->baseTable, full.baseTable);
+        EXPECT_EQ(direct->wholeTable, full.wholeTable);
+        EXPECT_EQ(direct->isSelect, full.isSelect);
+        EXPECT_TRUE(direct->attachments.empty() && full.attachments.empty() && full.error.isEmpty());
+    }
+    db::Database d = WithClients();
+    ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE [Mi Tabla] (Codigo VARCHAR(10))")));
+    ASSERT_TRUE(d.Execute(QStringLiteral("INSERT INTO [Mi Tabla] VALUES ('X1')")));
+    const struct {
+        const char* text;
+        const char* rows;
+    } cases[] = {
+        {"Clientes", "5"},          {"  clientes  ", "5"},      {"[Mi Tabla]", "1"},
+        {"[Clientes]", "5"},        {"Mi Tabla", "ERROR"},      {"[Mi]Tabla]", "ERROR"},
+        {"Clientes WHERE 1", "ERROR"}, {"[]", "ERROR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        db::Err::Clear();
+        db::Recordset rs = d.OpenRecordset(QString::fromUtf8(c.text));
+        EXPECT_EQ(rs.IsOpen() ? QString::number(rs.RecordCount()) : QStringLiteral("ERROR"), QString::fromUtf8(c.rows));
+        if (rs.IsOpen()) {
+            EXPECT_TRUE(rs.Updatable());
+        }
+    }
 }
 
 }  // namespace

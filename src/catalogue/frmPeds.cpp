@@ -1,0 +1,280 @@
+// The list of articles below their minimum stock: one query fills the grid
+// and the file is closed at once; the start-up choice lives in Minimos.ini.
+#include "catalogue/frmPeds.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
+#include "common/Basico_Informes.h"
+#include "platform/db/Database.h"
+#include "platform/files/Paths.h"
+#include "platform/files/TextFile.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "shell/MDIPrinc.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+
+GARVENDO_FORM_IMPL(FrmPeds, frmPeds)
+
+namespace {
+
+constexpr int kPedsColumnas = 6;
+constexpr int kPedsUltimaRayada = 199;
+constexpr int kPedsGris = 0xE0E0E0;
+constexpr int kPedsMargen = 120;
+
+QString PedsNumero(const QVariant& v) { return v.isNull() ? QString() : Basico::Numero_SQL(v.toDouble()); }
+
+QPushButton* PedsBoton(QWidget* parent, const QString& name, const QString& text, const QString& tip) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFixedSize(ui::twips(1320), ui::twips(540));
+    return b;
+}
+
+// The concept column takes the grid's width left by the others whenever the
+// window is resized.
+class PedsAlRedimensionar : public QObject {
+public:
+    PedsAlRedimensionar(QObject* owner, std::function<void()> action) : QObject(owner), action_(std::move(action)) {}
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (ev->type() == QEvent::Resize) action_();
+        return false;
+    }
+private:
+    std::function<void()> action_;
+};
+
+}  // namespace
+
+FrmPeds::FrmPeds() : ui::Form(QStringLiteral("frmPeds"), true) {}
+
+// ------------------------------------------------------------------ opening
+
+void FrmPeds::Entrar(bool boFuerzaEntrada) {
+    boFuerzaEntrada_ = boFuerzaEntrada;
+    // The file is always read, so the check box tells what it holds.
+    const bool alInicio = Muestra_Al_Inicio();
+    if (!boFuerzaEntrada && !alInicio) return;
+    // Not forced, the load has closed the window when nothing is below minimum.
+    if (!boFuerzaEntrada && !IsLoaded()) return;
+    if (!Widget()) return;
+    Show();
+    if (Grid1) Grid1->setFocus();
+}
+
+QString FrmPeds::Fichero_Minimos() {
+    return files::FindExisting(files::Join(files::ProgramFolder(), QStringLiteral("Minimos.ini")));
+}
+
+bool FrmPeds::Muestra_Al_Inicio() {
+    const QString path = Fichero_Minimos();
+    bool muestra = true;
+    if (files::Exists(path)) {
+        QStringList lines;
+        muestra = files::ReadLines(path, lines) && !lines.isEmpty() && Basico::Val(lines.first().trimmed()) == 1 &&
+                  !lines.first().trimmed().isEmpty();
+    }
+    if (muestra) {
+        // Ticking the box builds the window: its list is read here.
+        if (Widget() && Check1) Check1->setChecked(true);
+    }
+    return muestra;
+}
+
+bool FrmPeds::Graba_Muestra_Al_Inicio() {
+    const bool marcado = Check1 && Check1->isChecked();
+    return files::WriteLines(Fichero_Minimos(), {marcado ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+// ------------------------------------------------------------------ window
+
+void FrmPeds::Build(QWidget* top) {
+    SetCaption(QStringLiteral("Pedidos"));
+    auto* main = new QVBoxLayout(top);
+    main->setContentsMargins(ui::twips(kPedsMargen), ui::twips(kPedsMargen), ui::twips(kPedsMargen), ui::twips(kPedsMargen));
+    Grid1 = new ui::Grid(top);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->SetSelectionMode(ui::flexSelectionByRow);
+    Grid1->SetCols(kPedsColumnas);
+    Grid1->SetRows(1);
+    main->addWidget(Grid1, 1);
+
+    Picture1 = new QWidget(top);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    auto* bar = new QHBoxLayout(Picture1);
+    bar->setContentsMargins(0, 0, 0, 0);
+    Check1 = new QCheckBox(QStringLiteral("Mostrar si existen artículos bajo mínimos al iniciar Garvendo"), Picture1);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    auto* command6 = PedsBoton(Picture1, QStringLiteral("Command6"), QStringLiteral("Imprimir"),
+                               QStringLiteral("Imprimir la lista"));
+    auto* command1 = PedsBoton(Picture1, QStringLiteral("Command1"), QStringLiteral("Salir"),
+                               QStringLiteral("Guardar la opción de inicio y salir"));
+    bar->addWidget(Check1);
+    bar->addSpacing(ui::twips(300));
+    bar->addWidget(command6);
+    bar->addWidget(command1);
+    auto* pie = new QHBoxLayout();
+    pie->addStretch();
+    pie->addWidget(Picture1);
+    pie->addSpacing(ui::twips(300 - kPedsMargen));
+    main->addLayout(pie);
+
+    QObject::connect(command6, &QPushButton::clicked, top, [this] { Imprime_Lista(); });
+    QObject::connect(command1, &QPushButton::clicked, top, [this] {
+        Graba_Muestra_Al_Inicio();
+        Close();
+    });
+    Grid1->installEventFilter(new PedsAlRedimensionar(top, [this] {
+        if (Grid1) Grid1->SetColWidth(2, std::max(ui::toTwips(Grid1->width()) - 7200, 1200));
+    }));
+    SetSize(9600, 6000);
+}
+
+void FrmPeds::Load() {
+    ui::WaitCursor wait;
+    Carga_Lista();
+    QCoreApplication::processEvents();
+    Grid1->SetTextMatrix(0, 5, QStringLiteral("Mínimas"));
+    // Odd data rows in grey, up to row 199.
+    const int filas = std::min(Grid1->Rows() - 1, kPedsUltimaRayada);
+    for (int r = 1; r <= filas; r += 2) {
+        Grid1->SetRow(r);
+        for (int c = 0; c < Grid1->Cols(); ++c) {
+            Grid1->SetCol(c);
+            Grid1->SetCellBackColor(kPedsGris);
+        }
+    }
+    if (Grid1->Rows() > 1) {
+        Grid1->SetRow(1);
+        Grid1->SetCol(1);
+        Grid1->SetColSel(kPedsColumnas - 1);
+    }
+    Prepara_Grid();
+    Basico::Centra_Formulario(*this);
+    // At start, an empty list shows nothing.
+    if (!boFuerzaEntrada_ && Grid1->Rows() <= 1) Close();
+}
+
+void FrmPeds::Carga_Lista() {
+    Grid1->SetRedraw(false);
+    Grid1->SetRows(1);
+    Grid1->SetFixedRows(1);
+    Grid1->SetFixedCols(1);
+    const char* const titulos[kPedsColumnas] = {"", "CBarras", "Concepto", "Proveedor", "Existencias", "E_Minimas"};
+    for (int c = 0; c < kPedsColumnas; ++c) Grid1->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
+    // One query; an article without stock or minimum is not compared. The
+    // file is closed as soon as the rows are read.
+    db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    if (ventas.IsOpen()) {
+        db::Recordset rs = ventas.OpenRecordset(QStringLiteral(
+            "SELECT CBarras, Concepto, Proveedor, Existencias, E_Minimas FROM Arts "
+            "WHERE Existencias < E_Minimas ORDER BY Proveedor"));
+        if (rs.IsOpen() && !db::Err::Failed()) {
+            Grid1->SetRows(1 + int(rs.RecordCount()));
+            int r = 1;
+            for (; !rs.Eof() && r < Grid1->Rows(); rs.MoveNext(), ++r) {
+                for (int c = 0; c < 3; ++c) {
+                    const QVariant v = rs.Field(c);
+                    Grid1->SetTextMatrix(r, c + 1, v.isNull() ? QString() : v.toString());
+                }
+                Grid1->SetTextMatrix(r, 4, PedsNumero(rs.Field(3)));
+                Grid1->SetTextMatrix(r, 5, PedsNumero(rs.Field(4)));
+            }
+            Grid1->SetRows(r);
+        }
+        rs.Close();
+    }
+    ventas.Close();
+    db::Err::Clear();
+    Grid1->SetColAlignment(4, ui::flexAlignRightCenter);
+    Grid1->SetColAlignment(5, ui::flexAlignRightCenter);
+    Grid1->SetRedraw(true);
+}
+
+void FrmPeds::Activate() {
+    if (!Grid1) return;
+    const double ancho = MDIPrinc().ScaleWidth() * 4 / 5;
+    const double alto = MDIPrinc().ScaleHeight();
+    if (ancho > 0 && alto > 0) SetSize(std::max(int(ancho), 7500), std::max(int(alto), 3000));
+    Prepara_Grid();
+    Basico::Centra_Formulario(*this);
+}
+
+void FrmPeds::Prepara_Grid() {
+    Widget();
+    if (!Grid1) return;
+    if (QWidget* top = Grid1->parentWidget(); top && top->layout()) top->layout()->activate();
+    const int ancho = ui::toTwips(Grid1->width());
+    const int anchos[kPedsColumnas] = {300, 1800, std::max(ancho - 7200, 1200), 2500, 1150, 1150};
+    for (int c = 0; c < kPedsColumnas; ++c) Grid1->SetColWidth(c, anchos[c]);
+    const int fila = Grid1->Row(), col = Grid1->Col(), colSel = Grid1->ColSel();
+    Grid1->SetRow(0);
+    for (int c = 0; c < kPedsColumnas; ++c) {
+        Grid1->SetCol(c);
+        Grid1->SetCellFontName(QStringLiteral("Tahoma"));
+        Grid1->SetCellFontSize(8);
+        Grid1->SetCellFontBold(true);
+    }
+    if (fila > 0 && fila < Grid1->Rows()) {
+        Grid1->SetRow(fila);
+        Grid1->SetCol(col);
+        Grid1->SetColSel(colSel);
+    }
+}
+
+void FrmPeds::Unload() {
+    Grid1 = nullptr;
+    Picture1 = nullptr;
+    Check1 = nullptr;
+}
+
+bool FrmPeds::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    return key == Qt::Key_Escape;
+}
+
+bool FrmPeds::KeyUp(int key, Qt::KeyboardModifiers) {
+    // Esc closes without storing the check box.
+    if (key != Qt::Key_Escape) return false;
+    if (ReleaseArmedKey(key)) Close();
+    return true;
+}
+
+// ------------------------------------------------------------------ print
+
+void FrmPeds::Imprime_Lista() {
+    Widget();
+    MDIPrinc().Fija_Impresora();
+    print::PrinterObject& p = print::Printer();
+    p.SetFillStyle(print::vbFSTransparent);
+    p.SetScaleMode(print::vbTwips);
+    p.SetFontName(QStringLiteral("Courier New"));
+    p.SetFontBold(true);
+    p.SetFontSize(10);
+    int pagina = 1;
+    const QString titulo = QStringLiteral("Garvendo - ") + Caption() + QStringLiteral(" - ") +
+                           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - Pág. ");
+    Basico::Imprime_Titulo(titulo + QString::number(pagina));
+    Basico::Imprime_Grid(pagina, *Grid1, titulo);
+    p.Print();
+    p.Print();
+    if (!p.EndDoc()) {
+        QString texto = QStringLiteral("No se ha podido imprimir la lista de artículos bajo mínimos.");
+        if (!p.ErrorText().isEmpty()) texto += QStringLiteral("\n") + p.ErrorText();
+        ui::MsgBox(texto, ui::vbExclamation, QStringLiteral("Atención"));
+    }
+}
