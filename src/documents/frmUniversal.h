@@ -163,8 +163,6 @@ public:
     // kind follows. False (a Spanish message shown, nothing written, the
     // document left as it was) when it could not be stored.
     bool Aceptar(bool boRestaurar);
-    // Enters the entry row as a line of the grid.
-    void Introduce_Linea();
     // Opens the document a link button names (the origin in the year where
     // it was found); also the click of cmdOrigen and cmdDestino.
     void Abre_Origen();

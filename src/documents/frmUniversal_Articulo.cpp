@@ -12,6 +12,7 @@
 #include "data/YearlyFiles.h"
 #include "documents/Basico_Documento.h"
 #include "documents/frmUniversal_Formato.h"
+#include "documents/frmUniversal_Geometria.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/Dialogs.h"

@@ -359,7 +359,8 @@ TEST_F(FrmUniversalLineasTest, PurchasePricesAreCheckedAgainstTheCardAndOtherSup
         W().Localiza_Articulo_Codigo();
         EXPECT_EQ(Text("txtPrecio"), c.precio);
         const QString shown = ui::Dialogs::Shown().isEmpty() ? QString() : ui::Dialogs::Shown().last().prompt;
-        EXPECT_EQ(shown.left(int(strlen(c.mensaje))), QString::fromUtf8(c.mensaje));
+        const QString esperado = QString::fromUtf8(c.mensaje);
+        EXPECT_EQ(shown.left(esperado.size()), esperado);
     }
     // Without another supplier cheaper, a price above the usual one names the usual supplier.
     base = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
