@@ -10,6 +10,7 @@
 #include "common/Basico_Exporta.h"
 #include "common/Basico_Informes.h"
 #include "common/Basico_Perfil.h"
+#include "common/Basico_Localizador.h"
 #include "common/frmFileOpen.h"
 #include "parties/frmClientes.h"
 #include "parties/frmEtiquetasClientes.h"
@@ -78,31 +79,20 @@ void FrmLocClientes::Build(QWidget* top) {
     auto* focus = Basico::Filtro_Resalte(top);
 
     auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
-        auto* l = new QLabel(text, top);
+        auto* l = Basico::Etiqueta_Busqueda(top, text, buddy, captionFont);
         l->setObjectName(QStringLiteral("Label1"));
-        l->setFont(captionFont);
-        l->setBuddy(buddy);
         LocClisPlace(l, left, topT, width, 330);
         return l;
     };
     auto combo = [&](const QString& name, int left, int topT, int width, bool resalta) {
-        auto* c = new QComboBox(top);
-        c->setObjectName(name);
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
+        auto* c = Basico::Combo_Busqueda(top, name, resalta ? focus : nullptr);
         c->setMaxVisibleItems(20);
-        if (resalta) {
-            c->installEventFilter(focus);
-            c->lineEdit()->installEventFilter(focus);
-        }
         LocClisColour(c, 0xC00000);
         LocClisPlace(c, left, topT, width, 330);
         return c;
     };
     auto edit = [&](const QString& name, int left, int topT, int width, bool resalta) {
-        auto* e = new QLineEdit(top);
-        e->setObjectName(name);
-        if (resalta) e->installEventFilter(focus);
+        auto* e = Basico::Casilla_Busqueda(top, name, resalta ? focus : nullptr);
         LocClisColour(e, 0xC00000);
         LocClisPlace(e, left, topT, width, 330);
         return e;
@@ -259,20 +249,6 @@ void FrmLocClientes::Formatea_Grid() {
 
 namespace {
 
-QStringList LocClisLista(const QString& sql) {
-    QStringList items;
-    db::Database base = db::Database::Open(LocClisVentas());
-    if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(sql);
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
-            if (!rs.Field(0).isNull()) items << rs.Field(0).toString();
-        rs.Close();
-        base.Close();
-    }
-    db::Err::Clear();
-    return items;
-}
-
 void LocClisRellena(QComboBox* combo, const QStringList& items) {
     combo->clear();
     combo->addItems(items);
@@ -282,22 +258,22 @@ void LocClisRellena(QComboBox* combo, const QStringList& items) {
 }  // namespace
 
 void FrmLocClientes::Carga_Clientes() {
-    LocClisRellena(cmbNombre, LocClisLista(QStringLiteral("Select Nombre From Clientes Order by Nombre")));
+    LocClisRellena(cmbNombre, Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), QStringLiteral("Select Nombre From Clientes Order by Nombre")));
 }
 
 void FrmLocClientes::Carga_Poblaciones() {
     LocClisRellena(cmbPoblacion,
-                   LocClisLista(QStringLiteral("Select Distinct Población From Clientes Order by Población")));
+                   Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), QStringLiteral("Select Distinct Población From Clientes Order by Población")));
 }
 
 void FrmLocClientes::Carga_Provincias() {
     LocClisRellena(cmbProvincia,
-                   LocClisLista(QStringLiteral("Select Distinct Provincia From Clientes Order by Provincia")));
+                   Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), QStringLiteral("Select Distinct Provincia From Clientes Order by Provincia")));
 }
 
 void FrmLocClientes::Carga_Tipos_Clientes() {
     QStringList tipos{QString()};
-    for (const QString& t : LocClisLista(QStringLiteral("SELECT Nombre FROM Tipos_Clientes ORDER BY Nombre")))
+    for (const QString& t : Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), QStringLiteral("SELECT Nombre FROM Tipos_Clientes ORDER BY Nombre")))
         if (!t.isEmpty()) tipos << t;
     LocClisRellena(cmbTipo, tipos);
 }
@@ -536,16 +512,8 @@ void FrmLocClientes::Borra_Cliente() {
         }
         rs.Close();
     }
-    ok = ok && base.CommitTrans();
-    const QString detalle = db::Err::Description();
-    if (!ok && base.InTransaction()) base.Rollback();
-    base.Close();
-    db::Err::Clear();
-    if (!ok)
-        ui::MsgBox(QStringLiteral("No se ha podido eliminar el cliente; queda como estaba.") +
-                       (detalle.isEmpty() ? QString() : QStringLiteral("\n") + detalle),
-                   ui::vbExclamation, QStringLiteral("Atención"));
-    else if (!borrado)
+    ok = Basico::Termina_Borrado(base, ok, QStringLiteral("el cliente"));
+    if (ok && !borrado)
         ui::MsgBox(QStringLiteral("El cliente ") + nombre + QStringLiteral(" ya no existe."), ui::vbExclamation,
                    QStringLiteral("Atención"));
     // The list shows what is stored now.
@@ -557,11 +525,7 @@ void FrmLocClientes::Borra_Cliente() {
 void FrmLocClientes::Exporta_Clientes() {
     Widget();
     if (!IsLoaded()) return;
-    if (Basico::Exporta_Excel(*grid_)) return;
-    // No spreadsheet: comma-separated text into the file the user names; a
-    // cancelled choice writes nothing and says nothing.
-    const QString fichero = frmFileOpen().Devuelve_Fichero(files::ProgramFolder());
-    if (!fichero.isEmpty()) Basico::Exporta_Texto(QString(), *grid_, fichero);
+    Basico::Exporta_Grid(*grid_);
 }
 
 // The grid, the caption and the filters in force go to the list printer.
@@ -569,19 +533,12 @@ void FrmLocClientes::Imprime_Clientes() {
     Widget();
     if (!IsLoaded()) return;
     print::Printer().SetScaleMode(print::vbTwips);
-    const QPair<QString, QString> filtros[] = {
+    const int n = Basico::Fija_Filtros_Listado({
         {QStringLiteral("Nombre: "), cmbNombre->currentText()},
         {QStringLiteral("Población: "), cmbPoblacion->currentText()},
         {QStringLiteral("Provincia: "), cmbProvincia->currentText()},
         {QStringLiteral("Teléfono: "), txtTelefono->text()},
-        {QStringLiteral("C.I.F./N.I.F.: "), txtCif->text()}};
-    int n = 0;
-    for (const auto& f : filtros) {
-        if (f.second.isEmpty()) continue;
-        ++n;
-        Basico::Etiquetas_Filtro[n] = f.first;
-        Basico::Valores_Filtro[n] = f.second;
-    }
+        {QStringLiteral("C.I.F./N.I.F.: "), txtCif->text()}});
     frmSelImpClis().Imprime(*grid_, QStringLiteral("Clientes"), Caption(), n);
     if (!IsLoaded()) return;
     if (grid_->Rows() < 2) grid_->SetRows(2);
@@ -601,17 +558,11 @@ bool FrmLocClientes::KeyPress(int key, Qt::KeyboardModifiers) {
     ArmKey(key);
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         QWidget* from = Widget()->focusWidget();
-        const QList<QPair<QWidget*, QWidget*>> next = {{cmbNombre, txtCalle},
-                                                       {txtCalle, cmbPoblacion},
-                                                       {cmbPoblacion, cmbProvincia},
-                                                       {cmbProvincia, txtTelefono},
-                                                       {txtTelefono, txtCif}};
-        for (const auto& step : next) {
-            if (from && (from == step.first || step.first->isAncestorOf(from))) {
-                step.second->setFocus();
-                return true;
-            }
-        }
+        Basico::Salta_Casilla(from, {{cmbNombre, txtCalle},
+                                     {txtCalle, cmbPoblacion},
+                                     {cmbPoblacion, cmbProvincia},
+                                     {cmbProvincia, txtTelefono},
+                                     {txtTelefono, txtCif}});
         return true;   // the search runs on the key's release
     }
     return key == Qt::Key_Escape || key == Qt::Key_F6;

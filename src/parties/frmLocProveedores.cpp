@@ -8,6 +8,7 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Exporta.h"
 #include "common/Basico_Informes.h"
+#include "common/Basico_Localizador.h"
 #include "common/Basico_Perfil.h"
 #include "common/frmFileOpen.h"
 #include "parties/frmProvs.h"
@@ -52,27 +53,18 @@ void FrmLocProveedores::Build(QWidget* top) {
     auto* focus = Basico::Filtro_Resalte(top);
 
     auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
-        auto* l = new QLabel(text, top);
+        auto* l = Basico::Etiqueta_Busqueda(top, text, buddy, captionFont);
         l->setObjectName(QStringLiteral("Label1"));
-        l->setFont(captionFont);
-        l->setBuddy(buddy);
         LocProvsPlace(l, left, topT, width, 360);
         return l;
     };
     auto combo = [&](const QString& name, int left, int topT, int width) {
-        auto* c = new QComboBox(top);
-        c->setObjectName(name);
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->installEventFilter(focus);
-        c->lineEdit()->installEventFilter(focus);
+        auto* c = Basico::Combo_Busqueda(top, name, focus);
         LocProvsPlace(c, left, topT, width, 360);
         return c;
     };
     auto edit = [&](const QString& name, int left, int topT, int width) {
-        auto* e = new QLineEdit(top);
-        e->setObjectName(name);
-        e->installEventFilter(focus);
+        auto* e = Basico::Casilla_Busqueda(top, name, focus);
         LocProvsPlace(e, left, topT, width, 360);
         return e;
     };
@@ -145,26 +137,12 @@ void FrmLocProveedores::Prepara_Grid_Proveedores() {
     }
 }
 
-void FrmLocProveedores::Rellena_Combo(QComboBox* combo, const QString& sql) {
-    combo->clear();
-    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(sql);
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
-            if (!rs.Field(0).isNull()) combo->addItem(rs.Field(0).toString());
-        rs.Close();
-        base.Close();
-    }
-    db::Err::Clear();
-    combo->setEditText(QString());
-}
-
 void FrmLocProveedores::Load() {
     ui::WaitCursor wait;
     Prepara_Grid_Proveedores();
-    Rellena_Combo(cmbNombre, QStringLiteral("Select Proveedor From Proveedores Order by Proveedor"));
-    Rellena_Combo(cmbPoblacion, QStringLiteral("Select Distinct Población From Proveedores Order by Población"));
-    Rellena_Combo(cmbProvincia, QStringLiteral("Select Distinct Provincia From Proveedores Order by Provincia"));
+    Basico::Rellena_Combo_Consulta(cmbNombre, QStringLiteral("Select Proveedor From Proveedores Order by Proveedor"));
+    Basico::Rellena_Combo_Consulta(cmbPoblacion, QStringLiteral("Select Distinct Población From Proveedores Order by Población"));
+    Basico::Rellena_Combo_Consulta(cmbProvincia, QStringLiteral("Select Distinct Provincia From Proveedores Order by Provincia"));
     Localizar();
     Basico::Centra_Formulario(*this);
 }
@@ -221,35 +199,7 @@ void FrmLocProveedores::Localizar() {
                         (conditions.isEmpty() ? QString() : QStringLiteral(" Where ") + conditions.join(QStringLiteral(" And "))) +
                         QStringLiteral(" Order by [%1]").arg(orden);
 
-    QList<QStringList> rows;
-    bool ok = false;
-    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(sql, params);
-        ok = rs.IsOpen();
-        for (; ok && !rs.Eof(); rs.MoveNext()) {
-            QStringList row;
-            for (int c = 0; c < 5; ++c) row << (rs.Field(c).isNull() ? QString() : rs.Field(c).toString());
-            rows << row;
-        }
-        rs.Close();
-        base.Close();
-    }
-    db::Err::Clear();
-    if (!ok) return;   // the grid stays as it was
-
-    grid_->SetRedraw(false);
-    grid_->SetRows(1 + rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < 5; ++c) grid_->SetTextMatrix(r + 1, c + 1, rows[r][c]);
-        const int colour = (r % 2 == 0) ? 0xFFFFFF : 0xE0E0E0;
-        grid_->SetRow(r + 1);
-        for (int c = 1; c <= 5; ++c) {
-            grid_->SetCol(c);
-            grid_->SetCellBackColor(colour);
-        }
-    }
-    grid_->SetRedraw(true);
+    if (!Basico::Llena_Grid_Rayado(*grid_, sql, params, 5)) return;   // the grid stays as it was
     Selecciona_Primera();
     QCoreApplication::processEvents();
 }
@@ -339,15 +289,7 @@ void FrmLocProveedores::Borra_Proveedor() {
         }
         rs.Close();
     }
-    ok = ok && base.CommitTrans();
-    const QString detalle = db::Err::Description();
-    if (!ok && base.InTransaction()) base.Rollback();
-    base.Close();
-    db::Err::Clear();
-    if (!ok)
-        ui::MsgBox(QStringLiteral("No se ha podido eliminar el proveedor; queda como estaba.") +
-                       (detalle.isEmpty() ? QString() : QStringLiteral("\n") + detalle),
-                   ui::vbExclamation, QStringLiteral("Atención"));
+    Basico::Termina_Borrado(base, ok, QStringLiteral("el proveedor"));
     Localizar();
 }
 
@@ -357,9 +299,7 @@ void FrmLocProveedores::Borra_Proveedor() {
 // comma-separated file the user names.
 void FrmLocProveedores::Exporta_Proveedores() {
     Widget();
-    if (Basico::Exporta_Excel(*grid_)) return;
-    const QString fichero = frmFileOpen().Devuelve_Fichero(files::ProgramFolder());
-    if (!fichero.isEmpty()) Basico::Exporta_Texto(QString(), *grid_, fichero);   // empty: cancelled
+    Basico::Exporta_Grid(*grid_);
 }
 
 // ------------------------------------------------------------------ print
@@ -370,19 +310,12 @@ void FrmLocProveedores::Imprime_Proveedores() {
     print::Printer().SetScaleMode(print::vbTwips);
     FrmSelImpProvs& impresion = frmSelImpProvs();
     impresion.oGrid = grid_;
-    const QPair<QString, QString> filtros[] = {
+    const int n = Basico::Fija_Filtros_Listado({
         {QStringLiteral("Nombre: "), cmbNombre->currentText()},
         {QStringLiteral("Población: "), cmbPoblacion->currentText()},
         {QStringLiteral("Provincia: "), cmbProvincia->currentText()},
         {QStringLiteral("Teléfono: "), txtTelefono->text()},
-        {QStringLiteral("C.I.F./N.I.F.: "), txtCif->text()}};
-    int n = 0;
-    for (const auto& f : filtros) {
-        if (f.second.isEmpty()) continue;
-        ++n;
-        Basico::Etiquetas_Filtro[n] = f.first;
-        Basico::Valores_Filtro[n] = f.second;
-    }
+        {QStringLiteral("C.I.F./N.I.F.: "), txtCif->text()}});
     impresion.Num_Parametros = n;
     impresion.Cabecera = Caption();
     impresion.ShowModal();
@@ -398,14 +331,11 @@ bool FrmLocProveedores::KeyPress(int key, Qt::KeyboardModifiers) {
     ArmKey(key);
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         QWidget* from = Widget()->focusWidget();
-        const QList<QPair<QWidget*, QWidget*>> next = {
-            {cmbNombre, cmbPoblacion}, {cmbPoblacion, cmbProvincia}, {cmbProvincia, txtTelefono}, {txtTelefono, txtCif}};
-        for (const auto& step : next) {
-            if (from && (from == step.first || step.first->isAncestorOf(from))) {
-                step.second->setFocus();
-                return true;
-            }
-        }
+        if (Basico::Salta_Casilla(from, {{cmbNombre, cmbPoblacion},
+                                         {cmbPoblacion, cmbProvincia},
+                                         {cmbProvincia, txtTelefono},
+                                         {txtTelefono, txtCif}}))
+            return true;
         if (from == txtCif) {
             Localizar();
             cmbNombre->setFocus();

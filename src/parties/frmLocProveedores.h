@@ -57,7 +57,6 @@ protected:
 
 private:
     void Prepara_Grid_Proveedores();
-    void Rellena_Combo(QComboBox* combo, const QString& sql);
     void Selecciona_Primera();
     // The mission's target: its window (by name) and its combo (by control name).
     void Entrega(const QString& nombre);

@@ -5,10 +5,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
-#include "common/Basico_Informes.h"
-#include "common/Basico_Texto.h"
-#include "platform/db/Database.h"
-#include "platform/files/TextFile.h"
+#include "common/Basico_ListadoBandas.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
@@ -16,28 +13,16 @@
 #include "shell/MDIPrinc.h"
 
 #include <QCheckBox>
-#include <QDate>
-#include <QFile>
 #include <QFont>
-#include <QHash>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-#include <QSet>
 
 GARVENDO_FORM_IMPL(FrmSelImpClis, frmSelImpClis)
 
 namespace {
 
-struct SelImpClisColumna {
-    const char* caption;
-    const char* titulo;
-    int ancho;
-    const char* campo;
-    bool ajusta;   // may take several lines
-};
-
-const SelImpClisColumna kSelImpClisColumnas[11] = {
+const QList<Basico::Columna_Listado> kSelImpClisColumnas = {
     {"Nombre", "Nombre", 3500, "Nombre", true},
     {"N.i.F. / C.I.F.", "Dni", 1500, "Dni", false},
     {"Calle", "Calle", 3500, "Calle", true},
@@ -100,29 +85,13 @@ void FrmSelImpClis::Build(QWidget* top) {
 }
 
 void FrmSelImpClis::Load() {
-    const QString ini = SelImpClisIni();
-    if (!QFile::exists(ini)) {
-        QStringList todos;
-        for (int i = 0; i < 11; ++i) todos << QStringLiteral(" 1 ");
-        files::WriteLines(ini, todos);
-    }
-    QStringList lines;
-    files::ReadLines(ini, lines);
-    int valor = 0;
-    for (int i = 0; i < 11; ++i) {
-        bool ok = false;
-        const int leido = i < lines.size() ? lines[i].trimmed().toInt(&ok) : 0;
-        if (ok) valor = leido;
-        ch[i]->setChecked(valor != 0);
-    }
+    Basico::Lee_Seleccion_Listado(SelImpClisIni(), ch);
     ch[10]->setChecked(false);   // the e-mail column is asked for each time
     Basico::Centra_Formulario(*this);
 }
 
 void FrmSelImpClis::Graba_Seleccion() {
-    QStringList lines;
-    for (int i = 0; i < 11; ++i) lines << (ch[i]->isChecked() ? QStringLiteral(" 1 ") : QStringLiteral(" 0 "));
-    files::WriteLines(SelImpClisIni(), lines);
+    Basico::Graba_Seleccion_Listado(SelImpClisIni(), ch);
 }
 
 void FrmSelImpClis::Imprime(ui::Grid& grid, const QString& tabla, const QString& cabecera, int numParametros) {
@@ -134,25 +103,6 @@ void FrmSelImpClis::Imprime(ui::Grid& grid, const QString& tabla, const QString&
     oGrid = nullptr;
 }
 
-void FrmSelImpClis::Imprime_Filtros() {
-    print::PrinterObject& p = print::Printer();
-    const int n = qBound(0, Num_Parametros, 5);
-    for (int i = 1; i <= n; ++i) {
-        const double y = p.CurrentY();
-        p.SetCurrentX(1000);
-        p.SetFontBold(true);
-        const QString etiqueta = Basico::Etiquetas_Filtro.value(i);
-        p.Print(etiqueta);
-        const double ancho = p.TextWidth(etiqueta);
-        p.SetCurrentY(y);
-        p.SetCurrentX(1000 + ancho);
-        p.SetFontBold(false);
-        p.Print(Basico::Valores_Filtro.value(i));
-    }
-    p.Print();
-    p.Print();
-}
-
 void FrmSelImpClis::Imprime_Listado() {
     Widget();
     MDIPrinc().Fija_Impresora();
@@ -160,117 +110,12 @@ void FrmSelImpClis::Imprime_Listado() {
     p.SetScaleMode(print::vbTwips);
     if (!oGrid || oGrid->Rows() < 1) return;
 
-    // The ticked columns, in box order; the slots after them are blank.
-    QList<int> columnas;
-    for (int i = 0; i < 11; ++i)
-        if (ch[i]->isChecked()) columnas << i;
-    Basico::Num_Columnas_Listado = int(columnas.size());
-    for (int slot = 1; slot <= 11; ++slot) {
-        const bool usado = slot <= columnas.size();
-        Basico::Titulos_Listado[slot] = usado ? QString::fromUtf8(kSelImpClisColumnas[columnas[slot - 1]].titulo) : QString();
-        Basico::Anchos_Listado[slot] = usado ? kSelImpClisColumnas[columnas[slot - 1]].ancho : 0.0;
-    }
-
-    // The rows the grid names, read by their codes through the index, a few
-    // hundred at a time: the first row of each code. Only the two tables the
-    // openers name.
+    // Only the two tables the openers name.
     const QString tabla = Tabla.compare(QStringLiteral("Vendedores"), Qt::CaseInsensitive) == 0
                               ? QStringLiteral("Vendedores")
                               : QStringLiteral("Clientes");
-    QStringList nombres;
-    QSet<QString> vistos;
-    for (int r = 1; r < oGrid->Rows(); ++r) {
-        const QString n = oGrid->TextMatrix(r, 1);
-        if (n.isEmpty() || vistos.contains(n)) continue;
-        vistos.insert(n);
-        nombres << n;
-    }
-    QHash<QString, QStringList> datos;
-    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    if (base.IsOpen()) {
-        QStringList campos;
-        campos << QStringLiteral("Codigo");
-        for (const auto& c : kSelImpClisColumnas) campos << QStringLiteral("[%1]").arg(QString::fromUtf8(c.campo));
-        for (qsizetype desde = 0; desde < nombres.size(); desde += 400) {
-            const QStringList tramo = nombres.mid(desde, 400);
-            QVariantList params;
-            for (const QString& n : tramo) params << n;
-            const QString sql = QStringLiteral("Select ") + campos.join(QStringLiteral(", ")) +
-                                QStringLiteral(" From ") + tabla + QStringLiteral(" Where Codigo In (") +
-                                QStringList(tramo.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
-                                QStringLiteral(")");
-            db::Recordset rs = base.OpenRecordset(sql, params);
-            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-                QStringList fila;
-                const QString codigo = rs.Field(0).toString();
-                for (int c = 1; c <= 11; ++c) fila << (rs.Field(c).isNull() ? QString() : rs.Field(c).toString());
-                if (!datos.contains(codigo)) datos.insert(codigo, fila);
-            }
-            rs.Close();
-        }
-        base.Close();
-    }
-    db::Err::Clear();
-
-    print::Font letra = p.GetFont();
-    letra.Name = QStringLiteral("Courier New");
-    letra.Size = 10;
-    letra.Bold = true;
-    p.SetFont(letra);
-    p.SetCurrentY(300);
-    p.Print();
-    p.Print();
-    p.Print();
-    Imprime_Filtros();
-    double arriba = p.CurrentY();
-
-    const double linea = p.TextHeight(QStringLiteral("A")) * 1.4;
-    // Later pages start their table under the three blank lines at 300.
-    const double arribaResto = 300 + 3 * p.TextHeight(QStringLiteral("A"));
-    const double limite = p.ScaleHeight() - 2250;
-    const int ultima = oGrid->Rows() - 1;
-    int fila = 1;
-    int pagina = 1;
-    while (fila <= ultima) {
-        Basico::Filas_Listado = QList<Basico::Fila_Listado>(1);
-        Basico::Num_Filas_Listado = 0;
-        double altura = arriba + linea;
-        bool tomada = false;
-        while (fila <= ultima && (altura < limite || !tomada)) {
-            oGrid->SetRow(fila);
-            const auto it = datos.constFind(oGrid->TextMatrix(fila, 1));
-            ++fila;
-            if (it == datos.constEnd()) continue;
-            tomada = true;
-            p.SetFontBold(false);
-            Basico::Fila_Listado f;
-            int lineas = 1;
-            for (int slot = 1; slot <= columnas.size(); ++slot) {
-                const SelImpClisColumna& col = kSelImpClisColumnas[columnas[slot - 1]];
-                const QString texto = it.value().at(columnas[slot - 1]);
-                f.Celdas[slot] = texto;
-                if (col.ajusta && !texto.isEmpty())
-                    lineas = qMax(lineas, Basico::Cuenta_Lineas_Memo(texto, col.ancho, 0));
-            }
-            f.Lineas = lineas;
-            Basico::Filas_Listado << f;
-            ++Basico::Num_Filas_Listado;
-            altura += linea * lineas;
-        }
-        QString titulo = QStringLiteral("Garvendo - ") + Cabecera + QStringLiteral(" - ") +
-                         QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) +
-                         QStringLiteral(" - Pág. ") + QString::number(pagina);
-        if (pagina > 1) {
-            p.SetCurrentY(300);
-            p.Print();
-            p.Print();
-            p.Print();
-        }
-        Basico::Imprime_Listado_Ancho(titulo);
-        ++pagina;
-        arriba = arribaResto;
-    }
-    p.EndDoc();
+    Basico::Imprime_Listado_Bandas(*oGrid, tabla, QStringLiteral("Codigo"), kSelImpClisColumnas, ch, Cabecera,
+                                   Num_Parametros);
 }
 
 bool FrmSelImpClis::KeyPress(int key, Qt::KeyboardModifiers) {

@@ -34,7 +34,6 @@ protected:
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
-    void Imprime_Filtros();
     void Graba_Seleccion();
 
     QList<QCheckBox*> ch;

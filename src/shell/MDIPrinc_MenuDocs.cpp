@@ -15,27 +15,8 @@ namespace mdMenus {
 namespace {
 
 using mdDiseno::ContratoDocumento;
-
-ContratoDocumento MenuDocNuevo(const QString& tipo, int corrector, const QString& titulo) {
-    ContratoDocumento c;
-    c.nuevo = true;
-    c.tipo = tipo;
-    c.corrector = corrector;
-    c.titulo = titulo;
-    return c;
-}
-
-ContratoDocumento MenuDocLocaliza(const QString& tipo, int corrector, const QString& futuro,
-                                  const QString& titulo, bool cierraAntes = true) {
-    ContratoDocumento c;
-    c.nuevo = false;
-    c.tipo = tipo;
-    c.corrector = corrector;
-    c.futuroTitulo = futuro;
-    c.titulo = titulo;
-    c.cierraAntes = cierraAntes;
-    return c;
-}
+using mdDiseno::ContratoLocalizador;
+using mdDiseno::ContratoNuevo;
 
 // A document item: runs its contract when its window is part of the
 // program; until then it is shown disabled.
@@ -61,36 +42,36 @@ void Ventas(QMenuBar* bar) {
     m->setObjectName(QStringLiteral("mnuVentas"));
     const QString reps = QStringLiteral("Orden de reparación");
     MenuDocItem(m, QStringLiteral("mnuReps"), QStringLiteral("&Órdenes de Reparación"), 1,
-                MenuDocNuevo(QStringLiteral("Reps"), 1, reps), Qt::Key_F6);
+                ContratoNuevo(QStringLiteral("Reps"), 1, reps), Qt::Key_F6);
     MenuDocItem(m, QStringLiteral("mnuLocReps"), QStringLiteral("&Localizar Órdenes de reparación"), 1,
-                MenuDocLocaliza(QStringLiteral("Reps"), 1, reps, QStringLiteral("Localización de órdenes de reparación")));
+                ContratoLocalizador(QStringLiteral("Reps"), 1, reps, QStringLiteral("Localización de órdenes de reparación")));
     comandos::Agrega(m, QStringLiteral("mnuGestEsts"), QStringLiteral("&Gestión de estados de reparación"), 1,
                      [] { frmCor().Entrar(QStringLiteral("Estado"), QStringLiteral("Gestión de Estados")); });
     MenuDocSeparador(m, QStringLiteral("mnuGuiPes"));
     MenuDocItem(m, QStringLiteral("mnuPresups"), QStringLiteral("&Presupuestos"), 1,
-                MenuDocNuevo(QStringLiteral("Pres"), 0, QStringLiteral("Presupuestos")), Qt::Key_F11);
+                ContratoNuevo(QStringLiteral("Pres"), 0, QStringLiteral("Presupuestos")), Qt::Key_F11);
     MenuDocItem(m, QStringLiteral("mnuLocPres"), QStringLiteral("Lo&calizar Presupuestos"), 1,
-                MenuDocLocaliza(QStringLiteral("Pres"), 1, QStringLiteral("Presupuestos"),
-                                QStringLiteral("Localización de Presupuestos")));
+                ContratoLocalizador(QStringLiteral("Pres"), 1, QStringLiteral("Presupuestos"),
+                                    QStringLiteral("Localización de Presupuestos")));
     MenuDocSeparador(m, QStringLiteral("mnuGuiReps"));
     MenuDocItem(m, QStringLiteral("mnuAlbs"), QStringLiteral("&Albaranes o Notas de Entrega"), 1,
-                MenuDocNuevo(QStringLiteral("Alb"), 1, QStringLiteral("Albaranes")), Qt::Key_F12);
+                ContratoNuevo(QStringLiteral("Alb"), 1, QStringLiteral("Albaranes")), Qt::Key_F12);
     MenuDocItem(m, QStringLiteral("mnuLocAlbs"), QStringLiteral("Loca&lizar Albaranes"), 1,
-                MenuDocLocaliza(QStringLiteral("Alb"), 1, QStringLiteral("Albaranes"),
-                                QStringLiteral("Localización de Albaranes")));
+                ContratoLocalizador(QStringLiteral("Alb"), 1, QStringLiteral("Albaranes"),
+                                    QStringLiteral("Localización de Albaranes")));
     MenuDocSeparador(m, QStringLiteral("mnugñlasjfd"));
     MenuDocItem(m, QStringLiteral("mnuTickets"), QStringLiteral("&Tickets"), 1,
-                MenuDocNuevo(QStringLiteral("Ticket"), 1, QStringLiteral("Tickets o Facturas Simplificadas")),
+                ContratoNuevo(QStringLiteral("Ticket"), 1, QStringLiteral("Tickets o Facturas Simplificadas")),
                 Qt::Key_F8);
     MenuDocItem(m, QStringLiteral("mnuLocTickets"), QStringLiteral("Lo&calizar Tickets"), 1,
-                MenuDocLocaliza(QStringLiteral("Ticket"), 1, QStringLiteral("Tickets"),
-                                QStringLiteral("Localización de Tickets o F. Simpl."), false));
+                ContratoLocalizador(QStringLiteral("Ticket"), 1, QStringLiteral("Tickets"),
+                                    QStringLiteral("Localización de Tickets o F. Simpl."), false));
     MenuDocSeparador(m, QStringLiteral("mnuguioasndf"));
     MenuDocItem(m, QStringLiteral("mnuFac"), QStringLiteral("&Facturas"), 1,
-                MenuDocNuevo(QStringLiteral("Fact"), 1, QStringLiteral("Facturas")), Qt::Key_F9);
+                ContratoNuevo(QStringLiteral("Fact"), 1, QStringLiteral("Facturas")), Qt::Key_F9);
     MenuDocItem(m, QStringLiteral("mnuLocFact"), QStringLiteral("Locali&zar Facturas"), 1,
-                MenuDocLocaliza(QStringLiteral("Fact"), 1, QStringLiteral("Facturas"),
-                                QStringLiteral("Localización de Facturas")));
+                ContratoLocalizador(QStringLiteral("Fact"), 1, QStringLiteral("Facturas"),
+                                    QStringLiteral("Localización de Facturas")));
     // Invoicing run (frmFactSer.Entrar with 1) and series printing (frmIFacSer).
     comandos::Pendiente(m, QStringLiteral("mnuPasFac"), QStringLiteral("A&grupar en Facturas"), 1);
     comandos::Pendiente(m, QStringLiteral("mnuIFacSer"), QStringLiteral("Impresión de documentos en &serie"), 1);
@@ -106,22 +87,22 @@ void Compras(QMenuBar* bar) {
     QMenu* m = bar->addMenu(QStringLiteral("&Compras"));
     m->setObjectName(QStringLiteral("mnuCompras"));
     MenuDocItem(m, QStringLiteral("mnuPeds"), QStringLiteral("&Pedidos"), 2,
-                MenuDocNuevo(QStringLiteral("Peds"), 0, QStringLiteral("Pedidos")));
+                ContratoNuevo(QStringLiteral("Peds"), 0, QStringLiteral("Pedidos")));
     MenuDocItem(m, QStringLiteral("mnuLocPeds"), QStringLiteral("Localización de p&edidos"), 2,
-                MenuDocLocaliza(QStringLiteral("Peds"), -1, QStringLiteral("Pedidos"),
-                                QStringLiteral("Localización de pedidos")));
+                ContratoLocalizador(QStringLiteral("Peds"), -1, QStringLiteral("Pedidos"),
+                                    QStringLiteral("Localización de pedidos")));
     MenuDocSeparador(m, QStringLiteral("mnuGuiPeds"));
     MenuDocItem(m, QStringLiteral("mnuAlbsCompra"), QStringLiteral("&Albaranes de compra"), 2,
-                MenuDocNuevo(QStringLiteral("ACompra"), -1, QStringLiteral("Albaranes de Compra")));
+                ContratoNuevo(QStringLiteral("ACompra"), -1, QStringLiteral("Albaranes de Compra")));
     MenuDocItem(m, QStringLiteral("mnuLocAlbsCompras"), QStringLiteral("L&ocalización de albaranes de compras"), 2,
-                MenuDocLocaliza(QStringLiteral("ACompra"), -1, QStringLiteral("Albaranes de compra"),
-                                QStringLiteral("Localización de albaranes de compra")));
+                ContratoLocalizador(QStringLiteral("ACompra"), -1, QStringLiteral("Albaranes de compra"),
+                                    QStringLiteral("Localización de albaranes de compra")));
     MenuDocSeparador(m, QStringLiteral("mnuGuiFactCom"));
     MenuDocItem(m, QStringLiteral("mnuControlAbars"), QStringLiteral("Facturas de Co&mpra"), 2,
-                MenuDocNuevo(QStringLiteral("Compras"), -1, QStringLiteral("Facturas de compra")));
+                ContratoNuevo(QStringLiteral("Compras"), -1, QStringLiteral("Facturas de compra")));
     MenuDocItem(m, QStringLiteral("mnuLocCompras"), QStringLiteral("&Localización de facturas de compra"), 2,
-                MenuDocLocaliza(QStringLiteral("Compras"), -1, QStringLiteral("Compras"),
-                                QStringLiteral("Localización de Compras")));
+                ContratoLocalizador(QStringLiteral("Compras"), -1, QStringLiteral("Compras"),
+                                    QStringLiteral("Localización de Compras")));
     // Purchase invoicing run: frmFactSer.Entrar with -1.
     comandos::Pendiente(m, QStringLiteral("mnuAgFacCom"), QStringLiteral("Agrupar en &Facturas de compra"), 2);
 }

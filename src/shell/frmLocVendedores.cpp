@@ -8,6 +8,7 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Informes.h"
 #include "common/Basico_Perfil.h"
+#include "common/Basico_Localizador.h"
 #include "parties/frmSelImpClis.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
@@ -55,26 +56,17 @@ void FrmLocVendedores::Build(QWidget* top) {
     auto* focus = Basico::Filtro_Resalte(top);
 
     auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
-        auto* l = new QLabel(text, top);
-        l->setFont(captionFont);
-        l->setBuddy(buddy);
+        auto* l = Basico::Etiqueta_Busqueda(top, text, buddy, captionFont);
         LocVendPlace(l, left, topT, width, 360);
         return l;
     };
     auto combo = [&](const QString& name, int left, int topT, int width) {
-        auto* c = new QComboBox(top);
-        c->setObjectName(name);
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->installEventFilter(focus);
-        c->lineEdit()->installEventFilter(focus);
+        auto* c = Basico::Combo_Busqueda(top, name, focus);
         LocVendPlace(c, left, topT, width, 360);
         return c;
     };
     auto edit = [&](const QString& name, int left, int topT, int width) {
-        auto* e = new QLineEdit(top);
-        e->setObjectName(name);
-        e->installEventFilter(focus);
+        auto* e = Basico::Casilla_Busqueda(top, name, focus);
         LocVendPlace(e, left, topT, width, 360);
         return e;
     };
@@ -139,30 +131,16 @@ void FrmLocVendedores::Prepara_Grid() {
     }
 }
 
-void FrmLocVendedores::Rellena_Combo(QComboBox* combo, const QString& sql) {
-    combo->clear();
-    db::Database base = db::Database::Open(LocVendVentasPath());
-    if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(sql);
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
-            if (!rs.Field(0).isNull()) combo->addItem(rs.Field(0).toString());
-        rs.Close();
-    }
-    base.Close();
-    db::Err::Clear();
-    combo->setEditText(QString());
-}
-
 void FrmLocVendedores::Rellena_Nombres() {
-    Rellena_Combo(cmbNombre, QStringLiteral("Select Nombre From Vendedores Order by Nombre"));
+    Basico::Rellena_Combo_Consulta(cmbNombre, QStringLiteral("Select Nombre From Vendedores Order by Nombre"));
 }
 
 void FrmLocVendedores::Rellena_Poblaciones() {
-    Rellena_Combo(cmbPoblacion, QStringLiteral("Select Distinct Población From Vendedores Order by Población"));
+    Basico::Rellena_Combo_Consulta(cmbPoblacion, QStringLiteral("Select Distinct Población From Vendedores Order by Población"));
 }
 
 void FrmLocVendedores::Rellena_Provincias() {
-    Rellena_Combo(cmbProvincia, QStringLiteral("Select Distinct Provincia From Vendedores Order by Provincia"));
+    Basico::Rellena_Combo_Consulta(cmbProvincia, QStringLiteral("Select Distinct Provincia From Vendedores Order by Provincia"));
 }
 
 void FrmLocVendedores::Load() {
@@ -228,35 +206,7 @@ void FrmLocVendedores::Localizar() {
 }
 
 void FrmLocVendedores::Llena_Grid(const QString& sql, const QVariantList& params) {
-    QList<QStringList> rows;
-    bool ok = false;
-    db::Database base = db::Database::Open(LocVendVentasPath());
-    if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(sql, params);
-        ok = rs.IsOpen();
-        for (; ok && !rs.Eof(); rs.MoveNext()) {
-            QStringList row;
-            for (int c = 0; c < 5; ++c) row << (rs.Field(c).isNull() ? QString() : rs.Field(c).toString());
-            rows << row;
-        }
-        rs.Close();
-    }
-    base.Close();
-    db::Err::Clear();
-    if (!ok) return;   // the grid stays as it was
-
-    grid_->SetRedraw(false);
-    grid_->SetRows(1 + rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < 5; ++c) grid_->SetTextMatrix(r + 1, c + 1, rows[r][c]);
-        const int colour = (r % 2 == 0) ? 0xFFFFFF : 0xE0E0E0;
-        grid_->SetRow(r + 1);
-        for (int c = 1; c <= 5; ++c) {
-            grid_->SetCol(c);
-            grid_->SetCellBackColor(colour);
-        }
-    }
-    grid_->SetRedraw(true);
+    if (!Basico::Llena_Grid_Rayado(*grid_, sql, params, 5)) return;   // the grid stays as it was
     Selecciona_Primera();
 }
 
@@ -346,16 +296,8 @@ void FrmLocVendedores::Borra_Tecnico() {
         ok = rs.IsOpen();
         if (ok && !rs.Eof()) ok = rs.Delete();
         rs.Close();
-        ok = ok && base.CommitTrans();
     }
-    const QString detalle = db::Err::Description();
-    if (base.InTransaction()) base.Rollback();
-    base.Close();
-    db::Err::Clear();
-    if (!ok)
-        ui::MsgBox(QStringLiteral("No se ha podido eliminar el técnico; queda como estaba.") +
-                       (detalle.isEmpty() ? QString() : QStringLiteral("\n") + detalle),
-                   ui::vbExclamation, QStringLiteral("Atención"));
+    Basico::Termina_Borrado(base, ok, QStringLiteral("el técnico"));
     if (!ultimaConsulta_.isEmpty()) Llena_Grid(ultimaConsulta_, ultimosParametros_);
 }
 
@@ -363,20 +305,12 @@ void FrmLocVendedores::Borra_Tecnico() {
 
 int FrmLocVendedores::Prepara_Filtros() {
     Widget();
-    const QPair<QString, QString> filtros[] = {
+    return Basico::Fija_Filtros_Listado({
         {QStringLiteral("Nombre: "), cmbNombre->currentText()},
         {QStringLiteral("Población: "), cmbPoblacion->currentText()},
         {QStringLiteral("Provincia: "), cmbProvincia->currentText()},
         {QStringLiteral("Teléfono: "), txtTelefono->text()},
-        {QStringLiteral("C.I.F./N.I.F.: "), txtCif->text()}};
-    int n = 0;
-    for (const auto& f : filtros) {
-        if (f.second.isEmpty()) continue;
-        ++n;
-        Basico::Etiquetas_Filtro[n] = f.first;
-        Basico::Valores_Filtro[n] = f.second;
-    }
-    return n;
+        {QStringLiteral("C.I.F./N.I.F.: "), txtCif->text()}});
 }
 
 void FrmLocVendedores::Imprime_Tecnicos() {
@@ -395,15 +329,12 @@ bool FrmLocVendedores::KeyPress(int key, Qt::KeyboardModifiers) {
     ArmKey(key);
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         QWidget* from = Widget()->focusWidget();
-        const QList<QPair<QWidget*, QWidget*>> next = {{cmbNombre, txtCalle},        {txtCalle, cmbPoblacion},
-                                                       {cmbPoblacion, cmbProvincia}, {cmbProvincia, txtTelefono},
-                                                       {txtTelefono, txtCif}};
-        for (const auto& step : next) {
-            if (from && (from == step.first || step.first->isAncestorOf(from))) {
-                step.second->setFocus();
-                return true;
-            }
-        }
+        if (Basico::Salta_Casilla(from, {{cmbNombre, txtCalle},
+                                         {txtCalle, cmbPoblacion},
+                                         {cmbPoblacion, cmbProvincia},
+                                         {cmbProvincia, txtTelefono},
+                                         {txtTelefono, txtCif}}))
+            return true;
         if (from == txtCif) {
             Localizar();
             cmbNombre->setFocus();

@@ -66,7 +66,6 @@ private:
     void Rellena_Nombres();
     void Rellena_Poblaciones();
     void Rellena_Provincias();
-    void Rellena_Combo(QComboBox* combo, const QString& sql);
     void Selecciona_Primera();
     QString Codigo_Actual() const;
     bool Abre_Ficha(bool cerrarAntes);

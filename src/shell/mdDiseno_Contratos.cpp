@@ -7,8 +7,6 @@
 
 namespace mdDiseno {
 
-namespace {
-
 ContratoDocumento ContratoNuevo(const QString& tipo, int corrector, const QString& titulo) {
     ContratoDocumento c;
     c.nuevo = true;
@@ -19,7 +17,7 @@ ContratoDocumento ContratoNuevo(const QString& tipo, int corrector, const QStrin
 }
 
 ContratoDocumento ContratoLocalizador(const QString& tipo, int corrector, const QString& futuro,
-                                      const QString& titulo, bool cierraAntes = true) {
+                                      const QString& titulo, bool cierraAntes) {
     ContratoDocumento c;
     c.nuevo = false;
     c.tipo = tipo;
@@ -29,6 +27,8 @@ ContratoDocumento ContratoLocalizador(const QString& tipo, int corrector, const 
     c.cierraAntes = cierraAntes;
     return c;
 }
+
+namespace {
 
 QHash<int, ContratoDocumento> CreaContratos() {
     QHash<int, ContratoDocumento> t;

@@ -16,6 +16,14 @@ struct ContratoDocumento {
     bool cierraAntes = true;    // locator only: an open locator is closed first
 };
 
+// A contract that opens a new document in the editor.
+ContratoDocumento ContratoNuevo(const QString& tipo, int corrector, const QString& titulo);
+
+// A contract that opens the locator of a kind; `futuro` is the editor's
+// caption for a document found there.
+ContratoDocumento ContratoLocalizador(const QString& tipo, int corrector, const QString& futuro,
+                                      const QString& titulo, bool cierraAntes = true);
+
 // The contract of a document code of the bars; false for any other code.
 bool Contrato_Opcion(int codigo, ContratoDocumento& contrato);
 

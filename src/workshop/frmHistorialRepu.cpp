@@ -3,6 +3,7 @@
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Informes.h"
+#include "common/Basico_ListadoBandas.h"
 #include "data/YearlyFiles.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
@@ -248,17 +249,9 @@ void FrmHistorialRepu::Localizar() {
 void FrmHistorialRepu::Imprime_Historial() {
     Widget();
     const int fila = Grid->Row();
-    int pagina = 1;
     MDIPrinc().Fija_Impresora();
     print::PrinterObject& p = print::Printer();
-    p.SetScaleMode(print::vbTwips);
-    p.SetFontName(QStringLiteral("Courier New"));
-    p.SetFontBold(true);
-    p.SetFontSize(10);
-    const QString titulo = QStringLiteral("Garvendo - ") + Caption() + QStringLiteral(" - ") +
-                           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - Pág. ");
-    Basico::Imprime_Titulo(titulo + QString::number(pagina));
-    Basico::Imprime_Grid(pagina, *Grid, titulo);
+    Basico::Imprime_Grid_Titulado(*Grid, Caption());
     if (fila > 0 && fila < Grid->Rows()) Grid->SetRow(fila);
     Grid->SetCol(Grid->Cols() - 1);
     Grid->SetColSel(1);

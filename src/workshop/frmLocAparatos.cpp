@@ -8,6 +8,8 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Exporta.h"
 #include "common/Basico_Informes.h"
+#include "common/Basico_ListadoBandas.h"
+#include "common/Basico_Localizador.h"
 #include "common/frmFileOpen.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
@@ -43,23 +45,6 @@ const char* const kLocApCampos[] = {"Cliente", "NSerie", "Tipo", "Marca", "Model
                                     "LimiteKms", "LimiteFecha", "KmsMes", "Revision", "CodRadio", "CodLlave",
                                     "CodInmov", "Filtro", "Otros", "TRevision", "FITV", "Color", "Fabricacion",
                                     "Potencia", "Matriculacion"};
-
-QStringList LocApLista(const QString& fichero, const QString& sql, bool sinVacios) {
-    QStringList out;
-    db::Database base = db::Database::Open(Basico::Ruta_Fichero(fichero));
-    if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(sql);
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            const QVariant v = rs.Field(0);
-            if (v.isNull() || (sinVacios && v.toString().isEmpty())) continue;
-            out << v.toString();
-        }
-        rs.Close();
-        base.Close();
-    }
-    db::Err::Clear();
-    return out;
-}
 
 }  // namespace
 
@@ -121,14 +106,9 @@ void FrmLocAparatos::Build(QWidget* top) {
         return l;
     };
     auto combo = [&](const QString& name, int left, int topT, int width, const char* colour) {
-        auto* c = new QComboBox(top);
-        c->setObjectName(name);
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
+        auto* c = Basico::Combo_Busqueda(top, name, focus);
         c->setFont(verdana);
         c->setStyleSheet(QStringLiteral("QComboBox { color: %1; }").arg(QLatin1String(colour)));
-        c->installEventFilter(focus);
-        c->lineEdit()->installEventFilter(focus);
         LocApPlace(c, left, topT, width, 360);
         return c;
     };
@@ -138,11 +118,9 @@ void FrmLocAparatos::Build(QWidget* top) {
     label(QStringLiteral("&Matrícula:"), txtSerie, 7080, 0, 2000);
     txtmarca = combo(QStringLiteral("txtmarca"), 2280, 840, 2295, "#0000FF");
     label(QStringLiteral("&Marca:"), txtmarca, 2280, 600, 2000);
-    txtModelo = new QLineEdit(top);
-    txtModelo->setObjectName(QStringLiteral("txtModelo"));
+    txtModelo = Basico::Casilla_Busqueda(top, QStringLiteral("txtModelo"), focus);
     txtModelo->setFont(verdana);
     txtModelo->setStyleSheet(QStringLiteral("QLineEdit { color: #0000FF; }"));
-    txtModelo->installEventFilter(focus);
     LocApPlace(txtModelo, 4680, 840, 2175, 360);
     label(QStringLiteral("M&odelo:"), txtModelo, 4680, 600, 2000);
     txtColor = new QLineEdit(top);
@@ -256,21 +234,21 @@ void FrmLocAparatos::Unload() {
 
 void FrmLocAparatos::Carga_Clientes() {
     cmbClientes->clear();
-    cmbClientes->addItems(LocApLista(QStringLiteral("Ventas.mdb"), QStringLiteral("Select Nombre From Clientes Order by Nombre"), false));
+    cmbClientes->addItems(Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), QStringLiteral("Select Nombre From Clientes Order by Nombre"), false));
     cmbClientes->setCurrentIndex(-1);
     cmbClientes->setEditText(QString());
 }
 
 void FrmLocAparatos::Carga_Marcas() {
     txtmarca->clear();
-    txtmarca->addItems(LocApLista(QStringLiteral("Ventas.mdb"), QStringLiteral("select nombre from marcaV order by nombre"), true));
+    txtmarca->addItems(Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), QStringLiteral("select nombre from marcaV order by nombre"), true));
     txtmarca->setCurrentIndex(-1);
     txtmarca->setEditText(QString());
 }
 
 void FrmLocAparatos::Carga_Matriculas() {
     txtSerie->clear();
-    txtSerie->addItems(LocApLista(QStringLiteral("Aparatos.mdb"), QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"), false));
+    txtSerie->addItems(Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"), QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"), false));
     txtSerie->setCurrentIndex(-1);
     txtSerie->setEditText(QString());
 }
@@ -362,17 +340,8 @@ void FrmLocAparatos::Imprime_Vehiculos() {
     Widget();
     MDIPrinc().Fija_Impresora();
     const int fila = Grid->Row();
-    int pagina = 1;
     print::PrinterObject& p = print::Printer();
-    p.SetScaleMode(print::vbTwips);
-    p.SetFontName(QStringLiteral("Courier New"));
-    p.SetFontBold(true);
-    p.SetFontSize(10);
-    const QString titulo = QStringLiteral("Garvendo - ") + Caption() + QStringLiteral(" - ") +
-                           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - Pág. ");
-    Basico::Imprime_Titulo(titulo + QString::number(pagina));
-    Imprime_Filtros();
-    Basico::Imprime_Grid(pagina, *Grid, titulo);
+    Basico::Imprime_Grid_Titulado(*Grid, Caption(), [this] { Imprime_Filtros(); });
     if (fila > 0 && fila < Grid->Rows()) {
         Grid->SetRow(fila);
         Grid->SetCol(kColumnas - 1);
@@ -410,9 +379,7 @@ void FrmLocAparatos::Imprime_Filtros() {
 
 void FrmLocAparatos::Exporta_Vehiculos() {
     Widget();
-    if (Basico::Exporta_Excel(*Grid)) return;
-    const QString fichero = frmFileOpen().Devuelve_Fichero(files::ProgramFolder());
-    if (!fichero.isEmpty()) Basico::Exporta_Texto(QString(), *Grid, fichero);
+    Basico::Exporta_Grid(*Grid);
 }
 
 // ------------------------------------------------------------------ keys

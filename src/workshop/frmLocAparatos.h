@@ -101,6 +101,7 @@ protected:
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
+    void Pasa_Vehiculo_A(const Campos_Vehiculo& d);
     void Formatea_Grid();
     void Carga_Clientes();
     void Carga_Marcas();

@@ -58,13 +58,14 @@ void FrmLocAparatos::Acepta_Vehiculo() {
     else Pasa_Vehiculo_Averia();
 }
 
-void FrmLocAparatos::Pasa_Vehiculo_Averia() {
+// The chosen vehicle into a repair or an appointment: plate, kms, make,
+// model, engine and chassis.
+void FrmLocAparatos::Pasa_Vehiculo_A(const Campos_Vehiculo& d) {
     Widget();
     if (!Hay_Vehiculo()) {
         LocApAviso(QStringLiteral("Ha de seleccionarse el vehículo."));
     } else {
         const int r = Grid->Row();
-        const Campos_Vehiculo& d = Destino_Averia;
         LocApEscribe(d.Matricula, Grid->TextMatrix(r, 2));
         LocApEscribe(d.Kms, Grid->TextMatrix(r, 3));
         LocApEscribe(d.Marca, Grid->TextMatrix(r, 4));
@@ -75,22 +76,9 @@ void FrmLocAparatos::Pasa_Vehiculo_Averia() {
     Close();
 }
 
-void FrmLocAparatos::Pasa_Vehiculo_Cita() {
-    Widget();
-    if (!Hay_Vehiculo()) {
-        LocApAviso(QStringLiteral("Ha de seleccionarse el vehículo."));
-    } else {
-        const int r = Grid->Row();
-        const Campos_Vehiculo& d = Destino_Cita;
-        LocApEscribe(d.Matricula, Grid->TextMatrix(r, 2));
-        LocApEscribe(d.Kms, Grid->TextMatrix(r, 3));
-        LocApEscribe(d.Marca, Grid->TextMatrix(r, 4));
-        LocApEscribe(d.Modelo, Grid->TextMatrix(r, 5));
-        LocApEscribe(d.Motor, Grid->TextMatrix(r, 6));
-        LocApEscribe(d.Chasis, Grid->TextMatrix(r, 7));
-    }
-    Close();
-}
+void FrmLocAparatos::Pasa_Vehiculo_Averia() { Pasa_Vehiculo_A(Destino_Averia); }
+
+void FrmLocAparatos::Pasa_Vehiculo_Cita() { Pasa_Vehiculo_A(Destino_Cita); }
 
 void FrmLocAparatos::Pasa_Vehiculo_Certificado() {
     Widget();

@@ -1,0 +1,194 @@
+#include "common/Basico_ListadoBandas.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Informes.h"
+#include "common/Basico_Texto.h"
+#include "platform/db/Database.h"
+#include "platform/files/TextFile.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Grid.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QVariant>
+
+namespace Basico {
+
+QString Titulo_Listado(const QString& caption) {
+    return QStringLiteral("Garvendo - ") + caption + QStringLiteral(" - ") +
+           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - Pág. ");
+}
+
+void Imprime_Grid_Titulado(ui::Grid& grid, const QString& caption, const std::function<void()>& filtros) {
+    int pagina = 1;
+    print::PrinterObject& p = print::Printer();
+    p.SetScaleMode(print::vbTwips);
+    p.SetFontName(QStringLiteral("Courier New"));
+    p.SetFontBold(true);
+    p.SetFontSize(10);
+    const QString titulo = Titulo_Listado(caption);
+    Imprime_Titulo(titulo + QString::number(pagina));
+    if (filtros) filtros();
+    Imprime_Grid(pagina, grid, titulo);
+}
+
+void Lee_Seleccion_Listado(const QString& ini, const QList<QCheckBox*>& casillas) {
+    if (!QFile::exists(ini)) {
+        QStringList todos;
+        for (qsizetype i = 0; i < casillas.size(); ++i) todos << QStringLiteral(" 1 ");
+        files::WriteLines(ini, todos);
+    }
+    QStringList lines;
+    files::ReadLines(ini, lines);
+    int valor = 0;
+    for (qsizetype i = 0; i < casillas.size(); ++i) {
+        bool ok = false;
+        const int leido = i < lines.size() ? lines[i].trimmed().toInt(&ok) : 0;
+        if (ok) valor = leido;
+        casillas[i]->setChecked(valor != 0);
+    }
+}
+
+void Graba_Seleccion_Listado(const QString& ini, const QList<QCheckBox*>& casillas) {
+    QStringList lines;
+    for (QCheckBox* c : casillas) lines << (c->isChecked() ? QStringLiteral(" 1 ") : QStringLiteral(" 0 "));
+    files::WriteLines(ini, lines);
+}
+
+void Imprime_Filtros_Listado(int numParametros) {
+    print::PrinterObject& p = print::Printer();
+    const int n = qBound(0, numParametros, 5);
+    for (int i = 1; i <= n; ++i) {
+        const double y = p.CurrentY();
+        p.SetCurrentX(1000);
+        p.SetFontBold(true);
+        const QString etiqueta = Etiquetas_Filtro.value(i);
+        p.Print(etiqueta);
+        const double ancho = p.TextWidth(etiqueta);
+        p.SetCurrentY(y);
+        p.SetCurrentX(1000 + ancho);
+        p.SetFontBold(false);
+        p.Print(Valores_Filtro.value(i));
+    }
+    p.Print();
+    p.Print();
+}
+
+void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString& clave,
+                            const QList<Columna_Listado>& columnas, const QList<QCheckBox*>& casillas,
+                            const QString& cabecera, int numParametros) {
+    print::PrinterObject& p = print::Printer();
+    const int total = int(columnas.size());
+
+    // The ticked columns, in box order; the slots after them are blank.
+    QList<int> elegidas;
+    for (int i = 0; i < total && i < casillas.size(); ++i)
+        if (casillas[i]->isChecked()) elegidas << i;
+    Num_Columnas_Listado = int(elegidas.size());
+    for (int slot = 1; slot <= total; ++slot) {
+        const bool usado = slot <= elegidas.size();
+        Titulos_Listado[slot] = usado ? QString::fromUtf8(columnas[elegidas[slot - 1]].titulo) : QString();
+        Anchos_Listado[slot] = usado ? columnas[elegidas[slot - 1]].ancho : 0.0;
+    }
+
+    // The codes the grid names, each once, and the first row of each code.
+    QStringList codigos;
+    QSet<QString> vistos;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const QString n = grid.TextMatrix(r, 1);
+        if (n.isEmpty() || vistos.contains(n)) continue;
+        vistos.insert(n);
+        codigos << n;
+    }
+    QHash<QString, QStringList> datos;
+    db::Database base = db::Database::Open(Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    if (base.IsOpen()) {
+        QStringList campos;
+        campos << QStringLiteral("[%1]").arg(clave);
+        for (const auto& c : columnas) campos << QStringLiteral("[%1]").arg(QString::fromUtf8(c.campo));
+        for (qsizetype desde = 0; desde < codigos.size(); desde += 400) {
+            const QStringList tramo = codigos.mid(desde, 400);
+            QVariantList params;
+            for (const QString& n : tramo) params << n;
+            const QString sql = QStringLiteral("Select ") + campos.join(QStringLiteral(", ")) +
+                                QStringLiteral(" From ") + tabla + QStringLiteral(" Where [") + clave +
+                                QStringLiteral("] In (") +
+                                QStringList(tramo.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                                QStringLiteral(")");
+            db::Recordset rs = base.OpenRecordset(sql, params);
+            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+                QStringList fila;
+                const QString codigo = rs.Field(0).toString();
+                for (int c = 1; c <= total; ++c) fila << (rs.Field(c).isNull() ? QString() : rs.Field(c).toString());
+                if (!datos.contains(codigo)) datos.insert(codigo, fila);
+            }
+            rs.Close();
+        }
+        base.Close();
+    }
+    db::Err::Clear();
+
+    print::Font letra = p.GetFont();
+    letra.Name = QStringLiteral("Courier New");
+    letra.Size = 10;
+    letra.Bold = true;
+    p.SetFont(letra);
+    p.SetCurrentY(300);
+    p.Print();
+    p.Print();
+    p.Print();
+    Imprime_Filtros_Listado(numParametros);
+    double arriba = p.CurrentY();
+
+    const double linea = p.TextHeight(QStringLiteral("A")) * 1.4;
+    // Later pages start their table under the three blank lines at 300.
+    const double arribaResto = 300 + 3 * p.TextHeight(QStringLiteral("A"));
+    const double limite = p.ScaleHeight() - 2250;
+    const int ultima = grid.Rows() - 1;
+    int fila = 1;
+    int pagina = 1;
+    while (fila <= ultima) {
+        Filas_Listado = QList<Fila_Listado>(1);
+        Num_Filas_Listado = 0;
+        double altura = arriba + linea;
+        bool tomada = false;
+        while (fila <= ultima && (altura < limite || !tomada)) {
+            grid.SetRow(fila);
+            const auto it = datos.constFind(grid.TextMatrix(fila, 1));
+            ++fila;
+            if (it == datos.constEnd()) continue;
+            tomada = true;
+            p.SetFontBold(false);
+            Fila_Listado f;
+            int lineas = 1;
+            for (int slot = 1; slot <= elegidas.size(); ++slot) {
+                const Columna_Listado& col = columnas[elegidas[slot - 1]];
+                const QString texto = it.value().at(elegidas[slot - 1]);
+                f.Celdas[slot] = texto;
+                if (col.ajusta && !texto.isEmpty())
+                    lineas = qMax(lineas, Cuenta_Lineas_Memo(texto, col.ancho, 0));
+            }
+            f.Lineas = lineas;
+            Filas_Listado << f;
+            ++Num_Filas_Listado;
+            altura += linea * lineas;
+        }
+        QString titulo = Titulo_Listado(cabecera) + QString::number(pagina);
+        if (pagina > 1) {
+            p.SetCurrentY(300);
+            p.Print();
+            p.Print();
+            p.Print();
+        }
+        Imprime_Listado_Ancho(titulo);
+        ++pagina;
+        arriba = arribaResto;
+    }
+    p.EndDoc();
+}
+
+}  // namespace Basico

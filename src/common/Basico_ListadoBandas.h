@@ -1,0 +1,58 @@
+#pragma once
+// Printed lists of the locator windows. The title of every sheet is
+// "Garvendo - <caption> - <date> - Pág. <n>".
+//
+// The list of a locator's rows (clients, technicians, suppliers):
+// the user ticks which of a fixed set of columns to print, the choice is kept
+// in a small settings file of " 1 " / " 0 " lines, and the rows the grid
+// names are read by their codes and printed page by page in bands of
+// columns (Imprime_Listado_Ancho), the filters under the first title.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+namespace ui { class Grid; }
+
+namespace Basico {
+
+// The sheet title up to its page number.
+QString Titulo_Listado(const QString& caption);
+
+// The whole grid as a paged ruled table (Imprime_Grid) in Courier New 10
+// bold, under the title; `filtros`, when given, prints its lines under the
+// first title. The printer must be chosen; the caller ends the document.
+void Imprime_Grid_Titulado(ui::Grid& grid, const QString& caption, const std::function<void()>& filtros = {});
+
+// A column the user may print.
+struct Columna_Listado {
+    const char* caption;   // text of its box
+    const char* titulo;    // heading on paper
+    int ancho;             // printed width, in twips
+    const char* campo;     // field of the table
+    bool ajusta;           // may take several lines
+};
+
+// Ticks the boxes from the settings file, creating it with every column
+// ticked when it is missing. A line that is not a number keeps the value of
+// the line before it.
+void Lee_Seleccion_Listado(const QString& ini, const QList<QCheckBox*>& casillas);
+// Writes the boxes to the settings file, one line each.
+void Graba_Seleccion_Listado(const QString& ini, const QList<QCheckBox*>& casillas);
+
+// The filter lines (Etiquetas_Filtro / Valores_Filtro 1 to n, at most 5)
+// at the current Y, followed by two empty lines.
+void Imprime_Filtros_Listado(int numParametros);
+
+// Prints the rows of the grid (column 1 holds the code, row 0 the titles)
+// in the grid's order with the ticked columns. Each code is read once from
+// `tabla` of Ventas.mdb by its `clave` field, a few hundred at a time through
+// the index; rows whose code is not found are skipped. The printer must be
+// chosen and in twips; this ends the document.
+void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString& clave,
+                            const QList<Columna_Listado>& columnas, const QList<QCheckBox*>& casillas,
+                            const QString& cabecera, int numParametros);
+
+}  // namespace Basico

@@ -1,0 +1,144 @@
+#include "common/Basico_Localizador.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Exporta.h"
+#include "common/Basico_Informes.h"
+#include "common/frmFileOpen.h"
+#include "platform/db/Database.h"
+#include "platform/files/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVariant>
+#include <QWidget>
+
+namespace Basico {
+
+QComboBox* Combo_Busqueda(QWidget* padre, const QString& nombre, QObject* resalte) {
+    auto* c = new QComboBox(padre);
+    c->setObjectName(nombre);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    if (resalte) {
+        c->installEventFilter(resalte);
+        c->lineEdit()->installEventFilter(resalte);
+    }
+    return c;
+}
+
+QLineEdit* Casilla_Busqueda(QWidget* padre, const QString& nombre, QObject* resalte) {
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(nombre);
+    if (resalte) e->installEventFilter(resalte);
+    return e;
+}
+
+QLabel* Etiqueta_Busqueda(QWidget* padre, const QString& texto, QWidget* casilla, const QFont& letra) {
+    auto* l = new QLabel(texto, padre);
+    l->setFont(letra);
+    l->setBuddy(casilla);
+    return l;
+}
+
+QStringList Lista_Consulta(const QString& fichero, const QString& sql, bool sinVacios) {
+    QStringList out;
+    db::Database base = db::Database::Open(Ruta_Fichero(fichero));
+    if (base.IsOpen()) {
+        db::Recordset rs = base.OpenRecordset(sql);
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+            const QVariant v = rs.Field(0);
+            if (v.isNull() || (sinVacios && v.toString().isEmpty())) continue;
+            out << v.toString();
+        }
+        rs.Close();
+        base.Close();
+    }
+    db::Err::Clear();
+    return out;
+}
+
+void Rellena_Combo_Consulta(QComboBox* combo, const QString& sql) {
+    combo->clear();
+    combo->addItems(Lista_Consulta(QStringLiteral("Ventas.mdb"), sql));
+    combo->setEditText(QString());
+}
+
+int Fija_Filtros_Listado(const QList<QPair<QString, QString>>& filtros) {
+    int n = 0;
+    for (const auto& f : filtros) {
+        if (f.second.isEmpty()) continue;
+        ++n;
+        Etiquetas_Filtro[n] = f.first;
+        Valores_Filtro[n] = f.second;
+    }
+    return n;
+}
+
+bool Salta_Casilla(QWidget* desde, const QList<QPair<QWidget*, QWidget*>>& pasos) {
+    if (!desde) return false;
+    for (const auto& paso : pasos) {
+        if (desde == paso.first || paso.first->isAncestorOf(desde)) {
+            paso.second->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Exporta_Grid(ui::Grid& grid) {
+    if (Exporta_Excel(grid)) return;
+    const QString fichero = frmFileOpen().Devuelve_Fichero(files::ProgramFolder());
+    if (!fichero.isEmpty()) Exporta_Texto(QString(), grid, fichero);
+}
+
+bool Termina_Borrado(db::Database& base, bool ok, const QString& que) {
+    ok = ok && base.CommitTrans();
+    const QString detalle = db::Err::Description();
+    if (!ok && base.InTransaction()) base.Rollback();
+    base.Close();
+    db::Err::Clear();
+    if (!ok)
+        ui::MsgBox(QStringLiteral("No se ha podido eliminar ") + que + QStringLiteral("; queda como estaba.") +
+                       (detalle.isEmpty() ? QString() : QStringLiteral("\n") + detalle),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+    return ok;
+}
+
+bool Llena_Grid_Rayado(ui::Grid& grid, const QString& sql, const QVariantList& params, int columnas) {
+    QList<QStringList> rows;
+    bool ok = false;
+    db::Database base = db::Database::Open(Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    if (base.IsOpen()) {
+        db::Recordset rs = base.OpenRecordset(sql, params);
+        ok = rs.IsOpen();
+        for (; ok && !rs.Eof(); rs.MoveNext()) {
+            QStringList row;
+            for (int c = 0; c < columnas; ++c) row << (rs.Field(c).isNull() ? QString() : rs.Field(c).toString());
+            rows << row;
+        }
+        rs.Close();
+        base.Close();
+    }
+    db::Err::Clear();
+    if (!ok) return false;
+
+    grid.SetRedraw(false);
+    grid.SetRows(1 + int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < columnas; ++c) grid.SetTextMatrix(r + 1, c + 1, rows[r][c]);
+        const int colour = (r % 2 == 0) ? 0xFFFFFF : 0xE0E0E0;
+        grid.SetRow(r + 1);
+        for (int c = 1; c <= columnas; ++c) {
+            grid.SetCol(c);
+            grid.SetCellBackColor(colour);
+        }
+    }
+    grid.SetRedraw(true);
+    return true;
+}
+
+}  // namespace Basico
