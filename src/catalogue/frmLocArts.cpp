@@ -562,8 +562,15 @@ void FrmLocArts::Acepta_Articulo() {
                 concepto->setEditText(QString());
                 concepto->setFocus();
             }
+            // The code box losing the focus must not look up again: the
+            // editor looks the chosen article up once, here.
+            editor.Mostrando = true;
             if (QComboBox* code = editor.cmbCodigo()) code->setEditText(codigo);
-            if (auto* uds = editor.Ctl<QWidget>(QStringLiteral("txtUds"))) uds->setFocus();
+            auto* uds = editor.Ctl<QWidget>(QStringLiteral("txtUds"));
+            if (uds) uds->setFocus();
+            editor.Localiza_Articulo_Codigo();
+            if (uds) uds->setFocus();
+            editor.Mostrando = false;
         }
         Close();
         break;

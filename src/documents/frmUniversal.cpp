@@ -224,6 +224,7 @@ void FrmUniversal::Build(QWidget* top) {
     Build_Cabecera(top);
     Build_Entrada(top);
     Build_Totales(top);
+    Conecta_Lineas(top);
 }
 
 void FrmUniversal::Build_Cabecera(QWidget* top) {

@@ -167,8 +167,6 @@ public:
     // kind follows. False (a Spanish message shown, nothing written, the
     // document left as it was) when it could not be stored.
     bool Aceptar(bool boRestaurar);
-    // Enters the entry row as a line of the grid.
-    void Introduce_Linea();
     // Opens the document a link button names (the origin in the year where
     // it was found); also the click of cmdOrigen and cmdDestino.
     void Abre_Origen();
@@ -297,6 +295,43 @@ private:
 
     int colorRotulo_ = 0xFFFFFF;
     bool cerrando_ = false;   // banner colour, never the vehicle's Color
+
+    // ---- Article lines and totals ----
+public:
+    // Enters the entry row into the grid: a new line at the end, or over the
+    // line being edited; recomputes the totals, clears the row and merges
+    // equal lines. An unknown article is offered for creation.
+    void Introduce_Linea();
+    // Fills concept, rate and price of the entry row from the article whose
+    // code the code box holds (the article locator calls it too).
+    void Localiza_Articulo_Codigo();
+    // Merges lines equal in every column but units and total (the invoicing
+    // run with "Agrupar conceptos"): units and totals are summed.
+    void Agrupa_Conceptos();
+    // The labour total of the open document into lblMObra.
+    void Actualiza_Total_MObra();
+    // The labour total of a stored document; 0 when there is none or the
+    // yearly file does not exist.
+    double Devuelve_Mobra(int iAno, const QString& NForm, long Numero, const QString& serie);
+    // True when the technician logged in may create clients.
+    bool Permite_Alta_Clientes();
+
+private:
+    friend class FrmUniversalLineasTest;
+    void Conecta_Lineas(QWidget* top);
+    void Calcula_Total_Linea();
+    void Calcula_Precio_Linea();
+    bool Alta_Articulo(long fila);
+    void Revisa_Precio_Compra(const QString& codigo, double precio);
+    void Posicion_Grid_Serie();
+    bool Lineas_Iguales(int fila1, int fila2);
+    void Auna_Lineas_Grid();
+    void Localiza_Articulo_Concepto();
+    void Revisa_Precio_Proveedores();
+    void Quita_Impuestos_Precio();
+    bool Tiene_Recargo();
+    bool boIntroduciendo = false;   // an entry is running: a second one waits its turn
+    bool boTotalizando = false;     // a recomputation is running: nested change handlers skip
 };
 
 GARVENDO_FORM(FrmUniversal, frmUniversal)

@@ -30,12 +30,26 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QStyle>
 
 
 namespace {
 
 QString CargaVentas() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
+
+// Replaces the items of a combo at once (tens of thousands of codes or
+// names): one list model instead of one item at a time. The box is left empty.
+void CargaLista(QComboBox* combo, const QStringList& items) {
+    auto* modelo = qobject_cast<QStringListModel*>(combo->model());
+    if (!modelo) {
+        modelo = new QStringListModel(combo);
+        combo->setModel(modelo);
+    }
+    modelo->setStringList(items);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+}
 
 // The window fills the main window's inner area; never smaller than the
 // design of its rows and totals panel.
@@ -200,44 +214,54 @@ void FrmUniversal::Rellena_Series() {
     Visualiza_Finales();
 }
 
+// The party list: the suppliers on purchase kinds, the clients otherwise.
+// Clearing the list empties the party box: a caller that keeps its text
+// writes it back.
 void FrmUniversal::Rellena_Clientes() {
     QComboBox* party = cmbClientes();
     if (!party) return;
     const bool compra = EsCompra(Nombre_Form);
-    const QString kept = party->currentText();
-    party->clear();
+    QStringList nombres;
     db::Database base = db::Database::Open(CargaVentas());
     if (base.IsOpen()) {
         db::Recordset rs = base.OpenRecordset(compra ? QStringLiteral("Select Distinct Proveedor From Proveedores Order by Proveedor")
                                                      : QStringLiteral("Select Distinct Nombre From Clientes Order by Nombre"));
-        QStringList nombres;
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
             const QVariant v = rs.Field(0);
             if (!v.isNull()) nombres << v.toString();
         }
         rs.Close();
-        party->addItems(nombres);
     }
     base.Close();
     db::Err::Clear();
-    party->setEditText(kept);
+    CargaLista(party, nombres);
 }
 
+// The code and concept lists of the entry row, read from the articles now;
+// both boxes are empty afterwards.
 void FrmUniversal::Rellena_Articulos() {
     QComboBox* code = cmbCodigo();
     if (!code || !cmbConcepto) return;
-    const QString codeText = code->currentText();
-    const QString conceptText = cmbConcepto->currentText();
-    code->clear();
-    cmbConcepto->clear();
     QStringList codigos, conceptos;
-    for (int i = 1; i < Basico::Codigos_Barras.size(); ++i) codigos << Basico::Codigos_Barras[i].trimmed();
-    for (int i = 1; i < Basico::Conceptos_Articulos.size(); ++i) conceptos << Basico::Conceptos_Articulos[i];
-    conceptos.removeDuplicates();
-    code->addItems(codigos);
-    cmbConcepto->addItems(conceptos);
-    code->setEditText(codeText);
-    cmbConcepto->setEditText(conceptText);
+    db::Database base = db::Database::Open(CargaVentas());
+    if (base.IsOpen()) {
+        db::Recordset rs = base.OpenRecordset(QStringLiteral("Select Distinct Concepto From Arts order by Concepto"));
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+            const QVariant v = rs.Field(0);
+            if (!v.isNull()) conceptos << v.toString();
+        }
+        rs.Close();
+        rs = base.OpenRecordset(QStringLiteral("Select CBarras From Arts order by CBarras"));
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+            const QVariant v = rs.Field(0);
+            if (!v.isNull()) codigos << v.toString();
+        }
+        rs.Close();
+    }
+    base.Close();
+    db::Err::Clear();
+    CargaLista(cmbConcepto, conceptos);
+    CargaLista(code, codigos);
 }
 
 void FrmUniversal::Rellena_Tasas() {

@@ -306,7 +306,9 @@ TEST_F(ArticleLocator, PickersHandTheArticleToTheWindowThatAskedAndClose) {
     EXPECT_EQ(G()->TextMatrix(3, 2), "MAN-12");
     Button("Command4")->click();
     EXPECT_EQ(frmUniversal().cmbCodigo()->currentText(), "P02");
-    EXPECT_EQ(frmUniversal().Ctl<QComboBox>("cmbConcepto")->currentText(), "");
+    // The editor looks the chosen code up: the concept is the article's.
+    EXPECT_EQ(frmUniversal().Ctl<QComboBox>("cmbConcepto")->currentText(), "Pastillas de freno");
+    EXPECT_FALSE(frmUniversal().Mostrando);
     EXPECT_FALSE(L().IsLoaded());
 
     // The editor's shared concept: the notice, the list of that concept.

@@ -230,8 +230,12 @@ TEST_F(FrmUniversalTest, StoredDocumentShowsHeaderLinesLabourAndSchedule) {
     EXPECT_EQ(W().FEntrega, "10/03/2026");
     EXPECT_EQ(W().FactAseguradora, "3");
     EXPECT_EQ(W().Color, "Rojo") << "the kind banner never touches the vehicle colour";
-    EXPECT_EQ(Text("txtPorcIva"), "21");
-    EXPECT_EQ(Text("txtPorcRec"), "5.2");
+    // Lines at 21 and labour at 10.5: the boxes show the effective rates of
+    // the totals (29.20 of tax on 141.51; a party without the surcharge).
+    EXPECT_EQ(Text("txtBase"), "141.51");
+    EXPECT_EQ(Text("txtImpIva"), "29.20");
+    EXPECT_EQ(Text("txtPorcIva"), "20.63458");
+    EXPECT_EQ(Text("txtPorcRec"), "0");
 
     ui::Grid* g = W().Grid();
     ASSERT_EQ(g->Rows(), 5);
