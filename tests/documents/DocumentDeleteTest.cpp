@@ -294,7 +294,9 @@ TEST_F(DocumentDelete, DeletingAmongManyDocumentsIsQuick) {
     QElapsedTimer t;
     t.start();
     ASSERT_TRUE(W().Elimina_Documento());
-    EXPECT_LT(t.elapsed(), 500);
+    const qint64 ms = t.elapsed();
+    std::printf("[ figures ] deletion among 80,000 headers, origin search and link clearing: %lld ms\n", (long long)ms);
+    EXPECT_LT(ms, 500);   // well under 100 ms on an idle machine; room for a busy one
     EXPECT_EQ(Left("Fact", 70), 0);
 }
 
