@@ -49,6 +49,7 @@ int FrmGestLinea::Devuelve_Accion(ui::Grid& grid) {
     Basico::Centra_Formulario(*this);
     if (grid.Row() == 0) Ctl<QPushButton>(QStringLiteral("cmdAccion3"))->setEnabled(false);
     if (grid.Row() >= grid.Rows() - 2) Ctl<QPushButton>(QStringLiteral("cmdAccion4"))->setEnabled(false);
+    Ctl<QPushButton>(QStringLiteral("cmdAccion1"))->setFocus();
     ShowModal();
     return iAccion;
 }

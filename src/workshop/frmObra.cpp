@@ -69,6 +69,7 @@ void FrmObra::Build(QWidget* top) {
     txtPVPMon = caja("txtPVPMon", QStringLiteral("B. Imponible:"), 2);
     txtPVPMonIva = caja("txtPVPMonIva", QStringLiteral("B.I.+Impuestos:"), 3);
     for (QLineEdit* e : {txtPVPMon.data(), txtPVPMonIva.data()}) e->setAlignment(Qt::AlignRight);
+    Label4->setBuddy(txtPVPMon);   // its "&" marks the access key
     lblTasa = new QLabel(QStringLiteral("I&mpuestos:"), top);
     lblTasa->setObjectName(QStringLiteral("lblLabels13"));
     cmbTasa = new QComboBox(top);
