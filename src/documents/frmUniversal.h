@@ -332,6 +332,18 @@ private:
     bool Tiene_Recargo();
     bool boIntroduciendo = false;   // an entry is running: a second one waits its turn
     bool boTotalizando = false;     // a recomputation is running: nested change handlers skip
+
+    // ---- Totals panel, details, due dates ----
+public:
+    // "Datos del Cliente" for the name typed in the client combo: accepting
+    // registers a missing client (when the profile allows it) and hands the
+    // data to the document. `boConfirmar`: ask before registering.
+    void Ventana_Datos_Cliente(bool boConfirmar);
+    // The client combo takes the name of the client whose code the code box holds.
+    void Nombre_Cliente_Codigo();
+    // "Cobros y Vencimientos" ("Pagos y Vencimientos" on purchases) for the
+    // open document, then the paid box follows the lists.
+    void Ventana_Vencimientos();
 };
 
 GARVENDO_FORM(FrmUniversal, frmUniversal)

@@ -231,9 +231,12 @@ void FrmUniversal::Rellena_Formas_Pago() {
                 const QVariant v = rs.Field(0);
                 if (!v.isNull()) nombres << v.toString();
             }
+            // The method shown stays: a document laid out again just before
+            // it is saved keeps its payment method.
+            const QString actual = txtFPago->currentText();
             txtFPago->clear();
             txtFPago->addItems(nombres);
-            txtFPago->setEditText(QString());
+            txtFPago->setEditText(actual);
         }
         rs.Close();
     }

@@ -1,0 +1,55 @@
+#include "documents/frmGestLinea.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/Basico_Controles.h"
+#include "platform/ui/Grid.h"
+
+GARVENDO_FORM_IMPL(FrmGestLinea, frmGestLinea)
+
+FrmGestLinea::FrmGestLinea() : ui::Form(QStringLiteral("frmGestLinea"), false) {}
+
+void FrmGestLinea::Build(QWidget* top) {
+    SetCaption(QStringLiteral("Gestión de líneas"));
+    auto* label = new QLabel(QStringLiteral("Con la línea seleccionada, ¿qué desea hacer?"), top);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(ui::twips(120), ui::twips(120), ui::twips(4455), ui::twips(375));
+    struct Accion { int index; const char* text; int topTw; };
+    // In tab order.
+    const Accion acciones[] = {{2, "Modificarla", 480},
+                               {1, "Borrarla", 1440},
+                               {3, "Subirla", 2520},
+                               {4, "Bajarla", 3480},
+                               {5, "Insertar una línea por encima", 4560},
+                               {6, "Insertar una línea por debajo", 5520},
+                               {7, "Duplicarla", 6600}};
+    for (const Accion& a : acciones) {
+        auto* b = new QPushButton(QString::fromUtf8(a.text), top);
+        b->setObjectName(QStringLiteral("cmdAccion%1").arg(a.index));
+        b->setGeometry(ui::twips(120), ui::twips(a.topTw), ui::twips(4335), ui::twips(855));
+        const int index = a.index;
+        QObject::connect(b, &QPushButton::clicked, top, [this, index] {
+            iAccion = index;
+            Close();
+        });
+    }
+    SetSize(4605, 7560);
+}
+
+void FrmGestLinea::Activate() {
+    if (auto* b = Ctl<QPushButton>(QStringLiteral("cmdAccion1"))) b->setFocus();
+}
+
+int FrmGestLinea::Devuelve_Accion(ui::Grid& grid) {
+    // Built afresh at each call: every button starts enabled.
+    if (IsLoaded()) Close();
+    iAccion = -1;
+    Widget();
+    Basico::Centra_Formulario(*this);
+    if (grid.Row() == 0) Ctl<QPushButton>(QStringLiteral("cmdAccion3"))->setEnabled(false);
+    if (grid.Row() >= grid.Rows() - 2) Ctl<QPushButton>(QStringLiteral("cmdAccion4"))->setEnabled(false);
+    Ctl<QPushButton>(QStringLiteral("cmdAccion1"))->setFocus();
+    ShowModal();
+    return iAccion;
+}
