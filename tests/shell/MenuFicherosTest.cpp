@@ -67,7 +67,7 @@ TEST_F(MenuFicheros, ItemsCarryTheirCaptionsPositionsAndState) {
         {"mnuRevsAvis", "&Ver avisos de revisiones e ITV's", 8, false},
         {"mnuAltTecn", "&Alta de Técnicos", 8, true},
         {"mnuLocTecn", "Localización de &Técnicos", 8, true},
-        {"mnuMObra", "&Alta de tipos de mano de &Obra", 8, false},
+        {"mnuMObra", "&Alta de tipos de mano de &Obra", 8, true},
         {"mnuListados", "&Informes", 7, true},
         {"mnuClisNombs", "Orden por &Nombres", 7, true},
         {"mnuListaOrdNoms", "Orden por &Nombres", 7, true},
