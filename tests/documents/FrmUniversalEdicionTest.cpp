@@ -408,3 +408,29 @@ TEST_F(FrmUniversalEdicionTest, EnterChainAndNumberButtons) {
     W().Cambia_Numero(1);
     EXPECT_EQ(Text("txtNumero"), "1");
 }
+
+TEST_F(FrmUniversalEdicionTest, EmptyConceptOfATicketAndEnterInThePaymentFinish) {
+    Abre("Ticket");
+    Set("cmbClientes", "Contado");
+    Set("cmbCodigo", "");
+    Set("cmbConcepto", "");
+    QString abierta;
+    ui::Dialogs::QueueModal([&abierta](ui::Form& f) { abierta = f.Name(); });   // closed with Escape
+    W().Concepto_Enter();
+    EXPECT_TRUE(ui::Dialogs::ScriptConsumed());
+    EXPECT_EQ(abierta, "frmTicket");
+    abierta.clear();
+    ui::Dialogs::QueueModal([&abierta](ui::Form& f) { abierta = f.Name(); });
+    emit C<QComboBox>("txtFPago")->lineEdit()->returnPressed();
+    EXPECT_EQ(abierta, "frmTicket");
+    // Enter in the date leads to the party; in the observations to the payment.
+    Abre("Fact");
+    QWidget* w = W().Widget();
+    emit C<QLineEdit>("txtFecha")->returnPressed();
+    QWidget* f = w->window()->focusWidget();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f == C("cmbClientes") || f == C("txtCodCli") || C("cmbClientes")->isAncestorOf(f));
+    emit C<QLineEdit>("txtObservaciones")->returnPressed();
+    f = w->window()->focusWidget();
+    EXPECT_TRUE(f == C("txtFPago") || C("txtFPago")->isAncestorOf(f));
+}
