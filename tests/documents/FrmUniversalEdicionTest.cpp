@@ -4,12 +4,14 @@
 // entry row and the number buttons.
 #include "common/Basico.h"
 #include "common/Basico_Sesion.h"
+#include "common/frmCalendar.h"
 #include "common/frmYesNoMem.h"
 #include "data/BaseAno.h"
 #include "settings/MonedaActiva.h"
 #include "data/Instalacion.h"
 #include "documents/frmUniversal.h"
 #include "parties/frmLocClientes.h"
+#include "parties/frmLocProveedores.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
@@ -48,6 +50,7 @@ protected:
     void TearDown() override {
         FrmUniversal::Elige_Accion_Linea = [](bool, bool) { return -1; };
         frmLocClientes().Close();
+        frmLocProveedores().Close();
         frmUniversal().Close();
         frmUniversal().Nombre_Form.clear();
         Basico::Perfil_Actual.clear();
@@ -433,4 +436,38 @@ TEST_F(FrmUniversalEdicionTest, EmptyConceptOfATicketAndEnterInThePaymentFinish)
     emit C<QLineEdit>("txtObservaciones")->returnPressed();
     f = w->window()->focusWidget();
     EXPECT_TRUE(f == C("txtFPago") || C("txtFPago")->isAncestorOf(f));
+}
+
+TEST_F(FrmUniversalEdicionTest, DateAndPartyLocatorButtons) {
+    Abre("Fact");
+    // The date picker starts on the box's date, or on today for a text that is no date.
+    struct Case {
+        const char* antes;
+        QString inicio;
+    } cases[] = {{"03/02/2025", "03/02/2025"}, {"no es fecha", QDate::currentDate().toString("dd/MM/yyyy")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.antes);
+        Set("txtFecha", c.antes);
+        QString inicio;
+        ui::Dialogs::QueueModal([&inicio](ui::Form& f) {
+            auto& cal = static_cast<FrmCalendar&>(f);
+            inicio = cal.Fecha_Mostrada();
+            cal.Pulsa_Flecha(1);   // a year on
+            cal.Pulsa_OK();
+        });
+        C<QPushButton>("Picture6")->click();
+        EXPECT_EQ(inicio, c.inicio);
+        EXPECT_EQ(Text("txtFecha"), QDate::fromString(c.inicio, "dd/MM/yyyy").addYears(1).toString("dd/MM/yyyy"));
+    }
+    // The party locator: clients for sales, suppliers for purchases, both handing their choice back.
+    C<QPushButton>("Command4")->click();
+    ASSERT_TRUE(frmLocClientes().IsLoaded());
+    EXPECT_EQ(frmLocClientes().iMision, 1);
+    EXPECT_EQ(frmLocClientes().Orden, "Nombre");
+    frmLocClientes().Close();
+    Abre("Compras");
+    C<QPushButton>("Command4")->click();
+    ASSERT_TRUE(frmLocProveedores().IsLoaded());
+    EXPECT_EQ(frmLocProveedores().iMision, 1);
+    EXPECT_EQ(frmLocProveedores().Orden, "Proveedor");
 }
