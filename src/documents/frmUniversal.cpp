@@ -458,6 +458,8 @@ void FrmUniversal::Build_Totales(QWidget* top) {
     QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Finalizar(); });
     QObject::connect(cmdOrigen, &QPushButton::clicked, top, [this] { Abre_Origen(); });
     QObject::connect(cmdDestino, &QPushButton::clicked, top, [this] { Abre_Destino(); });
+    QObject::connect(butEliminar, &QPushButton::clicked, top, [this] { Borra_Documento(); });
+    QObject::connect(butRestaurar, &QPushButton::clicked, top, [this] { Restaura_Documento(); });
 }
 
 // ------------------------------------------------------------------ keys

@@ -20,9 +20,13 @@
 
 #include "platform/ui/Form.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -169,6 +173,51 @@ public:
     void Abre_Origen();
     void Abre_Destino();
 
+    // ---- Deleting and lookups ----
+    // Click of butEliminar: permission, the questions, then the deletion of
+    // the stored document shown.
+    void Borra_Documento();
+    // Click of butRestaurar: the new document starts afresh.
+    void Restaura_Documento();
+    // Deletes the document shown (ID_Actual, its series, Ano_Actual) in one
+    // transaction: lines, labour, header and due dates; its stock given back
+    // unless a quote or purchase order, or its destination or origin carries
+    // it; its origin's link cleared. A new document follows. False (message
+    // shown, nothing changed, the document still shown) when it failed.
+    bool Elimina_Documento();
+    // Header lookups of a stored document for other windows; they touch no
+    // control, so the window is not loaded. Empty text (today's date for
+    // Devuelve_Fecha) when there is no such document or the column is Null;
+    // a missing database or table leaves its error recorded for the caller,
+    // except in Devuelve_FacturarA, which clears it.
+    static QString Devuelve_FacturarA(const QString& NForm, long Numero, const QString& Serie, int Ano);
+    static QString Devuelve_Cliente(const QString& NForm, long ID, const QString& Serie, int Ano);
+    static QString Devuelve_DNI(const QString& NForm, long ID, const QString& Serie, int Ano);
+    static QString Devuelve_Poliza(const QString& NForm, long ID, const QString& Serie, int Ano);
+    static QString Devuelve_Siniestro(const QString& NForm, long ID, const QString& Serie, int Ano);
+    // Without a series, the first document of that number in any series.
+    static QDate Devuelve_Fecha(const QString& NForm, long ID, int Ano,
+                                const std::optional<QString>& Serie = std::nullopt);
+    // The e-mail of the document's repair state (the breakdown sheet calls
+    // it when its acceptance changed the state): nothing when the state sends
+    // none; else its templates filled with make, model and plate, to the
+    // document's address or its client's, shown in the composer when the
+    // state asks for confirmation, queued at once otherwise.
+    void Revisa_Mail();
+    // The template with "[MARCA]", "[MODELO]" and "[MATRICULA]" filled, in
+    // that order (upper case only).
+    QString Rellena_Plantilla(const QString& plantilla) const;
+
+private:
+    // The origin of the document shown, as kind code + number ("Alb12"),
+    // probing its own side's kinds in its year and the year before (joined
+    // to `base` as "borraprev" when it exists); "" when none.
+    QString Devuelve_Origen(db::Database& base, bool conAnterior);
+    // The link texts that may name the document shown in its origin.
+    QStringList Enlaces_Documento() const;
+    static QString Lee_Cabecera(const QString& columna, const QString& NForm, long ID, const QString& Serie, int Ano);
+
+public:
 private:
     friend class DocumentSaveTest;
     bool Comprueba_Cliente();

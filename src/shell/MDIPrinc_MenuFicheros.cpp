@@ -17,6 +17,7 @@
 #include "shell/Comandos.h"
 #include "shell/frmLocVendedores.h"
 #include "shell/frmVendedores.h"
+#include "workshop/frmHistorialAp.h"
 #include "workshop/frmHistorialRepu.h"
 #include "workshop/frmLocAparatos.h"
 
@@ -106,7 +107,8 @@ void Ficheros_Generales(QMenuBar* bar) {
     comandos::Agrega(aps, QStringLiteral("mnuGestAp"), QStringLiteral("&Localización y Gestión de Vehículos"), 6,
                      [] { frmLocAparatos().Gestiona(); });
     QMenu* histAp = FichSubmenu(aps, QStringLiteral("mnuHistoriales"), QStringLiteral("&Historiales"), 6);
-    comandos::Pendiente(histAp, QStringLiteral("mnuHistorialApa"), QStringLiteral("&Historial de reparaciones"), 6);
+    comandos::Agrega(histAp, QStringLiteral("mnuHistorialApa"), QStringLiteral("&Historial de reparaciones"), 6,
+                     [] { frmHistorialAp().Show(); });
     comandos::Agrega(histAp, QStringLiteral("mnuHistReps"), QStringLiteral("Historial &de repuestos"), 6,
                      [] { frmHistorialRepu().Show(); });
     comandos::Pendiente(aps, QStringLiteral("mnuRevisiones"), QStringLiteral("&Revisiones"), 6);

@@ -578,8 +578,8 @@ void FrmAveria::Acepta_Datos() {
     if (boReparacion) Devuelve_Valores();
     Graba_Averia_Primero();
     Close();
-    // When boRevisa_Mail is set, the document's repair-state e-mail check
-    // follows here.
+    // A new repair state may notify the client.
+    if (boRevisa_Mail) frmUniversal().Revisa_Mail();
 }
 
 // A client not on file (or on file with another street) is registered when

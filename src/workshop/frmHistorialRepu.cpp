@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "shell/MDIPrinc.h"
+#include "workshop/frmHistorialAp.h"
 #include "workshop/frmLocAparatos.h"
 
 #include <QApplication>
@@ -99,8 +100,6 @@ void FrmHistorialRepu::Build(QWidget* top) {
 
     Command4 = button(QStringLiteral("Command4"), QStringLiteral("Localizar vehículo"), 120, 5580, 2200);
     Command3 = button(QStringLiteral("Command3"), QStringLiteral("Ver &historial de reparaciones"), 2440, 5580, 3200);
-    // The repair history of a vehicle is not part of the program yet.
-    Command3->setEnabled(false);
     Command26 = button(QStringLiteral("Command26"), QStringLiteral("Imprimir"), 6960, 5580, 1500);
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("Salir (Esc)"), 8640, 5580, 1500);
 
@@ -108,6 +107,7 @@ void FrmHistorialRepu::Build(QWidget* top) {
     QObject::connect(Command26, &QPushButton::clicked, top, [this] { Imprime_Historial(); });
     QObject::connect(Command2, &QPushButton::clicked, top, [this] { Close(); });
     QObject::connect(Command4, &QPushButton::clicked, top, [] { frmLocAparatos().Gestiona(); });
+    QObject::connect(Command3, &QPushButton::clicked, top, [this] { Historial_Reparaciones(); });
 }
 
 void FrmHistorialRepu::Load() {
@@ -257,6 +257,18 @@ void FrmHistorialRepu::Imprime_Historial() {
     Grid->SetColSel(1);
     if (!p.EndDoc() && !p.ErrorText().isEmpty())
         ui::MsgBox(p.ErrorText(), ui::vbExclamation, QStringLiteral("Atención"));
+}
+
+void FrmHistorialRepu::Historial_Reparaciones() {
+    Widget();
+    const QString matricula = txtSerie->currentText();
+    if (matricula.isEmpty()) {
+        ui::MsgBox(QStringLiteral("La matrícula es obligatoria."), ui::vbExclamation, QStringLiteral("Atención"));
+        txtSerie->setFocus();
+        return;
+    }
+    Close();
+    frmHistorialAp().Muestra_Matricula(matricula);
 }
 
 bool FrmHistorialRepu::KeyPress(int key, Qt::KeyboardModifiers) {

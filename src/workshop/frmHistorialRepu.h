@@ -40,6 +40,7 @@ private:
     void Rellena_Matriculas();
     void Prepara_Grid();
     void Imprime_Historial();
+    void Historial_Reparaciones();
 };
 
 GARVENDO_FORM(FrmHistorialRepu, frmHistorialRepu)

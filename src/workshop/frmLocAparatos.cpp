@@ -172,8 +172,6 @@ void FrmLocAparatos::Build(QWidget* top) {
     cmdOK = picture(QStringLiteral("cmdOK"), QStringLiteral("Aceptar"), 6840, 5160);
     cmdOK->hide();
     Command3 = picture(QStringLiteral("Command3"), QStringLiteral("Historial"), 8520, 5160);
-    // The repair history of a vehicle is not part of the program yet.
-    Command3->setEnabled(false);
     command2 = picture(QStringLiteral("command2"), QStringLiteral("Salir (Esc)"), 10200, 5160);
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] { Localizar(); });
@@ -183,6 +181,7 @@ void FrmLocAparatos::Build(QWidget* top) {
     QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Acepta_Vehiculo(); });
     QObject::connect(Command5, &QPushButton::clicked, top, [this] { Modifica_Vehiculo(); });
     QObject::connect(Command4, &QPushButton::clicked, top, [this] { Nuevo_Vehiculo(); });
+    QObject::connect(Command3, &QPushButton::clicked, top, [this] { Historial_Vehiculo(); });
     QObject::connect(butEliminar, &QPushButton::clicked, top, [this] {
         Elimina_Vehiculo();
         QCoreApplication::processEvents();

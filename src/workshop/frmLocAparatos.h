@@ -110,6 +110,8 @@ private:
     void Imprime_Filtros();
     void Cierra_Caja_Kms();
     bool Hay_Vehiculo() const;
+    // The repair history of the chosen vehicle, in its own window.
+    void Historial_Vehiculo();
     bool Permite_Gestion(const QString& accion);
 
     bool boEditaKms = false;

@@ -11,6 +11,7 @@
 #include "platform/ui/Grid.h"
 #include "shell/Comandos.h"
 #include "workshop/frmAparato.h"
+#include "workshop/frmHistorialAp.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -41,6 +42,17 @@ void LocApEscribe(QWidget* w, const QString& texto) {
 
 bool FrmLocAparatos::Hay_Vehiculo() const {
     return Grid && Grid->Row() > 0 && Grid->Row() <= Grid->Rows() - 1;
+}
+
+void FrmLocAparatos::Historial_Vehiculo() {
+    Widget();
+    const QString matricula = Hay_Vehiculo() ? Grid->TextMatrix(Grid->Row(), 2) : QString();
+    if (matricula.trimmed().isEmpty()) {
+        LocApAviso(QStringLiteral("Ha de seleccionar un vehículo con Matrícula."));
+        return;
+    }
+    Close();
+    frmHistorialAp().Muestra_Matricula(matricula);
 }
 
 bool FrmLocAparatos::Permite_Gestion(const QString& accion) {

@@ -60,7 +60,7 @@ TEST_F(MenuFicheros, ItemsCarryTheirCaptionsPositionsAndState) {
         {"mnuAltaProvs", "&Alta de Proveedores", 5, true},
         {"mnuDeudProvs", "&Deudas a proveedores", 5, false},
         {"mnuGestAp", "&Localización y Gestión de Vehículos", 6, true},
-        {"mnuHistorialApa", "&Historial de reparaciones", 6, false},
+        {"mnuHistorialApa", "&Historial de reparaciones", 6, true},
         {"mnuloccerti", "&Localización de  Certificados", 6, false},
         {"mnualtavehioca", "A&lta de Vehículos", 0, false},
         {"mnucombu", "Gestión de combustibles", 0, true},

@@ -1,0 +1,179 @@
+#include "utilities/frmEmail.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
+#include "platform/db/Creation.h"
+#include "platform/db/Database.h"
+#include "platform/files/Paths.h"
+#include "platform/files/TextFile.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+GARVENDO_FORM_IMPL(FrmEmail, frmEmail)
+
+namespace {
+
+void EmailPlace(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
+}
+
+}  // namespace
+
+FrmEmail::FrmEmail() : ui::Form(QStringLiteral("frmEmail"), true) {}
+
+void FrmEmail::Build(QWidget* top) {
+    SetCaption(QStringLiteral("Envío de email"));
+    SetSize(9270, 6630);
+    top->setObjectName(QStringLiteral("frmEmailTop"));
+    top->setStyleSheet(QStringLiteral("QWidget#frmEmailTop { background: #C0C0FF; }"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(9);
+    tahoma.setBold(true);
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPointSizeF(9.75);
+    QObject* focus = Basico::Filtro_Resalte(top);
+
+    auto label = [&](const char* name, const QString& text, int topT) {
+        auto* l = new QLabel(text, top);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(tahoma);
+        EmailPlace(l, 120, topT, 2415, 255);
+    };
+    label("Label1", QStringLiteral("Destinatario:"), 120);
+    label("Label2", QStringLiteral("Asunto:"), 480);
+    auto box = [&](const char* name, int left, int topT, int width) {
+        auto* e = new QLineEdit(top);
+        e->setObjectName(QLatin1String(name));
+        e->setFont(verdana);
+        e->setStyleSheet(QStringLiteral("QLineEdit { color: #0000FF; }"));
+        EmailPlace(e, left, topT, width, 285);
+        return e;
+    };
+    txtDestinatario = box("txtDestinatario", 1440, 120, 7335);
+    txtDestinatario->setMaxLength(100);
+    txtDestinatario->installEventFilter(focus);
+    txtAsunto = box("txtAsunto", 1440, 480, 7695);
+    txtAsunto->setMaxLength(100);
+    txtAsunto->installEventFilter(focus);
+    txtTexto = new QPlainTextEdit(top);
+    txtTexto->setObjectName(QStringLiteral("txtTexto"));
+    txtTexto->setFont(verdana);
+    txtTexto->setStyleSheet(QStringLiteral("QPlainTextEdit { color: #0000FF; }"));
+    txtTexto->installEventFilter(focus);
+    EmailPlace(txtTexto, 120, 840, 9015, 4575);
+    auto* lbAdj = new QLabel(QStringLiteral("Adjunto:"), top);
+    lbAdj->setFont(tahoma);
+    EmailPlace(lbAdj, 120, 5520, 1215, 300);
+    txtAttach = box("txtAttach", 1320, 5520, 7815);
+
+    auto button = [&](const char* name, const QString& text, int left) {
+        auto* b = new QPushButton(text, top);
+        b->setObjectName(QLatin1String(name));
+        b->setFont(tahoma);
+        EmailPlace(b, left, 6000, 1590, 510);
+        return b;
+    };
+    Command7 = button("Command7", QStringLiteral("Salir (Esc)"), 5880);
+    command2 = button("command2", QStringLiteral("Enviar"), 7560);
+    QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
+    QObject::connect(command2, &QPushButton::clicked, top, [this] {
+        const bool datos = Valida_Datos();
+        const bool conf = Comprueba_Configuracion();
+        if (datos && conf) Envia_Correo();
+    });
+    QObject::connect(txtDestinatario, &QLineEdit::returnPressed, top, [this] { txtAsunto->setFocus(); });
+}
+
+void FrmEmail::Unload() {
+    txtDestinatario = txtAsunto = txtAttach = nullptr;
+    txtTexto = nullptr;
+    command2 = Command7 = nullptr;
+}
+
+void FrmEmail::Entrar(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto) {
+    Widget();
+    Basico::Centra_Formulario(*this);
+    txtDestinatario->setText(EMail);
+    txtAsunto->setText(Asunto);
+    txtTexto->setPlainText(Texto);
+    txtAttach->setText(Adjunto);
+    Show();
+    if (!EMail.isEmpty()) txtAsunto->setFocus();
+    else txtDestinatario->setFocus();
+    Show();
+}
+
+void FrmEmail::Revisa_BD_EMails() {
+    const QString ruta = Basico::Ruta_Fichero(QStringLiteral("EMails.mdb"));
+    if (files::Exists(ruta)) return;
+    db::CreateComplete(ruta, [](db::Database& base) {
+        return base.Execute(QStringLiteral(
+            "CREATE TABLE EMails (ID COUNTER CONSTRAINT ID PRIMARY KEY , Destinatario VARCHAR(100), "
+            "Asunto VARCHAR(100), Texto MEMO, Adjunto MEMO, FEnvio VARCHAR(12))"));
+    });
+    db::Err::Clear();
+}
+
+void FrmEmail::Manda_Mail(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto) {
+    Revisa_BD_EMails();
+    if (EMail.isEmpty()) return;
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb")));
+    if (base.IsOpen()) {
+        base.Execute(QStringLiteral("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) "
+                                    "VALUES (?, ?, ?, ?, '0')"),
+                     {EMail, Asunto.left(100), Texto, Adjunto});
+        base.Close();
+    }
+    db::Err::Clear();
+    // The sender lives in the program folder; without it the message waits
+    // in the queue for the next start of the sender.
+    if (!shell::ProgramPath(QStringLiteral("Corvinel.exe")).isEmpty())
+        shell::StartProgram(QStringLiteral("Corvinel.exe"));
+}
+
+bool FrmEmail::Valida_Datos() {
+    if (txtDestinatario->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("El destinatario es necesario."), ui::vbExclamation, QStringLiteral("Atención"));
+        return false;
+    }
+    if (!txtAsunto->text().isEmpty()) return true;
+    const int r = ui::MsgBox(QStringLiteral("¿Está seguro de enviar el presente e-mail sin asunto?"),
+                             ui::vbYesNo | ui::vbQuestion);
+    txtAsunto->setFocus();
+    return r == ui::vbYes;
+}
+
+bool FrmEmail::Comprueba_Configuracion() {
+    QStringList lineas;
+    if (!files::ReadLines(Basico::Ruta_Fichero(QStringLiteral("ConfMail.ini")), lineas)) return false;
+    if (lineas.size() < 4) return false;
+    for (int i = 0; i < 4; ++i)
+        if (lineas[i].isEmpty()) return false;
+    return true;
+}
+
+void FrmEmail::Envia_Correo() {
+    Manda_Mail(txtDestinatario->text(), txtAsunto->text(), txtTexto->toPlainText(), txtAttach->text());
+    Close();
+}
+
+bool FrmEmail::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    return key == Qt::Key_Escape;
+}
+
+bool FrmEmail::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (!ReleaseArmedKey(key)) return false;
+    if (key == Qt::Key_Escape) {
+        Close();
+        return true;
+    }
+    return false;
+}

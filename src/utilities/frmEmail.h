@@ -1,0 +1,45 @@
+#pragma once
+// The e-mail composer ("Envío de email") and the queue of outgoing e-mail:
+// each message is a row of the table EMails of EMails.mdb in the data
+// folder, which the sender program Corvinel.exe sends and marks.
+
+#include "platform/ui/Form.h"
+
+#include <QString>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class FrmEmail : public ui::Form {
+public:
+    FrmEmail();
+
+    // Opens the composer (or brings it forward) with its four boxes filled;
+    // the focus goes to the subject when there is a recipient.
+    void Entrar(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto);
+    // Queues one message and starts the sender; nothing is shown and no
+    // window is built. An empty recipient queues nothing. A subject longer
+    // than its column's 100 characters is cut, never dropped.
+    void Manda_Mail(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto);
+    // Creates EMails.mdb with its table when the file is missing; an
+    // existing file is never altered.
+    void Revisa_BD_EMails();
+
+    QLineEdit *txtDestinatario = nullptr, *txtAsunto = nullptr, *txtAttach = nullptr;
+    QPlainTextEdit* txtTexto = nullptr;
+    QPushButton *command2 = nullptr, *Command7 = nullptr;
+
+protected:
+    void Build(QWidget* top) override;
+    void Unload() override;
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+
+private:
+    bool Valida_Datos();
+    bool Comprueba_Configuracion();
+    void Envia_Correo();
+};
+
+GARVENDO_FORM(FrmEmail, frmEmail)

@@ -1,0 +1,291 @@
+#include "workshop/frmHistorialAp.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
+#include "common/Basico_ListadoBandas.h"
+#include "data/YearlyFiles.h"
+#include "platform/db/Database.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "shell/MDIPrinc.h"
+#include "workshop/frmHistorialRepu.h"
+#include "workshop/frmLocAparatos.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+GARVENDO_FORM_IMPL(FrmHistorialAp, frmHistorialAp)
+
+namespace {
+
+void HistApPlace(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
+}
+
+QString HistApFecha(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString s = v.toString();
+    const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : s;
+}
+
+QString HistApTexto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// F6 is also the main window's shortcut for a new repair order; while this
+// window has the focus the key belongs to its search alone, so a document
+// being edited elsewhere is never dropped. Enter typed in the plate box
+// searches too.
+class HistApTeclas : public QObject {
+public:
+    HistApTeclas(QObject* parent, QObject* caja, QObject* texto, std::function<void()> busca)
+        : QObject(parent), caja_(caja), texto_(texto), busca_(std::move(busca)) {}
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (ev->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_F6) {
+            ev->accept();
+            return true;
+        }
+        if (ev->type() == QEvent::KeyPress && (obj == caja_ || obj == texto_)) {
+            const int k = static_cast<QKeyEvent*>(ev)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                busca_();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QObject* caja_;
+    QObject* texto_;
+    std::function<void()> busca_;
+};
+
+struct HistApClase {
+    const char* tabla;
+    const char* etiqueta;
+};
+constexpr HistApClase kHistApClases[] = {
+    {"GralFact", "Fact"}, {"GralAlb", "Alb"}, {"GralReps", "Rep"}, {"GralPres", "Pres"}};
+
+}  // namespace
+
+FrmHistorialAp::FrmHistorialAp() : ui::Form(QStringLiteral("frmHistorialAp"), true) {}
+
+void FrmHistorialAp::Build(QWidget* top) {
+    SetCaption(QStringLiteral("Historial de reparaciones"));
+    SetSize(9825, 5145);
+    top->setObjectName(QStringLiteral("frmHistorialApTop"));
+    top->setStyleSheet(QStringLiteral("QWidget#frmHistorialApTop { background: #C0C0FF; }"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(8.25);
+    tahoma.setBold(true);
+    QObject* focus = Basico::Filtro_Resalte(top);
+
+    auto* lbSerie = new QLabel(QStringLiteral("&Matrícula:"), top);
+    lbSerie->setObjectName(QStringLiteral("Label2"));
+    lbSerie->setFont(tahoma);
+    HistApPlace(lbSerie, 2700, 150, 1100, 255);
+    txtSerie = new QComboBox(top);
+    txtSerie->setObjectName(QStringLiteral("txtSerie"));
+    txtSerie->setEditable(true);
+    txtSerie->setInsertPolicy(QComboBox::NoInsert);
+    QFont serie(QStringLiteral("Tahoma"));
+    serie.setPointSizeF(9.75);
+    serie.setBold(true);
+    txtSerie->setFont(serie);
+    txtSerie->installEventFilter(focus);
+    txtSerie->lineEdit()->installEventFilter(focus);
+    HistApPlace(txtSerie, 3840, 120, 2055, 360);
+    lbSerie->setBuddy(txtSerie);
+
+    auto button = [&](const QString& name, const QString& text, int left, int topT, int width, int height) {
+        auto* b = new QPushButton(text, top);
+        b->setObjectName(name);
+        b->setFont(tahoma);
+        HistApPlace(b, left, topT, width, height);
+        return b;
+    };
+    Command4 = button(QStringLiteral("Command4"), QStringLiteral("..."), 5880, 120, 340, 330);
+    Command4->setToolTip(QStringLiteral("Localizar vehículo"));
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("Buscar"), 4080, 600, 1590, 510);
+
+    Grid = new ui::Grid(top);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPointSizeF(9.75);
+    Grid->setFont(verdana);
+    HistApPlace(Grid, 120, 1200, 9615, 3300);
+
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("Ver &historial de repuestos"), 120, 4560, 3000, 510);
+    Command26 = button(QStringLiteral("Command26"), QStringLiteral("Imprimir"), 6480, 4560, 1590, 510);
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("Salir (Esc)"), 8160, 4560, 1590, 510);
+
+    teclas_ = new HistApTeclas(top, txtSerie, txtSerie->lineEdit(), [this] { Localizar(); });
+    top->installEventFilter(teclas_);
+    for (QWidget* w : top->findChildren<QWidget*>()) w->installEventFilter(teclas_);
+
+    QObject::connect(Command1, &QPushButton::clicked, top, [this] { Localizar(); });
+    QObject::connect(Command26, &QPushButton::clicked, top, [this] { Imprime_Historial(); });
+    QObject::connect(Command2, &QPushButton::clicked, top, [this] { Close(); });
+    QObject::connect(Command3, &QPushButton::clicked, top, [this] { Historial_Repuestos(); });
+    QObject::connect(Command4, &QPushButton::clicked, top, [] { frmLocAparatos().Gestiona(); });
+}
+
+void FrmHistorialAp::Load() {
+    ui::WaitCursor wait;
+    Rellena_Matriculas();
+    Prepara_Grid();
+    Basico::Centra_Formulario(*this);
+}
+
+void FrmHistorialAp::Activate() {
+    if (txtSerie) txtSerie->setFocus();
+}
+
+void FrmHistorialAp::Unload() {
+    // The controls go with the window; the next opening builds them afresh.
+    txtSerie = nullptr;
+    Grid = nullptr;
+    Command1 = Command2 = Command3 = Command4 = Command26 = nullptr;
+    teclas_ = nullptr;
+}
+
+void FrmHistorialAp::Muestra_Matricula(const QString& matricula) {
+    Show();
+    txtSerie->setEditText(matricula);
+    Localizar();
+    Show();
+    txtSerie->setFocus();
+}
+
+void FrmHistorialAp::Rellena_Matriculas() {
+    txtSerie->clear();
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb")));
+    if (base.IsOpen()) {
+        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"));
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+            if (!rs.Field(0).isNull()) txtSerie->addItem(rs.Field(0).toString());
+        rs.Close();
+        base.Close();
+    }
+    db::Err::Clear();
+    txtSerie->setCurrentIndex(-1);
+    txtSerie->setEditText(QString());
+}
+
+void FrmHistorialAp::Prepara_Grid() {
+    Grid->SetRows(2);
+    Grid->SetCols(6);
+    Grid->SetFixedRows(1);
+    Grid->SetFixedCols(1);
+    Grid->Clear();
+    const char* const titulos[] = {"", "Fecha", "Avería", "Reparación", "Núm.", ""};
+    for (int c = 0; c < 6; ++c) Grid->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
+    const int anchos[] = {300, 1300, 3150, 3150, 1000, 500};
+    for (int c = 0; c < 6; ++c) Grid->SetColWidth(c, anchos[c]);
+    for (int c = 1; c <= 4; ++c) Grid->SetColAlignment(c, ui::flexAlignLeftCenter);
+    Grid->SetRow(1);
+    Grid->SetColSel(1);
+}
+
+void FrmHistorialAp::Localizar() {
+    Widget();
+    ui::WaitCursor wait;
+    const int ano = QDate::currentDate().year();
+    const QString matricula = txtSerie->currentText();
+    SetCaption(QStringLiteral("Historial de reparaciones vehículo: ") + matricula);
+    Grid->SetRows(1);
+    Grid->SetRows(2);
+    for (int c = 0; c < Grid->Cols(); ++c) Grid->SetTextMatrix(1, c, QString());
+
+    Grid->SetRedraw(false);
+    // From this year back; the first missing year ends the walk. Headers are
+    // found by plate through their index, the plate bound as typed.
+    for (int a = ano;; --a) {
+        const QString ruta = Basico::Ruta_Fichero(yearly::FileName(a));
+        if (!QFile::exists(ruta)) break;
+        db::Err::Clear();
+        db::Database base = db::Database::Open(ruta);
+        if (!base.IsOpen()) continue;   // an unreadable year gives nothing; the walk goes on
+        for (const HistApClase& clase : kHistApClases) {
+            db::Err::Clear();
+            db::Recordset rs = base.OpenRecordset(
+                QStringLiteral("SELECT Fecha, Averia, Reparacion, Numero FROM %1 WHERE NSerie = ?")
+                    .arg(QLatin1String(clase.tabla)),
+                {matricula});
+            if (!rs.IsOpen()) continue;   // an old year without this table
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const int r = Grid->Rows() - 1;
+                Grid->SetRows(r + 2);
+                Grid->SetTextMatrix(r, 1, HistApFecha(rs.Field(0)));
+                Grid->SetTextMatrix(r, 2, HistApTexto(rs.Field(1)));
+                Grid->SetTextMatrix(r, 3, HistApTexto(rs.Field(2)));
+                Grid->SetTextMatrix(r, 4, HistApTexto(rs.Field(3)));
+                Grid->SetTextMatrix(r, 5, QLatin1String(clase.etiqueta));
+            }
+            rs.Close();
+        }
+        base.Close();
+    }
+    db::Err::Clear();
+    Grid->SetRedraw(true);
+    Grid->SetRow(std::max(1, Grid->Rows() - 2));
+    Grid->SetCol(5);
+    Grid->SetColSel(1);
+}
+
+void FrmHistorialAp::Imprime_Historial() {
+    Widget();
+    const int fila = Grid->Row();
+    MDIPrinc().Fija_Impresora();
+    print::PrinterObject& p = print::Printer();
+    Basico::Imprime_Grid_Titulado(*Grid, Caption());
+    if (fila > 0 && fila < Grid->Rows()) Grid->SetRow(fila);
+    Grid->SetCol(5);
+    Grid->SetColSel(1);
+    if (!p.EndDoc() && !p.ErrorText().isEmpty())
+        ui::MsgBox(p.ErrorText(), ui::vbExclamation, QStringLiteral("Atención"));
+}
+
+void FrmHistorialAp::Historial_Repuestos() {
+    Widget();
+    const QString matricula = txtSerie->currentText();
+    if (matricula.isEmpty()) {
+        ui::MsgBox(QStringLiteral("La matrícula es obligatoria."), ui::vbExclamation, QStringLiteral("Atención"));
+        txtSerie->setFocus();
+        return;
+    }
+    Close();
+    frmHistorialRepu().Muestra_Matricula(matricula);
+}
+
+bool FrmHistorialAp::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    return key == Qt::Key_Escape || key == Qt::Key_F6;
+}
+
+bool FrmHistorialAp::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (!ReleaseArmedKey(key)) return false;
+    if (key == Qt::Key_Escape) {
+        Close();
+        return true;
+    }
+    if (key == Qt::Key_F6) {
+        Localizar();
+        return true;
+    }
+    return false;
+}
