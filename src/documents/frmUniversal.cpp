@@ -225,6 +225,7 @@ void FrmUniversal::Build(QWidget* top) {
     Build_Entrada(top);
     Build_Totales(top);
     Conecta_Lineas(top);
+    Conecta_Edicion(top);
 }
 
 void FrmUniversal::Build_Cabecera(QWidget* top) {

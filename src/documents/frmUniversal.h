@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -339,11 +340,36 @@ public:
     // registers a missing client (when the profile allows it) and hands the
     // data to the document. `boConfirmar`: ask before registering.
     void Ventana_Datos_Cliente(bool boConfirmar);
-    // The client combo takes the name of the client whose code the code box holds.
-    void Nombre_Cliente_Codigo();
     // "Cobros y Vencimientos" ("Pagos y Vencimientos" on purchases) for the
     // open document, then the paid box follows the lists.
     void Ventana_Vencimientos();
+
+    // ---- Editing ----
+public:
+    // The line-action answer for a clicked line: 1 delete, 2 take back into
+    // the entry row, 3 up, 4 down, 5 blank line above, 6 blank line below,
+    // 7 duplicate, -1 closed without a choice. `primera` and `ultima` disable
+    // moving up and down. Unset, the "Gestión de líneas" window asks.
+    static std::function<int(bool primera, bool ultima)> Elige_Accion_Linea;
+    // Carries out a line action on grid row `fila` (-1 only moves the cursor).
+    void Accion_Linea(int codigo, int fila);
+    // The client code box into the name box.
+    void Nombre_Cliente_Codigo();
+    // Leaving the name box: the party's code, payment method, account and
+    // party to invoice; a missing client offered; a shared name to the locator.
+    void Busca_Cliente_Nombre();
+    // Previous (-1) or next (+1) document number.
+    void Cambia_Numero(int paso);
+    // Enter in the code and in the concept box of the entry row.
+    void Codigo_Enter();
+    void Concepto_Enter();
+
+private:
+    friend class FrmUniversalEdicionTest;
+    void Conecta_Edicion(QWidget* top);
+    void Grid_SelChange();
+    void Cursor_Fin_Grid();
+    bool boAccion_Linea = false;   // an action is moving the grid's cursor
 };
 
 GARVENDO_FORM(FrmUniversal, frmUniversal)

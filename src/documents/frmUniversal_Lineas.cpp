@@ -98,9 +98,9 @@ void FrmUniversal::Conecta_Lineas(QWidget* top) {
     QObject::connect(txtTotal_Linea, &QLineEdit::returnPressed, top, [this] { Introduce_Linea(); });
     QObject::connect(txtSerie, &QLineEdit::returnPressed, top, [this] { Introduce_Linea(); });
     if (QLineEdit* e = cmbCodigo_->lineEdit())
-        QObject::connect(e, &QLineEdit::returnPressed, top, [this] { cmbConcepto->setFocus(); });
+        QObject::connect(e, &QLineEdit::returnPressed, top, [this] { Codigo_Enter(); });
     if (QLineEdit* e = cmbConcepto->lineEdit())
-        QObject::connect(e, &QLineEdit::returnPressed, top, [this] { txtUds->setFocus(); });
+        QObject::connect(e, &QLineEdit::returnPressed, top, [this] { Concepto_Enter(); });
     if (auto* b = qobject_cast<QPushButton*>(Picture3.data()))
         QObject::connect(b, &QPushButton::clicked, top, [this] { Introduce_Linea(); });
     QObject::connect(Command8, &QPushButton::clicked, top, [this] { Quita_Impuestos_Precio(); });

@@ -43,22 +43,6 @@ void FrmUniversal::Ventana_Datos_Cliente(bool boConfirmar) {
     }
 }
 
-void FrmUniversal::Nombre_Cliente_Codigo() {
-    QString nombre;
-    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    if (base.IsOpen()) {
-        const QVariant v = base.Scalar(QStringLiteral("SELECT Nombre FROM Clientes WHERE Codigo = ?"),
-                                       {txtCodCli ? txtCodCli->text() : QString()});
-        if (!v.isNull()) nombre = v.toString();
-        base.Close();
-    }
-    db::Err::Clear();
-    if (cmbClientes_) {
-        const QSignalBlocker block(cmbClientes_);
-        cmbClientes_->setEditText(nombre);
-    }
-}
-
 void FrmUniversal::Ventana_Vencimientos() {
     frmVencimientos().Entrar(EsCompra(Nombre_Form) ? QStringLiteral("Pagos") : QStringLiteral("Cobros"),
                              txtTotal ? txtTotal->text() : QString());
