@@ -4,6 +4,7 @@
 // of equal lines.
 
 #include "documents/frmUniversal.h"
+#include "documents/frmLCon.h"
 
 #include "catalogue/frmArts.h"
 #include "catalogue/frmLocArts.h"
@@ -105,6 +106,11 @@ void FrmUniversal::Conecta_Lineas(QWidget* top) {
         QObject::connect(b, &QPushButton::clicked, top, [this] { Introduce_Linea(); });
     QObject::connect(Command8, &QPushButton::clicked, top, [this] { Quita_Impuestos_Precio(); });
     QObject::connect(Command5, &QPushButton::clicked, top, [] { frmLocArts().Entrar(QStringLiteral("Concepto"), 1); });
+
+    // A concept too long for its box is edited in the long-concept window.
+    QObject::connect(cmbConcepto, &QComboBox::editTextChanged, top, [this](const QString& texto) {
+        if (texto.size() > 50 && !Mostrando && !frmLCon().IsVisible()) frmLCon().Entrar(texto, 1);
+    });
 
     // Leaving the code or the concept looks the article up.
     cmbCodigo_->installEventFilter(new LineasFiltro(cmbCodigo_, false, [this] {

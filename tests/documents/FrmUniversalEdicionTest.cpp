@@ -471,3 +471,23 @@ TEST_F(FrmUniversalEdicionTest, DateAndPartyLocatorButtons) {
     EXPECT_EQ(frmLocProveedores().iMision, 1);
     EXPECT_EQ(frmLocProveedores().Orden, "Proveedor");
 }
+
+TEST_F(FrmUniversalEdicionTest, ALongConceptOpensTheLongConceptEditorAndComesBack) {
+    auto editorShown = [] {
+        int n = 0;
+        for (const ui::ShownMessage& m : ui::Dialogs::Shown())
+            if (m.kind == "modal" && m.prompt == "frmLCon") ++n;
+        return n;
+    };
+    W().Abre_Tipo("Fact");
+    auto* concepto = C<QComboBox>("cmbConcepto");
+    ASSERT_NE(concepto, nullptr);
+    ui::Dialogs::ClearShown();
+    concepto->setEditText(QString(50, QChar('x')));
+    EXPECT_EQ(editorShown(), 0) << "fifty characters fit the box";
+    const QString largo = QString(51, QChar('x'));
+    ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("cmdOk")->click(); });
+    concepto->setEditText(largo);
+    EXPECT_EQ(editorShown(), 1);
+    EXPECT_EQ(concepto->currentText(), largo);
+}
