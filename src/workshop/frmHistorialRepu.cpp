@@ -1,6 +1,7 @@
 #include "workshop/frmHistorialRepu.h"
 
 #include "common/Basico.h"
+#include "common/Basico_Localizador.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Informes.h"
 #include "common/Basico_ListadoBandas.h"
@@ -136,15 +137,8 @@ void FrmHistorialRepu::Muestra_Matricula(const QString& matricula) {
 
 void FrmHistorialRepu::Rellena_Matriculas() {
     txtSerie->clear();
-    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb")));
-    if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"));
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
-            if (!rs.Field(0).isNull()) txtSerie->addItem(rs.Field(0).toString());
-        rs.Close();
-        base.Close();
-    }
-    db::Err::Clear();
+    txtSerie->addItems(Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"),
+                                              QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie")));
     txtSerie->setCurrentIndex(-1);
     txtSerie->setEditText(QString());
 }
