@@ -191,6 +191,9 @@ struct Holder {
         thread = std::thread([this, file, begin, holdMs] {
             sqlite3* h = nullptr;
             sqlite3_open(file.c_str(), &h);
+            // Like any workstation, it waits for a lock the other side holds
+            // for an instant (its commit must not fail while ours retries).
+            sqlite3_busy_timeout(h, 5000);
             sqlite3_exec(h, begin, nullptr, nullptr, nullptr);
             // Numbers only: a raw connection has no text collation.
             sqlite3_exec(h, "UPDATE Clientes SET Visitas = 99 WHERE Visitas = 3", nullptr, nullptr, nullptr);
