@@ -52,9 +52,6 @@ constexpr int kLocArtsPanelAncho = 11520;
 constexpr int kLocArtsPanelAlto = 1500;
 constexpr int kLocArtsMargen = 105;
 
-void LocArtsPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 QString LocArtsTexto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -93,7 +90,7 @@ void FrmLocArts::Build(QWidget* top) {
 
     Picture1 = new QWidget(top);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    LocArtsPlace(Picture1, 0, 0, kLocArtsPanelAncho, kLocArtsPanelAlto);
+    ui::Place(Picture1, 0, 0, kLocArtsPanelAncho, kLocArtsPanelAlto);
 
     auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
         auto* l = new QLabel(text, Picture1);
@@ -101,7 +98,7 @@ void FrmLocArts::Build(QWidget* top) {
         l->setFont(captionFont);
         l->setBuddy(buddy);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        LocArtsPlace(l, left, topT, width, 360);
+        ui::Place(l, left, topT, width, 360);
         return l;
     };
     auto combo = [&](const QString& name, int left, int topT, int width, bool colorea) {
@@ -115,7 +112,7 @@ void FrmLocArts::Build(QWidget* top) {
             c->installEventFilter(focus);
             c->lineEdit()->installEventFilter(focus);
         }
-        LocArtsPlace(c, left, topT, width, 360);
+        ui::Place(c, left, topT, width, 360);
         return c;
     };
     cmbConcepto = combo(QStringLiteral("cmbConcepto"), 1320, 120, 5160, true);
@@ -133,17 +130,17 @@ void FrmLocArts::Build(QWidget* top) {
 
     Check1 = new QCheckBox(QStringLiteral("Mostrar &referencia proveedor"), Picture1);
     Check1->setObjectName(QStringLiteral("Check1"));
-    LocArtsPlace(Check1, 6720, 570, 3300, 360);
+    ui::Place(Check1, 6720, 570, 3300, 360);
     Check2 = new QCheckBox(QStringLiteral("Mostrar &precios con impuestos"), Picture1);
     Check2->setObjectName(QStringLiteral("Check2"));
-    LocArtsPlace(Check2, 6720, 1020, 3300, 360);
+    ui::Place(Check2, 6720, 1020, 3300, 360);
 
     auto* command1 = new QPushButton(QStringLiteral("Localizar"), Picture1);
     command1->setObjectName(QStringLiteral("Command1"));
     command1->setFont(captionFont);
     command1->setToolTip(QStringLiteral("Buscar los artículos (Intro)"));
     command1->setFocusPolicy(Qt::NoFocus);
-    LocArtsPlace(command1, 10140, 120, 1260, 1260);
+    ui::Place(command1, 10140, 120, 1260, 1260);
 
     Label2 = new QLabel(QStringLiteral("Existe más de un artículo con dicho concepto. Seleccione el adecuado."), top);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -290,11 +287,11 @@ void FrmLocArts::Coloca_Paneles() {
     const int ancho = ui::toTwips(top->width());
     const int alto = ui::toTwips(top->height());
     const int izquierda = std::max(0, (ancho - kLocArtsPanelAncho) / 2);
-    LocArtsPlace(Picture1, izquierda, 0, kLocArtsPanelAncho, kLocArtsPanelAlto);
-    LocArtsPlace(Label2, izquierda + 120, kLocArtsPanelAlto, kLocArtsPanelAncho - 240, 300);
+    ui::Place(Picture1, izquierda, 0, kLocArtsPanelAncho, kLocArtsPanelAlto);
+    ui::Place(Label2, izquierda + 120, kLocArtsPanelAlto, kLocArtsPanelAncho - 240, 300);
     const int barraAncho = ui::toTwips(Picture2->sizeHint().width());
     const int barraAlto = ui::toTwips(Picture2->sizeHint().height());
-    LocArtsPlace(Picture2, std::max(0, ancho - 300 - barraAncho), std::max(0, alto - barraAlto - 90), barraAncho,
+    ui::Place(Picture2, std::max(0, ancho - 300 - barraAncho), std::max(0, alto - barraAlto - 90), barraAncho,
                  barraAlto);
 }
 
@@ -345,7 +342,7 @@ void FrmLocArts::Coloca_Grid() {
     const int gridTop = kLocArtsPanelAlto + 330;
     const int ancho = std::max(0, ui::toTwips(top->width()) - 2 * kLocArtsMargen);
     const int alto = std::max(600, ui::toTwips(Picture2->y()) - 60 - gridTop);
-    LocArtsPlace(grid_, kLocArtsMargen, gridTop, ancho, alto);
+    ui::Place(grid_, kLocArtsMargen, gridTop, ancho, alto);
     if (grid_->Cols() != kLocArtsColumnas) return;
     // 6650 twips with the usual widths: the other columns and the scroll bar.
     int otras = 300;

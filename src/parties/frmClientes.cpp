@@ -55,9 +55,6 @@ private:
 namespace {
 
 // Geometry in twips.
-void ClientesPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 constexpr int kClientesBoxHeight = 330;
 constexpr int kClientesCodeLeft = 120;
@@ -86,7 +83,7 @@ void FrmClientes::Build(QWidget* top) {
         auto* l = new QLabel(text, top);
         l->setFont(captionFont);
         if (buddy) l->setBuddy(buddy);
-        ClientesPlace(l, left, topT, width, kClientesBoxHeight);
+        ui::Place(l, left, topT, width, kClientesBoxHeight);
         return l;
     };
     auto box = [&](const QString& name, int maxLength, int left, int topT, int width) {
@@ -95,7 +92,7 @@ void FrmClientes::Build(QWidget* top) {
         e->setFont(boxFont);
         if (maxLength > 0) e->setMaxLength(maxLength);
         e->installEventFilter(focus);
-        ClientesPlace(e, left, topT, width, kClientesBoxHeight);
+        ui::Place(e, left, topT, width, kClientesBoxHeight);
         return e;
     };
     auto list = [&](const QString& name, int maxLength, int left, int topT, int width) {
@@ -106,7 +103,7 @@ void FrmClientes::Build(QWidget* top) {
         c->setFont(boxFont);
         if (maxLength > 0) c->lineEdit()->setMaxLength(maxLength);
         c->installEventFilter(focus);
-        ClientesPlace(c, left, topT, width, kClientesBoxHeight);
+        ui::Place(c, left, topT, width, kClientesBoxHeight);
         return c;
     };
 
@@ -147,7 +144,7 @@ void FrmClientes::Build(QWidget* top) {
     chRecargo = new QCheckBox(QStringLiteral("Rec.equivalencia"), top);
     chRecargo->setObjectName(QStringLiteral("chRecargo"));
     chRecargo->setFont(captionFont);
-    ClientesPlace(chRecargo, 6000, 2280, 3120, kClientesBoxHeight);
+    ui::Place(chRecargo, 6000, 2280, 3120, kClientesBoxHeight);
 
     // Row 7: the account in four boxes, then the bank.
     txtEntidad = box(QStringLiteral("txtEntidad"), 4, 1800, 2670, 660);
@@ -177,7 +174,7 @@ void FrmClientes::Build(QWidget* top) {
     linkPalette.setColor(QPalette::WindowText, ui::VbColor(0xFF0000));
     label5->setPalette(linkPalette);
     label5->setCursor(Qt::PointingHandCursor);
-    ClientesPlace(label5, 5640, 3450, 3480, kClientesBoxHeight);
+    ui::Place(label5, 5640, 3450, 3480, kClientesBoxHeight);
 
     // Row 10: the party to invoice.
     txtFacturarA = box(QStringLiteral("txtFacturarA"), 100, 1800, 3840, 6960);
@@ -185,7 +182,7 @@ void FrmClientes::Build(QWidget* top) {
     auto* command1 = new QPushButton(QStringLiteral("..."), top);
     command1->setObjectName(QStringLiteral("Command1"));
     command1->setToolTip(QStringLiteral("Localizar Clientes"));
-    ClientesPlace(command1, 8790, 3840, 330, kClientesBoxHeight);
+    ui::Place(command1, 8790, 3840, 330, kClientesBoxHeight);
 
     // Row 11: notes.
     txtObservaciones = new QPlainTextEdit(top);
@@ -194,7 +191,7 @@ void FrmClientes::Build(QWidget* top) {
     txtObservaciones->setTabChangesFocus(true);
     txtObservaciones->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtObservaciones->installEventFilter(focus);
-    ClientesPlace(txtObservaciones, 1800, 4230, 7320, 840);
+    ui::Place(txtObservaciones, 1800, 4230, 7320, 840);
     caption(QStringLiteral("Obser&vaciones:"), txtObservaciones, 120, 4230, 1660);
     QObject::connect(txtObservaciones, &QPlainTextEdit::textChanged, top, [this] {
         // The notes take at most 255 characters.
@@ -220,14 +217,14 @@ void FrmClientes::Build(QWidget* top) {
     vehPalette.setColor(QPalette::Button, ui::VbColor(0xFF8080));
     command2->setPalette(vehPalette);
     command2->setAutoFillBackground(true);
-    ClientesPlace(command2, 120, 5250, 1800, 900);
+    ui::Place(command2, 120, 5250, 1800, 900);
 
     auto picture = [&](const QString& name, const QString& text, const QString& tip, int left) {
         auto* b = new QPushButton(text, top);
         b->setObjectName(name);
         b->setToolTip(tip);
         b->setFont(captionFont);
-        ClientesPlace(b, left, 5250, 1200, 900);
+        ui::Place(b, left, 5250, 1200, 900);
         return b;
     };
     auto* command4 = picture(QStringLiteral("Command4"), QStringLiteral("Localizar"),
@@ -376,7 +373,7 @@ void FrmClientes::Situa_Codigo(bool visible) {
     // stays where it is.
     const int left = visible ? kClientesNameLeft : kClientesCodeLeft;
     const int width = visible ? kClientesNameWidth : kClientesNameWidth + (kClientesNameLeft - kClientesCodeLeft);
-    ClientesPlace(txtNombre, left, 300, width, kClientesBoxHeight);
+    ui::Place(txtNombre, left, 300, width, kClientesBoxHeight);
     lblNombre->move(ui::twips(left), lblNombre->y());
 }
 

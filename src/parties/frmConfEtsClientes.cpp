@@ -24,9 +24,6 @@ GARVENDO_FORM_IMPL(FrmConfEtsClientes, frmConfEtsClientes)
 
 namespace {
 
-void ConfEtsPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 // The sample barcode of the preview: bars of varying width.
 QPixmap ConfEtsMuestraBarras() {
@@ -77,7 +74,7 @@ void FrmConfEtsClientes::Build(QWidget* top) {
     auto frame = [&](const QString& caption, int left, int topT, int width, int height) {
         auto* g = new QGroupBox(caption, top);
         g->setFont(negrita);
-        ConfEtsPlace(g, left, topT, width, height);
+        ui::Place(g, left, topT, width, height);
         return g;
     };
     // One value: caption, box and, for lengths, "mm.".
@@ -88,11 +85,11 @@ void FrmConfEtsClientes::Build(QWidget* top) {
         e->installEventFilter(focus);
         auto* l = new QLabel(caption, parent);
         l->setBuddy(e);
-        ConfEtsPlace(l, left, topT + 30, labelWidth, 285);
-        ConfEtsPlace(e, left + labelWidth, topT, boxWidth, 315);
+        ui::Place(l, left, topT + 30, labelWidth, 285);
+        ui::Place(e, left + labelWidth, topT, boxWidth, 315);
         if (mm) {
             auto* u = new QLabel(QStringLiteral("mm."), parent);
-            ConfEtsPlace(u, left + labelWidth + boxWidth + 60, topT + 30, 450, 285);
+            ui::Place(u, left + labelWidth + boxWidth + 60, topT + 30, 450, 285);
         }
         valores_[linea] = e;
         return e;
@@ -100,7 +97,7 @@ void FrmConfEtsClientes::Build(QWidget* top) {
     auto marca = [&](QWidget* parent, const QString& name, int left, int topT) {
         auto* c = new QCheckBox(QStringLiteral("Imprimir"), parent);
         c->setObjectName(name);
-        ConfEtsPlace(c, left, topT, 1300, 285);
+        ui::Place(c, left, topT, 1300, 285);
         return c;
     };
 
@@ -110,27 +107,27 @@ void FrmConfEtsClientes::Build(QWidget* top) {
     QPalette gris = marco->palette();
     gris.setColor(QPalette::Window, ui::VbColor(0xE0E0E0));
     marco->setPalette(gris);
-    ConfEtsPlace(marco, 120, 120, 3735, 3015);
+    ui::Place(marco, 120, 120, 3735, 3015);
     picture1 = new QWidget(marco);
     picture1->setObjectName(QStringLiteral("Picture1"));
     picture1->setAutoFillBackground(true);
     QPalette blanco = picture1->palette();
     blanco.setColor(QPalette::Window, Qt::white);
     picture1->setPalette(blanco);
-    ConfEtsPlace(picture1, 0, 0, 3735, 3015);
+    ui::Place(picture1, 0, 0, 3735, 3015);
     cbarras = new QLabel(picture1);
     cbarras->setObjectName(QStringLiteral("cbarras"));
     cbarras->setPixmap(ConfEtsMuestraBarras());
     cbarras->setScaledContents(true);
-    ConfEtsPlace(cbarras, 120, 120, 1800, 600);
+    ui::Place(cbarras, 120, 120, 1800, 600);
     pvp = new QLabel(QStringLiteral("P.V.P.:"), picture1);
     pvp->setObjectName(QStringLiteral("PVP"));
     pvp->setFont(negrita);
-    ConfEtsPlace(pvp, 120, 900, 900, 255);
+    ui::Place(pvp, 120, 900, 900, 255);
     concepto = new QLabel(QStringLiteral("Concepto:"), picture1);
     concepto->setObjectName(QStringLiteral("concepto"));
     concepto->setFont(negrita);
-    ConfEtsPlace(concepto, 120, 1260, 1100, 255);
+    ui::Place(concepto, 120, 1260, 1100, 255);
 
     auto* dimensiones = frame(QStringLiteral("Dimensiones de la Etiqueta:"), 120, 3240, 3735, 1020);
     valor(dimensiones, 4, QStringLiteral("ancho_etiqueta"), QStringLiteral("A&ncho de Etiqueta:"), 120, 270, 1800, true);
@@ -138,12 +135,12 @@ void FrmConfEtsClientes::Build(QWidget* top) {
 
     auto* papel = frame(QStringLiteral("Configuración papel:"), 120, 4380, 3735, 1860);
     auto* numero = new QLabel(QStringLiteral("&Nº etiquetas por hoja de papel:"), papel);
-    ConfEtsPlace(numero, 120, 270, 3400, 285);
+    ui::Place(numero, 120, 270, 3400, 285);
     valor(papel, 0, QStringLiteral("filas"), QStringLiteral("&Nº filas:"), 120, 570, 900, false, 700);
     valor(papel, 1, QStringLiteral("columnas"), QStringLiteral("Nº c&olumnas:"), 1740, 570, 1260, false, 700);
     numero->setBuddy(valores_[0]);
     auto* margenes = new QLabel(QStringLiteral("&Márgenes hoja de papel:"), papel);
-    ConfEtsPlace(margenes, 120, 1020, 3400, 285);
+    ui::Place(margenes, 120, 1020, 3400, 285);
     valor(papel, 2, QStringLiteral("sup_margen"), QStringLiteral("&Superior:"), 120, 1320, 900, false, 700);
     valor(papel, 3, QStringLiteral("lat_margen"), QStringLiteral("&Lateral:"), 1740, 1320, 1260, false, 700);
     margenes->setBuddy(valores_[2]);
@@ -168,11 +165,11 @@ void FrmConfEtsClientes::Build(QWidget* top) {
     auto* command1 = new QPushButton(QStringLiteral("Aceptar\nF6"), top);
     command1->setObjectName(QStringLiteral("Command1"));
     command1->setFont(negrita);
-    ConfEtsPlace(command1, 4320, 5280, 1500, 780);
+    ui::Place(command1, 4320, 5280, 1500, 780);
     auto* command2 = new QPushButton(QStringLiteral("Salir\nEsc"), top);
     command2->setObjectName(QStringLiteral("Command2"));
     command2->setFont(negrita);
-    ConfEtsPlace(command2, 6000, 5280, 1500, 780);
+    ui::Place(command2, 6000, 5280, 1500, 780);
     QObject::connect(command1, &QPushButton::clicked, top, [this] { Acepta_Configuracion(); });
     QObject::connect(command2, &QPushButton::clicked, top, [this] { Cancela_Configuracion(); });
 

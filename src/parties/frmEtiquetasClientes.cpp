@@ -30,9 +30,6 @@ namespace {
 
 constexpr double kEtiCliTwipsMm = 55.8;   // twips per layout millimetre on labels
 
-void EtiCliPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 // A typed quantity: a whole 16-bit number once rounded (halves to even); a
 // decimal point or comma is taken. False when the text is no number or the
@@ -66,21 +63,21 @@ void FrmEtiquetasClientes::Build(QWidget* top) {
         auto* l = new QLabel(text, top);
         l->setObjectName(name);
         l->setFont(negrita);
-        EtiCliPlace(l, left, topT, width, 285);
+        ui::Place(l, left, topT, width, 285);
         return l;
     };
     auto button = [&](const QString& name, const QString& text, int left, int topT, int width, int height) {
         auto* b = new QPushButton(text, top);
         b->setObjectName(name);
         b->setFont(negrita);
-        EtiCliPlace(b, left, topT, width, height);
+        ui::Place(b, left, topT, width, height);
         return b;
     };
 
     grid_ = new ui::Grid(top);
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->SetSelectionMode(ui::flexSelectionByRow);
-    EtiCliPlace(grid_, 120, 120, 9990, 3480);
+    ui::Place(grid_, 120, 120, 9990, 3480);
 
     label(QStringLiteral("Label2"), QStringLiteral("Cliente:"), 120, 3720, 1200);
     txtConcepto = new QLabel(top);
@@ -91,12 +88,12 @@ void FrmEtiquetasClientes::Build(QWidget* top) {
     blanco.setColor(QPalette::Window, Qt::white);
     blanco.setColor(QPalette::WindowText, ui::VbColor(0xC00000));
     txtConcepto->setPalette(blanco);
-    EtiCliPlace(txtConcepto, 120, 4005, 7215, 330);
+    ui::Place(txtConcepto, 120, 4005, 7215, 330);
     auto* label3 = label(QStringLiteral("Label3"), QStringLiteral("Cantidad a imprimir:"), 7455, 3720, 2700);
     txtCantidad = new QLineEdit(top);
     txtCantidad->setObjectName(QStringLiteral("txtCantidad"));
     txtCantidad->installEventFilter(focus);
-    EtiCliPlace(txtCantidad, 7455, 4005, 2055, 330);
+    ui::Place(txtCantidad, 7455, 4005, 2055, 330);
     label3->setBuddy(txtCantidad);
     auto* picture2 = button(QStringLiteral("Picture2"), QStringLiteral("↵"), 9600, 3975, 510, 390);
     picture2->setToolTip(QStringLiteral("Introducir la línea"));
@@ -105,18 +102,18 @@ void FrmEtiquetasClientes::Build(QWidget* top) {
     txtDefecto = new QLineEdit(top);
     txtDefecto->setObjectName(QStringLiteral("txtDefecto"));
     txtDefecto->installEventFilter(focus);
-    EtiCliPlace(txtDefecto, 4440, 4530, 900, 330);
+    ui::Place(txtDefecto, 4440, 4530, 900, 330);
     label4->setBuddy(txtDefecto);
     auto* command4 = button(QStringLiteral("Command4"), QStringLiteral("&Asignar"), 5460, 4500, 1300, 390);
 
     option0 = new QRadioButton(QStringLiteral("&Impresión según tipo 1"), top);
     option0->setObjectName(QStringLiteral("Option2_0"));
     option0->setFont(negrita);
-    EtiCliPlace(option0, 120, 5100, 3000, 330);
+    ui::Place(option0, 120, 5100, 3000, 330);
     option1 = new QRadioButton(QStringLiteral("Impresión según tipo 2"), top);
     option1->setObjectName(QStringLiteral("Option2_1"));
     option1->setFont(negrita);
-    EtiCliPlace(option1, 120, 5550, 3000, 330);
+    ui::Place(option1, 120, 5550, 3000, 330);
     auto* command1 = button(QStringLiteral("Command1"), QStringLiteral("&Configurar tipo Etiquetas 1"), 3240, 5070, 3000, 390);
     auto* command2 = button(QStringLiteral("Command2"), QStringLiteral("&Configurar tipo Etiquetas 2"), 3240, 5520, 3000, 390);
     auto* command26 = button(QStringLiteral("Command26"), QStringLiteral("Imprimir"), 6720, 5070, 1590, 840);

@@ -42,9 +42,6 @@ namespace {
 
 constexpr int kLocClisCols = 10;   // selector, then the nine columns of the search
 
-void LocClisPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 void LocClisColour(QWidget* w, int bgr) {
     QPalette p = w->palette();
@@ -81,20 +78,20 @@ void FrmLocClientes::Build(QWidget* top) {
     auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
         auto* l = Basico::Etiqueta_Busqueda(top, text, buddy, captionFont);
         l->setObjectName(QStringLiteral("Label1"));
-        LocClisPlace(l, left, topT, width, 330);
+        ui::Place(l, left, topT, width, 330);
         return l;
     };
     auto combo = [&](const QString& name, int left, int topT, int width, bool resalta) {
         auto* c = Basico::Combo_Busqueda(top, name, resalta ? focus : nullptr);
         c->setMaxVisibleItems(20);
         LocClisColour(c, 0xC00000);
-        LocClisPlace(c, left, topT, width, 330);
+        ui::Place(c, left, topT, width, 330);
         return c;
     };
     auto edit = [&](const QString& name, int left, int topT, int width, bool resalta) {
         auto* e = Basico::Casilla_Busqueda(top, name, resalta ? focus : nullptr);
         LocClisColour(e, 0xC00000);
-        LocClisPlace(e, left, topT, width, 330);
+        ui::Place(e, left, topT, width, 330);
         return e;
     };
     // Left column: name, address, town, telephone; right column: client
@@ -121,14 +118,14 @@ void FrmLocClientes::Build(QWidget* top) {
     label2->setObjectName(QStringLiteral("Label2"));
     label2->setFont(captionFont);
     LocClisColour(label2, 0x0000C0);
-    LocClisPlace(label2, 120, 1920, 7000, 330);
+    ui::Place(label2, 120, 1920, 7000, 330);
     label2->setVisible(false);
 
     auto picture = [&](QWidget* parent, const QString& name, const QString& text, int left, int topT) {
         auto* b = new QPushButton(text, parent);
         b->setObjectName(name);
         b->setFont(captionFont);
-        LocClisPlace(b, left, topT, 1590, 510);
+        ui::Place(b, left, topT, 1590, 510);
         return b;
     };
     auto* command1 = picture(top, QStringLiteral("Command1"), QStringLiteral("Localizar"), 9210, 1800);
@@ -136,11 +133,11 @@ void FrmLocClientes::Build(QWidget* top) {
     grid_ = new ui::Grid(top);
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->SetSelectionMode(ui::flexSelectionByRow);
-    LocClisPlace(grid_, 120, 2400, 10695, 2880);
+    ui::Place(grid_, 120, 2400, 10695, 2880);
 
     picture1 = new QWidget(top);
     picture1->setObjectName(QStringLiteral("Picture1"));
-    LocClisPlace(picture1, 0, 5400, 10935, 630);
+    ui::Place(picture1, 0, 5400, 10935, 630);
     command2 = picture(picture1, QStringLiteral("Command2"), QStringLiteral("Borrar"), 60, 60);
     command7 = picture(picture1, QStringLiteral("Command7"), QStringLiteral("Etiquetas"), 1860, 60);
     auto* command8 = picture(picture1, QStringLiteral("Command8"), QStringLiteral("Exportar"), 3660, 60);
@@ -199,8 +196,8 @@ void FrmLocClientes::Activate() {
     const int alto = int(MDIPrinc().ScaleHeight() * 9 / 10);
     if (alto > 6030) SetSize(10935, alto);
     const int interior = ui::toTwips(Widget()->height());
-    LocClisPlace(picture1, 0, interior - 630, 10935, 630);
-    LocClisPlace(grid_, 120, 2400, 10695, std::max(900, interior - 630 - 2400 - 60));
+    ui::Place(picture1, 0, interior - 630, 10935, 630);
+    ui::Place(grid_, 120, 2400, 10695, std::max(900, interior - 630 - 2400 - 60));
     Basico::Centra_Formulario(*this);
     Formatea_Grid();
     cmbNombre->setFocus();

@@ -35,9 +35,6 @@ GARVENDO_FORM_IMPL(FrmLocProveedores, frmLocProveedores)
 
 namespace {
 
-void LocProvsPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 }  // namespace
 
@@ -55,17 +52,17 @@ void FrmLocProveedores::Build(QWidget* top) {
     auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
         auto* l = Basico::Etiqueta_Busqueda(top, text, buddy, captionFont);
         l->setObjectName(QStringLiteral("Label1"));
-        LocProvsPlace(l, left, topT, width, 360);
+        ui::Place(l, left, topT, width, 360);
         return l;
     };
     auto combo = [&](const QString& name, int left, int topT, int width) {
         auto* c = Basico::Combo_Busqueda(top, name, focus);
-        LocProvsPlace(c, left, topT, width, 360);
+        ui::Place(c, left, topT, width, 360);
         return c;
     };
     auto edit = [&](const QString& name, int left, int topT, int width) {
         auto* e = Basico::Casilla_Busqueda(top, name, focus);
-        LocProvsPlace(e, left, topT, width, 360);
+        ui::Place(e, left, topT, width, 360);
         return e;
     };
     cmbNombre = combo(QStringLiteral("cmbNombre"), 1200, 120, 8415);
@@ -83,14 +80,14 @@ void FrmLocProveedores::Build(QWidget* top) {
         auto* b = new QPushButton(text, top);
         b->setObjectName(name);
         b->setFont(captionFont);
-        LocProvsPlace(b, left, topT, 1590, 510);
+        ui::Place(b, left, topT, 1590, 510);
         return b;
     };
     auto* command1 = picture(QStringLiteral("Command1"), QStringLiteral("Localizar"), 4320, 1480);
 
     grid_ = new ui::Grid(top);
     grid_->setObjectName(QStringLiteral("Grid"));
-    LocProvsPlace(grid_, 105, 2160, 9495, 2655);
+    ui::Place(grid_, 105, 2160, 9495, 2655);
     grid_->SetSelectionMode(ui::flexSelectionByRow);
 
     command2 = picture(QStringLiteral("command2"), QStringLiteral("Borrar"), 840, 4920);
@@ -105,7 +102,7 @@ void FrmLocProveedores::Build(QWidget* top) {
     QPalette red = label2->palette();
     red.setColor(QPalette::WindowText, ui::VbColor(0x000080));
     label2->setPalette(red);
-    LocProvsPlace(label2, 120, 1800, 9495, 300);
+    ui::Place(label2, 120, 1800, 9495, 300);
     label2->setVisible(false);
 
     QObject::connect(command1, &QPushButton::clicked, top, [this] { Busca_Proveedores(); });

@@ -41,9 +41,6 @@ const char* const kProvsColumnas[FrmProvs::kCampos] = {
     "Población", "Proveedor", "Provincia", "PContacto", "Cif", "Calle", "Cpostal", "Tfno1", "Tfno2",
     "Movil", "Fax", "EMail", "Datos Bancarios", "Observaciones", "UCPtas", "UCEuros", "UCFecha", "Albaran"};
 
-void ProvsPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 void ProvsAviso(const QString& text) { ui::MsgBox(text, ui::vbOKOnly, QStringLiteral("Garvendo")); }
 
@@ -142,51 +139,51 @@ void FrmProvs::Build(QWidget* top) {
         l->setFont(captionFont);
         l->setWordWrap(true);
         if (box >= 0) l->setBuddy(txtFields[box]);
-        ProvsPlace(l, left, topT, width, box == 12 || box == 13 ? 600 : 330);
+        ui::Place(l, left, topT, width, box == 12 || box == 13 ? 600 : 330);
         return l;
     };
     const int h = 330;
-    ProvsPlace(txtFields[1], 1320, 120, 4800, h);
+    ui::Place(txtFields[1], 1320, 120, 4800, h);
     caption(QStringLiteral("Provee&dor:"), 1, 120, 120, 1180);
-    ProvsPlace(txtFields[4], 7320, 120, 1875, h);
+    ui::Place(txtFields[4], 7320, 120, 1875, h);
     lblCif = caption(QStringLiteral("&NIF/CIF:"), 4, 6240, 120, 1060);
     lblCif->setObjectName(QStringLiteral("lblCif"));
-    ProvsPlace(txtFields[5], 1320, 510, 7875, h);
+    ui::Place(txtFields[5], 1320, 510, 7875, h);
     caption(QStringLiteral("&Dirección:"), 5, 120, 510, 1180);
-    ProvsPlace(txtFields[3], 1320, 900, 7875, h);
+    ui::Place(txtFields[3], 1320, 900, 7875, h);
     caption(QStringLiteral("P. Co&nt.:"), 3, 120, 900, 1180);
-    ProvsPlace(txtFields[6], 1320, 1290, 1100, h);
+    ui::Place(txtFields[6], 1320, 1290, 1100, h);
     caption(QStringLiteral("C.Postal&:"), 6, 120, 1290, 1180);
-    ProvsPlace(txtFields[0], 3660, 1290, 2460, h);
+    ui::Place(txtFields[0], 3660, 1290, 2460, h);
     caption(QStringLiteral("Po&blación:"), 0, 2520, 1290, 1140);
-    ProvsPlace(txtFields[2], 7320, 1290, 1875, h);
+    ui::Place(txtFields[2], 7320, 1290, 1875, h);
     caption(QStringLiteral("&Provincia:"), 2, 6240, 1290, 1060);
-    ProvsPlace(txtFields[7], 1320, 1680, 1800, h);
+    ui::Place(txtFields[7], 1320, 1680, 1800, h);
     caption(QStringLiteral("&Tfno. 1:"), 7, 120, 1680, 1180);
-    ProvsPlace(txtFields[8], 4320, 1680, 1800, h);
+    ui::Place(txtFields[8], 4320, 1680, 1800, h);
     caption(QStringLiteral("T&fno. 2:"), 8, 3240, 1680, 1060);
-    ProvsPlace(txtFields[9], 7320, 1680, 1875, h);
+    ui::Place(txtFields[9], 7320, 1680, 1875, h);
     caption(QStringLiteral("Mó&vil:"), 9, 6240, 1680, 1060);
-    ProvsPlace(txtFields[10], 1320, 2070, 1800, h);
+    ui::Place(txtFields[10], 1320, 2070, 1800, h);
     caption(QStringLiteral("Fa&x:"), 10, 120, 2070, 1180);
-    ProvsPlace(txtFields[11], 4320, 2070, 4875, h);
+    ui::Place(txtFields[11], 4320, 2070, 4875, h);
     caption(QStringLiteral("E&. Mail:"), 11, 3240, 2070, 1060);
-    ProvsPlace(txtFields[12], 1620, 2460, 7575, 700);
+    ui::Place(txtFields[12], 1620, 2460, 7575, 700);
     caption(QStringLiteral("Datos &Bancarios:"), 12, 120, 2460, 1480);
-    ProvsPlace(txtFields[13], 1620, 3240, 7575, 700);
+    ui::Place(txtFields[13], 1620, 3240, 7575, 700);
     caption(QStringLiteral("Observac&iones:"), 13, 120, 3240, 1480);
 
     chRecargo = new QCheckBox(QStringLiteral("Rec.equivalencia"), top);
     chRecargo->setObjectName(QStringLiteral("chRecargo"));
     chRecargo->setFont(captionFont);
-    ProvsPlace(chRecargo, 1320, 4020, 3000, h);
+    ui::Place(chRecargo, 1320, 4020, 3000, h);
 
     auto picture = [&](const QString& name, const QString& text, const QString& tip, int left) {
         auto* b = new QPushButton(text, top);
         b->setObjectName(name);
         b->setToolTip(tip);
         b->setFont(captionFont);
-        ProvsPlace(b, left, 4440, 1590, 600);
+        ui::Place(b, left, 4440, 1590, 600);
         return b;
     };
     command3 = picture(QStringLiteral("Command3"), QStringLiteral("Borrar"), QStringLiteral("Borrar el proveedor"), 1320);
@@ -203,27 +200,27 @@ void FrmProvs::Build(QWidget* top) {
     // the captioned buttons, which still answer their access keys.
     auto* frame1 = new QGroupBox(QStringLiteral("Última Compra:"), top);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    ProvsPlace(frame1, 120, 5900, 9000, 700);
+    ui::Place(frame1, 120, 5900, 9000, 700);
     for (int i : {14, 15, 16, 17}) txtFields[i]->setParent(frame1);
     caption(QStringLiteral("Eur&os:"), -1, 240, 6140, 700)->setBuddy(txtFields[15]);
-    ProvsPlace(txtFields[15], 960, 240, 1500, h);
+    ui::Place(txtFields[15], 960, 240, 1500, h);
     caption(QStringLiteral("Fec&ha:"), -1, 3000, 6140, 700)->setBuddy(txtFields[16]);
-    ProvsPlace(txtFields[16], 3600, 240, 1500, h);
+    ui::Place(txtFields[16], 3600, 240, 1500, h);
     caption(QStringLiteral("Cod. Albará&n:"), -1, 5400, 6140, 1400)->setBuddy(txtFields[17]);
-    ProvsPlace(txtFields[17], 6900, 240, 1800, h);
+    ui::Place(txtFields[17], 6900, 240, 1800, h);
     txtFields[14]->setVisible(false);
     for (int i : {15, 16, 17}) txtFields[i]->show();
     frame1->lower();
 
     cmdAdd = new QPushButton(QStringLiteral("&Aceptar"), top);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    ProvsPlace(cmdAdd, 120, 6700, 1500, 400);
+    ui::Place(cmdAdd, 120, 6700, 1500, 400);
     command1 = new QPushButton(QStringLiteral("&Restaurar"), top);
     command1->setObjectName(QStringLiteral("Command1"));
-    ProvsPlace(command1, 1800, 6700, 1500, 400);
+    ui::Place(command1, 1800, 6700, 1500, 400);
     cmdClose = new QPushButton(QStringLiteral("&Cancelar"), top);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    ProvsPlace(cmdClose, 3480, 6700, 1500, 400);
+    ui::Place(cmdClose, 3480, 6700, 1500, 400);
 
     QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Graba_Proveedor(); });
     QObject::connect(cmdAdd, &QPushButton::clicked, top, [this] { Graba_Proveedor(); });

@@ -38,9 +38,6 @@ const QList<Basico::Columna_Listado> kSelImpClisColumnas = {
 
 QString SelImpClisIni() { return Basico::Ruta_Fichero(QStringLiteral("SelImpClis.Ini")); }
 
-void SelImpClisPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 }  // namespace
 
@@ -59,22 +56,22 @@ void FrmSelImpClis::Build(QWidget* top) {
     label->setObjectName(QStringLiteral("Label1"));
     label->setFont(bold);
     label->setWordWrap(true);
-    SelImpClisPlace(label, 120, 60, 4455, 495);
+    ui::Place(label, 120, 60, 4455, 495);
     ch.clear();
     for (int i = 0; i < 11; ++i) {
         auto* box = new QCheckBox(QString::fromUtf8(kSelImpClisColumnas[i].caption), top);
         box->setObjectName(QStringLiteral("ch_%1").arg(i));
-        SelImpClisPlace(box, 480, 600 + i * 360, 4455, 255);
+        ui::Place(box, 480, 600 + i * 360, 4455, 255);
         ch << box;
     }
     auto* command6 = new QPushButton(QStringLiteral("Imprimir"), top);
     command6->setObjectName(QStringLiteral("Command6"));
     command6->setFont(bold);
-    SelImpClisPlace(command6, 120, 4560, 1590, 510);
+    ui::Place(command6, 120, 4560, 1590, 510);
     auto* command5 = new QPushButton(QStringLiteral("Salir\nEsc"), top);
     command5->setObjectName(QStringLiteral("Command5"));
     command5->setFont(bold);
-    SelImpClisPlace(command5, 1800, 4560, 1590, 510);
+    ui::Place(command5, 1800, 4560, 1590, 510);
     QObject::connect(command6, &QPushButton::clicked, top, [this] {
         Graba_Seleccion();
         Imprime_Listado();

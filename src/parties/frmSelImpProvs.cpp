@@ -37,9 +37,6 @@ const QList<Basico::Columna_Listado> kSelImpProvsColumnas = {
 
 QString SelImpProvsIni() { return Basico::Ruta_Fichero(QStringLiteral("SelImpProvs.Ini")); }
 
-void SelImpProvsPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 }  // namespace
 
@@ -53,22 +50,22 @@ void FrmSelImpProvs::Build(QWidget* top) {
     auto* label = new QLabel(QStringLiteral("Por favor, seleccione los campos que desea imprimir:"), top);
     label->setObjectName(QStringLiteral("Label1"));
     label->setFont(bold);
-    SelImpProvsPlace(label, 240, 120, 5400, 300);
+    ui::Place(label, 240, 120, 5400, 300);
     ch.clear();
     for (int i = 0; i < 11; ++i) {
         auto* box = new QCheckBox(QString::fromUtf8(kSelImpProvsColumnas[i].caption), top);
         box->setObjectName(QStringLiteral("ch_%1").arg(i));
-        SelImpProvsPlace(box, i < 6 ? 480 : 3120, 540 + (i % 6) * 360, 2400, 300);
+        ui::Place(box, i < 6 ? 480 : 3120, 540 + (i % 6) * 360, 2400, 300);
         ch << box;
     }
     auto* command6 = new QPushButton(QStringLiteral("Imprimir"), top);
     command6->setObjectName(QStringLiteral("Command6"));
     command6->setFont(bold);
-    SelImpProvsPlace(command6, 1200, 2820, 1590, 510);
+    ui::Place(command6, 1200, 2820, 1590, 510);
     auto* command5 = new QPushButton(QStringLiteral("Salir\nEsc"), top);
     command5->setObjectName(QStringLiteral("Command5"));
     command5->setFont(bold);
-    SelImpProvsPlace(command5, 3000, 2820, 1590, 510);
+    ui::Place(command5, 3000, 2820, 1590, 510);
     QObject::connect(command6, &QPushButton::clicked, top, [this] {
         Graba_Seleccion();
         Imprime_Listado();

@@ -29,9 +29,6 @@ GARVENDO_FORM_IMPL(FrmLocVendedores, frmLocVendedores)
 
 namespace {
 
-void LocVendPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 QString LocVendVentasPath() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
 
@@ -57,17 +54,17 @@ void FrmLocVendedores::Build(QWidget* top) {
 
     auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
         auto* l = Basico::Etiqueta_Busqueda(top, text, buddy, captionFont);
-        LocVendPlace(l, left, topT, width, 360);
+        ui::Place(l, left, topT, width, 360);
         return l;
     };
     auto combo = [&](const QString& name, int left, int topT, int width) {
         auto* c = Basico::Combo_Busqueda(top, name, focus);
-        LocVendPlace(c, left, topT, width, 360);
+        ui::Place(c, left, topT, width, 360);
         return c;
     };
     auto edit = [&](const QString& name, int left, int topT, int width) {
         auto* e = Basico::Casilla_Busqueda(top, name, focus);
-        LocVendPlace(e, left, topT, width, 360);
+        ui::Place(e, left, topT, width, 360);
         return e;
     };
     cmbNombre = combo(QStringLiteral("cmbNombre"), 1200, 120, 8415);
@@ -87,14 +84,14 @@ void FrmLocVendedores::Build(QWidget* top) {
         auto* b = new QPushButton(text, top);
         b->setObjectName(name);
         b->setFont(captionFont);
-        LocVendPlace(b, left, topT, 1590, 510);
+        ui::Place(b, left, topT, 1590, 510);
         return b;
     };
     auto* command1 = picture(QStringLiteral("Command1"), QStringLiteral("Localizar"), 4320, 1860);
 
     grid_ = new ui::Grid(top);
     grid_->setObjectName(QStringLiteral("Grid"));
-    LocVendPlace(grid_, 105, 2460, 9495, 2655);
+    ui::Place(grid_, 105, 2460, 9495, 2655);
     grid_->SetSelectionMode(ui::flexSelectionByRow);
 
     command2 = picture(QStringLiteral("command2"), QStringLiteral("Borrar"), 840, 5220);

@@ -21,9 +21,6 @@ GARVENDO_FORM_IMPL(FrmPassword, frmPassword)
 
 namespace {
 
-void PassPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 void PassAviso(const QString& text) { ui::MsgBox(text, ui::vbOKOnly, QStringLiteral("Garvendo")); }
 
@@ -47,7 +44,7 @@ void FrmPassword::Build(QWidget* top) {
         auto* e = new QLineEdit(top);
         e->setObjectName(name);
         e->setEchoMode(QLineEdit::Password);
-        PassPlace(e, 3000, topT, 2535, 360);
+        ui::Place(e, 3000, topT, 2535, 360);
         return e;
     };
     auto label = [&](const QString& name, const QString& text, QWidget* buddy, int topT) {
@@ -55,7 +52,7 @@ void FrmPassword::Build(QWidget* top) {
         l->setObjectName(name);
         l->setFont(captionFont);
         l->setBuddy(buddy);
-        PassPlace(l, 120, topT + 30, 2850, 300);
+        ui::Place(l, 120, topT + 30, 2850, 300);
         return l;
     };
     Text0 = box(QStringLiteral("Text0"), 240);
@@ -66,10 +63,10 @@ void FrmPassword::Build(QWidget* top) {
     label(QStringLiteral("Label2"), QStringLiteral("&Reintroduzca el Password:"), Text2, 1200);
     auto* command1 = new QPushButton(QStringLiteral("Aceptar\nF6"), top);
     command1->setObjectName(QStringLiteral("Command1"));
-    PassPlace(command1, 1440, 1800, 1440, 510);
+    ui::Place(command1, 1440, 1800, 1440, 510);
     auto* command2 = new QPushButton(QStringLiteral("Salir\nEsc"), top);
     command2->setObjectName(QStringLiteral("Command2"));
-    PassPlace(command2, 3240, 1800, 1440, 510);
+    ui::Place(command2, 3240, 1800, 1440, 510);
     QObject::connect(command1, &QPushButton::clicked, top, [this] { Graba_Password(); });
     QObject::connect(command2, &QPushButton::clicked, top, [this] { Close(); });
     QWidget::setTabOrder(Text0, Text1);

@@ -18,9 +18,6 @@ GARVENDO_FORM_IMPL(FrmPidePassword, frmPidePassword)
 
 namespace {
 
-void PidePassPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 }  // namespace
 
@@ -36,18 +33,18 @@ void FrmPidePassword::Build(QWidget* top) {
     Text1 = new QLineEdit(top);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setEchoMode(QLineEdit::Password);
-    PidePassPlace(Text1, 1440, 240, 2775, 360);
+    ui::Place(Text1, 1440, 240, 2775, 360);
     auto* label1 = new QLabel(QStringLiteral("&Password:"), top);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setFont(captionFont);
     label1->setBuddy(Text1);
-    PidePassPlace(label1, 120, 270, 1300, 300);
+    ui::Place(label1, 120, 270, 1300, 300);
     auto* command1 = new QPushButton(QStringLiteral("Aceptar\nF6"), top);
     command1->setObjectName(QStringLiteral("Command1"));
-    PidePassPlace(command1, 840, 840, 1440, 510);
+    ui::Place(command1, 840, 840, 1440, 510);
     auto* command2 = new QPushButton(QStringLiteral("Salir\nEsc"), top);
     command2->setObjectName(QStringLiteral("Command2"));
-    PidePassPlace(command2, 2520, 840, 1440, 510);
+    ui::Place(command2, 2520, 840, 1440, 510);
     QObject::connect(command1, &QPushButton::clicked, top, [this] { Lee_Password(); });
     QObject::connect(command2, &QPushButton::clicked, top, [this] {
         Basico::Acceso_Permitido = false;

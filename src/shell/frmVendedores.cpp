@@ -38,9 +38,6 @@ namespace {
 
 QString VendVentasPath() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
 
-void VendPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 // An amount of the hidden last-purchase and debt boxes.
 bool VendEsNumero(const QString& text) {
@@ -136,41 +133,41 @@ void FrmVendedores::Build(QWidget* top) {
         auto* l = new QLabel(text, top);
         l->setFont(captionFont);
         l->setBuddy(buddy);
-        VendPlace(l, left, topT, width, h);
+        ui::Place(l, left, topT, width, h);
         return l;
     };
     caption(QStringLiteral("&Nombre:"), txtFields[2], 120, 150, 950);
-    VendPlace(txtFields[2], 1080, 120, 4605, h);
+    ui::Place(txtFields[2], 1080, 120, 4605, h);
     caption(QStringLiteral("NIF / CIF:"), txtFields[1], 5805, 150, 1000);
-    VendPlace(txtFields[1], 6840, 120, 2325, h);
+    ui::Place(txtFields[1], 6840, 120, 2325, h);
     caption(QStringLiteral("&Calle:"), txtFields[3], 120, 630, 950);
-    VendPlace(txtFields[3], 1080, 600, 8085, h);
+    ui::Place(txtFields[3], 1080, 600, 8085, h);
     caption(QStringLiteral("C&. Postal:"), txtFields[4], 120, 1065, 950);
-    VendPlace(txtFields[4], 1080, 1035, 1000, h);
+    ui::Place(txtFields[4], 1080, 1035, 1000, h);
     caption(QStringLiteral("Poblac&ión:"), txtFields[5], 2160, 1065, 1060);
-    VendPlace(txtFields[5], 3240, 1035, 2445, h);
+    ui::Place(txtFields[5], 3240, 1035, 2445, h);
     caption(QStringLiteral("P&rovincia:"), txtFields[6], 5805, 1065, 1000);
-    VendPlace(txtFields[6], 6840, 1035, 2325, h);
+    ui::Place(txtFields[6], 6840, 1035, 2325, h);
     caption(QStringLiteral("&Tfno. 1:"), txtFields[7], 120, 1500, 950);
-    VendPlace(txtFields[7], 1080, 1470, 1800, h);
+    ui::Place(txtFields[7], 1080, 1470, 1800, h);
     caption(QStringLiteral("T&fno. 2:"), txtFields[8], 3240, 1500, 950);
-    VendPlace(txtFields[8], 4200, 1470, 1800, h);
+    ui::Place(txtFields[8], 4200, 1470, 1800, h);
     caption(QStringLiteral("Mó&vil:"), txtFields[9], 6240, 1500, 800);
-    VendPlace(txtFields[9], 7080, 1470, 2085, h);
+    ui::Place(txtFields[9], 7080, 1470, 2085, h);
     caption(QStringLiteral("Fa&x:"), txtFields[10], 120, 1950, 950);
-    VendPlace(txtFields[10], 1080, 1920, 1800, h);
+    ui::Place(txtFields[10], 1080, 1920, 1800, h);
     caption(QStringLiteral("E. &Mail:"), txtFields[11], 3240, 1950, 950);
-    VendPlace(txtFields[11], 4200, 1920, 4965, h);
+    ui::Place(txtFields[11], 4200, 1920, 4965, h);
     caption(QStringLiteral("Obser&vaciones:"), txtFields[12], 120, 2430, 1500);
-    VendPlace(txtFields[12], 1680, 2400, 7485, 720);
+    ui::Place(txtFields[12], 1680, 2400, 7485, 720);
 
     // Below the window's height and hidden: the code, the last purchase and
     // the debt. They are read and written back with the row.
     txtFields[0]->setVisible(false);
-    VendPlace(txtFields[0], 1080, 6600, 1000, h);
+    ui::Place(txtFields[0], 1080, 6600, 1000, h);
     for (int i = 15; i <= 20; ++i) {
         txtFields[i]->setVisible(false);
-        VendPlace(txtFields[i], 1080 + (i - 15) * 1300, 7100, 1200, h);
+        ui::Place(txtFields[i], 1080 + (i - 15) * 1300, 7100, 1200, h);
     }
     cmdUpdate = new QPushButton(QStringLiteral("Pagar De&uda"), top);
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
@@ -178,7 +175,7 @@ void FrmVendedores::Build(QWidget* top) {
 
     auto* frame3 = new QGroupBox(QStringLiteral("Permisos:"), top);
     frame3->setObjectName(QStringLiteral("Frame3"));
-    VendPlace(frame3, 120, 3240, 9015, 1695);
+    ui::Place(frame3, 120, 3240, 9015, 1695);
     static const char* const permisos[10] = {"Ventas", "Compras", "Abrir cajón", "Movimientos y bancos",
                                              "Gestión de artículos", "Gestión de clientes",
                                              "Listados y estadísticas", "Administrar", "Utilidades",
@@ -188,27 +185,27 @@ void FrmVendedores::Build(QWidget* top) {
         c->setObjectName(QStringLiteral("chPermisos_%1").arg(p));
         c->setChecked(true);
         const int column = p < 5 ? 0 : 1;
-        VendPlace(c, 120 + column * 2400, 240 + (p % 5) * 285, column ? 3800 : 2350, 270);
+        ui::Place(c, 120 + column * 2400, 240 + (p % 5) * 285, column ? 3800 : 2350, 270);
         chPermisos[p] = c;
     }
     auto* lblPass = new QLabel(QStringLiteral("Password acceso:"), frame3);
-    VendPlace(lblPass, 6360, 240, 2520, 270);
+    ui::Place(lblPass, 6360, 240, 2520, 270);
     txtPassword = new QLineEdit(frame3);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    VendPlace(txtPassword, 6360, 510, 2520, h);
+    ui::Place(txtPassword, 6360, 510, 2520, h);
     auto* lblRePass = new QLabel(QStringLiteral("Reintroducción Password:"), frame3);
-    VendPlace(lblRePass, 6360, 900, 2520, 270);
+    ui::Place(lblRePass, 6360, 900, 2520, 270);
     txtRePassword = new QLineEdit(frame3);
     txtRePassword->setObjectName(QStringLiteral("txtRePassword"));
     txtRePassword->setEchoMode(QLineEdit::Password);
-    VendPlace(txtRePassword, 6360, 1170, 2520, h);
+    ui::Place(txtRePassword, 6360, 1170, 2520, h);
 
     auto picture = [&](const QString& name, const QString& text, int left) {
         auto* b = new QPushButton(text, top);
         b->setObjectName(name);
         b->setFont(captionFont);
-        VendPlace(b, left, 5040, 1590, 510);
+        ui::Place(b, left, 5040, 1590, 510);
         return b;
     };
     command6 = picture(QStringLiteral("Command6"), QStringLiteral("Restaurar"), 2160);
@@ -227,7 +224,7 @@ void FrmVendedores::Build(QWidget* top) {
     cmdClose = new QPushButton(QStringLiteral("&Cancelar"), top);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setVisible(false);
-    VendPlace(cmdClose, 120, 6600, 1200, 400);
+    ui::Place(cmdClose, 120, 6600, 1200, 400);
 
     QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Aceptar(); });
     QObject::connect(command7, &QPushButton::clicked, top, [this] { Close(); });

@@ -20,9 +20,6 @@ GARVENDO_FORM_IMPL(FrmEmail, frmEmail)
 
 namespace {
 
-void EmailPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 }  // namespace
 
@@ -44,7 +41,7 @@ void FrmEmail::Build(QWidget* top) {
         auto* l = new QLabel(text, top);
         l->setObjectName(QLatin1String(name));
         l->setFont(tahoma);
-        EmailPlace(l, 120, topT, 2415, 255);
+        ui::Place(l, 120, topT, 2415, 255);
     };
     label("Label1", QStringLiteral("Destinatario:"), 120);
     label("Label2", QStringLiteral("Asunto:"), 480);
@@ -53,7 +50,7 @@ void FrmEmail::Build(QWidget* top) {
         e->setObjectName(QLatin1String(name));
         e->setFont(verdana);
         e->setStyleSheet(QStringLiteral("QLineEdit { color: #0000FF; }"));
-        EmailPlace(e, left, topT, width, 285);
+        ui::Place(e, left, topT, width, 285);
         return e;
     };
     txtDestinatario = box("txtDestinatario", 1440, 120, 7335);
@@ -67,17 +64,17 @@ void FrmEmail::Build(QWidget* top) {
     txtTexto->setFont(verdana);
     txtTexto->setStyleSheet(QStringLiteral("QPlainTextEdit { color: #0000FF; }"));
     txtTexto->installEventFilter(focus);
-    EmailPlace(txtTexto, 120, 840, 9015, 4575);
+    ui::Place(txtTexto, 120, 840, 9015, 4575);
     auto* lbAdj = new QLabel(QStringLiteral("Adjunto:"), top);
     lbAdj->setFont(tahoma);
-    EmailPlace(lbAdj, 120, 5520, 1215, 300);
+    ui::Place(lbAdj, 120, 5520, 1215, 300);
     txtAttach = box("txtAttach", 1320, 5520, 7815);
 
     auto button = [&](const char* name, const QString& text, int left) {
         auto* b = new QPushButton(text, top);
         b->setObjectName(QLatin1String(name));
         b->setFont(tahoma);
-        EmailPlace(b, left, 6000, 1590, 510);
+        ui::Place(b, left, 6000, 1590, 510);
         return b;
     };
     Command7 = button("Command7", QStringLiteral("Salir (Esc)"), 5880);

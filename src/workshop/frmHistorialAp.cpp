@@ -30,9 +30,6 @@ GARVENDO_FORM_IMPL(FrmHistorialAp, frmHistorialAp)
 
 namespace {
 
-void HistApPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 QString HistApFecha(const QVariant& v) {
     if (v.isNull()) return {};
@@ -98,7 +95,7 @@ void FrmHistorialAp::Build(QWidget* top) {
     auto* lbSerie = new QLabel(QStringLiteral("&Matrícula:"), top);
     lbSerie->setObjectName(QStringLiteral("Label2"));
     lbSerie->setFont(tahoma);
-    HistApPlace(lbSerie, 2700, 150, 1100, 255);
+    ui::Place(lbSerie, 2700, 150, 1100, 255);
     txtSerie = new QComboBox(top);
     txtSerie->setObjectName(QStringLiteral("txtSerie"));
     txtSerie->setEditable(true);
@@ -109,14 +106,14 @@ void FrmHistorialAp::Build(QWidget* top) {
     txtSerie->setFont(serie);
     txtSerie->installEventFilter(focus);
     txtSerie->lineEdit()->installEventFilter(focus);
-    HistApPlace(txtSerie, 3840, 120, 2055, 360);
+    ui::Place(txtSerie, 3840, 120, 2055, 360);
     lbSerie->setBuddy(txtSerie);
 
     auto button = [&](const QString& name, const QString& text, int left, int topT, int width, int height) {
         auto* b = new QPushButton(text, top);
         b->setObjectName(name);
         b->setFont(tahoma);
-        HistApPlace(b, left, topT, width, height);
+        ui::Place(b, left, topT, width, height);
         return b;
     };
     Command4 = button(QStringLiteral("Command4"), QStringLiteral("..."), 5880, 120, 340, 330);
@@ -128,7 +125,7 @@ void FrmHistorialAp::Build(QWidget* top) {
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(9.75);
     Grid->setFont(verdana);
-    HistApPlace(Grid, 120, 1200, 9615, 3300);
+    ui::Place(Grid, 120, 1200, 9615, 3300);
 
     Command3 = button(QStringLiteral("Command3"), QStringLiteral("Ver &historial de repuestos"), 120, 4560, 3000, 510);
     Command26 = button(QStringLiteral("Command26"), QStringLiteral("Imprimir"), 6480, 4560, 1590, 510);

@@ -27,9 +27,6 @@ GARVENDO_FORM_IMPL(FrmHistorialRepu, frmHistorialRepu)
 
 namespace {
 
-void HistRepuPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 // The kind code of the document kind chosen: "Reps", "Fact", "Alb"; "" for
 // anything else.
@@ -67,37 +64,37 @@ void FrmHistorialRepu::Build(QWidget* top) {
 
     auto* lbSerie = new QLabel(QStringLiteral("&Matrícula:"), top);
     lbSerie->setFont(captionFont);
-    HistRepuPlace(lbSerie, 120, 180, 1200, 300);
+    ui::Place(lbSerie, 120, 180, 1200, 300);
     txtSerie = new QComboBox(top);
     txtSerie->setObjectName(QStringLiteral("txtSerie"));
     txtSerie->setEditable(true);
     txtSerie->setInsertPolicy(QComboBox::NoInsert);
     txtSerie->installEventFilter(focus);
     txtSerie->lineEdit()->installEventFilter(focus);
-    HistRepuPlace(txtSerie, 1320, 120, 2175, 360);
+    ui::Place(txtSerie, 1320, 120, 2175, 360);
     lbSerie->setBuddy(txtSerie);
 
     auto* lbDoc = new QLabel(QStringLiteral("Ver los repuestos empleados en:"), top);
     lbDoc->setFont(captionFont);
-    HistRepuPlace(lbDoc, 3600, 180, 3500, 300);
+    ui::Place(lbDoc, 3600, 180, 3500, 300);
     cmbDoc = new QComboBox(top);
     cmbDoc->setObjectName(QStringLiteral("cmbDoc"));
     cmbDoc->addItems({QStringLiteral("Reparaciones"), QStringLiteral("Facturas"), QStringLiteral("Albaranes")});
-    HistRepuPlace(cmbDoc, 7140, 120, 1700, 360);
+    ui::Place(cmbDoc, 7140, 120, 1700, 360);
     lbDoc->setBuddy(cmbDoc);
 
     auto button = [&](const QString& name, const QString& text, int left, int topT, int width) {
         auto* b = new QPushButton(text, top);
         b->setObjectName(name);
         b->setFont(captionFont);
-        HistRepuPlace(b, left, topT, width, 510);
+        ui::Place(b, left, topT, width, 510);
         return b;
     };
     Command1 = button(QStringLiteral("Command1"), QStringLiteral("Buscar"), 8960, 60, 1180);
 
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
-    HistRepuPlace(Grid, 120, 720, 10020, 4680);
+    ui::Place(Grid, 120, 720, 10020, 4680);
 
     Command4 = button(QStringLiteral("Command4"), QStringLiteral("Localizar vehículo"), 120, 5580, 2200);
     Command3 = button(QStringLiteral("Command3"), QStringLiteral("Ver &historial de reparaciones"), 2440, 5580, 3200);

@@ -36,9 +36,6 @@ GARVENDO_FORM_IMPL(FrmLocAparatos, frmLocAparatos)
 
 namespace {
 
-void LocApPlace(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(ui::twips(left), ui::twips(top), ui::twips(width), ui::twips(height));
-}
 
 // The columns of Aparatos in grid order (grid column = index + 1).
 const char* const kLocApCampos[] = {"Cliente", "NSerie", "Tipo", "Marca", "Modelo", "Motor", "Chasis",
@@ -102,14 +99,14 @@ void FrmLocAparatos::Build(QWidget* top) {
         auto* l = new QLabel(text, top);
         l->setFont(captionFont);
         l->setBuddy(buddy);
-        LocApPlace(l, left, topT, width, 255);
+        ui::Place(l, left, topT, width, 255);
         return l;
     };
     auto combo = [&](const QString& name, int left, int topT, int width, const char* colour) {
         auto* c = Basico::Combo_Busqueda(top, name, focus);
         c->setFont(verdana);
         c->setStyleSheet(QStringLiteral("QComboBox { color: %1; }").arg(QLatin1String(colour)));
-        LocApPlace(c, left, topT, width, 360);
+        ui::Place(c, left, topT, width, 360);
         return c;
     };
     cmbClientes = combo(QStringLiteral("cmbClientes"), 2280, 240, 4695, "#0000C0");
@@ -121,19 +118,19 @@ void FrmLocAparatos::Build(QWidget* top) {
     txtModelo = Basico::Casilla_Busqueda(top, QStringLiteral("txtModelo"), focus);
     txtModelo->setFont(verdana);
     txtModelo->setStyleSheet(QStringLiteral("QLineEdit { color: #0000FF; }"));
-    LocApPlace(txtModelo, 4680, 840, 2175, 360);
+    ui::Place(txtModelo, 4680, 840, 2175, 360);
     label(QStringLiteral("M&odelo:"), txtModelo, 4680, 600, 2000);
     txtColor = new QLineEdit(top);
     txtColor->setObjectName(QStringLiteral("txtColor"));
     txtColor->setFont(verdana);
-    LocApPlace(txtColor, 7080, 840, 2055, 360);
+    ui::Place(txtColor, 7080, 840, 2055, 360);
     label(QStringLiteral("Color:"), txtColor, 7080, 600, 2000);
 
     auto picture = [&](const QString& name, const QString& text, int left, int topT) {
         auto* b = new QPushButton(text, top);
         b->setObjectName(name);
         b->setFont(captionFont);
-        LocApPlace(b, left, topT, 1590, 510);
+        ui::Place(b, left, topT, 1590, 510);
         return b;
     };
     Command1 = picture(QStringLiteral("Command1"), QStringLiteral("Localizar"), 5160, 1290);
@@ -142,12 +139,12 @@ void FrmLocAparatos::Build(QWidget* top) {
     panel->setObjectName(QStringLiteral("Picture1"));
     panel->setFrameShape(QFrame::Box);
     panel->setStyleSheet(QStringLiteral("QFrame#Picture1 { background: #FFFFC0; }"));
-    LocApPlace(panel, 120, 1290, 11655, 555);
+    ui::Place(panel, 120, 1290, 11655, 555);
     Label3 = new QLabel(QStringLiteral("Existen varios vehículos para dicho cliente, seleccione el que corresponda."), panel);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setFont(captionFont);
     Label3->setAlignment(Qt::AlignCenter);
-    LocApPlace(Label3, 0, 0, 11655, 555);
+    ui::Place(Label3, 0, 0, 11655, 555);
     panel->hide();
     Picture1 = panel;
 
@@ -156,7 +153,7 @@ void FrmLocAparatos::Build(QWidget* top) {
     Grid->setFont(verdana);
     Grid->setStyleSheet(QStringLiteral("QTableWidget { color: #0000FF; selection-background-color: #FFFF80; "
                                        "selection-color: #0000FF; }"));
-    LocApPlace(Grid, 120, 1920, 11655, 3180);
+    ui::Place(Grid, 120, 1920, 11655, 3180);
 
     txtKms = new QLineEdit(Grid->viewport());
     txtKms->setObjectName(QStringLiteral("txtKms"));

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 
 namespace ui {
@@ -78,6 +79,10 @@ private:
 
 // Twips to pixels at 15 twips per pixel (96 dpi), and back.
 constexpr int twips(int t) { return t / 15; }
+// Places a control by a geometry given in twips.
+inline void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
 constexpr int toTwips(int px) { return px * 15; }
 
 }  // namespace ui
