@@ -1,5 +1,6 @@
 #include "shell/mdDiseno.h"
 #include "shell/mdDiseno_Contratos.h"
+#include "shell/mdDiseno_Submenus.h"
 #include "shell/frmLocVendedores.h"
 #include "shell/frmVendedores.h"
 
@@ -62,12 +63,16 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
     auto espera = [&t](std::initializer_list<int> codigos, int posicion) {
         for (int c : codigos) t.insert(c, OpcionDiseno{posicion, {}, false});
     };
+    // Codes that open a submenu popup: available while one of its items is.
+    auto submenu = [&t](std::initializer_list<int> codigos, int posicion) {
+        for (int c : codigos) t.insert(c, OpcionDiseno{posicion, [c] { Ejecuta_Submenu(c); }, false});
+    };
 
     // Sales and repairs (position 1).
     for (int c : {1, 2, 3, 4, 5, 6, 7, 8, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26}) doc(c, 1);
     espera({18}, 1);            // frmGestEstados.Entrar
     espera({27, 28}, 1);        // frmRec, frmLocRecs
-    espera({29, 30}, 1);        // submenus "Agrupar en ...", "Impresión en serie de ..."
+    submenu({29, 30}, 1);       // "Agrupar en ...", "Impresión en serie de ..."
     // Purchases (position 2).
     for (int c : {31, 32, 33, 34, 35, 36}) doc(c, 2);
     espera({37}, 2);            // frmFactSer.Entrar(-1)
@@ -83,10 +88,10 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
     auto localizaArticulos = [] { frmLocArts().Entrar(QStringLiteral("Concepto"), 0); };
     cmd(10, 5, localizaArticulos);
     cmd(39, 5, localizaArticulos);
-    espera({40}, 5);            // submenu "Artículos - Otros"
+    submenu({40}, 5);           // "Artículos - Otros"
     cmd(47, 5, [] { frmProvs().Nuevo(); });
     cmd(48, 5, [] { frmLocProveedores().Entrar(QStringLiteral("Proveedor"), 0); });
-    espera({49}, 5);            // submenu "Proveedores - Deudas"
+    submenu({49}, 5);           // "Proveedores - Deudas"
 
     // Clients and vehicles (position 6).
     auto nuevoCliente = [] {
@@ -102,8 +107,8 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
     // The vehicle locator, modal.
     cmd(13, 6, [] { frmLocAparatos().Gestiona(); });
     cmd(41, 6, [] { frmLocAparatos().Gestiona(); });
-    espera({43, 46}, 6);        // submenus "Vehículos - Otros", "Clientes - Deudas"
-    espera({42}, 8);            // submenu "Gestión de flotas": fleet maintenance is administration
+    submenu({43, 46}, 6);       // "Vehículos - Otros", "Clientes - Deudas"
+    submenu({42}, 8);           // "Gestión de flotas": fleet maintenance is administration
 
     // Cash drawer (3) and cash and banks (4).
     espera({14, 53}, 3);        // frmConfTicket.Abre_Cajon(frmSeries.Serie_Defecto)
@@ -114,26 +119,27 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
     // Technicians (position 8).
     cmd(50, 8, [] { frmVendedores().Nuevo(); });
     cmd(51, 8, [] { frmLocVendedores().Entrar(QStringLiteral("Nombre"), 0); });
-    espera({52}, 8);            // submenu "Tipos de mano de obra"
+    submenu({52}, 8);           // "Tipos de mano de obra"
 
     // Reports (position 7).
-    espera({59, 60, 61, 62}, 7);   // submenus
+    submenu({59, 60, 61, 62}, 7);  // "Listados", "Estadísticas", "Inventarios", "Beneficios"
     espera({63, 64}, 7);           // frmInfImp, frmDec347.Entrar
 
     // Settings (position 8).
     cmd(65, 8, [] { frmConfGral().Show(); });
     cmd(66, 8, [] { frmSeries().Entrar(); });
     cmd(67, 8, [] { frmContadores().Show(); });
-    espera({68}, 8);            // submenu "Configuración de Impresiones"
+    submenu({68}, 8);           // "Configuración de Impresiones"
     cmd(69, 8, [] { Configura_Impuestos(); });   // rate editor or tax assistant, by country
     cmd(70, 8, [] {
         ui::WaitCursor wait;
         frmMonedas().Show();
     });
-    espera({71, 73, 74}, 8);    // frmConfiguraMail.Entrar, submenus
+    espera({71}, 8);            // frmConfiguraMail.Entrar
+    submenu({73, 74}, 8);       // "Personalizar", "Configuraciones - Otros"
 
     // Utilities (position 9).
-    espera({75, 78}, 9);        // submenus "E-Mails", "Seguridad"
+    submenu({75, 78}, 9);       // "E-Mails", "Seguridad"
     espera({76}, 9);            // frmAgenda.Entrar
     cmd(77, 9, [] {
         // The data-import program, when the program folder holds it.
@@ -165,11 +171,13 @@ const QHash<int, OpcionDiseno>& TablaOpciones() {
 }  // namespace
 
 int Posicion_Opcion(int codigo) {
+    if (Es_Codigo_Submenu(codigo)) return Posicion_Submenu(codigo);
     const auto it = TablaOpciones().constFind(codigo);
     return it == TablaOpciones().constEnd() ? 0 : it->posicion;
 }
 
 bool Opcion_Disponible(int codigo) {
+    if (Es_Submenu(codigo) || Es_Codigo_Submenu(codigo)) return Submenu_Disponible(codigo);
     const auto it = TablaOpciones().constFind(codigo);
     if (it == TablaOpciones().constEnd() || !it->accion) return false;
     if (!it->documento) return true;
@@ -179,6 +187,10 @@ bool Opcion_Disponible(int codigo) {
 
 void Ejecuta_Opcion(int codigo) {
     if (!Opcion_Disponible(codigo)) return;
+    if (Es_Codigo_Submenu(codigo)) {
+        comandos::Ejecuta(Posicion_Submenu(codigo), [codigo] { Ejecuta_Submenu(codigo); });
+        return;
+    }
     const OpcionDiseno& o = TablaOpciones().value(codigo);
     comandos::Ejecuta(o.posicion, o.accion);
 }

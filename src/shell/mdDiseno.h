@@ -2,7 +2,8 @@
 // The command dispatcher of the main window's two picture bars: every tile
 // of the modern bar and every picture of the classic bar hands a command
 // code (1 to 86; 72 unused) to Ejecuta_Opcion, which opens the window of the
-// code. One table gives each code its profile position and its action; the
+// code, or the submenu popup whose chosen item (1001 to 1102, see
+// mdDiseno_Submenus.h) comes back to it. One table gives each code its profile position and its action; the
 // position is tested when the command runs, so a code the profile forbids
 // does nothing however it arrives.
 //
@@ -14,16 +15,18 @@
 
 namespace mdDiseno {
 
-// Runs the command of the code. A code without a command (0, 72, anything
-// above 86, negative ones), a command whose window is not part of the
-// program yet, and a command the logged-in profile forbids do nothing.
+// Runs the command of the code. A code without a command (0, 72, 87 to
+// 1000, 1018, 1095 to 1099, above 1102, negative ones), a command whose
+// window is not part of the program yet, and a command the logged-in
+// profile forbids do nothing.
 void Ejecuta_Opcion(int codigo);
 
 // The profile position that governs the code (0 when none does).
 int Posicion_Opcion(int codigo);
 
-// True when the code has a command the program can run today; a tile or
-// picture whose code is not available is shown disabled.
+// True when the code has a command the program can run today (a submenu:
+// when one of its items has); a tile, picture or submenu band whose code is
+// not available is shown disabled.
 bool Opcion_Disponible(int codigo);
 
 // ---- Document contracts ----
