@@ -101,7 +101,7 @@ void FrmSubM::Build(QWidget* top) {
         texto->setObjectName(QStringLiteral("lblMenu_%1").arg(i));
         texto->setProperty("Tag", tag);
         texto->setFont(fuente);
-        SubMFondo(texto, color, 0xFF0000);
+        SubMFondo(texto, color, activa ? 0xFF0000 : 0x808080);
         ui::Place(texto, kSubMTextoLeft, y + kSubMTextoBaja, kSubMTextoAncho, kSubMTextoAlto);
 
         auto* hoja = new QLabel(top);

@@ -45,7 +45,23 @@ namespace {
 
 class Barras : public Arranque {
 protected:
+    void SetUp() override {
+        Arranque::SetUp();
+        // The desktop's calculator and editor: stand-ins on a PATH of the test's own.
+        const QString bin = PathOf("bin");
+        QDir().mkpath(bin);
+        for (const char* programa : {"xcalc", "xedit"}) {
+            QFile f(bin + "/" + programa);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n");
+            f.close();
+            f.setPermissions(f.permissions() | QFile::ExeOwner);
+        }
+        path_ = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit() + ":" + path_);
+    }
     void TearDown() override {
+        qputenv("PATH", path_);
         Cierra();
         FrmDiseno::Fija_Ancho_Pantalla(0);
         Basico::Perfil_Actual.clear();
@@ -97,6 +113,7 @@ protected:
         Pulsa(w, QEvent::MouseButtonPress);
         Pulsa(w, QEvent::MouseButtonRelease);
     }
+    QByteArray path_;
 };
 
 // ---- Dispatcher ----

@@ -23,7 +23,9 @@
 #include "workshop/frmObra.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -93,6 +95,14 @@ protected:
 
 QColor FondoDe(QWidget* w) { return w->palette().color(QPalette::Window); }
 
+// A picture of the popup for looking at it, when a folder is named.
+void FotoSubM(Form& f, const char* nombre) {
+    const QImage imagen = f.Widget()->window()->grab().toImage();
+    EXPECT_FALSE(imagen.isNull());
+    if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS"))
+        imagen.save(QDir(qEnvironmentVariable("GARVENDO_SCREENSHOTS")).filePath(nombre));
+}
+
 TEST_F(Submenus, PopupShowsOneBandPerItemInAlternateColoursAndReturnsTheCodeClicked) {
     frmSubM().Encabezado = "Prueba";
     mdDiseno::Borra_Opciones();
@@ -102,6 +112,7 @@ TEST_F(Submenus, PopupShowsOneBandPerItemInAlternateColoursAndReturnsTheCodeClic
     ASSERT_EQ(mdDiseno::Num_Opciones_Menu, 3);
     Dialogs::QueueModal([](Form& f) {
         EXPECT_EQ(f.Caption(), "Prueba");
+        FotoSubM(f, "submenu.png");
         const int colores[] = {0xFFC0C0, 0xE0E0E0, 0xFFC0C0};
         for (int i = 1; i <= 3; ++i) {
             SCOPED_TRACE(i);
