@@ -7,6 +7,7 @@
 #include "common/Basico_Sesion.h"
 #include "data/BaseAno.h"
 #include "data/Instalacion.h"
+#include "data/PuestaAlDia.h"
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
 #include "flows/search/frmLoc.h"
@@ -196,6 +197,27 @@ TEST_F(DocLocator, StatementBindsEveryTypedValueAndRefusesWhatCannotBeSearched) 
         f.numero = c.numero;
         EXPECT_EQ(FrmLoc::Sentencia_Ano(f, sql, params), c.ok) << c.what;
     }
+}
+
+TEST_F(DocLocator, YearlyFilesGetTheSupplierNumberIndexAndOlderOnesCatchUp) {
+    Basico::Crea_Base_Ano(2019);
+    const QString path = Basico::Ruta_Fichero(yearly::FileName(2019));
+    auto indexes = [&] {
+        db::Database base = db::Database::Open(path);
+        const int n = base.Scalar("SELECT Count(*) FROM sqlite_master WHERE type = 'index' AND name Like '*ix_CProv'").toInt();
+        base.Close();
+        return n;
+    };
+    EXPECT_EQ(indexes(), 8);
+    {
+        db::Database base = db::Database::Open(path);
+        for (const char* kind : {"Fact", "Alb", "Ticket", "Pres", "Reps", "Compras", "ACompra", "Peds"})
+            ASSERT_TRUE(base.Execute(QString("DROP INDEX Gral%1__ix_CProv").arg(kind))) << db::Err::Description().toStdString();
+        ASSERT_TRUE(base.Execute(QString("PRAGMA user_version = %1").arg(Version_Anual() - 1)));
+        base.Close();
+    }
+    EXPECT_EQ(CatchUpYearlyFile(path), PuestaAlDia::Actualizado);
+    EXPECT_EQ(indexes(), 8);
 }
 
 // ------------------------------------------------------------------ searching over the years
