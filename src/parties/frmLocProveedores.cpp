@@ -4,6 +4,8 @@
 
 #include "parties/frmLocProveedores.h"
 
+#include "flows/search/frmLoc.h"
+
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Exporta.h"
@@ -11,6 +13,7 @@
 #include "common/Basico_Localizador.h"
 #include "common/Basico_Perfil.h"
 #include "common/frmFileOpen.h"
+#include "flows/search/frmLoc.h"
 #include "parties/frmProvs.h"
 #include "parties/frmSelImpProvs.h"
 #include "platform/print/Printer.h"
@@ -250,6 +253,8 @@ void FrmLocProveedores::Entrega(const QString& nombre) {
         }
         break;
     }
+    // The document locator lists the documents of the chosen supplier.
+    if (iMision == 2 && frmLoc().IsLoaded()) frmLoc().Localizar();
     Close();
 }
 

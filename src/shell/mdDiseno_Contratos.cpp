@@ -2,6 +2,7 @@
 #include "shell/mdDiseno.h"
 
 #include "documents/frmUniversal.h"
+#include "flows/search/frmLoc.h"
 
 #include <QHash>
 
@@ -81,12 +82,11 @@ void Ejecuta_Contrato(const ContratoDocumento& c) {
 }
 
 // ---- The document windows ----
-// New documents open in the editor; the document locator (frmLoc) is not
-// part of the program yet, so its items, tiles and codes stay disabled
-// until it lands and Contrato_Disponible answers true for them as well.
+// New documents open in the editor, stored ones are found in the document
+// locator (frmLoc).
 
 bool Contrato_Disponible(const ContratoDocumento& contrato) {
-    return contrato.nuevo;
+    return contrato.nuevo || FrmUniversal::Tipo_Conocido(contrato.tipo);
 }
 
 void Nuevo_Documento(const QString& tipo, int corrector, const QString& titulo) {
@@ -95,20 +95,7 @@ void Nuevo_Documento(const QString& tipo, int corrector, const QString& titulo) 
 
 void Localiza_Documentos(const QString& tipo, int corrector, const QString& futuroTitulo,
                          const QString& titulo, bool cierraAntes) {
-    ContratoDocumento c;
-    c.nuevo = false;
-    if (!Contrato_Disponible(c)) return;
-    // if (cierraAntes) frmLoc().Close();
-    // frmLoc().Nombre_Form = tipo;
-    // frmLoc().Corrector = corrector;
-    // frmLoc().Futuro_Caption = futuroTitulo;
-    // frmLoc().SetCaption(titulo);
-    // frmLoc().Show();  (and focus)
-    Q_UNUSED(tipo);
-    Q_UNUSED(corrector);
-    Q_UNUSED(futuroTitulo);
-    Q_UNUSED(titulo);
-    Q_UNUSED(cierraAntes);
+    frmLoc().Abre(tipo, corrector, futuroTitulo, titulo, cierraAntes);
 }
 
 }  // namespace mdDiseno

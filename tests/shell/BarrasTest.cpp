@@ -174,9 +174,9 @@ TEST_F(Barras, DocumentCodesGoThroughOneContractEachPairAlike) {
     }
     mdDiseno::ContratoDocumento k;
     for (int otro : {0, 9, 18, 27, 37, 57, 72}) EXPECT_FALSE(mdDiseno::Contrato_Opcion(otro, k)) << otro;
-    // New documents open in the editor; the listed ones wait for the document locator.
+    // New documents open in the editor, the listed ones in the document locator.
     for (int nuevo : {1, 3, 5, 7, 16, 19, 21, 23, 25, 31, 33, 35}) EXPECT_TRUE(mdDiseno::Opcion_Disponible(nuevo)) << nuevo;
-    for (int lista : {2, 4, 6, 8, 17, 20, 22, 24, 26, 32, 34, 36}) EXPECT_FALSE(mdDiseno::Opcion_Disponible(lista)) << lista;
+    for (int lista : {2, 4, 6, 8, 17, 20, 22, 24, 26, 32, 34, 36}) EXPECT_TRUE(mdDiseno::Opcion_Disponible(lista)) << lista;
 }
 
 TEST_F(Barras, CodesOpenTheirWindowsOnlyWhenTheProfileAllows) {
@@ -276,7 +276,7 @@ TEST_F(Barras, ModernBarHasNineSectionsAnd85ButtonsNumberedByCode) {
     EXPECT_EQ(Boton(73)->property("Tag").toString(), "27-50");
     EXPECT_TRUE(Boton(57)->isEnabled());
     EXPECT_TRUE(Boton(1)->isEnabled());
-    EXPECT_FALSE(Boton(2)->isEnabled());   // waits for the document locator
+    EXPECT_TRUE(Boton(2)->isEnabled());
     for (int s = 1; s <= 9; ++s) {
         QLabel* tab = Control(QString("lblMenu_%1").arg(s));
         ASSERT_NE(tab, nullptr);
@@ -415,16 +415,16 @@ TEST_F(Barras, DocumentMenusOfferEveryKindAndWaitForTheirWindows) {
         return out;
     };
     EXPECT_EQ(items("mnuVentas"),
-              QStringList({"&Órdenes de Reparación", "&Localizar Órdenes de reparación~",
-                           "&Gestión de estados de reparación", "-", "&Presupuestos", "Lo&calizar Presupuestos~", "-",
-                           "&Albaranes o Notas de Entrega", "Loca&lizar Albaranes~", "-", "&Tickets",
-                           "Lo&calizar Tickets~", "-", "&Facturas", "Locali&zar Facturas~", "A&grupar en Facturas~",
+              QStringList({"&Órdenes de Reparación", "&Localizar Órdenes de reparación",
+                           "&Gestión de estados de reparación", "-", "&Presupuestos", "Lo&calizar Presupuestos", "-",
+                           "&Albaranes o Notas de Entrega", "Loca&lizar Albaranes", "-", "&Tickets",
+                           "Lo&calizar Tickets", "-", "&Facturas", "Locali&zar Facturas", "A&grupar en Facturas~",
                            "Impresión de documentos en &serie~", "-", "&Recibos~", "Localizar R&ecibos~",
                            "Agrupar en Reci&bos~", "Impresi&ón de recibos en Serie~"}));
     EXPECT_EQ(items("mnuCompras"),
-              QStringList({"&Pedidos", "Localización de p&edidos~", "-", "&Albaranes de compra",
-                           "L&ocalización de albaranes de compras~", "-", "Facturas de Co&mpra",
-                           "&Localización de facturas de compra~", "Agrupar en &Facturas de compra~"}));
+              QStringList({"&Pedidos", "Localización de p&edidos", "-", "&Albaranes de compra",
+                           "L&ocalización de albaranes de compras", "-", "Facturas de Co&mpra",
+                           "&Localización de facturas de compra", "Agrupar en &Facturas de compra~"}));
     EXPECT_EQ(items("mnuCajaBan"),
               QStringList({"&Abrir cajón~", "&Cierre caja~", "-", "&Movimientos~", "&Localización de movimientos~", "-",
                            "&Gestión de bancos", "&Saldos actuales~", "Gestión de &formas de pago~"}));

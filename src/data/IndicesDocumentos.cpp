@@ -1,0 +1,15 @@
+#include "data/IndicesDocumentos.h"
+
+#include "data/Indices.h"
+#include "platform/db/Database.h"
+
+namespace Basico {
+
+void Indices_Numero_Proveedor_Ano(db::Database& base) {
+    QList<Indices::Indice> list;
+    for (const char* kind : {"Fact", "Alb", "Ticket", "Pres", "Reps", "Compras", "ACompra", "Peds"})
+        list << Indices::Indice{QStringLiteral("Gral") + QLatin1String(kind), QStringLiteral("CProv")};
+    Indices::Crea(base, list);
+}
+
+}  // namespace Basico
