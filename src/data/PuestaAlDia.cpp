@@ -100,6 +100,13 @@ int Version_Anual() {
     return int(YearlySteps().size());
 }
 
+int YearlyVersionBefore(const QString& step) {
+    const auto& pasos = YearlySteps();
+    for (size_t i = 0; i < pasos.size(); ++i)
+        if (step == QLatin1String(pasos[i].nombre)) return int(i);
+    return -1;
+}
+
 namespace {
 
 // Pone_Al_Dia_Ano, saying in `fallo` which error stopped it.

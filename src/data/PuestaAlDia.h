@@ -25,6 +25,10 @@ namespace db { class Database; }
 // How many yearly steps exist: the user_version of a file that has them all.
 int Version_Anual();
 
+// The user_version of a file that has every step before the one named (its
+// position in the list), or -1 for a name that is not a step.
+int YearlyVersionBefore(const QString& step);
+
 // Runs on an open yearly database the steps it lacks and records the count,
 // inside the caller's transaction when there is one (else in its own).
 // True when the file is up to date afterwards; false (nothing changed) when

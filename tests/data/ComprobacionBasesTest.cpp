@@ -177,10 +177,10 @@ TEST_F(ComprobacionBasesTest, ADamagedDatabaseIsOfferedItsNewestSoundCopy) {
 }
 
 TEST_F(ComprobacionBasesTest, ARestoredYearlyFileGetsTheYearlyStepsItsCopyLacks) {
-    // A copy made before the last two yearly steps (line order, indexes).
+    // A copy made before the line-order step and the ones after it.
     Basico::Crea_Base_Ano(2018);
     fixtures::Build(PathOf("2018.mdb"), {"ALTER TABLE DetFact DROP COLUMN iOrden"});
-    fixtures::RawExec(PathOf("2018.mdb"), QStringLiteral("PRAGMA user_version = %1").arg(Version_Anual() - 2));
+    fixtures::RawExec(PathOf("2018.mdb"), QStringLiteral("PRAGMA user_version = %1").arg(YearlyVersionBefore("Ordenes_Lineas")));
     ASSERT_TRUE(QFile::rename(PathOf("2018.mdb"), PathOf("2018.001")));
     const QByteArray copy = Hash(PathOf("2018.001"));
     Garbage(PathOf("2018.mdb"));
