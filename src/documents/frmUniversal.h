@@ -173,6 +173,17 @@ public:
     void Abre_Origen();
     void Abre_Destino();
 
+    // ---- Ticket printing ----
+    // The ticket on screen as fixed-width text, to the port, file or printer
+    // of its series. Entregado: cash handed over (0 on a reprint).
+    void Imprimir_Ticket_No_Grafico(double Entregado, bool EsFactura, bool Imprime_Totales);
+    // The client block of a ticket: the name wrapped at Caracteres and, when
+    // on file, the client's address.
+    QString Devuelve_Datos_Cliente_Para_Imprimir(const QString& Cliente, int Caracteres, const QString& NFormSub);
+    // The ticket text to a port or file, or to an installed printer.
+    void Imprime_LPT1(const QString& Cadena, const QString& Puerto, const QString& Serie);
+    void Imprime_Printer_Windows(const QString& Cadena, const QString& Impresora, const QString& Serie);
+
     // ---- Deleting and lookups ----
     // Click of butEliminar: permission, the questions, then the deletion of
     // the stored document shown.
