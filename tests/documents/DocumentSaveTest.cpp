@@ -553,7 +553,7 @@ TEST_F(DocumentSaveTest, TicketGoesToTheSaleFinishingWindow) {
     QString shown;
     Dialogs::QueueModal([&shown](ui::Form& f) {
         shown = f.Ctl<QLabel>("lblTotal")->text();
-        f.Ctl<QPushButton>("cmdAceptar")->click();
+        f.Ctl<QPushButton>("cmdOk")->click();
     });
     W().Finalizar();
     EXPECT_EQ(shown, "12.50");
