@@ -162,13 +162,35 @@ public:
     // ---- The window ----
     // Writes the template ConfImpTicket.ini when it is missing.
     void Crea_Plantilla();
+    // OK (cmdOk, Enter, F6): writes the four files of the series and closes;
+    // when one cannot be written the window says which and stays open.
+    void Acepta_Configuracion_Ticket();
+    bool Graba_Configuracion_Ticket();
+    // The font of element n (1 to 13) through the font chooser.
+    void Elige_Fuente_Elemento(int elemento);
 
 protected:
     void Build(QWidget* top) override;
+    void Load() override;
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
     // Head lines of a new configuration, then T1 to T3.
     QStringList Cabecera_Nueva();
+    void Lee_Configuracion_Ticket();
+    void Lee_Tipo_Conceptos();
+    bool Graba_Tipo_Conceptos();
+    bool Graba_Fuentes_Ticket();
+    // A multi-line text as a count line and its lines.
+    static QStringList Graba_Lineas_Texto(const QString& texto);
+
+    QString serieCargada_;   // the series the window loaded: its files are saved
+    QPointer<QLineEdit> txtNombre, txtResNumero, txtResFecha, txtResDescripcion, txtResCantidad, txtResImporte,
+        txtResTotal, txtResEntregado, txtResDevolucion, txtDependiente;
+    QPointer<QPlainTextEdit> txtDatos, txtMensaje;
+    QPointer<QCheckBox> chMoneda2;
+    QPointer<QRadioButton> opTipo[3];
 };
 
 GARVENDO_FORM(FrmConfTicket, frmConfTicket)
