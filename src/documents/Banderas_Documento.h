@@ -8,23 +8,31 @@
 
 #include <QString>
 
-// The sale-finishing window of a ticket, in its first form: it shows the
-// total; Aceptar stores the ticket through the document window and closes,
-// Esc or Cancelar closes without storing anything.
+// "Finalización de Venta": the sale-finishing window of a ticket. It shows
+// the total, takes the cash handed over and shows the change; on acceptance
+// it opens the cash drawer (unless it opened with the window), prints the
+// ticket when asked, and stores it through the document window, which then
+// shows a new ticket. Esc or Command7 closes without storing anything.
 class FrmTicket : public ui::Form {
 public:
     FrmTicket();
-    // Print the ticket when the sale is finished; the document window sets
-    // it each time it loads.
+    // Print the ticket when the sale is finished (chImprimir mirrors it);
+    // the main window and the document window set it each time they load.
     bool boImprimir = true;
     // The total shown, as the document window shows it; set before showing.
     QString Total;
     // True when the last showing stored the ticket.
     bool boGrabado = false;
-    void Acepta();
+    // The change for what was handed over: empty while it is below the total.
+    void Calcula_Cambio();
+    // cmdOk, Enter and F6: drawer, ticket, save, close. When the save stores
+    // nothing the window stays open with the sale as it was.
+    void Acepta_Venta();
+    void Acepta() { Acepta_Venta(); }
 
 protected:
     void Build(QWidget* top) override;
+    void Load() override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 };

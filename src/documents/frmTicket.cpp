@@ -1,15 +1,20 @@
-// The sale-finishing window of a ticket, first form: the total of the
-// ticket, Aceptar (stores it through the document window, which then shows
-// a new ticket) and Cancelar. Esc closes without storing.
+// "Finalización de Venta": total, cash handed over, change and the print
+// box of a ticket sale; accepting opens the drawer, prints and stores.
 
 #include "documents/Banderas_Documento.h"
 
+#include "common/Basico.h"
 #include "documents/frmUniversal.h"
+#include "pos/frmConfTicket.h"
+#include "settings/MonedaActiva.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QCheckBox>
 #include <QFont>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,38 +23,81 @@ GARVENDO_FORM_IMPL(FrmTicket, frmTicket)
 FrmTicket::FrmTicket() : ui::Form(QStringLiteral("frmTicket"), false) {}
 
 void FrmTicket::Build(QWidget* top) {
-    SetCaption(QStringLiteral("Finalizar venta"));
+    SetCaption(QStringLiteral("Finalización de Venta"));
     boGrabado = false;
     auto* main = new QVBoxLayout(top);
-    auto* rotulo = new QLabel(QStringLiteral("Total a pagar:"), top);
-    auto* total = new QLabel(Total, top);
+    auto* grid = new QGridLayout;
+    auto grande = [](QWidget* w) {
+        QFont f = w->font();
+        f.setPointSizeF(f.pointSizeF() * 2);
+        f.setBold(true);
+        w->setFont(f);
+    };
+    auto* total = new QLabel(top);
     total->setObjectName(QStringLiteral("lblTotal"));
-    QFont f = total->font();
-    f.setPointSizeF(f.pointSizeF() * 2);
-    f.setBold(true);
-    total->setFont(f);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    main->addWidget(rotulo);
-    main->addWidget(total);
+    grande(total);
+    auto* entregado = new QLineEdit(top);
+    entregado->setObjectName(QStringLiteral("txtEntregado"));
+    entregado->setAlignment(Qt::AlignRight);
+    entregado->setMaxLength(15);
+    entregado->setToolTip(QStringLiteral("Importe que entrega el cliente"));
+    grande(entregado);
+    auto* cambio = new QLabel(top);
+    cambio->setObjectName(QStringLiteral("lblCambio"));
+    cambio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grande(cambio);
+    auto* rotuloEntregado = new QLabel(QStringLiteral("&Entregado:"), top);
+    rotuloEntregado->setBuddy(entregado);
+    grid->addWidget(new QLabel(QStringLiteral("Total:"), top), 0, 0);
+    grid->addWidget(total, 0, 1);
+    grid->addWidget(rotuloEntregado, 1, 0);
+    grid->addWidget(entregado, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("A Devolver:"), top), 2, 0);
+    grid->addWidget(cambio, 2, 1);
+    main->addLayout(grid);
+    auto* imprimir = new QCheckBox(QStringLiteral("&Imprimir Ticket"), top);
+    imprimir->setObjectName(QStringLiteral("chImprimir"));
+    main->addWidget(imprimir);
     auto* fila = new QHBoxLayout;
     auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), top);
-    aceptar->setObjectName(QStringLiteral("cmdAceptar"));
-    aceptar->setToolTip(QStringLiteral("Grabar el ticket (F6)"));
+    aceptar->setObjectName(QStringLiteral("cmdOk"));
+    aceptar->setToolTip(QStringLiteral("Terminar la venta (F6)"));
     auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), top);
-    cancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cancelar->setToolTip(QStringLiteral("Volver al ticket sin grabarlo (Esc)"));
+    cancelar->setObjectName(QStringLiteral("Command7"));
+    cancelar->setToolTip(QStringLiteral("Volver al ticket sin terminar la venta (Esc)"));
     fila->addStretch(1);
     fila->addWidget(aceptar);
     fila->addWidget(cancelar);
     main->addLayout(fila);
-    QObject::connect(aceptar, &QPushButton::clicked, top, [this] { Acepta(); });
+    QObject::connect(entregado, &QLineEdit::textChanged, top, [this] { Calcula_Cambio(); });
+    QObject::connect(imprimir, &QCheckBox::toggled, top, [this](bool on) { boImprimir = on; });
+    QObject::connect(aceptar, &QPushButton::clicked, top, [this] { Acepta_Venta(); });
     QObject::connect(cancelar, &QPushButton::clicked, top, [this] { Close(); });
-    SetSize(4200, 1800);
+    SetSize(4800, 2800);
 }
 
-// Stores the ticket; the window stays open when it could not be stored
-// (the document window has said why).
-void FrmTicket::Acepta() {
+void FrmTicket::Load() {
+    CentreInMain();
+    if (frmConfTicket().Abre_Cajon_Inicio()) frmConfTicket().Abre_Cajon(frmUniversal().Serie());
+    Ctl<QLabel>(QStringLiteral("lblTotal"))->setText(Total);
+    Ctl<QCheckBox>(QStringLiteral("chImprimir"))->setChecked(boImprimir);
+    Ctl<QLineEdit>(QStringLiteral("txtEntregado"))->setFocus();
+}
+
+void FrmTicket::Calcula_Cambio() {
+    auto* cambio = Ctl<QLabel>(QStringLiteral("lblCambio"));
+    const double diferencia = Basico::ParseAmount(Ctl<QLineEdit>(QStringLiteral("txtEntregado"))->text()) -
+                              Basico::ParseAmount(Ctl<QLabel>(QStringLiteral("lblTotal"))->text());
+    cambio->setText(diferencia >= -0.0000005 ? Basico::Formato_Moneda(std::max(0.0, diferencia)) : QString());
+}
+
+void FrmTicket::Acepta_Venta() {
+    const QString serie = frmUniversal().Serie();
+    if (!frmConfTicket().Abre_Cajon_Inicio()) frmConfTicket().Abre_Cajon(serie);
+    if (boImprimir)
+        frmUniversal().Imprimir_Ticket(Basico::ParseAmount(Ctl<QLineEdit>(QStringLiteral("txtEntregado"))->text()));
+    // The save empties the editor, whose controls the printout read.
     if (!frmUniversal().Aceptar(true)) return;
     boGrabado = true;
     Close();
@@ -61,5 +109,5 @@ bool FrmTicket::KeyPress(int key, Qt::KeyboardModifiers) {
 }
 
 bool FrmTicket::KeyUp(int key, Qt::KeyboardModifiers) {
-    return AcceptCancelOnRelease(key, [this] { Acepta(); }, false);
+    return AcceptCancelOnRelease(key, [this] { Acepta_Venta(); }, true);
 }

@@ -457,6 +457,7 @@ void FrmUniversal::Build_Totales(QWidget* top) {
     butEliminar->hide();
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
     QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Finalizar(); });
+    QObject::connect(Command26, &QPushButton::clicked, top, [this] { Orden_Imprimir(); });
     QObject::connect(cmdOrigen, &QPushButton::clicked, top, [this] { Abre_Origen(); });
     QObject::connect(cmdDestino, &QPushButton::clicked, top, [this] { Abre_Destino(); });
     QObject::connect(butEliminar, &QPushButton::clicked, top, [this] { Borra_Documento(); });

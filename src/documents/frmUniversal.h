@@ -38,6 +38,7 @@ class QPushButton;
 class QWidget;
 namespace ui { class Grid; }
 namespace db { class Database; }
+namespace ticket { struct Documento; }
 
 class FrmUniversal : public ui::Form {
 public:
@@ -172,6 +173,37 @@ public:
     // it was found); also the click of cmdOrigen and cmdDestino.
     void Abre_Origen();
     void Abre_Destino();
+
+    // ---- Ticket printing ----
+    // The print command (Command26). A ticket prints on its ticket printer
+    // (Imprimir_Ticket with nothing handed over) and is marked as printed.
+    void Orden_Imprimir();
+    // Prints the ticket on screen on its series' printer, as graphics or as
+    // text as the series says; the paper is cut 3 to 4 seconds later.
+    void Imprimir_Ticket(double Entregado);
+    // The graphic ticket and its client block.
+    void Imprimir_Ticket_Grafico(double Entregado, const QString& Impresora, bool EsFactura, bool Imprime_Totales);
+    void Imprime_Datos_Clientes_Grafico(const QString& Cliente, int Caracteres, const QString& NFormSub);
+    // Seconds waited after a ticket before its paper is cut (the printer's
+    // time); the cut comes when the wall clock, to the whole second, is more
+    // than this past the end of the printout.
+    static inline int Segundos_Corte = 3;
+    // The ticket on screen as fixed-width text, to the port, file or printer
+    // of its series. Entregado: cash handed over (0 on a reprint).
+    void Imprimir_Ticket_No_Grafico(double Entregado, bool EsFactura, bool Imprime_Totales);
+    // The client block of a ticket: the name wrapped at Caracteres and, when
+    // on file, the client's address.
+    QString Devuelve_Datos_Cliente_Para_Imprimir(const QString& Cliente, int Caracteres, const QString& NFormSub);
+    // The ticket text to a port or file, or to an installed printer.
+    void Imprime_LPT1(const QString& Cadena, const QString& Puerto, const QString& Serie);
+    void Imprime_Printer_Windows(const QString& Cadena, const QString& Impresora, const QString& Serie);
+
+private:
+    // The ticket on screen as the ticket printouts read it.
+    ticket::Documento Documento_Ticket() const;
+    bool boImprimiendo_Ticket = false;   // a ticket is printing or waiting for its cut
+
+public:
 
     // ---- Deleting and lookups ----
     // Click of butEliminar: permission, the questions, then the deletion of

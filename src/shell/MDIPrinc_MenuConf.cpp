@@ -2,6 +2,8 @@
 
 #include "common/frmConfPregs.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/frmConfTicket.h"
+#include "settings/frmFijaSerie.h"
 #include "settings/ConfiguraImpuestos.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmContadores.h"
@@ -72,8 +74,13 @@ void Configuraciones(QMenuBar* bar) {
                         kAdministracion);
     comandos::Pendiente(ventas, QStringLiteral("mnuConfImpFact"), QStringLiteral("Configurar impresiones de &facturas"),
                         kAdministracion);
-    comandos::Pendiente(ventas, QStringLiteral("mnuConfImpTickets"), QStringLiteral("Configurar impresiones de &tickets"),
-                        kAdministracion);
+    comandos::Agrega(ventas, QStringLiteral("mnuConfImpTickets"), QStringLiteral("Configurar impresiones de &tickets"),
+                     kAdministracion, [] {
+                         // An open window is closed before its series changes.
+                         if (frmConfTicket().IsLoaded()) frmConfTicket().Close();
+                         frmConfTicket().SerieT = frmFijaSerie().Devuelve_Serie();
+                         frmConfTicket().Show();
+                     });
     comandos::Pendiente(ventas, QStringLiteral("mnuConfImpRecs"), QStringLiteral("Configurar impresiones de re&cibos"),
                         kAdministracion);
     QMenu* compras = MenuConfSubmenu(conf, QStringLiteral("mnuGuiConfAlbCom"),

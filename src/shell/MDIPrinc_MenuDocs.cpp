@@ -1,6 +1,8 @@
 #include "shell/MDIPrinc_Menus.h"
 
 #include "common/frmCor.h"
+#include "pos/frmConfTicket.h"
+#include "settings/frmSeries.h"
 #include "shell/Comandos.h"
 #include "shell/mdDiseno.h"
 #include "shell/mdDiseno_Contratos.h"
@@ -110,8 +112,8 @@ void Compras(QMenuBar* bar) {
 void Caja(QMenuBar* bar) {
     QMenu* m = bar->addMenu(QStringLiteral("C&aja y bancos"));
     m->setObjectName(QStringLiteral("mnuCajaBan"));
-    // frmConfTicket.Abre_Cajon with frmSeries.Serie_Defecto.
-    QAction* cajon = comandos::Pendiente(m, QStringLiteral("mnuAbrCajon"), QStringLiteral("&Abrir cajón"), 3);
+    QAction* cajon = comandos::Agrega(m, QStringLiteral("mnuAbrCajon"), QStringLiteral("&Abrir cajón"), 3,
+                                      [] { frmConfTicket().Abre_Cajon(frmSeries().Serie_Defecto()); });
     cajon->setShortcut(QKeySequence(Qt::Key_F2));
     // frmCierre2.Entrar.
     comandos::Pendiente(m, QStringLiteral("mnuCierre"), QStringLiteral("&Cierre caja"), 4);

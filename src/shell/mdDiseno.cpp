@@ -12,6 +12,7 @@
 #include "parties/frmLocProveedores.h"
 #include "parties/frmProvs.h"
 #include "platform/files/Paths.h"
+#include "pos/frmConfTicket.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "settings/ConfiguraImpuestos.h"
@@ -111,7 +112,7 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
     submenu({42}, 8);           // "Gestión de flotas": fleet maintenance is administration
 
     // Cash drawer (3) and cash and banks (4).
-    espera({14, 53}, 3);        // frmConfTicket.Abre_Cajon(frmSeries.Serie_Defecto)
+    for (int c : {14, 53}) cmd(c, 3, [] { frmConfTicket().Abre_Cajon(frmSeries().Serie_Defecto()); });
     espera({15, 54}, 4);        // frmCierre2.Entrar
     espera({55, 56, 58}, 4);    // frmMovimientos, frmLocMovs, frmFPago
     cmd(57, 4, [] { frmCor().Entrar(QStringLiteral("Bancos"), QStringLiteral("Gestión de Bancos")); });

@@ -541,6 +541,9 @@ TEST_F(DocumentSaveTest, FinishingChecksInOrder) {
 }
 
 TEST_F(DocumentSaveTest, TicketGoesToTheSaleFinishingWindow) {
+    // The ticket printer and drawer of a new configuration are on LPT1: a
+    // device of the test's own, missing, so nothing leaves the test.
+    ASSERT_TRUE(files::WriteText(PathOf("Puertos.ini"), "LPT1," + PathOf("lpt1") + "\r\n"));
     W().Abre_Tipo("Ticket");
     Put("cmbClientes", "Contado");
     Put("txtTotal", "12.50");
@@ -553,7 +556,7 @@ TEST_F(DocumentSaveTest, TicketGoesToTheSaleFinishingWindow) {
     QString shown;
     Dialogs::QueueModal([&shown](ui::Form& f) {
         shown = f.Ctl<QLabel>("lblTotal")->text();
-        f.Ctl<QPushButton>("cmdAceptar")->click();
+        f.Ctl<QPushButton>("cmdOk")->click();
     });
     W().Finalizar();
     EXPECT_EQ(shown, "12.50");

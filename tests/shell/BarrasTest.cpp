@@ -45,21 +45,22 @@ namespace {
 
 class Barras : public Arranque {
 protected:
+    // Stand-ins for the system calculator and editor on a PATH of the
+    // test's own, so the codes that start them find one on any machine.
     void SetUp() override {
         Arranque::SetUp();
-        // The desktop's calculator and editor: stand-ins on a PATH of the test's own.
-        const QString bin = PathOf("bin");
-        QDir().mkpath(bin);
-        for (const char* programa : {"xcalc", "xedit"}) {
-            QFile f(bin + "/" + programa);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("#!/bin/sh\n");
-            f.close();
-            f.setPermissions(f.permissions() | QFile::ExeOwner);
-        }
         path_ = qgetenv("PATH");
-        qputenv("PATH", bin.toLocal8Bit() + ":" + path_);
+        QDir().mkpath(PathOf("bin"));
+        for (const char* programa : {"xcalc", "xedit"}) {
+            QFile f(PathOf(QString("bin/") + programa));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\nexit 0\n");
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", PathOf("bin").toLocal8Bit() + ":" + path_);
     }
+    QByteArray path_;
     void TearDown() override {
         qputenv("PATH", path_);
         Cierra();
@@ -426,7 +427,7 @@ TEST_F(Barras, DocumentMenusOfferEveryKindAndWaitForTheirWindows) {
                            "L&ocalización de albaranes de compras", "-", "Facturas de Co&mpra",
                            "&Localización de facturas de compra", "Agrupar en &Facturas de compra~"}));
     EXPECT_EQ(items("mnuCajaBan"),
-              QStringList({"&Abrir cajón~", "&Cierre caja~", "-", "&Movimientos~", "&Localización de movimientos~", "-",
+              QStringList({"&Abrir cajón", "&Cierre caja~", "-", "&Movimientos~", "&Localización de movimientos~", "-",
                            "&Gestión de bancos", "&Saldos actuales~", "Gestión de &formas de pago~"}));
     struct Tecla { const char* item; const char* tecla; };
     for (const Tecla& t : {Tecla{"mnuReps", "F6"}, Tecla{"mnuPresups", "F11"}, Tecla{"mnuAlbs", "F12"},

@@ -19,6 +19,7 @@ void TestEnv::SetUp() {
     db::Err::Clear();
     // Nothing leaves the test: printouts are recorded, programs and files
     // are not opened, outputs land in the test folder.
+    print::UseTestPrinters({});
     print::UseRecorder();
     print::SetPdfFolder(dir_.path());
     sheet::SetFolder(dir_.path());

@@ -32,7 +32,7 @@ QString PortNameOf(const QString& configured) {
 }
 
 bool IsPortName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^(COM[1-9]|LPT[1-3])$"));
+    static const QRegularExpression re(QStringLiteral("^(COM[1-9]|LPT[1-3]|ESDPRT00[1-3])$"));
     return re.match(Normalized(name)).hasMatch();
 }
 
@@ -48,8 +48,17 @@ QString PortDevice(const QString& portName) {
         }
     }
     const int n = key.right(1).toInt();
-    return key.startsWith(QLatin1String("COM")) ? QStringLiteral("/dev/ttyS%1").arg(n - 1)
-                                                : QStringLiteral("/dev/lp%1").arg(n - 1);
+    if (key.startsWith(QLatin1String("COM"))) return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+    if (key.startsWith(QLatin1String("ESDPRT"))) return QStringLiteral("/dev/usb/lp%1").arg(n - 1);
+    return QStringLiteral("/dev/lp%1").arg(n - 1);
+}
+
+bool NamesDevice(const QString& target) {
+    const QString t = target.trimmed();
+    QString last = t;
+    const qsizetype cut = std::max(t.lastIndexOf(u'/'), t.lastIndexOf(u'\\'));
+    if (cut >= 0) last = t.mid(cut + 1);
+    return IsPortName(last);
 }
 
 QString Resolve(const QString& target) {
@@ -74,8 +83,10 @@ bool Port::Open(const QString& target) {
     }
     const QByteArray native = QFile::encodeName(path_);
     // Non-blocking, so that a serial line without carrier cannot hang the open
-    // and a device that stops taking bytes cannot hang a write.
-    fd_ = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
+    // and a device that stops taking bytes cannot hang a write. A device is
+    // only opened, never created or truncated; a file is written afresh.
+    const int how = NamesDevice(target) ? O_WRONLY | O_APPEND : O_WRONLY | O_CREAT | O_TRUNC;
+    fd_ = ::open(native.constData(), how | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         error_ = QStringLiteral("No se puede abrir %1 (%2): %3")
                      .arg(target.trimmed(), path_, SystemError(errno));

@@ -2,15 +2,18 @@
 // Raw output to a ticket printer, cash drawer or customer display: bytes
 // written unchanged to a device or a file.
 //
-// A port name (COM1 to COM9, LPT1 to LPT3, PRN; any case, a trailing ":"
-// allowed) stands for a device of this system: by default COMn is
-// /dev/ttyS<n-1> and LPTn /dev/lp<n-1>; the file "Puertos.ini" of the
+// A port name (COM1 to COM9, LPT1 to LPT3, PRN, the Epson ports ESDPRT001 to
+// ESDPRT003; any case, a trailing ":" allowed) stands for a device of this
+// system: by default COMn is /dev/ttyS<n-1>, LPTn /dev/lp<n-1> and ESDPRT00n
+// /dev/usb/lp<n-1>; the file "Puertos.ini" of the
 // program folder may name others, one pair of items per line:
 //     COM3,/dev/ttyUSB0
 //     LPT1,/dev/usb/lp0
 // A path whose last component is a port name ("<data folder>/COM1") is that
-// port as well, as the system has always treated such names. Any other text
-// is a file, written from its start.
+// port as well, as the system has always treated such names. A device is
+// opened for writing only: it is never created (a missing device is an
+// error) nor truncated, and bytes go after what it holds. Any other text is
+// a file, created or replaced and written from its start.
 //
 // Serial line settings (speed, parity) are those the system gives the
 // device (stty).
@@ -22,8 +25,10 @@ namespace port {
 
 // "LPT1 (Paralelo 1)" -> "LPT1": the text before the first blank.
 QString PortNameOf(const QString& configured);
-// True for COM1..COM9, LPT1..LPT3 and PRN (any case, optional ":").
+// True for COM1..COM9, LPT1..LPT3, PRN and ESDPRT001..003 (any case, optional ":").
 bool IsPortName(const QString& name);
+// True when the target is a port name, or a path ending in one.
+bool NamesDevice(const QString& target);
 // The device of a port name (after the settings file); "" for other names.
 QString PortDevice(const QString& portName);
 // Where bytes for `target` go: the device of a port name (also as the last

@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <algorithm>
+#include <map>
 
 #include "platform/print/Backends.h"
 
@@ -40,6 +42,35 @@ QStringList SplitLines(const QString& text) {
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(u'\r', u'\n');
     return t.split(u'\n');
+}
+
+// Printers standing in for the system's (tests), with what each received.
+struct TestPrinters {
+    QStringList names;
+    std::map<QString, std::unique_ptr<Recorder>> recorders;
+    QHash<QString, QList<QByteArray>> raw;
+};
+TestPrinters& Fakes() {
+    static TestPrinters fakes;
+    return fakes;
+}
+
+// Draws into a recorder owned elsewhere.
+class RecorderProxy : public Backend {
+public:
+    explicit RecorderProxy(Recorder& r) : r_(r) {}
+    QString DeviceName() const override { return r_.DeviceName(); }
+    bool Begin(int orientation) override { return r_.Begin(orientation); }
+    void NewPage(int orientation) override { r_.NewPage(orientation); }
+    void Draw(const Drawn& d, const QImage& picture) override { r_.Draw(d, picture); }
+    bool End() override { return r_.End(); }
+    void Abort() override { r_.Abort(); }
+private:
+    Recorder& r_;
+};
+
+QStringList SystemPrinterNames() {
+    return Fakes().names.isEmpty() ? QPrinterInfo::availablePrinterNames() : Fakes().names;
 }
 
 // With no screen (tests, scripted runs) nothing may reach a real printer.
@@ -150,6 +181,15 @@ void PrinterObject::SetBackend(std::unique_ptr<Backend> backend) {
     beginFailed_ = false;
     ResetState();
     orientation_ = vbPRORPortrait;
+}
+
+std::unique_ptr<Backend> PrinterObject::TakeBackend() {
+    if (open_) EndDoc();
+    std::unique_ptr<Backend> taken = std::move(backend_);
+    document_ = 0;
+    beginFailed_ = false;
+    ResetState();
+    return taken;
 }
 
 Backend& PrinterObject::GetBackend() {
@@ -419,18 +459,22 @@ PrinterObject& Printer() {
 }
 
 QStringList InstalledPrinters() {
-    QStringList names = QPrinterInfo::availablePrinterNames();
+    QStringList names = SystemPrinterNames();
     names.append(kPdfPrinterName);
     return names;
 }
 
-QString DefaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+QString DefaultPrinterName() {
+    return Fakes().names.isEmpty() ? QPrinterInfo::defaultPrinterName() : Fakes().names.first();
+}
 
 bool SelectPrinter(const QString& deviceName) {
     if (deviceName == kPdfPrinterName) {
         Printer().SetBackend(MakePdfWriter(QString(), true, kPdfPrinterName));
-    } else if (!QPrinterInfo::availablePrinterNames().contains(deviceName)) {
+    } else if (!SystemPrinterNames().contains(deviceName)) {
         return false;
+    } else if (Fakes().names.contains(deviceName)) {
+        Printer().SetBackend(std::make_unique<RecorderProxy>(TestPrinter(deviceName)));
     } else if (Headless()) {
         // No screen: record what would have gone to that printer.
         Printer().SetBackend(std::make_unique<Recorder>(deviceName));
@@ -444,6 +488,75 @@ bool SelectPrinter(const QString& deviceName) {
 void SelectDefaultPrinter() {
     const QString def = DefaultPrinterName();
     if (def.isEmpty() || !SelectPrinter(def)) SelectPrinter(kPdfPrinterName);
+}
+
+PrinterSwitch::PrinterSwitch(const QString& deviceName) {
+    if (deviceName.isEmpty() || !InstalledPrinters().contains(deviceName)) return;
+    if (Printer().DeviceName() == deviceName) return;
+    orientation_ = Printer().Orientation();
+    previous_ = Printer().TakeBackend();
+    switched_ = SelectPrinter(deviceName);
+    if (!switched_) {
+        Printer().SetBackend(std::move(previous_));
+        Printer().SetOrientation(orientation_);
+    }
+}
+
+PrinterSwitch::~PrinterSwitch() {
+    if (!switched_) return;
+    if (Printer().InDocument()) Printer().KillDoc();
+    Printer().SetBackend(std::move(previous_));
+    Printer().SetOrientation(orientation_);
+}
+
+bool SendRaw(const QString& deviceName, const QByteArray& bytes, QString* error) {
+    if (deviceName.isEmpty() || !SystemPrinterNames().contains(deviceName)) {
+        if (error) *error = QStringLiteral("La impresora \"%1\" no está instalada.").arg(deviceName);
+        return false;
+    }
+    if (Fakes().names.contains(deviceName) || Headless()) {
+        Fakes().raw[deviceName].append(bytes);
+        if (error) error->clear();
+        return true;
+    }
+    return SpoolRaw(deviceName, bytes, error);
+}
+
+bool SpoolRaw(const QString& deviceName, const QByteArray& bytes, QString* error) {
+    QProcess lp;
+    lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), deviceName, QStringLiteral("-o"), QStringLiteral("raw")});
+    QString why;
+    if (!lp.waitForStarted(10000)) {
+        why = QStringLiteral("No se puede enviar el trabajo a la impresora \"%1\": falta el programa lp.").arg(deviceName);
+    } else {
+        lp.write(bytes);
+        lp.closeWriteChannel();
+        if (!lp.waitForFinished(30000)) {
+            lp.kill();
+            lp.waitForFinished(1000);
+            why = QStringLiteral("La impresora \"%1\" no ha aceptado el trabajo a tiempo.").arg(deviceName);
+        } else if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+            why = QStringLiteral("La impresora \"%1\" ha rechazado el trabajo: %2")
+                      .arg(deviceName, QString::fromLocal8Bit(lp.readAllStandardError()).trimmed());
+        }
+    }
+    if (error) *error = why;
+    return why.isEmpty();
+}
+
+QList<QByteArray> RawJobs(const QString& deviceName) { return Fakes().raw.value(deviceName); }
+
+void UseTestPrinters(const QStringList& names) {
+    Printer().SetBackend(nullptr);
+    Fakes().names = names;
+    Fakes().recorders.clear();
+    Fakes().raw.clear();
+}
+
+Recorder& TestPrinter(const QString& deviceName) {
+    auto& slot = Fakes().recorders[deviceName];
+    if (!slot) slot = std::make_unique<Recorder>(deviceName);
+    return *slot;
 }
 
 Recorder& UseRecorder() {

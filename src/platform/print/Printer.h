@@ -125,6 +125,9 @@ public:
     // Installs a back end; an open document on the previous one is ended.
     // Font, colours, scale and position go back to their defaults.
     void SetBackend(std::unique_ptr<Backend> backend);
+    // Takes the back end out (an open document on it is ended); the next
+    // drawing starts on the default printer unless another is installed.
+    std::unique_ptr<Backend> TakeBackend();
     Backend& GetBackend();
     QString DeviceName();
 
@@ -249,7 +252,40 @@ QString DefaultPrinterName();    // "" when the system has none
 bool SelectPrinter(const QString& deviceName);
 void SelectDefaultPrinter();
 
+// Makes the installed printer of that exact name current for one job, and
+// the printer that was current before current again when it goes out of
+// scope, whatever happened meanwhile (a document left open is dropped).
+// With no such printer the current printer stays and nothing is restored.
+class PrinterSwitch {
+public:
+    explicit PrinterSwitch(const QString& deviceName);
+    ~PrinterSwitch();
+    PrinterSwitch(const PrinterSwitch&) = delete;
+    PrinterSwitch& operator=(const PrinterSwitch&) = delete;
+    bool Switched() const { return switched_; }
+private:
+    std::unique_ptr<Backend> previous_;
+    int orientation_ = vbPRORPortrait;
+    bool switched_ = false;
+};
+
+// Sends bytes to an installed printer as a raw job: the spooler hands them
+// to the device unchanged (control sequences of ticket printers, the cash
+// drawer hanging on one). Nothing is drawn. False, with the reason in
+// `error`, when the printer is not installed or the job was refused. With no
+// screen (tests) the job is kept in RawJobs instead of reaching a printer.
+bool SendRaw(const QString& deviceName, const QByteArray& bytes, QString* error = nullptr);
+// The spooler call behind SendRaw: "lp -d <printer> -o raw" fed the bytes.
+bool SpoolRaw(const QString& deviceName, const QByteArray& bytes, QString* error = nullptr);
+// Raw jobs kept for a printer since the last UseTestPrinters.
+QList<QByteArray> RawJobs(const QString& deviceName);
+
 // Test and output hooks.
+// Printers this process sees as installed, in place of the system's, the
+// first being the default (an empty list gives the system's back). Each
+// draws into a recorder of its own that lives across selections.
+void UseTestPrinters(const QStringList& names);
+Recorder& TestPrinter(const QString& deviceName);
 // Installs a fresh recorder; the reference holds until another back end is installed.
 Recorder& UseRecorder();
 void UsePdf(const QString& path, bool openWhenDone = false); // every document to this file

@@ -63,3 +63,26 @@ TEST_F(PortTest, FailuresAreReported) {
     EXPECT_FALSE(port::Send(fifo, "hola", &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST_F(PortTest, ADeviceIsOpenedNeverCreatedNorTruncated) {
+    const QString device = PathOf("lp_ticket");
+    ASSERT_TRUE(files::WriteText(PathOf("Puertos.ini"), "LPT2," + device + "\r\nESDPRT001," + device + "\r\n"));
+    EXPECT_TRUE(port::NamesDevice("LPT2"));
+    EXPECT_TRUE(port::NamesDevice("/datos/ESDPRT001"));
+    EXPECT_FALSE(port::NamesDevice("/datos/ticket.txt"));
+
+    // A device that is not there is an error; no file takes its place.
+    QString error;
+    EXPECT_FALSE(port::Send("LPT2", "x", &error));
+    EXPECT_TRUE(error.contains("No se puede abrir")) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(device));
+
+    // A device keeps what it already took: each sending goes after it.
+    QFile f(device);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(port::Send("LPT2", "abc", &error)) << error.toStdString();
+    ASSERT_TRUE(port::Send("esdprt001", "de", &error)) << error.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "abcde");
+}

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -293,4 +294,54 @@ TEST_F(PrinterTest, KilledPdfLeavesNoFile) {
     p.Print("borrador");
     p.KillDoc();
     EXPECT_FALSE(QFile::exists(PathOf("k.pdf")));
+}
+
+TEST_F(PrinterTest, RawJobsReachThePrinterUnchanged) {
+    // Test printers keep their raw jobs; nothing is drawn on them.
+    print::UseTestPrinters({"Ticketera"});
+    const QByteArray bytes("\x1Bp\x00\x19\xFA\r\n", 7);
+    QString error;
+    ASSERT_TRUE(print::SendRaw("Ticketera", bytes, &error)) << error.toStdString();
+    EXPECT_EQ(print::RawJobs("Ticketera"), QList<QByteArray>{bytes});
+    EXPECT_TRUE(print::TestPrinter("Ticketera").Items().empty());
+    EXPECT_FALSE(print::SendRaw("No instalada", bytes, &error));
+    EXPECT_TRUE(error.contains("no está instalada")) << error.toStdString();
+
+    // The spooler gets the bytes on its input with the raw option; a stand-in
+    // on a PATH of the test's own records what it was given.
+    const QByteArray path = qgetenv("PATH");
+    QDir().mkpath(PathOf("bin"));
+    QFile lp(PathOf("bin/lp"));
+    ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
+    lp.write(QString("#!/bin/sh\necho \"$@\" > '%1'\ncat > '%2'\n").arg(PathOf("args"), PathOf("job")).toUtf8());
+    lp.close();
+    lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", PathOf("bin").toLocal8Bit() + ":" + path);
+    const bool spooled = print::SpoolRaw("Ticketera", bytes, &error);
+    qputenv("PATH", path);
+    ASSERT_TRUE(spooled) << error.toStdString();
+    QFile args(PathOf("args")), job(PathOf("job"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    EXPECT_EQ(args.readAll(), "-d Ticketera -o raw\n");
+    EXPECT_EQ(job.readAll(), bytes);
+}
+
+TEST_F(PrinterTest, APrinterSwitchAlwaysGivesThePreviousPrinterBack) {
+    print::UseTestPrinters({"Oficina", "Ticketera"});
+    ASSERT_TRUE(print::SelectPrinter("Oficina"));
+    {
+        print::PrinterSwitch s("Ticketera");
+        EXPECT_TRUE(s.Switched());
+        EXPECT_EQ(p.DeviceName(), "Ticketera");
+        p.Print("a medias");   // the job fails before its end
+    }
+    EXPECT_EQ(p.DeviceName(), "Oficina");
+    EXPECT_EQ(print::TestPrinter("Ticketera").AbortedDocuments(), 1);
+    {
+        print::PrinterSwitch s("No instalada");
+        EXPECT_FALSE(s.Switched());
+        EXPECT_EQ(p.DeviceName(), "Oficina");
+    }
+    EXPECT_EQ(p.DeviceName(), "Oficina");
 }

@@ -1,0 +1,90 @@
+// Ticket printing from the editor: the document on screen handed to the
+// ticket printouts.
+
+#include "documents/frmUniversal.h"
+
+#include "platform/ui/Grid.h"
+#include "pos/TicketGrafico.h"
+#include "pos/TicketTexto.h"
+#include "pos/frmConfTicket.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QThread>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+ticket::Documento FrmUniversal::Documento_Ticket() const {
+    ticket::Documento d;
+    d.Serie = Serie();
+    d.Nombre_Form = Nombre_Form;
+    if (txtNumero) d.Numero = txtNumero->text();
+    if (txtFecha) d.Fecha = txtFecha->text();
+    if (txtTotal) d.Total = txtTotal->text();
+    if (cmbClientes_) d.Cliente = cmbClientes_->currentText();
+    // Rows 0 to the last but one: the last is the empty entry row.
+    for (int r = 0; Grid_ && r <= Grid_->Rows() - 2; ++r) {
+        d.Lineas.append({Grid_->TextMatrix(r, 1), Grid_->TextMatrix(r, 2), Grid_->TextMatrix(r, 3),
+                         Grid_->TextMatrix(r, 4), Grid_->TextMatrix(r, 5), Grid_->TextMatrix(r, 6),
+                         Grid_->TextMatrix(r, 7), Grid_->TextMatrix(r, 8)});
+    }
+    return d;
+}
+
+void FrmUniversal::Orden_Imprimir() {
+    boImpreso = true;
+    if (Nombre_Form == QLatin1String("Ticket")) {
+        Imprimir_Ticket(0);
+        boImpreso = true;
+    }
+}
+
+void FrmUniversal::Imprimir_Ticket(double Entregado) {
+    // The wait before the cut lets events run: a second print meanwhile waits
+    // for this one to end.
+    if (boImprimiendo_Ticket) return;
+    boImprimiendo_Ticket = true;
+    const QString serie = Serie();
+    FrmConfTicket& conf = frmConfTicket();
+    const QString impresora = conf.Devuelve_Impresora(serie);
+    const bool esFactura = Nombre_Form == QLatin1String("Fact");
+    conf.SerieT = serie;
+    if (conf.Es_Impresion_Grafica(serie))
+        Imprimir_Ticket_Grafico(Entregado, impresora, esFactura, true);
+    else
+        Imprimir_Ticket_No_Grafico(Entregado, esFactura, true);
+    const qint64 fin = QDateTime::currentSecsSinceEpoch();
+    while (Segundos_Corte >= 0 && QDateTime::currentSecsSinceEpoch() - fin <= Segundos_Corte) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    conf.Corta_Papel(serie);
+    boImprimiendo_Ticket = false;
+}
+
+void FrmUniversal::Imprimir_Ticket_Grafico(double Entregado, const QString& Impresora, bool EsFactura,
+                                           bool Imprime_Totales) {
+    ticket::Imprime_Grafico(Documento_Ticket(), Entregado, Impresora, EsFactura, Imprime_Totales);
+}
+
+void FrmUniversal::Imprime_Datos_Clientes_Grafico(const QString& Cliente, int Caracteres, const QString& NFormSub) {
+    ticket::Datos_Cliente_Grafico(Cliente, Caracteres, NFormSub);
+}
+
+void FrmUniversal::Imprimir_Ticket_No_Grafico(double Entregado, bool EsFactura, bool Imprime_Totales) {
+    ticket::Imprime(Documento_Ticket(), Entregado, EsFactura, Imprime_Totales);
+}
+
+QString FrmUniversal::Devuelve_Datos_Cliente_Para_Imprimir(const QString& Cliente, int Caracteres,
+                                                          const QString& NFormSub) {
+    return ticket::Datos_Cliente(Cliente, Caracteres, NFormSub).value_or(QString());
+}
+
+void FrmUniversal::Imprime_LPT1(const QString& Cadena, const QString& Puerto, const QString& Serie) {
+    ticket::Imprime_LPT1(Cadena, Puerto, Serie);
+}
+
+void FrmUniversal::Imprime_Printer_Windows(const QString& Cadena, const QString& Impresora, const QString& Serie) {
+    ticket::Imprime_Printer_Windows(Cadena, Impresora, Serie);
+}

@@ -1,0 +1,377 @@
+// Finishing a sale at the counter ("Finalización de Venta"), the ticket
+// logo window and the graphic ticket.
+#include "support/TestEnv.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Sesion.h"
+#include "common/Basico_Texto.h"
+#include "common/frmFoto.h"
+#include "data/BaseAno.h"
+#include "data/Instalacion.h"
+#include "data/YearlyFiles.h"
+#include "documents/Banderas_Documento.h"
+#include "documents/frmUniversal.h"
+#include "platform/db/Database.h"
+#include "platform/files/TextFile.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "pos/TicketGrafico.h"
+#include "pos/frmConfTicket.h"
+#include "pos/frmLogoTicket.h"
+#include "settings/MonedaActiva.h"
+#include "shell/MDIPrinc.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QApplication>
+#include <QKeyEvent>
+
+using ui::Dialogs;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// A key pressed and released on a control, as the user does.
+void Tecla(QWidget* w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+}
+// Text typed into a box, one key at a time.
+void Teclea(QLineEdit* w, const QString& text) {
+    w->setFocus();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// Head and trailer of a configuration: a printer on LPT1, a drawer on COM2
+// with the generic sequence, a paper cut, no blank lines.
+QStringList Conf(const QString& t1 = "2", const QString& t2 = "LPT1 (Paralelo 1)") {
+    return {"Taller Pérez", "1", "C/ Mayor 1", "N. Ticket: ", "Fecha: ", "Descripción", "Cantidad", "Importe",
+            "TOTAL TICKET: ", "Entregado:", "Devolución:", "1", "1", "Le atendió: ^GRACIAS", t1, t2, "30", "",
+            "chr(27) + chr(105); (Epson 3)", "chr(27) + chr(112) + chr(0); (generica)", "", "COM2 (Serie 2)", "0",
+            "0"};
+}
+
+}  // namespace
+
+class SaleTest : public TestEnv {
+protected:
+    void SetUp() override {
+        TestEnv::SetUp();
+        ASSERT_TRUE(Instalacion::Prepara_Ventas());
+        ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Euros", "Dolares", " 2 ", " 1 ", "2", "2", "2", "2", "E", "$"}));
+        MDIPrinc().Actualiza_Mod();
+        Basico::Usuario_Actual = "Ana";
+        Basico::Perfil_Actual.clear();
+        Basico::Moneda_Activa = "1";
+        year_ = QDate::currentDate().year();
+        Basico::Crea_Base_Ano(year_);
+        ASSERT_TRUE(files::WriteText(PathOf("Puertos.ini"),
+                                     "LPT1," + PathOf("lpt1") + "\r\nCOM2," + PathOf("com2") + "\r\n"));
+        for (const char* d : {"lpt1", "com2"}) ASSERT_TRUE(files::WriteText(PathOf(d), ""));
+        Write("ConfImpTicket.ini", Conf());
+        FrmUniversal::Segundos_Corte = -1;   // no wait for the paper cut unless a test asks
+    }
+    void TearDown() override {
+        FrmUniversal::Segundos_Corte = 3;
+        frmTicket().Close();
+        frmLogoTicket().Close();
+        frmFoto().Close();
+        frmUniversal().Close();
+        frmUniversal().Nombre_Form.clear();
+        TestEnv::TearDown();
+    }
+    void Write(const QString& name, const QStringList& lines) { ASSERT_TRUE(files::WriteLines(PathOf(name), lines)); }
+    QStringList Lines(const QString& name) {
+        QStringList l;
+        files::ReadLines(PathOf(name), l);
+        return l;
+    }
+    QByteArray Device(const char* name) {
+        QFile f(PathOf(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    int Tickets() {
+        db::Database base = db::Database::Open(PathOf(yearly::FileName(year_)));
+        const int n = base.Scalar("SELECT COUNT(*) FROM GralTicket").toInt();
+        base.Close();
+        return n;
+    }
+    // A new ticket in the editor with one line of 2 x 10.00 and 12.50 shown as total.
+    void NuevoTicket() {
+        ASSERT_TRUE(frmUniversal().Abre_Tipo("Ticket"));
+        ui::Grid* g = frmUniversal().Grid();
+        g->SetRows(2);
+        const QStringList celdas{"1", "F100", "Filtro", "2", "10.00", "", "20.00", "", "21"};
+        for (int c = 0; c < celdas.size(); ++c) g->SetTextMatrix(0, c, celdas.at(c));
+        frmUniversal().Ctl<QComboBox>("cmbClientes")->setEditText("Contado");
+        frmUniversal().Ctl<QLineEdit>("txtTotal")->setText("20.00");
+    }
+    int year_ = 0;
+};
+
+TEST_F(SaleTest, FinishingASaleOpensTheDrawerPrintsCutsAndStores) {
+    NuevoTicket();
+    QString cambioIgual, cambioCorto, cambio;
+    bool marcado = false;
+    Dialogs::QueueModal([&](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Finalización de Venta");
+        EXPECT_EQ(f.Ctl<QLabel>("lblTotal")->text(), "20.00");
+        EXPECT_EQ(f.Ctl<QLineEdit>("txtEntregado")->text(), "");
+        EXPECT_EQ(f.Ctl<QLabel>("lblCambio")->text(), "");
+        marcado = f.Ctl<QCheckBox>("chImprimir")->isChecked();
+        auto* entregado = f.Ctl<QLineEdit>("txtEntregado");
+        Teclea(entregado, "20");
+        cambioIgual = f.Ctl<QLabel>("lblCambio")->text();
+        entregado->setText("15");
+        cambioCorto = f.Ctl<QLabel>("lblCambio")->text();
+        entregado->setText("50,5");   // a decimal comma
+        cambio = f.Ctl<QLabel>("lblCambio")->text();
+        Tecla(entregado, Qt::Key_F6);
+    });
+    frmUniversal().Finalizar();
+    EXPECT_TRUE(marcado);
+    EXPECT_EQ(cambioIgual, "0.00");
+    EXPECT_EQ(cambioCorto, "");
+    EXPECT_EQ(cambio, "30.50");
+    EXPECT_TRUE(frmTicket().boGrabado);
+    EXPECT_EQ(Tickets(), 1);
+    EXPECT_EQ(frmUniversal().Ctl<QComboBox>("cmbClientes")->currentText(), "");   // a new ticket follows
+    // Drawer first, then the cut on the drawer port; the ticket on LPT1
+    // carries what was handed over and the change of the window.
+    EXPECT_EQ(Device("com2"), QByteArray("\x1bp\x00\r\n\x1bi\r\n", 9));
+    const QByteArray ticket = Device("lpt1");
+    EXPECT_TRUE(ticket.contains("   Entregado:               50.50\r\n")) << ticket.toStdString();
+    EXPECT_TRUE(ticket.contains("   Devoluci\xF3n:              30.50\r\n")) << ticket.toStdString();
+    EXPECT_TRUE(ticket.contains("   Filtro               2   20.00\r\n"));
+}
+
+TEST_F(SaleTest, EscapeAndTheClearedPrintBox) {
+    NuevoTicket();
+    Dialogs::QueueModal([](ui::Form& f) {
+        Teclea(f.Ctl<QLineEdit>("txtEntregado"), "30");
+        Tecla(f.Ctl<QLineEdit>("txtEntregado"), Qt::Key_Escape);
+    });
+    frmUniversal().Finalizar();
+    EXPECT_EQ(Tickets(), 0);
+    EXPECT_EQ(Device("com2"), QByteArray());
+    EXPECT_EQ(Device("lpt1"), QByteArray());
+    EXPECT_EQ(frmUniversal().Grid()->TextMatrix(0, 2), "Filtro");   // the sale stays as it was
+
+    // Print box cleared: the drawer opens, nothing printed or cut, stored;
+    // the choice holds for the next sale until the editor loads again.
+    Dialogs::QueueModal([](ui::Form& f) {
+        f.Ctl<QCheckBox>("chImprimir")->click();
+        Tecla(f.Ctl<QLineEdit>("txtEntregado"), Qt::Key_Return);
+    });
+    frmUniversal().Finalizar();
+    EXPECT_EQ(Tickets(), 1);
+    EXPECT_EQ(Device("com2"), QByteArray("\x1bp\x00\r\n", 5));
+    EXPECT_EQ(Device("lpt1"), QByteArray());
+    EXPECT_FALSE(frmTicket().boImprimir);
+    frmUniversal().Close();
+    ASSERT_TRUE(frmUniversal().Abre_Tipo("Ticket"));
+    EXPECT_TRUE(frmTicket().boImprimir);
+}
+
+TEST_F(SaleTest, ADrawerThatOpensWithTheWindowDoesNotOpenAgain) {
+    QStringList conf = Conf();
+    conf[22] = "1";   // T9
+    Write("ConfImpTicket.ini", conf);
+    NuevoTicket();
+    QByteArray alAbrir;
+    Dialogs::QueueModal([&](ui::Form&) { alAbrir = Device("com2"); });   // then closed, as Esc
+    frmUniversal().Finalizar();
+    EXPECT_EQ(alAbrir, QByteArray("\x1bp\x00\r\n", 5));
+    EXPECT_EQ(Tickets(), 0);
+    Dialogs::QueueModal([](ui::Form& f) {
+        f.Ctl<QCheckBox>("chImprimir")->setChecked(false);
+        f.Ctl<QPushButton>("cmdOk")->click();
+    });
+    frmUniversal().Finalizar();
+    EXPECT_EQ(Tickets(), 1);
+    EXPECT_EQ(Device("com2"), QByteArray("\x1bp\x00\r\n", 5).repeated(2));   // once per opening of the window
+}
+
+TEST_F(SaleTest, AStoreThatFailsKeepsTheSaleWindowOpen) {
+    NuevoTicket();
+    const QString anual = PathOf(yearly::FileName(year_));
+    bool abierta = false;
+    QString total;
+    Dialogs::QueueModal([&](ui::Form& f) {
+        f.Ctl<QCheckBox>("chImprimir")->setChecked(false);
+        // The year's database becomes unusable before the sale is accepted.
+        ASSERT_TRUE(QFile::rename(anual, anual + ".fuera"));
+        ASSERT_TRUE(QDir().mkdir(anual));
+        f.Ctl<QPushButton>("cmdOk")->click();
+        abierta = frmTicket().IsVisible();
+        total = f.Ctl<QLabel>("lblTotal")->text();
+        ASSERT_TRUE(QDir().rmdir(anual));
+        ASSERT_TRUE(QFile::rename(anual + ".fuera", anual));
+    });
+    frmUniversal().Finalizar();
+    EXPECT_TRUE(abierta);
+    EXPECT_EQ(total, "20.00");
+    EXPECT_FALSE(frmTicket().boGrabado);
+    EXPECT_EQ(Tickets(), 0);
+    EXPECT_EQ(frmUniversal().Grid()->TextMatrix(0, 2), "Filtro");
+}
+
+TEST_F(SaleTest, ThePrintCommandReprintsATicketAndCutsTheStatedSecondsLater) {
+    NuevoTicket();
+    FrmUniversal::Segundos_Corte = 3;
+    frmUniversal().boImpreso = false;
+    QElapsedTimer reloj;
+    reloj.start();
+    frmUniversal().Ctl<QPushButton>("Command26")->click();
+    const qint64 ms = reloj.elapsed();
+    EXPECT_TRUE(frmUniversal().boImpreso);
+    EXPECT_GE(ms, 3000);
+    EXPECT_LT(ms, 5500);
+    // A reprint: nothing handed over, so no handed-over lines; the cut.
+    const QByteArray ticket = Device("lpt1");
+    EXPECT_TRUE(ticket.contains("TOTAL TICKET:            20.00")) << ticket.toStdString();
+    EXPECT_FALSE(ticket.contains("Entregado"));
+    EXPECT_EQ(Device("com2"), QByteArray("\x1bi\r\n"));
+    EXPECT_EQ(Tickets(), 0);
+}
+
+TEST_F(SaleTest, TheLogoWindowStoresTheMeasuresInCentimetres) {
+    const QString carpeta = PathOf("logos");
+    QDir().mkpath(carpeta);
+    QImage(20, 10, QImage::Format_RGB32).save(carpeta + "/mi logo.jpg");
+    QImage(20, 10, QImage::Format_RGB32).save(carpeta + "/otro.jpg");
+    Write("LogoTicketB.ini", {carpeta + "/milogo.jpg", "0.5", "4", "2"});
+
+    QString elegido;
+    Dialogs::QueueModal([&](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Configuración del logotipo");
+        EXPECT_EQ(f.Ctl<QLineEdit>("txtIniX")->text(), "0.5");
+        EXPECT_EQ(f.Ctl<QLineEdit>("txtAlto")->text(), "2");
+        EXPECT_TRUE(f.Ctl<QLineEdit>("txtIniY")->isHidden());
+        f.Ctl<QPushButton>("cmdRuta")->click();   // the chooser answers below
+        elegido = f.Ctl<QLabel>("lblRuta")->text();
+        f.Ctl<QLineEdit>("txtIniX")->setText("1,5");
+        f.Ctl<QLineEdit>("txtAncho")->setText("4");
+        f.Ctl<QLineEdit>("txtAlto")->setText("");
+        Tecla(f.Ctl<QLineEdit>("txtAncho"), Qt::Key_F6);
+    });
+    QString seleccionado;
+    Dialogs::QueueModal([&](ui::Form& f) {
+        // The stored name differs by a blank: that entry is selected.
+        const auto items = f.Ctl<QListWidget>("File1")->selectedItems();
+        seleccionado = items.isEmpty() ? QString() : items.first()->text();
+        f.Ctl<QPushButton>("Command3")->click();
+    });
+    frmLogoTicket().Entrar("B", 1);
+    EXPECT_EQ(seleccionado, "mi logo.jpg");
+    EXPECT_EQ(elegido, carpeta + "/mi logo.jpg");
+    EXPECT_EQ(Lines("LogoTicketB.ini"), (QStringList{carpeta + "/mi logo.jpg", "1.5", "4", "0"}));
+    EXPECT_EQ(frmLogoTicket().Ruta_Logotipo("B"), carpeta + "/mi logo.jpg");
+    EXPECT_DOUBLE_EQ(frmLogoTicket().Inicio_Logotipo("B"), 1.5);
+    EXPECT_DOUBLE_EQ(frmLogoTicket().Ancho_Logotipo("B"), 4);
+    EXPECT_DOUBLE_EQ(frmLogoTicket().Alto_Logotipo("B"), 0);
+
+    // Esc after emptying the picture leaves the file as it was; no file: "" and 0.
+    Dialogs::QueueModal([](ui::Form& f) {
+        f.Ctl<QLabel>("lblRuta")->setText("");
+        Tecla(f.Ctl<QLineEdit>("txtAncho"), Qt::Key_Escape);
+    });
+    frmLogoTicket().Entrar("B", 1);
+    EXPECT_EQ(Lines("LogoTicketB.ini").value(0), carpeta + "/mi logo.jpg");
+    EXPECT_EQ(frmLogoTicket().Ruta_Logotipo(""), "");
+    EXPECT_EQ(frmLogoTicket().Alto_Logotipo(""), 0);
+}
+
+TEST_F(SaleTest, TheGraphicTicketDrawsTheLogoAndEachPartInItsFont) {
+    print::UseTestPrinters({"Oficina", "Ticketera"});
+    ASSERT_TRUE(print::SelectPrinter("Oficina"));
+    Write("ConfImpTicketB.ini", Conf("1", "Ticketera"));
+    QStringList fuentes{"1"};
+    for (int e = 1; e <= 13; ++e) fuentes << "0" << "0" << "Courier New" << (e == 1 ? "14" : "10") << "0";
+    Write("Fuentes_TicketB.ini", fuentes);
+    QImage(40, 20, QImage::Format_RGB32).save(PathOf("logo.png"));
+    Write("LogoTicketB.ini", {PathOf("logo.png"), "0.5", "4", "2.5"});
+
+    ticket::Documento d;
+    d.Serie = "B";
+    d.Numero = "15";
+    d.Fecha = "17/12/2026";
+    d.Nombre_Form = "Ticket";
+    d.Total = "23.60";
+    d.Lineas = {{"F100", "Filtro", "2", "10.00", "", "20.00", "", "21"},
+                {"B200", "Bujía", "1", "4.00", "10", "3.60", "SN-77", "21"}};
+    frmConfTicket().SerieT = "B";
+    ASSERT_TRUE(ticket::Imprime_Grafico(d, 0, "Ticketera", false, true));
+    EXPECT_EQ(print::Printer().DeviceName(), "Oficina");
+    EXPECT_EQ(print::Printer().ScaleMode(), print::vbTwips);
+    const print::Recorder& r = print::TestPrinter("Ticketera");
+    ASSERT_FALSE(r.Items().empty());
+
+    // The logo stretched at the top, the text below it.
+    const print::Drawn& logo = r.Items().front();
+    ASSERT_EQ(logo.kind, print::Drawn::Kind::Picture);
+    const double cm = 1440 / 2.54;
+    EXPECT_NEAR(logo.x1, 0.5 * cm, 1);
+    EXPECT_NEAR(logo.y1, 0, 1);
+    EXPECT_NEAR(logo.x2 - logo.x1, 4 * cm, 1);
+    EXPECT_NEAR(logo.y2 - logo.y1, 2.5 * cm, 1);
+    const print::Drawn* nombre = r.FindText("   Taller Pérez");
+    ASSERT_NE(nombre, nullptr);
+    EXPECT_GE(nombre->y1, 2.5 * cm);
+    EXPECT_EQ(nombre->font.Size, 14);
+
+    // Number caption bold, its value on the same line in the plain font.
+    const print::Drawn* resena = r.FindText("   N. Ticket: ");
+    const print::Drawn* numero = r.FindText("15");
+    ASSERT_TRUE(resena && numero);
+    EXPECT_TRUE(resena->font.Bold);
+    EXPECT_FALSE(numero->font.Bold);
+    EXPECT_DOUBLE_EQ(numero->y1, resena->y1);
+    EXPECT_GT(numero->x1, resena->x2 - 1);
+
+    // Amounts end at the margin plus the ticket width; the served-by line
+    // carries who is at work; the message keeps the margin.
+    const QStringList textos = r.Texts();
+    EXPECT_TRUE(textos.contains("   Nº: SN-77"));
+    const print::Drawn* total = nullptr;
+    for (const print::Drawn& x : r.Items())
+        if (x.kind == print::Drawn::Kind::Text && x.text.trimmed() == "23.60") total = &x;
+    ASSERT_NE(total, nullptr);
+    print::Printer().SetFont(total->font);
+    const double ancho = print::Printer().TextWidth("A") * 33;   // margin of 3 + 30 characters
+    EXPECT_NEAR(total->x2, ancho, print::Printer().TextWidth(" ") + 1);
+    EXPECT_TRUE(textos.contains("Ana"));
+    EXPECT_TRUE(textos.contains("   GRACIAS"));
+    EXPECT_EQ(r.EndedDocuments(), 1);
+}
+
+TEST_F(SaleTest, ATicketMarkedGraphicPrintsAsGraphics) {
+    print::UseTestPrinters({"Ticketera"});
+    Write("ConfImpTicket.ini", Conf("1", "Ticketera"));
+    QStringList fuentes{"1"};
+    for (int e = 1; e <= 13; ++e) fuentes << "0" << "0" << "Courier New" << "10" << "0";
+    Write("Fuentes_Ticket.ini", fuentes);
+    NuevoTicket();
+    frmUniversal().Imprimir_Ticket(0);
+    EXPECT_TRUE(print::TestPrinter("Ticketera").Texts().contains("   Taller Pérez"));
+    EXPECT_EQ(Device("lpt1"), QByteArray());
+    EXPECT_EQ(Device("com2"), QByteArray("\x1bi\r\n"));   // the cut through the drawer port
+}
