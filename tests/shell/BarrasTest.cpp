@@ -114,7 +114,6 @@ protected:
         Pulsa(w, QEvent::MouseButtonPress);
         Pulsa(w, QEvent::MouseButtonRelease);
     }
-    QByteArray path_;
 };
 
 // ---- Dispatcher ----
