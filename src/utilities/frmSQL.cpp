@@ -1,4 +1,5 @@
 #include "utilities/frmSQL.h"
+#include "utilities/ReservaTeclas.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -121,6 +122,7 @@ void FrmSQL::Build(QWidget* top) {
     QWidget::setTabOrder(txtNombre, txtSQL);
     QWidget::setTabOrder(txtSQL, ejecutar);
     QWidget::setTabOrder(ejecutar, salir);
+    reservateclas::Reserva(top, {Qt::Key_F6});
     SetCaption(QStringLiteral("Programación SQL"));
     SetSize(6000, 3000);
 }
