@@ -37,6 +37,8 @@ namespace {
 QString AsisFichero() { return files::Join(files::ProgramFolder(), QStringLiteral("Asistente.ini")); }
 
 const char* const kAsisSeparador = "--------------";
+// The used-vehicle record and locator are part of the program.
+constexpr bool kAsisCompraVenta = false;
 
 bool AsisEsCompra(const QString& tipo) {
     return tipo == QLatin1String("Peds") || tipo == QLatin1String("ACompra") || tipo == QLatin1String("Compras");
@@ -157,7 +159,11 @@ void FrmAsistente::Build(QWidget* top) {
     Frame4 = AsisMarco(top, "Frame4", QStringLiteral("Ficheros generales:"), 5640, 0, 3615, 3735);
     Frame3 = AsisMarco(top, "Frame3", QStringLiteral("Utilidades:"), 9360, 0, 1935, 2295);
     Frame5 = AsisMarco(top, "Frame5", QStringLiteral("Compra-Venta:"), 9360, 0, 1935, 2295);
-    Frame5->raise();
+    // "Compra-Venta:" lies in front of "Utilidades:" in the same place; while
+    // the used-vehicle windows are not part of the program the utilities
+    // show there instead.
+    if (kAsisCompraVenta) Frame5->raise();
+    else Frame5->hide();
 
     // The document and the party.
     QFont verdana(QStringLiteral("Verdana"));

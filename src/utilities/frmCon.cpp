@@ -206,7 +206,7 @@ void FrmCon::Build(QWidget* top) {
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto enlace = [&](const char* nombre, const QString& texto, int l) {
-        QLabel* e = etiqueta(nombre, l, 1800, 735, 255, 8.25, false);
+        QLabel* e = etiqueta(nombre, l, 1800, 900, 255, 8.25, false);
         QFont f = e->font();
         f.setUnderline(true);
         e->setFont(f);
@@ -217,8 +217,8 @@ void FrmCon::Build(QWidget* top) {
         e->setMouseTracking(true);
         return e;
     };
-    Label4 = enlace("Label4", QStringLiteral("Aceptar"), 3000);
-    Label3 = enlace("Label3", QStringLiteral("Siguiente"), 3960);
+    Label4 = enlace("Label4", QStringLiteral("Aceptar"), 2880);
+    Label3 = enlace("Label3", QStringLiteral("Siguiente"), 3840);
     ui::OnClick(Label4, [this] { Aceptar(); });
     ui::OnClick(Label3, [this] { Siguiente(); });
     ConPunteroMano(Label4);
@@ -231,14 +231,21 @@ void FrmCon::Build(QWidget* top) {
     cp.setColor(QPalette::Window, ui::VbColor(0xC0FFFF));
     cp.setColor(QPalette::WindowText, ui::VbColor(0xFF0000));
     Check1->setPalette(cp);
-    ui::Place(Check1, 240, 2040, 2415, 255);
+    QFont chica(QStringLiteral("MS Sans Serif"));
+    chica.setPointSizeF(8.25);
+    Check1->setFont(chica);
+    ui::Place(Check1, 240, 2040, 3600, 255);
     SetCaption(QStringLiteral("Consejos"));
     SetSize(4845, 2655);
 }
 
 void FrmCon::Load() {
     // A note without border or title bar.
-    if (QWidget* marco = Frame()) marco->setWindowFlag(Qt::FramelessWindowHint, true);
+    if (QWidget* marco = Frame()) {
+        marco->setWindowFlag(Qt::FramelessWindowHint, true);
+        marco->setMinimumSize(0, 0);
+        marco->resize(ui::twips(4845), ui::twips(2655));
+    }
     // Centred on the screen's middle, counted from the main window's work area.
     if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
         const QSize s = pantalla->size();

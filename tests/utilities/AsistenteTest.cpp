@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -131,7 +132,6 @@ TEST_F(Asistente, TheProfileDecidesTheDocumentsAndHidesWhatItForbids) {
     for (const char* n : {"Frame1", "Frame2", "Frame3", "Command8", "Command9", "Command6", "Command11", "Command12",
                           "Command13", "command15"})
         EXPECT_TRUE(Oculto(n)) << n;
-    EXPECT_FALSE(Oculto("Frame5"));
     EXPECT_FALSE(Oculto("Frame4"));
     EXPECT_TRUE(frmAsistente().cmbDocumento->count() == 0);
     // A click that reaches a forbidden button still does nothing.
@@ -227,6 +227,13 @@ TEST_F(Asistente, FileButtonsOpenTheirWindows) {
 
 class Arranque : public Asistente {
 protected:
+    // A picture of a window for looking at it, when a folder is named.
+    static void Foto(Form& f, const char* nombre) {
+        const QImage imagen = (f.Frame() ? f.Frame() : f.Widget())->grab().toImage();
+        EXPECT_FALSE(imagen.isNull());
+        if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS"))
+            imagen.save(QDir(qEnvironmentVariable("GARVENDO_SCREENSHOTS")).filePath(nombre));
+    }
     void Reinicia() {
         Dialogs::QueueAnswer(vbYes);
         MDIPrinc().Close();
@@ -254,6 +261,8 @@ TEST_F(Arranque, TheStartRunsTheProgramTheAssistantTheTipsAndTheScriptLast) {
     EXPECT_TRUE(frmCon().IsVisible());
     EXPECT_FALSE(frmCon().Ctl<QLabel>("Label1")->text().isEmpty());
     EXPECT_TRUE(QFile::exists(PathOf("consejos.txt")));
+    Foto(frmAsistente(), "asistente.png");
+    Foto(frmCon(), "consejos.png");
     // The script ran, said so last, and is gone.
     EXPECT_EQ(Valor("Ventas.mdb", "SELECT Valor FROM Prueba").toInt(), 3);
     EXPECT_FALSE(QFile::exists(PathOf("Auto.sql")));
