@@ -263,7 +263,8 @@ void FrmSQL::Auto_Actualiza() {
                     q.estado = QStringLiteral("deshecha: falló otra sentencia de la misma base de datos");
                 }
         }
-        QCoreApplication::processEvents();
+        // No yielding here: another window must not wait on the databases
+        // this script holds in its transactions.
     }
     for (auto it = bases.begin(); it != bases.end(); ++it) {
         Abierta& a = it.value();
