@@ -29,6 +29,10 @@
 #include "settings/frmPais.h"
 #include "settings/frmSeries.h"
 #include "shell/frmDiseno.h"
+#include "utilities/frmAsistente.h"
+#include "utilities/frmCon.h"
+#include "utilities/frmEjecuta.h"
+#include "utilities/frmSQL.h"
 #include <QElapsedTimer>
 
 #include <QApplication>
@@ -148,7 +152,8 @@ void FrmMDIPrinc::Load() {
     } else if (auto* moderna = Ctl<QWidget>(QStringLiteral("contMenus"))) {
         moderna->hide();
     }
-    // The program named in Ejecuta.ini starts here (frmEjecuta.Ejecuta).
+    // The program named in Ejecuta.ini.
+    frmEjecuta().Ejecuta();
 
     primeraActivacion_ = true;
     SetCaption(QStringLiteral("Garvendo"));
@@ -254,8 +259,14 @@ void FrmMDIPrinc::Activate() {
     // estimated kilometres, the revision and ITV alerts, the tips and the
     // automatic SQL script. The vehicles' estimated kilometres are brought up
     // to date at every start, with no setting of their own.
+    if (startupWindows) frmAsistente().Entrar(false);
     frmPeds().Entrar(false);
     aparatos::Actualiza_Kilometrajes();
+    // The tips (their files come with the installation, written when missing).
+    FrmCon::Instala_Consejos();
+    if (startupWindows && FrmCon::Muestra_Al_Inicio()) frmCon().Show();
+    // The start-up script, last.
+    frmSQL().Auto_Actualiza();
 }
 
 void FrmMDIPrinc::Graba_Pais_Inicial() {

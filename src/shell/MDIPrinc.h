@@ -154,6 +154,9 @@ public:
     // Whether the load runs the database check and the start-of-year check
     // (on unless a test harness that opens windows turns them off).
     bool startupChecks = true;
+    // Whether the first activation opens the start assistant and the tips
+    // that their settings ask for (off in a test harness that opens windows).
+    bool startupWindows = true;
 
     // Diskette backup and restore of Ventas.mdb, without messages of their
     // own (defined in MDIPrinc_Copia.cpp; nothing calls them).

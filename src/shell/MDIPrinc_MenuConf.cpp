@@ -16,6 +16,12 @@
 #include "shell/MDIPrinc_Utilidades.h"
 #include "shell/frmAcercaDe.h"
 #include "shell/frmLogo.h"
+#include "utilities/frmAsistente.h"
+#include "utilities/frmCon.h"
+#include "utilities/frmEjecuta.h"
+#include "utilities/frmLibreta.h"
+#include "utilities/frmSQL.h"
+#include "utilities/frmTelefonos.h"
 
 #include <QAction>
 #include <QMenu>
@@ -121,12 +127,17 @@ void Utilidades(QMenuBar* bar) {
                      [] { mdUtilidades::Restaura_Copia(); });
     comandos::Agrega(util, QStringLiteral("mnuCompacta"), QStringLiteral("Compactación de &bases de datos"),
                      kUtilidades, [] { MDIPrinc().Compacta_Bases(); });
-    comandos::Pendiente(util, QStringLiteral("mnuProgSql"), QStringLiteral("&Programación SQL"), kUtilidades);
-    comandos::Pendiente(util, QStringLiteral("mnuAsist"), QStringLiteral("&Asistente de Garvendo"), kUtilidades);
-    comandos::Pendiente(util, QStringLiteral("mnuEjecuta"), QStringLiteral("&Ejecutar al inicio"), kUtilidades);
+    comandos::Agrega(util, QStringLiteral("mnuProgSql"), QStringLiteral("&Programación SQL"), kUtilidades,
+                     [] { frmSQL().Entrar(); });
+    comandos::Agrega(util, QStringLiteral("mnuAsist"), QStringLiteral("&Asistente de Garvendo"), kUtilidades,
+                     [] { frmAsistente().Entrar(true); });
+    comandos::Agrega(util, QStringLiteral("mnuEjecuta"), QStringLiteral("&Ejecutar al inicio"), kUtilidades,
+                     [] { frmEjecuta().Entrar(); });
     MenuConfSeparador(util, QStringLiteral("mnuGuiAsist"));
-    comandos::Pendiente(util, QStringLiteral("mnuListTel"), QStringLiteral("Listín Telefónico"), kUtilidades);
-    comandos::Pendiente(util, QStringLiteral("mnuNotas"), QStringLiteral("&Anotaciones"), kUtilidades);
+    comandos::Agrega(util, QStringLiteral("mnuListTel"), QStringLiteral("Listín Telefónico"), kUtilidades,
+                     [] { frmTelefonos().Entrar(); });
+    comandos::Agrega(util, QStringLiteral("mnuNotas"), QStringLiteral("&Anotaciones"), kUtilidades,
+                     [] { frmLibreta().Entrar(); });
     comandos::Agrega(util, QStringLiteral("mnuBloc"), QStringLiteral("&Bloc de Notas"), kUtilidades,
                      [] { mdUtilidades::Bloc_Notas(); });
     comandos::Agrega(util, QStringLiteral("mnuCalc"), QStringLiteral("&Calculadora"), kUtilidades,
@@ -139,7 +150,7 @@ void Ayuda(QMenuBar* bar) {
     ayuda->setObjectName(QStringLiteral("mnuAyuda"));
     comandos::Agrega(ayuda, QStringLiteral("mnuCont"), QStringLiteral("&Contenido"), 0,
                      [] { mdUtilidades::Contenido(); });
-    comandos::Pendiente(ayuda, QStringLiteral("mnuContenido"), QStringLiteral("C&onsejos"), 0);
+    comandos::Agrega(ayuda, QStringLiteral("mnuContenido"), QStringLiteral("C&onsejos"), 0, [] { frmCon().Show(); });
     comandos::Agrega(ayuda, QStringLiteral("mnuAcercaDe"), QStringLiteral("A&cerca De"), 0,
                      [] { frmAcercaDe().ShowModal(); });
 }

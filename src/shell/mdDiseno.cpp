@@ -23,6 +23,10 @@
 #include "workshop/frmLocAparatos.h"
 #include "shell/Comandos.h"
 #include "shell/frmAcercaDe.h"
+#include "utilities/frmAsistente.h"
+#include "utilities/frmCon.h"
+#include "utilities/frmLibreta.h"
+#include "utilities/frmTelefonos.h"
 
 #include <QHash>
 #include <functional>
@@ -147,7 +151,9 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
         if (!shell::ProgramPath(QStringLiteral("Dimeral.exe")).isEmpty())
             shell::StartProgram(QStringLiteral("Dimeral.exe"));
     });
-    espera({79, 81, 82}, 9);    // frmAsistente.Entrar(True), frmLibreta, frmTelefonos
+    cmd(79, 9, [] { frmAsistente().Entrar(true); });   // whatever its start-up setting says
+    cmd(81, 9, [] { frmLibreta().Entrar(); });
+    cmd(82, 9, [] { frmTelefonos().Entrar(); });
     cmd(80, 9, [] {
         ui::WaitCursor wait;
         shell::StartSystemProgram(QStringLiteral("Calc.Exe"));
@@ -159,7 +165,7 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
 
     // Help: open to everyone.
     cmd(84, 0, DisenoManual);
-    espera({85}, 0);            // frmCon
+    cmd(85, 0, [] { frmCon().Show(); });
     cmd(86, 0, [] { frmAcercaDe().ShowModal(); });
     return t;
 }

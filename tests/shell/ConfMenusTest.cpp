@@ -85,9 +85,9 @@ TEST_F(ConfMenus, MenusHoldTheirItemsInOrderWithTheWindowsNotYetBuiltDisabled) {
     EXPECT_EQ(Items("mnuGuiConfAlbCom").size(), 3);
     EXPECT_EQ(Items("mnuUtilidades"),
               QStringList({"mnuCopSeg", "mnuEmails", "mnuPRemotos", "mnuImporta", "mnuRestaura", "mnuCompacta",
-                           "mnuProgSql(off)", "mnuAsist(off)", "mnuEjecuta(off)", "-", "mnuListTel(off)",
-                           "mnuNotas(off)", "mnuBloc", "mnuCalc"}));
-    EXPECT_EQ(Items("mnuAyuda"), QStringList({"mnuCont", "mnuContenido(off)", "mnuAcercaDe"}));
+                           "mnuProgSql", "mnuAsist", "mnuEjecuta", "-", "mnuListTel",
+                           "mnuNotas", "mnuBloc", "mnuCalc"}));
+    EXPECT_EQ(Items("mnuAyuda"), QStringList({"mnuCont", "mnuContenido", "mnuAcercaDe"}));
     const struct { const char* name; const char* caption; int posicion; } items[] = {
         {"mnuIvas", "&Configurar Impuestos", 8},       {"mnuPantalla", "&Fondo de pantalla", 8},
         {"mnuPass", "Pass&word", 8},                   {"mnuCompacta", "Compactación de &bases de datos", 9},

@@ -15,6 +15,7 @@ void TestEnv::SetUp() {
     // Windows that open the main window do not run its start-up checks
     // (database copies, the new year's file) in their fixtures.
     MDIPrinc().startupChecks = false;
+    MDIPrinc().startupWindows = false;
     ui::Dialogs::Reset();
     db::Err::Clear();
     // Nothing leaves the test: printouts are recorded, programs and files

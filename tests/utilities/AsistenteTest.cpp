@@ -1,0 +1,282 @@
+// The start assistant: its start-up setting, the document list per profile,
+// creating a document for a party, the party locators, the file buttons,
+// and the start-up of the main window with the assistant, the tips, the
+// program of Ejecuta.ini and the script Auto.sql.
+#include "UtilidadesFixture.h"
+
+#include "catalogue/frmLocArts.h"
+#include "documents/frmUniversal.h"
+#include "parties/frmLocClientes.h"
+#include "parties/frmLocProveedores.h"
+#include "parties/frmProvs.h"
+#include "platform/ui/Grid.h"
+#include "shell/mdDiseno.h"
+#include "utilities/frmAsistente.h"
+#include "utilities/frmCon.h"
+#include "utilities/frmSQL.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+
+using namespace ui;
+
+namespace {
+
+class Asistente : public Utilidades {
+protected:
+    void SetUp() override {
+        Utilidades::SetUp();
+        Sql("Ventas.mdb", "DELETE FROM Clientes");
+        Sql("Ventas.mdb", "DELETE FROM Proveedores");
+        for (const char* c : {"Talleres Pérez", "Ana"})
+            Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES (?, ?)", {QString(c).left(3), c});
+        Sql("Ventas.mdb", "INSERT INTO Proveedores (Proveedor) VALUES ('Recambios Sur')");
+        Cierra_Despues({&frmAsistente(), &frmUniversal(), &frmLocClientes(), &frmLocProveedores(), &frmLocArts(),
+                        &frmProvs(), &frmCon()});
+    }
+    QStringList Lista(QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+        return out;
+    }
+    QString Fichero() { return Texto("Asistente.ini"); }
+    QPushButton* Boton(const char* nombre) { return frmAsistente().Ctl<QPushButton>(nombre); }
+    bool Oculto(const char* nombre) {
+        QWidget* w = frmAsistente().Ctl<QWidget>(nombre);
+        EXPECT_NE(w, nullptr) << nombre;
+        return w && !w->isVisibleTo(frmAsistente().Widget());
+    }
+    void Elige(const QString& documento) {
+        QComboBox* c = frmAsistente().cmbDocumento;
+        c->setCurrentIndex(c->findText(documento));
+        ASSERT_EQ(c->currentText(), documento);
+    }
+};
+
+TEST_F(Asistente, KindCodesOfTheDocumentNames) {
+    struct Case { const char* texto; const char* codigo; };
+    const Case cases[] = {
+        {"Orden de reparación", "Reps"}, {"Presupuesto", "Pres"}, {"Albarán o nota de entrega", "Alb"},
+        {"Factura", "Fact"}, {"Ticket", "Ticket"}, {"Recibo", "Rec"}, {"Pedido", "Peds"},
+        {"Albarán de compra", "ACompra"}, {"Factura de compra", "Compras"},
+        {"--------------", ""}, {"factura", ""}, {"Factura ", ""}, {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FrmAsistente::Devuelve_Nombre_Interno(c.texto), c.codigo) << c.texto;
+}
+
+TEST_F(Asistente, OpensAtStartUntilTheBoxIsUntickedAndTheMenuOpensItAlways) {
+    ASSERT_FALSE(QFile::exists(PathOf("Asistente.ini")));
+    frmAsistente().Entrar(false);
+    ASSERT_TRUE(frmAsistente().IsVisible());
+    EXPECT_EQ(frmAsistente().Caption(), "Asistente de Garvendo");
+    EXPECT_TRUE(frmAsistente().Check1->isChecked());
+    EXPECT_EQ(Fichero(), " 1 \r\n");   // the first start writes the file
+    EXPECT_TRUE(Boton("Command1")->hasFocus());
+    frmAsistente().Check1->click();
+    EXPECT_EQ(Fichero(), " 0 \r\n");
+    frmAsistente().Check1->click();
+    EXPECT_EQ(Fichero(), " 1 \r\n");
+    frmAsistente().Check1->click();
+    frmAsistente().Close();
+
+    frmAsistente().Entrar(false);   // switched off: nothing is built
+    EXPECT_FALSE(frmAsistente().IsLoaded());
+    MDIPrinc().MainWindow()->findChild<QAction*>("mnuAsist")->trigger();
+    ASSERT_TRUE(frmAsistente().IsVisible());
+    EXPECT_FALSE(frmAsistente().Check1->isChecked());
+    EXPECT_EQ(Fichero(), " 0 \r\n");
+    frmAsistente().Close();
+    mdDiseno::Ejecuta_Opcion(79);
+    EXPECT_TRUE(frmAsistente().IsVisible());
+
+    // Opened again: the lists are rebuilt, the party typed stays.
+    Elige("Factura");
+    frmAsistente().cmbClientes->setEditText("Escrito a mano");
+    frmAsistente().Entrar(true);
+    EXPECT_EQ(frmAsistente().cmbDocumento->currentText(), "Orden de reparación");
+    EXPECT_EQ(frmAsistente().cmbClientes->currentText(), "Escrito a mano");
+}
+
+TEST_F(Asistente, TheProfileDecidesTheDocumentsAndHidesWhatItForbids) {
+    const QStringList ventas{"Orden de reparación", "Presupuesto", "Albarán o nota de entrega", "Factura", "Ticket", "Recibo"};
+    const QStringList compras{"Pedido", "Albarán de compra", "Factura de compra"};
+    struct Case { const char* perfil; QStringList lista; const char* elegido; const char* etiqueta; QStringList partes; };
+    const Case cases[] = {
+        {"", ventas + QStringList{"--------------"} + compras, "Orden de reparación", "&Cliente:", {"Ana", "Talleres Pérez"}},
+        {"1011111111", ventas, "Orden de reparación", "&Cliente:", {"Ana", "Talleres Pérez"}},
+        {"0111111111", compras, "Factura de compra", "&Proveedor:", {"Recambios Sur"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perfil);
+        Basico::Perfil_Actual = c.perfil;
+        frmAsistente().Close();
+        frmAsistente().Entrar(true);
+        EXPECT_EQ(Lista(frmAsistente().cmbDocumento), c.lista);
+        EXPECT_EQ(frmAsistente().cmbDocumento->currentText(), c.elegido);
+        EXPECT_EQ(frmAsistente().Ctl<QLabel>("Label2")->text(), c.etiqueta);
+        EXPECT_EQ(Lista(frmAsistente().cmbClientes), c.partes);
+    }
+    // Neither sales nor purchases: no new documents; no cash, articles,
+    // clients or utilities: their buttons go.
+    Basico::Perfil_Actual = "0010000001";
+    frmAsistente().Close();
+    frmAsistente().Entrar(true);
+    for (const char* n : {"Frame1", "Frame2", "Frame3", "Command8", "Command9", "Command6", "Command11", "Command12",
+                          "Command13", "command15"})
+        EXPECT_TRUE(Oculto(n)) << n;
+    EXPECT_FALSE(Oculto("Frame4"));
+    EXPECT_TRUE(frmAsistente().cmbDocumento->count() == 0);
+    // A click that reaches a forbidden button still does nothing.
+    Boton("Command9")->click();
+    EXPECT_FALSE(frmLocArts().IsLoaded());
+}
+
+TEST_F(Asistente, CreateOpensTheDocumentOfTheKindForTheParty) {
+    frmAsistente().Entrar(true);
+    struct Case { const char* documento; const char* parte; const char* tipo; int corrector; };
+    const Case cases[] = {
+        {"Factura", "Ana", "Fact", 1},
+        {"Albarán de compra", "Recambios Sur", "ACompra", -1},
+        {"Pedido", "", "Peds", 0},
+        {"Presupuesto", "Talleres Pérez", "Pres", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.documento);
+        Elige(c.documento);
+        frmAsistente().cmbClientes->setEditText(c.parte);
+        Boton("Command1")->click();
+        ASSERT_TRUE(frmUniversal().IsVisible());
+        EXPECT_EQ(frmUniversal().Nombre_Form, c.tipo);
+        EXPECT_EQ(frmUniversal().Corrector, c.corrector);
+        EXPECT_EQ(frmUniversal().Caption(), c.documento);
+        EXPECT_EQ(frmUniversal().cmbClientes()->currentText(), c.parte);
+        EXPECT_TRUE(frmAsistente().IsLoaded());   // the assistant stays
+    }
+    // The separator: the warning; a receipt waits for its window.
+    frmUniversal().Close();
+    Elige("--------------");
+    Dialogs::ClearShown();
+    Boton("Command1")->click();
+    EXPECT_EQ(Dialogs::LastPrompt(), "Seleccione el documento a crear.");
+    EXPECT_FALSE(frmUniversal().IsLoaded());
+    EXPECT_EQ(frmAsistente().Ctl<QLabel>("Label2")->text(), "&Cliente:");
+    Elige("Recibo");
+    EXPECT_FALSE(Boton("Command1")->isEnabled());
+    // Purchases refused: a purchase document is not created.
+    Basico::Perfil_Actual = "1011111111";
+    Elige("Pedido");
+    Boton("Command1")->click();
+    EXPECT_FALSE(frmUniversal().IsLoaded());
+}
+
+TEST_F(Asistente, TheSmallButtonPicksThePartyInTheClientOrSupplierLocator) {
+    frmAsistente().Entrar(true);
+    Elige("Factura");
+    Boton("Command17")->click();
+    ASSERT_TRUE(frmLocClientes().IsVisible());
+    EXPECT_EQ(frmLocClientes().iMision, 6);
+    frmLocClientes().Localizar();
+    Grid* g = frmLocClientes().Grid();
+    int fila = -1;
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 2) == "Talleres Pérez") fila = r;
+    ASSERT_GT(fila, 0);
+    g->SetRow(fila);
+    frmLocClientes().Acepta_Cliente();
+    EXPECT_FALSE(frmLocClientes().IsLoaded());
+    EXPECT_EQ(frmAsistente().cmbClientes->currentText(), "Talleres Pérez");
+
+    Elige("Factura de compra");
+    Boton("Command17")->click();
+    ASSERT_TRUE(frmLocProveedores().IsVisible());
+    EXPECT_EQ(frmLocProveedores().iMision, 5);
+    frmLocProveedores().Localizar();
+    frmLocProveedores().Grid()->SetRow(1);
+    frmLocProveedores().Acepta_Proveedor();
+    EXPECT_EQ(frmAsistente().cmbClientes->currentText(), "Recambios Sur");
+}
+
+TEST_F(Asistente, FileButtonsOpenTheirWindows) {
+    frmAsistente().Entrar(true);
+    Boton("Command9")->click();
+    ASSERT_TRUE(frmLocArts().IsVisible());
+    EXPECT_EQ(frmLocArts().Orden, "Concepto");
+    EXPECT_EQ(frmLocArts().iMision, 0);
+    Boton("Command13")->click();
+    EXPECT_TRUE(frmLocProveedores().IsVisible());
+    EXPECT_EQ(frmLocProveedores().iMision, 0);
+    Boton("Command12")->click();
+    EXPECT_TRUE(frmProvs().IsVisible());
+    Dialogs::ClearShown();
+    Boton("command15")->click();   // the vehicle locator, modal
+    EXPECT_EQ(Dialogs::Shown().value(0).prompt, "frmLocAparatos");
+    // Windows still to come are shown disabled.
+    for (const char* n : {"command2", "Command3", "Command4", "Command14", "Command16", "command10"})
+        EXPECT_FALSE(Boton(n)->isEnabled()) << n;
+}
+
+// ---- The start-up of the main window ----
+
+class Arranque : public Asistente {
+protected:
+    // A picture of a window for looking at it, when a folder is named.
+    static void Foto(Form& f, const char* nombre) {
+        const QImage imagen = (f.Frame() ? f.Frame() : f.Widget())->grab().toImage();
+        EXPECT_FALSE(imagen.isNull());
+        if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS"))
+            imagen.save(QDir(qEnvironmentVariable("GARVENDO_SCREENSHOTS")).filePath(nombre));
+    }
+    void Reinicia() {
+        Dialogs::QueueAnswer(vbYes);
+        MDIPrinc().Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MDIPrinc().startupWindows = true;
+        MDIPrinc().Muestra();
+        MDIPrinc().startupWindows = false;
+    }
+};
+
+TEST_F(Arranque, TheStartRunsTheProgramTheAssistantTheTipsAndTheScriptLast) {
+    for (const char* f : {"Asistente.ini", "confcon.txt", "consejos.txt", "Mano.ico"}) QFile::remove(PathOf(f));
+    ASSERT_TRUE(files::WriteText(PathOf("visor"), "#!/bin/sh\n"));
+    QFile::setPermissions(PathOf("visor"), QFile::permissions(PathOf("visor")) | QFile::ExeOwner);
+    ASSERT_TRUE(files::WriteLines(PathOf("Ejecuta.ini"), {PathOf("visor") + " \"uno dos\""}));
+    Sql("Ventas.mdb", "CREATE TABLE Prueba (Valor LONG)");
+    ASSERT_TRUE(files::WriteLines(PathOf("Auto.sql"), {"Ventas.mdb", "INSERT INTO Prueba (Valor) VALUES (3)"}));
+    shell::ClearRequests();
+    Dialogs::ClearShown();
+    Reinicia();
+    EXPECT_EQ(shell::Requests(), QStringList({"start " + PathOf("visor") + " uno dos"}));
+    EXPECT_TRUE(frmAsistente().IsVisible());
+    EXPECT_EQ(Fichero(), " 1 \r\n");
+    // The tips come with the installation, on at start.
+    EXPECT_TRUE(frmCon().IsVisible());
+    EXPECT_FALSE(frmCon().Ctl<QLabel>("Label1")->text().isEmpty());
+    EXPECT_TRUE(QFile::exists(PathOf("consejos.txt")));
+    Foto(frmAsistente(), "asistente.png");
+    Foto(frmCon(), "consejos.png");
+    // The script ran, said so last, and is gone.
+    EXPECT_EQ(Valor("Ventas.mdb", "SELECT Valor FROM Prueba").toInt(), 3);
+    EXPECT_FALSE(QFile::exists(PathOf("Auto.sql")));
+    ASSERT_FALSE(Dialogs::Shown().isEmpty());
+    EXPECT_TRUE(Dialogs::Shown().last().prompt.startsWith("Sentencias del fichero Auto.sql"));
+
+    // Switched off, both stay shut at the next start.
+    frmAsistente().Check1->setChecked(false);
+    frmCon().Ctl<QCheckBox>("Check1")->setChecked(true);
+    frmCon().Aceptar();
+    frmAsistente().Close();
+    Reinicia();
+    EXPECT_FALSE(frmAsistente().IsLoaded());
+    EXPECT_FALSE(frmCon().IsLoaded());
+}
+
+}  // namespace
