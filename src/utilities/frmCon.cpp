@@ -4,6 +4,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Clickable.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
 
 #include <QCheckBox>
