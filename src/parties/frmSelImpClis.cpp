@@ -10,7 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/VbColor.h"
-#include "shell/MDIPrinc.h"
+#include "platform/print/Eleccion.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -102,7 +102,7 @@ void FrmSelImpClis::Imprime(ui::Grid& grid, const QString& tabla, const QString&
 
 void FrmSelImpClis::Imprime_Listado() {
     Widget();
-    MDIPrinc().Fija_Impresora();
+    print::Fija_Impresora();
     print::PrinterObject& p = print::Printer();
     p.SetScaleMode(print::vbTwips);
     if (!oGrid || oGrid->Rows() < 1) return;

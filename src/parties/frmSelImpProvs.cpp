@@ -10,7 +10,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "shell/MDIPrinc.h"
+#include "platform/print/Eleccion.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -86,7 +86,7 @@ void FrmSelImpProvs::Graba_Seleccion() {
 
 void FrmSelImpProvs::Imprime_Listado() {
     Widget();
-    MDIPrinc().Fija_Impresora();
+    print::Fija_Impresora();
     print::PrinterObject& p = print::Printer();
     p.SetScaleMode(print::vbTwips);
     if (!oGrid || oGrid->Rows() < 1) return;

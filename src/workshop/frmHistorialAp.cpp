@@ -9,7 +9,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "shell/MDIPrinc.h"
+#include "platform/print/Eleccion.h"
 #include "workshop/frmHistorialRepu.h"
 #include "workshop/frmLocAparatos.h"
 
@@ -241,7 +241,7 @@ void FrmHistorialAp::Localizar() {
 void FrmHistorialAp::Imprime_Historial() {
     Widget();
     const int fila = Grid->Row();
-    MDIPrinc().Fija_Impresora();
+    print::Fija_Impresora();
     print::PrinterObject& p = print::Printer();
     Basico::Imprime_Grid_Titulado(*Grid, Caption());
     if (fila > 0 && fila < Grid->Rows()) Grid->SetRow(fila);

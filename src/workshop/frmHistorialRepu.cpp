@@ -10,7 +10,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "shell/MDIPrinc.h"
+#include "platform/print/Eleccion.h"
 #include "workshop/frmHistorialAp.h"
 #include "workshop/frmLocAparatos.h"
 
@@ -240,7 +240,7 @@ void FrmHistorialRepu::Localizar() {
 void FrmHistorialRepu::Imprime_Historial() {
     Widget();
     const int fila = Grid->Row();
-    MDIPrinc().Fija_Impresora();
+    print::Fija_Impresora();
     print::PrinterObject& p = print::Printer();
     Basico::Imprime_Grid_Titulado(*Grid, Caption());
     if (fila > 0 && fila < Grid->Rows()) Grid->SetRow(fila);
