@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QDateTime>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
 
 #include "common/Basico_Sesion.h"
 #include "shell/frmAcceso.h"
@@ -29,6 +31,11 @@ int main(int argc, char** argv) {
     // The start: program folder, schema upgrades, then the technicians'
     // login (or the main window at once when there are no technicians).
     frmAcceso().Entrar();
+    // Start-up timing (bench/arranque.sh): the moment the login is up, then out.
+    if (qEnvironmentVariableIsSet("GARVENDO_MIDE_ARRANQUE")) {
+        fprintf(stdout, "%lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+        return 0;
+    }
     if (Basico::Fin_Programa) return 0;
     return app.exec();
 }

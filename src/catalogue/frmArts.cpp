@@ -14,7 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/VbColor.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmContadores.h"
 #include "settings/frmImpuestos.h"

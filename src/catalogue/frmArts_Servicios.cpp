@@ -5,9 +5,10 @@
 #include "catalogue/frmArts.h"
 
 #include "common/Basico.h"
+#include "data/Esquema_Articulos.h"
 #include "data/Upgrade.h"
 #include "platform/db/Database.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 #include "settings/frmImpuestos.h"
 
 #include <QRegularExpression>
@@ -154,24 +155,7 @@ bool FrmArts::Varia_Existencias(const QString& codigo, double Variacion) {
     return ok;
 }
 
-void FrmArts::Actualiza_NSerie(bool Con_Anos) {
-    db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
-    upgrade::Run(ventas, QStringLiteral("ALTER TABLE Arts ADD COLUMN Especifica INT"));
-    ventas.Close();
+void FrmArts::Actualiza_NSerie(bool Con_Anos) { esquema::Actualiza_NSerie(Con_Anos); }
 
-    if (Con_Anos) {
-        const int year = upgrade::CurrentYear();
-        upgrade::ForEachYear(year, year - 100, &NSerie_Ano);
-    }
-    db::Err::Clear();
-}
-
-void FrmArts::NSerie_Ano(db::Database& base) {
-    // Ticket lines get the column too: yearly files made today have it there,
-    // and the ticket lines of an older file could not hold a serial number.
-    static const char* const lineTables[] = {"DetPres", "DetAlb", "DetReps", "DetFact",
-                                             "DetPeds", "DetACompra", "DetCompras", "DetTicket"};
-    for (const char* table : lineTables)
-        upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN NSerie VARCHAR(50)").arg(QLatin1String(table)));
-}
+void FrmArts::NSerie_Ano(db::Database& base) { esquema::NSerie_Ano(base); }
 

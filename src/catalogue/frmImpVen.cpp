@@ -1,10 +1,22 @@
 #include "catalogue/frmImpVen.h"
 
+#include "common/frmRuta.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
 GARVENDO_FORM_IMPL(FrmImpVen, frmImpVen)
+
+namespace {
+// The file chooser hands the workbook to import back here.
+const bool kImpVenRecibeRuta = [] {
+    FrmRuta::Destino() = [](const QString& path) {
+        if (auto* box = frmImpVen().Ctl<QLineEdit>(QStringLiteral("Text1"))) box->setText(path);
+    };
+    return true;
+}();
+}  // namespace
 
 FrmImpVen::FrmImpVen() : ui::Form(QStringLiteral("frmImpVen"), true) {}
 

@@ -16,8 +16,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/VbColor.h"
-#include "settings/MonedaActiva.h"
-#include "shell/MDIPrinc.h"
+#include "common/MonedaActiva.h"
+#include "platform/ui/Host.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -272,8 +272,8 @@ void FrmLocArts::Elige_Concepto(const QString& concepto) {
 
 // Four fifths of the main window's inner width and all its height, centred.
 void FrmLocArts::Ajusta_Ventana_Articulos() {
-    const double w = MDIPrinc().ScaleWidth();
-    const double h = MDIPrinc().ScaleHeight();
+    const double w = ui::ScaleWidth();
+    const double h = ui::ScaleHeight();
     // A main window smaller than the filter panel still gives a usable window.
     SetSize(std::max(int(w * 4 / 5), kLocArtsPanelAncho + 2 * kLocArtsMargen), std::max(int(h), 6000));
     Basico::Centra_Formulario(*this);

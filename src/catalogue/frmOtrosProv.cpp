@@ -6,12 +6,12 @@
 #include "catalogue/frmArts.h"
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
-#include "data/Upgrade.h"
+#include "data/Esquema_Articulos.h"
 #include "data/ValoresDefecto.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 #include "settings/frmMonedas.h"
 
 #include <QComboBox>
@@ -66,14 +66,7 @@ QPushButton* OtrosBoton(QWidget* parent, const QString& name, const QString& tex
 
 FrmOtrosProv::FrmOtrosProv() : ui::Form(QStringLiteral("frmOtrosProv"), false) {}
 
-void FrmOtrosProv::Actualiza_Otros_Proveedores() {
-    // ID is the article's internal number (Arts.CInt).
-    db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
-    upgrade::Run(ventas, QStringLiteral(
-        "CREATE TABLE OtrosPC (ID LONG, Proveedor VARCHAR(50), Base FLOAT, BaseImp FLOAT)"));
-    ventas.Close();
-    db::Err::Clear();
-}
+void FrmOtrosProv::Actualiza_Otros_Proveedores() { esquema::Actualiza_Otros_Proveedores(); }
 
 // ------------------------------------------------------------------ window
 

@@ -11,7 +11,8 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "shell/MDIPrinc.h"
+#include "platform/print/Eleccion.h"
+#include "platform/ui/Host.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -207,8 +208,8 @@ void FrmPeds::Carga_Lista() {
 
 void FrmPeds::Activate() {
     if (!Grid1) return;
-    const double ancho = MDIPrinc().ScaleWidth() * 4 / 5;
-    const double alto = MDIPrinc().ScaleHeight();
+    const double ancho = ui::ScaleWidth() * 4 / 5;
+    const double alto = ui::ScaleHeight();
     if (ancho > 0 && alto > 0) SetSize(std::max(int(ancho), 7500), std::max(int(alto), 3000));
     Prepara_Grid();
     Basico::Centra_Formulario(*this);
@@ -258,7 +259,7 @@ bool FrmPeds::KeyUp(int key, Qt::KeyboardModifiers) {
 
 void FrmPeds::Imprime_Lista() {
     Widget();
-    MDIPrinc().Fija_Impresora();
+    print::Fija_Impresora();
     print::PrinterObject& p = print::Printer();
     p.SetFillStyle(print::vbFSTransparent);
     p.SetScaleMode(print::vbTwips);

@@ -5,7 +5,7 @@
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Perfil.h"
-#include "data/Upgrade.h"
+#include "data/Esquema_Articulos.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 
@@ -96,15 +96,7 @@ FrmSubFam::FrmSubFam() : ui::Form(QStringLiteral("frmSubFam"), true) {}
 
 // ------------------------------------------------------------------ schema step
 
-void FrmSubFam::Actualiza_Subfamilias() {
-    // A table or column that exists already makes its statement fail, which
-    // changes nothing.
-    db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
-    upgrade::Run(ventas, QStringLiteral("CREATE TABLE SubFamilias (Familia VARCHAR(50), Subfamilia VARCHAR(50))"));
-    upgrade::Run(ventas, QStringLiteral("ALTER TABLE Arts ADD COLUMN Subfamilia VARCHAR(50)"));
-    ventas.Close();
-    db::Err::Clear();
-}
+void FrmSubFam::Actualiza_Subfamilias() { esquema::Actualiza_Subfamilias(); }
 
 // ------------------------------------------------------------------ window
 

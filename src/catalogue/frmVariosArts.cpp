@@ -8,7 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 
 #include <QComboBox>
 #include <QFont>

@@ -2,9 +2,9 @@
 
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
-#include "settings/frmConfGral.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <charconv>
 #include <cmath>
@@ -34,11 +34,22 @@ QString ShortestText(T value) {
 
 }  // namespace
 
+QString Ruta_Datos;
+
+QString Ruta_Servidor() {
+    if (!Ruta_Datos.isEmpty()) return Ruta_Datos;
+    QDir::setCurrent(files::ProgramFolder());
+    QString folder = files::ProgramFolder();
+    if (!folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
+    Ruta_Datos = folder;
+    return Ruta_Datos;
+}
+
 QString Ruta_Fichero(const QString& name) {
     if (name.contains(QStringLiteral(":\\"))) return name;
     if (name.startsWith(u'/')) return files::FindExisting(name);
 
-    QString folder = frmConfGral().Ruta_Servidor();
+    QString folder = Ruta_Servidor();
     if (!folder.isEmpty() && IsSeparator(folder.back())) folder.chop(1);
 
     QString file = name;

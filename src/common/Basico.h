@@ -17,6 +17,15 @@ namespace db { class Database; }
 
 namespace Basico {
 
+// The data folder in force. Empty when the program starts; Ruta_Servidor
+// sets it (program folder with a trailing separator), the general settings
+// window sets it to the folder the user gave. Read through Ruta_Servidor.
+extern QString Ruta_Datos;
+// The data folder. The first call of a run (or the first after the folder
+// was set to "") makes the program folder current and stores it, with a
+// trailing separator, in Ruta_Datos; later calls only return Ruta_Datos.
+QString Ruta_Servidor();
+
 // Data-file name -> full path in the data folder. A name holding ":\" comes
 // back unchanged; a name starting "/" is a full path too (looked up ignoring
 // case). Any other name is joined to the data folder with one separator: one

@@ -1,13 +1,12 @@
 #include "common/Basico_Controles.h"
 
 #include "common/Basico.h"
-#include "money/frmRuta3.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Host.h"
 #include "platform/ui/VbColor.h"
-#include "shell/MDIPrinc.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -84,20 +83,20 @@ QPoint CentredPosition(double scaleWidth, double scaleHeight, double panelHeight
 }
 
 void Centra_Formulario(ui::Form& form) {
-    FrmMDIPrinc& main = MDIPrinc();
-    if (&form == static_cast<ui::Form*>(&main)) return;
-    if (!main.IsLoaded()) {
+    ui::Form* main = ui::MainForm();
+    if (&form == main) return;
+    if (!main || !main->IsLoaded()) {
         // No main window yet (start-up dialogs): centre on the screen.
         form.CentreInMain();
         return;
     }
     form.Widget();
     double panel = 0;
-    if (QWidget* picture2 = main.Picture2()) panel = ui::toTwips(picture2->height());
-    QPoint pos = CentredPosition(main.ScaleWidth(), main.ScaleHeight(), panel, form.Width(), form.Height());
+    if (QWidget* picture2 = ui::HostPanel()) panel = ui::toTwips(picture2->height());
+    QPoint pos = CentredPosition(ui::ScaleWidth(), ui::ScaleHeight(), panel, form.Width(), form.Height());
     // A dialog is placed on the screen: the same spot over the client area.
     if (form.Frame() && form.Frame()->isWindow()) {
-        if (QMdiArea* area = main.MdiArea()) {
+        if (QMdiArea* area = ui::MdiArea()) {
             const QPoint origin = area->viewport()->mapToGlobal(QPoint(0, 0));
             pos += QPoint(ui::toTwips(origin.x()), ui::toTwips(origin.y()));
         }
@@ -226,11 +225,6 @@ void Carga_Articulos() {
 }
 
 // ---- Other questions ----
-
-QString Pide_Carpeta() {
-    frmRuta3().ShowModal();
-    return frmRuta3().Private_Ruta;
-}
 
 void Busca_Codigo_Postal(const QString& codigoPostal, QWidget* poblacion, QWidget* provincia) {
     db::Database base = db::Database::Open(Ruta_Fichero(QStringLiteral("Ventas.mdb")));

@@ -94,10 +94,6 @@ void Carga_Articulos();
 
 // ---- Other questions ----
 
-// Asks for the output file in the window "Ruta Fichero Electrónico"; the
-// full path, or "" when the user cancelled.
-QString Pide_Carpeta();
-
 // Fills the empty town and province boxes from the first client with that
 // postal code; boxes that hold text are never overwritten.
 void Busca_Codigo_Postal(const QString& codigoPostal, QWidget* poblacion, QWidget* provincia);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/db/Database.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 
 namespace Basico {
 

@@ -18,4 +18,10 @@ inline bool Perfil_Permite(const QString& perfil, int posicion) {
     return perfil.at(posicion - 1) == QLatin1Char('1');
 }
 
+// The rights check of the windows: true when the logged-in technician's
+// profile allows the position (0 always does).
+inline bool Tiene_Permiso(int posicion) {
+    return posicion <= 0 || Perfil_Permite(Perfil_Actual, posicion);
+}
+
 }  // namespace Basico

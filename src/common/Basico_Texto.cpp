@@ -6,7 +6,6 @@
 
 #include "common/Basico_Controles.h"
 #include "platform/print/Printer.h"
-#include "printlayout/frmFuente.h"
 
 namespace Basico {
 
@@ -154,21 +153,6 @@ void Fija_Fuente_Impresora(const Fuente& fuente) {
     TxtPrinter().SetFontName(fuente.Nombre);
     TxtPrinter().SetFontSize(fuente.Tamano);
     TxtPrinter().SetFontUnderline(fuente.Subrayada);
-}
-
-Fuente Elige_Fuente(const Fuente& fuente) {
-    Fuente_Elegida = fuente;
-    FrmFuente& w = frmFuente();
-    Centra_Formulario(w);   // touching the window loads it
-    Selecciona_Fuente(w.Ctl<QComboBox>(QStringLiteral("cmbTipo")), fuente);
-    if (auto* size = w.Ctl<QLineEdit>(QStringLiteral("txtTamano")))
-        size->setText(QString::number(fuente.Tamano));
-    const struct { const char* name; bool on; } boxes[] = {
-        {"chNegrita", fuente.Negrita}, {"chCursiva", fuente.Cursiva}, {"chSubrayada", fuente.Subrayada}};
-    for (const auto& b : boxes)
-        if (auto* box = w.Ctl<QCheckBox>(QLatin1String(b.name))) box->setChecked(b.on);
-    w.ShowModal();
-    return w.boAceptado ? Fuente_Elegida : fuente;
 }
 
 void Selecciona_Fuente(QComboBox* lista, const Fuente& fuente) {

@@ -53,9 +53,6 @@ QString Ajusta_Texto(QString& texto, double ancho, int izquierda);
 
 // Sets the printer's bold, italic, face, size and underline.
 void Fija_Fuente_Impresora(const Fuente& fuente);
-// The font window filled from `fuente`, modally: the font chosen, or
-// `fuente` itself when the user cancels.
-Fuente Elige_Fuente(const Fuente& fuente);
 // Selects the entry whose text equals the face name exactly (case counts);
 // with several the last stays selected, with none nothing changes.
 void Selecciona_Fuente(QComboBox* lista, const Fuente& fuente);

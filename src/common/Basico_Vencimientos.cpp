@@ -3,7 +3,7 @@
 #include "common/Basico.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 
 #include <QVariantList>
 

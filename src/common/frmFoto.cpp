@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -17,10 +18,6 @@
 #include "common/PickerLists.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
-#include "pos/frmLogoTicket.h"
-#include "printlayout/frmConfImp.h"
-#include "usedvehicles/frmVehiculos.h"
-#include "workshop/frmAparato.h"
 
 GARVENDO_FORM_IMPL(FrmFoto, frmFoto)
 
@@ -32,16 +29,20 @@ constexpr int kFotoMarcoAlto = 5175;
 // Fotografias.Ruta holds this many characters.
 constexpr int kFotoRutaMaxima = 100;
 
-void FotoSetCaption(ui::Form& form, const QString& path) {
-    if (auto* label = form.Ctl<QLabel>(QStringLiteral("lblRuta"))) label->setText(path);
+QHash<int, FrmFoto::Destino>& FotoDestinos() {
+    static QHash<int, FrmFoto::Destino> destinos;
+    return destinos;
 }
 
-QString FotoTextOf(ui::Form& form, const QString& control) {
-    auto* box = form.Ctl<QLineEdit>(control);
-    return box ? box->text() : QString();
+// The opener of a mode shows the path ("" for none).
+void FotoMuestra(int tipo, const QString& path) {
+    const auto it = FotoDestinos().constFind(tipo);
+    if (it != FotoDestinos().constEnd() && it->muestra) it->muestra(path);
 }
 
 }  // namespace
+
+void FrmFoto::Pon_Destino(unsigned char tipo, Destino destino) { FotoDestinos().insert(tipo, std::move(destino)); }
 
 FrmFoto::FrmFoto() : ui::Form(QStringLiteral("frmFoto"), false) {}
 FrmFoto::~FrmFoto() = default;
@@ -113,7 +114,10 @@ void FrmFoto::Activate() { QApplication::restoreOverrideCursor(); }
 
 void FrmFoto::Unload() {
     lists_.reset();
-    if (Tipo == 0) frmConfImp().Nuevo_Dibuja();
+    if (Tipo == 0) {
+        const auto it = FotoDestinos().constFind(0);
+        if (it != FotoDestinos().constEnd() && it->al_cerrar) it->al_cerrar();
+    }
 }
 
 void FrmFoto::BuscaFoto() {
@@ -151,22 +155,10 @@ void FrmFoto::Acepta_Foto() {
                    ui::vbExclamation, QStringLiteral("Atención"));
         return;
     }
-    switch (Tipo) {
-    case 2:
-        FotoSetCaption(frmVehiculos(), path);
-        frmVehiculos().Dibuja_Imagen();
-        Graba_Fotografia(FotoTextOf(frmVehiculos(), QStringLiteral("txtReferencia")), path);
-        break;
-    case 3:
-        FotoSetCaption(frmAparato(), path);
-        frmAparato().Dibuja_Imagen();
-        Graba_Fotografia(FotoTextOf(frmAparato(), QStringLiteral("txtNSerie")), path);
-        break;
-    case 4:
-        FotoSetCaption(frmLogoTicket(), path);
-        break;
-    default:
-        break;
+    if (Tipo == 2 || Tipo == 3 || Tipo == 4) {
+        FotoMuestra(Tipo, path);
+        const auto it = FotoDestinos().constFind(Tipo);
+        if (Tipo != 4 && it != FotoDestinos().constEnd() && it->referencia) Graba_Fotografia(it->referencia(), path);
     }
     Close();
 }
@@ -177,18 +169,12 @@ void FrmFoto::Acepta_Logo() {
         ui::MsgBox(QStringLiteral("Ha de seleccionar un archivo."), ui::vbOKOnly, QStringLiteral("Garvendo"));
         return;
     }
-    FotoSetCaption(frmConfImp(), lists_->SelectedPath());
-    frmConfImp().Nuevo_Dibuja();
+    FotoMuestra(0, lists_->SelectedPath());
     Close();
 }
 
 void FrmFoto::Sin_Foto() {
-    if (Tipo == 4) {
-        FotoSetCaption(frmLogoTicket(), QString());
-    } else if (Tipo == 3) {
-        FotoSetCaption(frmAparato(), QString());
-        frmAparato().Dibuja_Imagen();
-    }
+    if (Tipo == 3 || Tipo == 4) FotoMuestra(Tipo, QString());
     Close();
 }
 

@@ -4,11 +4,14 @@
 //   0 logo of the page-layout editor (frmConfImp.lblRuta, then its preview
 //     is redrawn), 2 photo of a used vehicle (frmVehiculos), 3 photo of a
 //     workshop vehicle (frmAparato), 4 ticket logo (frmLogoTicket.lblRuta).
-// For vehicles the picture's own path is also recorded in Fotografias of
-// Ventas.mdb; no file is copied.
+// Each of those windows registers, per mode, what it does with the picture
+// (Pon_Destino); the chooser hands the path back through it. For vehicles
+// the picture's own path is also recorded in Fotografias of Ventas.mdb; no
+// file is copied.
 
 #include "platform/ui/Form.h"
 #include <QString>
+#include <functional>
 #include <memory>
 
 class PickerLists;
@@ -19,6 +22,17 @@ class FrmFoto : public ui::Form {
 public:
     FrmFoto();
     ~FrmFoto() override;
+
+    // What a window does with the picture of its mode.
+    struct Destino {
+        // Shows the accepted path ("" for no picture).
+        std::function<void(const QString& path)> muestra;
+        // The vehicle whose photo is recorded in Fotografias (vehicle modes).
+        std::function<QString()> referencia;
+        // Runs when the chooser closes in this mode.
+        std::function<void()> al_cerrar;
+    };
+    static void Pon_Destino(unsigned char tipo, Destino destino);
 
     unsigned char Tipo = 0;
 

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "platform/print/Printer.h"
-#include "shell/MDIPrinc.h"
+#include "platform/print/Eleccion.h"
 
 GARVENDO_FORM_IMPL(FrmMensaje, frmMensaje)
 
@@ -33,7 +33,7 @@ void FrmMensaje::Build(QWidget* top) {
 }
 
 void FrmMensaje::Imprime() {
-    MDIPrinc().Fija_Impresora();
+    print::Fija_Impresora();
     auto* txtMensaje = Ctl<QPlainTextEdit>(QStringLiteral("txtMensaje"));
     print::Printer().Print(txtMensaje ? txtMensaje->toPlainText() : QString());
     print::Printer().EndDoc();

@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "catalogue/frmImpVen.h"
 #include "common/PickerLists.h"
 #include "platform/ui/Dialogs.h"
 
@@ -72,8 +71,13 @@ bool FrmRutaBase::KeyUp(int key, Qt::KeyboardModifiers) {
     return AcceptCancelOnRelease(key, [this] { Acepta_Archivo(); }, true);
 }
 
+std::function<void(const QString&)>& FrmRuta::Destino() {
+    static std::function<void(const QString&)> destino;
+    return destino;
+}
+
 void FrmRuta::Entrega(const QString& path) {
-    if (auto* box = frmImpVen().Ctl<QLineEdit>(QStringLiteral("Text1"))) box->setText(path);
+    if (Destino()) Destino()(path);
 }
 
 void FrmRuta2::Entrega(const QString& path) { Ruta = path; }

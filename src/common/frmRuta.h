@@ -1,12 +1,14 @@
 #pragma once
 // "Selección de Archivo": the modal windows in which the user picks an
 // existing file in a drive list, a folder list and a file list.
-//   frmRuta  - the workbook to import, written into the article import
-//              window's box (nothing in the program opens it);
+//   frmRuta  - the workbook to import, handed to the window that takes it
+//              (the article import window registers for it; nothing in the
+//              program opens it);
 //   frmRuta2 - the picture for the main window's background, kept in Ruta.
 
 #include "platform/ui/Form.h"
 #include <QString>
+#include <functional>
 #include <memory>
 
 class PickerLists;
@@ -39,6 +41,8 @@ protected:
 class FrmRuta : public FrmRutaBase {
 public:
     FrmRuta();
+    // Who takes the accepted file: set once by the window that receives it.
+    static std::function<void(const QString& path)>& Destino();
 protected:
     void Entrega(const QString& path) override;
 };

@@ -1,19 +1,18 @@
 #include "data/PuestaAlDia.h"
 
-#include "catalogue/frmArts.h"
+#include "common/Basico.h"
+#include "data/Actualizacion.h"
 #include "data/BaseAno.h"
 #include "data/IndicesDocumentos.h"
+#include "data/Esquema_Agenda.h"
+#include "data/Esquema_Articulos.h"
+#include "data/Esquema_Clientes.h"
+#include "data/Esquema_Documentos.h"
+#include "data/Esquema_Impuestos.h"
 #include "data/Upgrade.h"
 #include "data/YearlyFiles.h"
-#include "documents/frmUniversal.h"
-#include "documents/frmVencimientos.h"
-#include "parties/frmClientes.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
-#include "settings/frmImpuestos.h"
-#include "shell/MDIPrinc.h"
-#include "workshop/frmAgenda.h"
-#include "workshop/frmAveria.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,29 +31,29 @@ struct Paso {
 // position is the count that the files record).
 const std::vector<Paso>& YearlySteps() {
     static const std::vector<Paso> pasos = {
-        {"Bancos_Y_Compras", &FrmMDIPrinc::Bancos_Y_Compras_Ano},
-        {"Amplia_Texto_Mano_Obra", &FrmMDIPrinc::Amplia_Texto_Mano_Obra_Ano},
-        {"Cuentas_Bancarias", &FrmMDIPrinc::Cuentas_Bancarias_Ano},
-        {"Forma_Pago_Recibos", &FrmMDIPrinc::Forma_Pago_Recibos_Ano},
-        {"Tipo_Vencimientos", &FrmMDIPrinc::Tipo_Vencimientos_Ano},
-        {"Corrige_Signo_Vencimientos", &FrmMDIPrinc::Corrige_Signo_Vencimientos_Ano},
-        {"Tablas_Pedidos", &FrmMDIPrinc::Tablas_Pedidos_Ano},
-        {"Documento_Proveedor", &FrmMDIPrinc::Documento_Proveedor_Ano},
-        {"Tecnico_Mano_Obra", [](db::Database& b) { FrmMDIPrinc::Tecnico_Mano_Obra_Ano(b); }},
-        {"Series", &FrmMDIPrinc::Series_Ano},
-        {"Certificados", &FrmMDIPrinc::Certificados_Ano},
-        {"Franquicia", &FrmMDIPrinc::Franquicia_Ano},
-        {"Fecha_Entrega", &FrmMDIPrinc::Fecha_Entrega_Ano},
-        {"NSerie", &FrmArts::NSerie_Ano},
-        {"Serie_Vencimientos", &FrmVencimientos::Serie_Ano},
-        {"Varios_Ivas", &FrmImpuestos::Documentos_Varios_Ivas_Ano},
-        {"FacturarA", &FrmClientes::FacturarA_Ano},
-        {"Aseguradoras", &FrmAveria::Aseguradoras_Ano},
-        {"Averia_Reparaciones", &FrmMDIPrinc::Averia_Reparaciones_Ano},
-        {"Agenda", &FrmAgenda::Agenda_Ano},
-        {"Subsana_Agenda", &FrmAgenda::Subsana_Agenda_Ano},
-        {"EMail_Documentos", &FrmAveria::EMail_Documentos_Ano},
-        {"Ordenes_Lineas", [](db::Database& b) { FrmUniversal::Ordenes_Lineas_Ano(b); }},
+        {"Bancos_Y_Compras", &actualizacion::Bancos_Y_Compras_Ano},
+        {"Amplia_Texto_Mano_Obra", &actualizacion::Amplia_Texto_Mano_Obra_Ano},
+        {"Cuentas_Bancarias", &actualizacion::Cuentas_Bancarias_Ano},
+        {"Forma_Pago_Recibos", &actualizacion::Forma_Pago_Recibos_Ano},
+        {"Tipo_Vencimientos", &actualizacion::Tipo_Vencimientos_Ano},
+        {"Corrige_Signo_Vencimientos", &actualizacion::Corrige_Signo_Vencimientos_Ano},
+        {"Tablas_Pedidos", &actualizacion::Tablas_Pedidos_Ano},
+        {"Documento_Proveedor", &actualizacion::Documento_Proveedor_Ano},
+        {"Tecnico_Mano_Obra", [](db::Database& b) { actualizacion::Tecnico_Mano_Obra_Ano(b); }},
+        {"Series", &actualizacion::Series_Ano},
+        {"Certificados", &actualizacion::Certificados_Ano},
+        {"Franquicia", &actualizacion::Franquicia_Ano},
+        {"Fecha_Entrega", &actualizacion::Fecha_Entrega_Ano},
+        {"NSerie", &esquema::NSerie_Ano},
+        {"Serie_Vencimientos", &esquema::Serie_Vencimientos_Ano},
+        {"Varios_Ivas", &esquema::Documentos_Varios_Ivas_Ano},
+        {"FacturarA", &esquema::FacturarA_Ano},
+        {"Aseguradoras", &esquema::Aseguradoras_Ano},
+        {"Averia_Reparaciones", &actualizacion::Averia_Reparaciones_Ano},
+        {"Agenda", &esquema::Agenda_Ano},
+        {"Subsana_Agenda", &esquema::Subsana_Agenda_Ano},
+        {"EMail_Documentos", &esquema::EMail_Documentos_Ano},
+        {"Ordenes_Lineas", [](db::Database& b) { esquema::Ordenes_Lineas_Ano(b); }},
         {"Indices", &Basico::Indices_Base_Ano},
         {"Indices_Numero_Proveedor", &Basico::Indices_Numero_Proveedor_Ano},
     };

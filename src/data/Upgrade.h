@@ -42,6 +42,25 @@ private:
     Trouble outer_;
 };
 
+// Keeps the error state across a lookup or step that suppresses its own
+// errors: the caller finds it as it left it.
+class ConservaError {
+public:
+    ConservaError() : numero_(db::Err::Number()), texto_(db::Err::Description()) {}
+    ~ConservaError() {
+        if (numero_ != 0)
+            db::Err::Raise(numero_, texto_);
+        else
+            db::Err::Clear();
+    }
+    ConservaError(const ConservaError&) = delete;
+    ConservaError& operator=(const ConservaError&) = delete;
+
+private:
+    int numero_;
+    QString texto_;
+};
+
 void Note(const QString& path, const QString& reason);
 // Notes the file of `base` when the last error says it is locked or unreadable.
 void NoteFailure(const db::Database& base);

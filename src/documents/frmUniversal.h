@@ -18,6 +18,7 @@
 // Public variables are the window's inputs and the state of the document
 // on screen; they keep their values while the window is closed.
 
+#include "data/Esquema_Documentos.h"
 #include "platform/ui/Form.h"
 
 #include <QDate>
@@ -144,11 +145,11 @@ public:
     // the lines already stored get order 1. Runs without building the window.
     // False when a yearly file found could not be opened or changed; a file
     // whose line tables hold the column already counts as done.
-    bool Actualiza_Ordenes_Lineas();
+    bool Actualiza_Ordenes_Lineas() { return esquema::Actualiza_Ordenes_Lineas(); }
     // The same on one yearly file: each of the sixteen line tables that
     // lacks the column gets it, and its lines order 1. A table the file does
     // not have is passed over. False when a statement failed.
-    static bool Ordenes_Lineas_Ano(db::Database& base);
+    static bool Ordenes_Lineas_Ano(db::Database& base) { return esquema::Ordenes_Lineas_Ano(base); }
 
     // ---- Breakdown sheet ----
     // A document may register a client that is not on file (position 6 of

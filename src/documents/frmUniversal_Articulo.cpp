@@ -16,9 +16,9 @@
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 #include "settings/frmConfGral.h"
-#include "shell/frmVendedores.h"
+#include "common/Basico_Perfil.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -252,4 +252,4 @@ double FrmUniversal::Devuelve_Mobra(int iAno, const QString& NForm, long Numero,
     return suma;
 }
 
-bool FrmUniversal::Permite_Alta_Clientes() { return frmVendedores().Tiene_Permiso(Basico::Perfil_Actual, 6); }
+bool FrmUniversal::Permite_Alta_Clientes() { return Basico::Tiene_Permiso(6); }

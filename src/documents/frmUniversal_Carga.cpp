@@ -18,7 +18,7 @@
 #include "platform/ui/Grid.h"
 #include "printlayout/frmConfImp.h"
 #include "settings/frmImpuestos.h"
-#include "shell/MDIPrinc.h"
+#include "platform/ui/Host.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,7 +55,7 @@ void CargaLista(QComboBox* combo, const QStringList& items) {
 // design of its rows and totals panel.
 QSize CargaTamano() {
     int w = 0, h = 0;
-    if (QMdiArea* area = MDIPrinc().MdiArea()) {
+    if (QMdiArea* area = ui::MdiArea()) {
         // The inner area less the child window's own frame and title bar.
         const QStyle* st = area->style();
         const int marco = st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, area);

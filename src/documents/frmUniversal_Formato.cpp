@@ -1,7 +1,7 @@
 #include "documents/frmUniversal_Formato.h"
 
 #include "platform/db/Database.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 #include "settings/frmMonedas.h"
 
 namespace frmu {

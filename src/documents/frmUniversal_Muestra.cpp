@@ -18,7 +18,7 @@
 #include "platform/ui/Grid.h"
 #include "settings/frmContadores.h"
 #include "settings/frmImpuestos.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -12,13 +12,14 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Vencimientos.h"
 #include "common/frmCalendar.h"
+#include "data/Esquema_Documentos.h"
 #include "data/Upgrade.h"
 #include "documents/frmUniversal.h"
 #include "documents/frmUniversal_Geometria.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 
 GARVENDO_FORM_IMPL(FrmVencimientos, frmVencimientos)
 
@@ -462,17 +463,7 @@ void FrmVencimientos::Cancelar() { Close(); }
 
 // ------------------------------------------------------------------ schema
 
-void FrmVencimientos::Serie_Ano(db::Database& base) {
-    // Each table is judged apart: the fill runs only where the column is new,
-    // so series already stored are kept.
-    for (const char* table : {"Vencimientos", "Cobros"}) {
-        db::Err::Clear();
-        const QString name = QLatin1String(table);
-        if (upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN Serie VARCHAR(30)").arg(name)) &&
-            !db::Err::Failed())
-            upgrade::Run(base, QStringLiteral("UPDATE %1 SET Serie=''").arg(name));
-    }
-}
+void FrmVencimientos::Serie_Ano(db::Database& base) { esquema::Serie_Vencimientos_Ano(base); }
 
 void FrmVencimientos::Actualiza_Serie() {
     upgrade::ForEachYear(0, upgrade::CurrentYear() + 10, &Serie_Ano);

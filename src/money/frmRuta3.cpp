@@ -168,3 +168,12 @@ bool FrmRuta3::KeyUp(int key, Qt::KeyboardModifiers) {
         return false;
     }
 }
+
+namespace Basico {
+
+QString Pide_Carpeta() {
+    frmRuta3().ShowModal();
+    return frmRuta3().Private_Ruta;
+}
+
+}  // namespace Basico

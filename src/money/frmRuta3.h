@@ -55,3 +55,9 @@ private:
 };
 
 GARVENDO_FORM(FrmRuta3, frmRuta3)
+
+namespace Basico {
+// Asks for the output file in the window "Ruta Fichero Electrónico"; the
+// full path, or "" when the user cancelled.
+QString Pide_Carpeta();
+}  // namespace Basico

@@ -12,7 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/VbColor.h"
-#include "shell/MDIPrinc.h"
+#include "platform/print/Eleccion.h"
 
 #include <QFont>
 #include <QLabel>
@@ -339,7 +339,7 @@ const FrmEtiquetasClientes::Direccion* FrmEtiquetasClientes::Busca_Direccion(int
 void FrmEtiquetasClientes::Imprimir() {
     Widget();
     if (!IsLoaded()) return;
-    MDIPrinc().Fija_Impresora();
+    print::Fija_Impresora();
     print::PrinterObject& p = print::Printer();
     p.SetScaleMode(print::vbTwips);
     const QString error = LeeEtiqueta(option0->isChecked() ? 1 : 2);

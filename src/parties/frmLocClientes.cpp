@@ -22,7 +22,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/VbColor.h"
 #include "settings/frmConfGral.h"
-#include "shell/MDIPrinc.h"
+#include "platform/ui/Host.h"
 #include "workshop/AparatoServicios.h"
 
 #include <QBrush>
@@ -193,7 +193,7 @@ void FrmLocClientes::Activate() {
     else command4->setVisible(false);
     // Nine tenths of the main window's height, the bar at the bottom and the
     // grid down to it.
-    const int alto = int(MDIPrinc().ScaleHeight() * 9 / 10);
+    const int alto = int(ui::ScaleHeight() * 9 / 10);
     if (alto > 6030) SetSize(10935, alto);
     const int interior = ui::toTwips(Widget()->height());
     ui::Place(picture1, 0, interior - 630, 10935, 630);

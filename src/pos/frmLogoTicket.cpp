@@ -32,6 +32,15 @@ double LogoMedida(const QString& serie, int linea) {
 // box read with the program's amount reader: "2,5" is 2.5.
 QString LogoNumero(const QLineEdit* box) { return Basico::Numero_SQL(box ? Basico::ParseAmount(box->text()) : 0); }
 
+// The picture chooser hands the ticket logo back here.
+const bool kLogoTicketRecibeFoto = [] {
+    FrmFoto::Destino destino;
+    destino.muestra = [](const QString& path) {
+        if (auto* label = frmLogoTicket().Ctl<QLabel>(QStringLiteral("lblRuta"))) label->setText(path);
+    };
+    FrmFoto::Pon_Destino(4, std::move(destino));
+    return true;
+}();
 }  // namespace
 
 FrmLogoTicket::FrmLogoTicket() : ui::Form(QStringLiteral("frmLogoTicket"), false) {}

@@ -1,6 +1,7 @@
 #include "printlayout/frmConfImp.h"
 
 #include "common/Basico.h"
+#include "common/frmFoto.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 
@@ -11,6 +12,21 @@
 #include <QVBoxLayout>
 
 GARVENDO_FORM_IMPL(FrmConfImp, frmConfImp)
+
+namespace {
+// The picture chooser hands the logo back here; the preview is redrawn then
+// and when the chooser closes.
+const bool kConfImpRecibeFoto = [] {
+    FrmFoto::Destino destino;
+    destino.muestra = [](const QString& path) {
+        if (auto* label = frmConfImp().Ctl<QLabel>(QStringLiteral("lblRuta"))) label->setText(path);
+        frmConfImp().Nuevo_Dibuja();
+    };
+    destino.al_cerrar = [] { frmConfImp().Nuevo_Dibuja(); };
+    FrmFoto::Pon_Destino(0, std::move(destino));
+    return true;
+}();
+}  // namespace
 
 namespace {
 

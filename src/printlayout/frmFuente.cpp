@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "common/Basico_Texto.h"
 #include "platform/ui/Dialogs.h"
 
@@ -162,3 +163,22 @@ bool FrmFuente::KeyPress(int key, Qt::KeyboardModifiers) {
 bool FrmFuente::KeyUp(int key, Qt::KeyboardModifiers) {
     return AcceptCancelOnRelease(key, [this] { Acepta_Fuente(); }, true);
 }
+
+namespace Basico {
+
+Fuente Elige_Fuente(const Fuente& fuente) {
+    Fuente_Elegida = fuente;
+    FrmFuente& w = frmFuente();
+    Centra_Formulario(w);   // touching the window loads it
+    Selecciona_Fuente(w.Ctl<QComboBox>(QStringLiteral("cmbTipo")), fuente);
+    if (auto* size = w.Ctl<QLineEdit>(QStringLiteral("txtTamano")))
+        size->setText(QString::number(fuente.Tamano));
+    const struct { const char* name; bool on; } boxes[] = {
+        {"chNegrita", fuente.Negrita}, {"chCursiva", fuente.Cursiva}, {"chSubrayada", fuente.Subrayada}};
+    for (const auto& b : boxes)
+        if (auto* box = w.Ctl<QCheckBox>(QLatin1String(b.name))) box->setChecked(b.on);
+    w.ShowModal();
+    return w.boAceptado ? Fuente_Elegida : fuente;
+}
+
+}  // namespace Basico

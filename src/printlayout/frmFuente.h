@@ -5,6 +5,7 @@
 // control updates at once; Basico::Elige_Fuente fills it, shows the window
 // and reads the result.
 
+#include "common/Basico_Texto.h"
 #include "platform/ui/Form.h"
 
 class QCheckBox;
@@ -48,3 +49,9 @@ private:
 };
 
 GARVENDO_FORM(FrmFuente, frmFuente)
+
+namespace Basico {
+// The font window filled from `fuente`, modally: the font chosen, or
+// `fuente` itself when the user cancels.
+Fuente Elige_Fuente(const Fuente& fuente);
+}  // namespace Basico

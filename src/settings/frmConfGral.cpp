@@ -79,14 +79,7 @@ void PintaPestana(QLabel* label, int fondo, int texto) {
 
 // ------------------------------------------------------------------ data folder
 
-QString FrmConfGral::Ruta_Servidor() {
-    if (!RutaDef.isEmpty()) return RutaDef;
-    ConfMakeProgramFolderCurrent();
-    QString folder = files::ProgramFolder();
-    if (!folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
-    RutaDef = folder;
-    return RutaDef;
-}
+QString FrmConfGral::Ruta_Servidor() { return Basico::Ruta_Servidor(); }
 
 void FrmConfGral::ApplyDataFolder(const QString& folderText) {
     // Written before the change, so it lands in the previous data folder.

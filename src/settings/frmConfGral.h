@@ -8,6 +8,7 @@
 // and value. The getters read the file at every call, so a change saved on
 // one workstation reaches every workstation at its next call.
 
+#include "common/Basico.h"
 #include "platform/ui/Form.h"
 #include <QString>
 #include <QVector>
@@ -25,11 +26,11 @@ public:
 
     // ---- Data folder ----
 
-    // The data folder in force. Empty when the program starts; set by
+    // The data folder in force (kept in Basico::Ruta_Datos). Empty when the program starts; set by
     // Ruta_Servidor (program folder with a trailing separator) and by the
     // accept of the window (the folder box text, unaltered). Survives the
     // window's close.
-    QString RutaDef;
+    QString& RutaDef = Basico::Ruta_Datos;
 
     // The data folder. The first call of a run (or the first after the
     // folder was set to "") makes the program folder current and stores it,

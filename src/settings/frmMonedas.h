@@ -7,7 +7,7 @@
 // and the two formatters.
 
 #include "platform/ui/Form.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 
 #include <QComboBox>
 #include <QFile>

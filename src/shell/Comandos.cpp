@@ -1,7 +1,6 @@
 #include "shell/Comandos.h"
 
 #include "common/Basico_Perfil.h"
-#include "shell/frmVendedores.h"
 
 #include <QAction>
 #include <QMenu>
@@ -9,10 +8,7 @@
 
 namespace comandos {
 
-bool Permitido(int posicion) {
-    if (posicion <= 0) return true;
-    return frmVendedores().Tiene_Permiso(Basico::Perfil_Actual, posicion);
-}
+bool Permitido(int posicion) { return Basico::Tiene_Permiso(posicion); }
 
 void Ejecuta(int posicion, const std::function<void()>& accion) {
     if (!accion || !Permitido(posicion)) return;

@@ -19,8 +19,10 @@
 #include "parties/frmLocProveedores.h"
 #include "parties/frmProvs.h"
 #include "platform/files/Paths.h"
+#include "platform/print/Eleccion.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Host.h"
 #include "platform/ui/VbColor.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmContadores.h"
@@ -68,7 +70,25 @@ QWidget* ColouredBox(QWidget* parent, const QString& name, int bgr) {
 
 }  // namespace
 
-FrmMDIPrinc::FrmMDIPrinc() : ui::Form(QStringLiteral("MDIPrinc"), false) {}
+FrmMDIPrinc::FrmMDIPrinc() : ui::Form(QStringLiteral("MDIPrinc"), false) {
+    // The windows' host: this window, its area and the classic bar above it.
+    ui::Host host;
+    host.main = this;
+    host.area = [this] { return MdiArea(); };
+    host.scaleWidth = [this] { return ScaleWidth(); };
+    host.scaleHeight = [this] { return ScaleHeight(); };
+    host.panel = [this] { return Picture2(); };
+    ui::SetHost(std::move(host));
+    // The print layer reads the output list; not loaded, there is none.
+    print::Pon_Lector_Salida([this](int& indice, QString& texto) {
+        if (!IsLoaded()) return false;
+        auto* list = Ctl<QComboBox>(QStringLiteral("cmbImpresora"));
+        if (!list) return false;
+        indice = list->currentIndex();
+        texto = list->currentText();
+        return true;
+    });
+}
 
 QWidget* FrmMDIPrinc::CreateTopLevel() {
     return new QMainWindow;
@@ -332,21 +352,4 @@ void FrmMDIPrinc::Rellena_Impresoras() {
     list->setCurrentIndex(chosen);
 }
 
-void FrmMDIPrinc::Fija_Impresora() {
-    // The main window is not loaded for this: without it the choice stays.
-    if (!IsLoaded()) return;
-    auto* list = Ctl<QComboBox>(QStringLiteral("cmbImpresora"));
-    if (!list) return;
-    indiceImpresora_ = list->currentIndex();
-    impresoraElegida_ = indiceImpresora_ >= 0 ? list->currentText() : QString();
-    if (indiceImpresora_ < 0) {
-        print::SelectDefaultPrinter();
-    } else if (indiceImpresora_ <= 1) {
-        // The preview and the e-mail print on the built-in PDF printer, which
-        // is always there: no printer to install, nothing to ask.
-        print::SelectPrinter(print::kPdfPrinterName);
-    } else {
-        // A printer gone since the list was filled: the current one stays.
-        print::SelectPrinter(impresoraElegida_);
-    }
-}
+void FrmMDIPrinc::Fija_Impresora() { print::Fija_Impresora(); }

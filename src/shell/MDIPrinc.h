@@ -2,7 +2,10 @@
 // The main window: a multiple-document window holding every record,
 // list and document window of the program.
 
+#include "data/Actualizacion.h"
+#include "data/Bases.h"
 #include "settings/ConfiguraImpuestos.h"
+#include "platform/print/Eleccion.h"
 #include "platform/ui/Form.h"
 #include <QPointer>
 #include <QString>
@@ -22,7 +25,7 @@ public:
 
     // Makes the program folder the current folder, so that files opened by
     // bare name are found there. Failures are ignored.
-    void Conecta_Servidor();
+    static void Conecta_Servidor();
     // Loads the window (its load handler may end the program at the program
     // password) and, unless the program ended, shows it; its first
     // activation runs then.
@@ -67,90 +70,60 @@ public:
     // the output list ("Vista Previa-Crear PDF", "Envio EMail" or a
     // printer's device name) and its index (0 and 1 are the PDF outputs).
     // "" and -1 until then: the system's default printer.
-    QString ImpresoraElegida() const { return impresoraElegida_; }
-    int IndiceImpresora() const { return indiceImpresora_; }
+    QString ImpresoraElegida() const { return print::ImpresoraElegida(); }
+    int IndiceImpresora() const { return print::IndiceImpresora(); }
 
-    // ---- Schema-upgrade ladder and master-database upgrade steps ----
-    // (defined with the database upgrades, in src/data/)
-    // Brings every database of the data folder to the current schema: reads
-    // the stored version and runs the steps on Ventas.mdb and Aparatos.mdb
-    // still due, then brings every yearly database that is behind up to date
-    // (data/PuestaAlDia.h). A yearly file that is damaged is named once and
-    // passed over; one that another workstation holds is passed over and
-    // caught up at a later start. Shows the hourglass; a second call while a
-    // pass runs returns at once.
-    void Actualiza_Mod();
-    // The schema version stored in Ventas.mdb (table Actualizacion), 0 when none.
-    int Lee_Version_Actualizacion();
-    // Stores the version (creating the table or its row when missing);
-    // false when Ventas.mdb could not be written.
-    bool Graba_Version_Actualizacion(int iVersion);
-    // Runs the steps due for `iVersion`, storing the version after each;
-    // on return `iVersion` holds the version reached. A step that met a
-    // locked or unreadable master or vehicle database is not counted: the
-    // pass stops there and names the file. The yearly databases are not
-    // touched here: each records its own steps and catches up apart.
-    void Aplica_Actualizaciones(int& iVersion);
-    // The version that a pass with nothing left to do finds stored.
-    static int Version_Actual();
+    // ---- Schema-upgrade ladder and upgrade steps ----
+    // The data services of data/Actualizacion.h (described there), under
+    // the names the main window gives them.
+    void Actualiza_Mod() { return actualizacion::Actualiza_Mod(); }
+    int Lee_Version_Actualizacion() { return actualizacion::Lee_Version_Actualizacion(); }
+    bool Graba_Version_Actualizacion(int iVersion) { return actualizacion::Graba_Version_Actualizacion(iVersion); }
+    void Aplica_Actualizaciones(int& iVersion) { return actualizacion::Aplica_Actualizaciones(iVersion); }
+    static int Version_Actual() { return actualizacion::Version_Actual(); }
 
-    // Steps on the yearly databases: each walks its own range of years. The
-    // work on one file is the static member of the same name ending in _Ano,
-    // which the yearly catch-up runs on any file that lacks it.
-    void Amplia_Texto_Mano_Obra();
-    void Introduce_Forma_Pago_Recibos();
-    void Introduce_Tipo_Vencimientos();
-    void Corrige_Signo_Vencimientos();
-    void Crea_Tablas_Pedidos();
-    void Introduce_Documento_Proveedor();
-    void Introduce_Tecnico_Mano_Obra();
-    void Crea_Tabla_Certificados();
-    void Introduce_Franquicia();
-    void Introduce_Fecha_Entrega();
-    void Amplia_Texto_Averia_Reparaciones();
-    static void Bancos_Y_Compras_Ano(db::Database& base);
-    static void Amplia_Texto_Mano_Obra_Ano(db::Database& base);
-    static void Cuentas_Bancarias_Ano(db::Database& base);
-    static void Forma_Pago_Recibos_Ano(db::Database& base);
-    static void Tipo_Vencimientos_Ano(db::Database& base);
-    static void Corrige_Signo_Vencimientos_Ano(db::Database& base);
-    static void Tablas_Pedidos_Ano(db::Database& base);
-    static void Documento_Proveedor_Ano(db::Database& base);
-    static bool Tecnico_Mano_Obra_Ano(db::Database& base);
-    static void Certificados_Ano(db::Database& base);
-    static void Series_Ano(db::Database& base);
-    static void Franquicia_Ano(db::Database& base);
-    static void Fecha_Entrega_Ano(db::Database& base);
-    static void Averia_Reparaciones_Ano(db::Database& base);
+    void Amplia_Texto_Mano_Obra() { return actualizacion::Amplia_Texto_Mano_Obra(); }
+    void Introduce_Forma_Pago_Recibos() { return actualizacion::Introduce_Forma_Pago_Recibos(); }
+    void Introduce_Tipo_Vencimientos() { return actualizacion::Introduce_Tipo_Vencimientos(); }
+    void Corrige_Signo_Vencimientos() { return actualizacion::Corrige_Signo_Vencimientos(); }
+    void Crea_Tablas_Pedidos() { return actualizacion::Crea_Tablas_Pedidos(); }
+    void Introduce_Documento_Proveedor() { return actualizacion::Introduce_Documento_Proveedor(); }
+    void Introduce_Tecnico_Mano_Obra() { return actualizacion::Introduce_Tecnico_Mano_Obra(); }
+    void Crea_Tabla_Certificados() { return actualizacion::Crea_Tabla_Certificados(); }
+    void Introduce_Franquicia() { return actualizacion::Introduce_Franquicia(); }
+    void Introduce_Fecha_Entrega() { return actualizacion::Introduce_Fecha_Entrega(); }
+    void Amplia_Texto_Averia_Reparaciones() { return actualizacion::Amplia_Texto_Averia_Reparaciones(); }
+    static void Bancos_Y_Compras_Ano(db::Database& base) { return actualizacion::Bancos_Y_Compras_Ano(base); }
+    static void Amplia_Texto_Mano_Obra_Ano(db::Database& base) { return actualizacion::Amplia_Texto_Mano_Obra_Ano(base); }
+    static void Cuentas_Bancarias_Ano(db::Database& base) { return actualizacion::Cuentas_Bancarias_Ano(base); }
+    static void Forma_Pago_Recibos_Ano(db::Database& base) { return actualizacion::Forma_Pago_Recibos_Ano(base); }
+    static void Tipo_Vencimientos_Ano(db::Database& base) { return actualizacion::Tipo_Vencimientos_Ano(base); }
+    static void Corrige_Signo_Vencimientos_Ano(db::Database& base) { return actualizacion::Corrige_Signo_Vencimientos_Ano(base); }
+    static void Tablas_Pedidos_Ano(db::Database& base) { return actualizacion::Tablas_Pedidos_Ano(base); }
+    static void Documento_Proveedor_Ano(db::Database& base) { return actualizacion::Documento_Proveedor_Ano(base); }
+    static bool Tecnico_Mano_Obra_Ano(db::Database& base) { return actualizacion::Tecnico_Mano_Obra_Ano(base); }
+    static void Certificados_Ano(db::Database& base) { return actualizacion::Certificados_Ano(base); }
+    static void Series_Ano(db::Database& base) { return actualizacion::Series_Ano(base); }
+    static void Franquicia_Ano(db::Database& base) { return actualizacion::Franquicia_Ano(base); }
+    static void Fecha_Entrega_Ano(db::Database& base) { return actualizacion::Fecha_Entrega_Ano(base); }
+    static void Averia_Reparaciones_Ano(db::Database& base) { return actualizacion::Averia_Reparaciones_Ano(base); }
 
-    // Steps on the master and vehicle databases; with Con_Anos (as the
-    // steps are named) the three that also walk the years do so, the
-    // upgrade pass calls them without.
-    void Introduce_Bancos_Y_Compras(bool Con_Anos = true);
-    void Introduce_Cuentas_Bancarias(bool Con_Anos = true);
-    void Introduce_Revisiones();
-    void Introduce_Perfiles_Vendedores();
-    void Introduce_Codigos_Aparatos();
-    void Introduce_Codigo_Proveedor_Clientes();
-    void Introduce_Series(bool Con_Anos = true);
-    void Crea_Tabla_Fotografias();
-    void Introduce_Recargo_Equivalencia();
-    // ---- end of the upgrade block ----
+    void Introduce_Bancos_Y_Compras(bool Con_Anos = true) { return actualizacion::Introduce_Bancos_Y_Compras(Con_Anos); }
+    void Introduce_Cuentas_Bancarias(bool Con_Anos = true) { return actualizacion::Introduce_Cuentas_Bancarias(Con_Anos); }
+    void Introduce_Revisiones() { return actualizacion::Introduce_Revisiones(); }
+    void Introduce_Perfiles_Vendedores() { return actualizacion::Introduce_Perfiles_Vendedores(); }
+    void Introduce_Codigos_Aparatos() { return actualizacion::Introduce_Codigos_Aparatos(); }
+    void Introduce_Codigo_Proveedor_Clientes() { return actualizacion::Introduce_Codigo_Proveedor_Clientes(); }
+    void Introduce_Series(bool Con_Anos = true) { return actualizacion::Introduce_Series(Con_Anos); }
+    void Crea_Tabla_Fotografias() { return actualizacion::Crea_Tabla_Fotografias(); }
+    void Introduce_Recargo_Equivalencia() { return actualizacion::Introduce_Recargo_Equivalencia(); }
 
     // ---- Database check, rolling copies and compaction ----
-    // (defined in src/data/MDIPrinc_Bases.cpp)
-    // Start-up check of every "*.mdb" of the data folder: a sound file gets
-    // its two rolling copies (name with "mdb" -> "001", the older "002"); a
-    // damaged one is offered for restoring from the newest sound copy; one
-    // that another workstation holds busy is left alone.
-    void Comprueba_Bases();
-    void Rota_Copias_Base(const QString& nombre);
-    // True when the file (bare name in the data folder) opens cleanly and
-    // passes the quick check; for the master database its articles are read too.
-    bool Prueba_Base(const QString& nombre);
-    // Compacts every database of the data folder and reports which, if any,
-    // could not be compacted.
-    void Compacta_Bases();
+    // The data services of data/Bases.h (described there).
+    void Comprueba_Bases() { return bases::Comprueba_Bases(); }
+    void Rota_Copias_Base(const QString& nombre) { return bases::Rota_Copias_Base(nombre); }
+    bool Prueba_Base(const QString& nombre) { return bases::Prueba_Base(nombre); }
+    void Compacta_Bases() { return bases::Compacta_Bases(); }
     // Whether the load runs the database check and the start-of-year check
     // (on unless a test harness that opens windows turns them off).
     bool startupChecks = true;
@@ -218,8 +191,6 @@ private:
     QVector<bool> grupoVisible_, botonVisible_;
 
     QPointer<QMdiArea> area_;
-    QString impresoraElegida_;
-    int indiceImpresora_ = -1;
 };
 
 GARVENDO_FORM(FrmMDIPrinc, MDIPrinc)

@@ -36,7 +36,7 @@ FrmAcceso::FrmAcceso() : ui::Form(QStringLiteral("frmAcceso"), false) {}
 
 void FrmAcceso::Entrar() {
     AccesoYield();
-    MDIPrinc().Conecta_Servidor();
+    FrmMDIPrinc::Conecta_Servidor();
     // Scratch files of a creation cut short go; a new installation gets its
     // master database (a damaged one is named, and built again when there is
     // no copy to restore it from).
@@ -45,10 +45,11 @@ void FrmAcceso::Entrar() {
         // A damaged master database kept for its rolling copy is offered for
         // restoring now: without it nobody could log in to reach the main
         // window's own check.
-        MDIPrinc().Rota_Copias_Base(QStringLiteral("Ventas.mdb"));
+        bases::Rota_Copias_Base(QStringLiteral("Ventas.mdb"));
     }
     AccesoYield();
-    MDIPrinc().Actualiza_Mod();
+    // The schema upgrade, as a data service: nothing here makes a window.
+    actualizacion::Actualiza_Mod();
     // The lookup indexes of the master files (nothing to do once made).
     Indices::Indices_Maestros();
     AccesoYield();

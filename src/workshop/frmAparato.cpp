@@ -2,12 +2,13 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
+#include "common/Basico_Perfil.h"
 #include "common/frmCalendar.h"
 #include "common/frmFoto.h"
+#include "data/Esquema_Aparatos.h"
 #include "data/Upgrade.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/Comandos.h"
 #include "workshop/frmLocAparatos.h"
 
 #include <QApplication>
@@ -25,16 +26,23 @@
 GARVENDO_FORM_IMPL(FrmAparato, frmAparato)
 
 namespace {
+// The picture chooser hands the vehicle's photo back here.
+const bool kAparatoRecibeFoto = [] {
+    FrmFoto::Destino destino;
+    destino.muestra = [](const QString& path) {
+        if (auto* label = frmAparato().Ctl<QLabel>(QStringLiteral("lblRuta"))) label->setText(path);
+        frmAparato().Dibuja_Imagen();
+    };
+    destino.referencia = [] {
+        auto* box = frmAparato().Ctl<QLineEdit>(QStringLiteral("txtNSerie"));
+        return box ? box->text() : QString();
+    };
+    FrmFoto::Pon_Destino(3, std::move(destino));
+    return true;
+}();
+}  // namespace
 
-// Adds the columns ("Name TYPE") to Aparatos, one statement each; a column
-// that exists makes its statement fail and changes nothing.
-void AddVehicleColumns(const QStringList& columns) {
-    db::Database aparatos = upgrade::OpenData(QStringLiteral("Aparatos.mdb"));
-    for (const QString& column : columns)
-        upgrade::Run(aparatos, QStringLiteral("ALTER TABLE Aparatos ADD COLUMN ") + column);
-    aparatos.Close();
-    db::Err::Clear();
-}
+namespace {
 
 constexpr int AparatoPx(int twips) { return twips / 15; }
 
@@ -372,7 +380,7 @@ void FrmAparato::Calcula_Revision_Kms() {
 }
 
 bool FrmAparato::Guarda_Vehiculo() {
-    if (!comandos::Permitido(6)) {
+    if (!Basico::Tiene_Permiso(6)) {
         ui::MsgBox(QStringLiteral("El técnico actual no tiene permiso para grabar vehículos."), ui::vbExclamation,
                    QStringLiteral("Atención"));
         return false;
@@ -462,15 +470,8 @@ bool FrmAparato::KeyUp(int key, Qt::KeyboardModifiers) {
     return AcceptCancelOnRelease(key, [this] { Guarda_Vehiculo(); }, false);
 }
 
-void FrmAparato::Actualiza_Fabricacion_Y_Potencia() {
-    AddVehicleColumns({QStringLiteral("Fabricacion VARCHAR(50)"), QStringLiteral("Potencia VARCHAR(50)")});
-}
+void FrmAparato::Actualiza_Fabricacion_Y_Potencia() { esquema::Actualiza_Fabricacion_Y_Potencia(); }
 
-void FrmAparato::Actualiza_Fecha_Matriculacion() {
-    AddVehicleColumns({QStringLiteral("Matriculacion VARCHAR(50)")});
-}
+void FrmAparato::Actualiza_Fecha_Matriculacion() { esquema::Actualiza_Fecha_Matriculacion(); }
 
-void FrmAparato::Fallo_BD_Aparatos() {
-    // An earlier step adds these too; this one catches files that missed them.
-    AddVehicleColumns({QStringLiteral("Motor VARCHAR(50)"), QStringLiteral("Chasis VARCHAR(50)")});
-}
+void FrmAparato::Fallo_BD_Aparatos() { esquema::Fallo_BD_Aparatos(); }

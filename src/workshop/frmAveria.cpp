@@ -4,6 +4,7 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Sesion.h"
 #include "common/frmCalendar.h"
+#include "data/Esquema_Documentos.h"
 #include "data/Upgrade.h"
 #include "documents/Basico_Documento.h"
 #include "documents/frmUniversal.h"
@@ -40,25 +41,13 @@ GARVENDO_FORM_IMPL(FrmAveria, frmAveria)
 
 namespace {
 
-const QStringList kAseguradoras = {QStringLiteral("Aseguradora VARCHAR(100)"), QStringLiteral("Poliza VARCHAR(100)"),
-                                   QStringLiteral("RefSiniestro VARCHAR(100)"), QStringLiteral("FactAseguradora INT")};
-const QStringList kEMail = {QStringLiteral("EMail VARCHAR(100)")};
 const QString kAveriaElMismo = QStringLiteral("él mismo");
 
-// Adds each column to the header table of every kind of one yearly file; a
-// column that exists or a missing table changes nothing.
-void AddHeaderColumns(db::Database& base, const QStringList& columns) {
-    static const char* const kinds[] = {"Pres", "Alb", "Reps", "Fact", "Peds", "ACompra", "Compras", "Ticket"};
-    for (const char* kind : kinds)
-        for (const QString& column : columns)
-            upgrade::Run(base, QStringLiteral("ALTER TABLE Gral%1 ADD COLUMN %2").arg(QLatin1String(kind), column));
-}
 
-// The same in every yearly database of the walk.
-void AddHeaderColumns(const QStringList& columns) {
+// A step of one yearly file in every yearly database of the walk.
+void AddHeaderColumns(void (*paso)(db::Database&)) {
     const int last = upgrade::CurrentYear() + 10;
-    upgrade::ForEachYear(Basico::Devuelve_Primer_Ano(), last,
-                         [&columns](db::Database& base) { AddHeaderColumns(base, columns); });
+    upgrade::ForEachYear(Basico::Devuelve_Primer_Ano(), last, paso);
     db::Err::Clear();
 }
 
@@ -115,10 +104,10 @@ FrmAveria::FrmAveria() : ui::Form(QStringLiteral("frmAveria"), false) {}
 
 // ------------------------------------------------------------------ schema steps
 
-void FrmAveria::Actualiza_Aseguradoras() { AddHeaderColumns(kAseguradoras); }
-void FrmAveria::Actualiza_EMail_Documentos() { AddHeaderColumns(kEMail); }
-void FrmAveria::Aseguradoras_Ano(db::Database& base) { AddHeaderColumns(base, kAseguradoras); }
-void FrmAveria::EMail_Documentos_Ano(db::Database& base) { AddHeaderColumns(base, kEMail); }
+void FrmAveria::Actualiza_Aseguradoras() { AddHeaderColumns(&esquema::Aseguradoras_Ano); }
+void FrmAveria::Actualiza_EMail_Documentos() { AddHeaderColumns(&esquema::EMail_Documentos_Ano); }
+void FrmAveria::Aseguradoras_Ano(db::Database& base) { esquema::Aseguradoras_Ano(base); }
+void FrmAveria::EMail_Documentos_Ano(db::Database& base) { esquema::EMail_Documentos_Ano(base); }
 
 // ------------------------------------------------------------------ building
 

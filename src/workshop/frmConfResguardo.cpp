@@ -1,8 +1,7 @@
 #include "workshop/frmConfResguardo.h"
 
 #include "common/Basico.h"
-#include "data/Siembra.h"
-#include "data/Upgrade.h"
+#include "data/Esquema_Resguardos.h"
 #include "platform/db/Database.h"
 
 GARVENDO_FORM_IMPL(FrmConfResguardo, frmConfResguardo)
@@ -41,64 +40,12 @@ bool FrmConfResguardo::Graba_Datos() {
 }
 
 void FrmConfResguardo::Actualiza_Resguardos() {
-    db::Err::Clear();
-    // The row list changes only when the default lines are stored.
-    const int numAntes = Num_Datos;
-    const QVector<QString> datosAntes = Datos, resenasAntes = Resenas, resguardosAntes = Resguardos;
-    const QString rule(39, QChar('-'));
-    const QString none = QStringLiteral("");   // an empty caption, stored as ''
+    // A table created now: its default lines become the row list.
+    QList<esquema::Linea_Resguardo> lineas;
+    if (!esquema::Actualiza_Resguardos(&lineas)) return;
     Num_Datos = 0;
     Datos = {QString()};
     Resenas = {QString()};
     Resguardos = {QString()};
-    Anade_Dato(QStringLiteral("Resguardo para el taller"), QStringLiteral("(Resguardo para el taller)"),
-               QStringLiteral("100"));
-    Anade_Dato(QStringLiteral("Resguardo para el vehículo"),
-               QStringLiteral("(Resguardo para adjuntar al vehículo)"), QStringLiteral("010"));
-    Anade_Dato(QStringLiteral("Resguardo para el cliente"), QStringLiteral("(Resguardo para el cliente)"),
-               QStringLiteral("001"));
-    const QString all = QStringLiteral("111");
-    Anade_Dato(QStringLiteral("Datos cliente"), QStringLiteral("Datos cliente:"), all);
-    Anade_Dato(QStringLiteral("Nombre cliente"), QStringLiteral("Cliente:"), all);
-    Anade_Dato(QStringLiteral("Dirección cliente"), QStringLiteral("Dirección:"), all);
-    Anade_Dato(QStringLiteral("Población cliente"), QStringLiteral("Población:"), all);
-    Anade_Dato(QStringLiteral("Provincia cliente"), QStringLiteral("Provincia:"), all);
-    Anade_Dato(QStringLiteral("Teléfono cliente"), QStringLiteral("Teléfono:"), all);
-    Anade_Dato(rule, none, all);
-    Anade_Dato(QStringLiteral("Datos vehículo"), QStringLiteral("Datos vehículo:"), all);
-    Anade_Dato(QStringLiteral("Matrícula"), QStringLiteral("Matrícula:"), all);
-    Anade_Dato(QStringLiteral("Kms"), QStringLiteral("Kms:"), all);
-    Anade_Dato(QStringLiteral("Marca"), QStringLiteral("Marca:"), all);
-    Anade_Dato(QStringLiteral("Modelo"), QStringLiteral("Modelo:"), all);
-    Anade_Dato(QStringLiteral("Chasis"), QStringLiteral("Chasis:"), all);
-    Anade_Dato(QStringLiteral("Color"), QStringLiteral("Color:"), all);
-    Anade_Dato(rule, none, all);
-    Anade_Dato(QStringLiteral("Número reparación"), QStringLiteral("Número reparación:"), all);
-    Anade_Dato(QStringLiteral("Fecha entrada"), QStringLiteral("Fecha entrada:"), all);
-    Anade_Dato(QStringLiteral("Fecha salida"), QStringLiteral("Fecha salida prevista:"), all);
-    Anade_Dato(QStringLiteral("Descripción avería"), QStringLiteral("Descripción avería:"), all);
-    Anade_Dato(QStringLiteral("Reparación a efectuar"), QStringLiteral("Reparación a efectuar:"), all);
-    Anade_Dato(QStringLiteral("Solicita presupuesto"), QStringLiteral("Solicita presupuesto:"), all);
-    Anade_Dato(QStringLiteral("Firma cliente"), QStringLiteral("Firma cliente:"), all);
-    Anade_Dato(QStringLiteral("Texto pie"), none, all);
-    // The table and its lines go in together: a run cut short leaves no
-    // empty table behind, and the next run creates and fills it again. A
-    // table that is there already keeps its rows.
-    QList<upgrade::Fila_Semilla> filas;
-    for (int i = 1; i <= Num_Datos; ++i)
-        filas.append({QStringLiteral("INSERT INTO Conf_Resguardos (Datos, Resenas, Resguardos) VALUES (?, ?, ?)"),
-                      {Datos[i], Resenas[i], Resguardos[i]}});
-    db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
-    const bool created = upgrade::Crea_Con_Filas(ventas,
-                                                 QStringLiteral("CREATE TABLE Conf_Resguardos(Datos VARCHAR(100), "
-                                                                "Resenas VARCHAR(100), Resguardos VARCHAR(3))"),
-                                                 filas);
-    ventas.Close();
-    if (!created) {
-        Num_Datos = numAntes;
-        Datos = datosAntes;
-        Resenas = resenasAntes;
-        Resguardos = resguardosAntes;
-    }
-    db::Err::Clear();
+    for (const esquema::Linea_Resguardo& l : lineas) Anade_Dato(l.datos, l.resenas, l.resguardos);
 }

@@ -1,7 +1,7 @@
 #include "workshop/frmGestEstados.h"
 
 #include "common/Basico.h"
-#include "data/Upgrade.h"
+#include "data/Esquema_Estados.h"
 #include "platform/db/Database.h"
 
 GARVENDO_FORM_IMPL(FrmGestEstados, frmGestEstados)
@@ -13,18 +13,7 @@ void FrmGestEstados::Build(QWidget* top) {
     SetCaption(QStringLiteral("Gestión de Estados"));
 }
 
-void FrmGestEstados::Amplia_Estados() {
-    static const char* const columns[] = {
-        "Manda_EMail INT",  "Confirma_EMail INT", "Asunto_EMail VARCHAR(255)", "Plantilla_EMail MEMO",
-        "Manda_SMS INT",    "Confirma_SMS INT",   "Plantilla_SMS MEMO",
-    };
-    db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
-    db::Err::Clear();
-    for (const char* column : columns)
-        upgrade::Run(ventas, QStringLiteral("ALTER TABLE Estado ADD COLUMN ") + QLatin1String(column));
-    ventas.Close();
-    db::Err::Clear();
-}
+void FrmGestEstados::Amplia_Estados() { esquema::Amplia_Estados(); }
 
 QVariant FrmGestEstados::Lee_Estado(const QString& columna, const QString& Estado) {
     QVariant v;

@@ -9,7 +9,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "shell/MDIPrinc.h"
+#include "platform/print/Eleccion.h"
 #include "workshop/frmHistorialRepu.h"
 #include "workshop/frmLocAparatos.h"
 
@@ -30,17 +30,6 @@ GARVENDO_FORM_IMPL(FrmHistorialAp, frmHistorialAp)
 
 namespace {
 
-
-QString HistApFecha(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    const QString s = v.toString();
-    const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : s;
-}
-
-QString HistApTexto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // F6 is also the main window's shortcut for a new repair order; while this
 // window has the focus the key belongs to its search alone, so a document
@@ -80,7 +69,7 @@ constexpr HistApClase kHistApClases[] = {
 
 }  // namespace
 
-FrmHistorialAp::FrmHistorialAp() : ui::Form(QStringLiteral("frmHistorialAp"), true) {}
+FrmHistorialAp::FrmHistorialAp() : FrmHistorialBase(QStringLiteral("frmHistorialAp")) {}
 
 void FrmHistorialAp::Build(QWidget* top) {
     SetCaption(QStringLiteral("Historial de reparaciones"));
@@ -142,22 +131,10 @@ void FrmHistorialAp::Build(QWidget* top) {
     QObject::connect(Command4, &QPushButton::clicked, top, [] { frmLocAparatos().Gestiona(); });
 }
 
-void FrmHistorialAp::Load() {
-    ui::WaitCursor wait;
-    Rellena_Matriculas();
-    Prepara_Grid();
-    Basico::Centra_Formulario(*this);
-}
 
-void FrmHistorialAp::Activate() {
-    if (txtSerie) txtSerie->setFocus();
-}
 
 void FrmHistorialAp::Unload() {
-    // The controls go with the window; the next opening builds them afresh.
-    txtSerie = nullptr;
-    Grid = nullptr;
-    Command1 = Command2 = Command3 = Command4 = Command26 = nullptr;
+    FrmHistorialBase::Unload();
     teclas_ = nullptr;
 }
 
@@ -169,25 +146,11 @@ void FrmHistorialAp::Muestra_Matricula(const QString& matricula) {
     txtSerie->setFocus();
 }
 
-void FrmHistorialAp::Rellena_Matriculas() {
-    txtSerie->clear();
-    txtSerie->addItems(Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"),
-                                              QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie")));
-    txtSerie->setCurrentIndex(-1);
-    txtSerie->setEditText(QString());
-}
 
 void FrmHistorialAp::Prepara_Grid() {
-    Grid->SetRows(2);
-    Grid->SetCols(6);
-    Grid->SetFixedRows(1);
-    Grid->SetFixedCols(1);
-    Grid->Clear();
     const char* const titulos[] = {"", "Fecha", "Avería", "Reparación", "Núm.", ""};
-    for (int c = 0; c < 6; ++c) Grid->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
     const int anchos[] = {300, 1300, 3150, 3150, 1000, 500};
-    for (int c = 0; c < 6; ++c) Grid->SetColWidth(c, anchos[c]);
-    for (int c = 1; c <= 4; ++c) Grid->SetColAlignment(c, ui::flexAlignLeftCenter);
+    Prepara_Rejilla(titulos, anchos, 4);
     Grid->SetRow(1);
     Grid->SetColSel(1);
 }
@@ -221,10 +184,10 @@ void FrmHistorialAp::Localizar() {
             for (; !rs.Eof(); rs.MoveNext()) {
                 const int r = Grid->Rows() - 1;
                 Grid->SetRows(r + 2);
-                Grid->SetTextMatrix(r, 1, HistApFecha(rs.Field(0)));
-                Grid->SetTextMatrix(r, 2, HistApTexto(rs.Field(1)));
-                Grid->SetTextMatrix(r, 3, HistApTexto(rs.Field(2)));
-                Grid->SetTextMatrix(r, 4, HistApTexto(rs.Field(3)));
+                Grid->SetTextMatrix(r, 1, Fecha_Historial(rs.Field(0)));
+                Grid->SetTextMatrix(r, 2, Texto_Historial(rs.Field(1)));
+                Grid->SetTextMatrix(r, 3, Texto_Historial(rs.Field(2)));
+                Grid->SetTextMatrix(r, 4, Texto_Historial(rs.Field(3)));
                 Grid->SetTextMatrix(r, 5, QLatin1String(clase.etiqueta));
             }
             rs.Close();
@@ -238,30 +201,8 @@ void FrmHistorialAp::Localizar() {
     Grid->SetColSel(1);
 }
 
-void FrmHistorialAp::Imprime_Historial() {
-    Widget();
-    const int fila = Grid->Row();
-    MDIPrinc().Fija_Impresora();
-    print::PrinterObject& p = print::Printer();
-    Basico::Imprime_Grid_Titulado(*Grid, Caption());
-    if (fila > 0 && fila < Grid->Rows()) Grid->SetRow(fila);
-    Grid->SetCol(5);
-    Grid->SetColSel(1);
-    if (!p.EndDoc() && !p.ErrorText().isEmpty())
-        ui::MsgBox(p.ErrorText(), ui::vbExclamation, QStringLiteral("Atención"));
-}
 
-void FrmHistorialAp::Historial_Repuestos() {
-    Widget();
-    const QString matricula = txtSerie->currentText();
-    if (matricula.isEmpty()) {
-        ui::MsgBox(QStringLiteral("La matrícula es obligatoria."), ui::vbExclamation, QStringLiteral("Atención"));
-        txtSerie->setFocus();
-        return;
-    }
-    Close();
-    frmHistorialRepu().Muestra_Matricula(matricula);
-}
+void FrmHistorialAp::Historial_Repuestos() { Abre_Otro_Historial(frmHistorialRepu()); }
 
 bool FrmHistorialAp::KeyPress(int key, Qt::KeyboardModifiers) {
     ArmKey(key);

@@ -4,43 +4,31 @@
 // the yearly databases from this year back while they run unbroken, newest
 // year first. It reads and never writes.
 
-#include "platform/ui/Form.h"
+#include "workshop/frmHistorial.h"
 
 #include <QString>
 
-class QComboBox;
 class QObject;
-class QPushButton;
-namespace ui { class Grid; }
 
-class FrmHistorialAp : public ui::Form {
+class FrmHistorialAp : public FrmHistorialBase {
 public:
     FrmHistorialAp();
 
     // Lists the documents of the plate standing in txtSerie and names the
     // plate in the caption.
-    void Localizar();
+    void Localizar() override;
     // Opens the window (or brings it to the front) on a plate and lists it:
     // what the vehicle locator and the spare-parts history call.
-    void Muestra_Matricula(const QString& matricula);
-
-    QComboBox* txtSerie = nullptr;
-    ui::Grid* Grid = nullptr;
-    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr,
-                *Command26 = nullptr;
+    void Muestra_Matricula(const QString& matricula) override;
 
 protected:
     void Build(QWidget* top) override;
-    void Load() override;
-    void Activate() override;
     void Unload() override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
-    void Rellena_Matriculas();
-    void Prepara_Grid();
-    void Imprime_Historial();
+    void Prepara_Grid() override;
     void Historial_Repuestos();
 
     QObject* teclas_ = nullptr;

@@ -10,7 +10,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "shell/MDIPrinc.h"
+#include "platform/print/Eleccion.h"
 #include "workshop/frmHistorialAp.h"
 #include "workshop/frmLocAparatos.h"
 
@@ -37,20 +37,10 @@ QString HistRepuTipo(const QString& elegido) {
     return {};
 }
 
-QString HistRepuFecha(const QVariant& v) {
-    if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
-    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    const QString s = v.toString();
-    const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : s;
-}
-
-QString HistRepuTexto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 }  // namespace
 
-FrmHistorialRepu::FrmHistorialRepu() : ui::Form(QStringLiteral("frmHistorialRepu"), true) {}
+FrmHistorialRepu::FrmHistorialRepu() : FrmHistorialBase(QStringLiteral("frmHistorialRepu")) {}
 
 void FrmHistorialRepu::Build(QWidget* top) {
     SetCaption(QStringLiteral("Historial de repuestos"));
@@ -108,20 +98,11 @@ void FrmHistorialRepu::Build(QWidget* top) {
     QObject::connect(Command3, &QPushButton::clicked, top, [this] { Historial_Reparaciones(); });
 }
 
-void FrmHistorialRepu::Load() {
-    ui::WaitCursor wait;
-    Rellena_Matriculas();
-    Prepara_Grid();
-    Basico::Centra_Formulario(*this);
-}
 
-void FrmHistorialRepu::Activate() { txtSerie->setFocus(); }
 
 void FrmHistorialRepu::Unload() {
-    // The controls go with the window; the next opening builds them afresh.
-    txtSerie = cmbDoc = nullptr;
-    Grid = nullptr;
-    Command1 = Command26 = Command2 = Command3 = Command4 = nullptr;
+    FrmHistorialBase::Unload();
+    cmbDoc = nullptr;
 }
 
 void FrmHistorialRepu::Muestra_Matricula(const QString& matricula) {
@@ -132,26 +113,12 @@ void FrmHistorialRepu::Muestra_Matricula(const QString& matricula) {
     txtSerie->setFocus();
 }
 
-void FrmHistorialRepu::Rellena_Matriculas() {
-    txtSerie->clear();
-    txtSerie->addItems(Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"),
-                                              QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie")));
-    txtSerie->setCurrentIndex(-1);
-    txtSerie->setEditText(QString());
-}
 
 void FrmHistorialRepu::Prepara_Grid() {
-    Grid->SetRows(2);
-    Grid->SetCols(6);
-    Grid->SetFixedRows(1);
-    Grid->SetFixedCols(1);
-    Grid->Clear();
     const char* const titulos[] = {"", "Fecha", "N.Doc", "Código", "Concepto", "Uds"};
-    for (int c = 0; c < 6; ++c) Grid->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
     const int anchoGrid = ui::toTwips(Grid->width());
     const int anchos[] = {300, 1300, 1300, 1300, std::max(300, anchoGrid - 5100), 600};
-    for (int c = 0; c < 6; ++c) Grid->SetColWidth(c, anchos[c]);
-    for (int c = 1; c <= 3; ++c) Grid->SetColAlignment(c, ui::flexAlignLeftCenter);
+    Prepara_Rejilla(titulos, anchos, 3);
     cmbDoc->setCurrentIndex(0);
     Grid->SetRow(1);
     Grid->SetCol(5);
@@ -221,11 +188,11 @@ void FrmHistorialRepu::Localizar() {
         for (; !rs.Eof(); rs.MoveNext()) {
             const int r = Grid->Rows() - 1;
             Grid->SetRows(r + 2);
-            Grid->SetTextMatrix(r, 1, HistRepuFecha(rs.Field(0)));
-            Grid->SetTextMatrix(r, 2, HistRepuTexto(rs.Field(1)));
-            Grid->SetTextMatrix(r, 3, HistRepuTexto(rs.Field(2)));
-            Grid->SetTextMatrix(r, 4, HistRepuTexto(rs.Field(3)));
-            Grid->SetTextMatrix(r, 5, HistRepuTexto(rs.Field(4)));
+            Grid->SetTextMatrix(r, 1, Fecha_Historial(rs.Field(0)));
+            Grid->SetTextMatrix(r, 2, Texto_Historial(rs.Field(1)));
+            Grid->SetTextMatrix(r, 3, Texto_Historial(rs.Field(2)));
+            Grid->SetTextMatrix(r, 4, Texto_Historial(rs.Field(3)));
+            Grid->SetTextMatrix(r, 5, Texto_Historial(rs.Field(4)));
         }
         rs.Close();
         base.Close();
@@ -237,30 +204,8 @@ void FrmHistorialRepu::Localizar() {
     Grid->SetColSel(1);
 }
 
-void FrmHistorialRepu::Imprime_Historial() {
-    Widget();
-    const int fila = Grid->Row();
-    MDIPrinc().Fija_Impresora();
-    print::PrinterObject& p = print::Printer();
-    Basico::Imprime_Grid_Titulado(*Grid, Caption());
-    if (fila > 0 && fila < Grid->Rows()) Grid->SetRow(fila);
-    Grid->SetCol(Grid->Cols() - 1);
-    Grid->SetColSel(1);
-    if (!p.EndDoc() && !p.ErrorText().isEmpty())
-        ui::MsgBox(p.ErrorText(), ui::vbExclamation, QStringLiteral("Atención"));
-}
 
-void FrmHistorialRepu::Historial_Reparaciones() {
-    Widget();
-    const QString matricula = txtSerie->currentText();
-    if (matricula.isEmpty()) {
-        ui::MsgBox(QStringLiteral("La matrícula es obligatoria."), ui::vbExclamation, QStringLiteral("Atención"));
-        txtSerie->setFocus();
-        return;
-    }
-    Close();
-    frmHistorialAp().Muestra_Matricula(matricula);
-}
+void FrmHistorialRepu::Historial_Reparaciones() { Abre_Otro_Historial(frmHistorialAp()); }
 
 bool FrmHistorialRepu::KeyPress(int key, Qt::KeyboardModifiers) {
     ArmKey(key);

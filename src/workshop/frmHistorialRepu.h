@@ -3,43 +3,33 @@
 // article line of the plate's repair orders, delivery notes or invoices, in
 // the yearly databases from this year back while they run unbroken.
 
-#include "platform/ui/Form.h"
+#include "workshop/frmHistorial.h"
 
 #include <QString>
 
 class QComboBox;
-class QPushButton;
-namespace ui { class Grid; }
 
-class FrmHistorialRepu : public ui::Form {
+class FrmHistorialRepu : public FrmHistorialBase {
 public:
     FrmHistorialRepu();
 
     // Lists the parts of the plate in txtSerie for the kind chosen in cmbDoc.
     // The caller makes sure the plate is not empty.
-    void Localizar();
+    void Localizar() override;
     // Opens the window on a plate and lists its repair-order parts.
-    void Muestra_Matricula(const QString& matricula);
+    void Muestra_Matricula(const QString& matricula) override;
 
-    QComboBox* txtSerie = nullptr;
     QComboBox* cmbDoc = nullptr;
-    ui::Grid* Grid = nullptr;
-    QPushButton *Command1 = nullptr, *Command26 = nullptr, *Command2 = nullptr, *Command3 = nullptr,
-                *Command4 = nullptr;
 
 protected:
     void Build(QWidget* top) override;
-    void Load() override;
-    void Activate() override;
     void Unload() override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
     void Busca_Historial();
-    void Rellena_Matriculas();
-    void Prepara_Grid();
-    void Imprime_Historial();
+    void Prepara_Grid() override;
     void Historial_Reparaciones();
 };
 

@@ -16,7 +16,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "shell/MDIPrinc.h"
+#include "platform/print/Eleccion.h"
 #include "workshop/AparatoServicios.h"
 
 #include <QApplication>
@@ -334,7 +334,7 @@ QString FrmLocAparatos::Devuelve_Cliente_Segun_Serie(const QString& Serie) {
 
 void FrmLocAparatos::Imprime_Vehiculos() {
     Widget();
-    MDIPrinc().Fija_Impresora();
+    print::Fija_Impresora();
     const int fila = Grid->Row();
     print::PrinterObject& p = print::Printer();
     Basico::Imprime_Grid_Titulado(*Grid, Caption(), [this] { Imprime_Filtros(); });

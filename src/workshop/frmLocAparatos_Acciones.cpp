@@ -9,7 +9,6 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "shell/Comandos.h"
 #include "workshop/frmAparato.h"
 #include "workshop/frmHistorialAp.h"
 
@@ -56,7 +55,7 @@ void FrmLocAparatos::Historial_Vehiculo() {
 }
 
 bool FrmLocAparatos::Permite_Gestion(const QString& accion) {
-    if (comandos::Permitido(6)) return true;
+    if (Basico::Tiene_Permiso(6)) return true;
     LocApAviso(QStringLiteral("El técnico actual no tiene permiso para ") + accion + QStringLiteral(" vehículos."));
     return false;
 }

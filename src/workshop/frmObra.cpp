@@ -14,9 +14,8 @@
 #include "common/Basico_Perfil.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 #include "settings/frmImpuestos.h"
-#include "shell/frmVendedores.h"
 
 GARVENDO_FORM_IMPL(FrmObra, frmObra)
 
@@ -115,7 +114,7 @@ void FrmObra::Load() {
     boConvierte_Precios = true;
     Label4->setText(QStringLiteral("&") + Basico::Nombre_Moneda1 + QStringLiteral(":"));
     // Without the administration right the window only shows.
-    const bool puede = frmVendedores().Tiene_Permiso(Basico::Perfil_Actual, 8);
+    const bool puede = Basico::Tiene_Permiso(8);
     cmdOk->setEnabled(puede);
     Command1->setEnabled(puede);
     Rellena_Tasas();
@@ -203,7 +202,7 @@ void FrmObra::Convierte(int origen) {
 }
 
 bool FrmObra::Puede_Cambiar() {
-    if (frmVendedores().Tiene_Permiso(Basico::Perfil_Actual, 8)) return true;
+    if (Basico::Tiene_Permiso(8)) return true;
     ui::MsgBox(QStringLiteral("El técnico actual no tiene permiso para cambiar los tipos de mano de obra."),
                ui::vbExclamation, QStringLiteral("Atención"));
     return false;

@@ -1,7 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/ui/Dialogs.h"
-#include "shell/MDIPrinc.h"
+#include "platform/ui/Host.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -144,7 +144,16 @@ void EnsureKeyPreview() {
 
 }  // namespace
 
-Form::Form(const QString& name, bool mdiChild) : name_(name), mdiChild_(mdiChild) {}
+namespace {
+QStringList& MadeForms() {
+    static QStringList names;
+    return names;
+}
+}  // namespace
+
+Form::Form(const QString& name, bool mdiChild) : name_(name), mdiChild_(mdiChild) { MadeForms().append(name); }
+
+QStringList Form::Constructed() { return MadeForms(); }
 
 Form::~Form() {
     if (g_active == this) g_active = nullptr;
@@ -169,8 +178,7 @@ void Form::Load_() {
     if (QWidget* top = CreateTopLevel()) {
         widget_ = top;
         frame_ = top;
-    } else if (mdiChild_ && !buildForModal_) {
-        QMdiArea* area = MDIPrinc().MdiArea();
+    } else if (QMdiArea* area = mdiChild_ && !buildForModal_ ? MdiArea() : nullptr) {
         auto* body = new FormBody;
         sub = new QMdiSubWindow;
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -189,8 +197,8 @@ void Form::Load_() {
         frame_ = sub;
     } else {
         QWidget* parent = nullptr;
-        FrmMDIPrinc& main = MDIPrinc();
-        if (static_cast<Form*>(&main) != this && main.IsLoaded()) parent = main.Frame();
+        Form* main = MainForm();
+        if (main && main != this && main->IsLoaded()) parent = main->Frame();
         auto* dlg = new FormDialog(parent);
         widget_ = dlg;
         frame_ = dlg;
@@ -365,9 +373,9 @@ void Form::CentreInMain() {
         return;
     }
     QRect target;
-    FrmMDIPrinc& main = MDIPrinc();
-    if (static_cast<Form*>(&main) != this && main.IsLoaded() && main.IsVisible()) {
-        QWidget* client = main.MdiArea()->viewport();
+    Form* main = MainForm();
+    if (main && main != this && main->IsLoaded() && main->IsVisible()) {
+        QWidget* client = MdiArea()->viewport();
         target = QRect(client->mapToGlobal(QPoint(0, 0)), client->size());
     } else if (QScreen* screen = frame_->screen() ? frame_->screen() : QGuiApplication::primaryScreen()) {
         target = screen->availableGeometry();

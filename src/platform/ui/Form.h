@@ -6,6 +6,7 @@
 // close; the instance itself, with its public variables, lives on.
 
 #include <QString>
+#include <QStringList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -78,6 +79,9 @@ public:
 
     // The window that was activated last and is still loaded (nullptr if none).
     static Form* Active();
+    // The names of the windows made so far in this run, in order (a window
+    // is made at the first use of its name, not when it is shown).
+    static QStringList Constructed();
 
 protected:
     // Builds the controls in `top` (sizes in pixels; use ui::twips()).

@@ -1,4 +1,4 @@
-// Upgrade steps of the main window on the master database Ventas.mdb and
+// Upgrade steps on the master database Ventas.mdb and
 // the vehicle database Aparatos.mdb (three of them also walk the yearly
 // databases). A failing statement is skipped; adding a column or creating a
 // table that exists changes nothing, so every step may run again. A table
@@ -6,7 +6,7 @@
 // are kept together: when a seed row cannot be written the creation is
 // undone too, so the next run creates and seeds it again.
 
-#include "shell/MDIPrinc.h"
+#include "data/Actualizacion.h"
 
 #include "common/Basico.h"
 #include "data/Upgrade.h"
@@ -68,7 +68,7 @@ void AddCounterWhenMissing(db::Database& base, const QString& key) {
 
 }  // namespace
 
-void FrmMDIPrinc::Bancos_Y_Compras_Ano(db::Database& base) {
+void actualizacion::Bancos_Y_Compras_Ano(db::Database& base) {
     Run(base, QStringLiteral("CREATE TABLE Movimientos (ID LONG, Numero LONG, Fecha VARCHAR(8), "
                              "Concepto VARCHAR(255), Cantidad SINGLE, Entrada INT, Banco VARCHAR(50))"));
     AddColumns(base, QStringLiteral("Movimientos"), {QStringLiteral("Banco VARCHAR(50)")});
@@ -104,7 +104,7 @@ void FrmMDIPrinc::Bancos_Y_Compras_Ano(db::Database& base) {
         "Dto Single, Total Single)"));
 }
 
-void FrmMDIPrinc::Introduce_Bancos_Y_Compras(bool Con_Anos) {
+void actualizacion::Introduce_Bancos_Y_Compras(bool Con_Anos) {
     {
         db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
         AddCounterWhenMissing(ventas, QStringLiteral("ACompra"));
@@ -140,12 +140,12 @@ void FrmMDIPrinc::Introduce_Bancos_Y_Compras(bool Con_Anos) {
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Cuentas_Bancarias_Ano(db::Database& base) {
+void actualizacion::Cuentas_Bancarias_Ano(db::Database& base) {
     for (const char* table : {"GralPres", "GralAlb", "GralReps", "GralFact", "GralPeds", "GralACompra", "GralCompras"})
         AddColumns(base, QLatin1String(table), {QStringLiteral("CCC VARCHAR(50)")});
 }
 
-void FrmMDIPrinc::Introduce_Cuentas_Bancarias(bool Con_Anos) {
+void actualizacion::Introduce_Cuentas_Bancarias(bool Con_Anos) {
     db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
     AddColumns(ventas, QStringLiteral("Clientes"),
                {QStringLiteral("CCC VARCHAR(20)"), QStringLiteral("Banco VARCHAR(50)")});
@@ -155,7 +155,7 @@ void FrmMDIPrinc::Introduce_Cuentas_Bancarias(bool Con_Anos) {
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Introduce_Revisiones() {
+void actualizacion::Introduce_Revisiones() {
     db::Database aparatos = upgrade::OpenData(QStringLiteral("Aparatos.mdb"));
     AddColumns(aparatos, QStringLiteral("Aparatos"),
                {QStringLiteral("LimiteKms SINGLE"), QStringLiteral("LimiteFecha VARCHAR(8)"),
@@ -164,7 +164,7 @@ void FrmMDIPrinc::Introduce_Revisiones() {
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Introduce_Perfiles_Vendedores() {
+void actualizacion::Introduce_Perfiles_Vendedores() {
     db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
     Run(ventas, QStringLiteral("ALTER TABLE Vendedores ADD Perfil VARCHAR(30)"));
     // Room for the salted hash that the technicians' passwords are kept as.
@@ -173,7 +173,7 @@ void FrmMDIPrinc::Introduce_Perfiles_Vendedores() {
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Introduce_Codigos_Aparatos() {
+void actualizacion::Introduce_Codigos_Aparatos() {
     db::Database aparatos = upgrade::OpenData(QStringLiteral("Aparatos.mdb"));
     AddColumns(aparatos, QStringLiteral("Aparatos"),
                {QStringLiteral("CodRadio VARCHAR(50)"), QStringLiteral("CodLlave VARCHAR(50)"),
@@ -183,14 +183,14 @@ void FrmMDIPrinc::Introduce_Codigos_Aparatos() {
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Introduce_Codigo_Proveedor_Clientes() {
+void actualizacion::Introduce_Codigo_Proveedor_Clientes() {
     db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
     Run(ventas, QStringLiteral("ALTER TABLE Clientes ADD COLUMN CodProv VARCHAR(50)"));
     ventas.Close();
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Series_Ano(db::Database& base) {
+void actualizacion::Series_Ano(db::Database& base) {
     db::Err::Clear();
     for (const char* group : {"Gral", "Det", "Obra"}) {
         for (const char* kind : {"Compras", "Fact", "Pres", "Reps", "Alb", "Ticket", "ACompra", "Peds"}) {
@@ -206,7 +206,7 @@ void FrmMDIPrinc::Series_Ano(db::Database& base) {
             AddColumns(base, QStringLiteral("Gral") + QLatin1String(kind), {QLatin1String(column)});
 }
 
-void FrmMDIPrinc::Introduce_Series(bool Con_Anos) {
+void actualizacion::Introduce_Series(bool Con_Anos) {
     {
         db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
         Run(ventas, QStringLiteral("ALTER TABLE Contadores ADD COLUMN Serie VARCHAR(30)"));
@@ -233,7 +233,7 @@ void FrmMDIPrinc::Introduce_Series(bool Con_Anos) {
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Crea_Tabla_Fotografias() {
+void actualizacion::Crea_Tabla_Fotografias() {
     db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
     Run(ventas, QStringLiteral("CREATE TABLE Fotografias(ReferenciaV VARCHAR(30),Ruta VARCHAR(100))"));
     Run(ventas, QStringLiteral("CREATE Unique INDEX indice  ON Fotografias(ReferenciaV,Ruta)"));
@@ -241,7 +241,7 @@ void FrmMDIPrinc::Crea_Tabla_Fotografias() {
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Introduce_Recargo_Equivalencia() {
+void actualizacion::Introduce_Recargo_Equivalencia() {
     db::Database ventas = upgrade::OpenData(QStringLiteral("Ventas.mdb"));
     // Set to 0 only by the run that adds the column: later runs keep what
     // the users chose.

@@ -12,30 +12,23 @@
 // file, or one another workstation holds, is passed over without holding
 // back the version or the other files.
 
-#include "shell/MDIPrinc.h"
+#include "data/Actualizacion.h"
 
-#include "catalogue/frmArts.h"
-#include "catalogue/frmOtrosProv.h"
-#include "catalogue/frmSubFam.h"
 #include "common/Basico.h"
+#include "data/Esquema_Aparatos.h"
+#include "data/Esquema_Articulos.h"
+#include "data/Esquema_Clientes.h"
+#include "data/Esquema_Estados.h"
+#include "data/Esquema_Impuestos.h"
+#include "data/Esquema_Resguardos.h"
+#include "data/Esquema_Vehiculos.h"
 #include "data/Instalacion.h"
 #include "data/PuestaAlDia.h"
 #include "data/Upgrade.h"
 #include "data/YearlyFiles.h"
-#include "documents/frmUniversal.h"
-#include "documents/frmVencimientos.h"
-#include "parties/frmClientes.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/frmImpuestos.h"
-#include "usedvehicles/frmVehiculos.h"
-#include "workshop/frmAgenda.h"
-#include "workshop/frmAparato.h"
-#include "workshop/frmAveria.h"
-#include "workshop/frmConfResguardo.h"
-#include "workshop/frmGestEstados.h"
-#include "workshop/frmPlantrev.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -91,57 +84,57 @@ struct Step {
     int threshold;
     // Its work on Ventas.mdb, Aparatos.mdb and Revisiones.mdb; none for a
     // step that only changes the yearly databases.
-    std::function<void(FrmMDIPrinc&)> run;
+    std::function<void()> run;
 };
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
-        {0, [](FrmMDIPrinc& m) { m.Introduce_Bancos_Y_Compras(false); }},
+        {0, [] { actualizacion::Introduce_Bancos_Y_Compras(false); }},
         {1, nullptr},   // labour texts as long texts
-        {2, [](FrmMDIPrinc& m) { m.Introduce_Cuentas_Bancarias(false); }},
-        {3, [](FrmMDIPrinc& m) { m.Introduce_Revisiones(); }},
+        {2, [] { actualizacion::Introduce_Cuentas_Bancarias(false); }},
+        {3, [] { actualizacion::Introduce_Revisiones(); }},
         {4, nullptr},   // payment method of receipts
         {5, nullptr},   // kind of due dates and collections
         {6, nullptr},   // sign of due dates
-        {7, [](FrmMDIPrinc& m) { m.Introduce_Perfiles_Vendedores(); }},
-        {13, [](FrmMDIPrinc&) { Blanco_Cliente_Y_Matricula(); }},
-        {14, [](FrmMDIPrinc& m) { m.Introduce_Revisiones(); }},
+        {7, [] { actualizacion::Introduce_Perfiles_Vendedores(); }},
+        {13, [] { Blanco_Cliente_Y_Matricula(); }},
+        {14, [] { actualizacion::Introduce_Revisiones(); }},
         {15, nullptr},  // purchase-order tables
         {16, nullptr},  // supplier's document
-        {17, [](FrmMDIPrinc& m) { m.Introduce_Codigos_Aparatos(); }},
-        {18, [](FrmMDIPrinc& m) { m.Introduce_Codigo_Proveedor_Clientes(); }},
+        {17, [] { actualizacion::Introduce_Codigos_Aparatos(); }},
+        {18, [] { actualizacion::Introduce_Codigo_Proveedor_Clientes(); }},
         {19, nullptr},  // technician of labour lines
-        {20, [](FrmMDIPrinc&) { Referencia_Articulos(); }},
-        {21, [](FrmMDIPrinc&) { frmPlantrev().Actualiza_Plantilla_Revisiones(); }},
-        {25, [](FrmMDIPrinc& m) { m.Introduce_Series(false); }},
-        {28, [](FrmMDIPrinc& m) {
-             frmVehiculos().Crea_Tabla_Vehiculos();
+        {20, [] { Referencia_Articulos(); }},
+        {21, [] { esquema::Actualiza_Plantilla_Revisiones(); }},
+        {25, [] { actualizacion::Introduce_Series(false); }},
+        {28, [] {
+             esquema::Crea_Tabla_Vehiculos();
              Modelos_Vehiculos();
-             m.Crea_Tabla_Fotografias();
+             actualizacion::Crea_Tabla_Fotografias();
              Columnas_Vehiculos();
              Carpeta_Imagenes();
          }},
-        {29, [](FrmMDIPrinc& m) { m.Introduce_Series(false); }},   // and certificates, franchise
-        {30, [](FrmMDIPrinc& m) { m.Introduce_Series(false); }},
-        {31, [](FrmMDIPrinc&) { frmSubFam().Actualiza_Subfamilias(); }},
-        {32, [](FrmMDIPrinc&) { frmOtrosProv().Actualiza_Otros_Proveedores(); }},
+        {29, [] { actualizacion::Introduce_Series(false); }},   // and certificates, franchise
+        {30, [] { actualizacion::Introduce_Series(false); }},
+        {31, [] { esquema::Actualiza_Subfamilias(); }},
+        {32, [] { esquema::Actualiza_Otros_Proveedores(); }},
         {33, nullptr},  // delivery date
-        {34, [](FrmMDIPrinc&) { frmConfResguardo().Actualiza_Resguardos(); }},
-        {35, [](FrmMDIPrinc&) { frmArts().Actualiza_NSerie(false); }},
+        {34, [] { esquema::Actualiza_Resguardos(); }},
+        {35, [] { esquema::Actualiza_NSerie(false); }},
         {36, nullptr},  // series of due dates
         {37, nullptr},  // franchise again
-        {38, [](FrmMDIPrinc& m) { m.Introduce_Series(false); }},
+        {38, [] { actualizacion::Introduce_Series(false); }},
         {39, nullptr},  // franchise again
-        {40, [](FrmMDIPrinc&) { frmImpuestos().Actualiza_Varios_Ivas(); }},   // and the line rates
-        {41, [](FrmMDIPrinc&) { frmClientes().Actualiza_Tipos_Clientes_Y_FacturarA(false); }},
-        {42, [](FrmMDIPrinc&) { frmAparato().Actualiza_Fabricacion_Y_Potencia(); }},
+        {40, [] { esquema::Actualiza_Varios_Ivas(); }},   // and the line rates
+        {41, [] { esquema::Actualiza_Tipos_Clientes_Y_FacturarA(false); }},
+        {42, [] { esquema::Actualiza_Fabricacion_Y_Potencia(); }},
         {43, nullptr},  // insurers
-        {44, [](FrmMDIPrinc&) { frmAparato().Actualiza_Fecha_Matriculacion(); }},
+        {44, [] { esquema::Actualiza_Fecha_Matriculacion(); }},
         {45, nullptr},  // breakdown and repair texts as long texts
         {46, nullptr},  // appointments
-        {47, [](FrmMDIPrinc& m) { m.Introduce_Recargo_Equivalencia(); }},
-        {48, [](FrmMDIPrinc&) { frmAparato().Fallo_BD_Aparatos(); }},
-        {49, [](FrmMDIPrinc&) { frmGestEstados().Amplia_Estados(); }},
+        {47, [] { actualizacion::Introduce_Recargo_Equivalencia(); }},
+        {48, [] { esquema::Fallo_BD_Aparatos(); }},
+        {49, [] { esquema::Amplia_Estados(); }},
         {50, nullptr},  // reason and note of appointments
         {51, nullptr},  // insurers again
         {52, nullptr},  // e-mail of documents
@@ -203,7 +196,7 @@ void ReportPassedOver(const QList<Fichero_Pasado>& passed) {
 
 }  // namespace
 
-void FrmMDIPrinc::Actualiza_Mod() {
+void actualizacion::Actualiza_Mod() {
     // The steps that yield inside their loops could let a second call in.
     static bool running = false;
     if (running) return;
@@ -234,11 +227,11 @@ void FrmMDIPrinc::Actualiza_Mod() {
     running = false;
 }
 
-int FrmMDIPrinc::Version_Actual() {
+int actualizacion::Version_Actual() {
     return Steps().back().threshold + 1;
 }
 
-int FrmMDIPrinc::Lee_Version_Actualizacion() {
+int actualizacion::Lee_Version_Actualizacion() {
     db::Err::Clear();
     int version = 0;
     db::Database ventas = db::Database::Open(VentasPath());
@@ -257,7 +250,7 @@ int FrmMDIPrinc::Lee_Version_Actualizacion() {
     return version;
 }
 
-bool FrmMDIPrinc::Graba_Version_Actualizacion(int iVersion) {
+bool actualizacion::Graba_Version_Actualizacion(int iVersion) {
     const QString value = QString::number(iVersion);
     const QString insert = QStringLiteral("INSERT INTO Actualizacion(Version) VALUES (") + value + QStringLiteral(")");
     bool stored = false;
@@ -278,7 +271,7 @@ bool FrmMDIPrinc::Graba_Version_Actualizacion(int iVersion) {
     return stored;
 }
 
-void FrmMDIPrinc::Aplica_Actualizaciones(int& iVersion) {
+void actualizacion::Aplica_Actualizaciones(int& iVersion) {
     const QString ventas = VentasPath();
     for (const Step& step : Steps()) {
         const bool due = step.threshold == 0 ? iVersion == 0 : iVersion <= step.threshold;
@@ -291,7 +284,7 @@ void FrmMDIPrinc::Aplica_Actualizaciones(int& iVersion) {
             trouble = upgrade::CheckFiles(FilesOfStep(step.threshold), {ventas});
             if (trouble.IsEmpty()) {
                 upgrade::Session session;
-                step.run(*this);
+                step.run();
                 trouble = upgrade::Session::Noted();
             }
         }

@@ -1,10 +1,14 @@
-// The line-order schema step of the yearly databases.
+// Schema steps of the documents of the yearly databases: the order of the
+// lines, the series of due dates and collections, and the insurer and
+// e-mail columns of the headers.
 
-#include "documents/frmUniversal.h"
+#include "data/Esquema_Documentos.h"
 
 #include "data/Upgrade.h"
 #include "data/YearlyFiles.h"
 #include "platform/db/Database.h"
+
+namespace esquema {
 
 namespace {
 
@@ -25,9 +29,22 @@ QStringList EsquemaSinOrden(db::Database& base) {
     return missing;
 }
 
+const QStringList kAseguradoras = {QStringLiteral("Aseguradora VARCHAR(100)"), QStringLiteral("Poliza VARCHAR(100)"),
+                                   QStringLiteral("RefSiniestro VARCHAR(100)"), QStringLiteral("FactAseguradora INT")};
+const QStringList kEMail = {QStringLiteral("EMail VARCHAR(100)")};
+
+// Adds each column to the header table of every kind of one yearly file; a
+// column that exists or a missing table changes nothing.
+void DocumentosColumnasCabecera(db::Database& base, const QStringList& columns) {
+    static const char* const kinds[] = {"Pres", "Alb", "Reps", "Fact", "Peds", "ACompra", "Compras", "Ticket"};
+    for (const char* kind : kinds)
+        for (const QString& column : columns)
+            upgrade::Run(base, QStringLiteral("ALTER TABLE Gral%1 ADD COLUMN %2").arg(QLatin1String(kind), column));
+}
+
 }  // namespace
 
-bool FrmUniversal::Ordenes_Lineas_Ano(db::Database& base) {
+bool Ordenes_Lineas_Ano(db::Database& base) {
     if (!base.IsOpen()) return false;
     bool ok = true;
     for (const QString& table : EsquemaSinOrden(base)) {
@@ -40,7 +57,7 @@ bool FrmUniversal::Ordenes_Lineas_Ano(db::Database& base) {
     return ok;
 }
 
-bool FrmUniversal::Actualiza_Ordenes_Lineas() {
+bool Actualiza_Ordenes_Lineas() {
     bool result = true;
     const int year = upgrade::CurrentYear();
     for (const yearly::File& file : yearly::Existing(year - 100, year + 100)) {
@@ -63,3 +80,21 @@ bool FrmUniversal::Actualiza_Ordenes_Lineas() {
     db::Err::Clear();
     return result;
 }
+
+void Serie_Vencimientos_Ano(db::Database& base) {
+    // Each table is judged apart: the fill runs only where the column is new,
+    // so series already stored are kept.
+    for (const char* table : {"Vencimientos", "Cobros"}) {
+        db::Err::Clear();
+        const QString name = QLatin1String(table);
+        if (upgrade::Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN Serie VARCHAR(30)").arg(name)) &&
+            !db::Err::Failed())
+            upgrade::Run(base, QStringLiteral("UPDATE %1 SET Serie=''").arg(name));
+    }
+}
+
+void Aseguradoras_Ano(db::Database& base) { DocumentosColumnasCabecera(base, kAseguradoras); }
+
+void EMail_Documentos_Ano(db::Database& base) { DocumentosColumnasCabecera(base, kEMail); }
+
+}  // namespace esquema

@@ -2,7 +2,7 @@
 // rolling safety copies, the offer to restore a damaged database from them,
 // and the compaction of every database.
 
-#include "shell/MDIPrinc.h"
+#include "data/Bases.h"
 
 #include "common/Basico.h"
 #include "data/Compactacion.h"
@@ -67,13 +67,13 @@ bool g_compactando = false;
 
 }  // namespace
 
-bool FrmMDIPrinc::Prueba_Base(const QString& nombre) {
+bool bases::Prueba_Base(const QString& nombre) {
     const bool sana = SaludBase(nombre) == db::Health::Sound;
     QCoreApplication::processEvents();
     return sana;
 }
 
-void FrmMDIPrinc::Rota_Copias_Base(const QString& nombre) {
+void bases::Rota_Copias_Base(const QString& nombre) {
     const QString base = Basico::Ruta_Fichero(nombre);
     const QString nueva = Basico::Ruta_Fichero(Basico::Nombre_Copia(nombre, QStringLiteral("001")));
     const QString antigua = Basico::Ruta_Fichero(Basico::Nombre_Copia(nombre, QStringLiteral("002")));
@@ -139,7 +139,7 @@ void FrmMDIPrinc::Rota_Copias_Base(const QString& nombre) {
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Comprueba_Bases() {
+void bases::Comprueba_Bases() {
     if (g_comprobando) return;
     g_comprobando = true;
     ui::WaitCursor espera;
@@ -152,7 +152,7 @@ void FrmMDIPrinc::Comprueba_Bases() {
     g_comprobando = false;
 }
 
-void FrmMDIPrinc::Compacta_Bases() {
+void bases::Compacta_Bases() {
     if (g_compactando) return;
     g_compactando = true;
     QStringList pendientes;

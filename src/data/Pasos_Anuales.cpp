@@ -1,11 +1,11 @@
-// Upgrade steps of the main window on the yearly databases: the tables and
-// columns that yearly files made by earlier versions lack. The work on one
-// file is a static member ending in _Ano, which the yearly catch-up
+// Upgrade steps on the yearly databases: the tables and columns that
+// yearly files made by earlier versions lack. The work on one file is the
+// function ending in _Ano, which the yearly catch-up
 // (PuestaAlDia.cpp) runs on every file that lacks it; the step of the same
 // name walks its own range of years with it. A statement that fails is
 // skipped (a column or table already there changes nothing).
 
-#include "shell/MDIPrinc.h"
+#include "data/Actualizacion.h"
 
 #include "common/Basico.h"
 #include "data/Upgrade.h"
@@ -14,28 +14,28 @@
 
 using upgrade::Run;
 
-void FrmMDIPrinc::Amplia_Texto_Mano_Obra_Ano(db::Database& base) {
+void actualizacion::Amplia_Texto_Mano_Obra_Ano(db::Database& base) {
     for (const char* table : {"ObraPres", "ObraReps", "ObraAlb", "ObraFact", "ObraACompra", "ObraCompras"}) {
         upgrade::RebuildAsMemo(base, QLatin1String(table), {QStringLiteral("Nombre")}, QStringLiteral("Puente"));
         upgrade::Yield();
     }
 }
 
-void FrmMDIPrinc::Amplia_Texto_Mano_Obra() {
+void actualizacion::Amplia_Texto_Mano_Obra() {
     upgrade::ForEachYear(2000, upgrade::CurrentYear(), &Amplia_Texto_Mano_Obra_Ano, false);
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Forma_Pago_Recibos_Ano(db::Database& base) {
+void actualizacion::Forma_Pago_Recibos_Ano(db::Database& base) {
     Run(base, QStringLiteral("ALTER TABLE Recibos ADD COLUMN FPago VARCHAR(50)"));
 }
 
-void FrmMDIPrinc::Introduce_Forma_Pago_Recibos() {
+void actualizacion::Introduce_Forma_Pago_Recibos() {
     upgrade::ForEachYear(Basico::Devuelve_Primer_Ano(), upgrade::CurrentYear(), &Forma_Pago_Recibos_Ano);
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Tipo_Vencimientos_Ano(db::Database& base) {
+void actualizacion::Tipo_Vencimientos_Ano(db::Database& base) {
     Run(base, QStringLiteral("ALTER TABLE Vencimientos ADD COLUMN Nombre_Form VARCHAR(30)"));
     Run(base, QStringLiteral("ALTER TABLE Cobros ADD COLUMN Nombre_Form VARCHAR(30)"));
     // Only rows that do not name their kind yet take it from their sign.
@@ -47,26 +47,26 @@ void FrmMDIPrinc::Tipo_Vencimientos_Ano(db::Database& base) {
     }
 }
 
-void FrmMDIPrinc::Introduce_Tipo_Vencimientos() {
+void actualizacion::Introduce_Tipo_Vencimientos() {
     const int year = upgrade::CurrentYear();
     upgrade::ForEachYear(year - 100, year + 5, &Tipo_Vencimientos_Ano);
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Corrige_Signo_Vencimientos_Ano(db::Database& base) {
+void actualizacion::Corrige_Signo_Vencimientos_Ano(db::Database& base) {
     Run(base, QStringLiteral("UPDATE Vencimientos SET Corrector = 1 WHERE Nombre_Form = 'Fact'"));
     Run(base, QStringLiteral("UPDATE Vencimientos SET Corrector = 1 WHERE Nombre_Form = 'Alb'"));
     Run(base, QStringLiteral("UPDATE Vencimientos SET Corrector = -1 WHERE Nombre_Form = 'ACompra'"));
     Run(base, QStringLiteral("UPDATE Vencimientos SET Corrector = -1 WHERE Nombre_Form = 'Compras'"));
 }
 
-void FrmMDIPrinc::Corrige_Signo_Vencimientos() {
+void actualizacion::Corrige_Signo_Vencimientos() {
     const int year = upgrade::CurrentYear();
     upgrade::ForEachYear(year - 100, year + 5, &Corrige_Signo_Vencimientos_Ano);
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Tablas_Pedidos_Ano(db::Database& base) {
+void actualizacion::Tablas_Pedidos_Ano(db::Database& base) {
     Run(base, QStringLiteral(
         "Create Table GralPeds(Numero Long, Fecha Date, CodCli VarChar(50), Cliente VarChar(100), "
         "TotalMon1 Single, TotalMon2 Single, Iva Single, RecEq Single, Importe Single, Pago Memo, "
@@ -84,22 +84,22 @@ void FrmMDIPrinc::Tablas_Pedidos_Ano(db::Database& base) {
         "Total Single)"));
 }
 
-void FrmMDIPrinc::Crea_Tablas_Pedidos() {
+void actualizacion::Crea_Tablas_Pedidos() {
     upgrade::ForEachYear(1900, upgrade::CurrentYear(), &Tablas_Pedidos_Ano);
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Documento_Proveedor_Ano(db::Database& base) {
+void actualizacion::Documento_Proveedor_Ano(db::Database& base) {
     for (const char* table : {"GralPres", "GralAlb", "GralReps", "GralFact", "GralPeds", "GralACompra", "GralCompras"})
         Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN CProv VARCHAR(50)").arg(QLatin1String(table)));
 }
 
-void FrmMDIPrinc::Introduce_Documento_Proveedor() {
+void actualizacion::Introduce_Documento_Proveedor() {
     upgrade::ForEachYear(1900, upgrade::CurrentYear(), &Documento_Proveedor_Ano);
     db::Err::Clear();
 }
 
-bool FrmMDIPrinc::Tecnico_Mano_Obra_Ano(db::Database& base) {
+bool actualizacion::Tecnico_Mano_Obra_Ano(db::Database& base) {
     // Stops at its first failing statement; false then.
     for (const char* table : {"ObraPres", "ObraAlb", "ObraReps", "ObraFact", "ObraPeds", "ObraACompra", "ObraCompras"})
         if (!Run(base, QStringLiteral("ALTER TABLE %1 ADD COLUMN Tecnico VARCHAR(50)").arg(QLatin1String(table))))
@@ -107,7 +107,7 @@ bool FrmMDIPrinc::Tecnico_Mano_Obra_Ano(db::Database& base) {
     return true;
 }
 
-void FrmMDIPrinc::Introduce_Tecnico_Mano_Obra() {
+void actualizacion::Introduce_Tecnico_Mano_Obra() {
     // This step stops at its first failing statement: no later statement of
     // the file and no later file is touched.
     for (const yearly::File& file : yearly::Existing(1900, upgrade::CurrentYear())) {
@@ -119,12 +119,12 @@ void FrmMDIPrinc::Introduce_Tecnico_Mano_Obra() {
     }
 }
 
-void FrmMDIPrinc::Certificados_Ano(db::Database& base) {
+void actualizacion::Certificados_Ano(db::Database& base) {
     Run(base, QStringLiteral("CREATE TABLE Certificados (Numero Int,Fecha VARCHAR(10),Matricula varchar(50))"));
     Run(base, QStringLiteral("CREATE Unique INDEX indice  ON Certificados(Numero,Matricula)"));
 }
 
-void FrmMDIPrinc::Crea_Tabla_Certificados() {
+void actualizacion::Crea_Tabla_Certificados() {
     // The current year's file only, and never created here.
     db::Database base = upgrade::OpenData(yearly::FileName(upgrade::CurrentYear()));
     Certificados_Ano(base);
@@ -132,7 +132,7 @@ void FrmMDIPrinc::Crea_Tabla_Certificados() {
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Franquicia_Ano(db::Database& base) {
+void actualizacion::Franquicia_Ano(db::Database& base) {
     db::Err::Clear();
     Run(base, QStringLiteral("ALTER TABLE GralFact ADD COLUMN Franquicia FLOAT"));
     Run(base, QStringLiteral("ALTER TABLE GralACompra ADD COLUMN Franquicia FLOAT"));
@@ -144,24 +144,24 @@ void FrmMDIPrinc::Franquicia_Ano(db::Database& base) {
     Run(base, QStringLiteral("ALTER TABLE GralCompras ADD COLUMN Franquicia FLOAT"));
 }
 
-void FrmMDIPrinc::Introduce_Franquicia() {
+void actualizacion::Introduce_Franquicia() {
     const int year = upgrade::CurrentYear();
     upgrade::ForEachYear(year + 100, year - 100, &Franquicia_Ano);
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Fecha_Entrega_Ano(db::Database& base) {
+void actualizacion::Fecha_Entrega_Ano(db::Database& base) {
     for (const char* kind : {"Ticket", "Alb", "Fact", "Reps", "Pres", "Peds", "ACompra", "Compras"})
         Run(base, QStringLiteral("ALTER TABLE Gral%1 ADD COLUMN FEntrega VARCHAR(8)").arg(QLatin1String(kind)));
 }
 
-void FrmMDIPrinc::Introduce_Fecha_Entrega() {
+void actualizacion::Introduce_Fecha_Entrega() {
     const int year = upgrade::CurrentYear();
     upgrade::ForEachYear(year - 100, year + 100, &Fecha_Entrega_Ano);
     db::Err::Clear();
 }
 
-void FrmMDIPrinc::Averia_Reparaciones_Ano(db::Database& base) {
+void actualizacion::Averia_Reparaciones_Ano(db::Database& base) {
     for (const char* kind : {"Pres", "Alb", "Reps", "Fact", "Peds", "ACompra", "Compras", "Ticket"}) {
         upgrade::RebuildAsMemo(base, QStringLiteral("Gral") + QLatin1String(kind),
                                {QStringLiteral("Averia"), QStringLiteral("Reparacion")}, QStringLiteral("Prov"));
@@ -169,7 +169,7 @@ void FrmMDIPrinc::Averia_Reparaciones_Ano(db::Database& base) {
     }
 }
 
-void FrmMDIPrinc::Amplia_Texto_Averia_Reparaciones() {
+void actualizacion::Amplia_Texto_Averia_Reparaciones() {
     upgrade::ForEachYear(Basico::Devuelve_Primer_Ano(), upgrade::CurrentYear() + 10, &Averia_Reparaciones_Ano,
                          false);
     db::Err::Clear();
