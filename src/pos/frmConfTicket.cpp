@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/frmConfImpTicket.h"
 #include "pos/frmLogoTicket.h"
+#include "printlayout/frmFuente.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -12,7 +12,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "shell/MDIPrinc.h"   // the printer chosen in the main window
+#include "platform/print/Eleccion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,7 +72,7 @@ void FrmLoc::Imprime_Informe(bool conDescuento) {
     FrmLocOcupado ocupado(boOcupado);
     const int fila = Grid->Row();
     const int carga = carga_;
-    MDIPrinc().Fija_Impresora();
+    print::Fija_Impresora();
     if (!IsLoaded() || carga != carga_) return;
     print::PrinterObject& p = print::Printer();
     p.SetScaleMode(print::vbTwips);
