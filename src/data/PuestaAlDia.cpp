@@ -2,6 +2,7 @@
 
 #include "catalogue/frmArts.h"
 #include "data/BaseAno.h"
+#include "data/Recibos.h"
 #include "data/Upgrade.h"
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
@@ -55,6 +56,7 @@ const std::vector<Paso>& YearlySteps() {
         {"EMail_Documentos", &FrmAveria::EMail_Documentos_Ano},
         {"Ordenes_Lineas", [](db::Database& b) { FrmUniversal::Ordenes_Lineas_Ano(b); }},
         {"Indices", &Basico::Indices_Base_Ano},
+        {"Indices_Recibos", &recibos::Indices_Recibos_Ano},
     };
     return pasos;
 }

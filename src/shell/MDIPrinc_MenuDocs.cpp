@@ -1,6 +1,8 @@
 #include "shell/MDIPrinc_Menus.h"
 
 #include "common/frmCor.h"
+#include "money/frmIRecSer.h"
+#include "money/frmRec.h"
 #include "shell/Comandos.h"
 #include "shell/mdDiseno.h"
 #include "shell/mdDiseno_Contratos.h"
@@ -77,10 +79,11 @@ void Ventas(QMenuBar* bar) {
     comandos::Pendiente(m, QStringLiteral("mnuIFacSer"), QStringLiteral("Impresión de documentos en &serie"), 1);
     MenuDocSeparador(m, QStringLiteral("mnuGuiRec"));
     // Receipts: frmRec (Actualiza True, ID_Actual -1), frmLocRecs, frmRecSer, frmIRecSer.
-    comandos::Pendiente(m, QStringLiteral("mnuRecs"), QStringLiteral("&Recibos"), 1);
+    comandos::Agrega(m, QStringLiteral("mnuRecs"), QStringLiteral("&Recibos"), 1, [] { frmRec().Nuevo(); });
     comandos::Pendiente(m, QStringLiteral("mnuLocRecs"), QStringLiteral("Localizar R&ecibos"), 1);
     comandos::Pendiente(m, QStringLiteral("mnuAgRec"), QStringLiteral("Agrupar en Reci&bos"), 1);
-    comandos::Pendiente(m, QStringLiteral("mnuIRecSer"), QStringLiteral("Impresi&ón de recibos en Serie"), 1);
+    comandos::Agrega(m, QStringLiteral("mnuIRecSer"), QStringLiteral("Impresi&ón de recibos en Serie"), 1,
+                     [] { frmIRecSer().Show(); });
 }
 
 void Compras(QMenuBar* bar) {
