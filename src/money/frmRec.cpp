@@ -167,6 +167,9 @@ void FrmRec::Build(QWidget* top) {
     cmbNombre->setObjectName(QStringLiteral("cmbNombre"));
     cmbNombre->setEditable(true);
     cmbNombre->setInsertPolicy(QComboBox::NoInsert);
+    // A big client file: the box is not sized over every name.
+    cmbNombre->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbNombre->setMinimumContentsLength(30);
     cmbNombre->completer()->setCompletionMode(QCompleter::InlineCompletion);
     // Leaving the payer box fetches the payer's bank data.
     auto* salirNombre = new RecFoco(top, [this] { RecFondo(cmbNombre->lineEdit(), Basico::kColorResalte); },
