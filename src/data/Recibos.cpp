@@ -243,3 +243,49 @@ void Indices_Recibos_Ano(db::Database& base) {
 }
 
 }  // namespace recibos
+
+namespace recibos {
+
+QList<Fila> Lista(const QDate& desde, const QDate& hasta, const QString& pagador) {
+    QList<Fila> out;
+    if (!desde.isValid() || !hasta.isValid() || desde > hasta) return out;
+    QString sql = QStringLiteral("SELECT Numero, Expedicion, Pagador, Importe FROM Recibos "
+                                 "WHERE (Expedicion IS NULL OR (Expedicion >= ? AND Expedicion < ?))");
+    QVariantList p{desde, hasta.addDays(1)};
+    if (!pagador.isEmpty()) {
+        sql += QStringLiteral(" AND Pagador = ?");
+        p << pagador;
+    }
+    sql += QStringLiteral(" ORDER BY Numero");
+    for (const yearly::File& f : yearly::Existing(desde.year(), hasta.year())) {
+        db::Database base = db::Database::Open(f.path);
+        if (base.IsOpen()) {
+            db::Recordset rs = base.OpenRecordset(sql, p);
+            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+                Fila r;
+                r.Ano = f.year;
+                r.Numero = rs.Field(0);
+                r.Expedicion = rs.Field(1);
+                r.Pagador = rs.Field(2);
+                r.Importe = rs.Field(3);
+                out << r;
+            }
+            rs.Close();
+        }
+        base.Close();
+    }
+    db::Err::Clear();
+    return out;
+}
+
+bool Elimina_Todos(int ano, qint64 numero) {
+    const QString path = RecPathAno(ano);
+    if (!files::Exists(path)) return true;
+    db::Err::Clear();
+    db::Database base = db::Database::Open(path);
+    const bool ok = base.IsOpen() && base.Execute(QStringLiteral("DELETE FROM Recibos WHERE Numero = ?"), {numero});
+    base.Close();
+    return ok;
+}
+
+}  // namespace recibos

@@ -83,3 +83,22 @@ qint64 Mayor_Numero(int ano);
 void Indices_Recibos_Ano(db::Database& base);
 
 }  // namespace recibos
+
+namespace recibos {
+
+// One receipt of a list, with the year of the database it was read from.
+struct Fila {
+    int Ano = 0;
+    QVariant Numero, Expedicion, Pagador, Importe;
+};
+
+// The receipts of the yearly databases of the years from `desde` to `hasta`
+// whose issue date lies in that period (both days included) or is missing,
+// of one payer when `pagador` is not empty; year after year, each year in
+// number order. Years without database add nothing.
+QList<Fila> Lista(const QDate& desde, const QDate& hasta, const QString& pagador);
+
+// Removes every receipt of that number from the year's database.
+bool Elimina_Todos(int ano, qint64 numero);
+
+}  // namespace recibos

@@ -3,6 +3,8 @@
 #include "common/frmCor.h"
 #include "money/frmIRecSer.h"
 #include "money/frmRec.h"
+#include "money/frmRecSer.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/Comandos.h"
 #include "shell/mdDiseno.h"
 #include "shell/mdDiseno_Contratos.h"
@@ -81,7 +83,10 @@ void Ventas(QMenuBar* bar) {
     // Receipts: frmRec (Actualiza True, ID_Actual -1), frmLocRecs, frmRecSer, frmIRecSer.
     comandos::Agrega(m, QStringLiteral("mnuRecs"), QStringLiteral("&Recibos"), 1, [] { frmRec().Nuevo(); });
     comandos::Pendiente(m, QStringLiteral("mnuLocRecs"), QStringLiteral("Localizar R&ecibos"), 1);
-    comandos::Pendiente(m, QStringLiteral("mnuAgRec"), QStringLiteral("Agrupar en Reci&bos"), 1);
+    comandos::Agrega(m, QStringLiteral("mnuAgRec"), QStringLiteral("Agrupar en Reci&bos"), 1, [] {
+        ui::WaitCursor wait;
+        frmRecSer().Show();
+    });
     comandos::Agrega(m, QStringLiteral("mnuIRecSer"), QStringLiteral("Impresi&ón de recibos en Serie"), 1,
                      [] { frmIRecSer().Show(); });
 }

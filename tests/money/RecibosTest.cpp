@@ -48,7 +48,9 @@ protected:
         db::Database v = Ventas();
         for (const char* c : {"CCC VARCHAR(20)", "Banco VARCHAR(50)"}) {
             const QString col = QString(c).section(' ', 0, 0);
-            if (!v.FieldExists("Clientes", col)) ASSERT_TRUE(v.Execute(QString("ALTER TABLE Clientes ADD COLUMN ") + c));
+            if (!v.FieldExists("Clientes", col)) {
+                ASSERT_TRUE(v.Execute(QString("ALTER TABLE Clientes ADD COLUMN ") + c));
+            }
         }
         v.Close();
         Ventas_("DELETE FROM Contadores WHERE Nombre_Form = 'Recibos'");
