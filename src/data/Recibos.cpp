@@ -249,7 +249,9 @@ namespace recibos {
 QList<Fila> Lista(const QDate& desde, const QDate& hasta, const QString& pagador) {
     QList<Fila> out;
     if (!desde.isValid() || !hasta.isValid() || desde > hasta) return out;
-    QString sql = QStringLiteral("SELECT Numero, Expedicion, Pagador, Importe FROM Recibos "
+    // The issue date comes as its stored text (yyyy-mm-dd ...): read as text
+    // it costs nothing per row.
+    QString sql = QStringLiteral("SELECT Numero, Mid(Expedicion, 1, 10) AS Fex, Pagador, Importe FROM Recibos "
                                  "WHERE (Expedicion IS NULL OR (Expedicion >= ? AND Expedicion < ?))");
     QVariantList p{desde, hasta.addDays(1)};
     if (!pagador.isEmpty()) {
@@ -264,10 +266,16 @@ QList<Fila> Lista(const QDate& desde, const QDate& hasta, const QString& pagador
             for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
                 Fila r;
                 r.Ano = f.year;
-                r.Numero = rs.Field(0);
-                r.Expedicion = rs.Field(1);
-                r.Pagador = rs.Field(2);
-                r.Importe = rs.Field(3);
+                r.ConNumero = !rs.FieldIsNull(0);
+                r.Numero = rs.FieldLong(0);
+                // Dates are stored as ISO text.
+                if (!rs.FieldIsNull(1)) {
+                    const QString t = rs.FieldText(1);
+                    r.Expedicion = QDate(t.left(4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
+                }
+                r.Pagador = rs.FieldText(2);
+                r.ConImporte = !rs.FieldIsNull(3);
+                r.Importe = rs.FieldDouble(3);
                 out << r;
             }
             rs.Close();

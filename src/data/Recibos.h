@@ -89,7 +89,12 @@ namespace recibos {
 // One receipt of a list, with the year of the database it was read from.
 struct Fila {
     int Ano = 0;
-    QVariant Numero, Expedicion, Pagador, Importe;
+    bool ConNumero = false;
+    qint64 Numero = 0;
+    QDate Expedicion;        // invalid when missing
+    QString Pagador;         // "" when missing
+    bool ConImporte = false;
+    double Importe = 0;
 };
 
 // The receipts of the yearly databases of the years from `desde` to `hasta`

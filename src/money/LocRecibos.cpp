@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidgetItem>
 
 GARVENDO_FORM_IMPL(FrmLocRecsAnt, frmLocRecsAnt)
@@ -30,8 +31,6 @@ QDate LocRecFecha(const QString& t) {
     if (!Basico::ParseDate(t.trimmed(), y, m, d)) return {};
     return QDate(y, m, d);
 }
-
-QString LocRecTexto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 }  // namespace
 
@@ -178,8 +177,8 @@ void LocRecibos::Inicializa_Grid() {
 }
 
 int LocRecibos::Ano_Fila(int fila) const {
-    if (!Grid || fila < 1 || fila >= Grid->Rows()) return 0;
-    return int(Grid->RowData(fila));
+    if (!Grid || fila < 1 || fila >= Grid->Rows() || fila >= anos_.size()) return 0;
+    return anos_[fila];
 }
 
 void LocRecibos::Comprueba_Y_Localiza() {
@@ -203,25 +202,32 @@ void LocRecibos::Busca_Recibos() {
     const QList<recibos::Fila> filas =
         recibos::Lista(LocRecFecha(txtFecha_Inicio->text()), LocRecFecha(txtFecha_Fin->text()), cmbClientes->currentText());
     Grid->SetRows(1 + int(filas.size()));
-    int r = 0;
-    for (const recibos::Fila& f : filas) Anade_Fila(++r, f.Ano, f.Numero, f.Expedicion, f.Pagador, f.Importe);
+    anos_ = QList<int>(Grid->Rows(), 0);
+    {
+        // The cells are painted from the model when the grid is shown again:
+        // a change signal per cell of a long list is only cost.
+        const QSignalBlocker silencio(Grid->model());
+        int r = 0;
+        for (const recibos::Fila& f : filas) Anade_Fila(++r, f);
+    }
     // The current row is the last one listed.
     Grid->SetRow(Grid->Rows() - 1);
     Grid->SetRedraw(true);
 }
 
-void LocRecibos::Anade_Fila(int r, int ano, const QVariant& numero, const QVariant& expedicion, const QVariant& pagador,
-                            const QVariant& importe) {
-    Grid->SetRowData(r, ano);
-    Grid->SetTextMatrix(r, 1, numero.isNull() ? QString() : QString::number(numero.toLongLong()));
-    const QDate d = expedicion.toDate();
-    Grid->SetTextMatrix(r, 3, d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    Grid->SetTextMatrix(r, 2, LocRecTexto(pagador));
-    Grid->SetTextMatrix(r, 4, importe.isNull() ? QString() : QString::number(double(float(importe.toDouble())), 'g', 7));
-    const QColor banda = ui::VbColor(blanca_ ? 0xFFFFFF : 0xE0E0E0);
+void LocRecibos::Anade_Fila(int r, const recibos::Fila& f) {
+    anos_[r] = f.Ano;
+    const QString celdas[] = {
+        f.ConNumero ? QString::number(f.Numero) : QString(),
+        f.Pagador,
+        f.Expedicion.isValid() ? f.Expedicion.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
+        f.ConImporte ? QString::number(double(float(f.Importe)), 'g', 7) : QString(),
+    };
+    const QBrush banda(ui::VbColor(blanca_ ? 0xFFFFFF : 0xE0E0E0));
     for (int c = 1; c <= 4; ++c) {
-        if (!Grid->item(r, c)) Grid->setItem(r, c, new QTableWidgetItem());
-        Grid->item(r, c)->setBackground(banda);
+        auto* it = new QTableWidgetItem(celdas[c - 1]);
+        it->setBackground(banda);
+        Grid->setItem(r, c, it);
     }
     blanca_ = !blanca_;
 }

@@ -8,6 +8,7 @@
 // The two locator windows of receipts share this body; they differ in their
 // names, their Enter keys and the remittance button of the later one.
 
+#include "data/Recibos.h"
 #include "platform/ui/Form.h"
 
 #include <QPointer>
@@ -56,11 +57,11 @@ protected:
 private:
     void Inicializa_Grid();
     // Fills row r (already in the grid) with one receipt in the band colour.
-    void Anade_Fila(int r, int ano, const QVariant& numero, const QVariant& expedicion, const QVariant& pagador,
-                    const QVariant& importe);
+    void Anade_Fila(int r, const recibos::Fila& f);
     void Carga_Clientes();
     void Imprime_Filtros();
     bool blanca_ = true;   // the next row added is white
+    QList<int> anos_;      // by grid row: the year its receipt was read from
 };
 
 // The earlier variant: nothing in the program opens it.
