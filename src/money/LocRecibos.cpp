@@ -6,6 +6,7 @@
 #include "common/Basico_Perfil.h"
 #include "common/frmCalendar.h"
 #include "data/Recibos.h"
+#include "money/frmGenRecs.h"
 #include "money/frmRec.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
@@ -23,6 +24,7 @@
 #include <QTableWidgetItem>
 
 GARVENDO_FORM_IMPL(FrmLocRecsAnt, frmLocRecsAnt)
+GARVENDO_FORM_IMPL(FrmLocRecs, frmLocRecs)
 
 namespace {
 
@@ -37,6 +39,20 @@ QDate LocRecFecha(const QString& t) {
 LocRecibos::LocRecibos(const QString& name) : ui::Form(name, true) {}
 
 FrmLocRecsAnt::FrmLocRecsAnt() : LocRecibos(QStringLiteral("frmLocRecsAnt")) {}
+FrmLocRecs::FrmLocRecs() : LocRecibos(QStringLiteral("frmLocRecs")) {}
+
+void FrmLocRecs::Botones_Extra(QWidget* top) {
+    Command4 = new QPushButton(QStringLiteral("Recibos &electrónicos"), top);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command4->setToolTip(QStringLiteral("Generar la remesa bancaria de los recibos de la lista"));
+    ui::Place(Command4, 4800, 1560, 2775, 495);
+    QObject::connect(Command4, &QPushButton::clicked, top, [this] { Abre_Recibos_Electronicos(); });
+}
+
+void FrmLocRecs::Abre_Recibos_Electronicos() {
+    Widget();
+    frmGenRecs().ShowModal();
+}
 
 void LocRecibos::Build(QWidget* top) {
     SetCaption(QStringLiteral("Localización de Recibos"));

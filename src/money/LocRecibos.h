@@ -74,3 +74,21 @@ public:
 };
 
 GARVENDO_FORM(FrmLocRecsAnt, frmLocRecsAnt)
+
+// The receipt locator of the menus, with the bank remittance of the receipts
+// it lists ("Recibos electrónicos").
+class FrmLocRecs : public LocRecibos {
+public:
+    FrmLocRecs();
+    // Opens "Generación de Recibos" over this window, for the receipts listed.
+    void Abre_Recibos_Electronicos();
+
+protected:
+    bool EnterPaso() const override { return true; }
+    void Botones_Extra(QWidget* top) override;
+
+private:
+    QPointer<QPushButton> Command4;
+};
+
+GARVENDO_FORM(FrmLocRecs, frmLocRecs)

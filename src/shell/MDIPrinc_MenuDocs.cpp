@@ -1,6 +1,7 @@
 #include "shell/MDIPrinc_Menus.h"
 
 #include "common/frmCor.h"
+#include "money/LocRecibos.h"
 #include "money/frmIRecSer.h"
 #include "money/frmRec.h"
 #include "money/frmRecSer.h"
@@ -82,7 +83,8 @@ void Ventas(QMenuBar* bar) {
     MenuDocSeparador(m, QStringLiteral("mnuGuiRec"));
     // Receipts: frmRec (Actualiza True, ID_Actual -1), frmLocRecs, frmRecSer, frmIRecSer.
     comandos::Agrega(m, QStringLiteral("mnuRecs"), QStringLiteral("&Recibos"), 1, [] { frmRec().Nuevo(); });
-    comandos::Pendiente(m, QStringLiteral("mnuLocRecs"), QStringLiteral("Localizar R&ecibos"), 1);
+    comandos::Agrega(m, QStringLiteral("mnuLocRecs"), QStringLiteral("Localizar R&ecibos"), 1,
+                     [] { frmLocRecs().Show(); });
     comandos::Agrega(m, QStringLiteral("mnuAgRec"), QStringLiteral("Agrupar en Reci&bos"), 1, [] {
         ui::WaitCursor wait;
         frmRecSer().Show();
