@@ -14,6 +14,7 @@
 #include "money/frmRuta3.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
+#include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "shell/MDIPrinc.h"
@@ -21,6 +22,8 @@
 #include "support/TestEnv.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -228,6 +231,37 @@ TEST_F(RemesaVentana, TheListedReceiptsBecomeTheDirectDebitFile) {
     EXPECT_EQ(ord, (QStringList{"Talleres Duero", "B49000000", "2100 0418 45 0200051332", "1"}));
 }
 
+TEST_F(RemesaVentana, EnterWalksTheFiltersAndSearchesOnRelease) {
+    Receipt(4, "Luis", "00491500051234567892", 2, "x");
+    Receipt(5, "Ana Pérez", "00491500051234567892", 2, "x");
+    OpenLocator();
+    QWidget* win = frmLocRecs().Widget()->window();
+    win->show();
+    win->activateWindow();
+    QComboBox* cliente = frmLocRecs().Ctl<QComboBox>("cmbClientes");
+    cliente->setFocus();
+    QApplication::processEvents();
+    cliente->setEditText("Luis");
+    auto key = [](QEvent::Type type) {
+        QWidget* to = QApplication::focusWidget();
+        ASSERT_NE(to, nullptr);
+        QKeyEvent k(type, Qt::Key_Return, Qt::NoModifier, type == QEvent::KeyPress ? "\r" : QString());
+        QApplication::sendEvent(to, &k);
+    };
+    key(QEvent::KeyPress);
+    EXPECT_EQ(QApplication::focusWidget(), frmLocRecs().Ctl<QLineEdit>("txtFecha_Inicio"));
+    key(QEvent::KeyRelease);
+    EXPECT_EQ(frmLocRecs().Rejilla()->Rows(), 2) << "the release searched with the client";
+    EXPECT_EQ(frmLocRecs().Rejilla()->TextMatrix(1, 2), "Luis");
+    key(QEvent::KeyPress);
+    EXPECT_EQ(QApplication::focusWidget(), frmLocRecs().Ctl<QLineEdit>("txtFecha_Fin"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &esc);
+    QKeyEvent escUp(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &escUp);
+    EXPECT_FALSE(frmLocRecs().IsLoaded());
+}
+
 TEST_F(RemesaVentana, ProblemsAreListedAndNothingIsWritten) {
     Receipt(4, "Ana Pérez", "0049150005123456789", 12.5, "diecinueve dígitos");
     Receipt(5, "Sin NIF", "00491500051234567892", 1, "sin nif");
@@ -241,6 +275,15 @@ TEST_F(RemesaVentana, ProblemsAreListedAndNothingIsWritten) {
         ui::Dialogs::QueueModal([&](ui::Form& e) {
             lista = e.Ctl<QPlainTextEdit>("Text1")->toPlainText();
             EXPECT_EQ(e.Caption(), "Errores");
+            // The list prints, one problem a line.
+            auto* impresoras = MDIPrinc().Ctl<QComboBox>("cmbImpresora");
+            impresoras->addItem("Impresora de pruebas");
+            impresoras->setCurrentIndex(impresoras->count() - 1);
+            print::Recorder& rec = print::UseRecorder();
+            e.Ctl<QPushButton>("Command26")->click();
+            EXPECT_EQ(rec.EndedDocuments(), 1);
+            EXPECT_TRUE(rec.Texts().contains("No es válido el C.I.F. del Cliente Sin NIF")) << rec.Texts().join("|").toStdString();
+            EXPECT_EQ(rec.FindText("No es válido el C.I.F. del Cliente Sin NIF")->font.Name, "Arial");
         });
         f.Ctl<QPushButton>("cmdOK")->click();
         EXPECT_TRUE(f.IsVisible()) << "the remittance window stays open for corrections";
