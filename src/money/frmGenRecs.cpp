@@ -58,9 +58,9 @@ void FrmGenRecs::Build(QWidget* top) {
     int y = 120;
     auto fila = [&](const QString& etiqueta, QWidget* w, int ancho) {
         auto* l = new QLabel(etiqueta, top);
-        ui::Place(l, 120, y + 30, 3000, 300);
+        ui::Place(l, 120, y + 30, 3500, 300);
         l->setBuddy(w);
-        ui::Place(w, 3240, y, ancho, 330);
+        ui::Place(w, 3720, y, ancho, 330);
         y += 420;
     };
     auto caja = [&](const char* name, int max) {
@@ -71,7 +71,7 @@ void FrmGenRecs::Build(QWidget* top) {
         return e;
     };
     txtNombre = caja("txtNombre", 100);
-    fila(QStringLiteral("&Nombre del Ordenante:"), txtNombre, 4800);
+    fila(QStringLiteral("&Nombre del Ordenante:"), txtNombre, 4500);
     txtCif = caja("txtCif", 9);
     fila(QStringLiteral("&C.I.F./N.I.F.:"), txtCif, 1600);
     txtCta = caja("txtCta", 30);
@@ -85,7 +85,7 @@ void FrmGenRecs::Build(QWidget* top) {
         picture->setObjectName(QLatin1String(boton));
         picture->setToolTip(QStringLiteral("Insertar Fecha"));
         picture->setFocusPolicy(Qt::NoFocus);
-        ui::Place(picture, 3240 + 1420, y - 420, 300, 330);
+        ui::Place(picture, 3720 + 1420, y - 420, 300, 330);
         QObject::connect(picture, &QPushButton::clicked, top,
                          [e] { e->setText(frmCalendar().Devuelve_Fecha(e->text())); });
         return e;
@@ -100,7 +100,7 @@ void FrmGenRecs::Build(QWidget* top) {
     fila(QStringLiteral("&Generación de Recibos en Formato:"), cmbFormato, 1800);
     cmbImpresora = new QComboBox(top);
     cmbImpresora->setObjectName(QStringLiteral("cmbImpresora"));
-    fila(QStringLiteral("&Impresora:"), cmbImpresora, 4800);
+    fila(QStringLiteral("&Impresora:"), cmbImpresora, 4500);
     auto casilla = [&](const char* name, const QString& texto) {
         auto* c = new QCheckBox(texto, top);
         c->setObjectName(QLatin1String(name));
@@ -130,7 +130,7 @@ void FrmGenRecs::Build(QWidget* top) {
     ui::Place(Command7, 6240, y + 120, 1590, 510);
     QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Genera_Remesa(); });
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
-    SetSize(8100, y + 780);
+    SetSize(8400, y + 780);
 }
 
 void FrmGenRecs::Load() {

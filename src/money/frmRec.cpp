@@ -219,7 +219,13 @@ void FrmRec::Build(QWidget* top) {
     grid->addWidget(txtFPago, 4, 1, 1, 5);
     grid->addWidget(etiqueta(QStringLiteral("&Número de Cuenta:"), txtCuenta), 5, 0);
     grid->addWidget(txtCuenta, 5, 1, 1, 5);
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 2);
+    grid->setColumnStretch(5, 1);
+    txtLocalidad->setMinimumWidth(ui::twips(2600));
+    txtImporte->setMinimumWidth(ui::twips(1400));
+    txtVencimiento->setMinimumWidth(ui::twips(1300));
+    txtExpedicion->setMinimumWidth(ui::twips(1300));
 
     auto* botones = new QHBoxLayout();
     auto boton = [&](const char* name, const QString& text, const QString& tip) {
@@ -263,7 +269,7 @@ void FrmRec::Build(QWidget* top) {
     QObject::connect(cmdOk, &QPushButton::clicked, top, [this] { Aceptar(); });
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
 
-    SetSize(9600, 5400);
+    SetSize(11400, 5400);
 }
 
 void FrmRec::Load() {
