@@ -476,6 +476,28 @@ TEST_F(Recibos, TheCounterIsTakenInTheSaveAndAFailureStoresNothing) {
     EXPECT_TRUE(plan.contains("INDEX")) << plan.toStdString();
 }
 
+TEST_F(Recibos, AnotherWorkstationsLockIsWaitedForThenSaidAndNothingIsStored) {
+    Stored(kHoy, 1, "uno");
+    db::Database::SetBusyTimeout(200);
+    db::Database otro = db::Database::Open(PathOf(Year(kHoy)));
+    ASSERT_TRUE(otro.BeginTrans());
+    ASSERT_TRUE(otro.Execute("INSERT INTO Recibos (Numero, Concepto) VALUES (50, 'del otro puesto')"));
+    W().ID_Actual = -1;
+    W().Muestra();
+    Fill("3", "mientras el otro graba");
+    ui::Dialogs::QueueAnswer(ui::vbNo);
+    Click("cmdOk");
+    EXPECT_TRUE(Prompts().last().startsWith("No se ha podido grabar el recibo.")) << Prompts().last().toStdString();
+    EXPECT_EQ(Concepto()->toPlainText(), "mientras el otro graba") << "the window keeps what was typed";
+    ASSERT_TRUE(otro.CommitTrans());
+    otro.Close();
+    EXPECT_EQ(Contador(), 1) << "the counter was not raised";
+    // The lock gone, the same OK stores it.
+    Click("cmdOk");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Recibos WHERE Concepto = 'mientras el otro graba'", Year(kHoy)).toInt(), 1);
+    db::Database::SetBusyTimeout(5000);
+}
+
 TEST_F(Recibos, CaptionsComeFromTheirFileOrTheDefaults) {
     FrmConfRec& c = frmConfRec();
     c.Carga_Configuraciones();

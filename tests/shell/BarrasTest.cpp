@@ -45,7 +45,23 @@ namespace {
 
 class Barras : public Arranque {
 protected:
+    // The calculator and the text editor the bars start: stand-ins on a PATH
+    // of the test's own, so the machine needs neither.
+    void SetUp() override {
+        Arranque::SetUp();
+        pathAntes_ = qgetenv("PATH");
+        QDir(Folder()).mkdir("bin");
+        for (const char* programa : {"xcalc", "xedit"}) {
+            QFile f(PathOf(QString("bin/") + programa));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\nexit 0\n");
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", PathOf("bin").toLocal8Bit() + ":" + pathAntes_);
+    }
     void TearDown() override {
+        qputenv("PATH", pathAntes_);
         Cierra();
         FrmDiseno::Fija_Ancho_Pantalla(0);
         Basico::Perfil_Actual.clear();
@@ -71,6 +87,7 @@ protected:
         MDIPrinc().Muestra();
         MDIPrinc().Muestra_Opciones();
     }
+    QByteArray pathAntes_;
     static QLabel* Boton(int codigo) { return MDIPrinc().Ctl<QLabel>(QString("pctBoton_%1").arg(codigo)); }
     static QLabel* Control(const QString& name) { return MDIPrinc().Ctl<QLabel>(name); }
     static QWidget* Caja(const char* name) { return MDIPrinc().Picture2()->findChild<QWidget*>(name); }
@@ -402,8 +419,8 @@ TEST_F(Barras, DocumentMenusOfferEveryKindAndWaitForTheirWindows) {
                            "&Gestión de estados de reparación", "-", "&Presupuestos", "Lo&calizar Presupuestos~", "-",
                            "&Albaranes o Notas de Entrega", "Loca&lizar Albaranes~", "-", "&Tickets",
                            "Lo&calizar Tickets~", "-", "&Facturas", "Locali&zar Facturas~", "A&grupar en Facturas~",
-                           "Impresión de documentos en &serie~", "-", "&Recibos~", "Localizar R&ecibos~",
-                           "Agrupar en Reci&bos~", "Impresi&ón de recibos en Serie~"}));
+                           "Impresión de documentos en &serie~", "-", "&Recibos", "Localizar R&ecibos",
+                           "Agrupar en Reci&bos", "Impresi&ón de recibos en Serie"}));
     EXPECT_EQ(items("mnuCompras"),
               QStringList({"&Pedidos", "Localización de p&edidos~", "-", "&Albaranes de compra",
                            "L&ocalización de albaranes de compras~", "-", "Facturas de Co&mpra",
