@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -333,6 +334,29 @@ TEST_F(RemesaVentana, TheWindowsChecksAndTheRememberedNumber) {
     EXPECT_EQ(ord.value(3), "7");
     EXPECT_FALSE(frmGenRecs().IsLoaded());
     EXPECT_TRUE(QDir(PathOf("Remesas")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(RemesaVentana, EscClosesWithoutWritingAndThePaperFormatCannotBeChosen) {
+    OpenLocator();
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        Fill(f);
+        auto* formato = f.Ctl<QComboBox>("cmbFormato");
+        auto* modelo = qobject_cast<QStandardItemModel*>(formato->model());
+        ASSERT_NE(modelo, nullptr);
+        EXPECT_EQ(modelo->item(1)->text(), "Papel");
+        EXPECT_FALSE(modelo->item(1)->isEnabled());
+        for (const char* c : {"chNoCobrados", "chMarcar", "chMismoBanco"})
+            EXPECT_FALSE(f.Ctl<QWidget>(c)->isEnabled()) << c;
+        QLineEdit* nombre = f.Ctl<QLineEdit>("txtNombre");
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(nombre, &esc);
+        QKeyEvent escUp(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(nombre, &escUp);
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    frmLocRecs().Ctl<QPushButton>("Command4")->click();
+    EXPECT_FALSE(QFile::exists(PathOf("Ordenante.ini")));
+    EXPECT_TRUE(frmLocRecs().IsLoaded()) << "the locator stays open behind";
 }
 
 TEST_F(RemesaVentana, AFileThatCannotBeWrittenIsSaidAndAnOldOneStays) {
