@@ -142,7 +142,7 @@ void FrmRec::Build(QWidget* top) {
         return b;
     };
 
-    txtNumero = caja("txtNumero", 0);
+    txtNumero = caja("txtNumero", 10);
     VScroll1 = new QScrollBar(Qt::Vertical, top);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setRange(0, 32767);
@@ -167,6 +167,7 @@ void FrmRec::Build(QWidget* top) {
     cmbNombre->setObjectName(QStringLiteral("cmbNombre"));
     cmbNombre->setEditable(true);
     cmbNombre->setInsertPolicy(QComboBox::NoInsert);
+    cmbNombre->lineEdit()->setMaxLength(255);   // Recibos.Pagador
     // A big client file: the box is not sized over every name.
     cmbNombre->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbNombre->setMinimumContentsLength(30);
