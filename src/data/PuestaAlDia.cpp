@@ -9,6 +9,7 @@
 #include "data/Esquema_Clientes.h"
 #include "data/Esquema_Documentos.h"
 #include "data/Esquema_Impuestos.h"
+#include "data/Recibos.h"
 #include "data/Upgrade.h"
 #include "data/YearlyFiles.h"
 #include "platform/db/Database.h"
@@ -56,6 +57,7 @@ const std::vector<Paso>& YearlySteps() {
         {"Ordenes_Lineas", [](db::Database& b) { esquema::Ordenes_Lineas_Ano(b); }},
         {"Indices", &Basico::Indices_Base_Ano},
         {"Indices_Numero_Proveedor", &Basico::Indices_Numero_Proveedor_Ano},
+        {"Indices_Recibos", &recibos::Indices_Recibos_Ano},
     };
     return pasos;
 }

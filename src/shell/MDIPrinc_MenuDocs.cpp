@@ -3,6 +3,11 @@
 #include "common/frmCor.h"
 #include "pos/frmConfTicket.h"
 #include "settings/frmSeries.h"
+#include "money/LocRecibos.h"
+#include "money/frmIRecSer.h"
+#include "money/frmRec.h"
+#include "money/frmRecSer.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/Comandos.h"
 #include "shell/mdDiseno.h"
 #include "shell/mdDiseno_Contratos.h"
@@ -79,10 +84,15 @@ void Ventas(QMenuBar* bar) {
     comandos::Pendiente(m, QStringLiteral("mnuIFacSer"), QStringLiteral("Impresión de documentos en &serie"), 1);
     MenuDocSeparador(m, QStringLiteral("mnuGuiRec"));
     // Receipts: frmRec (Actualiza True, ID_Actual -1), frmLocRecs, frmRecSer, frmIRecSer.
-    comandos::Pendiente(m, QStringLiteral("mnuRecs"), QStringLiteral("&Recibos"), 1);
-    comandos::Pendiente(m, QStringLiteral("mnuLocRecs"), QStringLiteral("Localizar R&ecibos"), 1);
-    comandos::Pendiente(m, QStringLiteral("mnuAgRec"), QStringLiteral("Agrupar en Reci&bos"), 1);
-    comandos::Pendiente(m, QStringLiteral("mnuIRecSer"), QStringLiteral("Impresi&ón de recibos en Serie"), 1);
+    comandos::Agrega(m, QStringLiteral("mnuRecs"), QStringLiteral("&Recibos"), 1, [] { frmRec().Nuevo(); });
+    comandos::Agrega(m, QStringLiteral("mnuLocRecs"), QStringLiteral("Localizar R&ecibos"), 1,
+                     [] { frmLocRecs().Show(); });
+    comandos::Agrega(m, QStringLiteral("mnuAgRec"), QStringLiteral("Agrupar en Reci&bos"), 1, [] {
+        ui::WaitCursor wait;
+        frmRecSer().Show();
+    });
+    comandos::Agrega(m, QStringLiteral("mnuIRecSer"), QStringLiteral("Impresi&ón de recibos en Serie"), 1,
+                     [] { frmIRecSer().Show(); });
 }
 
 void Compras(QMenuBar* bar) {

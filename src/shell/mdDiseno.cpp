@@ -7,6 +7,8 @@
 #include "catalogue/frmArts.h"
 #include "catalogue/frmLocArts.h"
 #include "common/frmCor.h"
+#include "money/LocRecibos.h"
+#include "money/frmRec.h"
 #include "parties/frmClientes.h"
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
@@ -76,7 +78,8 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
     // Sales and repairs (position 1).
     for (int c : {1, 2, 3, 4, 5, 6, 7, 8, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26}) doc(c, 1);
     espera({18}, 1);            // frmGestEstados.Entrar
-    espera({27, 28}, 1);        // frmRec, frmLocRecs
+    cmd(27, 1, [] { frmRec().Nuevo(); });
+    cmd(28, 1, [] { frmLocRecs().Show(); });
     submenu({29, 30}, 1);       // "Agrupar en ...", "Impresión en serie de ..."
     // Purchases (position 2).
     for (int c : {31, 32, 33, 34, 35, 36}) doc(c, 2);

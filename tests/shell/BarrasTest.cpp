@@ -88,6 +88,7 @@ protected:
         MDIPrinc().Muestra();
         MDIPrinc().Muestra_Opciones();
     }
+    QByteArray pathAntes_;
     static QLabel* Boton(int codigo) { return MDIPrinc().Ctl<QLabel>(QString("pctBoton_%1").arg(codigo)); }
     static QLabel* Control(const QString& name) { return MDIPrinc().Ctl<QLabel>(name); }
     static QWidget* Caja(const char* name) { return MDIPrinc().Picture2()->findChild<QWidget*>(name); }
@@ -419,8 +420,8 @@ TEST_F(Barras, DocumentMenusOfferEveryKindAndWaitForTheirWindows) {
                            "&Gestión de estados de reparación", "-", "&Presupuestos", "Lo&calizar Presupuestos", "-",
                            "&Albaranes o Notas de Entrega", "Loca&lizar Albaranes", "-", "&Tickets",
                            "Lo&calizar Tickets", "-", "&Facturas", "Locali&zar Facturas", "A&grupar en Facturas~",
-                           "Impresión de documentos en &serie~", "-", "&Recibos~", "Localizar R&ecibos~",
-                           "Agrupar en Reci&bos~", "Impresi&ón de recibos en Serie~"}));
+                           "Impresión de documentos en &serie~", "-", "&Recibos", "Localizar R&ecibos",
+                           "Agrupar en Reci&bos", "Impresi&ón de recibos en Serie"}));
     EXPECT_EQ(items("mnuCompras"),
               QStringList({"&Pedidos", "Localización de p&edidos", "-", "&Albaranes de compra",
                            "L&ocalización de albaranes de compras", "-", "Facturas de Co&mpra",

@@ -1,0 +1,222 @@
+// The receipt printout: one block of boxed cells drawn downward from a top
+// edge the caller gives (one receipt at the top of a page, or three on a
+// page in range printing), and the two lookups on stored receipts that the
+// bank remittance uses.
+
+#include "money/frmRec.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Texto.h"
+#include "data/YearlyFiles.h"
+#include "money/frmConfRec.h"
+#include "platform/db/Database.h"
+#include "platform/files/Paths.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Dialogs.h"
+#include "settings/MonedaActiva.h"
+#include "shell/MDIPrinc.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+print::PrinterObject& RecPrn() { return print::Printer(); }
+
+void RecFuenteEtiqueta() {
+    print::Font f;
+    f.Name = QStringLiteral("Arial");
+    f.Size = 10;
+    f.Bold = true;
+    f.Italic = RecPrn().FontItalic();
+    f.Underline = RecPrn().FontUnderline();
+    RecPrn().SetFont(f);
+}
+
+void RecFuenteValor() {
+    print::Font f;
+    f.Name = QStringLiteral("Courier New");
+    f.Size = 10;
+    f.Bold = false;
+    f.Italic = RecPrn().FontItalic();
+    f.Underline = RecPrn().FontUnderline();
+    RecPrn().SetFont(f);
+}
+
+double RecTH() { return RecPrn().TextHeight(QStringLiteral("A")); }
+
+// The text centred in the cell from L + ini to L + fin, at y.
+void RecCentrado(double L, double ini, double fin, double y, const QString& texto) {
+    RecPrn().SetCurrentX(L + ini + ((fin - ini) - RecPrn().TextWidth(texto)) / 2);
+    RecPrn().SetCurrentY(y);
+    RecPrn().Print(texto);
+}
+
+// A caption band filled grey and outlined, with its caption centred.
+void RecBanda(double L, double ini, double fin, double y, const QString& etiqueta) {
+    RecFuenteEtiqueta();
+    const double th = RecTH();
+    RecPrn().BoxFilled(L + ini, y, L + fin, y + 1.4 * th, QColor(0xC0, 0xC0, 0xC0));
+    RecPrn().Box(L + ini, y, L + fin, y + 1.4 * th);
+    RecCentrado(L, ini, fin, y + 0.2 * th, etiqueta);
+}
+
+void RecCelda(double L, double ini, double fin, double y, const QString& etiqueta, const QString& valor,
+              bool conValor) {
+    RecBanda(L, ini, fin, y, etiqueta);
+    if (conValor) {
+        RecFuenteValor();
+        RecCentrado(L, ini, fin, y + 1.8 * RecTH(), valor);
+    }
+    RecFuenteEtiqueta();
+    RecPrn().Box(L + ini, y, L + fin, y + 2.8 * RecTH());
+}
+
+QString RecImporteTexto(double importe) {
+    QString t = Basico::Formato_Moneda(importe);
+    if (t.isNull()) {
+        db::Err::Clear();
+        t = QString::number(importe, 'f', 2);
+    }
+    return t;
+}
+
+QString RecCampo(const db::Recordset& rs, const char* campo) {
+    return rs.FieldText(QString::fromUtf8(campo));
+}
+
+}  // namespace
+
+void FrmRec::Imprimir(double Act_Y) {
+    boImpreso = true;
+    Widget();
+    if (!txtNumero) return;
+    const long numero = long(std::llround(Basico::Val(txtNumero->text())));
+    const double importe = Basico::ParseAmount(txtImporte->text());
+    Imprime_Recibo(Act_Y, numero, txtLocalidad->text(), importe, txtExpedicion->text(), txtVencimiento->text(),
+                   txtConcepto->toPlainText(), txtFPago->text() + QStringLiteral(" ") + txtCuenta->text(),
+                   cmbNombre->currentText());
+}
+
+void FrmRec::Imprime_Uno() {
+    MDIPrinc().Fija_Impresora();
+    RecPrn().SetScaleMode(print::vbTwips);
+    Imprimir(500);
+    if (!RecPrn().EndDoc())
+        ui::MsgBox(QStringLiteral("No se ha podido imprimir el recibo. ") + RecPrn().ErrorText(), ui::vbExclamation,
+                   QStringLiteral("Atención"));
+}
+
+void FrmRec::Fija_Impresora() { MDIPrinc().Fija_Impresora(); }
+
+void FrmRec::Imprime_Recibo(double y, long numero, const QString& localidad, double importe,
+                            const QString& expedicion, const QString& vencimiento, const QString& concepto,
+                            const QString& cuenta, const QString& pagador) {
+    const double L = 500;
+    const double W = RecPrn().ScaleWidth() - 500 - 500;
+    FrmConfRec& c = frmConfRec();
+    c.Carga_Configuraciones();
+
+    // Rows 1 and 2: banded cells.
+    RecCelda(L, 0, 0.2 * W, y, c.RNumero, QString::number(numero), numero != 0);
+    RecCelda(L, 0.2 * W, 0.8 * W, y, c.RLocalidad, localidad, !localidad.isEmpty());
+    RecCelda(L, 0.8 * W, W, y, c.RImporte, RecImporteTexto(importe), importe >= 0);
+    y += 2.8 * RecTH();
+    RecCelda(L, 0, 0.5 * W, y, c.RFExp, expedicion, !expedicion.isEmpty());
+    RecCelda(L, 0.5 * W, W, y, c.RFVenc, vencimiento, !vencimiento.isEmpty());
+    y += 2.8 * RecTH();
+
+    // Row 3: the concept, justified inside the cell.
+    RecBanda(L, 0, W, y, c.RConc);
+    RecFuenteValor();
+    RecPrn().SetCurrentY(y + 1.6 * RecTH());
+    int lineas = 0;
+    if (!concepto.isEmpty()) Basico::Imprime_Memo_Justificado(concepto, W - 1000, L + 500, lineas);
+    RecFuenteEtiqueta();
+    RecPrn().Box(L, y, L + W, y + 4.2 * RecTH());
+    y += 4.2 * RecTH();
+
+    // Row 4: the account line beside its caption band.
+    RecBanda(L, 0, 0.3 * W, y, c.RCta);
+    RecFuenteValor();
+    RecPrn().SetCurrentX(L + 0.3 * W + 100);
+    RecPrn().SetCurrentY(y + 0.2 * RecTH());
+    RecPrn().Print(cuenta);
+    RecFuenteEtiqueta();
+    RecPrn().Box(L, y, L + W, y + 1.4 * RecTH());
+    y += 1.6 * RecTH();
+
+    // The payer column: the client's name, address and tax id.
+    const double ancho = W / 2 - 100;
+    RecFuenteEtiqueta();
+    RecPrn().SetCurrentY(y);
+    RecPrn().SetCurrentX(L + 100);
+    RecPrn().Print(c.RPagador);
+    RecFuenteValor();
+    QStringList textos;
+    db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    if (ventas.IsOpen()) {
+        db::Recordset rs = ventas.OpenRecordset(
+            QStringLiteral("SELECT Nombre, Calle, Población, CPostal, Provincia, DNI FROM Clientes WHERE Nombre = ?"),
+            {pagador});
+        if (rs.IsOpen() && !db::Err::Failed()) {
+            if (rs.Eof()) {
+                textos << pagador;
+            } else {
+                if (!rs.FieldIsNull(QStringLiteral("Nombre"))) textos << RecCampo(rs, "Nombre");
+                if (!rs.FieldIsNull(QStringLiteral("Calle"))) textos << RecCampo(rs, "Calle");
+                QString poblacion;
+                if (!rs.FieldIsNull(QStringLiteral("Población"))) poblacion = RecCampo(rs, "Población") + QStringLiteral(" - ");
+                if (!rs.FieldIsNull(QStringLiteral("CPostal"))) poblacion += RecCampo(rs, "CPostal");
+                if (!rs.FieldIsNull(QStringLiteral("Provincia"))) poblacion += QStringLiteral(" ") + RecCampo(rs, "Provincia");
+                if (!poblacion.isEmpty()) textos << poblacion;
+                if (!rs.FieldIsNull(QStringLiteral("DNI"))) textos << QStringLiteral("N.I.F.: ") + RecCampo(rs, "DNI");
+            }
+        }
+        rs.Close();
+    }
+    ventas.Close();
+    db::Err::Clear();
+    for (const QString& t : textos) Basico::Imprime_Memo(t, ancho, L + 100, lineas);
+    const double finPagador = RecPrn().CurrentY();
+
+    // The issuer column: the user's issuer lines.
+    RecPrn().SetCurrentY(y);
+    RecFuenteEtiqueta();
+    RecPrn().SetCurrentX(L + W / 2 + 100);
+    RecPrn().Print(c.RExpedidor);
+    RecFuenteValor();
+    for (const QString& t : FrmConfRec::Lineas_Expedidor()) Basico::Imprime_Memo(t, ancho, L + W / 2 + 100, lineas);
+    const double B = std::max(finPagador, RecPrn().CurrentY());
+    RecPrn().Box(L, y, L + W / 2 - 100, B);
+    RecPrn().Box(L + W / 2, y, L + W, B);
+}
+
+// ------------------------------------------------------------------ lookups
+
+namespace {
+
+QString RecColumna(int iAno, long Numero, const QString& columna) {
+    db::Err::Clear();
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(iAno)));
+    QString out;
+    if (base.IsOpen()) {
+        db::Recordset rs = base.OpenRecordset(
+            QStringLiteral("SELECT %1 FROM Recibos WHERE Numero = ?").arg(columna), {qint64(Numero)});
+        if (rs.IsOpen() && !rs.Eof() && !rs.FieldIsNull(0)) out = rs.FieldText(0);
+        rs.Close();
+    }
+    base.Close();
+    return out;
+}
+
+}  // namespace
+
+QString FrmRec::Devuelve_Cta_Recibo(int iAno, long Numero) {
+    return Basico::Deja_Solo_Digitos(RecColumna(iAno, Numero, QStringLiteral("Cuenta")));
+}
+
+QString FrmRec::Devuelve_Concepto_Recibo(int iAno, long Numero) {
+    return RecColumna(iAno, Numero, QStringLiteral("Concepto"));
+}
