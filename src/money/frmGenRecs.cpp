@@ -6,6 +6,7 @@
 #include "data/YearlyFiles.h"
 #include "money/LocRecibos.h"
 #include "money/frmErrores.h"
+#include "money/frmRuta3.h"
 #include "parties/frmClientes.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"

@@ -14,7 +14,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "settings/MonedaActiva.h"
-#include "shell/MDIPrinc.h"
+#include "platform/print/Eleccion.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -100,7 +100,7 @@ void FrmRec::Imprimir(double Act_Y) {
 }
 
 void FrmRec::Imprime_Uno() {
-    MDIPrinc().Fija_Impresora();
+    print::Fija_Impresora();
     RecPrn().SetScaleMode(print::vbTwips);
     Imprimir(500);
     if (!RecPrn().EndDoc())
@@ -108,7 +108,7 @@ void FrmRec::Imprime_Uno() {
                    QStringLiteral("Atención"));
 }
 
-void FrmRec::Fija_Impresora() { MDIPrinc().Fija_Impresora(); }
+void FrmRec::Fija_Impresora() { print::Fija_Impresora(); }
 
 void FrmRec::Imprime_Recibo(double y, long numero, const QString& localidad, double importe,
                             const QString& expedicion, const QString& vencimiento, const QString& concepto,

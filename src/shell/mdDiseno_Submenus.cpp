@@ -12,6 +12,10 @@
 #include "catalogue/frmPeds.h"
 #include "catalogue/frmSubFam.h"
 #include "common/frmConfPregs.h"
+#include "money/frmIRecSer.h"
+#include "money/frmRecSer.h"
+#include "pos/frmConfTicket.h"
+#include "settings/frmFijaSerie.h"
 #include "common/frmCor.h"
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
@@ -153,9 +157,12 @@ QHash<int, AccionSubmenu> CreaAcciones() {
 
     // Invoicing and receipt runs, printing in series.
     fila(1001, kVentas, {});   // frmFactSer().Entrar(1)
-    fila(1002, kVentas, {});   // hourglass; frmRecSer().Show()
+    fila(1002, kVentas, [] {
+        ui::WaitCursor wait;
+        frmRecSer().Show();
+    });
     fila(1003, kVentas, {});   // hourglass; frmIFacSer().Show()
-    fila(1004, kVentas, {});   // frmIRecSer().Show()
+    fila(1004, kVentas, [] { frmIRecSer().Show(); });
 
     // Articles.
     fila(1005, kArticulos, [] { frmSubFam().Entrar(); });
@@ -227,7 +234,12 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1065, kAdministracion, {});   // frmConfResguardo().Entrar()
     fila(1066, kAdministracion, {});   // "Alb.bmp", "ConfImpAlb.ini"
     fila(1067, kAdministracion, {});   // "Fact.bmp", "ConfImpFact.ini"
-    fila(1068, kAdministracion, {});   // frmConfTicket with the series chosen
+    fila(1068, kAdministracion, [] {
+        // An open window is closed before its series changes.
+        if (frmConfTicket().IsLoaded()) frmConfTicket().Close();
+        frmConfTicket().SerieT = frmFijaSerie().Devuelve_Serie();
+        frmConfTicket().Show();
+    });
     fila(1069, kAdministracion, {});   // frmConfRec().Show()
     fila(1070, kAdministracion, {});   // "Peds.bmp", "ConfImpPeds.ini"
     fila(1071, kAdministracion, {});   // "ACompra.bmp", "ConfImpACompra.ini"
