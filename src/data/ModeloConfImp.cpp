@@ -14,6 +14,8 @@ namespace ModeloConfImp {
 //   9.0 - 22.5  line table, 19 cm wide, the totals row under it
 //   24.2        payment and remarks blocks
 //   26.5        conformity text
+// Every total of the footer shows (the document editor's totals panel
+// follows the same switches); the second-currency amount does not.
 QStringList Lineas() {
     return {
         // Section 1: logo, company text (N = 4), footer.
@@ -60,8 +62,8 @@ QStringList Lineas() {
         QStringLiteral("[*5*]"),
         QStringLiteral("3.5"), QStringLiteral("Base imponible"), QStringLiteral("0"),
         QStringLiteral("3"), QStringLiteral("I.V.A."), QStringLiteral("0"),
-        QStringLiteral("3"), QStringLiteral("R.E."), QStringLiteral("1"),
-        QStringLiteral("3"), QStringLiteral("Retención"), QStringLiteral("1"),
+        QStringLiteral("3"), QStringLiteral("R.E."), QStringLiteral("0"),
+        QStringLiteral("3"), QStringLiteral("Retención"), QStringLiteral("0"),
         QStringLiteral("3.5"), QStringLiteral("TOTAL"), QStringLiteral("0"),
         QStringLiteral("15"), QStringLiteral("24.2"), QStringLiteral("1"),
         QStringLiteral("1"), QStringLiteral("24.2"), QStringLiteral("9*Forma de pago:"),

@@ -14,6 +14,7 @@
 #include "shell/MDIPrinc_Utilidades.h"
 #include "shell/frmAcercaDe.h"
 #include "shell/frmLogo.h"
+#include "workshop/frmConfResguardo.h"
 
 #include <QAction>
 #include <QMenu>
@@ -66,8 +67,9 @@ void Configuraciones(QMenuBar* bar) {
                         kAdministracion);
     comandos::Pendiente(ventas, QStringLiteral("mnuConfImpReps"), QStringLiteral("Configurar impresiones de &reparaciones"),
                         kAdministracion);
-    comandos::Pendiente(ventas, QStringLiteral("mnuConfImpReg"),
-                        QStringLiteral("Configurar impresiones de r&esguardos de reparación"), kAdministracion);
+    comandos::Agrega(ventas, QStringLiteral("mnuConfImpReg"),
+                     QStringLiteral("Configurar impresiones de r&esguardos de reparación"), kAdministracion,
+                     [] { frmConfResguardo().Entrar(); });
     comandos::Pendiente(ventas, QStringLiteral("mnuConfImpAlb"), QStringLiteral("Configurar impresiones de &albaranes"),
                         kAdministracion);
     comandos::Pendiente(ventas, QStringLiteral("mnuConfImpFact"), QStringLiteral("Configurar impresiones de &facturas"),

@@ -21,6 +21,7 @@
 #include "workshop/frmLocAparatos.h"
 #include "shell/Comandos.h"
 #include "shell/frmAcercaDe.h"
+#include "workshop/frmGestEstados.h"
 
 #include <QHash>
 #include <functional>
@@ -65,7 +66,7 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
 
     // Sales and repairs (position 1).
     for (int c : {1, 2, 3, 4, 5, 6, 7, 8, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26}) doc(c, 1);
-    espera({18}, 1);            // frmGestEstados.Entrar
+    cmd(18, 1, [] { frmGestEstados().Entrar(); });
     espera({27, 28}, 1);        // frmRec, frmLocRecs
     espera({29, 30}, 1);        // submenus "Agrupar en ...", "Impresión en serie de ..."
     // Purchases (position 2).
