@@ -121,19 +121,6 @@ QString Disposicion_Impresion::Valor(int posicion) const {
 
 FrmConfImp::FrmConfImp() : ui::Form(QStringLiteral("frmConfImp"), true) {}
 
-void FrmConfImp::Build(QWidget* top) {
-    SetCaption(QStringLiteral("Configuración de impresión"));
-    auto* layout = new QVBoxLayout(top);
-    auto* lblRuta = new QLabel(top);
-    lblRuta->setObjectName(QStringLiteral("lblRuta"));
-    layout->addWidget(lblRuta);
-}
-
-void FrmConfImp::Nuevo_Dibuja() {
-    // The preview is drawn by the layout editor, which is not part of the
-    // program yet: there is nothing to redraw.
-}
-
 // ------------------------------------------------------------------ value forms
 
 QString FrmConfImp::SoloNumero(const QString& valor) {

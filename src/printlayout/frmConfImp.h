@@ -73,6 +73,27 @@ public:
     // Redraws the layout preview from the current layout values.
     void Nuevo_Dibuja();
 
+    // ---- The editor ------------------------------------------------------
+    // 0 the window is the editor; 1 it holds a layout for a printout.
+    int Forma = 0;
+    // The kind's page background picture ("Fact.bmp"), data folder.
+    QString Fondo;
+    // Opens the editor on the layout of a kind (Pres, Reps, Alb, Fact, Peds,
+    // ACompra, Compras), asking the series first; the series file is made
+    // from the kind's own when missing.
+    void Abre_Tipo(const QString& tipo);
+    // Opens the editor on Fichero: the editor reads its own copy of the
+    // layout (never the program's layout in use) and shows tab 0.
+    void Entrar();
+    // Shows tab Index (0 to 5).
+    void Muestra(int Index);
+    // Saves the edited layout with its side files and closes; a text that
+    // would read back as something else, or a failed write, is said and the
+    // editor stays open with its edits. False when nothing was saved.
+    bool Graba();
+    // The editor's own copy of its layout.
+    const Disposicion_Impresion& Disposicion() const { return editada_; }
+
     // ---- Layout files ----------------------------------------------------
     // Writes the loaded layout (Basico::Valores_Impresion) back to a layout
     // file of the data folder, the company and conformity texts replacing
@@ -141,6 +162,19 @@ public:
 
 protected:
     void Build(QWidget* top) override;
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+
+private:
+    friend class ConfImpEditor;
+    void Carga_Controles();
+    void Guarda_Campo(int campo);
+    int Posicion(int campo) const;
+
+    Disposicion_Impresion editada_;
+    bool boPuede_Dibujar = false;
+    int colorTabla_ = 0xC0C0C0;
+    QWidget* preview_ = nullptr;
 };
 
 GARVENDO_FORM(FrmConfImp, frmConfImp)

@@ -45,6 +45,21 @@ namespace {
 
 class Barras : public Arranque {
 protected:
+    // A desktop calculator and text editor of their own on the PATH: the
+    // codes that start them must find one whatever the machine has.
+    void Programas_De_Escritorio() {
+        const QString bin = PathOf("bin");
+        QDir().mkpath(bin);
+        for (const char* nombre : {"xcalc", "xedit"}) {
+            QFile f(bin + "/" + nombre);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\nexit 0\n");
+            f.close();
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        }
+        const QByteArray path = qgetenv("PATH");
+        if (!path.startsWith(bin.toLocal8Bit())) qputenv("PATH", bin.toLocal8Bit() + ":" + path);
+    }
     void TearDown() override {
         Cierra();
         FrmDiseno::Fija_Ancho_Pantalla(0);
@@ -163,6 +178,7 @@ TEST_F(Barras, DocumentCodesGoThroughOneContractEachPairAlike) {
 }
 
 TEST_F(Barras, CodesOpenTheirWindowsOnlyWhenTheProfileAllows) {
+    Programas_De_Escritorio();
     MDIPrinc().Muestra();
     // Codes without a command do nothing.
     for (int codigo : {0, -1, 72, 87, 88, 1000, 1001}) {
@@ -352,6 +368,7 @@ TEST_F(Barras, BothBarsAreBuiltQuickly) {
 // ---- Classic bar and the menus ----
 
 TEST_F(Barras, ClassicPicturesHandTheirCodesToTheDispatcher) {
+    Programas_De_Escritorio();
     const int codigos[30] = {1, 2, 3, 4, 21, 22, 5, 6, 7, 8, 31, 32, 33, 34, 35,
                              36, 55, 56, 15, 14, 9, 10, 40, 11, 12, 13, 83, 80, 79, 76};
     for (int i = 0; i < 30; ++i) EXPECT_EQ(FrmMDIPrinc::Codigo_Boton_Clasico(i), codigos[i]) << i;
