@@ -121,6 +121,8 @@ QString Disposicion_Impresion::Valor(int posicion) const {
 
 FrmConfImp::FrmConfImp() : ui::Form(QStringLiteral("frmConfImp"), true) {}
 
+FrmConfImp::FrmConfImp(const QString& nombre, bool hija) : ui::Form(nombre, hija) {}
+
 // ------------------------------------------------------------------ value forms
 
 QString FrmConfImp::SoloNumero(const QString& valor) {
@@ -186,6 +188,20 @@ QStringList FrmConfImp::Corta_Lineas(const QString& texto) {
 }
 
 QString FrmConfImp::Une_Lineas(const QStringList& lineas) { return lineas.join(QLatin1Char('\n')); }
+
+int FrmConfImp::PosBarra(const QString& Cadena) {
+    return int(std::max(Cadena.lastIndexOf(QLatin1Char('\\')), Cadena.lastIndexOf(QLatin1Char('/')))) + 1;
+}
+
+QString FrmConfImp::SoloArchivo(const QString& Cadena) {
+    const int p = PosBarra(Cadena);
+    return p == 0 ? QString() : Cadena.mid(p);
+}
+
+QString FrmConfImp::SoloDirectorio(const QString& Cadena) {
+    const int p = PosBarra(Cadena);
+    return p == 0 ? QString() : Cadena.left(p - 1);
+}
 
 QString FrmConfImp::Fichero_Lateral(const QString& Archivo, const QString& extension) {
     QString nombre = Archivo;

@@ -58,6 +58,12 @@ class FrmConfImp : public ui::Form {
 public:
     FrmConfImp();
 
+    // Print mode: the layout of a document's kind and series loaded into a
+    // holder of its own, with every field of the editor under its control
+    // name, for a printout to read. The holder is never shown, so it never
+    // covers the user's work, and an open editor keeps its unsaved edits.
+    static FrmConfImp& Impresion(const QString& tipo, const QString& serie);
+
     // Switches the printing of tax 2 (the equivalence surcharge) on in a
     // layout file of the data folder: the ninth value after the "[*5*]"
     // header (the tax-2 "No Mostrar" switch) becomes "0"; every other line
@@ -137,6 +143,13 @@ public:
     // The kind of a layout name ("ConfImpACompraB.ini" -> "ACompra"); "" for
     // a name that is no layout of a kind.
     static QString Tipo_Fichero(const QString& Archivo);
+    // Paths of the picture choosers, split at the last "\" or "/": the
+    // position of that separator (from 1; 0 without one), the file part
+    // ("" without a separator or when it is last) and the folder part
+    // ("" without a separator).
+    static int PosBarra(const QString& Cadena);
+    static QString SoloArchivo(const QString& Cadena);
+    static QString SoloDirectorio(const QString& Cadena);
     // Name of a side file: every "ini" of the layout name replaced.
     static QString Fichero_Lateral(const QString& Archivo, const QString& extension);
 
@@ -164,6 +177,9 @@ protected:
     void Build(QWidget* top) override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+
+protected:
+    FrmConfImp(const QString& nombre, bool hija);
 
 private:
     friend class ConfImpEditor;

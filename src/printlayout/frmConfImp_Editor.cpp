@@ -11,6 +11,8 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
+#include "common/frmFoto.h"
+#include "printlayout/frmCodBar.h"
 #include "printlayout/frmFuentes.h"
 #include "settings/frmFijaSerie.h"
 #include "settings/frmPais.h"
@@ -324,6 +326,7 @@ void FrmConfImp::Build(QWidget* top) {
     for (int i : {0, 1, 5, 4, 2, 3}) tabs->addTab(paneles[i], QString::fromUtf8(kConfImpPestanas[i]));
     auto fila = [&](int panel, const QString& titulo, QWidget* a, QWidget* b = nullptr) {
         auto* l = new QLabel(titulo, paneles[panel]);
+        l->setObjectName(QStringLiteral("lbl_") + a->objectName());
         rejillas[panel]->addWidget(l, filas[panel], 0);
         rejillas[panel]->addWidget(a, filas[panel], 1);
         if (b) rejillas[panel]->addWidget(b, filas[panel], 2);
@@ -455,22 +458,27 @@ void FrmConfImp::Build(QWidget* top) {
     opciones->addWidget(txtCopias);
     izquierda->addLayout(opciones);
     auto* botones = new QHBoxLayout;
-    auto* Command7 = new QPushButton(QStringLiteral("Configurar colores y tipos de letra"), top);
-    Command7->setObjectName(QStringLiteral("Command7"));
-    auto* Command5 = new QPushButton(QStringLiteral("Fondo"), top);
-    Command5->setObjectName(QStringLiteral("Command5"));
-    Command5->setToolTip(QStringLiteral("Abrir la imagen de fondo del documento"));
-    auto* cmdOk = new QPushButton(QStringLiteral("Aceptar"), top);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setToolTip(QStringLiteral("Grabar la configuración y salir (F6)"));
-    auto* cmdSalir = new QPushButton(QStringLiteral("Salir"), top);
-    cmdSalir->setObjectName(QStringLiteral("Command6"));
-    cmdSalir->setToolTip(QStringLiteral("Salir sin grabar (Esc)"));
+    auto boton = [&](const char* nombre, const QString& texto, const QString& consejo) {
+        auto* b = new QPushButton(texto, top);
+        b->setObjectName(QLatin1String(nombre));
+        b->setToolTip(consejo);
+        return b;
+    };
+    auto* Command1 = boton("Command1", QStringLiteral("Ruta Logotipo"), QStringLiteral("Elegir la imagen del logotipo"));
+    auto* Command7 = boton("Command7", QStringLiteral("Configurar colores y tipos de letra"),
+                           QStringLiteral("Tipos de letra y colores de cada elemento impreso"));
+    auto* Command6 = boton("Command6", QStringLiteral("Configuración código de barras del documento"),
+                           QStringLiteral("Imprimir también el número del documento como código de barras"));
+    auto* Command5 = boton("Command5", QStringLiteral("Editar imagen de fondo"), QStringLiteral("Abrir la imagen de fondo del documento"));
+    auto* command2 = boton("command2", QStringLiteral("Aceptar"), QStringLiteral("Grabar la configuración y salir (F6)"));
+    auto* Command3 = boton("Command3", QStringLiteral("Salir"), QStringLiteral("Salir sin grabar (Esc)"));
+    rejillas[0]->addWidget(Command1, filas[0]++, 1);
     botones->addWidget(Command7);
+    botones->addWidget(Command6);
     botones->addWidget(Command5);
     botones->addStretch();
-    botones->addWidget(cmdOk);
-    botones->addWidget(cmdSalir);
+    botones->addWidget(command2);
+    botones->addWidget(Command3);
     izquierda->addLayout(botones);
     main->addLayout(izquierda, 3);
 
@@ -478,6 +486,19 @@ void FrmConfImp::Build(QWidget* top) {
     main->addWidget(preview_, 2);
 
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { frmFuentes().Entrar(Fichero); });
+    QObject::connect(Command6, &QPushButton::clicked, top, [this] { frmCodBar().Entrar(Fichero); });
+    QObject::connect(Command1, &QPushButton::clicked, top, [this] {
+        // The picture chooser on the logo's folder and file; its accept
+        // writes lblRuta, which stores the path and redraws.
+        FrmFoto& foto = frmFoto();
+        const QString ruta = Ctl<QLabel>(QStringLiteral("lblRuta"))->text();
+        if (!ruta.isEmpty()) foto.SetFolder(SoloDirectorio(ruta));
+        foto.SetPattern(QStringLiteral("*.bmp;*.jpg;*.jpeg;"));
+        if (!ruta.isEmpty()) foto.SelectFile(SoloArchivo(ruta));
+        foto.Tipo = 0;
+        foto.BuscaFoto();
+        foto.ShowModal();
+    });
     QObject::connect(Command5, &QPushButton::clicked, top, [this] {
         const QString ruta = files::FindExisting(Basico::Ruta_Fichero(Fondo));
         if (Fondo.isEmpty() || !files::Exists(ruta)) {
@@ -486,8 +507,8 @@ void FrmConfImp::Build(QWidget* top) {
         }
         shell::Open(ruta);
     });
-    QObject::connect(cmdOk, &QPushButton::clicked, top, [this] { Graba(); });
-    QObject::connect(cmdSalir, &QPushButton::clicked, top, [this] { Close(); });
+    QObject::connect(command2, &QPushButton::clicked, top, [this] { Graba(); });
+    QObject::connect(Command3, &QPushButton::clicked, top, [this] { Close(); });
     SetSize(15000, 8400);
 }
 
@@ -516,16 +537,38 @@ void FrmConfImp::Abre_Tipo(const QString& tipo) {
     SetCaption(QString::fromUtf8(editor->titulo) + (serie.isEmpty() ? QString() : QStringLiteral(" - Serie ") + serie));
 }
 
+FrmConfImp& FrmConfImp::Impresion(const QString& tipo, const QString& serie) {
+    // One holder for the whole program, apart from the editor.
+    static FrmConfImp* holder = [] {
+        struct Holder : FrmConfImp {
+            Holder() : FrmConfImp(QStringLiteral("frmConfImpImpresion"), false) {}
+        };
+        return static_cast<FrmConfImp*>(new Holder());
+    }();
+    FrmConfImp& h = *holder;
+    h.Forma = 1;
+    const QString s = serie.trimmed();
+    h.Fichero = QStringLiteral("ConfImp") + tipo +
+                (s.isEmpty() || !files::IsSafeFileNamePart(s) ? QString() : s) + QStringLiteral(".ini");
+    int franquicia = 0;
+    Leer_Disposicion(h.Fichero, h.editada_, &franquicia);
+    h.franqui = franquicia;
+    h.Widget();   // built, never shown
+    h.Carga_Controles();
+    return h;
+}
+
 void FrmConfImp::Entrar() {
     int franquicia = 0;
     Leer_Disposicion(Fichero, editada_, &franquicia);
     franqui = franquicia;
     Widget();
-    if (Forma == 0) {
-        // México prints no second tax.
-        for (const char* n : {"txtImp2Ancho", "txtResImp2", "chImp2"})
-            if (auto* w = Ctl(QLatin1String(n))) w->setEnabled(frmPais().Devuelve_Pais() != QStringLiteral("México"));
-    }
+    // México prints no second tax.
+    const bool mexico = frmPais().Devuelve_Pais() == QStringLiteral("México");
+    for (const char* n : {"txtImp2Ancho", "txtResImp2", "chImp2", "lbl_txtImp2Ancho", "lbl_txtResImp2", "lbl_chImp2"})
+        if (auto* w = Ctl(QLatin1String(n))) w->setHidden(mexico);
+    if (auto* b = Ctl<QPushButton>(QStringLiteral("Command5")))
+        b->setText(QStringLiteral("Editar imagen de fondo: fichero ") + Fondo);
     Carga_Controles();
     Muestra(0);
     Basico::Centra_Formulario(*this);

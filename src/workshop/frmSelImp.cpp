@@ -2,6 +2,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
+#include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 

@@ -10,6 +10,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "printlayout/frmConfImp.h"
+#include "printlayout/frmFuentes.h"
 #include "shell/MDIPrinc.h"
 
 #include <QAction>
@@ -193,6 +194,70 @@ TEST_F(LayoutEditor, PreviewRedrawsQuickly) {
     const double ms = reloj.elapsed() / 20.0;
     EXPECT_LT(ms, 50) << ms << " ms per redraw";
     RecordProperty("redraw_ms", int(ms));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutEditor, BarcodeSettingsAndTheOtherButtons) {
+    ASSERT_TRUE(ModeloConfImp::Escribe_Si_Falta());
+    frmConfImp().Fichero_Serie("ConfImpReps.ini", "B");
+    frmConfImp().Entrar();
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Configuración código de barras");
+        EXPECT_FALSE(f.Ctl<QCheckBox>("chImprimir")->isChecked());
+        EXPECT_EQ(f.Ctl<QLineEdit>("txtIniX")->text(), "2");
+        EXPECT_EQ(f.Ctl<QLineEdit>("txtAncho")->text(), "6");
+        f.Ctl<QCheckBox>("chImprimir")->setChecked(true);
+        f.Ctl<QLineEdit>("txtIniY")->setText("2,5");
+        f.Ctl<QLineEdit>("txtAlto")->clear();
+        Tecla(f.Ctl<QLineEdit>("txtIniX"), Qt::Key_Return);
+    });
+    C<QPushButton>("Command6")->click();
+    EXPECT_EQ(Lines("ConfImpRepsB.bar"), QStringList({" 1 ", "2", "2", "6", "0"}));
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        EXPECT_TRUE(f.Ctl<QCheckBox>("chImprimir")->isChecked());
+        Tecla(f.Ctl<QLineEdit>("txtIniX"), Qt::Key_Escape);
+    });
+    C<QPushButton>("Command6")->click();
+
+    // The logo button opens the picture chooser; the fonts button edits the series' fonts file.
+    ui::Dialogs::QueueModal([](ui::Form& f) { EXPECT_EQ(f.Name(), "frmFoto"); });
+    C<QPushButton>("Command1")->click();
+    ui::Dialogs::QueueModal([](ui::Form& f) { EXPECT_EQ(f.Name(), "frmFuentes"); });
+    C<QPushButton>("Command7")->click();
+    EXPECT_EQ(frmFuentes().Fichero, "tlConfImpRepsB.ini");
+    EXPECT_TRUE(ui::Dialogs::ScriptConsumed());
+}
+
+TEST_F(LayoutEditor, APrintoutReadsItsOwnHolderAndTheEditorKeepsItsEdits) {
+    ASSERT_TRUE(ModeloConfImp::Escribe_Si_Falta());
+    frmConfImp().Fichero_Serie("ConfImpFact.ini", "");
+    frmConfImp().Entrar();
+    C("txtTitulo")->setText("Factura sin grabar");
+    FrmConfImp& h = FrmConfImp::Impresion("Fact", " ");
+    EXPECT_NE(&h, &frmConfImp());
+    EXPECT_EQ(h.Forma, 1);
+    EXPECT_EQ(h.Fichero, "ConfImpFact.ini");
+    EXPECT_FALSE(h.IsVisible()) << "never shown over the user's work";
+    EXPECT_EQ(h.Ctl<QLineEdit>("txtTitulo")->text(), "Factura");
+    EXPECT_EQ(h.Ctl<QLineEdit>("txtLinIniY")->text(), "9");
+    EXPECT_EQ(h.Ctl<QComboBox>("Combo1")->currentText(), "Recuadros Sombreados");
+    EXPECT_TRUE(h.Ctl<QRadioButton>("optMostrarMObra0")->isChecked());
+    EXPECT_EQ(C("txtTitulo")->text(), "Factura sin grabar");
+    EXPECT_EQ(frmConfImp().Forma, 0);
+}
+
+TEST_F(LayoutEditor, MexicoShowsNoSecondTax) {
+    ASSERT_TRUE(files::WriteLines(PathOf("ConfIni.ini"), {"0", "México"}));
+    ASSERT_TRUE(ModeloConfImp::Escribe_Si_Falta());
+    frmConfImp().Fichero_Serie("ConfImpAlb.ini", "");
+    frmConfImp().Entrar();
+    EXPECT_TRUE(C<QCheckBox>("chImp2")->isHidden());
+    EXPECT_TRUE(C("txtImp2Ancho")->isHidden());
+    EXPECT_TRUE(C<QCheckBox>("chImp2")->isChecked()) << "tax 2 is not printed";
+    EXPECT_FALSE(C("txtImp1Ancho")->isHidden());
 }
 
 }  // namespace

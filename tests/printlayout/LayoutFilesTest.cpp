@@ -207,6 +207,19 @@ TEST_F(LayoutFiles, ValueForms) {
     EXPECT_EQ(FrmConfImp::Lee_Numero(" 16711680 "), 16711680);
     EXPECT_EQ(FrmConfImp::Lee_Numero("x"), 0);
 
+    const struct { const char* ruta; int barra; const char* archivo; const char* carpeta; } rutas[] = {
+        {"C:\\Logos\\logo.bmp", 9, "logo.bmp", "C:\\Logos"},
+        {"logo.bmp", 0, "", ""},
+        {"C:\\Logos\\", 9, "", "C:\\Logos"},
+        {"C:\\logo.bmp", 3, "logo.bmp", "C:"},
+        {"/home/taller/logo.png", 13, "logo.png", "/home/taller"},
+    };
+    for (const auto& r : rutas) {
+        EXPECT_EQ(FrmConfImp::PosBarra(r.ruta), r.barra) << r.ruta;
+        EXPECT_EQ(FrmConfImp::SoloArchivo(r.ruta), r.archivo) << r.ruta;
+        EXPECT_EQ(FrmConfImp::SoloDirectorio(r.ruta), r.carpeta) << r.ruta;
+    }
+
     const struct { const char* texto; QStringList lineas; } textos[] = {
         {"", {}},
         {"a", {"a"}},
