@@ -207,9 +207,14 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Window));
-        // The page of the chosen output (the built-in PDF's A4 without printers).
-        const double anchoCm = std::max(1.0, print::Printer().Width() / 1440.0 * 2.54);
-        const double altoCm = std::max(1.0, print::Printer().Height() / 1440.0 * 2.54);
+        // The page of the chosen output (the built-in PDF's A4 without
+        // printers), in centimetres of its printable area.
+        print::PrinterObject& impresora = print::Printer();
+        const int modo = impresora.ScaleMode();
+        impresora.SetScaleMode(print::vbCentimeters);
+        const double anchoCm = std::max(1.0, impresora.ScaleWidth());
+        const double altoCm = std::max(1.0, impresora.ScaleHeight());
+        impresora.SetScaleMode(modo);
         const double escala = std::min((width() - 4) / anchoCm, (height() - 4) / altoCm);
         const QRectF pagina(2, 2, anchoCm * escala, altoCm * escala);
         p.fillRect(pagina, Qt::white);
@@ -217,93 +222,115 @@ protected:
         p.drawRect(pagina);
         const Disposicion_Impresion& d = form_->editada_;
         if (d.Num_Valores() <= 0) return;
+        p.setClipRect(pagina);
         auto v = [&d](int pos) { return d.Valor(pos); };
+        auto lead = [&](int pos) { return ConfImpCm(FrmConfImp::SoloNumero(v(pos))); };
+        auto rest = [&](int pos) { return FrmConfImp::SoloTexto(v(pos)); };
         const int N = int(std::lround(Basico::Val(v(7))));
         const int M = int(std::lround(Basico::Val(v(N + 52))));
         auto pt = [&](double x, double y) { return QPointF(pagina.left() + x * escala, pagina.top() + y * escala); };
         QFont letra(QStringLiteral("Arial"));
-        letra.setPixelSize(std::max(4, int(0.35 * escala)));
+        letra.setPixelSize(std::max(4, int(0.32 * escala)));
         p.setFont(letra);
-        const double linea = 0.42;
-        // Background picture of the kind, decoded again only when it changes.
-        const QString fondo = files::FindExisting(Basico::Ruta_Fichero(form_->Fondo));
-        const QFileInfo info(fondo);
-        if (!form_->Fondo.isEmpty() && info.exists()) {
-            if (fondo != fondoRuta_ || info.lastModified() != fondoFecha_) {
-                fondoImagen_ = QImage(fondo);
-                fondoRuta_ = fondo;
-                fondoFecha_ = info.lastModified();
-            }
-            if (!fondoImagen_.isNull()) p.drawImage(pagina, fondoImagen_);
+        const double alto = 0.45;
+        // A label of the preview: its caption on its own background colour.
+        auto etiqueta = [&](double x, double y, const QString& t, int fondo, double ancho = 0) {
+            const double w = ancho > 0 ? ancho : std::max(1.0, p.fontMetrics().horizontalAdvance(t) / escala + 0.2);
+            const QRectF r(pt(x, y), QSizeF(w * escala, alto * escala));
+            p.fillRect(r, ui::VbColor(fondo));
+            p.drawText(r.adjusted(1, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter, t);
+        };
+        // Background of the kind, then the logo, stretched to their boxes.
+        const QImage& fondo = Imagen(form_->Fondo, fondoRuta_, fondoFecha_, fondoImagen_);
+        if (!fondo.isNull()) p.drawImage(QRectF(pt(0, 0), QSizeF(21 * escala, 29.5 * escala)), fondo);
+        if (Basico::Val(v(2).left(1)) == 0) {
+            const QRectF logo(pt(ConfImpCm(v(3)), ConfImpCm(v(5))), QSizeF(ConfImpCm(v(4)) * escala, ConfImpCm(v(6)) * escala));
+            const QImage& imagen = Imagen(v(1), logoRuta_, logoFecha_, logoImagen_);
+            if (!imagen.isNull()) p.drawImage(logo, imagen);
+            else p.fillRect(logo, ui::VbColor(0xE0E0E0));
         }
-        // Logo.
-        if (v(2).left(1) != QLatin1String("1")) {
-            p.setPen(Qt::gray);
-            p.drawRect(QRectF(pt(ConfImpCm(v(3)), ConfImpCm(v(5))),
-                              QSizeF(ConfImpCm(v(4)) * escala, ConfImpCm(v(6)) * escala)));
-        }
-        p.setPen(Qt::black);
-        auto texto = [&](double x, double y, const QString& t) { p.drawText(pt(x, y + 0.3), t); };
-        // Company text and footer.
-        for (int i = 0; i < N; ++i) texto(ConfImpCm(v(N + 8)), ConfImpCm(v(N + 9)) + i * linea, v(8 + i));
-        texto(1, altoCm - 1, QString(v(N + 10)).replace(QLatin1Char('^'), QLatin1Char(' ')));
-        // Document name, number and date.
-        texto(ConfImpCm(FrmConfImp::SoloNumero(v(N + 12))), ConfImpCm(FrmConfImp::SoloNumero(v(N + 13))), v(N + 11));
-        texto(ConfImpCm(FrmConfImp::SoloNumero(v(N + 16))), ConfImpCm(v(N + 18)), v(N + 14) + QStringLiteral(" 1234"));
-        texto(ConfImpCm(FrmConfImp::SoloNumero(v(N + 17))), ConfImpCm(v(N + 19)), v(N + 15) + QStringLiteral(" 01/01/2026"));
-        // Client lines.
-        for (int i = 0; i < 4; ++i) {
-            if (FrmConfImp::SoloTexto(v(N + 24 + i)) == QLatin1String("@")) continue;
-            texto(ConfImpCm(FrmConfImp::SoloNumero(v(N + 20 + i))), ConfImpCm(FrmConfImp::SoloNumero(v(N + 24 + i))),
-                  FrmConfImp::SoloTexto(v(N + 20 + i)));
-        }
-        if (FrmConfImp::SoloTexto(v(N + 30)) != QLatin1String("@"))
-            texto(ConfImpCm(v(N + 29)), ConfImpCm(FrmConfImp::SoloNumero(v(N + 30))), v(N + 28));
+        etiqueta(ConfImpCm(v(N + 8)), ConfImpCm(v(N + 9)), QStringLiteral("Datos Empresa"), 0xC0FFC0);
+        etiqueta(0.5, altoCm - 1, v(N + 10), 0xFFFFFF, std::max(1.0, anchoCm - 1));
+        // Header: name, number, date, phone, client fields, tax id.
+        etiqueta(lead(N + 12), lead(N + 13), v(N + 11), 0xFFE0C0);
+        etiqueta(lead(N + 16), ConfImpCm(v(N + 18)), v(N + 14), 0xFFE0C0);
+        etiqueta(lead(N + 17), ConfImpCm(v(N + 19)), v(N + 15), 0xFFE0C0);
+        if (!rest(N + 17).isEmpty())
+            etiqueta(ConfImpCm(rest(N + 12).mid(1)), ConfImpCm(rest(N + 13).mid(1)), QStringLiteral("Teléfono:"), 0xC0E0FF);
+        const char* const cliente[] = {"Nombre", "Dirección", "Población", "Provincia"};
+        for (int i = 0; i < 4; ++i)
+            if (rest(N + 24 + i) != QLatin1String("@"))
+                etiqueta(lead(N + 20 + i), lead(N + 24 + i), QString::fromUtf8(cliente[i]), 0xC0E0FF);
+        if (rest(N + 30) != QLatin1String("@"))
+            etiqueta(ConfImpCm(v(N + 29)), lead(N + 30), QStringLiteral("N.I.F./C.I.F."), 0xC0E0FF);
         // Vehicle and breakdown.
-        if (Basico::Val(v(N + 44)) != 1)
-            for (int i = 0; i < 4; ++i) texto(ConfImpCm(v(N + 36 + i)), ConfImpCm(v(N + 40 + i)), v(N + 32 + i));
-        if (Basico::Val(v(N + 51)) != 1) {
-            texto(ConfImpCm(v(N + 47)), ConfImpCm(v(N + 49)), v(N + 45));
-            texto(ConfImpCm(v(N + 48)), ConfImpCm(v(N + 50)), v(N + 46));
+        if (Basico::Val(v(N + 44)) == 0)
+            for (int i = 0; i < 4; ++i) etiqueta(ConfImpCm(v(N + 36 + i)), ConfImpCm(v(N + 40 + i)), v(N + 32 + i), 0xE0C0FF);
+        if (Basico::Val(v(N + 51)) == 0) {
+            etiqueta(ConfImpCm(v(N + 47)), ConfImpCm(v(N + 49)), v(N + 45), 0xE0C0FF);
+            etiqueta(ConfImpCm(v(N + 48)), ConfImpCm(v(N + 50)), v(N + 46), 0xE0C0FF);
         }
-        for (int i = 0; i < M; ++i)
-            texto(ConfImpCm(v(N + M + 53)), ConfImpCm(v(N + M + 54)) + i * linea, v(N + 53 + i));
-        // Line table with its columns and the totals row under it.
+        // The line table: a box, its column lines and captions.
         const double tx = ConfImpCm(v(N + M + 55)), tw = ConfImpCm(v(N + M + 56));
         const double ty = ConfImpCm(v(N + M + 57)), th = ConfImpCm(v(N + M + 58));
-        p.fillRect(QRectF(pt(tx, ty), QSizeF(tw * escala, linea * escala)), ui::VbColor(form_->colorTabla_));
+        p.setPen(Qt::black);
         p.drawRect(QRectF(pt(tx, ty), QSizeF(tw * escala, th * escala)));
-        double x = tx;
+        double borde = 0;
         for (int c = 0; c < 5; ++c) {
-            texto(x + 0.1, ty, v(N + M + 60 + 2 * c));
-            x += ConfImpCm(v(N + M + 59 + 2 * c));
-            p.drawLine(pt(x, ty), pt(x, ty + th));
+            p.drawText(pt(tx + borde + 0.05, ty + 0.4), v(N + M + 60 + 2 * c));
+            borde += ConfImpCm(v(N + M + 59 + 2 * c));
+            p.drawLine(pt(tx + borde, ty), pt(tx + borde, ty + th));
         }
-        texto(x + 0.1, ty, v(N + M + 69));
-        double xt = tx;
+        p.drawText(pt(tx + borde + 0.05, ty + 0.4), v(N + M + 69));
+        // Totals row under the table, ending at its right edge.
+        double total = 0;
+        for (int c = 0; c < 5; ++c)
+            if (Basico::Val(v(N + M + 73 + 3 * c)) != 1) total += ConfImpCm(v(N + M + 71 + 3 * c));
+        double x = tx + tw - total;
         for (int c = 0; c < 5; ++c) {
             const int base = N + M + 71 + 3 * c;
             if (Basico::Val(v(base + 2)) == 1) continue;
             const double w = ConfImpCm(v(base));
-            p.drawRect(QRectF(pt(xt, ty + th + 0.2), QSizeF(w * escala, 2 * linea * escala)));
-            texto(xt + 0.1, ty + th + 0.2, v(base + 1));
-            xt += w;
+            etiqueta(x, ty + th, v(base + 1), 0xC0FFFF, w);
+            p.drawRect(QRectF(pt(x, ty + th), QSizeF(w * escala, alto * escala)));
+            x += w;
         }
+        if (Basico::Val(v(N + M + 88)) != 1)
+            etiqueta(ConfImpCm(v(N + M + 86)), ConfImpCm(v(N + M + 87)), QStringLiteral("Moneda2"), 0xC0FFFF);
         // Payment and remarks blocks.
         for (int base : {N + M + 89, N + M + 92}) {
             const QString valor = v(base + 2);
             const int estrella = int(valor.indexOf(QLatin1Char('*')));
-            const double w = ConfImpCm(estrella < 0 ? valor : valor.left(estrella));
-            p.drawRect(QRectF(pt(ConfImpCm(v(base)), ConfImpCm(v(base + 1))), QSizeF(w * escala, 1.5 * escala)));
-            texto(ConfImpCm(v(base)) + 0.1, ConfImpCm(v(base + 1)), estrella < 0 ? QString() : valor.mid(estrella + 1));
+            QString resena = estrella < 0 ? QString() : valor.mid(estrella + 1);
+            while (resena.endsWith(QLatin1Char(' '))) resena.chop(1);
+            etiqueta(ConfImpCm(v(base)), ConfImpCm(v(base + 1)), resena, 0xFFC0C0,
+                     std::max(0.1, ConfImpCm(estrella < 0 ? valor : valor.left(estrella))));
         }
+    }
+
+    // A picture of the data folder, decoded again only when its file changes.
+    static const QImage& Imagen(const QString& nombre, QString& ruta, QDateTime& fecha, QImage& imagen) {
+        if (nombre.isEmpty()) {
+            imagen = QImage();
+            ruta.clear();
+            return imagen;
+        }
+        const QString r = files::FindExisting(Basico::Ruta_Fichero(nombre));
+        const QFileInfo info(r);
+        if (!info.exists()) return imagen;   // a missing picture leaves the one shown
+        if (r != ruta || info.lastModified() != fecha) {
+            imagen = QImage(r);
+            ruta = r;
+            fecha = info.lastModified();
+        }
+        return imagen;
     }
 
 private:
     FrmConfImp* form_;
-    mutable QString fondoRuta_;
-    mutable QDateTime fondoFecha_;
-    mutable QImage fondoImagen_;
+    QString fondoRuta_, logoRuta_;
+    QDateTime fondoFecha_, logoFecha_;
+    QImage fondoImagen_, logoImagen_;
 };
 
 // ------------------------------------------------------------------ building
@@ -441,6 +468,7 @@ void FrmConfImp::Build(QWidget* top) {
     rejillas[2]->addWidget(chPrecios, filas[2]++, 1);
     auto* check1 = casilla(paneles[3], "Check1", QStringLiteral("Trabajar con franquicia"));
     rejillas[3]->addWidget(check1, filas[3]++, 1);
+    QObject::connect(check1, &QCheckBox::toggled, top, [this](bool on) { franqui = on ? 1 : 0; });
     for (int i = 0; i < 6; ++i) rejillas[i]->setRowStretch(filas[i], 1);
     izquierda->addWidget(tabs, 1);
 
@@ -515,6 +543,10 @@ void FrmConfImp::Build(QWidget* top) {
 void FrmConfImp::Nuevo_Dibuja() {
     if (!boPuede_Dibujar || !preview_) return;
     preview_->update();
+    if (auto* f = Ctl<QCheckBox>(QStringLiteral("Check1"))) {
+        const QSignalBlocker quieto(f);
+        f->setChecked(franqui == 1);
+    }
 }
 
 // ------------------------------------------------------------------ opening

@@ -194,6 +194,8 @@ TEST_F(LayoutEditor, PreviewRedrawsQuickly) {
     const double ms = reloj.elapsed() / 20.0;
     EXPECT_LT(ms, 50) << ms << " ms per redraw";
     RecordProperty("redraw_ms", int(ms));
+    const QString imagen = qEnvironmentVariable("GARVENDO_PREVIEW_PNG");
+    if (!imagen.isEmpty()) preview->grab().save(imagen);
 }
 
 }  // namespace
