@@ -55,8 +55,7 @@ public:
         auto* w = qobject_cast<QWidget*>(obj);
         if (!w) return false;
         if (ev->type() == QEvent::FocusIn) {
-            if (w == f.cmbTecnico) Basico::Resalta_Control(w);
-            else Basico::Resalta_Control(w);
+            Basico::Resalta_Control(w);   // pale yellow, the whole text selected
         } else if (ev->type() == QEvent::FocusOut) {
             if (w == f.cmbNombre) {
                 f.Busca_Mano_Obra();
@@ -412,22 +411,29 @@ void FrmInsObra::Nombre_Largo(const QString& texto) {
 void FrmInsObra::Busca_Mano_Obra() {
     if (!cmbNombre) return;
     const QString nombre = cmbNombre->currentText();
-    db::Database base = db::Database::Open(InsObraVentas());
-    if (base.IsOpen() && !nombre.isEmpty()) {
-        db::Recordset rs = base.OpenRecordset(
-            QStringLiteral("SELECT PVP1Hora, PVP2Hora, ImpVenta FROM MObra WHERE Nombre = ? ORDER BY Nombre"), {nombre});
-        if (rs.IsOpen() && !rs.Eof()) {
-            const QVariant precio = rs.Field(Basico::Moneda_Activa == QLatin1String("1") ? 0 : 1);
-            if (!precio.isNull()) txtPrecio->setText(InsObraArticulo(precio.toDouble()));
-            const QVariant tasa = rs.Field(2);
-            Selecciona_Tasa(tasa.isNull() ? InsObraTasaDefecto() : tasa.toString());
+    bool hallado = false;
+    QVariant precio, tasa;
+    if (!nombre.isEmpty()) {
+        db::Database base = db::Database::Open(InsObraVentas());
+        if (base.IsOpen()) {
+            db::Recordset rs = base.OpenRecordset(
+                QStringLiteral("SELECT PVP1Hora, PVP2Hora, ImpVenta FROM MObra WHERE Nombre = ? ORDER BY Nombre"), {nombre});
+            if (rs.IsOpen() && !rs.Eof()) {
+                hallado = true;
+                precio = rs.Field(Basico::Moneda_Activa == QLatin1String("1") ? 0 : 1);
+                tasa = rs.Field(2);
+            }
             rs.Close();
-            base.Close();
-            Calcula_Total_Linea();
         }
+        base.Close();
+        db::Err::Clear();
     }
-    base.Close();
-    db::Err::Clear();
+    // A name in no labour type changes nothing.
+    if (hallado) {
+        if (!precio.isNull()) txtPrecio->setText(InsObraArticulo(precio.toDouble()));
+        Selecciona_Tasa(tasa.isNull() ? InsObraTasaDefecto() : tasa.toString());
+        Calcula_Total_Linea();
+    }
     Basico::Quita_Resalte(cmbNombre);
 }
 
