@@ -170,6 +170,13 @@ TEST_F(LayoutEditor, TextsThatWouldReadBackAsSomethingElseAreRefused) {
     C<QPlainTextEdit>("txtEmpresa")->setPlainText("Taller\n[*2*]");
     EXPECT_FALSE(frmConfImp().Graba());
     EXPECT_EQ(Lines("ConfImpPres.ini"), antes) << "nothing written";
+    // Esc closes without writing the edits.
+    C("txtTitulo")->setText("Otro");
+    Tecla(C("txtTitulo"), Qt::Key_Escape);
+    EXPECT_FALSE(frmConfImp().IsLoaded());
+    EXPECT_EQ(Lines("ConfImpPres.ini"), antes);
+    frmConfImp().Entrar();
+    EXPECT_EQ(C("txtTitulo")->text(), "Presupuesto");
     // Without the administration right nothing is saved.
     C<QPlainTextEdit>("txtEmpresa")->setPlainText("Taller");
     Basico::Perfil_Actual = "1111111011";

@@ -112,6 +112,7 @@ TEST_F(RepairStates, EditorAddsChangesAndDeletesStatesAndSavesThem) {
     EXPECT_EQ(lista->item(0)->text(), "En taller") << "name order";
     EXPECT_TRUE(G("txtEMail")->isHidden());
     EXPECT_EQ(G<QLineEdit>("txtEstado")->maxLength(), 50);
+    EXPECT_FALSE(G("Label6")->isHidden()) << "no e-mail account yet: the hint shows";
 
     // A click asks first; No opens it for editing with its settings.
     ui::Dialogs::QueueAnswer(ui::vbNo);
