@@ -344,6 +344,9 @@ public:
     void Agrupa_Conceptos();
     // The labour total of the open document into lblMObra.
     void Actualiza_Total_MObra();
+    // The labour-line window over the document's labour lines; what it
+    // accepts gives the labour label and the totals.
+    void Abre_Mano_Obra();
     // The labour total of a stored document; 0 when there is none or the
     // yearly file does not exist.
     double Devuelve_Mobra(int iAno, const QString& NForm, long Numero, const QString& serie);

@@ -129,8 +129,8 @@ void FrmUniversal::Conecta_Edicion(QWidget* top) {
         else
             frmLocClientes().Entrar(QStringLiteral("Nombre"), 1);
     });
-    // Labour, due dates, labels, printing and passing on wait for their windows.
-    for (QPushButton* b : {Command3.data(), Command11.data(), Command12.data(), Command26.data(), command2.data()})
+    // Due dates, labels, printing and passing on wait for their windows.
+    for (QPushButton* b : {Command11.data(), Command12.data(), Command26.data(), command2.data()})
         b->setEnabled(false);
     // Tickets print on their ticket printer.
     Command26->setEnabled(Nombre_Form == QLatin1String("Ticket"));

@@ -15,6 +15,7 @@
 #include "documents/frmUniversal_Formato.h"
 #include "documents/frmUniversal_Geometria.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Clickable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "settings/frmConfGral.h"
@@ -136,11 +137,15 @@ void FrmUniversal::Conecta_Lineas(QWidget* top) {
     for (QLineEdit* box : {txtTotal.data(), txtFranquicia.data()})
         QObject::connect(box, &QLineEdit::textChanged, top, [this] { Total_A_Pagar(); });
 
-    // The labour button merges equal labour lines before the labour window.
+    // The labour button merges equal labour lines before the labour window;
+    // a click on the labour total opens it as they are.
     QObject::connect(Command3, &QPushButton::clicked, top, [this] {
         Agrupa_Mano_Obra();
         Actualiza_Final();
+        QApplication::processEvents();
+        Abre_Mano_Obra();
     });
+    ui::OnClick(lblMObra, [this] { Abre_Mano_Obra(); });
 }
 
 // ------------------------------------------------------------------ line total and price

@@ -2,14 +2,17 @@
 
 #include "common/Basico.h"
 #include "common/frmFoto.h"
+#include "data/ModeloConfImp.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
+#include "platform/ui/Dialogs.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <cmath>
 
 GARVENDO_FORM_IMPL(FrmConfImp, frmConfImp)
 
@@ -55,7 +58,8 @@ int ConfImpSeccion(const QString& line) {
 }
 
 // Copies a data-folder file under a temporary name and renames it into
-// place, so a half-written copy never takes the name.
+// place, so a half-written copy never takes the name (and a copy that
+// another workstation made meanwhile is kept).
 void ConfImpCopia(const QString& desde, const QString& hasta) {
     const QString temp = hasta + QStringLiteral(".tmp");
     QFile::remove(temp);
@@ -63,26 +67,169 @@ void ConfImpCopia(const QString& desde, const QString& hasta) {
     if (!QFile::rename(temp, hasta)) QFile::remove(temp);
 }
 
+// Kinds that print through a page layout, with the name their layout
+// prints when it is made from the template.
+struct ConfImpTipo {
+    const char* codigo;
+    const char* nombre;
+};
+constexpr ConfImpTipo kConfImpTipos[] = {
+    {"Pres", "Presupuesto"},      {"Reps", "Orden de reparación"}, {"Alb", "Albarán"},
+    {"Fact", "Factura"},          {"Peds", "Pedido"},              {"ACompra", "Albarán de compra"},
+    {"Compras", "Factura de compra"},
+};
+
+// The kind of a layout name ("ConfImpACompraB.ini" -> ACompra); "" for any
+// other name.
+QString ConfImpTipoDe(const QString& archivo) {
+    const QString prefijo = QStringLiteral("ConfImp");
+    if (!archivo.startsWith(prefijo, Qt::CaseInsensitive)) return QString();
+    const QString resto = archivo.mid(prefijo.size());
+    QString mejor;
+    for (const ConfImpTipo& t : kConfImpTipos) {
+        const QString c = QString::fromLatin1(t.codigo);
+        if (resto.startsWith(c, Qt::CaseInsensitive) && c.size() > mejor.size()) mejor = c;
+    }
+    return mejor;
+}
+
+// A new layout of a kind, from the template: the printed name of the kind
+// goes into the first value of section 2 when the template leaves it empty.
+void ConfImpDesdeModelo(const QString& archivo, const QString& ruta) {
+    ModeloConfImp::Escribe_Si_Falta();
+    const QString modelo = files::FindExisting(Basico::Ruta_Fichero(QStringLiteral("ModeloConfImp.ini")));
+    if (!files::Exists(modelo)) return;
+    const QString tipo = ConfImpTipoDe(archivo);
+    QStringList lineas;
+    if (tipo.isEmpty() || !files::ReadLines(modelo, lineas)) {
+        ConfImpCopia(modelo, ruta);
+        return;
+    }
+    const int cabecera = int(lineas.indexOf(QStringLiteral("[*2*]")));
+    if (cabecera >= 0 && cabecera + 1 < lineas.size() && lineas.at(cabecera + 1).isEmpty()) {
+        for (const ConfImpTipo& t : kConfImpTipos)
+            if (tipo == QLatin1String(t.codigo)) lineas[cabecera + 1] = QString::fromUtf8(t.nombre);
+    }
+    if (files::Exists(ruta)) return;   // made by another workstation meanwhile
+    files::WriteLines(ruta, lineas);
+}
+
+// "ab" "12" "1.5" " 2 " "-3": a piece that reads as a number.
+bool ConfImpEsNumero(const QString& pieza) {
+    static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    return numero.match(pieza).hasMatch();
+}
+
+bool ConfImpSoloDigitos(const QString& pieza) {
+    if (pieza.isEmpty()) return false;
+    for (const QChar c : pieza)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
 }  // namespace
+
+QString FrmConfImp::Tipo_Fichero(const QString& Archivo) { return ConfImpTipoDe(Archivo); }
+
+QString Disposicion_Impresion::Valor(int posicion) const {
+    return posicion >= 1 && posicion < Valores.size() ? Valores.at(posicion).Valor : QString();
+}
 
 FrmConfImp::FrmConfImp() : ui::Form(QStringLiteral("frmConfImp"), true) {}
 
-void FrmConfImp::Build(QWidget* top) {
-    SetCaption(QStringLiteral("Configuración de impresión"));
-    auto* layout = new QVBoxLayout(top);
-    auto* lblRuta = new QLabel(top);
-    lblRuta->setObjectName(QStringLiteral("lblRuta"));
-    layout->addWidget(lblRuta);
+FrmConfImp::FrmConfImp(const QString& nombre, bool hija) : ui::Form(nombre, hija) {}
+
+// ------------------------------------------------------------------ value forms
+
+QString FrmConfImp::SoloNumero(const QString& valor) {
+    if (valor.isEmpty()) return QStringLiteral("0");
+    for (int i = 0; i < valor.size(); ++i) {
+        const QChar c = valor.at(i);
+        if ((c < u'0' || c > u'9') && c != u'.') return valor.left(i);
+    }
+    return Basico::Numero_SQL(Basico::Val(valor));
 }
 
-void FrmConfImp::Nuevo_Dibuja() {
-    // The preview is drawn by the layout editor, which is not part of the
-    // program yet: there is nothing to redraw.
+QString FrmConfImp::SoloTexto(const QString& valor) {
+    for (int i = 0; i < valor.size(); ++i) {
+        const QChar c = valor.at(i);
+        if ((c < u'0' || c > u'9') && c != u'.') return valor.mid(i);
+    }
+    return QString();
 }
+
+QString FrmConfImp::Normaliza_Decimales(const QString& valor) {
+    QStringList piezas = valor.split(QLatin1Char('@'));
+    for (QString& pieza : piezas) {
+        // Whole numbers keep their text: the two switch digits "01" of the
+        // logo value must not become "1".
+        if (ConfImpSoloDigitos(pieza)) continue;
+        QString punto = pieza;
+        punto.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (ConfImpEsNumero(punto)) pieza = Basico::Numero_SQL(Basico::Val(punto));
+    }
+    return piezas.join(QLatin1Char('@'));
+}
+
+double FrmConfImp::Lee_Numero(const QString& valor) {
+    const QString t = valor.trimmed();
+    if (t.startsWith(QStringLiteral("&H"), Qt::CaseInsensitive)) {
+        quint32 n = 0;
+        for (int i = 2; i < t.size(); ++i) {
+            const int d = QStringLiteral("0123456789ABCDEF").indexOf(t.at(i).toUpper());
+            if (d < 0) break;
+            n = n * 16 + quint32(d);
+        }
+        return double(qint32(n));   // 32 bits, signed, as the colour values are
+    }
+    return Basico::Val(t);
+}
+
+QStringList FrmConfImp::Corta_Lineas(const QString& texto) {
+    QStringList lineas;
+    if (texto.isEmpty()) return lineas;
+    QString actual;
+    for (int i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lineas.append(actual);
+            actual.clear();
+            if (c == u'\r' && i + 1 < texto.size() && texto.at(i + 1) == u'\n') ++i;
+        } else {
+            actual.append(c);
+        }
+    }
+    lineas.append(actual);
+    return lineas;
+}
+
+QString FrmConfImp::Une_Lineas(const QStringList& lineas) { return lineas.join(QLatin1Char('\n')); }
+
+int FrmConfImp::PosBarra(const QString& Cadena) {
+    return int(std::max(Cadena.lastIndexOf(QLatin1Char('\\')), Cadena.lastIndexOf(QLatin1Char('/')))) + 1;
+}
+
+QString FrmConfImp::SoloArchivo(const QString& Cadena) {
+    const int p = PosBarra(Cadena);
+    return p == 0 ? QString() : Cadena.mid(p);
+}
+
+QString FrmConfImp::SoloDirectorio(const QString& Cadena) {
+    const int p = PosBarra(Cadena);
+    return p == 0 ? QString() : Cadena.left(p - 1);
+}
+
+QString FrmConfImp::Fichero_Lateral(const QString& Archivo, const QString& extension) {
+    QString nombre = Archivo;
+    nombre.replace(QStringLiteral("ini"), extension);
+    return nombre;
+}
+
+// ------------------------------------------------------------------ surcharge
 
 bool FrmConfImp::Imprime_Recargo_Equivalencia(const QString& Ruta) {
     QStringList lineas;
-    if (!files::ReadLines(Basico::Ruta_Fichero(Ruta), lineas)) return true;
+    if (!files::IsSafeFileNamePart(Ruta) || !files::ReadLines(Basico::Ruta_Fichero(Ruta), lineas)) return true;
     bool completa = false;
     const int linea = ConfImpLineaRecargo(lineas, &completa);
     if (linea < 0) return true;
@@ -90,64 +237,190 @@ bool FrmConfImp::Imprime_Recargo_Equivalencia(const QString& Ruta) {
 }
 
 void FrmConfImp::Escribe_Recargo_Equivalencia(const QString& Ruta) {
+    if (!files::IsSafeFileNamePart(Ruta)) return;
     const QString fichero = Basico::Ruta_Fichero(Ruta);
     QStringList lineas;
     if (!files::ReadLines(fichero, lineas)) return;
     bool completa = false;
     const int linea = ConfImpLineaRecargo(lineas, &completa);
     // A layout cut short before the switch is not lengthened.
-    if (linea >= 0 && completa) lineas[linea] = QStringLiteral("0");
-    // The scratch copy first, then the layout replaced whole: a failure at
-    // either step leaves the layout as it was.
-    if (!files::WriteLines(Basico::Ruta_Fichero(QStringLiteral("Temp.ini")), lineas)) return;
-    QCoreApplication::processEvents();
+    if (linea < 0 || !completa) return;
+    lineas[linea] = QStringLiteral("0");
+    // Written aside and renamed into place: a failure leaves the layout as
+    // it was, and no other workstation's scratch file is involved.
     files::WriteLines(fichero, lineas);
 }
 
-void FrmConfImp::Lee_Configuraciones_Impresion(const QString& Archivo) {
-    Basico::Valores_Impresion = {Basico::Valor_Impresion{}};
-    Basico::Num_Valores_Impresion = 0;
-    Basico::Num_Secciones_Impresion = 0;
-    franqui = 0;
-    if (Archivo.isEmpty()) return;
+// ------------------------------------------------------------------ reading
+
+bool FrmConfImp::Leer_Disposicion(const QString& Archivo, Disposicion_Impresion& d, int* Franquicia) {
+    d = Disposicion_Impresion{};
+    if (Franquicia) *Franquicia = 0;
+    if (Archivo.isEmpty() || !files::IsSafeFileNamePart(Archivo)) return false;
     const QString ruta = Basico::Ruta_Fichero(Archivo);
-    if (!files::Exists(ruta)) {
-        const QString modelo = Basico::Ruta_Fichero(QStringLiteral("ModeloConfImp.ini"));
-        if (files::Exists(modelo)) ConfImpCopia(files::FindExisting(modelo), ruta);
-    }
+    if (!files::Exists(ruta)) ConfImpDesdeModelo(Archivo, ruta);
     QStringList lines;
-    if (files::ReadLines(files::FindExisting(ruta), lines)) {
+    const bool leido = files::ReadLines(files::FindExisting(ruta), lines);
+    if (leido) {
         int seccion = 0;
         for (const QString& line : lines) {
             const int s = ConfImpSeccion(line);
             if (s >= 0) {
                 seccion = s;
-                Basico::Num_Secciones_Impresion = std::max(Basico::Num_Secciones_Impresion, s);
+                d.Num_Secciones = std::max(d.Num_Secciones, s);
             } else if (seccion != 0) {
-                Basico::Valores_Impresion.append({line, seccion});
+                d.Valores.append({line, seccion});
             }
         }
-        if (Basico::Num_Secciones_Impresion == 6) {
-            Basico::Num_Secciones_Impresion = 7;
+        if (d.Num_Secciones == 6) {
+            d.Num_Secciones = 7;
             for (const char* v : {"Mano de Obra", "Horas", "PVP. Hora", "%Dto", "Total", "0"})
-                Basico::Valores_Impresion.append({QString::fromUtf8(v), 7});
+                d.Valores.append({QString::fromUtf8(v), 7});
         }
-        Basico::Num_Valores_Impresion = int(Basico::Valores_Impresion.size()) - 1;
     }
     // The franchise switch lives beside the program, one per workstation.
-    QString fran = Archivo;
-    fran.replace(QStringLiteral("ini"), QStringLiteral("fran"));
+    const QString fran = Fichero_Lateral(Archivo, QStringLiteral("fran"));
     QStringList franLines;
-    if (files::IsSafeFileNamePart(fran) &&
-        files::ReadLines(files::FindExisting(files::Join(files::ProgramFolder(), fran)), franLines) &&
+    if (Franquicia && files::ReadLines(files::FindExisting(files::Join(files::ProgramFolder(), fran)), franLines) &&
         !franLines.isEmpty())
-        franqui = int(Basico::Val(franLines.first().trimmed()));
+        *Franquicia = int(std::lround(Basico::Val(franLines.first().trimmed())));
+    return leido;
 }
+
+void FrmConfImp::Lee_Configuraciones_Impresion(const QString& Archivo) {
+    Disposicion_Impresion d;
+    Leer_Disposicion(Archivo, d, &franqui);
+    Basico::Valores_Impresion = d.Valores;
+    Basico::Num_Valores_Impresion = d.Num_Valores();
+    Basico::Num_Secciones_Impresion = d.Num_Secciones;
+}
+
+// ------------------------------------------------------------------ writing
+
+bool FrmConfImp::Grabar_Disposicion(const QString& Archivo, Disposicion_Impresion& d,
+                                    const Datos_Grabacion_Impresion& Datos) {
+    if (d.Num_Valores() <= 0) {
+        ui::MsgBox(QStringLiteral("No hay ninguna configuración de impresión cargada: no se ha grabado nada."),
+                   ui::vbExclamation);
+        return false;
+    }
+    if (Archivo.isEmpty() || !files::IsSafeFileNamePart(Archivo)) {
+        ui::MsgBox(QStringLiteral("El nombre del fichero de configuración \"") + Archivo + QStringLiteral("\" no es válido."),
+                   ui::vbExclamation);
+        return false;
+    }
+    // The company and conformity lines replace the old ones behind their
+    // counts, whose positions follow from N and M as loaded.
+    const int n = d.Num_Valores();
+    const int N = int(std::lround(Basico::Val(d.Valor(7))));
+    QList<Basico::Valor_Impresion> nueva{Basico::Valor_Impresion{}};
+    auto anade_texto = [&nueva](const QString& texto, int seccion) {
+        const QStringList lineas = Corta_Lineas(texto);
+        nueva.append({QString::number(lineas.size()), seccion});
+        for (const QString& l : lineas) nueva.append({l, seccion});
+    };
+    for (int i = 1; i <= n; ++i) {
+        if (i == 7) {
+            anade_texto(Datos.Empresa, 1);
+            i += std::max(N, 0);
+        } else if (i == N + 52 && N >= 0) {
+            const int M = int(std::lround(Basico::Val(d.Valor(i))));
+            anade_texto(Datos.Conformidad, 3);
+            i += std::max(M, 0);
+        } else {
+            nueva.append(d.Valores.at(i));
+        }
+    }
+    d.Valores = nueva;
+
+    QStringList lineas;
+    for (int s = 1; s <= d.Num_Secciones; ++s) {
+        lineas.append(QStringLiteral("[*") + QString::number(s) + QStringLiteral("*]"));
+        for (int i = 1; i < d.Valores.size(); ++i)
+            if (d.Valores.at(i).Seccion == s) lineas.append(Normaliza_Decimales(d.Valores.at(i).Valor));
+    }
+    QStringList fallidos;
+    if (!files::WriteLines(files::FindExisting(Basico::Ruta_Fichero(Archivo)), lineas)) fallidos << Archivo;
+    const QString fran = Fichero_Lateral(Archivo, QStringLiteral("fran"));
+    if (!files::WriteLines(files::FindExisting(files::Join(files::ProgramFolder(), fran)),
+                           {files::NumberItem(Datos.Franquicia)}))
+        fallidos << fran;
+    const QString pre = Fichero_Lateral(Archivo, QStringLiteral("pre"));
+    if (!files::WriteLines(Basico::Ruta_Fichero(pre), {files::NumberItem(Datos.Sin_Precios), Datos.Copias}))
+        fallidos << pre;
+    const QString col = Fichero_Lateral(Archivo, QStringLiteral("col"));
+    if (!files::WriteLines(Basico::Ruta_Fichero(col), {files::NumberItem(Datos.Color)})) fallidos << col;
+    if (!fallidos.isEmpty()) {
+        ui::MsgBox(QStringLiteral("No se ha podido grabar la configuración de impresión en: ") +
+                       fallidos.join(QStringLiteral(", ")) + QStringLiteral("."),
+                   ui::vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+bool FrmConfImp::Graba_Configuraciones_Impresion(const QString& Archivo, const Datos_Grabacion_Impresion& Datos) {
+    Disposicion_Impresion d;
+    d.Valores = Basico::Valores_Impresion;
+    if (d.Valores.isEmpty()) d.Valores = {Basico::Valor_Impresion{}};
+    d.Num_Secciones = Basico::Num_Secciones_Impresion;
+    const bool ok = Grabar_Disposicion(Archivo, d, Datos);
+    Basico::Valores_Impresion = d.Valores;
+    Basico::Num_Valores_Impresion = d.Num_Valores();
+    return ok;
+}
+
+// ------------------------------------------------------------------ side files
+
+bool FrmConfImp::Muestra_Precios(const QString& Fich) {
+    QStringList lineas;
+    if (!files::IsSafeFileNamePart(Fich) ||
+        !files::ReadLines(Basico::Ruta_Fichero(Fichero_Lateral(Fich, QStringLiteral("pre"))), lineas) ||
+        lineas.isEmpty())
+        return true;
+    return Basico::Val(lineas.first().trimmed()) != 1;
+}
+
+int FrmConfImp::Numero_Copias(const QString& Fich) {
+    QStringList lineas;
+    if (!files::IsSafeFileNamePart(Fich) ||
+        !files::ReadLines(Basico::Ruta_Fichero(Fichero_Lateral(Fich, QStringLiteral("pre"))), lineas) ||
+        lineas.size() < 2)
+        return 1;
+    const double copias = Basico::Val(lineas.at(1).trimmed());
+    return copias >= 0 && copias <= 32767 ? int(std::lround(copias)) : 0;
+}
+
+QString FrmConfImp::Devuelve_Color_Tabla(const QString& Archivo) {
+    QStringList lineas;
+    if (files::IsSafeFileNamePart(Archivo) &&
+        files::ReadLines(Basico::Ruta_Fichero(Fichero_Lateral(Archivo, QStringLiteral("col"))), lineas) &&
+        !lineas.isEmpty() && !lineas.first().trimmed().isEmpty())
+        return lineas.first().trimmed();
+    return QStringLiteral("&HC0C0C0");
+}
+
+QString FrmConfImp::Devuelve_Datos_Empresa(const QString& NombreF) {
+    const QString nombre = QStringLiteral("ConfImp") + NombreF + QStringLiteral(".ini");
+    QStringList lineas;
+    if (!files::IsSafeFileNamePart(nombre) || !files::ReadLines(Basico::Ruta_Fichero(nombre), lineas) ||
+        lineas.size() < 8)
+        return QString();
+    const int cuenta = int(std::lround(Basico::Val(lineas.at(7).trimmed())));
+    QString texto;
+    for (int i = 8; i < 8 + cuenta && i < lineas.size(); ++i) {
+        if (!texto.trimmed().isEmpty()) texto += QLatin1Char(' ');
+        texto += lineas.at(i);
+    }
+    return texto;
+}
+
+// ------------------------------------------------------------------ series
 
 void FrmConfImp::Fichero_Serie(const QString& NombreF, const QString& Serie) {
     const int punto = NombreF.indexOf(QLatin1Char('.'));
     const QString base = punto < 0 ? QString() : NombreF.left(punto);
-    if (!Serie.isEmpty() && !files::IsSafeFileNamePart(Serie)) {
+    if ((!Serie.isEmpty() && !files::IsSafeFileNamePart(Serie)) || !files::IsSafeFileNamePart(NombreF)) {
         Fichero = NombreF;
         return;
     }

@@ -22,6 +22,8 @@
 #include "utilities/frmLibreta.h"
 #include "utilities/frmSQL.h"
 #include "utilities/frmTelefonos.h"
+#include "printlayout/frmConfImp.h"
+#include "workshop/frmConfResguardo.h"
 
 #include <QAction>
 #include <QMenu>
@@ -70,16 +72,21 @@ void Configuraciones(QMenuBar* bar) {
     // open their settings windows once those are part of the program.
     QMenu* ventas = MenuConfSubmenu(conf, QStringLiteral("mnuconfimpvent"),
                                     QStringLiteral("Configurar impresiones de &ventas y reparaciones"), kAdministracion);
-    comandos::Pendiente(ventas, QStringLiteral("mnuConfImpPres"), QStringLiteral("Configurar &impresiones de presupuestos"),
-                        kAdministracion);
-    comandos::Pendiente(ventas, QStringLiteral("mnuConfImpReps"), QStringLiteral("Configurar impresiones de &reparaciones"),
-                        kAdministracion);
-    comandos::Pendiente(ventas, QStringLiteral("mnuConfImpReg"),
-                        QStringLiteral("Configurar impresiones de r&esguardos de reparación"), kAdministracion);
-    comandos::Pendiente(ventas, QStringLiteral("mnuConfImpAlb"), QStringLiteral("Configurar impresiones de &albaranes"),
-                        kAdministracion);
-    comandos::Pendiente(ventas, QStringLiteral("mnuConfImpFact"), QStringLiteral("Configurar impresiones de &facturas"),
-                        kAdministracion);
+    comandos::Agrega(ventas, QStringLiteral("mnuConfImpPres"), QStringLiteral("Configurar &impresiones de presupuestos"),
+                     kAdministracion,
+                     [] { frmConfImp().Abre_Tipo(QStringLiteral("Pres")); });
+    comandos::Agrega(ventas, QStringLiteral("mnuConfImpReps"), QStringLiteral("Configurar impresiones de &reparaciones"),
+                     kAdministracion,
+                     [] { frmConfImp().Abre_Tipo(QStringLiteral("Reps")); });
+    comandos::Agrega(ventas, QStringLiteral("mnuConfImpReg"),
+                     QStringLiteral("Configurar impresiones de r&esguardos de reparación"), kAdministracion,
+                     [] { frmConfResguardo().Entrar(); });
+    comandos::Agrega(ventas, QStringLiteral("mnuConfImpAlb"), QStringLiteral("Configurar impresiones de &albaranes"),
+                     kAdministracion,
+                     [] { frmConfImp().Abre_Tipo(QStringLiteral("Alb")); });
+    comandos::Agrega(ventas, QStringLiteral("mnuConfImpFact"), QStringLiteral("Configurar impresiones de &facturas"),
+                     kAdministracion,
+                     [] { frmConfImp().Abre_Tipo(QStringLiteral("Fact")); });
     comandos::Agrega(ventas, QStringLiteral("mnuConfImpTickets"), QStringLiteral("Configurar impresiones de &tickets"),
                      kAdministracion, [] {
                          // An open window is closed before its series changes.
@@ -91,12 +98,15 @@ void Configuraciones(QMenuBar* bar) {
                         kAdministracion);
     QMenu* compras = MenuConfSubmenu(conf, QStringLiteral("mnuGuiConfAlbCom"),
                                      QStringLiteral("Configurar impresiones de &compras"), kAdministracion);
-    comandos::Pendiente(compras, QStringLiteral("mnuConfImpPeds"), QStringLiteral("Configurar impresiones de pedidos"),
-                        kAdministracion);
-    comandos::Pendiente(compras, QStringLiteral("mnuConfImpAlbCompra"),
-                        QStringLiteral("Configurar impresiones de albaranes &de compras"), kAdministracion);
-    comandos::Pendiente(compras, QStringLiteral("mnuConfImpCom"),
-                        QStringLiteral("Configurar impresiones de facturas de &compra"), kAdministracion);
+    comandos::Agrega(compras, QStringLiteral("mnuConfImpPeds"), QStringLiteral("Configurar impresiones de pedidos"),
+                     kAdministracion,
+                     [] { frmConfImp().Abre_Tipo(QStringLiteral("Peds")); });
+    comandos::Agrega(compras, QStringLiteral("mnuConfImpAlbCompra"),
+                        QStringLiteral("Configurar impresiones de albaranes &de compras"), kAdministracion,
+                     [] { frmConfImp().Abre_Tipo(QStringLiteral("ACompra")); });
+    comandos::Agrega(compras, QStringLiteral("mnuConfImpCom"),
+                        QStringLiteral("Configurar impresiones de facturas de &compra"), kAdministracion,
+                     [] { frmConfImp().Abre_Tipo(QStringLiteral("Compras")); });
 
     comandos::Agrega(conf, QStringLiteral("mnuPantalla"), QStringLiteral("&Fondo de pantalla"), kAdministracion,
                      [] { frmLogo().Elige_Fondo(); });

@@ -7,6 +7,7 @@
 #include "catalogue/frmArts.h"
 #include "catalogue/frmPeds.h"
 #include "catalogue/frmSubFam.h"
+#include "workshop/frmLocMObra.h"
 #include "workshop/frmObra.h"
 #include "catalogue/frmLocArts.h"
 #include "common/frmCor.h"
@@ -166,7 +167,8 @@ void Ficheros_Generales(QMenuBar* bar) {
     QMenu* obra = FichSubmenu(fichGen, QStringLiteral("mnuGuiEst"), QStringLiteral("&Tipos de mano de obra"), 8);
     comandos::Agrega(obra, QStringLiteral("mnuMObra"), QStringLiteral("&Alta de tipos de mano de &Obra"), 8,
                      [] { frmObra().Entrar(); });
-    comandos::Pendiente(obra, QStringLiteral("mnuLocMObra"), QStringLiteral("L&ocalizar tipos de mano de Obra"), 8);
+    comandos::Agrega(obra, QStringLiteral("mnuLocMObra"), QStringLiteral("L&ocalizar tipos de mano de Obra"), 8,
+                     [] { frmLocMObra().Entrar(); });
 }
 
 void Informes(QMenuBar* bar) {

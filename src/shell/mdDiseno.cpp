@@ -29,6 +29,7 @@
 #include "utilities/frmCon.h"
 #include "utilities/frmLibreta.h"
 #include "utilities/frmTelefonos.h"
+#include "workshop/frmGestEstados.h"
 
 #include <QHash>
 #include <functional>
@@ -77,7 +78,7 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
 
     // Sales and repairs (position 1).
     for (int c : {1, 2, 3, 4, 5, 6, 7, 8, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26}) doc(c, 1);
-    espera({18}, 1);            // frmGestEstados.Entrar
+    cmd(18, 1, [] { frmGestEstados().Entrar(); });
     cmd(27, 1, [] { frmRec().Nuevo(); });
     cmd(28, 1, [] { frmLocRecs().Show(); });
     submenu({29, 30}, 1);       // "Agrupar en ...", "Impresión en serie de ..."

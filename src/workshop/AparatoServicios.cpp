@@ -414,16 +414,4 @@ bool Es_Particular(const QString& matricula) {
     return !v.isNull() && v.toLongLong() > 0;
 }
 
-QString SoloArchivo(const QString& cadena) {
-    const int i = std::max(cadena.lastIndexOf(QLatin1Char('\\')), cadena.lastIndexOf(QLatin1Char('/')));
-    if (i < 0) return {};
-    return cadena.mid(i + 1);
-}
-
-QString SoloDirectorio(const QString& cadena) {
-    const int i = std::max(cadena.lastIndexOf(QLatin1Char('\\')), cadena.lastIndexOf(QLatin1Char('/')));
-    if (i < 0) return {};
-    return cadena.left(i);
-}
-
 }  // namespace aparatos

@@ -48,8 +48,4 @@ int Periodo_Revision();
 // True when the plate has its own copy of a revision template.
 bool Es_Particular(const QString& matricula);
 
-// Path helpers of the picture chooser: split at the last "\" or "/".
-QString SoloArchivo(const QString& cadena);
-QString SoloDirectorio(const QString& cadena);
-
 }  // namespace aparatos

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "workshop/frmLocAparatos.h"
+#include "printlayout/frmConfImp.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -425,9 +426,9 @@ void FrmAparato::Elige_Fotografia() {
     // photo and records it in Fotografias on acceptance.
     FrmFoto& foto = frmFoto();
     const QString ruta = lblRuta->text();
-    if (!ruta.isEmpty()) foto.SetFolder(aparatos::SoloDirectorio(ruta));
+    if (!ruta.isEmpty()) foto.SetFolder(FrmConfImp::SoloDirectorio(ruta));
     foto.SetPattern(QStringLiteral("*.bmp;*.jpg;*.jpeg"));
-    if (!ruta.isEmpty()) foto.SelectFile(aparatos::SoloArchivo(ruta));
+    if (!ruta.isEmpty()) foto.SelectFile(FrmConfImp::SoloArchivo(ruta));
     foto.Tipo = 3;
     foto.BuscaFoto();
     if (auto* b = foto.Ctl<QPushButton>(QStringLiteral("Command1"))) b->hide();

@@ -16,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "common/MonedaActiva.h"
 #include "settings/frmImpuestos.h"
+#include "workshop/frmLocMObra.h"
 
 GARVENDO_FORM_IMPL(FrmObra, frmObra)
 
@@ -91,8 +92,6 @@ void FrmObra::Build(QWidget* top) {
     Command4 = boton("Command4", QStringLiteral("Localizar"), QStringLiteral("Localizar tipos de mano de obra"));
     Command7 = boton("Command7", QStringLiteral("Salir"), QStringLiteral("Salir (Esc)"));
     main->addLayout(botones);
-    // The labour-type locator comes with the labour-line window.
-    Command4->setEnabled(false);
 
     QObject::connect(cmdOk, &QPushButton::clicked, top, [this] { Aceptar(); });
     QObject::connect(Command1, &QPushButton::clicked, top, [this] {
@@ -101,6 +100,7 @@ void FrmObra::Build(QWidget* top) {
             Borrar();
     });
     QObject::connect(command6, &QPushButton::clicked, top, [this] { Limpia_Ficha(); });
+    QObject::connect(Command4, &QPushButton::clicked, top, [] { frmLocMObra().Entrar(); });
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
     QObject::connect(txtNombre, &QLineEdit::returnPressed, top, [this] { txtPVPMon->setFocus(); });
     QObject::connect(txtPVPMon, &QLineEdit::returnPressed, top, [this] { Aceptar(); });

@@ -391,7 +391,7 @@ TEST_F(FrmUniversalEdicionTest, EnterChainAndNumberButtons) {
         QWidget* esperado = C(c.destino);
         EXPECT_TRUE(f == esperado || esperado->isAncestorOf(f)) << f->objectName().toStdString();
     }
-    EXPECT_FALSE(C<QPushButton>("Command3")->isEnabled());
+    EXPECT_TRUE(C<QPushButton>("Command3")->isEnabled()) << "the labour window is there";
     EXPECT_FALSE(C<QPushButton>("Command26")->isEnabled());
     EXPECT_TRUE(C<QPushButton>("Command4")->isEnabled());
     // The franchise takes a decimal comma.

@@ -6,6 +6,7 @@
 #include "platform/files/TextFile.h"
 #include "support/TestEnv.h"
 #include "workshop/AparatoServicios.h"
+#include "printlayout/frmConfImp.h"
 
 #include <QDate>
 
@@ -209,13 +210,13 @@ TEST_F(VehicleServices, SaveRewritesExactlyTheEditedRow) {
 }
 
 TEST_F(VehicleServices, PathPieces) {
-    EXPECT_EQ(aparatos::SoloArchivo("C:\\fotos\\coche.jpg"), "coche.jpg");
-    EXPECT_EQ(aparatos::SoloDirectorio("C:\\fotos\\coche.jpg"), "C:\\fotos");
-    EXPECT_EQ(aparatos::SoloArchivo("/home/a/b.png"), "b.png");
-    EXPECT_EQ(aparatos::SoloDirectorio("/home/a/b.png"), "/home/a");
-    EXPECT_EQ(aparatos::SoloArchivo("C:\\fotos\\"), "");
-    EXPECT_EQ(aparatos::SoloArchivo("coche.jpg"), "");
-    EXPECT_EQ(aparatos::SoloDirectorio("coche.jpg"), "");
+    EXPECT_EQ(FrmConfImp::SoloArchivo("C:\\fotos\\coche.jpg"), "coche.jpg");
+    EXPECT_EQ(FrmConfImp::SoloDirectorio("C:\\fotos\\coche.jpg"), "C:\\fotos");
+    EXPECT_EQ(FrmConfImp::SoloArchivo("/home/a/b.png"), "b.png");
+    EXPECT_EQ(FrmConfImp::SoloDirectorio("/home/a/b.png"), "/home/a");
+    EXPECT_EQ(FrmConfImp::SoloArchivo("C:\\fotos\\"), "");
+    EXPECT_EQ(FrmConfImp::SoloArchivo("coche.jpg"), "");
+    EXPECT_EQ(FrmConfImp::SoloDirectorio("coche.jpg"), "");
 }
 
 }  // namespace

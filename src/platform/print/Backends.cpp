@@ -1,5 +1,7 @@
 #include "platform/print/Backends.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,17 @@ public:
         painter_.save();
         QPen pen(d.color);
         pen.setWidthF(d.drawWidth * PixelTwips());
+        // Dashes of about 1 mm and gaps of half that, whatever the pen's
+        // width (the pattern counts in pen widths).
+        const double unidad = std::max(pen.widthF(), 0.1);
+        const double raya = 60 / unidad, punto = 8 / unidad, hueco = 30 / unidad;
+        switch (d.drawStyle) {
+        case vbDash: pen.setDashPattern({raya, hueco}); break;
+        case vbDot: pen.setDashPattern({punto, hueco}); break;
+        case vbDashDot: pen.setDashPattern({raya, hueco, punto, hueco}); break;
+        case vbDashDotDot: pen.setDashPattern({raya, hueco, punto, hueco, punto, hueco}); break;
+        default: break;
+        }
         switch (d.kind) {
         case Drawn::Kind::Text: {
             const QFont f = ToQFont(d.font);

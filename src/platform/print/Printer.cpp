@@ -171,6 +171,7 @@ void PrinterObject::ResetState() {
     fillColor_ = Qt::black;
     fillStyle_ = vbFSTransparent;
     drawWidth_ = 1;
+    drawStyle_ = vbSolid;
     error_.clear();
 }
 
@@ -406,6 +407,7 @@ void PrinterObject::Emit(Drawn d, const QImage& picture) {
     d.document = document_;
     d.page = page_;
     d.drawWidth = drawWidth_;
+    d.drawStyle = drawStyle_;
     d.orientation = orientation_;
     backend_->Draw(d, picture);
 }

@@ -34,6 +34,8 @@ enum ScaleModes {
 };
 enum Orientations { vbPRORPortrait = 1, vbPRORLandscape = 2 };
 enum FillStyles { vbFSSolid = 0, vbFSTransparent = 1 };
+// Line styles of lines and outlines.
+enum DrawStyles { vbSolid = 0, vbDash = 1, vbDot = 2, vbDashDot = 3, vbDashDotDot = 4 };
 
 struct Font {
     QString Name = QStringLiteral("Arial");
@@ -62,6 +64,7 @@ struct Drawn {
     bool filled = false;   // Box, Ellipse: interior painted with fillColor
     QColor fillColor;
     int drawWidth = 1;     // lines and outlines, in printer pixels
+    int drawStyle = vbSolid;   // lines and outlines
     int orientation = vbPRORPortrait;
 };
 
@@ -171,6 +174,8 @@ public:
     void SetFillStyle(int style) { fillStyle_ = style; }
     int DrawWidth() const { return drawWidth_; }
     void SetDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
+    int DrawStyle() const { return drawStyle_; }
+    void SetDrawStyle(int style) { drawStyle_ = style >= vbSolid && style <= vbDashDotDot ? style : vbSolid; }
 
     // ---- Text -------------------------------------------------------------
     // Width of the widest line and height of all lines, in the scale.
@@ -232,6 +237,7 @@ private:
     QColor fillColor_ = Qt::black;
     int fillStyle_ = vbFSTransparent;
     int drawWidth_ = 1;
+    int drawStyle_ = vbSolid;
     QString error_;
 };
 

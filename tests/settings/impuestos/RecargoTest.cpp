@@ -65,7 +65,7 @@ TEST_F(Recargo, SwitchingOnWritesZeroInPlaceAndNothingElse) {
     QStringList esperado = antes;
     esperado[11] = "0";
     EXPECT_EQ(Lineas("ConfImpFact.ini"), esperado);
-    EXPECT_EQ(Lineas("Temp.ini"), esperado);   // the scratch copy stays
+    EXPECT_FALSE(QFile::exists(PathOf("Temp.ini"))) << "no scratch file shared by the workstations";
 
     // No section 5: rewritten unchanged; cut short before the switch: not lengthened.
     ASSERT_TRUE(files::WriteLines(PathOf("B.ini"), {"[*4*]", "1"}));

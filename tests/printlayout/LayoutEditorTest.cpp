@@ -1,0 +1,272 @@
+// The page-layout editor: opened from its menu item for a kind and series,
+// every value in its field, edits written back, the save and its refusals.
+#include "support/TestEnv.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Perfil.h"
+#include "data/Instalacion.h"
+#include "data/ModeloConfImp.h"
+#include "platform/db/Database.h"
+#include "platform/files/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "printlayout/frmConfImp.h"
+#include "printlayout/frmFuentes.h"
+#include "shell/MDIPrinc.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+class LayoutEditor : public TestEnv {
+protected:
+    void SetUp() override {
+        TestEnv::SetUp();
+        ASSERT_TRUE(Instalacion::Prepara_Ventas());
+        MDIPrinc().Actualiza_Mod();
+        Basico::Perfil_Actual.clear();
+        ASSERT_TRUE(files::WriteLines(PathOf("ConfIni.ini"), {"0", "España"}));
+    }
+    void TearDown() override {
+        frmConfImp().Close();
+        if (MDIPrinc().IsLoaded()) MDIPrinc().Close();
+        TestEnv::TearDown();
+    }
+    void Ventas(const QString& sql) {
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        ASSERT_TRUE(base.Execute(sql)) << sql.toStdString();
+        base.Close();
+    }
+    template <class T = QLineEdit>
+    static T* C(const char* n) { return frmConfImp().Ctl<T>(QLatin1String(n)); }
+    QStringList Lines(const QString& name) {
+        QStringList l;
+        files::ReadLines(PathOf(name), l);
+        return l;
+    }
+    static void Tecla(QWidget* w, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+};
+
+TEST_F(LayoutEditor, MenuOpensTheSeriesLayoutWithEveryValueInItsField) {
+    ASSERT_TRUE(ModeloConfImp::Escribe_Si_Falta());
+    frmConfImp().Lee_Configuraciones_Impresion("ConfImpFact.ini");   // the kind's own file
+    MDIPrinc().Muestra();
+    QAction* item = MDIPrinc().MainWindow()->menuBar()->findChild<QAction*>("mnuConfImpFact");
+    ASSERT_TRUE(item && item->isEnabled());
+    Ventas("DELETE FROM Series");
+    Ventas("INSERT INTO Series (Serie, Defecto, Imprimir) VALUES ('', 1, 0)");
+    Ventas("INSERT INTO Series (Serie, Defecto, Imprimir) VALUES ('B', 0, 0)");
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        // The series is asked first.
+        auto* series = f.Ctl<QComboBox>("cmbSerie");
+        series->setCurrentIndex(series->findText("B"));
+        f.Ctl<QPushButton>("cmdOk")->click();
+    });
+    item->trigger();
+    ASSERT_TRUE(frmConfImp().IsLoaded());
+    EXPECT_EQ(frmConfImp().Fichero, "ConfImpFactB.ini");
+    EXPECT_EQ(Lines("ConfImpFactB.ini"), Lines("ConfImpFact.ini")) << "made from the kind's file";
+    EXPECT_EQ(frmConfImp().Caption(), "Configurar Impresiones Facturas - Serie B");
+    EXPECT_EQ(C<QTabWidget>("Tabs")->count(), 6);
+    EXPECT_EQ(C<QTabWidget>("Tabs")->tabText(2), "M. Obra");
+    EXPECT_EQ(C<QPlainTextEdit>("txtEmpresa")->toPlainText(),
+              "NOMBRE DEL TALLER\nDirección\nC.P. Población (Provincia)\nTfno.:             C.I.F.:");
+    EXPECT_EQ(C("txtTitulo")->text(), "Factura");
+    EXPECT_EQ(C("txtTitIniX")->text(), "11");
+    EXPECT_EQ(C("txtTfnoIniX")->text(), "11");
+    EXPECT_EQ(C("txtResNombre")->text(), "Cliente:");
+    EXPECT_TRUE(C<QCheckBox>("chNombre")->isChecked());
+    EXPECT_FALSE(C<QCheckBox>("chTfno")->isChecked());
+    EXPECT_EQ(C("txtResPago")->text(), "Forma de pago:");
+    EXPECT_EQ(C("txtFPagoAncho")->text(), "9");
+    EXPECT_EQ(C<QComboBox>("Combo1")->currentText(), "Recuadros Sombreados");
+    EXPECT_TRUE(C<QRadioButton>("optMostrarMObra0")->isChecked());
+    EXPECT_EQ(C("txtCopias")->text(), "1");
+    EXPECT_EQ(Basico::Valores_Impresion.value(Basico::Val(Basico::Valores_Impresion.value(7).Valor) + 11).Valor,
+              "Factura")
+        << "the program's layout in use is the kind's, untouched";
+}
+
+TEST_F(LayoutEditor, EditsAreWrittenBackAndSavedWithTheSideFiles) {
+    ASSERT_TRUE(ModeloConfImp::Escribe_Si_Falta());
+    frmConfImp().Fichero_Serie("ConfImpAlb.ini", "");
+    frmConfImp().Entrar();
+    const int N = 4, M = 1;
+    C("txtNombreIniX")->setText("12,5");
+    C<QCheckBox>("chNombre")->setChecked(false);
+    C("txtTitIniX")->setText("7.5");
+    C("txtResTfno")->clear();
+    C<QCheckBox>("chTfno")->setChecked(true);
+    C<QCheckBox>("chRecCliente")->setChecked(true);
+    C("txtResCli")->setText("Cliente");
+    C<QPlainTextEdit>("txtPie")->setPlainText("Línea 1\nLínea 2");
+    C("txtObsAncho")->setText("6,5");
+    C<QComboBox>("Combo1")->setCurrentIndex(3);
+    C<QRadioButton>("optMostrarMObra1")->setChecked(true);
+    C<QPlainTextEdit>("txtEmpresa")->setPlainText("Talleres Ruiz\nMadrid");
+    C<QCheckBox>("chPrecios")->setChecked(true);
+    C("txtCopias")->setText("2");
+    C<QCheckBox>("Check1")->setChecked(true);
+    const Disposicion_Impresion& d = frmConfImp().Disposicion();
+    EXPECT_EQ(d.Valor(N + 20), "12.5Cliente:");
+    EXPECT_EQ(d.Valor(N + 24), "3.8@");
+    EXPECT_EQ(d.Valor(N + 12), "7.5@11");
+    EXPECT_EQ(d.Valor(N + 16), "11@");
+    EXPECT_EQ(d.Valor(N + 17), "11@");
+    EXPECT_EQ(d.Valor(N + 31), "1Cliente");
+    EXPECT_EQ(d.Valor(N + 10), "Línea 1^Línea 2");
+
+    Tecla(C("txtTitulo"), Qt::Key_F6);
+    EXPECT_FALSE(frmConfImp().IsLoaded());
+    frmConfImp().Lee_Configuraciones_Impresion("ConfImpAlb.ini");
+    const int n = 2;   // two company lines now
+    auto v = [](int p) { return Basico::Valores_Impresion.value(p).Valor; };
+    EXPECT_EQ(v(7), "2");
+    EXPECT_EQ(v(8), "Talleres Ruiz");
+    EXPECT_EQ(v(n + 20), "12.5Cliente:") << "stored in its normal form";
+    EXPECT_EQ(v(n + M + 94), "6.5*Observaciones:");
+    EXPECT_EQ(v(n + M + 95), "3");
+    EXPECT_EQ(v(n + M + 101), "1");
+    EXPECT_FALSE(frmConfImp().Muestra_Precios("ConfImpAlb.ini"));
+    EXPECT_EQ(frmConfImp().Numero_Copias("ConfImpAlb.ini"), 2);
+    EXPECT_EQ(frmConfImp().franqui, 1);
+}
+
+TEST_F(LayoutEditor, TextsThatWouldReadBackAsSomethingElseAreRefused) {
+    ASSERT_TRUE(ModeloConfImp::Escribe_Si_Falta());
+    frmConfImp().Fichero_Serie("ConfImpPres.ini", "");
+    frmConfImp().Entrar();
+    const QStringList antes = Lines("ConfImpPres.ini");
+    const struct { const char* control; const char* texto; const char* mensaje; } casos[] = {
+        {"txtResNombre", "1ª línea", "El campo \"Cliente X / Reseña\" no puede empezar la reseña por un número ni por un punto."},
+        {"txtResNombre", ".Nombre", "El campo \"Cliente X / Reseña\" no puede empezar la reseña por un número ni por un punto."},
+        {"txtTitulo", "[*3*]", "El campo \"Nombre Impreso\" no puede tener la forma [*...*]."},
+    };
+    for (const auto& c : casos) {
+        const QString anterior = C(c.control)->text();
+        C(c.control)->setText(QString::fromUtf8(c.texto));
+        EXPECT_FALSE(frmConfImp().Graba()) << c.texto;
+        EXPECT_EQ(ui::Dialogs::LastPrompt(), QString::fromUtf8(c.mensaje));
+        EXPECT_TRUE(frmConfImp().IsLoaded()) << "the editor stays open with its edits";
+        C(c.control)->setText(anterior);
+    }
+    C<QPlainTextEdit>("txtEmpresa")->setPlainText("Taller\n[*2*]");
+    EXPECT_FALSE(frmConfImp().Graba());
+    EXPECT_EQ(Lines("ConfImpPres.ini"), antes) << "nothing written";
+    // Esc closes without writing the edits.
+    C("txtTitulo")->setText("Otro");
+    Tecla(C("txtTitulo"), Qt::Key_Escape);
+    EXPECT_FALSE(frmConfImp().IsLoaded());
+    EXPECT_EQ(Lines("ConfImpPres.ini"), antes);
+    frmConfImp().Entrar();
+    EXPECT_EQ(C("txtTitulo")->text(), "Presupuesto");
+    // Without the administration right nothing is saved.
+    C<QPlainTextEdit>("txtEmpresa")->setPlainText("Taller");
+    Basico::Perfil_Actual = "1111111011";
+    EXPECT_FALSE(frmConfImp().Graba());
+    Basico::Perfil_Actual.clear();
+    EXPECT_TRUE(frmConfImp().Graba());
+}
+
+TEST_F(LayoutEditor, PreviewRedrawsQuickly) {
+    ASSERT_TRUE(ModeloConfImp::Escribe_Si_Falta());
+    frmConfImp().Fichero_Serie("ConfImpReps.ini", "");
+    frmConfImp().Entrar();
+    QWidget* preview = frmConfImp().Ctl<QWidget>("Picture1");
+    ASSERT_NE(preview, nullptr);
+    preview->resize(400, 560);
+    QElapsedTimer reloj;
+    reloj.start();
+    for (int i = 0; i < 20; ++i) {
+        C("txtLinIniY")->setText(QString::number(9 + i * 0.1));
+        preview->repaint();
+    }
+    const double ms = reloj.elapsed() / 20.0;
+    EXPECT_LT(ms, 50) << ms << " ms per redraw";
+    RecordProperty("redraw_ms", int(ms));
+    const QString imagen = qEnvironmentVariable("GARVENDO_PREVIEW_PNG");
+    if (!imagen.isEmpty()) preview->grab().save(imagen);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutEditor, BarcodeSettingsAndTheOtherButtons) {
+    ASSERT_TRUE(ModeloConfImp::Escribe_Si_Falta());
+    frmConfImp().Fichero_Serie("ConfImpReps.ini", "B");
+    frmConfImp().Entrar();
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Configuración código de barras");
+        EXPECT_FALSE(f.Ctl<QCheckBox>("chImprimir")->isChecked());
+        EXPECT_EQ(f.Ctl<QLineEdit>("txtIniX")->text(), "2");
+        EXPECT_EQ(f.Ctl<QLineEdit>("txtAncho")->text(), "6");
+        f.Ctl<QCheckBox>("chImprimir")->setChecked(true);
+        f.Ctl<QLineEdit>("txtIniY")->setText("2,5");
+        f.Ctl<QLineEdit>("txtAlto")->clear();
+        Tecla(f.Ctl<QLineEdit>("txtIniX"), Qt::Key_Return);
+    });
+    C<QPushButton>("Command6")->click();
+    EXPECT_EQ(Lines("ConfImpRepsB.bar"), QStringList({" 1 ", "2", "2", "6", "0"}));
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        EXPECT_TRUE(f.Ctl<QCheckBox>("chImprimir")->isChecked());
+        Tecla(f.Ctl<QLineEdit>("txtIniX"), Qt::Key_Escape);
+    });
+    C<QPushButton>("Command6")->click();
+
+    // The logo button opens the picture chooser; the fonts button edits the series' fonts file.
+    ui::Dialogs::QueueModal([](ui::Form& f) { EXPECT_EQ(f.Name(), "frmFoto"); });
+    C<QPushButton>("Command1")->click();
+    ui::Dialogs::QueueModal([](ui::Form& f) { EXPECT_EQ(f.Name(), "frmFuentes"); });
+    C<QPushButton>("Command7")->click();
+    EXPECT_EQ(frmFuentes().Fichero, "tlConfImpRepsB.ini");
+    EXPECT_TRUE(ui::Dialogs::ScriptConsumed());
+}
+
+TEST_F(LayoutEditor, APrintoutReadsItsOwnHolderAndTheEditorKeepsItsEdits) {
+    ASSERT_TRUE(ModeloConfImp::Escribe_Si_Falta());
+    frmConfImp().Fichero_Serie("ConfImpFact.ini", "");
+    frmConfImp().Entrar();
+    C("txtTitulo")->setText("Factura sin grabar");
+    FrmConfImp& h = FrmConfImp::Impresion("Fact", " ");
+    EXPECT_NE(&h, &frmConfImp());
+    EXPECT_EQ(h.Forma, 1);
+    EXPECT_EQ(h.Fichero, "ConfImpFact.ini");
+    EXPECT_FALSE(h.IsVisible()) << "never shown over the user's work";
+    EXPECT_EQ(h.Ctl<QLineEdit>("txtTitulo")->text(), "Factura");
+    EXPECT_EQ(h.Ctl<QLineEdit>("txtLinIniY")->text(), "9");
+    EXPECT_EQ(h.Ctl<QComboBox>("Combo1")->currentText(), "Recuadros Sombreados");
+    EXPECT_TRUE(h.Ctl<QRadioButton>("optMostrarMObra0")->isChecked());
+    EXPECT_EQ(C("txtTitulo")->text(), "Factura sin grabar");
+    EXPECT_EQ(frmConfImp().Forma, 0);
+}
+
+TEST_F(LayoutEditor, MexicoShowsNoSecondTax) {
+    ASSERT_TRUE(files::WriteLines(PathOf("ConfIni.ini"), {"0", "México"}));
+    ASSERT_TRUE(ModeloConfImp::Escribe_Si_Falta());
+    frmConfImp().Fichero_Serie("ConfImpAlb.ini", "");
+    frmConfImp().Entrar();
+    EXPECT_TRUE(C<QCheckBox>("chImp2")->isHidden());
+    EXPECT_TRUE(C("txtImp2Ancho")->isHidden());
+    EXPECT_TRUE(C<QCheckBox>("chImp2")->isChecked()) << "tax 2 is not printed";
+    EXPECT_FALSE(C("txtImp1Ancho")->isHidden());
+}
+
+}  // namespace
