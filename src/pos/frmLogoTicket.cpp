@@ -4,7 +4,7 @@
 #include "common/frmFoto.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
-#include "workshop/AparatoServicios.h"
+#include "printlayout/frmConfImp.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -159,11 +159,11 @@ void FrmLogoTicket::Elige_Logotipo() {
     FrmFoto& foto = frmFoto();
     const QString ruta = lblRuta ? lblRuta->text() : QString();
     foto.Widget();
-    if (!ruta.isEmpty()) foto.SetFolder(aparatos::SoloDirectorio(ruta));
+    if (!ruta.isEmpty()) foto.SetFolder(FrmConfImp::SoloDirectorio(ruta));
     foto.SetPattern(QStringLiteral("*.bmp;*.jpg;*.jpeg;"));
     foto.Tipo = 4;
     // The stored file is selected even when the names differ by blanks.
-    const QString nombre = Basico::Quita_Espacios(aparatos::SoloArchivo(ruta));
+    const QString nombre = Basico::Quita_Espacios(FrmConfImp::SoloArchivo(ruta));
     if (auto* lista = foto.Ctl<QListWidget>(QStringLiteral("File1"))) {
         for (int i = 0; i < lista->count() && !nombre.isEmpty(); ++i)
             if (Basico::Quita_Espacios(lista->item(i)->text()) == nombre) {

@@ -1,11 +1,13 @@
 #include "workshop/ManoObra_Principal.h"
 
-#include "shell/MDIPrinc.h"
+#include "platform/print/Eleccion.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Host.h"
 
 namespace manoobra {
 
-double Ancho_Principal() { return MDIPrinc().IsLoaded() ? MDIPrinc().ScaleWidth() : 0; }
-double Alto_Principal() { return MDIPrinc().IsLoaded() ? MDIPrinc().ScaleHeight() : 0; }
-void Fija_Impresora() { MDIPrinc().Fija_Impresora(); }
+double Ancho_Principal() { return ui::MainForm() && ui::MainForm()->IsLoaded() ? ui::ScaleWidth() : 0; }
+double Alto_Principal() { return ui::MainForm() && ui::MainForm()->IsLoaded() ? ui::ScaleHeight() : 0; }
+void Fija_Impresora() { print::Fija_Impresora(); }
 
 }  // namespace manoobra
