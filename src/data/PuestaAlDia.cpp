@@ -57,6 +57,7 @@ const std::vector<Paso>& YearlySteps() {
         {"Ordenes_Lineas", [](db::Database& b) { FrmUniversal::Ordenes_Lineas_Ano(b); }},
         {"Indices", &Basico::Indices_Base_Ano},
         {"Indices_Numero_Proveedor", &Basico::Indices_Numero_Proveedor_Ano},
+        {"Indices_Concepto_Lineas", &Basico::Indices_Concepto_Lineas_Ano},
     };
     return pasos;
 }

@@ -10,6 +10,8 @@
 #include "workshop/frmObra.h"
 #include "catalogue/frmLocArts.h"
 #include "common/frmCor.h"
+#include "flows/search/frmHistVentas.h"
+#include "flows/search/frmMovArt.h"
 #include "parties/frmClientes.h"
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
@@ -65,9 +67,12 @@ void Ficheros_Generales(QMenuBar* bar) {
                      [] { frmLocArts().Entrar(QStringLiteral("Concepto"), 0); });
     arts->addSeparator();
     QMenu* hist = FichSubmenu(arts, QStringLiteral("mnuHistorial"), QStringLiteral("&Historiales"), 5);
-    comandos::Pendiente(hist, QStringLiteral("mnuHistVent"), QStringLiteral("Historial de &Ventas"), 5);
-    comandos::Pendiente(hist, QStringLiteral("mnuHistCompras"), QStringLiteral("Historial de &Compras"), 5);
-    comandos::Pendiente(hist, QStringLiteral("mnuHistArtsEntSal"), QStringLiteral("Historial de &Entradas-Salidas"), 5);
+    comandos::Agrega(hist, QStringLiteral("mnuHistVent"), QStringLiteral("Historial de &Ventas"), 5,
+                     [] { frmHistVentas().Entrar(1); });
+    comandos::Agrega(hist, QStringLiteral("mnuHistCompras"), QStringLiteral("Historial de &Compras"), 5,
+                     [] { frmHistVentas().Entrar(-1); });
+    comandos::Agrega(hist, QStringLiteral("mnuHistArtsEntSal"), QStringLiteral("Historial de &Entradas-Salidas"), 5,
+                     [] { frmMovArt().Entrar(); });
     comandos::Pendiente(arts, QStringLiteral("mnuActPrecs"), QStringLiteral("&Actualización automática de precios"), 5);
     comandos::Agrega(arts, QStringLiteral("mnuConAlm"), QStringLiteral("A&rtículos y repuestos bajo mínimos"), 5,
                      [] { frmPeds().Entrar(true); });

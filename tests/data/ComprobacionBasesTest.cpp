@@ -177,11 +177,11 @@ TEST_F(ComprobacionBasesTest, ADamagedDatabaseIsOfferedItsNewestSoundCopy) {
 }
 
 TEST_F(ComprobacionBasesTest, ARestoredYearlyFileGetsTheYearlyStepsItsCopyLacks) {
-    // A copy made before the last three yearly steps (line order, indexes, the
-    // supplier's number index).
+    // A copy made before the last four yearly steps (line order, then three of
+    // indexes).
     Basico::Crea_Base_Ano(2018);
     fixtures::Build(PathOf("2018.mdb"), {"ALTER TABLE DetFact DROP COLUMN iOrden"});
-    fixtures::RawExec(PathOf("2018.mdb"), QStringLiteral("PRAGMA user_version = %1").arg(Version_Anual() - 3));
+    fixtures::RawExec(PathOf("2018.mdb"), QStringLiteral("PRAGMA user_version = %1").arg(Version_Anual() - 4));
     ASSERT_TRUE(QFile::rename(PathOf("2018.mdb"), PathOf("2018.001")));
     const QByteArray copy = Hash(PathOf("2018.001"));
     Garbage(PathOf("2018.mdb"));

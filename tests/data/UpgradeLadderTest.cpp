@@ -254,10 +254,10 @@ TEST_F(UpgradeLadderTest, YearlyFileCopiedInFromAnOldInstallationCatchesUp) {
 TEST_F(UpgradeLadderTest, FileBehindGetsOnlyTheStepsItLacks) {
     Basico::Crea_Base_Ano(2020);
     const QString path = Year(2020);
-    // It had every step but the last three (line order, two of indexes), and has since
+    // It had every step but the last four (line order, three of indexes), and has since
     // lost its appointments.
     fixtures::Build(path, {"DROP TABLE Cita", "ALTER TABLE DetFact DROP COLUMN iOrden"});
-    fixtures::RawExec(path, QStringLiteral("PRAGMA user_version = %1").arg(Version_Anual() - 3));
+    fixtures::RawExec(path, QStringLiteral("PRAGMA user_version = %1").arg(Version_Anual() - 4));
     EXPECT_EQ(CatchUpYearlyFile(path), PuestaAlDia::Actualizado);
     EXPECT_TRUE(fixtures::Columns(path, "DetFact").contains("iOrden"));
     EXPECT_FALSE(fixtures::Tables(path).contains("Cita")) << "the appointments step is not run again";
