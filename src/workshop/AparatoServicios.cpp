@@ -1,4 +1,5 @@
 #include "workshop/AparatoServicios.h"
+#include "workshop/revisions/ProxRevs.h"
 
 #include "common/Basico.h"
 #include "common/frmCor.h"
@@ -204,6 +205,9 @@ void Fuerza_Kms(const QString& matricula, long kms, const QDate& hoy) {
         base.Close();
     }
     db::Err::Clear();
+    QCoreApplication::processEvents();
+    // The next revision follows the new reading.
+    proxrevs::Actualiza_Revision_Proxima(matricula, hoy);
     QCoreApplication::processEvents();
 }
 

@@ -1,4 +1,5 @@
 #include "workshop/frmAparato.h"
+#include "workshop/revisions/ProxRevs.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -406,6 +407,7 @@ bool FrmAparato::Guarda_Vehiculo() {
         cmbClientes->setFocus();
         return false;
     }
+    proxrevs::Actualiza_Revision_Proxima(f.nserie);
     Close();
     // The locator that opened the record lists the vehicle as stored.
     if (frmLocAparatos().IsLoaded()) frmLocAparatos().Localizar();

@@ -3,6 +3,7 @@
 #include "common/Basico.h"
 #include "data/Upgrade.h"
 #include "platform/db/Creation.h"
+#include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 
 
@@ -53,4 +54,15 @@ void FrmPlantrev::Actualiza_Plantilla_Revisiones() {
         upgrade::Run(aparatos, QStringLiteral("ALTER TABLE Aparatos ADD COLUMN ") + QLatin1String(column));
     aparatos.Close();
     db::Err::Clear();
+}
+
+long FrmPlantrev::Devuelve_ID(const QString& Nombre) {
+    const QString path = Basico::Ruta_Fichero(QStringLiteral("Revisiones.mdb"));
+    if (!files::Exists(path)) return -1;
+    db::Database base = db::Database::Open(path);
+    const QVariant id = base.IsOpen() ? base.Scalar(QStringLiteral("SELECT ID FROM Plantillas WHERE Nombre = ? ORDER BY rowid"), {Nombre})
+                                      : QVariant();
+    base.Close();
+    db::Err::Clear();
+    return id.isValid() && !id.isNull() ? long(id.toLongLong()) : -1;
 }

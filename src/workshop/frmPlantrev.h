@@ -13,6 +13,10 @@ public:
     // to Aparatos. Runs without building the window; any number of times.
     void Actualiza_Plantilla_Revisiones();
 
+    // The ID of the template of that name (the first one stored); -1 when no
+    // template has it or the file cannot be read. Builds nothing.
+    long Devuelve_ID(const QString& Nombre);
+
 protected:
     void Build(QWidget* top) override;
 };

@@ -1,0 +1,144 @@
+// The next revision of one plan operation and of a whole vehicle (template,
+// own plan, ITV, simple limits), stored for the alerts, and refreshed when a
+// vehicle's kilometres are forced.
+#include "common/Basico.h"
+#include "data/Instalacion.h"
+#include "data/NuevoAno.h"
+#include "platform/db/Database.h"
+#include "support/TestEnv.h"
+#include "workshop/AparatoServicios.h"
+#include "workshop/frmPlantrev.h"
+#include "workshop/revisions/ProxRevs.h"
+
+#include <QDate>
+
+namespace {
+
+class NextRevision : public TestEnv {
+protected:
+    void SetUp() override {
+        TestEnv::SetUp();
+        ASSERT_TRUE(Instalacion::Prepara_Ventas());
+        ASSERT_TRUE(Basico::Crea_Base_Aparatos());
+        frmPlantrev().Actualiza_Plantilla_Revisiones();
+    }
+    void Ap(const QString& sql, const QVariantList& p = {}) {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+        ASSERT_TRUE(d.Execute(sql, p)) << sql.toStdString() << db::Err::Description().toStdString();
+        d.Close();
+    }
+    void Rev(const QString& sql, const QVariantList& p = {}) {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero("Revisiones.mdb"));
+        ASSERT_TRUE(d.Execute(sql, p)) << sql.toStdString() << db::Err::Description().toStdString();
+        d.Close();
+    }
+    void Vehicle(const QString& plate, const QString& kms, const QVariant& mes, const QVariant& plan,
+                 const QVariant& itv = QVariant(), const QVariant& limKms = QVariant(), const QVariant& limFecha = QVariant()) {
+        Ap("INSERT INTO Aparatos (NSerie, Tipo, KmsMes, TRevision, FITV, LimiteKms, LimiteFecha, F_Puntero) "
+           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+           {plate, kms, mes, plan, itv, limKms, limFecha, Ymd(hoy)});
+    }
+    void Template(long id, const QString& name, const QList<double>& periods) {
+        Rev("INSERT INTO Plantillas (ID, Nombre) VALUES (?, ?)", {qint64(id), name});
+        for (double p : periods)
+            Rev("INSERT INTO Det_Plantillas (ID, Descripcion, Kms) VALUES (?, ?, ?)", {qint64(id), QString("Op %1").arg(p), p});
+    }
+    std::pair<QString, long> Stored(const QString& plate) {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+        db::Recordset rs = d.OpenRecordset("SELECT F_Prox_Rev, Kms_Prox_Rev FROM Aparatos WHERE NSerie = ?", {plate});
+        std::pair<QString, long> out{"<none>", -1};
+        if (rs.IsOpen() && !rs.Eof()) out = {rs.FieldText(0), long(rs.FieldLong(1))};
+        rs.Close();
+        d.Close();
+        return out;
+    }
+    static QString Ymd(const QDate& d) { return d.toString("yyyyMMdd"); }
+    const QDate hoy{2025, 6, 10};
+};
+
+TEST_F(NextRevision, OneOperationFallsDueByKilometres) {
+    struct Case { long ant, act, fut; QDate fecha; };
+    const Case cases[] = {
+        {0, 25300, 30000, hoy.addMonths(3).addDays(4)},
+        {0, 30000, 30000, hoy},
+        {22000, 25300, 32000, hoy.addMonths(4).addDays(14)},
+        {12000, 25300, 22000, hoy.addMonths(-3).addDays(24)},   // overdue: in the past
+        {26000, 25300, 25300, hoy},                             // below the last revision: due now
+    };
+    for (const Case& c : cases) {
+        QString fecha;
+        long kms = 0;
+        proxrevs::Prox_Rev(10000, c.ant, c.act, 1500, fecha, kms, hoy);
+        EXPECT_EQ(kms, c.fut) << c.ant << " " << c.act;
+        EXPECT_EQ(fecha, Ymd(c.fecha)) << c.ant << " " << c.act;
+    }
+}
+
+TEST_F(NextRevision, AVehicleTakesTheEarliestOfItsPlanAndItsItv) {
+    Template(1, "Flota", {10000, 15000});
+    Template(2, "Rara", {0, -5000, 0.4});   // periods that never fall due
+    Template(3, "Mixta", {0, 10000});
+    Vehicle("T1", "25300", 1500, "Flota");
+    Vehicle("T2", "25300", 1500, "Flota", Ymd(hoy.addDays(10)));
+    Vehicle("T3", "25300", 1500, "Borrada");
+    Vehicle("T4", "25300", 1500, "Rara");
+    Vehicle("T5", "25300", 1500, "Mixta");
+    Vehicle("T6", "25300", QVariant(), "Flota", Ymd(hoy.addDays(20)));
+    Vehicle("T7", "25300", 1500, "Flota");
+    Rev("INSERT INTO Revisiones (ID, Matricula, Fecha, Kms, TRevision) VALUES (1, 'T7', '20240101', 15000, 'Flota')");
+    Rev("INSERT INTO Revisiones (ID, Matricula, Fecha, Kms, TRevision) VALUES (2, 'T7', '20250101', 20000, 'Flota')");
+    Vehicle("T8", "25300", 1500, "Flota");
+    Rev("INSERT INTO Personalizacion (ID, Matricula, ID_Plantilla) VALUES (1, 'T8', 1)");
+    Rev("INSERT INTO Det_Personalizacion (ID, Descripcion, Kms) VALUES (1, 'Aceite', 7000)");
+
+    struct Case { const char* plate; QString fecha; long kms; const char* what; };
+    const Case cases[] = {
+        {"T1", Ymd(hoy.addMonths(3).addDays(4)), 30000, "both operations at 30000"},
+        {"T2", Ymd(hoy.addDays(10)), 25800, "the ITV comes first, with its kilometre estimate"},
+        {"T3", "", 0, "a template that no longer exists"},
+        {"T4", "", 0, "operations without a period above 0 yield nothing"},
+        {"T5", Ymd(hoy.addMonths(3).addDays(4)), 30000, "the valid operation only"},
+        {"T6", Ymd(hoy.addDays(20)), 0, "no kilometres a month: the ITV alone"},
+        {"T7", Ymd(hoy.addMonths(3).addDays(4)), 30000, "from the latest revision, at 20000"},
+        {"T8", Ymd(aparatos::Fecha_A_Kms_Dados(25300, 28000, 1500, hoy)), 28000, "its own plan"},
+    };
+    for (const Case& c : cases) {
+        proxrevs::Actualiza_Revision_Proxima(c.plate, hoy);
+        EXPECT_EQ(Stored(c.plate), std::make_pair(c.fecha, c.kms)) << c.what;
+    }
+    EXPECT_EQ(frmPlantrev().Devuelve_ID("Mixta"), 3);
+    EXPECT_EQ(frmPlantrev().Devuelve_ID("Borrada"), -1);
+}
+
+TEST_F(NextRevision, ASimpleVehicleTakesTheLimitThatComesFirst) {
+    const QString lejos = Ymd(hoy.addYears(2));
+    const QString cerca = Ymd(hoy.addDays(30));
+    Vehicle("S1", "25300", 1500, "Simple", Ymd(hoy.addDays(1)), 40000, lejos);
+    Vehicle("S2", "25300", 1500, QVariant(), QVariant(), 40000, cerca);
+    Vehicle("S3", "25300", 1500, "Simple", QVariant(), QVariant(), cerca);
+    Vehicle("S4", "25300", 1500, "Simple");
+    Vehicle("S5", "25300", QVariant(), "Simple", QVariant(), 40000, cerca);
+    struct Case { const char* plate; QString fecha; long kms; const char* what; };
+    const Case cases[] = {
+        {"S1", Ymd(aparatos::Fecha_A_Kms_Dados(25300, 40000, 1500, hoy)), 40000, "the kilometres first; no ITV"},
+        {"S2", cerca, 25300 + 50 * 30, "the date first, with its estimate"},
+        {"S3", cerca, 25300 + 50 * 30, "only a date limit"},
+        {"S4", "", 0, "no limits"},
+        {"S5", "", 0, "no kilometres a month"},
+    };
+    for (const Case& c : cases) {
+        proxrevs::Actualiza_Revision_Proxima(c.plate, hoy);
+        EXPECT_EQ(Stored(c.plate), std::make_pair(c.fecha, c.kms)) << c.what;
+    }
+}
+
+TEST_F(NextRevision, ForcingTheKilometresRecomputesTheNextRevision) {
+    Template(1, "Flota", {10000});
+    Vehicle("F1", "25300", 1500, "Flota");
+    proxrevs::Actualiza_Revision_Proxima("F1", hoy);
+    ASSERT_EQ(Stored("F1").second, 30000);
+    aparatos::Fuerza_Kms("F1", 31000, hoy);
+    EXPECT_EQ(Stored("F1"), std::make_pair(Ymd(hoy.addMonths(6)), 40000L));   // 9000 km at 1500 a month
+}
+
+}  // namespace
