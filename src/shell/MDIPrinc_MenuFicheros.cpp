@@ -8,6 +8,8 @@
 #include "catalogue/frmPeds.h"
 #include "catalogue/frmSubFam.h"
 #include "workshop/frmObra.h"
+#include "workshop/frmPlantrev.h"
+#include "workshop/revisions/frmLocPlantRev.h"
 #include "catalogue/frmLocArts.h"
 #include "common/frmCor.h"
 #include "flows/search/frmHistVentas.h"
@@ -153,8 +155,10 @@ void Ficheros_Generales(QMenuBar* bar) {
     // Fleet maintenance.
     QMenu* revs = FichSubmenu(fichGen, QStringLiteral("mnuRevs"), QStringLiteral("&Mantenimiento de flotas"), 8);
     comandos::Pendiente(revs, QStringLiteral("mnuRevsAvis"), QStringLiteral("&Ver avisos de revisiones e ITV's"), 8);
-    comandos::Pendiente(revs, QStringLiteral("mnuPlanRev"), QStringLiteral("&Alta de plantilla de revisiones"), 8);
-    comandos::Pendiente(revs, QStringLiteral("mnuLocPlantRev"), QStringLiteral("&Localización de plantilla de revisiones"), 8);
+    comandos::Agrega(revs, QStringLiteral("mnuPlanRev"), QStringLiteral("&Alta de plantilla de revisiones"), 8,
+                     [] { frmPlantrev().Entrar(-1); });
+    comandos::Agrega(revs, QStringLiteral("mnuLocPlantRev"), QStringLiteral("&Localización de plantilla de revisiones"), 8,
+                     [] { frmLocPlantRev().Entrar(1); });
     comandos::Pendiente(revs, QStringLiteral("mnuConfAvsRevs"), QStringLiteral("&Configurar avisos de revisiones e ITV's"), 8);
 
     // Technicians.
