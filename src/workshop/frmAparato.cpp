@@ -1,5 +1,7 @@
 #include "workshop/frmAparato.h"
+#include "workshop/frmPlantrev.h"
 #include "workshop/revisions/ProxRevs.h"
+#include "workshop/revisions/frmPartRev.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -189,8 +191,13 @@ void FrmAparato::Build(QWidget* top) {
     Command4 = button(pctSubFrame[0], QStringLiteral("Command4"), QStringLiteral("Revisiones anteriores"), 0, 800, 5415, 495);
     Command3 = button(pctSubFrame[0], QStringLiteral("Command3"), QStringLiteral("Consultar próximas revisiones"), 0, 1320, 5415, 495);
     Command2 = button(pctSubFrame[0], QStringLiteral("Command2"), QStringLiteral("Particularizar operaciones a revisar"), 0, 2040, 5415, 495);
-    // The revision windows are not part of the program yet.
-    for (QPushButton* b : {Command5, Command4, Command3, Command2}) b->setEnabled(false);
+    // The revision record, the previous revisions and the next revisions
+    // windows are not part of the program yet.
+    for (QPushButton* b : {Command5, Command4, Command3}) b->setEnabled(false);
+    // The vehicle's own copy of its template's operations.
+    QObject::connect(Command2, &QPushButton::clicked, top, [this] {
+        frmPartRev().Entrar(txtNSerie->text(), frmPlantrev().Devuelve_ID(cmbTRevision->currentText()));
+    });
 
     pctSubFrame[1] = new QWidget(p1);
     AparatoPlace(pctSubFrame[1], 120, 1440, 5500, 2175);

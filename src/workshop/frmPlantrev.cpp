@@ -1,4 +1,5 @@
 #include "workshop/frmPlantrev.h"
+#include "workshop/revisions/LineasOperaciones.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -82,6 +83,7 @@ void FrmPlantrev::Build(QWidget* top) {
         if (Valida_Linea()) Inserta_Linea();
     });
     QObject::connect(Grid, &ui::Grid::Click, top, [this] { Pulsa_Fila(Grid->MouseRow()); });
+    lineas_.Asigna(Grid, txtDescripcion, txtKms);
     QWidget::setTabOrder(txtNombre, txtDescripcion);
     QWidget::setTabOrder(txtDescripcion, txtKms);
     QWidget::setTabOrder(txtKms, Grid);
@@ -152,32 +154,14 @@ void FrmPlantrev::Entrar(long ID_Entrada) {
     if (IsLoaded()) txtNombre->setFocus();
 }
 
-void FrmPlantrev::Formatea_Grid() {
-    Grid->SetFixedRows(0);
-    Grid->SetCols(4);
-    Grid->SetFixedCols(1);
-    Grid->SetColWidth(0, 300);
-    Grid->SetColWidth(1, ui::toTwips(txtDescripcion->width()));
-    Grid->SetColWidth(2, ui::toTwips(txtKms->width()));
-    Grid->SetColWidth(3, 0);
-    Grid->SetColAlignment(2, ui::flexAlignRightCenter);
-}
+void FrmPlantrev::Formatea_Grid() { lineas_.Formatea_Grid(); }
 
-void FrmPlantrev::Limpia_Linea() {
-    txtDescripcion->clear();
-    txtKms->clear();
-    Fila_Edicion = -1;
-    if (Grid->Rows() > 0) Grid->SetCol(3);
-}
-
-void FrmPlantrev::Numera_Lineas() {
-    for (int r = 0; r < Grid->Rows(); ++r) Grid->SetTextMatrix(r, 0, QString::number(r + 1));
-}
+void FrmPlantrev::Limpia_Linea() { lineas_.Limpia_Linea(); }
 
 void FrmPlantrev::Carga_Plantilla() {
     ui::WaitCursor espera;
     Limpia_Linea();
-    Grid->SetRows(0);
+    lineas_.Vacia();
     txtNombre->clear();
     if (ID_Plantilla_Actual != -1) {
         bool hallada = false;
@@ -195,13 +179,7 @@ void FrmPlantrev::Carga_Plantilla() {
                 db::Recordset det = base.OpenRecordset(
                     QStringLiteral("SELECT Descripcion, Kms FROM Det_Plantillas WHERE ID = ? ORDER BY rowid"),
                     {qint64(ID_Plantilla_Actual)});
-                for (; det.IsOpen() && !det.Eof(); det.MoveNext()) {
-                    const int r = Grid->Rows();
-                    Grid->SetRows(r + 1);
-                    Grid->SetTextMatrix(r, 0, QString::number(r + 1));
-                    Grid->SetTextMatrix(r, 1, det.FieldText(0));
-                    Grid->SetTextMatrix(r, 2, Basico::Numero_SQL(det.FieldDouble(1)));
-                }
+                for (; det.IsOpen() && !det.Eof(); det.MoveNext()) lineas_.Agrega(det.FieldText(0), det.FieldDouble(1));
                 det.Close();
             }
             base.Close();
@@ -209,62 +187,16 @@ void FrmPlantrev::Carga_Plantilla() {
         db::Err::Clear();
         // An ID that is not stored opens a new template.
         if (!hallada) ID_Plantilla_Actual = -1;
-        if (Grid->Rows() > 0) Grid->SetCol(3);
     }
     txtNombre->setFocus();
 }
 
-bool FrmPlantrev::Valida_Linea() {
-    if (txtDescripcion->text().isEmpty()) {
-        ui::MsgBox(QStringLiteral("La descripción no puede dejarse en blanco."), ui::vbExclamation, QStringLiteral("Atención"));
-        txtDescripcion->setFocus();
-        return false;
-    }
-    if (Basico::Val(txtKms->text()) == 0) {
-        ui::MsgBox(QStringLiteral("Los kilómetros introducidos no son válidos."), ui::vbExclamation, QStringLiteral("Atención"));
-        txtKms->setFocus();
-        return false;
-    }
-    for (int r = 0; r < Grid->Rows(); ++r) {
-        if (r != Fila_Edicion && Grid->TextMatrix(r, 1) == txtDescripcion->text()) {
-            ui::MsgBox(QStringLiteral("Dicha operación ya fue dada de alta."), ui::vbExclamation, QStringLiteral("Atención"));
-            txtDescripcion->setFocus();
-            return false;
-        }
-    }
-    txtDescripcion->setFocus();
-    return true;
-}
+bool FrmPlantrev::Valida_Linea() { return lineas_.Valida_Linea(true); }
 
-void FrmPlantrev::Inserta_Linea() {
-    int r = int(Fila_Edicion);
-    if (r < 0 || r >= Grid->Rows()) {
-        r = Grid->Rows();
-        Grid->SetRows(r + 1);
-    }
-    Grid->SetTextMatrix(r, 0, QString::number(r + 1));
-    Grid->SetTextMatrix(r, 1, txtDescripcion->text());
-    Grid->SetTextMatrix(r, 2, Basico::Numero_SQL(float(Basico::Val(txtKms->text()))));
-    Limpia_Linea();
-}
+void FrmPlantrev::Inserta_Linea() { lineas_.Inserta_Linea(); }
 
 void FrmPlantrev::Pulsa_Fila(int fila) {
-    if (fila < 0 || fila >= Grid->Rows()) return;
-    const int respuesta = ui::MsgBox(QStringLiteral("¿Desea eliminar la línea seleccionada?"), ui::vbYesNo | ui::vbQuestion,
-                                     QStringLiteral("Atención"));
-    if (!IsLoaded()) return;
-    if (respuesta == ui::vbYes) {
-        Grid->RemoveItem(fila);
-        Numera_Lineas();
-        if (Grid->Rows() > 0) Grid->SetCol(3);
-        txtDescripcion->setFocus();
-        Fila_Edicion = -1;
-    } else {
-        txtDescripcion->setText(Grid->TextMatrix(fila, 1));
-        txtKms->setText(Grid->TextMatrix(fila, 2));
-        Grid->SetCol(3);
-        Fila_Edicion = fila;
-    }
+    lineas_.Pulsa_Fila(fila, [this] { return IsLoaded(); });
 }
 
 bool FrmPlantrev::Valida_Plantilla() {

@@ -6,6 +6,7 @@
 // schema step of the revision database and the lookup of a template by name.
 
 #include "platform/ui/Form.h"
+#include "workshop/revisions/LineasOperaciones.h"
 
 #include <QString>
 
@@ -31,7 +32,6 @@ public:
     void Entrar(long ID_Entrada);
 
     long ID_Plantilla_Actual = -1;
-    long Fila_Edicion = -1;
 
     // The window's routines.
     void Carga_Plantilla();
@@ -50,12 +50,12 @@ protected:
 private:
     void Formatea_Grid();
     void Limpia_Linea();
-    void Numera_Lineas();
 
     ui::Grid* Grid = nullptr;
     QLineEdit* txtNombre = nullptr;
     QLineEdit* txtDescripcion = nullptr;
     QLineEdit* txtKms = nullptr;
+    revisiones::LineasOperaciones lineas_;
 };
 
 GARVENDO_FORM(FrmPlantrev, frmPlantrev)

@@ -1,5 +1,6 @@
 // Revision templates: created and edited line by line in their window from
-// the fleet menu, checked, saved, found again in their locator and reopened.
+// the fleet menu, checked, saved, found again in their locator and reopened;
+// a vehicle's own copy of its template's operations.
 #include "common/Basico.h"
 #include "data/Instalacion.h"
 #include "data/NuevoAno.h"
@@ -8,11 +9,14 @@
 #include "platform/ui/Grid.h"
 #include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
+#include "workshop/frmAparato.h"
 #include "workshop/frmPlantrev.h"
+#include "workshop/revisions/frmPartRev.h"
 #include "workshop/revisions/frmLocPlantRev.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -192,6 +196,121 @@ TEST_F(RevisionTemplates, TheLocatorFindsTemplatesByPartOfTheNameAndReopensThem)
     P().Entrar(99);
     EXPECT_EQ(P().ID_Plantilla_Actual, -1);
     EXPECT_EQ(E("txtNombre")->text(), "");
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ a vehicle's own plan
+
+namespace {
+
+class OwnPlan : public RevisionTemplates {
+protected:
+    void SetUp() override {
+        RevisionTemplates::SetUp();
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero("Revisiones.mdb"));
+        ASSERT_TRUE(d.Execute("INSERT INTO Plantillas (ID, Nombre) VALUES (1, 'Flota')"));
+        ASSERT_TRUE(d.Execute("INSERT INTO Det_Plantillas (ID, Descripcion, Kms) VALUES (1, 'Aceite', 10000), (1, 'Frenos', 30000)"));
+        d.Close();
+    }
+    void TearDown() override {
+        frmPartRev().Close();
+        if (frmAparato().IsLoaded()) frmAparato().Close();
+        RevisionTemplates::TearDown();
+    }
+    // Opens the plan of the plate as the vehicle record does and lets `act` work on it.
+    void Plan(const QString& plate, const std::function<void(FrmPartRev&)>& act) {
+        ui::Dialogs::QueueModal([act](ui::Form& f) { act(static_cast<FrmPartRev&>(f)); });
+        frmPartRev().Entrar(plate, frmPlantrev().Devuelve_ID("Flota"));
+    }
+    static QStringList PlanRows(FrmPartRev& f) {
+        ui::Grid* g = f.Ctl<ui::Grid>("Grid");
+        QStringList out;
+        for (int r = 0; r < g->Rows(); ++r) out << g->TextMatrix(r, 1) + "|" + g->TextMatrix(r, 2);
+        return out;
+    }
+    static void SetPeriod(FrmPartRev& f, int row, const QString& kms) {
+        ui::Dialogs::QueueAnswer(ui::vbNo);
+        f.Pulsa_Fila(row);
+        f.Ctl<QLineEdit>("txtKms")->setText(kms);
+        f.Ctl<QLineEdit>("txtKms")->setFocus();
+        Key(f.Ctl<QLineEdit>("txtKms"), Qt::Key_Return);
+    }
+};
+
+TEST_F(OwnPlan, TheVehicleRecordOpensItsPlanKeptOnlyWhileItDiffersFromTheTemplate) {
+    // From the vehicle record's button.
+    FrmAparato& w = frmAparato();
+    w.Restaura();
+    w.txtNSerie->setText("1111AAA");
+    w.cmbTRevision->setCurrentText("Flota");
+    ASSERT_TRUE(w.Command2->isEnabled());
+    QStringList shown;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        auto& p = static_cast<FrmPartRev&>(f);
+        EXPECT_EQ(p.Ctl<QLabel>("lblMatricula")->text(), "1111AAA");
+        shown = PlanRows(p);
+        p.Ctl<QPushButton>("cmdOk")->click();   // unchanged: nothing stored
+    });
+    w.Command2->click();
+    EXPECT_EQ(shown, QStringList({"Aceite|10000", "Frenos|30000"}));
+    EXPECT_FALSE(frmPartRev().Es_Particular("1111AAA"));
+
+    // A changed period makes an own plan.
+    Plan("1111AAA", [](FrmPartRev& p) {
+        SetPeriod(p, 0, "15000");
+        Key(p.Ctl<QLineEdit>("txtKms"), Qt::Key_F6);
+    });
+    EXPECT_TRUE(frmPartRev().Es_Particular("1111AAA"));
+    EXPECT_EQ(Stored("SELECT ID, Matricula, ID_Plantilla FROM Personalizacion"), QStringList({"1|1111AAA|1"}));
+    EXPECT_EQ(Stored("SELECT Descripcion, Kms FROM Det_Personalizacion WHERE ID = 1 ORDER BY rowid"),
+              QStringList({"Aceite|15000", "Frenos|30000"}));
+
+    // Reopened it shows the own plan; Esc keeps it as it is.
+    Plan("1111AAA", [](FrmPartRev& p) {
+        EXPECT_EQ(PlanRows(p), QStringList({"Aceite|15000", "Frenos|30000"}));
+        SetPeriod(p, 0, "99");
+        Key(p.Ctl<QLineEdit>("txtKms"), Qt::Key_Escape);
+    });
+    EXPECT_EQ(Stored("SELECT Kms FROM Det_Personalizacion ORDER BY rowid"), QStringList({"15000", "30000"}));
+
+    // The template's periods back, in another order: the own plan goes.
+    Plan("1111AAA", [](FrmPartRev& p) {
+        ui::Dialogs::QueueAnswer(ui::vbYes);
+        p.Pulsa_Fila(0);
+        p.Ctl<QLineEdit>("txtDescripcion")->setText("aceite");
+        p.Ctl<QLineEdit>("txtKms")->setText("10000");
+        p.Ctl<QPushButton>("Picture3")->click();
+        EXPECT_EQ(PlanRows(p), QStringList({"Frenos|30000", "aceite|10000"}));
+        p.Ctl<QPushButton>("cmdOk")->click();
+    });
+    EXPECT_FALSE(frmPartRev().Es_Particular("1111AAA"));
+    EXPECT_TRUE(Stored("SELECT * FROM Det_Personalizacion").isEmpty());
+}
+
+TEST_F(OwnPlan, PlansWithRepeatsOrWithoutLinesAreTheirOwn) {
+    // {Aceite, Aceite} is not {Aceite, Frenos}: each template line answers once.
+    Plan("2222BBB", [](FrmPartRev& p) {
+        ui::Dialogs::QueueAnswer(ui::vbYes);
+        p.Pulsa_Fila(1);
+        p.Ctl<QLineEdit>("txtDescripcion")->setText("Aceite");
+        p.Ctl<QLineEdit>("txtKms")->setText("10000");
+        p.Ctl<QPushButton>("Picture3")->click();   // a repeated description is accepted here
+        EXPECT_EQ(PlanRows(p), QStringList({"Aceite|10000", "Aceite|10000"}));
+        p.Ctl<QPushButton>("cmdOk")->click();
+    });
+    EXPECT_TRUE(frmPartRev().Es_Particular("2222BBB"));
+    // Every line removed: an own plan without operations.
+    Plan("3333CCC", [](FrmPartRev& p) {
+        for (int i = 0; i < 2; ++i) {
+            ui::Dialogs::QueueAnswer(ui::vbYes);
+            p.Pulsa_Fila(0);
+        }
+        p.Ctl<QPushButton>("cmdOk")->click();
+    });
+    EXPECT_TRUE(frmPartRev().Es_Particular("3333CCC"));
+    EXPECT_EQ(Stored("SELECT ID FROM Personalizacion WHERE Matricula = '3333CCC'"), QStringList({"2"}));
+    EXPECT_TRUE(Stored("SELECT * FROM Det_Personalizacion WHERE ID = 2").isEmpty());
 }
 
 }  // namespace
