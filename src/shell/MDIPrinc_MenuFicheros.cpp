@@ -9,6 +9,7 @@
 #include "catalogue/frmSubFam.h"
 #include "workshop/frmObra.h"
 #include "workshop/frmPlantrev.h"
+#include "workshop/revisions/frmConfAvsRevs.h"
 #include "workshop/revisions/frmLocPlantRev.h"
 #include "catalogue/frmLocArts.h"
 #include "common/frmCor.h"
@@ -159,7 +160,8 @@ void Ficheros_Generales(QMenuBar* bar) {
                      [] { frmPlantrev().Entrar(-1); });
     comandos::Agrega(revs, QStringLiteral("mnuLocPlantRev"), QStringLiteral("&Localización de plantilla de revisiones"), 8,
                      [] { frmLocPlantRev().Entrar(1); });
-    comandos::Pendiente(revs, QStringLiteral("mnuConfAvsRevs"), QStringLiteral("&Configurar avisos de revisiones e ITV's"), 8);
+    comandos::Agrega(revs, QStringLiteral("mnuConfAvsRevs"), QStringLiteral("&Configurar avisos de revisiones e ITV's"), 8,
+                     [] { frmConfAvsRevs().Entrar(); });
 
     // Technicians.
     QMenu* tecs = FichSubmenu(fichGen, QStringLiteral("mnuguiasdf"), QStringLiteral("&Técnicos"), 8);

@@ -404,8 +404,11 @@ QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy) {
 
 int Periodo_Revision() {
     QStringList lines;
-    if (!files::ReadLines(Basico::Ruta_Fichero(QStringLiteral("Avs_Revs.ini")), lines) || lines.isEmpty()) return 30;
-    return int(Basico::Val(lines.first()));
+    const QString path = Basico::Ruta_Fichero(QStringLiteral("Avs_Revs.ini"));
+    if (!files::Exists(path)) return 30;
+    // A file that cannot be read gives 0; the value to the nearest, halves to the even neighbour.
+    if (!files::ReadLines(path, lines) || lines.isEmpty()) return 0;
+    return int(std::nearbyint(Basico::Val(lines.first().trimmed())));
 }
 
 bool Es_Particular(const QString& matricula) {
