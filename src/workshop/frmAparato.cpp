@@ -2,6 +2,7 @@
 #include "workshop/frmPlantrev.h"
 #include "workshop/revisions/ProxRevs.h"
 #include "workshop/revisions/frmPartRev.h"
+#include "workshop/revisions/frmProxRevs.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -14,6 +15,7 @@
 #include "workshop/frmLocAparatos.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
@@ -191,9 +193,13 @@ void FrmAparato::Build(QWidget* top) {
     Command4 = button(pctSubFrame[0], QStringLiteral("Command4"), QStringLiteral("Revisiones anteriores"), 0, 800, 5415, 495);
     Command3 = button(pctSubFrame[0], QStringLiteral("Command3"), QStringLiteral("Consultar próximas revisiones"), 0, 1320, 5415, 495);
     Command2 = button(pctSubFrame[0], QStringLiteral("Command2"), QStringLiteral("Particularizar operaciones a revisar"), 0, 2040, 5415, 495);
-    // The revision record, the previous revisions and the next revisions
-    // windows are not part of the program yet.
-    for (QPushButton* b : {Command5, Command4, Command3}) b->setEnabled(false);
+    // The revision record and the previous revisions windows are not part
+    // of the program yet.
+    for (QPushButton* b : {Command5, Command4}) b->setEnabled(false);
+    QObject::connect(Command3, &QPushButton::clicked, top, [this] {
+        frmProxRevs().Entrar(txtNSerie->text(), long(std::nearbyint(Basico::Val(txtTipo->text()))),
+                             long(std::nearbyint(Basico::Val(txtKmsMes->text()))), cmbTRevision->currentText());
+    });
     // The vehicle's own copy of its template's operations.
     QObject::connect(Command2, &QPushButton::clicked, top, [this] {
         frmPartRev().Entrar(txtNSerie->text(), frmPlantrev().Devuelve_ID(cmbTRevision->currentText()));

@@ -1,16 +1,23 @@
 // The next revision of one plan operation and of a whole vehicle (template,
 // own plan, ITV, simple limits), stored for the alerts, and refreshed when a
-// vehicle's kilometres are forced.
+// vehicle's kilometres are forced; the next-revisions window of a vehicle.
 #include "common/Basico.h"
 #include "data/Instalacion.h"
 #include "data/NuevoAno.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
 #include "support/TestEnv.h"
 #include "workshop/AparatoServicios.h"
+#include "workshop/frmAparato.h"
 #include "workshop/frmPlantrev.h"
 #include "workshop/revisions/ProxRevs.h"
+#include "workshop/revisions/frmProxRevs.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -139,6 +146,95 @@ TEST_F(NextRevision, ForcingTheKilometresRecomputesTheNextRevision) {
     ASSERT_EQ(Stored("F1").second, 30000);
     aparatos::Fuerza_Kms("F1", 31000, hoy);
     EXPECT_EQ(Stored("F1"), std::make_pair(Ymd(hoy.addMonths(6)), 40000L));   // 9000 km at 1500 a month
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ the next-revisions window
+
+
+namespace {
+
+class NextRevisionsWindow : public NextRevision {
+protected:
+    void TearDown() override {
+        if (frmAparato().IsLoaded()) frmAparato().Close();
+        NextRevision::TearDown();
+    }
+    struct Shown {
+        QStringList rows;
+        QList<int> colours;
+    };
+    // Opens the window as the vehicle record's button does and reads it.
+    Shown Open(const QString& plate, const QString& kms, const QString& mes, const QString& plan) {
+        FrmAparato& w = frmAparato();
+        w.Restaura();
+        w.txtNSerie->setText(plate);
+        w.txtTipo->setText(kms);
+        w.txtKmsMes->setText(mes);
+        if (w.cmbTRevision->findText(plan) < 0) w.cmbTRevision->addItem(plan);
+        w.cmbTRevision->setCurrentText(plan);
+        Shown out;
+        ui::Dialogs::QueueModal([&out](ui::Form& f) {
+            EXPECT_EQ(f.Caption(), "Próximas revisiones");
+            ui::Grid* g = f.Ctl<ui::Grid>("Grid");
+            for (int r = 1; r < g->Rows(); ++r) {
+                QStringList cells;
+                for (int c = 1; c <= 5; ++c) cells << g->TextMatrix(r, c);
+                out.rows << cells.join('|');
+                g->SetRow(r);
+                g->SetCol(1);
+                out.colours << g->CellBackColor();
+            }
+        });
+        w.Command3->click();
+        w.Close();
+        return out;
+    }
+    static QString Dmy(const QDate& d) { return d.toString("dd/MM/yyyy"); }
+};
+
+TEST_F(NextRevisionsWindow, EachOperationAndTheItvSortedByKilometresAndColouredByUrgency) {
+    const QDate today = QDate::currentDate();
+    Template(1, "Flota", {40000, 10000, 15000, 0});
+    Ap("INSERT INTO Aparatos (NSerie, Tipo, KmsMes, TRevision, FITV, F_Puntero) VALUES ('W1', '25300', 1500, 'Flota', ?, ?)",
+       {Ymd(today.addDays(20)), Ymd(today)});
+    const Shown s = Open("W1", "25300", "1500", "Flota");
+    const QString d30 = Dmy(aparatos::Fecha_A_Kms_Dados(25300, 30000, 1500, today));
+    EXPECT_EQ(s.rows, QStringList({"Op 0|?|?|?|?", "ITV|?|?|26300|" + Dmy(today.addDays(20)), "Op 10000|?|?|30000|" + d30,
+                                   "Op 15000|?|?|30000|" + d30,
+                                   "Op 40000|?|?|40000|" + Dmy(aparatos::Fecha_A_Kms_Dados(25300, 40000, 1500, today))}));
+    EXPECT_EQ(s.colours, QList<int>({0x8080FF, 0x80C0FF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}));
+
+    // After a revision at 12000 the 10000 operation is overdue; one 800 km ahead is within the margin.
+    Rev("INSERT INTO Revisiones (ID, Matricula, Fecha, Kms, TRevision) VALUES (1, 'W1', '20240105', 12000, 'Flota')");
+    Rev("DELETE FROM Det_Plantillas");
+    Rev("INSERT INTO Det_Plantillas (ID, Descripcion, Kms) VALUES (1, 'Aceite', 10000), (1, 'Correa', 14100)");
+    const Shown t = Open("W1", "25300", "1500", "Flota");
+    ASSERT_EQ(t.rows.size(), 3);
+    EXPECT_TRUE(t.rows[0].startsWith("Aceite|12000|05/01/2024|22000|"));
+    EXPECT_EQ(t.colours[0], 0x8080FF);
+    EXPECT_TRUE(t.rows[1].startsWith("Correa|12000|05/01/2024|26100|"));
+    EXPECT_EQ(t.colours[1], 0x80C0FF);
+}
+
+TEST_F(NextRevisionsWindow, AMissingTemplateIsToldAndASimpleVehicleShowsItsStoredRevision) {
+    const QDate today = QDate::currentDate();
+    Ap("INSERT INTO Aparatos (NSerie, Tipo, KmsMes, TRevision, FITV, F_Puntero) VALUES ('W2', '25300', 1500, 'Borrada', ?, ?)",
+       {Ymd(today.addDays(90)), Ymd(today)});
+    ui::Dialogs::ClearShown();
+    const Shown s = Open("W2", "25300", "1500", "Borrada");
+    EXPECT_EQ(ui::Dialogs::Shown().value(0).prompt, "La plantilla de revisiones de dicho vehículo ya no existe, asígnele otra");
+    ASSERT_EQ(s.rows.size(), 1);
+    EXPECT_TRUE(s.rows[0].startsWith("ITV|?|?|"));
+
+    Ap("INSERT INTO Aparatos (NSerie, Tipo, KmsMes, TRevision, F_Prox_Rev, Kms_Prox_Rev, F_Puntero) "
+       "VALUES ('W3', '25300', 1500, 'Simple', ?, 40000, ?)", {Ymd(today.addYears(1)), Ymd(today)});
+    Ap("INSERT INTO Aparatos (NSerie, Tipo, KmsMes, TRevision, F_Prox_Rev, F_Puntero) VALUES ('W4', '25300', 1500, 'Simple', '', ?)",
+       {Ymd(today)});
+    EXPECT_EQ(Open("W3", "25300", "1500", "Simple").rows,
+              QStringList({"Revisión simple|?|?|40000|" + Dmy(today.addYears(1))}));
+    EXPECT_TRUE(Open("W4", "25300", "1500", "Simple").rows.isEmpty());
 }
 
 }  // namespace
