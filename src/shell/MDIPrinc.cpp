@@ -5,6 +5,7 @@
 #include "shell/Comandos.h"
 #include "shell/MDIPrinc_Menus.h"
 #include "workshop/AparatoServicios.h"
+#include "workshop/revisions/frmAlertas.h"
 
 #include "catalogue/frmArts.h"
 #include "catalogue/frmPeds.h"
@@ -256,6 +257,8 @@ void FrmMDIPrinc::Activate() {
     // to date at every start, with no setting of their own.
     frmPeds().Entrar(false);
     aparatos::Actualiza_Kilometrajes();
+    // The revision and ITV alerts, when their setting asks for them.
+    frmAlertas().Entrar(true);
 }
 
 void FrmMDIPrinc::Graba_Pais_Inicial() {

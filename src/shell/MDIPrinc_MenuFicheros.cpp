@@ -9,6 +9,7 @@
 #include "catalogue/frmSubFam.h"
 #include "workshop/frmObra.h"
 #include "workshop/frmPlantrev.h"
+#include "workshop/revisions/frmAlertas.h"
 #include "workshop/revisions/frmConfAvsRevs.h"
 #include "workshop/revisions/frmLocPlantRev.h"
 #include "catalogue/frmLocArts.h"
@@ -155,7 +156,8 @@ void Ficheros_Generales(QMenuBar* bar) {
 
     // Fleet maintenance.
     QMenu* revs = FichSubmenu(fichGen, QStringLiteral("mnuRevs"), QStringLiteral("&Mantenimiento de flotas"), 8);
-    comandos::Pendiente(revs, QStringLiteral("mnuRevsAvis"), QStringLiteral("&Ver avisos de revisiones e ITV's"), 8);
+    comandos::Agrega(revs, QStringLiteral("mnuRevsAvis"), QStringLiteral("&Ver avisos de revisiones e ITV's"), 8,
+                     [] { frmAlertas().Entrar(false); });
     comandos::Agrega(revs, QStringLiteral("mnuPlanRev"), QStringLiteral("&Alta de plantilla de revisiones"), 8,
                      [] { frmPlantrev().Entrar(-1); });
     comandos::Agrega(revs, QStringLiteral("mnuLocPlantRev"), QStringLiteral("&Localización de plantilla de revisiones"), 8,

@@ -1,13 +1,17 @@
 // The revision and ITV alert settings: their readers with and without
-// Avs_Revs.ini, and their window from the fleet menu.
+// Avs_Revs.ini, and their window from the fleet menu; the alerts themselves.
 #include "common/Basico.h"
 #include "data/Instalacion.h"
 #include "data/NuevoAno.h"
+#include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
 #include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
 #include "workshop/AparatoServicios.h"
+#include "workshop/frmPlantrev.h"
+#include "workshop/revisions/frmAlertas.h"
 #include "workshop/revisions/frmConfAvsRevs.h"
 
 #include <QAction>
@@ -120,6 +124,117 @@ TEST_F(AlertSettings, TheWindowChecksAndSavesTheThreeSettings) {
     c.Ctl<QPushButton>("cmdOk")->click();
     EXPECT_TRUE(c.IsLoaded());
     EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("No se ha podido grabar la configuración"));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ the alerts
+
+
+namespace {
+
+class Alerts : public AlertSettings {
+protected:
+    void SetUp() override {
+        AlertSettings::SetUp();
+        ASSERT_TRUE(Basico::Crea_Base_Aparatos());
+        frmPlantrev().Actualiza_Plantilla_Revisiones();
+        frmAlertas().Entro = false;
+        frmAlertas().iLista_Activa = 0;
+    }
+    void TearDown() override {
+        frmAlertas().Close();
+        frmAlertas().Entro = false;
+        AlertSettings::TearDown();
+    }
+    void Vehicle(const QString& plate, const QString& tipo, const QVariant& kmsProx, const QVariant& fProx,
+                 const QVariant& itv, const QVariant& mes = 600) {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+        ASSERT_TRUE(d.Execute("INSERT INTO Aparatos (NSerie, Tipo, Kms_Prox_Rev, F_Prox_Rev, FITV, KmsMes, TRevision, F_Puntero) "
+                              "VALUES (?, ?, ?, ?, ?, ?, 'Simple', ?)",
+                              {plate, tipo, kmsProx, fProx, itv, mes, Ymd(-40)}))
+            << db::Err::Description().toStdString();
+        d.Close();
+    }
+    static QString Ymd(int days) { return QDate::currentDate().addDays(days).toString("yyyyMMdd"); }
+    static QString Dmy(int days) { return QDate::currentDate().addDays(days).toString("dd/MM/yyyy"); }
+    struct Lists {
+        QStringList revisiones, itv;
+        QList<int> colRev, colItv;
+    };
+    static Lists Read(ui::Form& f) {
+        Lists out;
+        for (auto [name, rows, cols, last] : {std::tuple{"Grid", &out.revisiones, &out.colRev, 6},
+                                              std::tuple{"Grid2", &out.itv, &out.colItv, 4}}) {
+            ui::Grid* g = f.Ctl<ui::Grid>(name);
+            for (int r = 1; r < g->Rows(); ++r) {
+                QStringList cells;
+                for (int c = 2; c <= last; ++c) cells << g->TextMatrix(r, c);
+                *rows << cells.join('|');
+                g->SetRow(r);
+                g->SetCol(2);
+                *cols << g->CellBackColor();
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(Alerts, DueVehiclesAreListedByTheirNextRevisionAndTheirItv) {
+    Vehicle("A1", "25300", 30000, Ymd(20), QVariant());                 // date within 30 days
+    Vehicle("A2", "25300", 26000, Ymd(200), QVariant());                // kilometres within the margin
+    Vehicle("A3", "25300", 27000, Ymd(200), QVariant());                // neither: not listed
+    Vehicle("A4", "500", 0, Ymd(15), QVariant());                       // no kilometres: estimated, not overdue by them
+    Vehicle("A5", "25300", 0, Ymd(-3), QVariant());                     // overdue by date
+    Vehicle("A6", "25300", 24000, "", QVariant());                      // no next revision: not listed
+    Vehicle("I1", "1000", QVariant(), QVariant(), Ymd(0));              // ITV today
+    Vehicle("I2", "1000", QVariant(), QVariant(), Ymd(-1));             // ITV passed
+    Vehicle("I3", "1000", QVariant(), QVariant(), Ymd(30));             // 30 days ahead: not listed
+    Lists seen;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Avisos de revisiones e ITV's");
+        seen = Read(f);
+        EXPECT_TRUE(f.Ctl<QCheckBox>("Check1")->isChecked());
+        f.Ctl<QCheckBox>("Check1")->setChecked(false);
+    });
+    frmAlertas().Entrar(true);
+    EXPECT_EQ(seen.revisiones,
+              QStringList({"A1|25300|30000|" + Dmy(20) + "|Simple", "A2|25300|26000|" + Dmy(200) + "|Simple",
+                           "A4|500|800|" + Dmy(15) + "|Simple", "A5|25300|?|" + Dmy(-3) + "|Simple"}));
+    EXPECT_EQ(seen.colRev, QList<int>({0x80C0FF, 0x80C0FF, 0x80C0FF, 0x8080FF}));
+    QStringList itv = seen.itv;
+    itv.sort();
+    EXPECT_EQ(itv, QStringList({"I1|1000|" + Dmy(0), "I2|1000|" + Dmy(-1)}));
+    QList<int> colItv = seen.colItv;
+    std::sort(colItv.begin(), colItv.end());
+    EXPECT_EQ(colItv, QList<int>({0x8080FF, 0x80C0FF}));
+    EXPECT_TRUE(frmAlertas().Entro);
+
+    // Without Avs_Revs.ini the box changes nothing; a second start call shows nothing.
+    EXPECT_FALSE(QFile::exists(Ini()));
+    ui::Dialogs::ClearShown();
+    frmAlertas().Entrar(true);
+    EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
+}
+
+TEST_F(Alerts, TheMenuOpensThemTheBoxIsKeptAndNothingDueIsSaid) {
+    ASSERT_TRUE(files::WriteLines(Ini(), {"30", "1000", " 0 "}));
+    frmAlertas().Entrar(true);   // the setting says no
+    EXPECT_FALSE(frmAlertas().Entro);
+    frmAlertas().Entrar(false);
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "No existen vehículos con alertas de revisiones o ITV's");
+
+    Vehicle("B1", "25300", 30000, Ymd(5), Ymd(10));
+    MDIPrinc().Muestra();   // its first activation: the setting still says no
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        ASSERT_NE(f.Ctl<QCheckBox>("Check1"), nullptr);
+        EXPECT_FALSE(f.Ctl<QCheckBox>("Check1")->isChecked());
+        f.Ctl<QCheckBox>("Check1")->setChecked(true);
+    });
+    MDIPrinc().MainWindow()->menuBar()->findChild<QAction*>("mnuRevsAvis")->trigger();
+    QStringList lines;
+    ASSERT_TRUE(files::ReadLines(Ini(), lines));
+    EXPECT_EQ(lines, QStringList({"30", "1000", " 1 "}));
 }
 
 }  // namespace
