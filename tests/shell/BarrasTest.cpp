@@ -38,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 using namespace ui;
 
@@ -45,7 +46,23 @@ namespace {
 
 class Barras : public Arranque {
 protected:
+    // The calculator and the text editor of the system, as stand-ins on a
+    // search path of the test's own (nothing is started while headless).
+    void SetUp() override {
+        Arranque::SetUp();
+        path_ = qgetenv("PATH");
+        ASSERT_TRUE(programas_.isValid());
+        for (const char* programa : {"xcalc", "xedit"}) {
+            QFile f(programas_.path() + "/" + programa);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\nexit 0\n");
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", programas_.path().toLocal8Bit() + ":" + path_);
+    }
     void TearDown() override {
+        qputenv("PATH", path_);
         Cierra();
         FrmDiseno::Fija_Ancho_Pantalla(0);
         Basico::Perfil_Actual.clear();
@@ -72,6 +89,8 @@ protected:
         MDIPrinc().Muestra_Opciones();
     }
     static QLabel* Boton(int codigo) { return MDIPrinc().Ctl<QLabel>(QString("pctBoton_%1").arg(codigo)); }
+    QTemporaryDir programas_;
+    QByteArray path_;
     static QLabel* Control(const QString& name) { return MDIPrinc().Ctl<QLabel>(name); }
     static QWidget* Caja(const char* name) { return MDIPrinc().Picture2()->findChild<QWidget*>(name); }
     static bool Oculta(const char* name) {
