@@ -2,7 +2,9 @@
 #include "workshop/frmPlantrev.h"
 #include "workshop/revisions/ProxRevs.h"
 #include "workshop/revisions/frmPartRev.h"
+#include "workshop/revisions/frmLocRevision.h"
 #include "workshop/revisions/frmProxRevs.h"
+#include "workshop/revisions/frmRevision.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -193,9 +195,15 @@ void FrmAparato::Build(QWidget* top) {
     Command4 = button(pctSubFrame[0], QStringLiteral("Command4"), QStringLiteral("Revisiones anteriores"), 0, 800, 5415, 495);
     Command3 = button(pctSubFrame[0], QStringLiteral("Command3"), QStringLiteral("Consultar próximas revisiones"), 0, 1320, 5415, 495);
     Command2 = button(pctSubFrame[0], QStringLiteral("Command2"), QStringLiteral("Particularizar operaciones a revisar"), 0, 2040, 5415, 495);
-    // The revision record and the previous revisions windows are not part
-    // of the program yet.
-    for (QPushButton* b : {Command5, Command4}) b->setEnabled(false);
+    // A new revision, with the template's name (and whether the vehicle has
+    // its own plan), and the revisions recorded before.
+    QObject::connect(Command5, &QPushButton::clicked, top, [this] {
+        const QString plan = cmbTRevision->currentText() +
+                             (aparatos::Es_Particular(txtNSerie->text()) ? QStringLiteral(" (personalizada)") : QString());
+        frmRevision().Entrar(-1, txtNSerie->text(), long(std::nearbyint(Basico::Val(txtKmsMes->text()))),
+                             long(std::nearbyint(Basico::Val(txtKmsReales->text()))), plan);
+    });
+    QObject::connect(Command4, &QPushButton::clicked, top, [this] { frmLocRevision().Entrar(txtNSerie->text()); });
     QObject::connect(Command3, &QPushButton::clicked, top, [this] {
         frmProxRevs().Entrar(txtNSerie->text(), long(std::nearbyint(Basico::Val(txtTipo->text()))),
                              long(std::nearbyint(Basico::Val(txtKmsMes->text()))), cmbTRevision->currentText());

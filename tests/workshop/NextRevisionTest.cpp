@@ -12,9 +12,15 @@
 #include "workshop/frmAparato.h"
 #include "workshop/frmPlantrev.h"
 #include "workshop/revisions/ProxRevs.h"
+#include "workshop/revisions/frmLocRevision.h"
 #include "workshop/revisions/frmProxRevs.h"
+#include "workshop/revisions/frmRevision.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QScrollBar>
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +61,19 @@ protected:
         db::Recordset rs = d.OpenRecordset("SELECT F_Prox_Rev, Kms_Prox_Rev FROM Aparatos WHERE NSerie = ?", {plate});
         std::pair<QString, long> out{"<none>", -1};
         if (rs.IsOpen() && !rs.Eof()) out = {rs.FieldText(0), long(rs.FieldLong(1))};
+        rs.Close();
+        d.Close();
+        return out;
+    }
+    QStringList Rev_(const QString& sql) {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero("Revisiones.mdb"));
+        QStringList out;
+        db::Recordset rs = d.OpenRecordset(sql);
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+            QStringList cells;
+            for (int c = 0; c < rs.FieldCount(); ++c) cells << rs.FieldText(c);
+            out << cells.join('|');
+        }
         rs.Close();
         d.Close();
         return out;
@@ -235,6 +254,125 @@ TEST_F(NextRevisionsWindow, AMissingTemplateIsToldAndASimpleVehicleShowsItsStore
     EXPECT_EQ(Open("W3", "25300", "1500", "Simple").rows,
               QStringList({"Revisión simple|?|?|40000|" + Dmy(today.addYears(1))}));
     EXPECT_TRUE(Open("W4", "25300", "1500", "Simple").rows.isEmpty());
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ recording revisions
+
+namespace {
+
+class RecordingRevisions : public NextRevisionsWindow {
+protected:
+    void TearDown() override {
+        frmRevision().Close();
+        frmLocRevision().Close();
+        NextRevisionsWindow::TearDown();
+    }
+    // The vehicle record on a vehicle following "Flota", as the user has it on screen.
+    FrmAparato& Record(const QString& plate, const QString& kms) {
+        FrmAparato& w = frmAparato();
+        w.Restaura();
+        w.txtNSerie->setText(plate);
+        w.txtTipo->setText(kms);
+        w.txtKmsReales->setText(kms);
+        w.txtKmsMes->setText("1500");
+        if (w.cmbTRevision->findText("Flota") < 0) w.cmbTRevision->addItem("Flota");
+        w.cmbTRevision->setCurrentText("Flota");
+        return w;
+    }
+    static QCheckBox* Box(FrmRevision& r, int i) { return r.Ctl<QCheckBox>(QString("chRevisado_%1").arg(i)); }
+    static QString Op(FrmRevision& r, int i) { return r.Ctl<QLineEdit>(QString("txtOperacion_%1").arg(i))->text(); }
+};
+
+TEST_F(RecordingRevisions, ANewRevisionIsStoredThenSetsTheKilometresAndTheNextRevision) {
+    QList<double> periods;
+    for (int i = 1; i <= 20; ++i) periods << 5000.0 * i;
+    Template(1, "Flota", periods);
+    Vehicle("R1", "25300", 1500, "Flota");
+    FrmAparato& w = Record("R1", "25300");
+    ASSERT_TRUE(w.Command5->isEnabled());
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        auto& r = static_cast<FrmRevision&>(f);
+        EXPECT_EQ(r.Ctl<QLabel>("txtRevision")->text(), "Flota");
+        auto* scroll = r.Ctl<QScrollBar>("VScroll1");
+        EXPECT_FALSE(scroll->isHidden());
+        EXPECT_EQ(scroll->maximum(), 8);
+        scroll->setValue(8);
+        EXPECT_EQ(Op(r, 0), "Op 45000");
+        Box(r, 0)->setChecked(true);   // operation 9
+        scroll->setValue(0);
+        EXPECT_FALSE(Box(r, 0)->isChecked());
+        scroll->setValue(8);
+        EXPECT_TRUE(Box(r, 0)->isChecked());
+        // Refused: a date that does not exist, kilometres that read as 0.
+        r.Ctl<QLineEdit>("txtFecha")->setText("31/02/2025");
+        r.Ctl<QPushButton>("cmdOk")->click();
+        EXPECT_EQ(ui::Dialogs::LastPrompt(), "La fecha no es válida.");
+        r.Ctl<QLineEdit>("txtFecha")->setText("03/05/2025");
+        r.Ctl<QLineEdit>("txtKms")->setText("abc");
+        r.Ctl<QPushButton>("cmdOk")->click();
+        EXPECT_EQ(ui::Dialogs::LastPrompt(), "Los kilómetros introducidos no son válidos.");
+        EXPECT_TRUE(r.IsLoaded());
+        r.Ctl<QLineEdit>("txtKms")->setText("26000");
+        r.Ctl<QPushButton>("cmdOk")->click();
+    });
+    w.Command5->click();
+    EXPECT_EQ(Stored("R1").second, 31000);   // from the revision at 26000, the 5000 operation
+    EXPECT_EQ(Rev_("SELECT ID, Matricula, Fecha, Kms, TRevision FROM Revisiones"), QStringList({"1|R1|20250503|26000|Flota"}));
+    const QStringList det = Rev_("SELECT Descripcion, Valor FROM Det_Revisiones WHERE ID = 1 ORDER BY rowid");
+    ASSERT_EQ(det.size(), 20);
+    EXPECT_EQ(det[8], "Op 45000|1");
+    EXPECT_EQ(det[0], "Op 5000|0");
+    EXPECT_EQ(w.txtKmsReales->text(), "26000");
+    db::Database d = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+    EXPECT_EQ(d.Scalar("SELECT Tipo FROM Aparatos WHERE NSerie = 'R1'").toString(), "26000");
+    d.Close();
+
+    // The previous revisions list reopens it; a changed tick and date rewrite it under the same ID.
+    Rev("INSERT INTO Revisiones (ID, Matricula, Fecha, Kms, TRevision) VALUES (7, 'R1', '20240101', 15000, 'Flota')");
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        ui::Grid* g = f.Ctl<ui::Grid>("Grid");
+        EXPECT_EQ(g->TextMatrix(1, 1), "03/05/2025");
+        EXPECT_EQ(g->TextMatrix(2, 1), "01/01/2024");
+        g->SetRow(0);
+        f.Ctl<QPushButton>("Command2")->click();   // the header row opens nothing
+        g->SetRow(1);
+        ui::Dialogs::QueueModal([](ui::Form& rf) {
+            auto& r = static_cast<FrmRevision&>(rf);
+            EXPECT_EQ(r.Ctl<QLabel>("lblVehiculo")->text(), "R1");
+            EXPECT_EQ(r.Ctl<QLineEdit>("txtFecha")->text(), "03/05/2025");
+            EXPECT_EQ(r.Ctl<QLineEdit>("txtKms")->text(), "26000");
+            EXPECT_FALSE(Box(r, 0)->isChecked());
+            Box(r, 0)->setChecked(true);
+            r.Ctl<QLineEdit>("txtFecha")->setText("04/05/2025");
+            r.Ctl<QPushButton>("cmdOk")->click();
+        });
+        f.Ctl<QPushButton>("Command2")->click();
+    });
+    w.Command4->click();
+    EXPECT_EQ(Rev_("SELECT Fecha FROM Revisiones WHERE ID = 1"), QStringList({"20250504"}));
+    EXPECT_EQ(Rev_("SELECT Valor FROM Det_Revisiones WHERE ID = 1 ORDER BY rowid").mid(0, 1), QStringList({"1"}));
+    EXPECT_EQ(Rev_("SELECT Count(*) FROM Det_Revisiones WHERE ID = 1"), QStringList({"20"}));
+}
+
+TEST_F(RecordingRevisions, ARevisionThatCannotBeStoredLeavesTheVehicleAlone) {
+    Template(1, "Flota", {10000});
+    Vehicle("R2", "25300", 1500, "Flota");
+    FrmAparato& w = Record("R2", "25300");
+    ASSERT_TRUE(QFile::remove(Basico::Ruta_Fichero("Revisiones.mdb")));
+    bool abierta = false;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        f.Ctl<QLineEdit>("txtKms")->setText("26000");
+        f.Ctl<QPushButton>("cmdOk")->click();
+        abierta = f.IsLoaded();
+    });
+    w.Command5->click();
+    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("No se ha podido grabar la revisión"));
+    db::Database d = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+    EXPECT_EQ(d.Scalar("SELECT Tipo FROM Aparatos WHERE NSerie = 'R2'").toString(), "25300");
+    d.Close();
 }
 
 }  // namespace
