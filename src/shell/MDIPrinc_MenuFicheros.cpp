@@ -12,6 +12,7 @@
 #include "workshop/revisions/frmAlertas.h"
 #include "workshop/revisions/frmConfAvsRevs.h"
 #include "workshop/revisions/frmLocPlantRev.h"
+#include "workshop/revisions/frmRevisiones.h"
 #include "catalogue/frmLocArts.h"
 #include "common/frmCor.h"
 #include "flows/search/frmHistVentas.h"
@@ -121,7 +122,8 @@ void Ficheros_Generales(QMenuBar* bar) {
                      [] { frmHistorialAp().Show(); });
     comandos::Agrega(histAp, QStringLiteral("mnuHistReps"), QStringLiteral("Historial &de repuestos"), 6,
                      [] { frmHistorialRepu().Show(); });
-    comandos::Pendiente(aps, QStringLiteral("mnuRevisiones"), QStringLiteral("&Revisiones"), 6);
+    comandos::Agrega(aps, QStringLiteral("mnuRevisiones"), QStringLiteral("&Revisiones"), 6,
+                     [] { frmRevisiones().Entrar(); });
     FichNombres(aps, QStringLiteral("mnuGestMar"), QStringLiteral("&Gestión de marcas de vehículos"), 6,
                 QStringLiteral("MarcaV"), QStringLiteral("Gestión de marcas de vehículos"));
     aps->addSeparator();

@@ -1,5 +1,6 @@
 // The revision and ITV alert settings: their readers with and without
-// Avs_Revs.ini, and their window from the fleet menu; the alerts themselves.
+// Avs_Revs.ini, and their window from the fleet menu; the alerts themselves;
+// the revisions due list.
 #include "common/Basico.h"
 #include "data/Instalacion.h"
 #include "data/NuevoAno.h"
@@ -12,11 +13,15 @@
 #include "workshop/AparatoServicios.h"
 #include "workshop/frmPlantrev.h"
 #include "workshop/revisions/frmAlertas.h"
+#include "workshop/revisions/frmRevisiones.h"
+#include "parties/frmLocClientes.h"
+#include "platform/print/Printer.h"
 #include "workshop/revisions/frmConfAvsRevs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -235,6 +240,87 @@ TEST_F(Alerts, TheMenuOpensThemTheBoxIsKeptAndNothingDueIsSaid) {
     QStringList lines;
     ASSERT_TRUE(files::ReadLines(Ini(), lines));
     EXPECT_EQ(lines, QStringList({"30", "1000", " 1 "}));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ the revisions due list
+
+namespace {
+
+class DueList : public Alerts {};
+
+TEST_F(DueList, VehiclesWhoseSimpleRevisionFallsInThePeriodByClientAndPlate) {
+    db::Database d = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+    ASSERT_TRUE(d.Execute("INSERT INTO Aparatos (NSerie, Cliente, Marca, Modelo, LimiteFecha, Revision) VALUES "
+                          "('V1', 'Ana', 'Seat', 'Ibiza', '20250610', '20250605'), "
+                          "('V2', 'Luis', NULL, NULL, '20250701', '20250615'), "
+                          "('V3', 'Ana', 'Ford', NULL, '20250620', NULL), "
+                          "('V4', 'Ana', NULL, NULL, '20250801', '20250901')"));
+    ASSERT_TRUE(d.Execute("INSERT INTO Aparatos (NSerie, Cliente, Marca, Modelo, LimiteFecha, Revision) VALUES (?, ?, ?, ?, ?, ?)",
+                          {QVariant(), "Ruiz", "Opel", "Astra", QVariant(), "20250630"}));
+    d.Close();
+    db::Database v = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+    ASSERT_TRUE(v.Execute("INSERT INTO Clientes (Codigo, Nombre) VALUES ('1', 'Ana'), ('2', 'Luis')"));
+    v.Close();
+    MDIPrinc().Muestra();
+    QAction* item = MDIPrinc().MainWindow()->menuBar()->findChild<QAction*>("mnuRevisiones");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    FrmRevisiones& r = frmRevisiones();
+    ASSERT_TRUE(r.IsVisible());
+    // Opened with empty boxes: today to the last day of this month.
+    const QDate hoy = QDate::currentDate();
+    EXPECT_EQ(r.Ctl<QLineEdit>("txtFechaIni")->text(), hoy.toString("dd/MM/yyyy"));
+    EXPECT_EQ(r.Ctl<QLineEdit>("txtFechaFin")->text(), QDate(hoy.year(), hoy.month(), hoy.daysInMonth()).toString("dd/MM/yyyy"));
+
+    auto rows = [&r] {
+        QStringList out;
+        ui::Grid* g = r.Ctl<ui::Grid>("Grid");
+        for (int i = 1; i < g->Rows(); ++i) {
+            QStringList cells;
+            for (int c = 1; c <= 5; ++c) cells << g->TextMatrix(i, c);
+            out << cells.join('|');
+        }
+        out.sort();
+        return out;
+    };
+    r.Ctl<QLineEdit>("txtFechaIni")->setText("01/06/2025");
+    r.Ctl<QLineEdit>("txtFechaFin")->setText("30/06/2025");
+    r.Ctl<QPushButton>("Command1")->click();
+    EXPECT_EQ(rows(), QStringList({"Ana|V1  Seat  Ibiza|10/06/2025|05/06/2025|05/06/2025", "Ana|V3  Ford|20/06/2025||20/06/2025",
+                                   "Luis|V2|01/07/2025|15/06/2025|15/06/2025", "Ruiz|Opel  Astra||30/06/2025|30/06/2025"}));
+
+    // The client from its locator (no search by itself), then the plate.
+    r.Ctl<QPushButton>("Command4")->click();
+    ASSERT_TRUE(frmLocClientes().IsLoaded());
+    frmLocClientes().Grid()->SetRow(1);
+    frmLocClientes().Acepta_Cliente();
+    EXPECT_EQ(r.Ctl<QComboBox>("cmbClientes")->currentText(), "Ana");
+    EXPECT_EQ(rows().size(), 4);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(r.Ctl<QLineEdit>("txtMatricula"), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(r.Ctl<QLineEdit>("txtMatricula"), &release);
+    EXPECT_EQ(rows(), QStringList({"Ana|V1  Seat  Ibiza|10/06/2025|05/06/2025|05/06/2025", "Ana|V3  Ford|20/06/2025||20/06/2025"}));
+    r.Ctl<QLineEdit>("txtMatricula")->setText("V1");
+    r.Busca_Revisiones();
+    EXPECT_EQ(rows().size(), 1);
+
+    // Printed with the client line under the dates.
+    auto* impresoras = MDIPrinc().Ctl<QComboBox>("cmbImpresora");
+    impresoras->addItem("Impresora de pruebas");
+    impresoras->setCurrentIndex(impresoras->count() - 1);
+    print::Recorder& rec = print::UseRecorder();
+    rec.Clear();
+    r.Ctl<QPushButton>("Command26")->click();
+    EXPECT_EQ(rec.EndedDocuments(), 1);
+    QStringList t;
+    for (const QString& s : rec.Texts()) t << s.trimmed();
+    EXPECT_TRUE(t.contains("Cliente:"));
+    EXPECT_TRUE(t.contains("V1  Seat  Ibiza"));
+    EXPECT_EQ(t.count("Garvendo - Revisiones - " + hoy.toString("dd/MM/yyyy") + " - Pág. 1"), 2);
+    frmRevisiones().Close();
 }
 
 }  // namespace
