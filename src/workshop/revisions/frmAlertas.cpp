@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidgetItem>
 #include <cmath>
 
 GARVENDO_FORM_IMPL(FrmAlertas, frmAlertas)
@@ -23,11 +24,16 @@ namespace {
 constexpr int kAlertasDebida = 0x80C0FF;
 constexpr int kAlertasVencida = 0x8080FF;
 
-void AlertasPinta(ui::Grid* g, int fila, int hasta, int color) {
-    g->SetRow(fila);
-    for (int c = 1; c <= hasta; ++c) {
-        g->SetCol(c);
-        g->SetCellBackColor(color);
+// One data row at the end of the list: its texts from column 1, every cell
+// painted with the row's colour.
+void AlertasFila(ui::Grid* g, const QStringList& textos, int color) {
+    const int fila = g->Rows();
+    g->SetRows(fila + 1);
+    const QBrush fondo(ui::VbColor(color));
+    for (int c = 0; c < textos.size(); ++c) {
+        auto* item = new QTableWidgetItem(textos[c]);
+        item->setBackground(fondo);
+        g->setItem(fila, c + 1, item);
     }
 }
 
@@ -169,12 +175,9 @@ void FrmAlertas::Carga_Alertas() {
         {d, qint64(k)});
     Grid->SetRedraw(false);
     for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-        const int fila = Grid->Rows();
-        Grid->SetRows(fila + 1);
         int color = kAlertasDebida;
-        Grid->SetTextMatrix(fila, 2, rs.FieldText(0));
-        Grid->SetTextMatrix(fila, 3, rs.FieldText(1));
-        const long actuales = long(std::nearbyint(Basico::Val(rs.FieldText(1))));
+        const QString tipo = rs.FieldText(1);
+        const long actuales = long(std::nearbyint(Basico::Val(tipo)));
         const long proxKms = rs.FieldIsNull(2) ? 0 : long(rs.FieldLong(2));
         const double mes = rs.FieldIsNull(3) ? 0 : rs.FieldDouble(3);
         const QString proxFecha = rs.FieldText(4);
@@ -186,31 +189,25 @@ void FrmAlertas::Carga_Alertas() {
             const long long n = f.isValid() ? hoy.daysTo(f) : 0;
             if (f.isValid() && n >= 1) kms = QString::number(actuales + n * aparatos::TasaDiaria(mes));
         }
-        Grid->SetTextMatrix(fila, 4, kms);
         // Kilometres of 0 mean none: they make no row overdue.
         if (proxKms > 0 && proxKms < actuales) color = kAlertasVencida;
-        Grid->SetTextMatrix(fila, 5, Basico::Formatea_Fecha(proxFecha));
         if (proxFecha < hoyYmd) color = kAlertasVencida;
-        Grid->SetTextMatrix(fila, 6, rs.FieldText(5));
-        AlertasPinta(Grid, fila, 6, color);
+        AlertasFila(Grid, {QString(), rs.FieldText(0), tipo, kms, Basico::Formatea_Fecha(proxFecha), rs.FieldText(5)}, color);
     }
     rs.Close();
     Grid->SetRedraw(true);
 
+    Grid2->SetRedraw(false);
     db::Recordset itv = base.OpenRecordset(
         QStringLiteral("SELECT NSerie, Tipo, FITV, TRevision FROM Aparatos WHERE FITV < ?"),
         {hoy.addDays(30).toString(QStringLiteral("yyyyMMdd"))});
     for (; itv.IsOpen() && !itv.Eof(); itv.MoveNext()) {
         if (itv.FieldIsNull(2) || itv.FieldText(2).isEmpty()) continue;
-        const int fila = Grid2->Rows();
-        Grid2->SetRows(fila + 1);
-        Grid2->SetTextMatrix(fila, 2, itv.FieldText(0));
-        Grid2->SetTextMatrix(fila, 3, itv.FieldText(1));
-        Grid2->SetTextMatrix(fila, 4, Basico::Formatea_Fecha(itv.FieldText(2)));
-        Grid2->SetTextMatrix(fila, 1, itv.FieldText(3));
-        AlertasPinta(Grid2, fila, 4, itv.FieldText(2) < hoyYmd ? kAlertasVencida : kAlertasDebida);
+        AlertasFila(Grid2, {itv.FieldText(3), itv.FieldText(0), itv.FieldText(1), Basico::Formatea_Fecha(itv.FieldText(2))},
+                    itv.FieldText(2) < hoyYmd ? kAlertasVencida : kAlertasDebida);
     }
     itv.Close();
+    Grid2->SetRedraw(true);
     base.Close();
     db::Err::Clear();
     if (Grid->Rows() > 1) Grid->SetCol(1);
