@@ -75,6 +75,21 @@ void Indices_Maestros() {
                         {QStringLiteral("Aparatos"), QStringLiteral("CodCli")}});
         aparatos.Close();
     }
+    // The revisions and plans of a vehicle by its plate, and the details by their header.
+    const QString revisionesPath = files::FindExisting(Basico::Ruta_Fichero(QStringLiteral("Revisiones.mdb")));
+    if (files::Exists(revisionesPath)) {
+        db::Database revisiones = db::Database::Open(revisionesPath);
+        Crea(revisiones, {{QStringLiteral("Revisiones"), QStringLiteral("Matricula")},
+                          {QStringLiteral("Revisiones"), QStringLiteral("ID")},
+                          {QStringLiteral("Det_Revisiones"), QStringLiteral("ID")},
+                          {QStringLiteral("Personalizacion"), QStringLiteral("Matricula")},
+                          {QStringLiteral("Personalizacion"), QStringLiteral("ID")},
+                          {QStringLiteral("Det_Personalizacion"), QStringLiteral("ID")},
+                          {QStringLiteral("Plantillas"), QStringLiteral("Nombre")},
+                          {QStringLiteral("Plantillas"), QStringLiteral("ID")},
+                          {QStringLiteral("Det_Plantillas"), QStringLiteral("ID")}});
+        revisiones.Close();
+    }
     db::Err::Clear();
 }
 

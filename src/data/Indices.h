@@ -23,7 +23,8 @@ QString Nombre(const Indice& i);
 // many were created.
 int Crea(db::Database& base, const QList<Indice>& list);
 
-// The client, article and vehicle lookups of Ventas.mdb and Aparatos.mdb,
+// The client, article and vehicle lookups of Ventas.mdb and Aparatos.mdb and
+// the revision lookups of Revisiones.mdb (by plate and by ID),
 // created at start when missing.
 void Indices_Maestros();
 

@@ -12,4 +12,11 @@ void Indices_Numero_Proveedor_Ano(db::Database& base) {
     Indices::Crea(base, list);
 }
 
+void Indices_Concepto_Lineas_Ano(db::Database& base) {
+    QList<Indices::Indice> list;
+    for (const char* kind : {"Fact", "Alb", "Ticket", "Pres", "Reps", "Compras", "ACompra", "Peds"})
+        list << Indices::Indice{QStringLiteral("Det") + QLatin1String(kind), QStringLiteral("Concepto")};
+    Indices::Crea(base, list);
+}
+
 }  // namespace Basico

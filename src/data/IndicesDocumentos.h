@@ -13,4 +13,8 @@ namespace Basico {
 // the file lacks is skipped.
 void Indices_Numero_Proveedor_Ano(db::Database& base);
 
+// The description (Concepto) of the article lines of the eight kinds: the
+// price history and the stock movements of an article find its lines by it.
+void Indices_Concepto_Lineas_Ano(db::Database& base);
+
 }  // namespace Basico

@@ -58,6 +58,7 @@ const std::vector<Paso>& YearlySteps() {
         {"Indices", &Basico::Indices_Base_Ano},
         {"Indices_Numero_Proveedor", &Basico::Indices_Numero_Proveedor_Ano},
         {"Indices_Recibos", &recibos::Indices_Recibos_Ano},
+        {"Indices_Concepto_Lineas", &Basico::Indices_Concepto_Lineas_Ano},
     };
     return pasos;
 }

@@ -5,6 +5,7 @@
 #include "shell/Comandos.h"
 #include "shell/MDIPrinc_Menus.h"
 #include "workshop/AparatoServicios.h"
+#include "workshop/revisions/frmAlertas.h"
 
 #include "catalogue/frmArts.h"
 #include "catalogue/frmPeds.h"
@@ -282,6 +283,8 @@ void FrmMDIPrinc::Activate() {
     if (startupWindows) frmAsistente().Entrar(false);
     frmPeds().Entrar(false);
     aparatos::Actualiza_Kilometrajes();
+    // The revision and ITV alerts, when their setting asks for them.
+    frmAlertas().Entrar(true);
     // The tips (their files come with the installation, written when missing).
     FrmCon::Instala_Consejos();
     if (startupWindows && FrmCon::Muestra_Al_Inicio()) frmCon().Show();

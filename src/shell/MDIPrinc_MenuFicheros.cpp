@@ -9,8 +9,15 @@
 #include "catalogue/frmSubFam.h"
 #include "workshop/frmLocMObra.h"
 #include "workshop/frmObra.h"
+#include "workshop/frmPlantrev.h"
+#include "workshop/revisions/frmAlertas.h"
+#include "workshop/revisions/frmConfAvsRevs.h"
+#include "workshop/revisions/frmLocPlantRev.h"
+#include "workshop/revisions/frmRevisiones.h"
 #include "catalogue/frmLocArts.h"
 #include "common/frmCor.h"
+#include "flows/search/frmHistVentas.h"
+#include "flows/search/frmMovArt.h"
 #include "parties/frmClientes.h"
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
@@ -66,9 +73,12 @@ void Ficheros_Generales(QMenuBar* bar) {
                      [] { frmLocArts().Entrar(QStringLiteral("Concepto"), 0); });
     arts->addSeparator();
     QMenu* hist = FichSubmenu(arts, QStringLiteral("mnuHistorial"), QStringLiteral("&Historiales"), 5);
-    comandos::Pendiente(hist, QStringLiteral("mnuHistVent"), QStringLiteral("Historial de &Ventas"), 5);
-    comandos::Pendiente(hist, QStringLiteral("mnuHistCompras"), QStringLiteral("Historial de &Compras"), 5);
-    comandos::Pendiente(hist, QStringLiteral("mnuHistArtsEntSal"), QStringLiteral("Historial de &Entradas-Salidas"), 5);
+    comandos::Agrega(hist, QStringLiteral("mnuHistVent"), QStringLiteral("Historial de &Ventas"), 5,
+                     [] { frmHistVentas().Entrar(1); });
+    comandos::Agrega(hist, QStringLiteral("mnuHistCompras"), QStringLiteral("Historial de &Compras"), 5,
+                     [] { frmHistVentas().Entrar(-1); });
+    comandos::Agrega(hist, QStringLiteral("mnuHistArtsEntSal"), QStringLiteral("Historial de &Entradas-Salidas"), 5,
+                     [] { frmMovArt().Entrar(); });
     comandos::Pendiente(arts, QStringLiteral("mnuActPrecs"), QStringLiteral("&Actualización automática de precios"), 5);
     comandos::Agrega(arts, QStringLiteral("mnuConAlm"), QStringLiteral("A&rtículos y repuestos bajo mínimos"), 5,
                      [] { frmPeds().Entrar(true); });
@@ -113,7 +123,8 @@ void Ficheros_Generales(QMenuBar* bar) {
                      [] { frmHistorialAp().Show(); });
     comandos::Agrega(histAp, QStringLiteral("mnuHistReps"), QStringLiteral("Historial &de repuestos"), 6,
                      [] { frmHistorialRepu().Show(); });
-    comandos::Pendiente(aps, QStringLiteral("mnuRevisiones"), QStringLiteral("&Revisiones"), 6);
+    comandos::Agrega(aps, QStringLiteral("mnuRevisiones"), QStringLiteral("&Revisiones"), 6,
+                     [] { frmRevisiones().Entrar(); });
     FichNombres(aps, QStringLiteral("mnuGestMar"), QStringLiteral("&Gestión de marcas de vehículos"), 6,
                 QStringLiteral("MarcaV"), QStringLiteral("Gestión de marcas de vehículos"));
     aps->addSeparator();
@@ -148,10 +159,14 @@ void Ficheros_Generales(QMenuBar* bar) {
 
     // Fleet maintenance.
     QMenu* revs = FichSubmenu(fichGen, QStringLiteral("mnuRevs"), QStringLiteral("&Mantenimiento de flotas"), 8);
-    comandos::Pendiente(revs, QStringLiteral("mnuRevsAvis"), QStringLiteral("&Ver avisos de revisiones e ITV's"), 8);
-    comandos::Pendiente(revs, QStringLiteral("mnuPlanRev"), QStringLiteral("&Alta de plantilla de revisiones"), 8);
-    comandos::Pendiente(revs, QStringLiteral("mnuLocPlantRev"), QStringLiteral("&Localización de plantilla de revisiones"), 8);
-    comandos::Pendiente(revs, QStringLiteral("mnuConfAvsRevs"), QStringLiteral("&Configurar avisos de revisiones e ITV's"), 8);
+    comandos::Agrega(revs, QStringLiteral("mnuRevsAvis"), QStringLiteral("&Ver avisos de revisiones e ITV's"), 8,
+                     [] { frmAlertas().Entrar(false); });
+    comandos::Agrega(revs, QStringLiteral("mnuPlanRev"), QStringLiteral("&Alta de plantilla de revisiones"), 8,
+                     [] { frmPlantrev().Entrar(-1); });
+    comandos::Agrega(revs, QStringLiteral("mnuLocPlantRev"), QStringLiteral("&Localización de plantilla de revisiones"), 8,
+                     [] { frmLocPlantRev().Entrar(1); });
+    comandos::Agrega(revs, QStringLiteral("mnuConfAvsRevs"), QStringLiteral("&Configurar avisos de revisiones e ITV's"), 8,
+                     [] { frmConfAvsRevs().Entrar(); });
 
     // Technicians.
     QMenu* tecs = FichSubmenu(fichGen, QStringLiteral("mnuguiasdf"), QStringLiteral("&Técnicos"), 8);

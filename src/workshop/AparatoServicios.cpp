@@ -1,4 +1,5 @@
 #include "workshop/AparatoServicios.h"
+#include "workshop/revisions/ProxRevs.h"
 
 #include "common/Basico.h"
 #include "common/frmCor.h"
@@ -205,6 +206,9 @@ void Fuerza_Kms(const QString& matricula, long kms, const QDate& hoy) {
     }
     db::Err::Clear();
     QCoreApplication::processEvents();
+    // The next revision follows the new reading.
+    proxrevs::Actualiza_Revision_Proxima(matricula, hoy);
+    QCoreApplication::processEvents();
 }
 
 long Devuelve_Kms(const QString& matricula) {
@@ -400,8 +404,11 @@ QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy) {
 
 int Periodo_Revision() {
     QStringList lines;
-    if (!files::ReadLines(Basico::Ruta_Fichero(QStringLiteral("Avs_Revs.ini")), lines) || lines.isEmpty()) return 30;
-    return int(Basico::Val(lines.first()));
+    const QString path = Basico::Ruta_Fichero(QStringLiteral("Avs_Revs.ini"));
+    if (!files::Exists(path)) return 30;
+    // A file that cannot be read gives 0; the value to the nearest, halves to the even neighbour.
+    if (!files::ReadLines(path, lines) || lines.isEmpty()) return 0;
+    return int(std::nearbyint(Basico::Val(lines.first().trimmed())));
 }
 
 bool Es_Particular(const QString& matricula) {

@@ -1,4 +1,10 @@
 #include "workshop/frmAparato.h"
+#include "workshop/frmPlantrev.h"
+#include "workshop/revisions/ProxRevs.h"
+#include "workshop/revisions/frmPartRev.h"
+#include "workshop/revisions/frmLocRevision.h"
+#include "workshop/revisions/frmProxRevs.h"
+#include "workshop/revisions/frmRevision.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -13,6 +19,7 @@
 #include "printlayout/frmConfImp.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
@@ -197,8 +204,23 @@ void FrmAparato::Build(QWidget* top) {
     Command4 = button(pctSubFrame[0], QStringLiteral("Command4"), QStringLiteral("Revisiones anteriores"), 0, 800, 5415, 495);
     Command3 = button(pctSubFrame[0], QStringLiteral("Command3"), QStringLiteral("Consultar próximas revisiones"), 0, 1320, 5415, 495);
     Command2 = button(pctSubFrame[0], QStringLiteral("Command2"), QStringLiteral("Particularizar operaciones a revisar"), 0, 2040, 5415, 495);
-    // The revision windows are not part of the program yet.
-    for (QPushButton* b : {Command5, Command4, Command3, Command2}) b->setEnabled(false);
+    // A new revision, with the template's name (and whether the vehicle has
+    // its own plan), and the revisions recorded before.
+    QObject::connect(Command5, &QPushButton::clicked, top, [this] {
+        const QString plan = cmbTRevision->currentText() +
+                             (aparatos::Es_Particular(txtNSerie->text()) ? QStringLiteral(" (personalizada)") : QString());
+        frmRevision().Entrar(-1, txtNSerie->text(), long(std::nearbyint(Basico::Val(txtKmsMes->text()))),
+                             long(std::nearbyint(Basico::Val(txtKmsReales->text()))), plan);
+    });
+    QObject::connect(Command4, &QPushButton::clicked, top, [this] { frmLocRevision().Entrar(txtNSerie->text()); });
+    QObject::connect(Command3, &QPushButton::clicked, top, [this] {
+        frmProxRevs().Entrar(txtNSerie->text(), long(std::nearbyint(Basico::Val(txtTipo->text()))),
+                             long(std::nearbyint(Basico::Val(txtKmsMes->text()))), cmbTRevision->currentText());
+    });
+    // The vehicle's own copy of its template's operations.
+    QObject::connect(Command2, &QPushButton::clicked, top, [this] {
+        frmPartRev().Entrar(txtNSerie->text(), frmPlantrev().Devuelve_ID(cmbTRevision->currentText()));
+    });
 
     pctSubFrame[1] = new QWidget(p1);
     AparatoPlace(pctSubFrame[1], 120, 1440, 5500, 2175);
@@ -415,6 +437,7 @@ bool FrmAparato::Guarda_Vehiculo() {
         cmbClientes->setFocus();
         return false;
     }
+    proxrevs::Actualiza_Revision_Proxima(f.nserie);
     Close();
     // The locator that opened the record lists the vehicle as stored.
     if (frmLocAparatos().IsLoaded()) frmLocAparatos().Localizar();

@@ -64,7 +64,7 @@ TEST_F(MenuFicheros, ItemsCarryTheirCaptionsPositionsAndState) {
         {"mnuloccerti", "&Localización de  Certificados", 6, false},
         {"mnualtavehioca", "A&lta de Vehículos", 0, false},
         {"mnucombu", "Gestión de combustibles", 0, true},
-        {"mnuRevsAvis", "&Ver avisos de revisiones e ITV's", 8, false},
+        {"mnuRevsAvis", "&Ver avisos de revisiones e ITV's", 8, true},
         {"mnuAltTecn", "&Alta de Técnicos", 8, true},
         {"mnuLocTecn", "Localización de &Técnicos", 8, true},
         {"mnuMObra", "&Alta de tipos de mano de &Obra", 8, true},

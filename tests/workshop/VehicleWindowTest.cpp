@@ -106,3 +106,26 @@ TEST_F(VehicleWindow, PhotoFitsTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VehicleWindow, SavingAVehicleStoresItsNextRevision) {
+    FrmAparato& w = frmAparato();
+    w.Restaura();
+    w.Fila = 0;
+    w.cmbClientes->setEditText("Ana");
+    w.txtNSerie->setText("5555BCD");
+    w.txtTipo->setText("25300");
+    w.cmbTRevision->setCurrentText("Simple");
+    w.txtLimiteKms->setText("40000");
+    w.txtKmsMes->setText("1500");
+    w.cmdOk->click();
+    EXPECT_FALSE(w.IsLoaded());
+    db::Database d = Db();
+    EXPECT_EQ(d.Scalar("SELECT Kms_Prox_Rev FROM Aparatos WHERE NSerie = '5555BCD'").toLongLong(), 40000);
+    EXPECT_EQ(d.Scalar("SELECT F_Prox_Rev FROM Aparatos WHERE NSerie = '5555BCD'").toString(),
+              aparatos::Fecha_A_Kms_Dados(25300, 40000, 1500).toString("yyyyMMdd"));
+    d.Close();
+}
+
+}  // namespace

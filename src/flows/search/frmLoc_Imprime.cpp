@@ -3,6 +3,7 @@
 // a workbook or to comma-separated text.
 
 #include "flows/search/frmLoc.h"
+#include "flows/search/Impresora.h"
 
 #include "common/Basico_Exporta.h"
 #include "common/Basico_Informes.h"
@@ -57,6 +58,8 @@ void FrmLocTotal(const QString& texto) {
 
 // ------------------------------------------------------------------ print
 
+void busquedas::Fija_Impresora() { print::Fija_Impresora(); }
+
 void FrmLoc::Imprime() {
     if (!IsLoaded() || boLocalizando || boOcupado) return;
     print::Printer().SetScaleMode(print::vbTwips);
@@ -72,7 +75,7 @@ void FrmLoc::Imprime_Informe(bool conDescuento) {
     FrmLocOcupado ocupado(boOcupado);
     const int fila = Grid->Row();
     const int carga = carga_;
-    print::Fija_Impresora();
+    busquedas::Fija_Impresora();
     if (!IsLoaded() || carga != carga_) return;
     print::PrinterObject& p = print::Printer();
     p.SetScaleMode(print::vbTwips);

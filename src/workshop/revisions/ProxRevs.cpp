@@ -1,0 +1,179 @@
+#include "workshop/revisions/ProxRevs.h"
+
+#include "common/Basico.h"
+#include "platform/db/Database.h"
+#include "platform/files/Paths.h"
+#include "workshop/AparatoServicios.h"
+
+#include <QList>
+#include <QVariant>
+#include <cmath>
+#include <utility>
+
+namespace proxrevs {
+
+namespace {
+
+// A stored number as a whole number: to the nearest, halves to the even neighbour.
+long ProxRevsEntero(double v) {
+    if (!std::isfinite(v)) return 0;
+    return long(std::nearbyint(v));
+}
+
+QString ProxRevsYmd(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+
+db::Database ProxRevsAbre(const QString& nombre) {
+    const QString path = Basico::Ruta_Fichero(nombre);
+    if (!files::Exists(path)) return db::Database();
+    return db::Database::Open(path);
+}
+
+// The operations (period of each) of the vehicle's own plan, or of the
+// template of that name; in the order they were written.
+QList<double> ProxRevsOperaciones(const QString& matricula, const QString& plan) {
+    QList<double> out;
+    db::Database base = ProxRevsAbre(QStringLiteral("Revisiones.mdb"));
+    if (!base.IsOpen()) return out;
+    const bool propio = aparatos::Es_Particular(matricula);
+    const QVariant id = propio
+                            ? base.Scalar(QStringLiteral("SELECT ID FROM Personalizacion WHERE Matricula = ?"), {matricula})
+                            : base.Scalar(QStringLiteral("SELECT ID FROM Plantillas WHERE Nombre = ?"), {plan});
+    if (!id.isNull() && id.isValid()) {
+        db::Recordset rs = base.OpenRecordset(
+            propio ? QStringLiteral("SELECT Kms FROM Det_Personalizacion WHERE ID = ? ORDER BY rowid")
+                   : QStringLiteral("SELECT Kms FROM Det_Plantillas WHERE ID = ? ORDER BY rowid"),
+            {id});
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) out << rs.FieldDouble(0);
+        rs.Close();
+    }
+    base.Close();
+    db::Err::Clear();
+    return out;
+}
+
+}  // namespace
+
+void Ultima_Revision(const QString& Matricula, QString& Fecha, long& Kms) {
+    Fecha.clear();
+    Kms = 0;
+    db::Database base = ProxRevsAbre(QStringLiteral("Revisiones.mdb"));
+    if (base.IsOpen()) {
+        db::Recordset rs =
+            base.OpenRecordset(QStringLiteral("SELECT Fecha, Kms FROM Revisiones WHERE Matricula = ? ORDER BY ID Desc"),
+                               {Matricula});
+        if (rs.IsOpen() && !rs.Eof()) {
+            Fecha = rs.FieldText(0);
+            Kms = ProxRevsEntero(rs.FieldDouble(1));
+        }
+        rs.Close();
+        base.Close();
+    }
+    db::Err::Clear();
+}
+
+void Prox_Rev(long Periodo, long Kms_Ant, long KMS_Act, long KMS_Mes, QString& Fecha_Fut, long& KMS_Fut,
+              const QDate& hoy) {
+    if (KMS_Act < Kms_Ant) {
+        KMS_Fut = KMS_Act;
+        Fecha_Fut = ProxRevsYmd(hoy);
+        return;
+    }
+    long long n = 0;
+    if (Kms_Ant != 0) {
+        n = (long long)Kms_Ant + Periodo;
+    } else if (Periodo > 0) {
+        // The first multiple of the period that is not below the reading.
+        n = (long long)Periodo * (long long)std::floor(double(KMS_Act) / double(Periodo));
+        while (n < KMS_Act) n += Periodo;
+    } else {
+        n = KMS_Act;
+    }
+    KMS_Fut = long(n);
+    Fecha_Fut = ProxRevsYmd(aparatos::Fecha_A_Kms_Dados(KMS_Act, KMS_Fut, KMS_Mes, hoy));
+}
+
+void Actualiza_Revision_Proxima(const QString& Matricula, const QDate& hoy) {
+    QString fecha;
+    long kms = 0;
+    const QString plan = aparatos::Devuelve_Tipo_Revision(Matricula);
+    bool hayFila = false;
+    if (plan != QLatin1String("Simple")) {
+        // The ITV first: its estimate brings the stored kilometres up to the day.
+        {
+            db::Database ap = ProxRevsAbre(QStringLiteral("Aparatos.mdb"));
+            const QVariant itv = ap.IsOpen()
+                                     ? ap.Scalar(QStringLiteral("SELECT FITV FROM Aparatos WHERE NSerie = ?"), {Matricula})
+                                     : QVariant();
+            ap.Close();
+            db::Err::Clear();
+            if (itv.isValid() && !itv.isNull()) {
+                fecha = itv.toString();
+                kms = aparatos::Kms_A_Fecha_Dada(Matricula, fecha, hoy);
+            }
+        }
+        long mes = 0, actuales = 0;
+        {
+            db::Database ap = ProxRevsAbre(QStringLiteral("Aparatos.mdb"));
+            if (ap.IsOpen()) {
+                db::Recordset rs =
+                    ap.OpenRecordset(QStringLiteral("SELECT KmsMes, Tipo FROM Aparatos WHERE NSerie = ?"), {Matricula});
+                if (rs.IsOpen() && !rs.Eof()) {
+                    hayFila = true;
+                    mes = ProxRevsEntero(rs.FieldDouble(0));
+                    actuales = ProxRevsEntero(Basico::Val(rs.FieldText(1)));
+                }
+                rs.Close();
+                ap.Close();
+            }
+            db::Err::Clear();
+        }
+        if (hayFila && mes > 0) {
+            QString ultimaFecha;
+            long ultimosKms = 0;
+            Ultima_Revision(Matricula, ultimaFecha, ultimosKms);
+            for (double periodo : ProxRevsOperaciones(Matricula, plan)) {
+                const long p = ProxRevsEntero(periodo);
+                if (p <= 0) continue;   // such an operation never falls due
+                QString f;
+                long k = 0;
+                Prox_Rev(p, ultimosKms, actuales, mes, f, k, hoy);
+                if (fecha.isEmpty() || f < fecha) fecha = f;
+                if (kms == 0 || k < kms) kms = k;
+            }
+        }
+    } else {
+        db::Database ap = ProxRevsAbre(QStringLiteral("Aparatos.mdb"));
+        if (ap.IsOpen()) {
+            db::Recordset rs = ap.OpenRecordset(
+                QStringLiteral("SELECT Tipo, KmsMes, LimiteKms, LimiteFecha FROM Aparatos WHERE NSerie = ?"), {Matricula});
+            if (rs.IsOpen() && !rs.Eof() && !rs.FieldIsNull(1) && rs.FieldDouble(1) > 0) {
+                const long k = ProxRevsEntero(Basico::Val(rs.FieldText(0)));
+                const long m = ProxRevsEntero(rs.FieldDouble(1));
+                const long lk = ProxRevsEntero(rs.FieldDouble(2));
+                const QString lf = rs.FieldText(3);
+                rs.Close();
+                ap.Close();
+                if (lk != 0) {
+                    fecha = ProxRevsYmd(aparatos::Fecha_A_Kms_Dados(k, lk, m, hoy));
+                    kms = lk;
+                }
+                if (!lf.isEmpty() && (fecha.isEmpty() || lf < fecha)) {
+                    fecha = lf;
+                    kms = aparatos::Kms_A_Fecha_Dada(Matricula, lf, hoy);
+                }
+            }
+            rs.Close();
+            ap.Close();
+        }
+        db::Err::Clear();
+    }
+    // Store (a vehicle that is not there changes nothing).
+    db::Database ap = ProxRevsAbre(QStringLiteral("Aparatos.mdb"));
+    if (ap.IsOpen())
+        ap.Execute(QStringLiteral("UPDATE Aparatos SET F_Prox_Rev = ?, Kms_Prox_Rev = ? WHERE NSerie = ?"),
+                   {fecha.isNull() ? QString(QLatin1String("")) : fecha, qint64(kms), Matricula});
+    ap.Close();
+    db::Err::Clear();
+}
+
+}  // namespace proxrevs
