@@ -9,8 +9,9 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>

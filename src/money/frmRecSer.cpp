@@ -9,7 +9,7 @@
 #include "platform/files/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 
 #include <QApplication>
 #include <QComboBox>

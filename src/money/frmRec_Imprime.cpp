@@ -13,7 +13,7 @@
 #include "platform/files/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 #include "platform/print/Eleccion.h"
 
 #include <QComboBox>

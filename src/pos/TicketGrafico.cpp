@@ -8,7 +8,7 @@
 #include "platform/print/Printer.h"
 #include "pos/frmConfTicket.h"
 #include "pos/frmLogoTicket.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 #include "settings/frmImpuestos.h"
 #include "settings/frmMonedas.h"
 #include "settings/frmSeries.h"

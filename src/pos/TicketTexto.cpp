@@ -7,7 +7,7 @@
 #include "platform/port/Port.h"
 #include "platform/print/Printer.h"
 #include "pos/frmConfTicket.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 #include "settings/frmImpuestos.h"
 #include "settings/frmMonedas.h"
 #include "settings/frmSeries.h"

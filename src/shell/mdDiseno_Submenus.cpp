@@ -12,6 +12,16 @@
 #include "catalogue/frmPeds.h"
 #include "catalogue/frmSubFam.h"
 #include "common/frmConfPregs.h"
+#include "printlayout/frmConfImp.h"
+#include "workshop/frmConfResguardo.h"
+#include "workshop/frmLocMObra.h"
+#include "flows/search/frmHistVentas.h"
+#include "flows/search/frmMovArt.h"
+#include "workshop/frmPlantrev.h"
+#include "workshop/revisions/frmAlertas.h"
+#include "workshop/revisions/frmConfAvsRevs.h"
+#include "workshop/revisions/frmLocPlantRev.h"
+#include "workshop/revisions/frmRevisiones.h"
 #include "money/frmIRecSer.h"
 #include "money/frmRecSer.h"
 #include "pos/frmConfTicket.h"
@@ -170,12 +180,12 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1007, kArticulos, SubNombres("Ubicacion", "Gestión de Ubicaciones"));
     fila(1008, kArticulos, [] { frmPeds().Entrar(true); });   // shown even with nothing below minimum
     fila(1009, kArticulos, {});   // frmPrecios().Entrar()
-    fila(1011, kArticulos, {});   // frmHistVentas().Entrar(1)
-    fila(1012, kArticulos, {});   // frmHistVentas().Entrar(-1)
-    fila(1013, kArticulos, {});   // frmMovArt().Entrar()
+    fila(1011, kArticulos, [] { frmHistVentas().Entrar(1); });
+    fila(1012, kArticulos, [] { frmHistVentas().Entrar(-1); });
+    fila(1013, kArticulos, [] { frmMovArt().Entrar(); });
 
     // Clients' vehicles.
-    fila(1014, kClientes, {});   // frmRevisiones().Entrar()
+    fila(1014, kClientes, [] { frmRevisiones().Entrar(); });
     fila(1015, kClientes, SubNombres("MarcaV", "Gestión de marcas de vehículos"));
     fila(1087, kClientes, [] { frmHistorialAp().Show(); });
     fila(1088, kClientes, [] { frmHistorialRepu().Show(); });
@@ -229,11 +239,11 @@ QHash<int, AccionSubmenu> CreaAcciones() {
 
     // Print layouts: the series asked (frmFijaSerie), then the layout editor
     // frmConfImp on the series' file, as the settings menu items open it.
-    fila(1063, kAdministracion, {});   // "Pres.bmp", "ConfImpPres.ini"
-    fila(1064, kAdministracion, {});   // "Reps.bmp", "ConfImpReps.ini"
-    fila(1065, kAdministracion, {});   // frmConfResguardo().Entrar()
-    fila(1066, kAdministracion, {});   // "Alb.bmp", "ConfImpAlb.ini"
-    fila(1067, kAdministracion, {});   // "Fact.bmp", "ConfImpFact.ini"
+    fila(1063, kAdministracion, [] { frmConfImp().Abre_Tipo(QStringLiteral("Pres")); });
+    fila(1064, kAdministracion, [] { frmConfImp().Abre_Tipo(QStringLiteral("Reps")); });
+    fila(1065, kAdministracion, [] { frmConfResguardo().Entrar(); });
+    fila(1066, kAdministracion, [] { frmConfImp().Abre_Tipo(QStringLiteral("Alb")); });
+    fila(1067, kAdministracion, [] { frmConfImp().Abre_Tipo(QStringLiteral("Fact")); });
     fila(1068, kAdministracion, [] {
         // An open window is closed before its series changes.
         if (frmConfTicket().IsLoaded()) frmConfTicket().Close();
@@ -241,19 +251,19 @@ QHash<int, AccionSubmenu> CreaAcciones() {
         frmConfTicket().Show();
     });
     fila(1069, kAdministracion, {});   // frmConfRec().Show()
-    fila(1070, kAdministracion, {});   // "Peds.bmp", "ConfImpPeds.ini"
-    fila(1071, kAdministracion, {});   // "ACompra.bmp", "ConfImpACompra.ini"
-    fila(1072, kAdministracion, {});   // "ConfImpCompras.ini", no background
+    fila(1070, kAdministracion, [] { frmConfImp().Abre_Tipo(QStringLiteral("Peds")); });
+    fila(1071, kAdministracion, [] { frmConfImp().Abre_Tipo(QStringLiteral("ACompra")); });
+    fila(1072, kAdministracion, [] { frmConfImp().Abre_Tipo(QStringLiteral("Compras")); });
 
     // Fleet maintenance.
-    fila(1073, kAdministracion, {});   // frmAlertas().Entrar(false)
-    fila(1074, kAdministracion, {});   // frmPlantrev().Entrar(-1)
-    fila(1075, kAdministracion, {});   // frmLocPlantRev().Entrar(1)
-    fila(1076, kAdministracion, {});   // frmConfAvsRevs().Entrar()
+    fila(1073, kAdministracion, [] { frmAlertas().Entrar(false); });
+    fila(1074, kAdministracion, [] { frmPlantrev().Entrar(-1); });
+    fila(1075, kAdministracion, [] { frmLocPlantRev().Entrar(1); });
+    fila(1076, kAdministracion, [] { frmConfAvsRevs().Entrar(); });
 
     // Labour types.
     fila(1077, kAdministracion, [] { frmObra().Entrar(); });
-    fila(1078, kAdministracion, {});   // frmLocMObra(): shown and focused
+    fila(1078, kAdministracion, [] { frmLocMObra().Entrar(); });
 
     // Backup and restore through the copier.
     fila(1079, kUtilidades, [] { mdUtilidades::Copia_Seguridad(); });

@@ -10,7 +10,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 #include "settings/frmImpuestos.h"
 #include "settings/frmMonedas.h"
 #include "workshop/ManoObra_Principal.h"

@@ -9,7 +9,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 #include "workshop/ManoObra_Principal.h"
 #include "workshop/frmObra.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/Basico.h"
 #include "platform/ui/Grid.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 #include "settings/frmMonedas.h"
 #include "workshop/frmInsObra.h"
 #include "workshop/frmObra.h"

@@ -5,6 +5,7 @@
 #include "flows/search/frmLoc.h"
 
 #include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
 #include "platform/db/Database.h"
@@ -13,7 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/VbColor.h"
-#include "settings/MonedaActiva.h"
+#include "common/MonedaActiva.h"
 
 #include <QApplication>
 #include <QCheckBox>
