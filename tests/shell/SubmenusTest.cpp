@@ -210,8 +210,8 @@ TEST_F(Submenus, ItemsWaitingForTheirWindowsAreGreyedAndTilesWithNothingLiveStay
     struct Case { int codigo; bool disponible; };
     const Case tiles[] = {
         {40, true},   {43, true},   {52, true},   {59, true},  {73, true},  {74, true},  {78, true},
-        {29, false},  {30, false},  {42, false},  {46, false}, {49, false}, {60, false}, {61, false},
-        {62, false},  {68, false},  {75, false},
+        {29, true},   {30, true},   {42, true},   {68, true},
+        {46, false},  {49, false},  {60, false},  {61, false}, {62, false}, {75, false},
     };
     for (const Case& c : tiles) {
         EXPECT_EQ(mdDiseno::Opcion_Disponible(c.codigo), c.disponible) << c.codigo;
@@ -223,7 +223,7 @@ TEST_F(Submenus, ItemsWaitingForTheirWindowsAreGreyedAndTilesWithNothingLiveStay
     Lee_Bandas(bandas);
     mdDiseno::Ejecuta_Opcion(40);
     EXPECT_EQ(bandas, QStringList({"Familias y subfamilias", "Marcas", "Ubicaciones", "Artículos bajo mínimos",
-                                   "Actualización de precios~", "Historiales~"}));
+                                   "Actualización de precios~", "Historiales"}));
     bandas.clear();
     Lee_Bandas(bandas);
     mdDiseno::Ejecuta_Opcion(73);
@@ -231,7 +231,7 @@ TEST_F(Submenus, ItemsWaitingForTheirWindowsAreGreyedAndTilesWithNothingLiveStay
 
     // Codes without an action, and codes whose window is still to come, do nothing.
     Dialogs::ClearShown();
-    for (int codigo : {1000, 1018, 1095, 1096, 1097, 1098, 1099, 1103, 2000, 1001, 1009, 1011, 1100}) {
+    for (int codigo : {1000, 1018, 1095, 1096, 1097, 1098, 1099, 1103, 2000, 1001, 1009, 1100}) {
         EXPECT_FALSE(mdDiseno::Opcion_Disponible(codigo)) << codigo;
         mdDiseno::Ejecuta_Opcion(codigo);
     }
