@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringListModel>
 #include <QVariant>
 #include <QWidget>
 
@@ -61,10 +62,21 @@ QStringList Lista_Consulta(const QString& fichero, const QString& sql, bool sinV
     return out;
 }
 
+void Carga_Lista(QComboBox* combo, const QStringList& items) {
+    if (!combo) return;
+    auto* modelo = qobject_cast<QStringListModel*>(combo->model());
+    if (!modelo) {
+        modelo = new QStringListModel(combo);
+        // The completer follows the combo's model.
+        combo->setModel(modelo);
+    }
+    modelo->setStringList(items);
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable()) combo->setEditText(QString());
+}
+
 void Rellena_Combo_Consulta(QComboBox* combo, const QString& sql) {
-    combo->clear();
-    combo->addItems(Lista_Consulta(QStringLiteral("Ventas.mdb"), sql));
-    combo->setEditText(QString());
+    Carga_Lista(combo, Lista_Consulta(QStringLiteral("Ventas.mdb"), sql));
 }
 
 int Fija_Filtros_Listado(const QList<QPair<QString, QString>>& filtros) {

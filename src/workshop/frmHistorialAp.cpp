@@ -170,11 +170,8 @@ void FrmHistorialAp::Muestra_Matricula(const QString& matricula) {
 }
 
 void FrmHistorialAp::Rellena_Matriculas() {
-    txtSerie->clear();
-    txtSerie->addItems(Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"),
-                                              QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie")));
-    txtSerie->setCurrentIndex(-1);
-    txtSerie->setEditText(QString());
+    Basico::Carga_Lista(txtSerie, Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"),
+                                                         QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie")));
 }
 
 void FrmHistorialAp::Prepara_Grid() {

@@ -133,11 +133,8 @@ void FrmHistorialRepu::Muestra_Matricula(const QString& matricula) {
 }
 
 void FrmHistorialRepu::Rellena_Matriculas() {
-    txtSerie->clear();
-    txtSerie->addItems(Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"),
-                                              QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie")));
-    txtSerie->setCurrentIndex(-1);
-    txtSerie->setEditText(QString());
+    Basico::Carga_Lista(txtSerie, Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"),
+                                                         QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie")));
 }
 
 void FrmHistorialRepu::Prepara_Grid() {
