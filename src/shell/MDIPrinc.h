@@ -194,6 +194,8 @@ private:
 
     // Fills the output list: the two PDF outputs, then the installed printers.
     void Rellena_Impresoras();
+    void Anade_Impresoras_Instaladas();
+    void Tras_Primera_Activacion();
 
     // ---- Command bars ----
     QWidget* Crea_Contenedor_Moderno(QWidget* central);
