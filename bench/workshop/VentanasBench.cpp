@@ -171,11 +171,18 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The event loop back at rest: what was posted is handled, and what was
+// closed is deleted (as the program's own loop does when it goes idle).
+void Idle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Every window on screen painted now, then the events that follow handled.
 void PaintedAndIdle() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) w->repaint();
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    Idle();
 }
 
 void Report(const char* what, double program, double reference, const char* refName, double target) {
@@ -191,6 +198,9 @@ void Report(const char* what, double program, double reference, const char* refN
 // played raw, interleaved. `before` and `after` set up and clear away, untimed.
 void Step(const char* what, const std::function<void()>& before, const std::function<void()>& step,
           const std::function<void()>& after, double target = 1.5) {
+    // GARVENDO_BENCH_PASO=<part of a name> runs only those steps (for profiling).
+    const QString only = qEnvironmentVariable("GARVENDO_BENCH_PASO");
+    if (!only.isEmpty() && !QString::fromUtf8(what).contains(only)) return;
     before();
     const std::vector<Event> sql = Recorded(step);
     after();
@@ -252,9 +262,10 @@ int StartChild(const QString& traceFile) {
     QElapsedTimer t;
     t.start();
     frmAcceso().Entrar();
-    PaintedAndIdle();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->repaint();
     const double firstPaint = t.nsecsElapsed() / 1e6;
-    PaintedAndIdle();
+    Idle();
     if (!traceFile.isEmpty()) {
         db::SetTrace(nullptr);
         SaveEvents(g_events, traceFile);
@@ -306,7 +317,7 @@ void Start() {
         minimal.push_back(ChildMs({QStringLiteral("--minimo")}));
         raw.push_back(Ms([&] { PlayRaw(sql); }));
     }
-    std::printf("  arranque: ventana principal pintada a los %.1f ms de main(); SQL del arranque %.1f ms\n",
+    std::printf("  arranque: ventana principal pintada a los %.1f ms de main() (lo demás, tras ella); SQL del arranque %.1f ms\n",
                 Median(paint), Median(raw));
     Report("arranque sin cambios desde el anterior", Median(program), Median(minimal) + Median(raw),
            "Qt mínimo+SQL", 1.5);
@@ -325,7 +336,7 @@ void Nothing() {}
 void CloseEditor() {
     ui::Dialogs::Reset();
     frmUniversal().Close();
-    QCoreApplication::processEvents();
+    Idle();
 }
 
 void NewOrder() {
@@ -388,22 +399,40 @@ void History() {
     PaintedAndIdle();
 }
 
-// One pass of every step, untimed (for the memory).
-void Pass() {
-    NewOrder();
-    CloseEditor();
-    OpenStored();
-    SaveStored();
-    CloseEditor();
-    ArticleLocator();
-    ArticleSearch();
-    frmLocArts().Close();
-    ClientLocator();
-    ClientSearch();
-    frmLocClientes().Close();
-    History();
-    frmHistorialAp().Close();
-    QCoreApplication::processEvents();
+// One pass of every step, untimed (for the memory); what each window holds
+// after it is closed is added to `held`, by window.
+void Pass(std::map<QString, double>& held) {
+    auto step = [&](const char* name, const std::function<void()>& work) {
+        malloc_trim(0);
+        const double before = ResidentMb();
+        work();
+        Idle();
+        malloc_trim(0);
+        held[QString::fromUtf8(name)] += ResidentMb() - before;
+    };
+    step("orden nueva", [] {
+        NewOrder();
+        CloseEditor();
+    });
+    step("orden guardada", [] {
+        OpenStored();
+        SaveStored();
+        CloseEditor();
+    });
+    step("localizador de artículos", [] {
+        ArticleLocator();
+        ArticleSearch();
+        frmLocArts().Close();
+    });
+    step("localizador de clientes", [] {
+        ClientLocator();
+        ClientSearch();
+        frmLocClientes().Close();
+    });
+    step("historial", [] {
+        History();
+        frmHistorialAp().Close();
+    });
 }
 
 int Steps() {
@@ -420,21 +449,27 @@ int Steps() {
     Step("orden de reparación nueva (F6 a la hoja de avería)", Nothing, NewOrder, CloseEditor);
     Step("abrir una orden guardada de 100 líneas", Nothing, OpenStored, CloseEditor);
     Step("guardarla", OpenStored, SaveStored, CloseEditor);
-    Step("localizador de artículos, los 50.000", Nothing, ArticleLocator, [] { frmLocArts().Close(); });
-    Step("localizador de clientes, los 20.000", Nothing, ClientLocator, [] { frmLocClientes().Close(); });
-    Step("un nombre buscado entre los artículos", ArticleLocator, ArticleSearch, [] { frmLocArts().Close(); });
-    Step("un nombre buscado entre los clientes", ClientLocator, ClientSearch, [] { frmLocClientes().Close(); });
-    Step("historial de reparaciones de una matrícula", Nothing, History, [] { frmHistorialAp().Close(); });
+    const auto closeArticles = [] { frmLocArts().Close(); Idle(); };
+    const auto closeClients = [] { frmLocClientes().Close(); Idle(); };
+    Step("localizador de artículos, los 50.000", Nothing, ArticleLocator, closeArticles);
+    Step("localizador de clientes, los 20.000", Nothing, ClientLocator, closeClients);
+    Step("un nombre buscado entre los artículos", ArticleLocator, ArticleSearch, closeArticles);
+    Step("un nombre buscado entre los clientes", ClientLocator, ClientSearch, closeClients);
+    Step("historial de reparaciones de una matrícula", Nothing, History, [] { frmHistorialAp().Close(); Idle(); });
 
     malloc_trim(0);
     const double afterSteps = ResidentMb();
     // Windows closed and opened again hold no more than the first time.
     std::vector<double> passes;
+    std::map<QString, double> held;
     for (int i = 0; i < 12; ++i) {
-        Pass();
+        if (i == 1) held.clear();   // the first pass may still settle caches
+        Pass(held);
         malloc_trim(0);
         passes.push_back(ResidentMb());
     }
+    for (const auto& [name, mb] : held)
+        std::printf("    retenido por pasada, %s: %+.2f MB\n", qPrintable(name), mb / 11.0);
     const double perPass = (passes.back() - passes[1]) / double(passes.size() - 2);
     const bool memOk = afterSteps < 80 && perPass < 0.1;
     if (!memOk) ++g_failures;
