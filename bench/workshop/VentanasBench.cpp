@@ -457,6 +457,7 @@ int Steps() {
     Step("un nombre buscado entre los clientes", ClientLocator, ClientSearch, closeClients);
     Step("historial de reparaciones de una matrícula", Nothing, History, [] { frmHistorialAp().Close(); Idle(); });
 
+    if (!qEnvironmentVariableIsEmpty("GARVENDO_BENCH_PASO")) return g_failures == 0 ? 0 : 1;
     malloc_trim(0);
     const double afterSteps = ResidentMb();
     // Windows closed and opened again hold no more than the first time.

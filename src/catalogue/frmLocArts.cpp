@@ -488,8 +488,7 @@ void FrmLocArts::Localizar() {
     grid_->SetCols(kLocArtsColumnas);
     grid_->SetRows(1);
     grid_->SetRows(1 + filas);
-    for (int r = 0; r < filas; ++r)
-        for (int c = 0; c < 6; ++c) grid_->SetTextMatrix(r + 1, c + 1, celdas[r * 6 + c]);
+    for (int r = 0; r < filas; ++r) grid_->SetRowTexts(r + 1, celdas.mid(r * 6, 6), 1);
     // Stripes on the first rows only: colouring cell by cell costs too much
     // on long lists.
     int colour = 0xFFFFFF;

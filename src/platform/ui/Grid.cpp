@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QAbstractTableModel>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -96,10 +97,84 @@ struct GridCellLook {
     }
 };
 
-// One row: its texts (as many as reach its last non-empty cell), its
-// number, and the looks of the few cells that have one.
+// Views of a row's cells, every one empty to begin with.
+using GridCellViews = QVarLengthArray<QStringView, 16>;
+inline GridCellViews GridEmptyViews(qsizetype n) {
+    GridCellViews views;
+    views.resize(n);
+    for (QStringView& v : views) v = QStringView();
+    return views;
+}
+
+// The texts of one row in a single block (one allocation per row, whatever
+// its cells): the number of cells n, then the end of each cell's text, two
+// characters each, then the texts one after another. Cells past the last
+// non-empty one are not kept; a row of empty cells keeps nothing.
+class GridRowTexts {
+public:
+    int Count() const { return block_.isEmpty() ? 0 : int(Get(0)); }
+    QStringView At(int c) const {
+        const int n = Count();
+        if (c < 0 || c >= n) return QStringView();
+        const quint32 start = c == 0 ? 0 : Get(2 + 2 * qsizetype(c - 1));
+        const quint32 end = Get(2 + 2 * qsizetype(c));
+        return QStringView(block_).mid(2 + 2 * qsizetype(n) + start, qsizetype(end) - start);
+    }
+    // Sets every cell at once (nothing past the last non-empty one).
+    template <class Views>
+    void Assign(const Views& views) {
+        qsizetype n = views.size();
+        while (n > 0 && views[n - 1].isEmpty()) --n;
+        if (n == 0) {
+            block_ = QString();
+            return;
+        }
+        qsizetype total = 0;
+        for (qsizetype i = 0; i < n; ++i) total += views[i].size();
+        QString block(2 + 2 * n + total, Qt::Uninitialized);
+        QChar* d = block.data();
+        Put(d, quint32(n));
+        QChar* text = d + 2 + 2 * n;
+        quint32 end = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QStringView v = views[i];
+            std::copy(v.begin(), v.end(), text + end);
+            end += quint32(v.size());
+            Put(d + 2 + 2 * i, end);
+        }
+        block_ = std::move(block);
+    }
+    // Changes one cell (the others are copied into the new block).
+    void Set(int c, QStringView text) {
+        const int n = Count();
+        if (c >= n && text.isEmpty()) return;
+        GridCellViews views = GridEmptyViews(std::max(n, c + 1));
+        for (int i = 0; i < n; ++i) views[i] = At(i);
+        views[c] = text;
+        Assign(views);
+    }
+    void Truncate(int cells) {
+        if (Count() <= cells) return;
+        GridCellViews views = GridEmptyViews(cells);
+        for (int i = 0; i < cells; ++i) views[i] = At(i);
+        Assign(views);
+    }
+    void Clear() { block_ = QString(); }
+
+private:
+    quint32 Get(qsizetype at) const {
+        return (quint32(block_.at(at).unicode()) << 16) | quint32(block_.at(at + 1).unicode());
+    }
+    static void Put(QChar* d, quint32 v) {
+        d[0] = QChar(char16_t(v >> 16));
+        d[1] = QChar(char16_t(v & 0xFFFF));
+    }
+    QString block_;
+};
+
+// One row: its texts, its number, and the looks of the few cells that have one.
 struct GridRow {
-    QList<QString> texts;
+    GridRowTexts texts;
     qint64 data = 0;
     std::unique_ptr<QHash<int, GridCellLook>> looks;
     // A colour for the row's cells from column `backFrom` on (list stripes),
@@ -144,23 +219,18 @@ public:
         }
     }
 
-    QString Text(int r, int c) const {
-        const QList<QString>& texts = rows_[size_t(r)].texts;
-        return c < texts.size() ? texts[c] : QString();
-    }
-    void SetText(int r, int c, const QString& text) {
-        QList<QString>& texts = rows_[size_t(r)].texts;
-        if (c >= texts.size()) {
-            if (text.isEmpty()) return;
-            texts.resize(c + 1);
-        }
-        texts[c] = text;
-    }
+    QString Text(int r, int c) const { return rows_[size_t(r)].texts.At(c).toString(); }
+    QStringView TextView(int r, int c) const { return rows_[size_t(r)].texts.At(c); }
+    bool Empty(int r, int c) const { return rows_[size_t(r)].texts.At(c).isEmpty(); }
+    void SetText(int r, int c, const QString& text) { rows_[size_t(r)].texts.Set(c, text); }
     void SetTexts(int r, const QStringList& texts, int firstCol) {
-        QList<QString>& row = rows_[size_t(r)].texts;
+        GridRowTexts& row = rows_[size_t(r)].texts;
         const int last = std::min(cols_, firstCol + int(texts.size()));
-        if (row.size() < last) row.resize(last);
-        for (int c = firstCol; c < last; ++c) row[c] = texts[c - firstCol];
+        const int n = std::max(row.Count(), last);
+        GridCellViews views = GridEmptyViews(n);
+        for (int c = 0; c < n; ++c)
+            views[c] = c >= firstCol && c < last ? QStringView(texts[c - firstCol]) : row.At(c);
+        row.Assign(views);
     }
 
     // The cell's own colour, else its row's.
@@ -218,7 +288,7 @@ public:
             beginRemoveColumns(QModelIndex(), n, cols_ - 1);
             cols_ = n;
             for (GridRow& row : rows_) {
-                if (row.texts.size() > n) row.texts.resize(n);
+                row.texts.Truncate(n);
                 if (row.looks) {
                     row.looks->removeIf([n](const auto& it) { return it.key() >= n; });
                     if (row.looks->isEmpty()) row.looks.reset();
@@ -231,10 +301,9 @@ public:
         beginInsertRows(QModelIndex(), at, at);
         GridRow row;
         const int n = std::min(cols_, int(texts.size()));
-        int last = n;
-        while (last > 0 && texts[last - 1].isEmpty()) --last;
-        row.texts.reserve(last);
-        for (int c = 0; c < last; ++c) row.texts.append(texts[c]);
+        GridCellViews views = GridEmptyViews(n);
+        for (int c = 0; c < n; ++c) views[c] = texts[c];
+        row.texts.Assign(views);
         rows_.insert(rows_.begin() + at, std::move(row));
         endInsertRows();
     }
@@ -246,21 +315,21 @@ public:
     // Texts and looks go; rows, columns and row numbers stay.
     void ClearCells() {
         for (GridRow& row : rows_) {
-            row.texts.clear();
+            row.texts.Clear();
             row.looks.reset();
             row.back = QBrush();
         }
         Refresh();
     }
     // Orders the rows from `first` on by the texts of columns keyFirst..keyLast.
-    void Sort(int first, int keyFirst, int keyLast, const std::function<int(const QString&, const QString&)>& compare,
+    void Sort(int first, int keyFirst, int keyLast, const std::function<int(QStringView, QStringView)>& compare,
               bool descending) {
         const int count = int(rows_.size()) - first;
         std::vector<int> order(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) order[size_t(i)] = first + i;
         std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
             for (int c = keyFirst; c <= keyLast; ++c) {
-                const int k = compare(Text(x, c), Text(y, c));
+                const int k = compare(TextView(x, c), TextView(y, c));
                 if (k != 0) return descending ? k > 0 : k < 0;
             }
             return false;
@@ -498,16 +567,16 @@ void Grid::Sort(int how) {
     const int keyLast = std::clamp(std::max(col_, colSel_), 0, cols - 1);
 
     const bool descending = how % 2 == 0;
-    auto compareKey = [how](const QString& a, const QString& b) -> int {
+    auto compareKey = [how](QStringView a, QStringView b) -> int {
         switch (how) {
         case flexSortNumericAscending: case flexSortNumericDescending: {
             bool oka = false, okb = false;
-            const double x = ParseNumber(a, &oka), y = ParseNumber(b, &okb);
+            const double x = ParseNumber(a.toString(), &oka), y = ParseNumber(b.toString(), &okb);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
         case flexSortGenericAscending: case flexSortGenericDescending: {
             bool oka = false, okb = false;
-            const double x = ParseNumber(a, &oka), y = ParseNumber(b, &okb);
+            const double x = ParseNumber(a.toString(), &oka), y = ParseNumber(b.toString(), &okb);
             if (oka && okb) return x < y ? -1 : (x > y ? 1 : 0);
             return a.compare(b, Qt::CaseInsensitive);
         }
@@ -903,7 +972,7 @@ QList<QTableWidgetSelectionRange> Grid::selectedRanges() const {
 
 const GridItem* Grid::item(int row, int col) const {
     if (!Valid(row, col)) return nullptr;
-    if (model_->Text(row, col).isEmpty() && !model_->Look(row, col) &&
+    if (model_->Empty(row, col) && !model_->Look(row, col) &&
         model_->Back(row, col).style() == Qt::NoBrush)
         return nullptr;
     GridItem& it = items_[nextItem_];
