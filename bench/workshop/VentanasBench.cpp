@@ -214,6 +214,10 @@ void Step(const char* what, const std::function<void()>& before, const std::func
     Report(what, Median(a), Median(b), "SQL", target);
 }
 
+// Bytes the allocator has handed out and not had back (what the program
+// holds, apart from the pages a fragmented heap keeps).
+double HeapInUseMb() { return double(mallinfo2().uordblks) / 1048576.0; }
+
 double ResidentMb() {
     QFile f(QStringLiteral("/proc/self/statm"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
@@ -461,14 +465,17 @@ int Steps() {
     malloc_trim(0);
     const double afterSteps = ResidentMb();
     // Windows closed and opened again hold no more than the first time.
-    std::vector<double> passes;
+    std::vector<double> passes, heap;
     std::map<QString, double> held;
     for (int i = 0; i < 12; ++i) {
         if (i == 1) held.clear();   // the first pass may still settle caches
         Pass(held);
         malloc_trim(0);
         passes.push_back(ResidentMb());
+        heap.push_back(HeapInUseMb());
     }
+    std::printf("    montón en uso: %.1f MB tras la 2ª pasada, %.1f MB tras la 12ª: %+.3f MB por pasada\n", heap[1],
+                heap.back(), (heap.back() - heap[1]) / double(heap.size() - 2));
     for (const auto& [name, mb] : held)
         std::printf("    retenido por pasada, %s: %+.2f MB\n", qPrintable(name), mb / 11.0);
     const double perPass = (passes.back() - passes[1]) / double(passes.size() - 2);
