@@ -516,8 +516,15 @@ void Grid::SetTextMatrix(int row, int col, const QString& text) {
 void Grid::SetRowTexts(int row, const QStringList& texts, int firstCol, int backColor) {
     if (!Valid(row, std::max(0, firstCol))) return;
     model_->SetTexts(row, texts, firstCol);
-    const int last = std::min(columnCount(), firstCol + int(texts.size()));
-    model_->SetRowBack(row, backColor != 0 ? QBrush(VbColor(backColor)) : QBrush(), std::max(0, firstCol));
+    // One brush a colour, shared by every row striped with it.
+    static QHash<int, QBrush> brushes;
+    QBrush brush;
+    if (backColor != 0) {
+        auto it = brushes.constFind(backColor);
+        if (it == brushes.constEnd()) it = brushes.insert(backColor, QBrush(VbColor(backColor)));
+        brush = it.value();
+    }
+    model_->SetRowBack(row, brush, std::max(0, firstCol));
     CellsChanged();
 }
 
