@@ -8,6 +8,7 @@
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Exporta.h"
+#include "common/Basico_Localizador.h"
 #include "common/frmFileOpen.h"
 #include "documents/frmUniversal.h"
 #include "platform/db/Database.h"
@@ -365,11 +366,9 @@ void FrmLocArts::Rellena_Codigos_Conceptos() {
         codigos << c;
     }
     for (int i = 1; i <= m; ++i) conceptos << Basico::Conceptos_Articulos[i];
-    // Plain string models: tens of thousands of items load at once.
-    cmbCodigo->setModel(new QStringListModel(codigos, cmbCodigo));
-    cmbConcepto->setModel(new QStringListModel(conceptos, cmbConcepto));
-    cmbCodigo->setEditText(QString());
-    cmbConcepto->setEditText(QString());
+    // Tens of thousands of items load at once, each list through one model.
+    Basico::Carga_Lista(cmbCodigo, codigos);
+    Basico::Carga_Lista(cmbConcepto, conceptos);
 }
 
 void FrmLocArts::Rellena_Lista(QComboBox* combo, const QString& sql, bool admiteVacio) {

@@ -33,6 +33,13 @@ TEST_F(CargaListaTest, AWholeListGoesInAtOnceAndCompletesWhatIsTyped) {
     box.completer()->setCompletionPrefix("1234");
     EXPECT_EQ(box.completer()->currentCompletion(), "12340BKL");
 
+    // A whole text is found among them, as Enter in the box looks it up.
+    EXPECT_EQ(box.findText("29999BKL"), 29999);
+    EXPECT_EQ(box.findText("29999bkl", Qt::MatchFixedString), 29999) << "without case when asked";
+    EXPECT_EQ(box.findText("29999bkl", Qt::MatchFixedString | Qt::MatchCaseSensitive), -1);
+    EXPECT_EQ(box.findText("2999"), -1) << "only the whole text";
+    EXPECT_EQ(box.findText("999B", Qt::MatchContains), 999) << "other look-ups still work";
+
     // Filled again (the list changed): the new list alone.
     Basico::Carga_Lista(&box, {"1111AAA", "2222BBB"});
     EXPECT_EQ(box.count(), 2);
