@@ -150,24 +150,28 @@ constexpr const char* kRawUpdate = "UPDATE DetFact SET Cantidad = ? WHERE rowid 
 
 void Saves() {
     const std::vector<int> docs = Documents(200);
-    int round = 0;
+    // Each run, on either side, writes a value that differs from the one on
+    // disk (the other side's last), so both really write and journal.
+    int written = 0;
+    auto next = [&written] { return 1 + (++written % 7); };
     Report("guardar documento: tabla de líneas + FindFirst + Update",
            Pair(
                [&] {
+                   const int qty = next();
                    db::Database d = db::Database::Open(YearPath());
                    d.BeginTrans();
-                   for (int n : docs) LayerSave(d, n, 1 + round % 5);
+                   for (int n : docs) LayerSave(d, n, qty);
                    d.CommitTrans();
                    d.Close();
-                   ++round;
                },
                [&] {
+                   const int qty = next();
                    sqlite3* h = RawOpen(YearPath());
                    sqlite3_stmt *find = nullptr, *upd = nullptr;
                    sqlite3_prepare_v2(h, kRawFind, -1, &find, nullptr);
                    sqlite3_prepare_v2(h, kRawUpdate, -1, &upd, nullptr);
                    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-                   for (int n : docs) RawSave(h, find, upd, n, 1 + round % 5);
+                   for (int n : docs) RawSave(h, find, upd, n, qty);
                    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
                    sqlite3_finalize(find);
                    sqlite3_finalize(upd);
@@ -178,19 +182,19 @@ void Saves() {
 
 // The first save in a fresh process (file opened, nothing prepared yet):
 // each in a child process of its own, timed inside it.
-int FirstChild(const QString& mode) {
+int FirstChild(const QString& mode, int qty) {
     const int numero = 4321;
     const double s = Seconds([&] {
         if (mode == QLatin1String("capa")) {
             db::Database d = db::Database::Open(YearPath());
-            LayerSave(d, numero, 3);
+            LayerSave(d, numero, qty);
             d.Close();
         } else {
             sqlite3* h = RawOpen(YearPath());
             sqlite3_stmt *find = nullptr, *upd = nullptr;
             sqlite3_prepare_v2(h, kRawFind, -1, &find, nullptr);
             sqlite3_prepare_v2(h, kRawUpdate, -1, &upd, nullptr);
-            RawSave(h, find, upd, numero, 3);
+            RawSave(h, find, upd, numero, qty);
             sqlite3_finalize(find);
             sqlite3_finalize(upd);
             sqlite3_close(h);
@@ -201,9 +205,12 @@ int FirstChild(const QString& mode) {
 }
 
 void FirstSave() {
-    auto child = [](const char* mode) {
+    // Each child writes a value other than the one on disk, as Saves does.
+    int written = 0;
+    auto child = [&written](const char* mode) {
         QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--primera"), QLatin1String(mode), g_folder});
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--primera"), QLatin1String(mode), g_folder,
+                                                          QString::number(1 + (++written % 7))});
         p.waitForFinished(-1);
         return p.readAllStandardOutput().trimmed().toDouble();
     };
@@ -476,7 +483,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == QLatin1String("--primera")) {
         g_folder = args[3];
-        return FirstChild(args[2]);
+        return FirstChild(args[2], args.size() > 4 ? args[4].toInt() : 3);
     }
     g_folder = QDir(args.size() > 1 ? args[1] : DefaultFolder()).absolutePath();
     if (!QFile::exists(YearPath())) {

@@ -8,6 +8,7 @@
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Exporta.h"
+#include "common/Basico_Localizador.h"
 #include "common/frmFileOpen.h"
 #include "documents/frmUniversal.h"
 #include "platform/db/Database.h"
@@ -365,11 +366,9 @@ void FrmLocArts::Rellena_Codigos_Conceptos() {
         codigos << c;
     }
     for (int i = 1; i <= m; ++i) conceptos << Basico::Conceptos_Articulos[i];
-    // Plain string models: tens of thousands of items load at once.
-    cmbCodigo->setModel(new QStringListModel(codigos, cmbCodigo));
-    cmbConcepto->setModel(new QStringListModel(conceptos, cmbConcepto));
-    cmbCodigo->setEditText(QString());
-    cmbConcepto->setEditText(QString());
+    // Tens of thousands of items load at once, each list through one model.
+    Basico::Carga_Lista(cmbCodigo, codigos);
+    Basico::Carga_Lista(cmbConcepto, conceptos);
 }
 
 void FrmLocArts::Rellena_Lista(QComboBox* combo, const QString& sql, bool admiteVacio) {
@@ -488,8 +487,7 @@ void FrmLocArts::Localizar() {
     grid_->SetCols(kLocArtsColumnas);
     grid_->SetRows(1);
     grid_->SetRows(1 + filas);
-    for (int r = 0; r < filas; ++r)
-        for (int c = 0; c < 6; ++c) grid_->SetTextMatrix(r + 1, c + 1, celdas[r * 6 + c]);
+    for (int r = 0; r < filas; ++r) grid_->SetRowTexts(r + 1, celdas.mid(r * 6, 6), 1);
     // Stripes on the first rows only: colouring cell by cell costs too much
     // on long lists.
     int colour = 0xFFFFFF;

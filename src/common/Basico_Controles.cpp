@@ -203,8 +203,7 @@ void Carga_Articulos() {
         return;
     }
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QVariant concepto = rs.Field(QStringLiteral("Concepto"));
-        Conceptos_Articulos << (concepto.isNull() ? QString() : concepto.toString());
+        Conceptos_Articulos << rs.FieldText(0);
         ++Num_Articulos;
     }
     rs.Close();
@@ -214,9 +213,7 @@ void Carga_Articulos() {
     rs = base.OpenRecordset(QStringLiteral("Select CBarras From Arts Order By CBarras"));
     if (rs.IsOpen()) {
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QVariant codigo = rs.Field(QStringLiteral("CBarras"));
-            const QString text = codigo.isNull() ? QString() : codigo.toString();
-            Codigos_Barras << text.left(25).leftJustified(25, u' ');
+            Codigos_Barras << rs.FieldText(0).left(25).leftJustified(25, u' ');
             ++Num_Articulos;
         }
         rs.Close();

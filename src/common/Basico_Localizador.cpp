@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringListModel>
 #include <QVariant>
 #include <QWidget>
 
@@ -61,10 +62,54 @@ QStringList Lista_Consulta(const QString& fichero, const QString& sql, bool sinV
     return out;
 }
 
+namespace {
+
+// A list model whose look-up of a whole text (what an editable combo does
+// on Enter, among tens of thousands of names) compares the strings directly
+// instead of going through a QVariant per row.
+class LocalizadorLista : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override {
+        const int type = int(flags & Qt::MatchTypeMask);
+        const bool plain = (role == Qt::DisplayRole || role == Qt::EditRole) && start.isValid() &&
+                           start.column() == 0 && (type == Qt::MatchExactly || type == Qt::MatchFixedString) &&
+                           !(flags & (Qt::MatchWrap | Qt::MatchRecursive));
+        if (!plain) return QStringListModel::match(start, role, value, hits, flags);
+        const QString text = value.toString();
+        const Qt::CaseSensitivity cs = type == Qt::MatchExactly || (flags & Qt::MatchCaseSensitive)
+                                           ? Qt::CaseSensitive
+                                           : Qt::CaseInsensitive;
+        const QStringList lista = stringList();
+        QModelIndexList out;
+        for (qsizetype r = start.row(); r < lista.size(); ++r) {
+            if (lista[r].size() != text.size() && cs == Qt::CaseSensitive) continue;
+            if (lista[r].compare(text, cs) != 0) continue;
+            out << index(int(r), 0);
+            if (hits != -1 && out.size() >= hits) break;
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+void Carga_Lista(QComboBox* combo, const QStringList& items) {
+    if (!combo) return;
+    auto* modelo = dynamic_cast<LocalizadorLista*>(combo->model());
+    if (!modelo) {
+        modelo = new LocalizadorLista(combo);
+        // The completer follows the combo's model.
+        combo->setModel(modelo);
+    }
+    modelo->setStringList(items);
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable()) combo->setEditText(QString());
+}
+
 void Rellena_Combo_Consulta(QComboBox* combo, const QString& sql) {
-    combo->clear();
-    combo->addItems(Lista_Consulta(QStringLiteral("Ventas.mdb"), sql));
-    combo->setEditText(QString());
+    Carga_Lista(combo, Lista_Consulta(QStringLiteral("Ventas.mdb"), sql));
 }
 
 int Fija_Filtros_Listado(const QList<QPair<QString, QString>>& filtros) {

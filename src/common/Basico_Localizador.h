@@ -32,6 +32,12 @@ QLabel* Etiqueta_Busqueda(QWidget* padre, const QString& texto, QWidget* casilla
 // too. Nothing when the file or the query fails.
 QStringList Lista_Consulta(const QString& fichero, const QString& sql, bool sinVacios = false);
 
+// Replaces the whole list of a combo in one step (tens of thousands of
+// codes, names or plates): one list model instead of one item at a time;
+// an editable box keeps its completion over the new list. The box is left
+// empty.
+void Carga_Lista(QComboBox* combo, const QStringList& items);
+
 // Refills an editable combo with the query's list (Ventas.mdb) and leaves
 // its text empty.
 void Rellena_Combo_Consulta(QComboBox* combo, const QString& sql);

@@ -6,6 +6,7 @@
 
 #include "common/Basico.h"
 #include "data/Compactacion.h"
+#include "data/ComprobacionBases.h"
 #include "data/PuestaAlDia.h"
 #include "platform/db/Database.h"
 #include "platform/db/Maintenance.h"
@@ -48,12 +49,9 @@ QString Direccion_Soporte() {
 
 namespace {
 
-// The health of one file of the data folder, by bare name. The master
-// database (and its copies) must also let its article table be read.
+// The health of one file of the data folder, by bare name.
 db::Health SaludBase(const QString& nombre) {
-    db::Err::Clear();
-    const QString probe = nombre.toUpper().contains(QStringLiteral("VENTAS")) ? QStringLiteral("Arts") : QString();
-    return db::CheckDatabase(Basico::Ruta_Fichero(nombre), probe);
+    return comprobacion::Salud(Basico::Ruta_Fichero(nombre));
 }
 
 // "2024.mdb": a yearly database.
@@ -78,24 +76,14 @@ void bases::Rota_Copias_Base(const QString& nombre) {
     const QString nueva = Basico::Ruta_Fichero(Basico::Nombre_Copia(nombre, QStringLiteral("001")));
     const QString antigua = Basico::Ruta_Fichero(Basico::Nombre_Copia(nombre, QStringLiteral("002")));
 
+    // Unchanged since its newer copy: that copy still holds it.
+    if (comprobacion::Sin_Cambios_Desde_Copia(base, nueva)) return;
     const db::Health salud = SaludBase(nombre);
     // Held by another workstation: not damaged, only not readable now; it
     // is neither copied nor offered for restoring at this start.
     if (salud == db::Health::Busy) return;
     if (salud == db::Health::Sound) {
-        // The newer copy is made beside the old ones first; only when it is
-        // whole does the old newer copy become the older one.
-        // (under a name of its own, so two workstations starting together
-        // never take each other's half-made copy).
-        const QString hecha = nueva + QLatin1Char('.') +
-                              QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".nueva");
-        if (!db::BackupDatabase(base, hecha)) {
-            db::Err::Clear();
-            return;
-        }
-        if (QFileInfo::exists(nueva)) db::ReplaceFile(nueva, antigua);
-        if (!db::ReplaceFile(hecha, nueva)) QFile::remove(hecha);
-        db::Err::Clear();
+        comprobacion::Rota_Copias(base, nueva, antigua);
         return;
     }
 

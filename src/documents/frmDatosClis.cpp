@@ -14,6 +14,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
+#include "common/Basico_Localizador.h"
 #include "parties/frmClientes.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -177,8 +178,7 @@ void FrmDatosClis::Rellena_Clientes() {
     base.Close();
     db::Err::Clear();
     const QString texto = cmbClientes->currentText();
-    cmbClientes->clear();
-    cmbClientes->addItems(nombres);
+    Basico::Carga_Lista(cmbClientes, nombres);
     cmbClientes->setEditText(texto);
 }
 

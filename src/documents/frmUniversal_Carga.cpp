@@ -5,6 +5,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
+#include "common/Basico_Localizador.h"
 #include "common/Basico_Sesion.h"
 #include "common/Basico_Vencimientos.h"
 #include "data/ValoresDefecto.h"
@@ -39,17 +40,8 @@ namespace {
 QString CargaVentas() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
 
 // Replaces the items of a combo at once (tens of thousands of codes or
-// names): one list model instead of one item at a time. The box is left empty.
-void CargaLista(QComboBox* combo, const QStringList& items) {
-    auto* modelo = qobject_cast<QStringListModel*>(combo->model());
-    if (!modelo) {
-        modelo = new QStringListModel(combo);
-        combo->setModel(modelo);
-    }
-    modelo->setStringList(items);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-}
+// names). The box is left empty.
+void CargaLista(QComboBox* combo, const QStringList& items) { Basico::Carga_Lista(combo, items); }
 
 // The window fills the main window's inner area; never smaller than the
 // design of its rows and totals panel.

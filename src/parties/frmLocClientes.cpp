@@ -34,7 +34,6 @@
 #include <QPair>
 #include <QPalette>
 #include <QPushButton>
-#include <QTableWidgetItem>
 
 GARVENDO_FORM_IMPL(FrmLocClientes, frmLocClientes)
 
@@ -246,11 +245,7 @@ void FrmLocClientes::Formatea_Grid() {
 
 namespace {
 
-void LocClisRellena(QComboBox* combo, const QStringList& items) {
-    combo->clear();
-    combo->addItems(items);
-    combo->setEditText(QString());
-}
+void LocClisRellena(QComboBox* combo, const QStringList& items) { Basico::Carga_Lista(combo, items); }
 
 }  // namespace
 
@@ -349,16 +344,8 @@ void FrmLocClientes::Localizar() {
     grid_->SetRedraw(false);
     grid_->SetRows(1);
     grid_->SetRows(1 + int(filas.size()));
-    const QBrush blanco(ui::VbColor(0xFFFFFF));
-    const QBrush gris(ui::VbColor(0xE0E0E0));
-    for (int r = 0; r < filas.size(); ++r) {
-        const QBrush& fondo = (r % 2 == 0) ? blanco : gris;
-        for (int c = 1; c < kLocClisCols; ++c) {
-            auto* item = new QTableWidgetItem(filas[r][c - 1]);
-            item->setBackground(fondo);
-            grid_->setItem(r + 1, c, item);
-        }
-    }
+    for (int r = 0; r < filas.size(); ++r)
+        grid_->SetRowTexts(r + 1, filas[r], 1, (r % 2 == 0) ? 0xFFFFFF : 0xE0E0E0);
     grid_->SetRedraw(true);
     Selecciona_Primera();
 }

@@ -22,6 +22,7 @@
 #include "platform/files/Paths.h"
 #include "platform/print/Eleccion.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/AfterPaint.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/VbColor.h"
@@ -186,8 +187,12 @@ void FrmMDIPrinc::Load() {
     Carga_Conf_General();
     Comprueba_Resolucion();
     frmMonedas().Establece_Valores();
+    // What the window does not need to show runs once it has been painted,
+    // in this order: the installed printers, the article caches, then the
+    // first activation's own (see Activate).
     Rellena_Impresoras();
-    Basico::Carga_Articulos();
+    ui::AfterFirstPaint(MainWindow(), [this] { Anade_Impresoras_Instaladas(); });
+    ui::AfterFirstPaint(MainWindow(), [] { Basico::Carga_Articulos(); });
     // The used-vehicle record binds its controls here
     // (frmVehiculos.Inicializa_Controles).
 }
@@ -274,6 +279,10 @@ void FrmMDIPrinc::Activate() {
         Basico::Carga_Valores_Defecto();
     }
     Ajusta_Barra_Clasica();
+    ui::AfterFirstPaint(MainWindow(), [this] { Tras_Primera_Activacion(); });
+}
+
+void FrmMDIPrinc::Tras_Primera_Activacion() {
     Actualiza_Mod();
     // Then the start-up windows that their settings ask for: today's agenda,
     // the start assistant, the articles below minimum, the vehicles'
@@ -343,6 +352,14 @@ void FrmMDIPrinc::Rellena_Impresoras() {
     list->clear();
     list->addItem(QStringLiteral("Vista Previa-Crear PDF"));
     list->addItem(QStringLiteral("Envio EMail"));
+    list->setCurrentIndex(0);
+}
+
+void FrmMDIPrinc::Anade_Impresoras_Instaladas() {
+    auto* list = Ctl<QComboBox>(QStringLiteral("cmbImpresora"));
+    if (!list || list->count() != 2) return;
+    // A choice made meanwhile stays.
+    const bool elegida = list->currentIndex() != 0;
     // The installed printers, the built-in PDF printer last; the current
     // printer is chosen, and when that is the built-in PDF printer (no other
     // printer installed) the preview is.
@@ -352,7 +369,7 @@ void FrmMDIPrinc::Rellena_Impresoras() {
         list->addItem(name);
         if (!current.isEmpty() && name == current && name != print::kPdfPrinterName) chosen = list->count() - 1;
     }
-    list->setCurrentIndex(chosen);
+    if (!elegida) list->setCurrentIndex(chosen);
 }
 
 void FrmMDIPrinc::Fija_Impresora() { print::Fija_Impresora(); }

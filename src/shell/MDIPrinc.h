@@ -168,8 +168,13 @@ private:
     void Graba_Pais_Inicial();
     void Configura_Monedas_Inicial();
 
-    // Fills the output list: the two PDF outputs, then the installed printers.
+    // Fills the output list with the two PDF outputs; the installed printers
+    // join it once the window has painted (Anade_Impresoras_Instaladas),
+    // keeping a choice made meanwhile.
     void Rellena_Impresoras();
+    void Anade_Impresoras_Instaladas();
+    // The first activation's start-up work that waits for the first paint.
+    void Tras_Primera_Activacion();
 
     // ---- Command bars ----
     QWidget* Crea_Contenedor_Moderno(QWidget* central);

@@ -36,11 +36,8 @@ void FrmHistorialBase::Unload() {
 }
 
 void FrmHistorialBase::Rellena_Matriculas() {
-    txtSerie->clear();
-    txtSerie->addItems(Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"),
-                                              QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie")));
-    txtSerie->setCurrentIndex(-1);
-    txtSerie->setEditText(QString());
+    Basico::Carga_Lista(txtSerie, Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"),
+                                                         QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie")));
 }
 
 void FrmHistorialBase::Prepara_Rejilla(const char* const titulos[6], const int anchos[6], int ultimaIzquierda) {

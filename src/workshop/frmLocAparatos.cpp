@@ -151,7 +151,7 @@ void FrmLocAparatos::Build(QWidget* top) {
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setFont(verdana);
-    Grid->setStyleSheet(QStringLiteral("QTableWidget { color: #0000FF; selection-background-color: #FFFF80; "
+    Grid->setStyleSheet(QStringLiteral("ui--Grid { color: #0000FF; selection-background-color: #FFFF80; "
                                        "selection-color: #0000FF; }"));
     ui::Place(Grid, 120, 1920, 11655, 3180);
 
@@ -229,10 +229,8 @@ void FrmLocAparatos::Unload() {
 }
 
 void FrmLocAparatos::Carga_Clientes() {
-    cmbClientes->clear();
-    cmbClientes->addItems(Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), QStringLiteral("Select Nombre From Clientes Order by Nombre"), false));
-    cmbClientes->setCurrentIndex(-1);
-    cmbClientes->setEditText(QString());
+    Basico::Carga_Lista(cmbClientes, Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"),
+                                                            QStringLiteral("Select Nombre From Clientes Order by Nombre"), false));
 }
 
 void FrmLocAparatos::Carga_Marcas() {
@@ -243,10 +241,8 @@ void FrmLocAparatos::Carga_Marcas() {
 }
 
 void FrmLocAparatos::Carga_Matriculas() {
-    txtSerie->clear();
-    txtSerie->addItems(Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"), QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"), false));
-    txtSerie->setCurrentIndex(-1);
-    txtSerie->setEditText(QString());
+    Basico::Carga_Lista(txtSerie, Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"),
+                                                         QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"), false));
 }
 
 // ------------------------------------------------------------------ search

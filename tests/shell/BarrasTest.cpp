@@ -13,6 +13,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/print/Printer.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/AfterPaint.h"
 #include "platform/ui/Dialogs.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmMonedas.h"
@@ -571,6 +572,8 @@ TEST_F(Barras, TheModernDesignShowsOnlyTheTabbedBar) {
 
 TEST_F(Barras, ThePdfOutputsPrintOnTheBuiltInPdfPrinter) {
     MDIPrinc().Muestra();
+    // The installed printers join the list once the window has painted.
+    ui::RunAfterFirstPaint(MDIPrinc().MainWindow());
     auto* lista = MDIPrinc().Ctl<QComboBox>("cmbImpresora");
     const QStringList impresoras = print::InstalledPrinters();
     ASSERT_EQ(lista->count(), 2 + impresoras.size());

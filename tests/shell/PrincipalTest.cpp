@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QFile>
 #include <QPushButton>
 
@@ -61,9 +62,16 @@ TEST_F(Principal, LoadReadsTheInstallationFlags) {
 TEST_F(Principal, LoadFillsCaptionOutputListAndArticleCaches) {
     Ejecuta("INSERT INTO Arts (CInt, CBarras, Concepto) VALUES (1, 'B2', 'Zapata')");
     Ejecuta("INSERT INTO Arts (CInt, CBarras, Concepto) VALUES (2, 'A1', 'Aceite')");
+    Basico::Num_Articulos = -1;
     MDIPrinc().Muestra();
     EXPECT_EQ(MDIPrinc().Caption(), "Garvendo");
     EXPECT_EQ(MDIPrinc().Ctl<QComboBox>("cmbImpresora")->itemText(0), "Vista Previa-Crear PDF");
+    // The article caches wait for the window's first paint.
+    EXPECT_EQ(Basico::Num_Articulos, -1);
+    for (int i = 0; i < 50 && Basico::Num_Articulos < 0; ++i) {
+        MDIPrinc().MainWindow()->repaint();
+        QCoreApplication::processEvents();
+    }
     EXPECT_EQ(Basico::Num_Articulos, 2);
     EXPECT_EQ(Basico::Conceptos_Articulos.value(1), "Aceite");
     EXPECT_EQ(Basico::Codigos_Barras.value(1).trimmed(), "A1");

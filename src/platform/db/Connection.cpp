@@ -2,6 +2,7 @@
 
 #include "platform/db/AccessText.h"
 #include "platform/db/SqlFunctions.h"
+#include "platform/db/Trace.h"
 #include "platform/files/Paths.h"
 
 #include <sqlite3.h>
@@ -360,6 +361,22 @@ int WaitForLock(void* arg, int count) {
 
 }  // namespace
 
+namespace {
+
+Trace g_connectionTrace = nullptr;
+
+int ConnectionTraceStatement(unsigned, void* ctx, void* p, void*) {
+    if (!g_connectionTrace) return 0;
+    char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+    if (sql && sql[0] != '-') g_connectionTrace(ctx, QString(), sql);
+    sqlite3_free(sql);
+    return 0;
+}
+
+}  // namespace
+
+void SetTrace(Trace trace) { g_connectionTrace = trace; }
+
 DatabaseImpl::~DatabaseImpl() { Close(); }
 
 bool DatabaseImpl::OpenFile(const QString& file, bool create) {
@@ -378,6 +395,10 @@ bool DatabaseImpl::OpenFile(const QString& file, bool create) {
         return false;
     }
     sqlite3_extended_result_codes(handle, 1);
+    if (g_connectionTrace) {
+        g_connectionTrace(this, file, nullptr);
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &ConnectionTraceStatement, this);
+    }
     busyTimeout = Database::BusyTimeout();
     sqlite3_busy_handler(handle, &WaitForLock, this);
     rc = functions::Register(handle);
@@ -444,6 +465,7 @@ void DatabaseImpl::Cache::Clear() {
 
 void DatabaseImpl::Close() {
     if (!handle) return;
+    if (g_connectionTrace) g_connectionTrace(this, QString(), nullptr);
     lastStmt_ = nullptr;
     lastSql_.clear();
     cache_.Clear();

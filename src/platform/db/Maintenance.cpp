@@ -89,7 +89,10 @@ bool ReplaceFile(const QString& source, const QString& target) {
     return ok;
 }
 
-Health CheckDatabase(const QString& path, const QString& probeTable) {
+namespace {
+
+// The checks shared by the quick look and the whole-file check.
+Health MaintenanceCheckFile(const QString& path, const QString& probeTable, bool everyPage) {
     const QFileInfo fi(path);
     if (!fi.exists() || fi.isDir()) {
         Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
@@ -100,13 +103,23 @@ Health CheckDatabase(const QString& path, const QString& probeTable) {
         Err::Raise(errNotDatabase, QStringLiteral("El archivo '%1' está vacío: no es una base de datos.").arg(path));
         return Health::Damaged;
     }
+    // A file cut short keeps a sound first page: only its size tells. A hot
+    // journal beside it may give its pages back, so the engine decides then.
+    const QFileInfo journal(path + QStringLiteral("-journal"));
+    if (!(journal.exists() && journal.size() > 0)) {
+        const FileHeader header = ReadFileHeader(path);
+        if (header.database && !header.consistent) {
+            Err::Raise(errDamaged, QStringLiteral("La base de datos '%1' está dañada (archivo incompleto).").arg(path));
+            return Health::Damaged;
+        }
+    }
     RawHandle h;
     int rc = h.Open(path, SQLITE_OPEN_READWRITE);
     if ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_PERM)
         rc = h.Open(path, SQLITE_OPEN_READONLY);   // a read-only file can still be checked
     if (rc == SQLITE_OK) rc = h.Run("SELECT count(*) FROM sqlite_master");
-    QByteArray verdict;
-    if (rc == SQLITE_OK) rc = h.Run("PRAGMA quick_check", &verdict);
+    QByteArray verdict = "ok";
+    if (rc == SQLITE_OK && everyPage) rc = h.Run("PRAGMA quick_check", &verdict);
     if (rc == SQLITE_OK && verdict != "ok") {
         Err::Raise(errDamaged, QStringLiteral("La base de datos '%1' está dañada (%2).")
                                    .arg(path, QString::fromUtf8(verdict)));
@@ -121,6 +134,39 @@ Health CheckDatabase(const QString& path, const QString& probeTable) {
     if (IsBusyCode(rc)) return Health::Busy;
     Err::Raise(Err::Number(), Err::Description() + QStringLiteral(" (%1)").arg(path));
     return Health::Damaged;
+}
+
+quint32 MaintenanceBigEndian32(const unsigned char* p) {
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+}  // namespace
+
+FileHeader ReadFileHeader(const QString& path) {
+    FileHeader out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    out.fileSize = f.size();
+    const QByteArray bytes = f.read(100);
+    if (bytes.size() < 100 || !bytes.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return out;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const int raw = (b[16] << 8) | b[17];
+    out.pageSize = raw == 1 ? 65536 : raw;
+    if (out.pageSize < 512 || (out.pageSize & (out.pageSize - 1)) != 0) return out;
+    out.database = true;
+    out.changeCounter = MaintenanceBigEndian32(b + 24);
+    // The size in pages is valid when written by the same change as the counter.
+    if (MaintenanceBigEndian32(b + 92) == out.changeCounter) out.pages = MaintenanceBigEndian32(b + 28);
+    out.consistent = out.fileSize >= qint64(out.pages) * out.pageSize;
+    return out;
+}
+
+Health CheckDatabase(const QString& path, const QString& probeTable) {
+    return MaintenanceCheckFile(path, probeTable, true);
+}
+
+Health OpensCleanly(const QString& path, const QString& probeTable) {
+    return MaintenanceCheckFile(path, probeTable, false);
 }
 
 bool BackupDatabase(const QString& source, const QString& target) {

@@ -7,6 +7,7 @@
 // db::Err.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace db {
 
@@ -20,6 +21,27 @@ enum class Health {
 // runs SQLite's quick check, which reads the whole file once. With
 // `probeTable`, that table must also be readable.
 Health CheckDatabase(const QString& path, const QString& probeTable = QString());
+
+// What a database file's first hundred bytes say, read straight from the
+// file (no lock, no open): whether it is an SQLite 3 file, its page size,
+// its change counter and, when the header holds a valid one, its size in
+// pages. `consistent` is false when the header is not a database's or the
+// file is shorter than the pages the header names (cut short).
+struct FileHeader {
+    bool database = false;
+    bool consistent = false;
+    int pageSize = 0;
+    quint32 changeCounter = 0;
+    quint32 pages = 0;   // 0 when the header holds no valid size
+    qint64 fileSize = 0;
+};
+FileHeader ReadFileHeader(const QString& path);
+
+// Whether the file opens cleanly: a consistent header, the engine opens it
+// (rolling back a crash's hot journal as any open does), its schema reads
+// and, with `probeTable`, that table can be read. No pass over every page:
+// the cost does not grow with the file.
+Health OpensCleanly(const QString& path, const QString& probeTable = QString());
 
 // Copies a database with SQLite's backup into a new file beside `target`
 // and renames it into place over any older `target`, so the copy is

@@ -12,14 +12,17 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QAbstractTableModel>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
 
 namespace {
 
-const int kCellAlignmentRole = Qt::UserRole + 1;
 const int kDefaultColWidthTwips = 960;
 
 // Reads the number a cell shows: "12", "-3,5", "1.234,56", "12.5", "7 €", "15%".
@@ -80,6 +83,274 @@ Qt::Alignment FlexToQt(int alignment, const QString& text) {
 
 }  // namespace
 
+
+// ---- the cells ----
+
+// The look of one cell, kept only for the cells that set one.
+struct GridCellLook {
+    QBrush back;
+    QBrush fore;
+    std::optional<QFont> font;
+    int alignment = -1;
+    bool Plain() const {
+        return back.style() == Qt::NoBrush && fore.style() == Qt::NoBrush && !font && alignment < 0;
+    }
+};
+
+// Views of a row's cells, every one empty to begin with.
+using GridCellViews = QVarLengthArray<QStringView, 16>;
+inline GridCellViews GridEmptyViews(qsizetype n) {
+    GridCellViews views;
+    views.resize(n);
+    for (QStringView& v : views) v = QStringView();
+    return views;
+}
+
+// The texts of one row in a single block (one allocation per row, whatever
+// its cells): the number of cells n, then the end of each cell's text, two
+// characters each, then the texts one after another. Cells past the last
+// non-empty one are not kept; a row of empty cells keeps nothing.
+class GridRowTexts {
+public:
+    int Count() const { return block_.isEmpty() ? 0 : int(Get(0)); }
+    QStringView At(int c) const {
+        const int n = Count();
+        if (c < 0 || c >= n) return QStringView();
+        const quint32 start = c == 0 ? 0 : Get(2 + 2 * qsizetype(c - 1));
+        const quint32 end = Get(2 + 2 * qsizetype(c));
+        return QStringView(block_).mid(2 + 2 * qsizetype(n) + start, qsizetype(end) - start);
+    }
+    // Sets every cell at once (nothing past the last non-empty one).
+    template <class Views>
+    void Assign(const Views& views) {
+        qsizetype n = views.size();
+        while (n > 0 && views[n - 1].isEmpty()) --n;
+        if (n == 0) {
+            block_ = QString();
+            return;
+        }
+        qsizetype total = 0;
+        for (qsizetype i = 0; i < n; ++i) total += views[i].size();
+        QString block(2 + 2 * n + total, Qt::Uninitialized);
+        QChar* d = block.data();
+        Put(d, quint32(n));
+        QChar* text = d + 2 + 2 * n;
+        quint32 end = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QStringView v = views[i];
+            std::copy(v.begin(), v.end(), text + end);
+            end += quint32(v.size());
+            Put(d + 2 + 2 * i, end);
+        }
+        block_ = std::move(block);
+    }
+    // Changes one cell (the others are copied into the new block).
+    void Set(int c, QStringView text) {
+        const int n = Count();
+        if (c >= n && text.isEmpty()) return;
+        GridCellViews views = GridEmptyViews(std::max(n, c + 1));
+        for (int i = 0; i < n; ++i) views[i] = At(i);
+        views[c] = text;
+        Assign(views);
+    }
+    void Truncate(int cells) {
+        if (Count() <= cells) return;
+        GridCellViews views = GridEmptyViews(cells);
+        for (int i = 0; i < cells; ++i) views[i] = At(i);
+        Assign(views);
+    }
+    void Clear() { block_ = QString(); }
+
+private:
+    quint32 Get(qsizetype at) const {
+        return (quint32(block_.at(at).unicode()) << 16) | quint32(block_.at(at + 1).unicode());
+    }
+    static void Put(QChar* d, quint32 v) {
+        d[0] = QChar(char16_t(v >> 16));
+        d[1] = QChar(char16_t(v & 0xFFFF));
+    }
+    QString block_;
+};
+
+// One row: its texts, its number, and the looks of the few cells that have one.
+struct GridRow {
+    GridRowTexts texts;
+    qint64 data = 0;
+    std::unique_ptr<QHash<int, GridCellLook>> looks;
+    // A colour for the row's cells from column `backFrom` on (list stripes),
+    // under any colour of a cell's own.
+    QBrush back;
+    int backFrom = 0;
+};
+
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : cols_; }
+    Qt::ItemFlags flags(const QModelIndex& idx) const override {
+        return idx.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    QVariant data(const QModelIndex& idx, int role) const override {
+        if (!idx.isValid()) return QVariant();
+        const int r = idx.row(), c = idx.column();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: {
+            const QString t = Text(r, c);
+            return t.isEmpty() ? QVariant() : QVariant(t);
+        }
+        case Qt::BackgroundRole: {
+            const QBrush b = Back(r, c);
+            return b.style() != Qt::NoBrush ? QVariant(b) : QVariant();
+        }
+        case Qt::ForegroundRole:
+            if (const GridCellLook* l = Look(r, c); l && l->fore.style() != Qt::NoBrush) return l->fore;
+            return QVariant();
+        case Qt::FontRole:
+            if (const GridCellLook* l = Look(r, c); l && l->font) return *l->font;
+            return QVariant();
+        default:
+            return QVariant();
+        }
+    }
+
+    QString Text(int r, int c) const { return rows_[size_t(r)].texts.At(c).toString(); }
+    QStringView TextView(int r, int c) const { return rows_[size_t(r)].texts.At(c); }
+    bool Empty(int r, int c) const { return rows_[size_t(r)].texts.At(c).isEmpty(); }
+    void SetText(int r, int c, const QString& text) { rows_[size_t(r)].texts.Set(c, text); }
+    void SetTexts(int r, const QStringList& texts, int firstCol) {
+        GridRowTexts& row = rows_[size_t(r)].texts;
+        const int last = std::min(cols_, firstCol + int(texts.size()));
+        const int n = std::max(row.Count(), last);
+        GridCellViews views = GridEmptyViews(n);
+        for (int c = 0; c < n; ++c)
+            views[c] = c >= firstCol && c < last ? QStringView(texts[c - firstCol]) : row.At(c);
+        row.Assign(views);
+    }
+
+    // The cell's own colour, else its row's.
+    QBrush Back(int r, int c) const {
+        if (const GridCellLook* l = Look(r, c); l && l->back.style() != Qt::NoBrush) return l->back;
+        const GridRow& row = rows_[size_t(r)];
+        return c >= row.backFrom ? row.back : QBrush();
+    }
+    void SetRowBack(int r, const QBrush& back, int from) {
+        rows_[size_t(r)].back = back;
+        rows_[size_t(r)].backFrom = from;
+    }
+
+    const GridCellLook* Look(int r, int c) const {
+        const auto& looks = rows_[size_t(r)].looks;
+        if (!looks) return nullptr;
+        auto it = looks->constFind(c);
+        return it == looks->constEnd() ? nullptr : &it.value();
+    }
+    GridCellLook& MakeLook(int r, int c) {
+        auto& looks = rows_[size_t(r)].looks;
+        if (!looks) looks = std::make_unique<QHash<int, GridCellLook>>();
+        return (*looks)[c];
+    }
+    // Forgets a look that says nothing any more.
+    void Tidy(int r, int c) {
+        auto& looks = rows_[size_t(r)].looks;
+        if (!looks) return;
+        auto it = looks->find(c);
+        if (it != looks->end() && it->Plain()) looks->erase(it);
+        if (looks->isEmpty()) looks.reset();
+    }
+
+    qint64 RowData(int r) const { return rows_[size_t(r)].data; }
+    void SetRowData(int r, qint64 v) { rows_[size_t(r)].data = v; }
+
+    void SetRowCount(int n) {
+        const int now = int(rows_.size());
+        if (n > now) {
+            beginInsertRows(QModelIndex(), now, n - 1);
+            rows_.resize(size_t(n));
+            endInsertRows();
+        } else if (n < now) {
+            beginRemoveRows(QModelIndex(), n, now - 1);
+            rows_.resize(size_t(n));
+            endRemoveRows();
+        }
+    }
+    void SetColCount(int n) {
+        if (n > cols_) {
+            beginInsertColumns(QModelIndex(), cols_, n - 1);
+            cols_ = n;
+            endInsertColumns();
+        } else if (n < cols_) {
+            beginRemoveColumns(QModelIndex(), n, cols_ - 1);
+            cols_ = n;
+            for (GridRow& row : rows_) {
+                row.texts.Truncate(n);
+                if (row.looks) {
+                    row.looks->removeIf([n](const auto& it) { return it.key() >= n; });
+                    if (row.looks->isEmpty()) row.looks.reset();
+                }
+            }
+            endRemoveColumns();
+        }
+    }
+    void InsertRow(int at, const QStringList& texts) {
+        beginInsertRows(QModelIndex(), at, at);
+        GridRow row;
+        const int n = std::min(cols_, int(texts.size()));
+        GridCellViews views = GridEmptyViews(n);
+        for (int c = 0; c < n; ++c) views[c] = texts[c];
+        row.texts.Assign(views);
+        rows_.insert(rows_.begin() + at, std::move(row));
+        endInsertRows();
+    }
+    void RemoveRow(int at) {
+        beginRemoveRows(QModelIndex(), at, at);
+        rows_.erase(rows_.begin() + at);
+        endRemoveRows();
+    }
+    // Texts and looks go; rows, columns and row numbers stay.
+    void ClearCells() {
+        for (GridRow& row : rows_) {
+            row.texts.Clear();
+            row.looks.reset();
+            row.back = QBrush();
+        }
+        Refresh();
+    }
+    // Orders the rows from `first` on by the texts of columns keyFirst..keyLast.
+    void Sort(int first, int keyFirst, int keyLast, const std::function<int(QStringView, QStringView)>& compare,
+              bool descending) {
+        const int count = int(rows_.size()) - first;
+        std::vector<int> order(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) order[size_t(i)] = first + i;
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+            for (int c = keyFirst; c <= keyLast; ++c) {
+                const int k = compare(TextView(x, c), TextView(y, c));
+                if (k != 0) return descending ? k > 0 : k < 0;
+            }
+            return false;
+        });
+        emit layoutAboutToBeChanged();
+        std::vector<GridRow> sorted;
+        sorted.reserve(size_t(count));
+        for (int i : order) sorted.push_back(std::move(rows_[size_t(i)]));
+        for (int i = 0; i < count; ++i) rows_[size_t(first + i)] = std::move(sorted[size_t(i)]);
+        emit layoutChanged();
+    }
+
+    void Refresh() {
+        if (!rows_.empty() && cols_ > 0) emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, cols_ - 1));
+    }
+
+private:
+    std::vector<GridRow> rows_;
+    int cols_ = 0;
+};
+
 // Paints the fixed cells like captions and aligns every cell as its
 // column (or the cell itself) asks.
 class GridDelegate : public QStyledItemDelegate {
@@ -121,7 +392,10 @@ private:
     Grid* grid_;
 };
 
-Grid::Grid(QWidget* parent) : QTableWidget(2, 2, parent) {
+Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
+    model_->SetRowCount(2);
+    model_->SetColCount(2);
+    setModel(model_);
     setItemDelegate(new GridDelegate(this));
     const int rowHeight = std::max(16, fontMetrics().height() + 4);
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
@@ -166,8 +440,8 @@ Grid::Grid(QWidget* parent) : QTableWidget(2, 2, parent) {
     fixedView_->viewport()->installEventFilter(this);
     viewport()->stackUnder(fixedView_);
 
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
-        if (!syncing_) UserMovedTo(r, c);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+        if (!syncing_ && now.isValid()) UserMovedTo(now.row(), now.column());
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!syncing_) UserSelected();
@@ -187,10 +461,13 @@ Grid::Grid(QWidget* parent) : QTableWidget(2, 2, parent) {
 
 // ---- size and content ----
 
+int Grid::rowCount() const { return model_ ? model_->rowCount() : 0; }
+int Grid::columnCount() const { return model_ ? model_->columnCount() : 0; }
+
 void Grid::SetRows(int rows) {
     rows = std::max(0, rows);
     syncing_ = true;
-    setRowCount(rows);
+    model_->SetRowCount(rows);
     syncing_ = false;
     fixedRows_ = std::min(fixedRows_, rows);
     ClampCurrent();
@@ -201,7 +478,7 @@ void Grid::SetRows(int rows) {
 void Grid::SetCols(int cols) {
     cols = std::max(0, cols);
     syncing_ = true;
-    setColumnCount(cols);
+    model_->SetColCount(cols);
     syncing_ = false;
     fixedCols_ = std::min(fixedCols_, cols);
     ClampCurrent();
@@ -227,35 +504,33 @@ void Grid::SetFixedCols(int cols) {
 
 QString Grid::TextMatrix(int row, int col) const {
     if (!Valid(row, col)) return QString();
-    const QTableWidgetItem* it = item(row, col);
-    return it ? it->text() : QString();
+    return model_->Text(row, col);
 }
 
 void Grid::SetTextMatrix(int row, int col, const QString& text) {
     if (!Valid(row, col)) return;
-    QTableWidgetItem* it = item(row, col);
-    if (!it && text.isEmpty()) return;
-    if (!it) {
-        it = new QTableWidgetItem(text);
-        setItem(row, col, it);
-    } else {
-        it->setText(text);
-    }
+    model_->SetText(row, col, text);
+    CellsChanged();
 }
 
-QTableWidgetItem* Grid::ItemFor(int row, int col) {
-    if (!Valid(row, col)) return nullptr;
-    QTableWidgetItem* it = item(row, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        setItem(row, col, it);
+void Grid::SetRowTexts(int row, const QStringList& texts, int firstCol, int backColor) {
+    if (!Valid(row, std::max(0, firstCol))) return;
+    model_->SetTexts(row, texts, firstCol);
+    // One brush a colour, shared by every row striped with it.
+    static QHash<int, QBrush> brushes;
+    QBrush brush;
+    if (backColor != 0) {
+        auto it = brushes.constFind(backColor);
+        if (it == brushes.constEnd()) it = brushes.insert(backColor, QBrush(VbColor(backColor)));
+        brush = it.value();
     }
-    return it;
+    model_->SetRowBack(row, brush, std::max(0, firstCol));
+    CellsChanged();
 }
 
 void Grid::Clear() {
     syncing_ = true;
-    clearContents();
+    model_->ClearCells();
     syncing_ = false;
     ShowCurrent();
 }
@@ -264,10 +539,7 @@ void Grid::AddItem(const QString& text, int index) {
     const int rows = rowCount();
     if (index < 0 || index > rows) index = rows;
     syncing_ = true;
-    insertRow(index);
-    const QStringList parts = text.split(u'\t');
-    for (int c = 0; c < parts.size() && c < columnCount(); ++c)
-        if (!parts[c].isEmpty()) setItem(index, c, new QTableWidgetItem(parts[c]));
+    model_->InsertRow(index, text.split(u'\t'));
     syncing_ = false;
     if (index < fixedRows_) SyncFixedRows();
     ShowCurrent();
@@ -276,7 +548,7 @@ void Grid::AddItem(const QString& text, int index) {
 void Grid::RemoveItem(int index) {
     if (index < fixedRows_ || index >= rowCount()) return;
     syncing_ = true;
-    removeRow(index);
+    model_->RemoveRow(index);
     syncing_ = false;
     ClampCurrent();
     ShowCurrent();
@@ -284,18 +556,12 @@ void Grid::RemoveItem(int index) {
 
 qint64 Grid::RowData(int row) const {
     if (row < 0 || row >= rowCount()) return 0;
-    const QTableWidgetItem* header = verticalHeaderItem(row);
-    return header ? header->data(Qt::UserRole).toLongLong() : 0;
+    return model_->RowData(row);
 }
 
 void Grid::SetRowData(int row, qint64 value) {
     if (row < 0 || row >= rowCount()) return;
-    QTableWidgetItem* header = verticalHeaderItem(row);
-    if (!header) {
-        header = new QTableWidgetItem;
-        setVerticalHeaderItem(row, header);
-    }
-    header->setData(Qt::UserRole, value);
+    model_->SetRowData(row, value);
 }
 
 void Grid::Sort(int how) {
@@ -307,33 +573,17 @@ void Grid::Sort(int how) {
     const int keyFirst = std::clamp(std::min(col_, colSel_), 0, cols - 1);
     const int keyLast = std::clamp(std::max(col_, colSel_), 0, cols - 1);
 
-    struct Line {
-        std::vector<QTableWidgetItem*> cells;
-        QTableWidgetItem* header;
-        QStringList keys;
-    };
-    syncing_ = true;
-    std::vector<Line> lines(count);
-    for (int i = 0; i < count; ++i) {
-        Line& line = lines[i];
-        line.cells.resize(cols);
-        for (int c = 0; c < cols; ++c) line.cells[c] = takeItem(first + i, c);
-        line.header = takeVerticalHeaderItem(first + i);
-        for (int c = keyFirst; c <= keyLast; ++c)
-            line.keys << (line.cells[c] ? line.cells[c]->text() : QString());
-    }
-
     const bool descending = how % 2 == 0;
-    auto compareKey = [how](const QString& a, const QString& b) -> int {
+    auto compareKey = [how](QStringView a, QStringView b) -> int {
         switch (how) {
         case flexSortNumericAscending: case flexSortNumericDescending: {
             bool oka = false, okb = false;
-            const double x = ParseNumber(a, &oka), y = ParseNumber(b, &okb);
+            const double x = ParseNumber(a.toString(), &oka), y = ParseNumber(b.toString(), &okb);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
         case flexSortGenericAscending: case flexSortGenericDescending: {
             bool oka = false, okb = false;
-            const double x = ParseNumber(a, &oka), y = ParseNumber(b, &okb);
+            const double x = ParseNumber(a.toString(), &oka), y = ParseNumber(b.toString(), &okb);
             if (oka && okb) return x < y ? -1 : (x > y ? 1 : 0);
             return a.compare(b, Qt::CaseInsensitive);
         }
@@ -343,19 +593,8 @@ void Grid::Sort(int how) {
             return a.compare(b, Qt::CaseSensitive);
         }
     };
-    std::stable_sort(lines.begin(), lines.end(), [&](const Line& x, const Line& y) {
-        for (qsizetype k = 0; k < x.keys.size(); ++k) {
-            const int c = compareKey(x.keys[k], y.keys[k]);
-            if (c != 0) return descending ? c > 0 : c < 0;
-        }
-        return false;
-    });
-
-    for (int i = 0; i < count; ++i) {
-        for (int c = 0; c < cols; ++c)
-            if (lines[i].cells[c]) setItem(first + i, c, lines[i].cells[c]);
-        if (lines[i].header) setVerticalHeaderItem(first + i, lines[i].header);
-    }
+    syncing_ = true;
+    model_->Sort(first, keyFirst, keyLast, compareKey, descending);
     syncing_ = false;
     ShowCurrent();
 }
@@ -454,13 +693,13 @@ void Grid::PlaceFixedRows() {
 }
 
 void Grid::updateGeometries() {
-    QTableWidget::updateGeometries();
+    QTableView::updateGeometries();
     PlaceFixedRows();
     if (pendingTopRow_ >= 0 && isVisible()) SetTopRow(pendingTopRow_);
 }
 
 void Grid::resizeEvent(QResizeEvent* e) {
-    QTableWidget::resizeEvent(e);
+    QTableView::resizeEvent(e);
     PlaceFixedRows();
 }
 
@@ -496,10 +735,9 @@ Qt::Alignment Grid::DisplayAlignment(int row, int col) const {
 }
 
 Qt::Alignment Grid::QtAlignment(int row, int col, const QString& text) const {
-    if (const QTableWidgetItem* it = item(row, col)) {
-        const QVariant own = it->data(kCellAlignmentRole);
-        if (own.isValid()) return FlexToQt(own.toInt(), text);
-    }
+    if (Valid(row, col))
+        if (const GridCellLook* look = model_->Look(row, col); look && look->alignment >= 0)
+            return FlexToQt(look->alignment, text);
     return FlexToQt(IsFixed(row, col) ? FixedAlignment(col) : ColAlignment(col), text);
 }
 
@@ -620,99 +858,162 @@ void Grid::SetTopRow(int row) {
 
 void Grid::SetRedraw(bool on) {
     setUpdatesEnabled(on);
-    if (on) viewport()->update();
+    if (on) {
+        viewport()->update();
+        fixedView_->viewport()->update();
+    }
+}
+
+// The views read the cells when they paint: a change only asks for a
+// repaint, which the window system gathers into one (a grid off screen or
+// with its drawing off paints the new cells when it next shows).
+void Grid::CellsChanged() {
+    if (!isVisible() || !updatesEnabled()) return;
+    viewport()->update();
+    if (fixedView_->isVisible()) fixedView_->viewport()->update();
 }
 
 // ---- current cell formatting ----
 
+namespace {
+QFont GridEffectiveFont(const GridCellLook* look, const QFont& gridFont) {
+    return look && look->font ? *look->font : gridFont;
+}
+}  // namespace
+
 int Grid::CellBackColor() const {
-    const QTableWidgetItem* it = Valid(row_, col_) ? item(row_, col_) : nullptr;
-    if (!it || it->background().style() == Qt::NoBrush) return 0;
-    return ToVbColor(it->background().color());
+    if (!Valid(row_, col_)) return 0;
+    const QBrush back = model_->Back(row_, col_);
+    return back.style() == Qt::NoBrush ? 0 : ToVbColor(back.color());
 }
 
 void Grid::SetCellBackColor(int bgr) {
     if (!Valid(row_, col_)) return;
     if (bgr == 0) {
-        if (QTableWidgetItem* it = item(row_, col_)) it->setData(Qt::BackgroundRole, QVariant());
-        return;
+        if (model_->Look(row_, col_)) {
+            model_->MakeLook(row_, col_).back = QBrush();
+            model_->Tidy(row_, col_);
+        }
+    } else {
+        model_->MakeLook(row_, col_).back = QBrush(VbColor(bgr));
     }
-    ItemFor(row_, col_)->setBackground(VbColor(bgr));
+    CellsChanged();
 }
 
 int Grid::CellForeColor() const {
-    const QTableWidgetItem* it = Valid(row_, col_) ? item(row_, col_) : nullptr;
-    if (!it || it->foreground().style() == Qt::NoBrush) return 0;
-    return ToVbColor(it->foreground().color());
+    const GridCellLook* look = Valid(row_, col_) ? model_->Look(row_, col_) : nullptr;
+    if (!look || look->fore.style() == Qt::NoBrush) return 0;
+    return ToVbColor(look->fore.color());
 }
 
 void Grid::SetCellForeColor(int bgr) {
     if (!Valid(row_, col_)) return;
     if (bgr == 0) {
-        if (QTableWidgetItem* it = item(row_, col_)) it->setData(Qt::ForegroundRole, QVariant());
-        return;
+        if (model_->Look(row_, col_)) {
+            model_->MakeLook(row_, col_).fore = QBrush();
+            model_->Tidy(row_, col_);
+        }
+    } else {
+        model_->MakeLook(row_, col_).fore = QBrush(VbColor(bgr));
     }
-    ItemFor(row_, col_)->setForeground(VbColor(bgr));
+    CellsChanged();
 }
-
-namespace {
-QFont EffectiveFont(const QTableWidgetItem* it, const QFont& gridFont) {
-    return it && it->data(Qt::FontRole).isValid() ? it->font() : gridFont;
-}
-}  // namespace
 
 bool Grid::CellFontBold() const {
-    return EffectiveFont(Valid(row_, col_) ? item(row_, col_) : nullptr, font()).bold();
+    return GridEffectiveFont(Valid(row_, col_) ? model_->Look(row_, col_) : nullptr, font()).bold();
 }
 
 void Grid::SetCellFontBold(bool bold) {
-    QTableWidgetItem* it = ItemFor(row_, col_);
-    if (!it) return;
-    QFont f = EffectiveFont(it, font());
+    if (!Valid(row_, col_)) return;
+    QFont f = GridEffectiveFont(model_->Look(row_, col_), font());
     f.setBold(bold);
-    it->setFont(f);
+    model_->MakeLook(row_, col_).font = f;
+    CellsChanged();
 }
 
 QString Grid::CellFontName() const {
-    return EffectiveFont(Valid(row_, col_) ? item(row_, col_) : nullptr, font()).family();
+    return GridEffectiveFont(Valid(row_, col_) ? model_->Look(row_, col_) : nullptr, font()).family();
 }
 
 void Grid::SetCellFontName(const QString& name) {
-    QTableWidgetItem* it = ItemFor(row_, col_);
-    if (!it) return;
-    QFont f = EffectiveFont(it, font());
+    if (!Valid(row_, col_)) return;
+    QFont f = GridEffectiveFont(model_->Look(row_, col_), font());
     f.setFamily(name);
-    it->setFont(f);
+    model_->MakeLook(row_, col_).font = f;
+    CellsChanged();
 }
 
 double Grid::CellFontSize() const {
-    return EffectiveFont(Valid(row_, col_) ? item(row_, col_) : nullptr, font()).pointSizeF();
+    return GridEffectiveFont(Valid(row_, col_) ? model_->Look(row_, col_) : nullptr, font()).pointSizeF();
 }
 
 void Grid::SetCellFontSize(double points) {
-    QTableWidgetItem* it = ItemFor(row_, col_);
-    if (!it || points <= 0) return;
-    QFont f = EffectiveFont(it, font());
+    if (!Valid(row_, col_) || points <= 0) return;
+    QFont f = GridEffectiveFont(model_->Look(row_, col_), font());
     f.setPointSizeF(points);
-    it->setFont(f);
+    model_->MakeLook(row_, col_).font = f;
+    CellsChanged();
 }
 
 int Grid::CellAlignment() const {
-    const QTableWidgetItem* it = Valid(row_, col_) ? item(row_, col_) : nullptr;
-    const QVariant own = it ? it->data(kCellAlignmentRole) : QVariant();
-    return own.isValid() ? own.toInt() : -1;
+    const GridCellLook* look = Valid(row_, col_) ? model_->Look(row_, col_) : nullptr;
+    return look ? look->alignment : -1;
 }
 
 void Grid::SetCellAlignment(int alignment) {
-    QTableWidgetItem* it = ItemFor(row_, col_);
-    if (!it) return;
-    it->setData(kCellAlignmentRole, alignment < 0 ? QVariant() : QVariant(alignment));
+    if (!Valid(row_, col_)) return;
+    if (alignment < 0 && !model_->Look(row_, col_)) return;
+    model_->MakeLook(row_, col_).alignment = alignment < 0 ? -1 : alignment;
+    model_->Tidy(row_, col_);
+    CellsChanged();
+}
+
+// ---- as item views name them ----
+
+QList<QTableWidgetSelectionRange> Grid::selectedRanges() const {
+    QList<QTableWidgetSelectionRange> out;
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        out << QTableWidgetSelectionRange(r.top(), r.left(), r.bottom(), r.right());
+    return out;
+}
+
+const GridItem* Grid::item(int row, int col) const {
+    if (!Valid(row, col)) return nullptr;
+    if (model_->Empty(row, col) && !model_->Look(row, col) &&
+        model_->Back(row, col).style() == Qt::NoBrush)
+        return nullptr;
+    GridItem& it = items_[nextItem_];
+    nextItem_ = (nextItem_ + 1) % int(std::size(items_));
+    it.grid_ = this;
+    it.row_ = row;
+    it.col_ = col;
+    return &it;
+}
+
+QString GridItem::text() const { return grid_->TextMatrix(row_, col_); }
+
+QBrush GridItem::background() const {
+    return grid_->Valid(row_, col_) ? grid_->model_->Back(row_, col_) : QBrush();
+}
+
+QBrush GridItem::foreground() const {
+    const GridCellLook* look = grid_->Valid(row_, col_) ? grid_->model_->Look(row_, col_) : nullptr;
+    return look ? look->fore : QBrush();
+}
+
+QFont GridItem::font() const {
+    const GridCellLook* look = grid_->Valid(row_, col_) ? grid_->model_->Look(row_, col_) : nullptr;
+    return look && look->font ? *look->font : QFont();
+}
+
+bool GridItem::isSelected() const {
+    return grid_->Valid(row_, col_) && grid_->selectionModel()->isSelected(grid_->model_->index(row_, col_));
 }
 
 // ---- user input ----
 
 QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers mods) {
-    const QModelIndex next = QTableWidget::moveCursor(action, mods);
+    const QModelIndex next = QTableView::moveCursor(action, mods);
     if (!next.isValid()) return next;
     const int row = std::max(next.row(), fixedRows_);
     const int col = std::max(next.column(), fixedCols_);
@@ -722,7 +1023,7 @@ QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers mods) {
 
 void Grid::scrollTo(const QModelIndex& index, ScrollHint hint) {
     if (!index.isValid() || index.row() < fixedRows_) return;
-    QTableWidget::scrollTo(index, hint);
+    QTableView::scrollTo(index, hint);
     // A row scrolled under the fixed rows comes back into view.
     const int cover = FixedHeight();
     QScrollBar* bar = verticalScrollBar();
@@ -739,7 +1040,7 @@ void Grid::keyPressEvent(QKeyEvent* e) {
     else if (e->key() == Qt::Key_Escape) ascii = 27;
     else if (e->key() == Qt::Key_Backspace) ascii = 8;
     if (ascii != 0) emit KeyPress(ascii);
-    QTableWidget::keyPressEvent(e);
+    QTableView::keyPressEvent(e);
 }
 
 void Grid::TrackMouse(const QPoint& pos, const QTableView* view) {
@@ -755,12 +1056,12 @@ void Grid::mousePressEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
-    QTableWidget::mousePressEvent(e);
+    QTableView::mousePressEvent(e);
 }
 
 void Grid::mouseReleaseEvent(QMouseEvent* e) {
     TrackMouse(e->position().toPoint(), this);
-    QTableWidget::mouseReleaseEvent(e);
+    QTableView::mouseReleaseEvent(e);
     if (e->button() != Qt::LeftButton) return;
     if (skipClick_) {
         skipClick_ = false;
@@ -772,7 +1073,7 @@ void Grid::mouseReleaseEvent(QMouseEvent* e) {
 void Grid::mouseDoubleClickEvent(QMouseEvent* e) {
     TrackMouse(e->position().toPoint(), this);
     const QModelIndex at = indexAt(e->position().toPoint());
-    if (!at.isValid() || !IsFixed(at.row(), at.column())) QTableWidget::mouseDoubleClickEvent(e);
+    if (!at.isValid() || !IsFixed(at.row(), at.column())) QTableView::mouseDoubleClickEvent(e);
     if (e->button() != Qt::LeftButton) return;
     skipClick_ = true;
     emit DblClick();
@@ -780,7 +1081,7 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void Grid::mouseMoveEvent(QMouseEvent* e) {
     TrackMouse(e->position().toPoint(), this);
-    QTableWidget::mouseMoveEvent(e);
+    QTableView::mouseMoveEvent(e);
 }
 
 bool Grid::eventFilter(QObject* obj, QEvent* ev) {
@@ -820,7 +1121,7 @@ bool Grid::eventFilter(QObject* obj, QEvent* ev) {
             break;
         }
     }
-    return QTableWidget::eventFilter(obj, ev);
+    return QTableView::eventFilter(obj, ev);
 }
 
 }  // namespace ui

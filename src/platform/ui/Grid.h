@@ -9,9 +9,8 @@
 
 #include "platform/ui/VbColor.h"
 
-#include <QTableWidget>
-
-class QTableView;
+#include <QTableView>
+#include <QTableWidget>   // QTableWidgetSelectionRange
 
 namespace ui {
 
@@ -32,13 +31,35 @@ enum FlexSort {
     flexSortStringAscending = 7, flexSortStringDescending = 8,
 };
 
-class Grid : public QTableWidget {
+class Grid;
+class GridModel;
+
+// A look at one cell as item views show it (for checks and callers that
+// read a cell's look): its text, brushes, font and whether it is selected.
+class GridItem {
+public:
+    QString text() const;
+    QBrush background() const;
+    QBrush foreground() const;
+    QFont font() const;
+    bool isSelected() const;
+
+private:
+    friend class Grid;
+    const Grid* grid_ = nullptr;
+    int row_ = 0;
+    int col_ = 0;
+};
+
+class Grid : public QTableView {
     Q_OBJECT
 public:
     // 2 rows and 2 columns, one of each fixed.
     explicit Grid(QWidget* parent = nullptr);
 
     int Rows() const { return rowCount(); }
+    int rowCount() const;
+    int columnCount() const;
     void SetRows(int rows);                 // growing keeps the content
     int Cols() const { return columnCount(); }
     void SetCols(int cols);
@@ -117,6 +138,11 @@ public:
     void AddItem(const QString& text, int index = -1);
     void RemoveItem(int index);
 
+    // Fills a whole row from column `firstCol` on and gives those cells one
+    // background colour (0: the grid's own), kept once for the row (a cell's
+    // own colour shows over it); faster than cell by cell.
+    void SetRowTexts(int row, const QStringList& texts, int firstCol = 0, int backColor = 0);
+
     // Number kept with a row (moves with the row when rows are added,
     // removed or sorted).
     qint64 RowData(int row) const;
@@ -133,6 +159,15 @@ public:
     // The cell under the mouse at the last mouse event (-1 outside the cells).
     int MouseRow() const { return mouseRow_; }
     int MouseCol() const { return mouseCol_; }
+
+    // As item views name them: the current cell (-1 when none), the selected
+    // ranges and cells, and a look at one cell (null outside the grid or for
+    // a cell with neither text nor look of its own).
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
+    QList<QTableWidgetSelectionRange> selectedRanges() const;
+    QModelIndexList selectedItems() const { return selectedIndexes(); }
+    const GridItem* item(int row, int col) const;
 
 signals:
     void Click();
@@ -159,10 +194,10 @@ protected:
 
 private:
     friend class GridDelegate;
+    friend class GridItem;
     bool Valid(int row, int col) const {
         return row >= 0 && col >= 0 && row < rowCount() && col < columnCount();
     }
-    QTableWidgetItem* ItemFor(int row, int col);   // creates the item when missing
     Qt::Alignment QtAlignment(int row, int col, const QString& text) const;
     int FixedHeight() const;
     void SyncFixedRows();
@@ -173,6 +208,7 @@ private:
     void UserMovedTo(int row, int col);
     void UserSelected();
     void TrackMouse(const QPoint& viewportPos, const QTableView* view);
+    void CellsChanged();
 
     int fixedRows_ = 1;
     int fixedCols_ = 1;
@@ -189,6 +225,9 @@ private:
     QList<int> colAlignment_;
     QList<int> fixedAlignment_;
     QTableView* fixedView_ = nullptr;
+    GridModel* model_ = nullptr;
+    mutable GridItem items_[8];
+    mutable int nextItem_ = 0;
 };
 
 }  // namespace ui

@@ -1,0 +1,531 @@
+// The windows over the big workshop written by garvendo_gentaller, as a
+// clerk meets them: each step from the key or call to the window painted
+// and idle, beside the same SQL run through raw SQLite (recorded from the
+// step itself and played back) and, for the start, a minimal Qt Widgets
+// window. Medians of several rounds; prints each ratio and its target, and
+// the memory held after the steps and over repeated passes.
+//
+//   garvendo_ventanasbench [folder [rounds]]   (default: <build>/bench-taller, 11 rounds)
+
+#include "Taller.h"
+
+#include "catalogue/frmLocArts.h"
+#include "common/Basico.h"
+#include "data/BaseAno.h"
+#include "data/YearlyFiles.h"
+#include "documents/frmUniversal.h"
+#include "parties/frmLocClientes.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqlFunctions.h"
+#include "platform/db/Trace.h"
+#include "platform/files/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Grid.h"
+#include "settings/frmConfGral.h"
+#include "shell/MDIPrinc.h"
+#include "shell/frmAcceso.h"
+#include "workshop/frmHistorialAp.h"
+
+#include <sqlite3.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <malloc.h>
+#include <map>
+#include <vector>
+
+namespace taller {
+QString DefaultFolder() { return QStringLiteral(GARVENDO_BENCH_FOLDER) + QStringLiteral("/bench-taller"); }
+}  // namespace taller
+
+namespace {
+
+using namespace taller;
+
+constexpr int kYear = kFirstYear + kYears - 1;
+constexpr long kLongOrder = 999999;   // the stored order of a hundred lines
+QString g_folder;
+int g_rounds = 11;
+int g_failures = 0;
+
+void UseFolder(const QString& folder) {
+    files::SetProgramFolder(folder);
+    frmConfGral().RutaDef.clear();
+    QDir::setCurrent(folder);
+}
+
+// ---- the SQL of a step, recorded through the data layer and played back raw ----
+
+struct Event {
+    const void* connection;
+    QString path;      // an open
+    QByteArray sql;    // a statement; both empty: a close
+};
+std::vector<Event> g_events;
+bool g_recording = false;
+
+void Record(const void* connection, const QString& path, const char* sql) {
+    if (!g_recording) return;
+    g_events.push_back({connection, path, sql ? QByteArray(sql) : QByteArray()});
+}
+
+std::vector<Event> Recorded(const std::function<void()>& step) {
+    g_events.clear();
+    g_recording = true;
+    db::SetTrace(&Record);
+    step();
+    db::SetTrace(nullptr);
+    g_recording = false;
+    return std::move(g_events);
+}
+
+void SaveEvents(const std::vector<Event>& events, const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    QDataStream out(&f);
+    for (const Event& e : events) out << quint64(reinterpret_cast<quintptr>(e.connection)) << e.path << e.sql;
+}
+
+std::vector<Event> LoadEvents(const QString& file) {
+    std::vector<Event> events;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return events;
+    QDataStream in(&f);
+    while (!in.atEnd()) {
+        quint64 c = 0;
+        Event e;
+        in >> c >> e.path >> e.sql;
+        e.connection = reinterpret_cast<const void*>(quintptr(c));
+        events.push_back(e);
+    }
+    return events;
+}
+
+// Every open, statement (each row read, every column as the windows read
+// them) and close, in the order the program ran them.
+void PlayRaw(const std::vector<Event>& events) {
+    std::map<const void*, sqlite3*> open;
+    for (const Event& e : events) {
+        if (!e.path.isEmpty()) {
+            sqlite3* h = nullptr;
+            sqlite3_open_v2(QFile::encodeName(e.path).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr);
+            sqlite3_busy_timeout(h, 5000);
+            db::functions::Register(h);
+            open[e.connection] = h;
+        } else if (e.sql.isEmpty()) {
+            auto it = open.find(e.connection);
+            if (it != open.end()) {
+                sqlite3_close_v2(it->second);
+                open.erase(it);
+            }
+        } else {
+            auto it = open.find(e.connection);
+            if (it == open.end()) continue;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(it->second, e.sql.constData(), int(e.sql.size()), &st, nullptr) != SQLITE_OK)
+                continue;
+            qint64 n = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const int cols = sqlite3_column_count(st);
+                for (int c = 0; c < cols; ++c)
+                    n += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                           sqlite3_column_bytes(st, c))
+                             .size();
+            }
+            sqlite3_finalize(st);
+            (void)n;
+        }
+    }
+    for (auto& [c, h] : open) sqlite3_close_v2(h);
+}
+
+// ---- timing ----
+
+double Ms(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e6;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The event loop back at rest: what was posted is handled, and what was
+// closed is deleted (as the program's own loop does when it goes idle).
+void Idle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every window on screen painted now, then the events that follow handled.
+void PaintedAndIdle() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->repaint();
+    Idle();
+}
+
+void Report(const char* what, double program, double reference, const char* refName, double target) {
+    const double ratio = reference > 0 ? program / reference : 0;
+    const bool ok = ratio <= target;
+    if (!ok) ++g_failures;
+    std::printf("  %-46s programa %9.1f ms  %-14s %8.1f ms  %6.2fx (objetivo <= %.1fx)%s\n", what, program, refName,
+                reference, ratio, target, ok ? "" : "  SUPERA");
+    std::fflush(stdout);
+}
+
+// One step: its SQL recorded once, then rounds of the step and of its SQL
+// played raw, interleaved. `before` and `after` set up and clear away, untimed.
+void Step(const char* what, const std::function<void()>& before, const std::function<void()>& step,
+          const std::function<void()>& after, double target = 1.5) {
+    // GARVENDO_BENCH_PASO=<part of a name> runs only those steps (for profiling).
+    const QString only = qEnvironmentVariable("GARVENDO_BENCH_PASO");
+    if (!only.isEmpty() && !QString::fromUtf8(what).contains(only)) return;
+    before();
+    const std::vector<Event> sql = Recorded(step);
+    after();
+    std::vector<double> a, b;
+    for (int i = 0; i < g_rounds; ++i) {
+        before();
+        a.push_back(Ms(step));
+        after();
+        b.push_back(Ms([&] { PlayRaw(sql); }));
+    }
+    Report(what, Median(a), Median(b), "SQL", target);
+}
+
+// Bytes the allocator has handed out and not had back (what the program
+// holds, apart from the pages a fragmented heap keeps).
+double HeapInUseMb() { return double(mallinfo2().uordblks) / 1048576.0; }
+
+double ResidentMb() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * 4096 / 1048576.0 : 0;
+}
+
+// ---- the workshop made ready ----
+
+void Prepare() {
+    UseFolder(g_folder);
+    // The yearly walk needs an unbroken run of files up to this year.
+    for (int y = kYear + 1; y <= QDate::currentDate().year(); ++y)
+        if (!QFile::exists(Basico::Ruta_Fichero(yearly::FileName(y)))) Basico::Crea_Base_Ano(y);
+    // A stored repair order of a hundred lines in the last generated year.
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(kYear)));
+    db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Numero FROM GralReps WHERE Numero = ? AND Serie = ''"),
+                                          {qint64(kLongOrder)});
+    const bool there = !rs.Eof();
+    rs.Close();
+    if (!there) {
+        base.BeginTrans();
+        base.Execute(QStringLiteral("INSERT INTO GralReps (Numero, Serie, Fecha, Cliente, CodCli, NSerie, Pago) "
+                                    "VALUES (?, '', ?, ?, ?, ?, '0')"),
+                     {qint64(kLongOrder), QDate(kYear, 6, 3), QStringLiteral("Cliente 77 Núñez"), ClientCode(77),
+                      Plate(77)});
+        for (int i = 0; i < 100; ++i)
+            base.Execute(QStringLiteral("INSERT INTO DetReps (Numero, Serie, CBarras, Concepto, Cantidad, PVPMon1, "
+                                        "TotalMon1, Tasa, iOrden) VALUES (?, '', ?, ?, '2', '3.5', '7', 21, ?)"),
+                         {qint64(kLongOrder), ArticleCode(i * 37), QStringLiteral("Artículo de taller nº %1").arg(i * 37 + 1),
+                          i + 1});
+        base.CommitTrans();
+    }
+    base.Close();
+}
+
+// ---- the start, in a process of its own ----
+
+// The program's start as main() runs it, to the main window painted and idle.
+int StartChild(const QString& traceFile) {
+    UseFolder(g_folder);
+    if (!traceFile.isEmpty()) {
+        g_recording = true;
+        db::SetTrace(&Record);
+    }
+    QElapsedTimer t;
+    t.start();
+    frmAcceso().Entrar();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->repaint();
+    const double firstPaint = t.nsecsElapsed() / 1e6;
+    Idle();
+    if (!traceFile.isEmpty()) {
+        db::SetTrace(nullptr);
+        SaveEvents(g_events, traceFile);
+    }
+    std::printf("%.3f %.3f\n", firstPaint, t.nsecsElapsed() / 1e6);
+    std::fflush(stdout);
+    return 0;
+}
+
+// A minimal Qt Widgets main window: a menu bar and an MDI area.
+int MinimalChild() {
+    QMainWindow w;
+    w.menuBar()->addMenu(QStringLiteral("&Ventas"))->addAction(QStringLiteral("&Facturas"));
+    w.setCentralWidget(new QMdiArea(&w));
+    w.resize(1280, 960);
+    w.show();
+    PaintedAndIdle();
+    std::printf("listo\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+// Wall time from starting the process to its line on the output.
+double ChildMs(const QStringList& args, QByteArray* output = nullptr) {
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationFilePath(), args);
+    p.waitForReadyRead(-1);
+    const double ms = t.nsecsElapsed() / 1e6;
+    p.waitForFinished(-1);
+    if (output) *output = p.readAllStandardOutput();
+    return ms;
+}
+
+void Start() {
+    const QString trace = QDir::temp().filePath(QStringLiteral("garvendo_arranque_%1.sql").arg(QCoreApplication::applicationPid()));
+    // A first start settles what a start leaves behind (copies, this year's file).
+    ChildMs({QStringLiteral("--arranque"), g_folder});
+    ChildMs({QStringLiteral("--arranque"), g_folder, trace});
+    const std::vector<Event> sql = LoadEvents(trace);
+    QFile::remove(trace);
+    std::vector<double> program, paint, minimal, raw;
+    for (int i = 0; i < g_rounds; ++i) {
+        QByteArray out;
+        program.push_back(ChildMs({QStringLiteral("--arranque"), g_folder}, &out));
+        const QList<QByteArray> inner = out.trimmed().split(' ');
+        if (inner.size() == 2) paint.push_back(inner[0].toDouble());
+        minimal.push_back(ChildMs({QStringLiteral("--minimo")}));
+        raw.push_back(Ms([&] { PlayRaw(sql); }));
+    }
+    std::printf("  arranque: ventana principal pintada a los %.1f ms de main() (lo demás, tras ella); SQL del arranque %.1f ms\n",
+                Median(paint), Median(raw));
+    Report("arranque sin cambios desde el anterior", Median(program), Median(minimal) + Median(raw),
+           "Qt mínimo+SQL", 1.5);
+}
+
+// ---- the steps inside one running program ----
+
+QAction* MenuKey(int key) {
+    for (QAction* a : MDIPrinc().MainWindow()->findChildren<QAction*>())
+        if (a->shortcut() == QKeySequence(key) && a->isEnabled()) return a;
+    return nullptr;
+}
+
+void Nothing() {}
+
+void CloseEditor() {
+    ui::Dialogs::Reset();
+    frmUniversal().Close();
+    Idle();
+}
+
+void NewOrder() {
+    ui::Dialogs::Reset();
+    // The breakdown sheet opens modally over the new order: the step ends
+    // with it painted, then it is left as a clerk who goes back would.
+    ui::Dialogs::QueueModal([](ui::Form&) { PaintedAndIdle(); });
+    if (QAction* f6 = MenuKey(Qt::Key_F6)) f6->trigger();
+    else ++g_failures;
+}
+
+void OpenStored() {
+    frmUniversal().Abre_Documento(QStringLiteral("Reps"), 1, QStringLiteral("Orden de reparación"), kYear, QString(),
+                                  kLongOrder);
+    PaintedAndIdle();
+    if (frmUniversal().Grid()->Rows() < 101) {
+        std::fprintf(stderr, "la orden de cien líneas no se muestra entera (%d filas)\n", frmUniversal().Grid()->Rows());
+        ++g_failures;
+    }
+}
+
+void SaveStored() {
+    ui::Dialogs::Reset();
+    if (!frmUniversal().Aceptar(false)) {
+        std::fprintf(stderr, "no se guardó: %s\n", qPrintable(ui::Dialogs::LastPrompt()));
+        ++g_failures;
+    }
+    PaintedAndIdle();
+}
+
+void ArticleLocator() {
+    frmLocArts().Entrar(QStringLiteral("Concepto"), 0);
+    PaintedAndIdle();
+}
+
+void ClientLocator() {
+    frmLocClientes().Entrar(QStringLiteral("Nombre"), 0);
+    PaintedAndIdle();
+}
+
+void TypeAndEnter(QComboBox* box, const QString& text) {
+    box->setFocus();
+    box->setEditText(text);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QWidget* to = box->lineEdit() ? static_cast<QWidget*>(box->lineEdit()) : box;
+    QApplication::sendEvent(to, &press);
+    QApplication::sendEvent(to, &release);
+    PaintedAndIdle();
+}
+
+void ArticleSearch() {
+    TypeAndEnter(frmLocArts().Ctl<QComboBox>(QStringLiteral("cmbConcepto")), QStringLiteral("nº 4711"));
+}
+
+void ClientSearch() { TypeAndEnter(frmLocClientes().Nombre(), QStringLiteral("Cliente 1234 ")); }
+
+void History() {
+    frmHistorialAp().Muestra_Matricula(Plate(77));
+    PaintedAndIdle();
+}
+
+// One pass of every step, untimed (for the memory); what each window holds
+// after it is closed is added to `held`, by window.
+void Pass(std::map<QString, double>& held) {
+    auto step = [&](const char* name, const std::function<void()>& work) {
+        malloc_trim(0);
+        const double before = ResidentMb();
+        work();
+        Idle();
+        malloc_trim(0);
+        held[QString::fromUtf8(name)] += ResidentMb() - before;
+    };
+    step("orden nueva", [] {
+        NewOrder();
+        CloseEditor();
+    });
+    step("orden guardada", [] {
+        OpenStored();
+        SaveStored();
+        CloseEditor();
+    });
+    step("localizador de artículos", [] {
+        ArticleLocator();
+        ArticleSearch();
+        frmLocArts().Close();
+    });
+    step("localizador de clientes", [] {
+        ClientLocator();
+        ClientSearch();
+        frmLocClientes().Close();
+    });
+    step("historial", [] {
+        History();
+        frmHistorialAp().Close();
+    });
+}
+
+int Steps() {
+    UseFolder(g_folder);
+    const double atLaunch = ResidentMb();
+    frmAcceso().Entrar();
+    PaintedAndIdle();
+    const double atStart = ResidentMb();
+    if (!MDIPrinc().IsVisible()) {
+        std::fprintf(stderr, "la ventana principal no se ha abierto\n");
+        return 2;
+    }
+
+    Step("orden de reparación nueva (F6 a la hoja de avería)", Nothing, NewOrder, CloseEditor);
+    Step("abrir una orden guardada de 100 líneas", Nothing, OpenStored, CloseEditor);
+    Step("guardarla", OpenStored, SaveStored, CloseEditor);
+    const auto closeArticles = [] { frmLocArts().Close(); Idle(); };
+    const auto closeClients = [] { frmLocClientes().Close(); Idle(); };
+    Step("localizador de artículos, los 50.000", Nothing, ArticleLocator, closeArticles);
+    Step("localizador de clientes, los 20.000", Nothing, ClientLocator, closeClients);
+    Step("un nombre buscado entre los artículos", ArticleLocator, ArticleSearch, closeArticles);
+    Step("un nombre buscado entre los clientes", ClientLocator, ClientSearch, closeClients);
+    Step("historial de reparaciones de una matrícula", Nothing, History, [] { frmHistorialAp().Close(); Idle(); });
+
+    if (!qEnvironmentVariableIsEmpty("GARVENDO_BENCH_PASO")) return g_failures == 0 ? 0 : 1;
+    malloc_trim(0);
+    const double afterSteps = ResidentMb();
+    // Windows closed and opened again hold no more than the first time.
+    std::vector<double> passes, heap;
+    std::map<QString, double> held;
+    for (int i = 0; i < 12; ++i) {
+        if (i == 1) held.clear();   // the first pass may still settle caches
+        Pass(held);
+        malloc_trim(0);
+        passes.push_back(ResidentMb());
+        heap.push_back(HeapInUseMb());
+    }
+    std::printf("    montón en uso: %.1f MB tras la 2ª pasada, %.1f MB tras la 12ª: %+.3f MB por pasada\n", heap[1],
+                heap.back(), (heap.back() - heap[1]) / double(heap.size() - 2));
+    for (const auto& [name, mb] : held)
+        std::printf("    retenido por pasada, %s: %+.2f MB\n", qPrintable(name), mb / 11.0);
+    const double perPass = (passes.back() - passes[1]) / double(passes.size() - 2);
+    const bool memOk = afterSteps < 80 && perPass < 0.1;
+    if (!memOk) ++g_failures;
+    std::printf("  memoria: %.1f MB al lanzar, %.1f MB tras el arranque, %.1f MB tras los pasos (objetivo < 80), "
+                "%.1f MB tras 12 pasadas más: %+.2f MB por pasada (objetivo < 0,1)%s\n",
+                atLaunch, atStart, afterSteps, passes.back(), perPass, memOk ? "" : "  SUPERA");
+    std::printf("%s\n", g_failures == 0 ? "Todos los objetivos cumplidos." : "Algún objetivo no se cumple.");
+    std::fflush(stdout);
+    return g_failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Garvendo"));
+    app.setQuitOnLastWindowClosed(false);
+    ui::Dialogs::SetScripted(true);
+    const QStringList args = app.arguments();
+    if (args.size() >= 2 && args[1] == QLatin1String("--minimo")) return MinimalChild();
+    if (args.size() >= 3 && args[1] == QLatin1String("--arranque")) {
+        g_folder = args[2];
+        return StartChild(args.size() > 3 ? args[3] : QString());
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("--pasos")) {
+        g_folder = args[2];
+        if (args.size() > 3) g_rounds = std::max(1, args[3].toInt());
+        return Steps();
+    }
+    g_folder = QDir(args.size() > 1 ? args[1] : DefaultFolder()).absolutePath();
+    if (args.size() > 2) g_rounds = std::max(1, args[2].toInt());
+    if (!QFile::exists(g_folder + QLatin1Char('/') + yearly::FileName(kYear))) {
+        std::fprintf(stderr, "No existe el taller en %s: ejecute antes garvendo_gentaller.\n", qPrintable(g_folder));
+        return 2;
+    }
+    Prepare();
+    std::printf("Ventanas sobre el taller grande de %s (medianas de %d rondas):\n", qPrintable(g_folder), g_rounds);
+    std::fflush(stdout);
+    Start();
+    // The steps run in a process of their own, started as the program is.
+    QProcess steps;
+    steps.setProcessChannelMode(QProcess::ForwardedChannels);
+    steps.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--pasos"), g_folder, QString::number(g_rounds)});
+    steps.waitForFinished(-1);
+    const int rc = steps.exitCode();
+    if (g_failures) std::printf("El arranque no cumple su objetivo.\n");
+    return g_failures == 0 && rc == 0 ? 0 : 1;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The start-up look at one database of the data folder and its two rolling
+// safety copies. A file that has not changed since its newer copy was made
+// costs a header read; one that changed is opened (header and schema, no
+// pass over every page) and, when it opens cleanly, copied.
+
+#include "platform/db/Maintenance.h"
+
+#include <QString>
+
+namespace comprobacion {
+
+// True when the database is as it was when `copia` (its newer copy) was
+// made: the copy is there with the same size and the same modification
+// time (a copy takes the time of the database it was made from), and the
+// database's header is whole with no crash journal beside it.
+bool Sin_Cambios_Desde_Copia(const QString& base, const QString& copia);
+
+// Whether the file opens cleanly (see db::OpensCleanly); the master
+// database and its copies must also let their article table be read.
+db::Health Salud(const QString& ruta);
+
+// The newer copy becomes the older one and the database becomes the newer
+// copy, which keeps the database's modification time from before the copy.
+// The new copy is made whole beside the old ones first, under a name of its
+// own, so two workstations starting together never take each other's
+// half-made copy; a failure leaves the old copies as they were.
+bool Rota_Copias(const QString& base, const QString& nueva, const QString& antigua);
+
+}  // namespace comprobacion

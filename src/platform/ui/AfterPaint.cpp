@@ -1,0 +1,76 @@
+#include "platform/ui/AfterPaint.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+
+namespace ui {
+
+namespace {
+
+// Waits on the window for its first paint, then runs its queue once.
+class AfterPaintQueue : public QObject {
+public:
+    explicit AfterPaintQueue(QWidget* window) : QObject(window), window_(window) {
+        setObjectName(QStringLiteral("AfterFirstPaint"));
+        window->installEventFilter(this);
+    }
+    void Add(std::function<void()> work) {
+        pending_.push_back(std::move(work));
+        if (painted_) Schedule();
+    }
+    void RunAll() {
+        // Work queued while running runs too, in its turn.
+        while (!pending_.empty()) {
+            std::function<void()> work = std::move(pending_.front());
+            pending_.pop_front();
+            QPointer<AfterPaintQueue> alive(this);
+            work();
+            if (!alive) return;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (obj == window_ && ev->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            Schedule();
+        }
+        return false;
+    }
+
+private:
+    void Schedule() {
+        if (scheduled_) return;
+        scheduled_ = true;
+        QTimer::singleShot(0, this, [this] {
+            scheduled_ = false;
+            RunAll();
+        });
+    }
+    QWidget* window_;
+    std::deque<std::function<void()>> pending_;
+    bool painted_ = false;
+    bool scheduled_ = false;
+};
+
+AfterPaintQueue* QueueOf(QWidget* window, bool create) {
+    if (!window) return nullptr;
+    auto* queue = window->findChild<AfterPaintQueue*>(QStringLiteral("AfterFirstPaint"), Qt::FindDirectChildrenOnly);
+    if (!queue && create) queue = new AfterPaintQueue(window);
+    return queue;
+}
+
+}  // namespace
+
+void AfterFirstPaint(QWidget* window, std::function<void()> work) {
+    if (AfterPaintQueue* queue = QueueOf(window, true)) queue->Add(std::move(work));
+    else work();
+}
+
+void RunAfterFirstPaint(QWidget* window) {
+    if (AfterPaintQueue* queue = QueueOf(window, false)) queue->RunAll();
+}
+
+}  // namespace ui

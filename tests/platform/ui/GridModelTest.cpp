@@ -1,0 +1,116 @@
+// The grid over a big list: rows filled whole, stripes and sorting on the
+// model, and the work a window leaves for after its first paint.
+#include "support/TestEnv.h"
+
+#include "platform/ui/AfterPaint.h"
+#include "platform/ui/Grid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+
+using namespace ui;
+
+namespace {
+
+using GridModelTest = TestEnv;
+
+TEST_F(GridModelTest, FiftyThousandRowsFillStripeAndSortOnTheModel) {
+    Grid g;
+    g.SetCols(7);
+    g.SetFixedCols(1);
+    g.SetRows(1);
+    g.SetTextMatrix(0, 1, "Nombre");
+    const int n = 50000;
+    QElapsedTimer t;
+    t.start();
+    g.SetRedraw(false);
+    g.SetRows(1 + n);
+    for (int r = 1; r <= n; ++r) {
+        const int k = (r * 7919) % n;
+        g.SetRowTexts(r, {QString("Cliente %1").arg(k, 5, 10, QChar('0')), "Calle", "Pueblo", "", "", QString::number(k)},
+                      1, r % 2 == 0 ? 0xE0E0E0 : 0);
+        g.SetRowData(r, k);
+    }
+    g.SetRedraw(true);
+    g.SetCol(1);
+    g.SetColSel(1);
+    g.Sort(flexSortStringAscending);
+    const qint64 ms = t.elapsed();
+
+    ASSERT_EQ(g.Rows(), n + 1);
+    EXPECT_EQ(g.TextMatrix(0, 1), "Nombre") << "the caption row stays";
+    for (int r : {1, 2, 777, n}) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(g.TextMatrix(r, 1), QString("Cliente %1").arg(r - 1, 5, 10, QChar('0')));
+        EXPECT_EQ(g.RowData(r), r - 1) << "the row's number goes with it";
+        EXPECT_EQ(g.TextMatrix(r, 6), QString::number(r - 1));
+        EXPECT_EQ(g.TextMatrix(r, 4), "") << "an empty text stays empty";
+    }
+    // The stripe went with its row: rows that were even keep the grey.
+    int grey = 0;
+    for (int r = 1; r <= n; ++r)
+        if (g.item(r, 1)->background().style() != Qt::NoBrush) ++grey;
+    EXPECT_EQ(grey, n / 2);
+    int white = 1;
+    while (g.item(white, 1)->background().style() != Qt::NoBrush) ++white;
+    EXPECT_EQ(g.item(white, 4), nullptr) << "an empty cell of a white row keeps nothing";
+    int striped = 1;
+    while (g.item(striped, 1)->background().style() == Qt::NoBrush) ++striped;
+    g.SetRow(striped);
+    g.SetCol(1);
+    EXPECT_EQ(g.CellBackColor(), 0xE0E0E0);
+    EXPECT_LT(ms, 3000) << "well under half a second on a quiet machine";
+    std::cout << "[ figure ] 50,000 rows of six cells filled, striped and sorted in " << ms << " ms\n";
+}
+
+TEST_F(GridModelTest, ShrinkingColumnsDropsTheirTextsAndLooks) {
+    Grid g;
+    g.SetCols(4);
+    g.SetRows(3);
+    g.SetTextMatrix(1, 3, "x");
+    g.SetRow(1);
+    g.SetCol(3);
+    g.SetCellBackColor(0x00FF00);
+    g.SetCols(3);
+    g.SetCols(4);
+    EXPECT_EQ(g.TextMatrix(1, 3), "");
+    g.SetRow(1);
+    g.SetCol(3);
+    EXPECT_EQ(g.CellBackColor(), 0);
+}
+
+TEST_F(GridModelTest, WorkAfterTheFirstPaintRunsInOrderOnceAndGoesWithItsWindow) {
+    QStringList ran;
+    auto* w = new QMainWindow;
+    w->resize(200, 100);
+    AfterFirstPaint(w, [&] { ran << "impresoras"; });
+    AfterFirstPaint(w, [&] {
+        ran << "articulos";
+        AfterFirstPaint(w, [&] { ran << "añadido"; });
+    });
+    AfterFirstPaint(w, [&] { ran << "kilometrajes"; });
+    QApplication::processEvents();
+    EXPECT_TRUE(ran.isEmpty()) << "nothing before the window is painted";
+    w->show();
+    for (int i = 0; i < 50 && ran.size() < 4; ++i) {
+        w->repaint();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(ran, QStringList({"impresoras", "articulos", "kilometrajes", "añadido"}));
+    w->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(ran.size(), 4) << "each runs once";
+
+    // A window closed before its first paint drops what waited for it.
+    QStringList dropped;
+    QPointer<QMainWindow> other = new QMainWindow;
+    AfterFirstPaint(other, [&] { dropped << "x"; });
+    delete other;
+    QApplication::processEvents();
+    EXPECT_TRUE(dropped.isEmpty());
+    delete w;
+}
+
+}  // namespace
