@@ -1,5 +1,7 @@
 #include "documents/frmLCon.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>

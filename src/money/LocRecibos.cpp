@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTableWidgetItem>
 
 GARVENDO_FORM_IMPL(FrmLocRecsAnt, frmLocRecsAnt)
 GARVENDO_FORM_IMPL(FrmLocRecs, frmLocRecs)
@@ -239,12 +238,7 @@ void LocRecibos::Anade_Fila(int r, const recibos::Fila& f) {
         f.Expedicion.isValid() ? f.Expedicion.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
         f.ConImporte ? QString::number(double(float(f.Importe)), 'g', 7) : QString(),
     };
-    const QBrush banda(ui::VbColor(blanca_ ? 0xFFFFFF : 0xE0E0E0));
-    for (int c = 1; c <= 4; ++c) {
-        auto* it = new QTableWidgetItem(celdas[c - 1]);
-        it->setBackground(banda);
-        Grid->setItem(r, c, it);
-    }
+    Grid->SetRowTexts(r, QStringList(celdas, celdas + 4), 1, blanca_ ? 0xFFFFFF : 0xE0E0E0);
     blanca_ = !blanca_;
 }
 

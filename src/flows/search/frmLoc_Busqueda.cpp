@@ -25,7 +25,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTableWidgetItem>
 #include <cmath>
 
 namespace {
@@ -233,7 +232,7 @@ void FrmLoc::Escribe_Fila(const db::Recordset& rs, bool desglose, const Formatos
     // The document goes above the trailing empty row.
     const int fila = Grid->Rows() - 1;
     Grid->SetRows(fila + 2);
-    const QBrush fondo(ui::VbColor(iColor_Fila == 1 ? 0xFFFFFF : 0xE0E0E0));
+    const int fondo = iColor_Fila == 1 ? 0xFFFFFF : 0xE0E0E0;
     iColor_Fila = -iColor_Fila;
 
     QString numero = QString::number(rs.FieldLong(cNumero));
@@ -271,11 +270,7 @@ void FrmLoc::Escribe_Fila(const db::Recordset& rs, bool desglose, const Formatos
         celdas[10] = fmt.Articulo(franquicia);
         s.franquicia += franquicia;
     }
-    for (int c = 1; c < kFrmLocColumnas; ++c) {
-        auto* item = new QTableWidgetItem(celdas[c]);
-        item->setBackground(fondo);
-        Grid->setItem(fila, c, item);
-    }
+    Grid->SetRowTexts(fila, QStringList(celdas + 1, celdas + kFrmLocColumnas), 1, fondo);
 }
 
 void FrmLoc::Escribe_Totales(const Sumas& s, const Formatos& fmt) {

@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidgetItem>
 #include <cmath>
 
 GARVENDO_FORM_IMPL(FrmAlertas, frmAlertas)
@@ -29,12 +28,7 @@ constexpr int kAlertasVencida = 0x8080FF;
 void AlertasFila(ui::Grid* g, const QStringList& textos, int color) {
     const int fila = g->Rows();
     g->SetRows(fila + 1);
-    const QBrush fondo(ui::VbColor(color));
-    for (int c = 0; c < textos.size(); ++c) {
-        auto* item = new QTableWidgetItem(textos[c]);
-        item->setBackground(fondo);
-        g->setItem(fila, c + 1, item);
-    }
+    g->SetRowTexts(fila, textos, 1, color);
 }
 
 }  // namespace
