@@ -9,6 +9,7 @@
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
 #include "parties/frmProvs.h"
+#include "platform/ui/AfterPaint.h"
 #include "platform/ui/Grid.h"
 #include "shell/mdDiseno.h"
 #include "utilities/frmAsistente.h"
@@ -240,6 +241,8 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MDIPrinc().startupWindows = true;
         MDIPrinc().Muestra();
+        // The start-up windows come once the main window has painted.
+        ui::RunAfterFirstPaint(MDIPrinc().MainWindow());
         MDIPrinc().startupWindows = false;
     }
 };

@@ -9,10 +9,12 @@
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/AfterPaint.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MDIPrinc.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QStringList>
@@ -27,6 +29,8 @@ protected:
         ASSERT_TRUE(Instalacion::Prepara_Ventas());
         MDIPrinc().Actualiza_Mod();
         MDIPrinc().Muestra();
+        // What the start leaves for after the first paint is done before a test drives the windows.
+        ui::RunAfterFirstPaint(MDIPrinc().MainWindow());
         ui::Dialogs::ClearShown();
     }
     void TearDown() override {
