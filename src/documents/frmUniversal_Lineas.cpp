@@ -61,6 +61,17 @@ private:
     std::function<void()> alSalir_;
 };
 
+// The code and concept boxes are highlighted with their text selected on
+// getting the focus; their lookups on leaving reset the colour.
+class LineasFoco : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) Basico::Resalta_Control(qobject_cast<QWidget*>(o));
+        return QObject::eventFilter(o, e);
+    }
+};
+
 // Surcharge percentage that goes with a tax rate.
 double LineasRecargo(double tasa) {
     const float t = float(tasa);
@@ -92,6 +103,14 @@ void FrmUniversal::Conecta_Lineas(QWidget* top) {
     QObject::connect(txtTotal_Linea, &QLineEdit::textChanged, top, [this] { Calcula_Precio_Linea(); });
     txtTotal_Linea->installEventFilter(new LineasFiltro(txtTotal_Linea, true, nullptr));
 
+    // Each box of the row gets the focus with its whole text selected, so
+    // what is typed after Enter or a lookup replaces it.
+    for (QWidget* box : {static_cast<QWidget*>(txtUds.data()), static_cast<QWidget*>(txtPrecio.data()),
+                         static_cast<QWidget*>(txtDto.data()), static_cast<QWidget*>(txtTotal_Linea.data()),
+                         static_cast<QWidget*>(txtSerie.data()), static_cast<QWidget*>(txtPorcIva.data()),
+                         static_cast<QWidget*>(txtPorcRec.data()), static_cast<QWidget*>(txtPorcRet.data())})
+        if (box) box->installEventFilter(Basico::Filtro_Resalte(box));
+
     // Enter walks the row; the line total and the serial number enter the line.
     QObject::connect(txtUds, &QLineEdit::returnPressed, top, [this] { txtPrecio->setFocus(); });
     QObject::connect(txtPrecio, &QLineEdit::returnPressed, top, [this] { txtDto->setFocus(); });
@@ -113,6 +132,8 @@ void FrmUniversal::Conecta_Lineas(QWidget* top) {
     });
 
     // Leaving the code or the concept looks the article up.
+    for (QComboBox* box : {cmbCodigo_.data(), cmbConcepto.data()})
+        box->installEventFilter(new LineasFoco(box));
     cmbCodigo_->installEventFilter(new LineasFiltro(cmbCodigo_, false, [this] {
         if (cerrando_ || !IsLoaded()) return;
         if (!Mostrando) Localiza_Articulo_Codigo();

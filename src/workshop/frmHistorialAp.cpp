@@ -42,19 +42,12 @@ QString HistApFecha(const QVariant& v) {
 
 QString HistApTexto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-// F6 is also the main window's shortcut for a new repair order; while this
-// window has the focus the key belongs to its search alone, so a document
-// being edited elsewhere is never dropped. Enter typed in the plate box
-// searches too.
+// Enter typed in the plate box searches.
 class HistApTeclas : public QObject {
 public:
     HistApTeclas(QObject* parent, QObject* caja, QObject* texto, std::function<void()> busca)
         : QObject(parent), caja_(caja), texto_(texto), busca_(std::move(busca)) {}
     bool eventFilter(QObject* obj, QEvent* ev) override {
-        if (ev->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_F6) {
-            ev->accept();
-            return true;
-        }
         if (ev->type() == QEvent::KeyPress && (obj == caja_ || obj == texto_)) {
             const int k = static_cast<QKeyEvent*>(ev)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {

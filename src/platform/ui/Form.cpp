@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/MDIPrinc.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -95,7 +96,13 @@ private:
 
     bool KeyEvent(QObject* obj, QEvent* ev) {
         const QEvent::Type type = ev->type();
+        if (type == QEvent::ShortcutOverride) return ShortcutOverride(obj, ev);
+        if (type == QEvent::Shortcut) {
+            lastOverride_ = nullptr;
+            return HoldMenuKey(obj);
+        }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+        lastOverride_ = nullptr;
         if (!obj->isWidgetType()) return false;
         auto* key = static_cast<QKeyEvent*>(ev);
         auto* receiver = static_cast<QWidget*>(obj);
@@ -104,7 +111,7 @@ private:
         // the window sees it once, before the first of them.
         const bool propagated = ev == last_ && type == lastType_ && key->key() == lastKey_ &&
                                 key->timestamp() == lastTime_ && lastReceiver_ &&
-                                receiver->isAncestorOf(lastReceiver_);
+                                receiver != lastReceiver_ && receiver->isAncestorOf(lastReceiver_);
         last_ = ev;
         lastType_ = type;
         lastKey_ = key->key();
@@ -112,13 +119,86 @@ private:
         lastReceiver_ = receiver;
         if (propagated) return false;
 
+        if (type == QEvent::KeyPress && asked_.key) {
+            // The window already answered for this press before the shortcuts.
+            const Asked asked = asked_;
+            asked_ = Asked();
+            if (asked.key == key->key() && asked.mods == key->modifiers()) return asked.taken;
+        }
         Form* f = FormAround(receiver);
+        if (type == QEvent::KeyRelease && held_.key == key->key()) {
+            // A menu key held back while the window had its say on the press.
+            const Held held = held_;
+            held_ = Held();
+            const bool taken = f && f->KeyUp(key->key(), key->modifiers());
+            if (!taken && held.action && held.action->isEnabled()) held.action->trigger();
+            return true;
+        }
         if (!f) return false;
         if (type == QEvent::KeyPress) return f->KeyPress(key->key(), key->modifiers());
         return f->KeyUp(key->key(), key->modifiers());
     }
 
+    // The main window's menu keys (F6 opens a repair order ...) are shortcuts,
+    // which the toolkit tries before the focused control sees the press. The
+    // window holding the focus has the first say: a key its key handling
+    // takes never reaches the menus; a menu key it does not take at the press
+    // waits for the release, where the window may still act on it, and only
+    // then runs the menu item. A modal window keeps the menus away.
+    bool ShortcutOverride(QObject* obj, QEvent* ev) {
+        if (!obj->isWidgetType()) return false;
+        auto* receiver = static_cast<QWidget*>(obj);
+        // Unused, the event travels up to the parents: answered once.
+        if (ev == lastOverride_ && lastOverrideReceiver_ && receiver != lastOverrideReceiver_ &&
+            receiver->isAncestorOf(lastOverrideReceiver_))
+            return false;
+        lastOverride_ = ev;
+        lastOverrideReceiver_ = receiver;
+        last_ = nullptr;   // a new press: no key event of before travels now
+        asked_ = Asked();
+        held_ = Held();
+        Form* f = FormAround(obj);
+        if (!f || f->ownTop_) return false;
+        auto* key = static_cast<QKeyEvent*>(ev);
+        if (key->key() == 0 || key->key() == Qt::Key_unknown) return false;
+        asked_.key = key->key();
+        asked_.mods = key->modifiers();
+        asked_.taken = f->KeyPress(key->key(), key->modifiers());
+        pressForm_ = f->frame_;
+        pressModal_ = f->modal_;
+        if (!asked_.taken) return false;
+        ev->accept();
+        return true;
+    }
+
+    bool HoldMenuKey(QObject* obj) {
+        auto* action = qobject_cast<QAction*>(obj);
+        if (!action || !asked_.key || asked_.taken || !pressForm_) return false;
+        const Asked asked = asked_;
+        asked_ = Asked();
+        if (pressModal_) return true;
+        held_.key = asked.key;
+        held_.action = action;
+        return true;
+    }
+
+    struct Asked {
+        int key = 0;
+        Qt::KeyboardModifiers mods;
+        bool taken = false;
+    };
+    struct Held {
+        int key = 0;
+        QPointer<QAction> action;
+    };
+
     bool keys_;
+    const QEvent* lastOverride_ = nullptr;
+    QPointer<QWidget> lastOverrideReceiver_;
+    Asked asked_;
+    Held held_;
+    QPointer<QWidget> pressForm_;
+    bool pressModal_ = false;
     const QEvent* last_ = nullptr;
     QEvent::Type lastType_ = QEvent::None;
     int lastKey_ = 0;
@@ -169,6 +249,7 @@ void Form::Load_() {
     if (QWidget* top = CreateTopLevel()) {
         widget_ = top;
         frame_ = top;
+        ownTop_ = true;
     } else if (mdiChild_ && !buildForModal_) {
         QMdiArea* area = MDIPrinc().MdiArea();
         auto* body = new FormBody;

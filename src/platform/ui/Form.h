@@ -130,6 +130,7 @@ private:
     bool loading_ = false;
     bool closing_ = false;
     bool buildForModal_ = false;
+    bool ownTop_ = false;   // the window makes its own top widget (the main window)
     int unloadMode_ = vbFormCode;
     int widthTwips_ = 0;
     int heightTwips_ = 0;

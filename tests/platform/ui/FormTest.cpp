@@ -4,7 +4,10 @@
 #include "platform/ui/Form.h"
 #include "shell/MDIPrinc.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMainWindow>
+#include <QTest>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -28,6 +31,9 @@ public:
     int motivoCierre = -1;
     QList<int> teclas;
     bool boConsumeF6 = false;
+    bool boF6AlSoltar = false;   // acts on its key at its release only
+    int teclaPropia = Qt::Key_F6;
+    int f6Soltadas = 0;
 
 protected:
     void Build(QWidget* top) override {
@@ -48,7 +54,12 @@ protected:
     void Unload() override { ++descargas; }
     bool KeyPress(int key, Qt::KeyboardModifiers) override {
         teclas << key;
-        return boConsumeF6 && key == Qt::Key_F6;
+        return boConsumeF6 && key == teclaPropia;
+    }
+    bool KeyUp(int key, Qt::KeyboardModifiers) override {
+        if (key != teclaPropia || !boF6AlSoltar) return false;
+        ++f6Soltadas;
+        return true;
     }
 };
 GARVENDO_FORM(FrmFicha, frmFicha)
@@ -95,6 +106,9 @@ protected:
         f.motivoCierre = -1;
         f.teclas.clear();
         f.boConsumeF6 = false;
+        f.boF6AlSoltar = false;
+        f.f6Soltadas = 0;
+        f.teclaPropia = Qt::Key_F6;
     }
     void TearDown() override {
         frmFicha().boNegarCierre = false;
@@ -254,6 +268,53 @@ TEST_F(FormTest, KeyPreviewSeesKeysOnceBeforeTheControls) {
     QApplication::sendEvent(txt, &f6b);
     EXPECT_EQ(txt->text(), "a");
     EXPECT_EQ(frmFicha().teclas, QList<int>{Qt::Key_F6});
+}
+
+// The main window's menu keys act only on keys the active window leaves.
+TEST_F(FormTest, MenuKeysWaitForTheActiveWindow) {
+    QMainWindow* main = MDIPrinc().MainWindow();
+    main->show();
+    // A key of its own, so no menu item of the program shares it.
+    const Qt::Key tecla = Qt::Key_F4;
+    frmFicha().teclaPropia = tecla;
+    int menu = 0;
+    auto* item = new QAction(main);
+    item->setShortcut(QKeySequence(tecla));
+    main->addAction(item);
+    QObject::connect(item, &QAction::triggered, main, [&menu] { ++menu; });
+
+    frmFicha().Show();
+    auto* txt = frmFicha().Ctl<QLineEdit>("txtNombre");
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    txt->setFocus();
+    struct Case {
+        bool consume, atRelease;
+        int menu, released;
+        const char* what;
+    } cases[] = {
+        {true, false, 0, 0, "taken at the press"},
+        {false, true, 0, 1, "taken at the release"},
+        {false, false, 1, 0, "left to the menu, which runs once"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        menu = 0;
+        frmFicha().f6Soltadas = 0;
+        frmFicha().boConsumeF6 = c.consume;
+        frmFicha().boF6AlSoltar = c.atRelease;
+        frmFicha().teclas.clear();
+        QTest::keyClick(txt, tecla);
+        EXPECT_EQ(menu, c.menu);
+        EXPECT_EQ(frmFicha().f6Soltadas, c.released);
+        EXPECT_EQ(frmFicha().teclas, QList<int>{tecla}) << "the window sees the press once";
+    }
+    // From the main window itself the key goes straight to the menu.
+    frmFicha().Close();
+    menu = 0;
+    QTest::keyClick(main, tecla);
+    EXPECT_EQ(menu, 1);
+    delete item;
 }
 
 TEST_F(FormTest, EscapeDoesNotCloseADialogByItself) {
