@@ -21,6 +21,7 @@
 #include "settings/frmImpuestos.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -46,7 +47,7 @@ public:
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->text() == QLatin1String(",")) {
                 if (auto* box = qobject_cast<QLineEdit*>(o)) {
-                    box->insert(QStringLiteral("."));
+                    Basico::Escribe_Coma_Decimal(box);
                     return true;
                 }
             }
@@ -71,6 +72,10 @@ public:
         return QObject::eventFilter(o, e);
     }
 };
+
+// Units and amounts of a line stay below this, so line totals, stock and
+// document totals keep their cents.
+constexpr double kLineasMaximo = 1e12;
 
 // Surcharge percentage that goes with a tax rate.
 double LineasRecargo(double tasa) {
@@ -195,6 +200,20 @@ void FrmUniversal::Calcula_Precio_Linea() {
 void FrmUniversal::Introduce_Linea() {
     Widget();
     if (!IsLoaded() || boIntroduciendo) return;
+    {
+        // Amounts the line, stock and totals columns cannot hold to the cent.
+        const double uds = Basico::ParseAmount(txtUds->text());
+        const double valores[] = {uds, Basico::ParseAmount(txtPrecio->text()),
+                                  Basico::ParseAmount(txtTotal_Linea->text()), Basico::ParseAmount(txtDto->text())};
+        for (const double v : valores) {
+            if (!std::isfinite(v) || std::fabs(v) >= kLineasMaximo) {
+                ui::MsgBox(QStringLiteral("Las unidades o el importe de la línea son demasiado grandes para "
+                                          "guardarse. Revise los datos de la línea."),
+                           ui::vbExclamation, QStringLiteral("Atención"));
+                return;
+            }
+        }
+    }
     boIntroduciendo = true;
     ui::Grid* grid = Grid_;
     const frmu::Formato formato;
@@ -215,7 +234,12 @@ void FrmUniversal::Introduce_Linea() {
     }
     grid->SetRow(fila);
 
-    const QString unidades = txtUds->text();
+    // The line shows the numbers as they are read and stored ("1.234,56"
+    // typed is 1234.56 units).
+    auto numero = [](const QString& texto) {
+        return texto.trimmed().isEmpty() ? QString() : Basico::Numero_Texto(Basico::ParseAmount(texto));
+    };
+    const QString unidades = numero(txtUds->text());
     const QString codigo = cmbCodigo_->currentText();
     const double precio = Basico::ParseAmount(txtPrecio->text());
     const double total = Basico::ParseAmount(txtTotal_Linea->text());
@@ -224,8 +248,11 @@ void FrmUniversal::Introduce_Linea() {
     grid->SetTextMatrix(fila, 2, cmbConcepto->currentText());
     grid->SetTextMatrix(fila, 3, unidades);
     grid->SetTextMatrix(fila, 4, unidades.isEmpty() ? QString() : formato.Articulo(precio));
-    grid->SetTextMatrix(fila, 5, txtDto->text());
-    grid->SetTextMatrix(fila, 6, unidades.isEmpty() ? txtTotal_Linea->text() : formato.Articulo(total));
+    grid->SetTextMatrix(fila, 5, numero(txtDto->text()));
+    grid->SetTextMatrix(fila, 6,
+                        unidades.isEmpty() ? (txtTotal_Linea->text().trimmed().isEmpty() ? QString()
+                                                                                          : formato.Articulo(total))
+                                           : formato.Articulo(total));
     grid->SetTextMatrix(fila, 7, txtSerie->text());
     const QString tasaTexto = cmbTasa->currentText().trimmed();
     const QString tasa = tasaTexto.isEmpty() ? QString() : Basico::Numero_SQL(Basico::ParseAmount(tasaTexto));
@@ -371,8 +398,8 @@ void FrmUniversal::Auna_Lineas_Grid() {
                 ++j;
                 continue;
             }
-            const double u = float(Basico::Val(grid->TextMatrix(i, 3)) + Basico::Val(grid->TextMatrix(j, 3)));
-            grid->SetTextMatrix(i, 3, Basico::Numero_SQL(u));
+            const double u = Basico::Val(grid->TextMatrix(i, 3)) + Basico::Val(grid->TextMatrix(j, 3));
+            grid->SetTextMatrix(i, 3, Basico::Numero_Texto(u));
             const double p = Basico::Val(grid->TextMatrix(i, 4));
             const double d = Basico::Val(grid->TextMatrix(i, 5));
             grid->SetTextMatrix(i, 6, formato.Articulo(u * p * (100 - d) / 100));
@@ -398,8 +425,8 @@ void FrmUniversal::Agrupa_Conceptos() {
                 ++j;
                 continue;
             }
-            const double u = float(Basico::Val(grid->TextMatrix(i, 3)) + Basico::Val(grid->TextMatrix(j, 3)));
-            grid->SetTextMatrix(i, 3, Basico::Numero_SQL(u));
+            const double u = Basico::Val(grid->TextMatrix(i, 3)) + Basico::Val(grid->TextMatrix(j, 3));
+            grid->SetTextMatrix(i, 3, Basico::Numero_Texto(u));
             const double t = Basico::Val(grid->TextMatrix(i, 6)) + Basico::Val(grid->TextMatrix(j, 6));
             grid->SetTextMatrix(i, 6, formato.Articulo(t));
             Basico::Elimina_Fila_Grid(*grid, j);

@@ -1,4 +1,5 @@
 #include "shell/mdDiseno.h"
+#include "shell/MDIPrinc_Utilidades.h"
 #include "shell/mdDiseno_Contratos.h"
 #include "shell/frmLocVendedores.h"
 #include "shell/frmVendedores.h"
@@ -141,14 +142,10 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
             shell::StartProgram(QStringLiteral("Dimeral.exe"));
     });
     espera({79, 81, 82}, 9);    // frmAsistente.Entrar(True), frmLibreta, frmTelefonos
-    cmd(80, 9, [] {
-        ui::WaitCursor wait;
-        shell::StartSystemProgram(QStringLiteral("Calc.Exe"));
-    });
-    cmd(83, 9, [] {
-        ui::WaitCursor wait;
-        shell::StartSystemProgram(QStringLiteral("Notepad.Exe"));
-    });
+    // The desktop's calculator and editor, as their menu items: a missing
+    // program is said.
+    cmd(80, 9, mdUtilidades::Calculadora);
+    cmd(83, 9, mdUtilidades::Bloc_Notas);
 
     // Help: open to everyone.
     cmd(84, 0, DisenoManual);

@@ -118,21 +118,30 @@ void FrmEmail::Revisa_BD_EMails() {
     db::Err::Clear();
 }
 
-void FrmEmail::Manda_Mail(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto) {
+bool FrmEmail::Manda_Mail(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto) {
     Revisa_BD_EMails();
-    if (EMail.isEmpty()) return;
-    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb")));
-    if (base.IsOpen()) {
-        base.Execute(QStringLiteral("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) "
-                                    "VALUES (?, ?, ?, ?, '0')"),
-                     {EMail, Asunto.left(100), Texto, Adjunto});
-        base.Close();
-    }
+    if (EMail.isEmpty()) return false;
     db::Err::Clear();
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb")));
+    bool ok = base.IsOpen() &&
+              base.Execute(QStringLiteral("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) "
+                                          "VALUES (?, ?, ?, ?, '0')"),
+                           {EMail, Asunto.left(100), Texto, Adjunto});
+    const QString motivo = db::Err::Description();
+    base.Close();
+    db::Err::Clear();
+    if (!ok) {
+        ui::MsgBox(QStringLiteral("No se ha podido dejar el mensaje en la cola de correo (EMails.mdb), así que no "
+                                  "se enviará. Compruebe que el fichero y la carpeta de datos se pueden escribir.") +
+                       (motivo.isEmpty() ? QString() : QStringLiteral("\n\n") + motivo),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+        return false;
+    }
     // The sender lives in the program folder; without it the message waits
     // in the queue for the next start of the sender.
     if (!shell::ProgramPath(QStringLiteral("Corvinel.exe")).isEmpty())
         shell::StartProgram(QStringLiteral("Corvinel.exe"));
+    return true;
 }
 
 bool FrmEmail::Valida_Datos() {
@@ -157,8 +166,8 @@ bool FrmEmail::Comprueba_Configuracion() {
 }
 
 void FrmEmail::Envia_Correo() {
-    Manda_Mail(txtDestinatario->text(), txtAsunto->text(), txtTexto->toPlainText(), txtAttach->text());
-    Close();
+    // A message that could not be queued stays in the composer, as written.
+    if (Manda_Mail(txtDestinatario->text(), txtAsunto->text(), txtTexto->toPlainText(), txtAttach->text())) Close();
 }
 
 bool FrmEmail::KeyPress(int key, Qt::KeyboardModifiers) {

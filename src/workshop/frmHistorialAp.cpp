@@ -77,7 +77,8 @@ FrmHistorialAp::FrmHistorialAp() : ui::Form(QStringLiteral("frmHistorialAp"), tr
 
 void FrmHistorialAp::Build(QWidget* top) {
     SetCaption(QStringLiteral("Historial de reparaciones"));
-    SetSize(9825, 5145);
+    SetClientSize(9825, 5145);
+    SetMaxButton(false);
     top->setObjectName(QStringLiteral("frmHistorialApTop"));
     top->setStyleSheet(QStringLiteral("QWidget#frmHistorialApTop { background: #C0C0FF; }"));
     QFont tahoma(QStringLiteral("Tahoma"));

@@ -3,6 +3,9 @@
 // typing after Enter replaces what the box held.
 #include "common/Basico.h"
 #include "common/Basico_Sesion.h"
+#include "common/Basico_Vencimientos.h"
+#include "documents/Basico_Documento.h"
+#include "settings/MonedaActiva.h"
 #include "common/frmYesNoMem.h"
 #include "data/BaseAno.h"
 #include "data/Instalacion.h"
@@ -38,6 +41,12 @@ protected:
         ASSERT_TRUE(files::WriteLines(PathOf("ConfIni.ini"), {"0", "España"}));
         ASSERT_TRUE(Instalacion::Prepara_Ventas());
         MDIPrinc().Actualiza_Mod();
+        Basico::Usuario_Actual = QStringLiteral("Ana");
+        Basico::Perfil_Actual.clear();
+        Basico::Moneda_Activa = QStringLiteral("1");
+        Basico::Cambio_Monedas = 0;
+        Basico::ClearSchedule();
+        Basico::Vacia_Lineas_Obra();
         year_ = QDate::currentDate().year();
         Basico::Crea_Base_Ano(year_);
         Ventas("DELETE FROM Series");
@@ -117,6 +126,46 @@ TEST_F(DocumentKeysTest, TypingAfterEnterReplacesWhatTheBoxHeld) {
     EXPECT_EQ(g.TextMatrix(0, 3), "2");
     EXPECT_EQ(g.TextMatrix(0, 4), "11.00");
     EXPECT_EQ(g.TextMatrix(0, 6), "22.00");
+}
+
+// One reader for typed amounts: the Spanish form with thousands points is
+// read whole, and the line shows what is stored.
+TEST_F(DocumentKeysTest, TypedAmountsInTheSpanishFormAndAmountsTooBigToStore) {
+    NewInvoice();
+    Type("00001");
+    Press(Qt::Key_Return);
+    Type("1.234,5");
+    EXPECT_EQ(C<QLineEdit>("txtUds")->text(), "1.234,5");
+    Press(Qt::Key_Return);
+    Type("2,5");
+    EXPECT_EQ(C<QLineEdit>("txtPrecio")->text(), "2.5") << "a lone comma is the decimal point";
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(C<QLineEdit>("txtTotal_Linea")->text(), "3086.25");
+    Press(Qt::Key_Return);
+    ui::Grid& g = *W().Grid();
+    ASSERT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.TextMatrix(0, 3), "1234.5");
+    EXPECT_EQ(g.TextMatrix(0, 4), "2.50");
+    EXPECT_EQ(g.TextMatrix(0, 6), "3086.25");
+
+    // Units no column can hold to the cent are refused where they are typed.
+    Dialogs::ClearShown();
+    Type("00001");
+    Press(Qt::Key_Return);
+    Type("1e308");
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(g.Rows(), 2) << "no line entered";
+    EXPECT_TRUE(Dialogs::LastPrompt().startsWith("Las unidades o el importe de la línea son demasiado grandes"))
+        << Dialogs::LastPrompt().toStdString();
+    Press(Qt::Key_F6);
+    EXPECT_EQ(Ano("SELECT Cantidad FROM DetFact").toDouble(), 1234.5);
+    db::Database ventas = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+    EXPECT_EQ(ventas.Scalar("SELECT Existencias FROM Arts WHERE CBarras = '00001'").toDouble(), 10 - 1234.5);
+    ventas.Close();
 }
 
 TEST_F(DocumentKeysTest, F6InTheEditorFinishesTheInvoiceInsteadOfOpeningARepairOrder) {

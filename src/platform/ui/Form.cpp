@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -287,7 +289,10 @@ void Form::Load_() {
     Build(widget_);
     if (widget_) {
         ApplySize();
+        ApplyMaxButton();
         Load();
+        if (widthTwips_ <= 0 || heightTwips_ <= 0) ApplySize();   // content filled by the load
+        GiveAccessKeys();
     }
     loading_ = false;
     // A child window shows itself once loaded.
@@ -295,12 +300,32 @@ void Form::Load_() {
 }
 
 void Form::ApplySize() {
-    if (!widget_ || widthTwips_ <= 0 || heightTwips_ <= 0) return;
+    if (!widget_) return;
+    if (widthTwips_ <= 0 || heightTwips_ <= 0) {
+        // A window without a size of its own fits its content.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data()))
+            sub->resize(sub->sizeHint().expandedTo(sub->minimumSizeHint()));
+        return;
+    }
     const QSize size(twips(widthTwips_), twips(heightTwips_));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
-        static_cast<FormBody*>(widget_.data())->hint = size;
-        widget_->resize(size);
+        auto* body = static_cast<FormBody*>(widget_.data());
+        QSize inside = size;
+        if (outerSize_) {
+            // The child window's own title bar and borders come off the size.
+            body->hint = size;
+            const QSize around = sub->sizeHint() - size;
+            inside = (size - around).expandedTo(QSize(1, 1));
+        }
+        body->hint = inside;
+        widget_->resize(inside);
         sub->resize(sub->sizeHint());
+    } else if (outerSize_ && widget_ == frame_ && widget_->isWindow() && !ownTop_) {
+        // A top-level window: the desktop draws its title bar and borders.
+        const QStyle* style = widget_->style();
+        const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, widget_);
+        const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, widget_);
+        widget_->resize((size - QSize(2 * border, title + 2 * border)).expandedTo(QSize(1, 1)));
     } else {
         widget_->resize(size);
     }
@@ -309,7 +334,104 @@ void Form::ApplySize() {
 void Form::SetSize(int widthTwips, int heightTwips) {
     widthTwips_ = widthTwips;
     heightTwips_ = heightTwips;
+    outerSize_ = true;
     ApplySize();
+}
+
+void Form::SetClientSize(int widthTwips, int heightTwips) {
+    widthTwips_ = widthTwips;
+    heightTwips_ = heightTwips;
+    outerSize_ = false;
+    ApplySize();
+}
+
+void Form::SetMaxButton(bool on) {
+    maxButton_ = on;
+    ApplyMaxButton();
+}
+
+void Form::ApplyMaxButton() {
+    if (!frame_ || ownTop_) return;
+    Qt::WindowFlags flags = frame_->windowFlags();
+    const bool custom = flags & Qt::CustomizeWindowHint;
+    if (maxButton_ ? !custom : custom && !(flags & Qt::WindowMaximizeButtonHint)) return;
+    const bool shown = frame_->isVisible();
+    if (maxButton_) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint;
+        if (qobject_cast<QMdiSubWindow*>(frame_.data())) flags |= Qt::WindowMinimizeButtonHint;
+        flags &= ~Qt::WindowMaximizeButtonHint;
+    }
+    frame_->setWindowFlags(flags);
+    if (shown) frame_->show();
+}
+
+// A label's "&" marks its access key, as on every window of the desktop: the
+// letter shows underlined and Alt with it takes the focus to the control
+// that follows the label. A label with no control of its own gets the next
+// one in the window's focus order.
+void Form::GiveAccessKeys() {
+    if (!widget_) return;
+    const QList<QLabel*> labels = widget_->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        if (label->buddy() || label->textFormat() == Qt::RichText) continue;
+        const QString text = label->text();
+        bool mnemonic = false;
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != u'&') continue;
+            if (text[i + 1] == u'&') {
+                ++i;
+                continue;
+            }
+            mnemonic = true;
+            break;
+        }
+        if (!mnemonic) continue;
+        QWidget* next = label->nextInFocusChain();
+        QWidget* buddy = nullptr;
+        for (int guard = 0; next && next != label && guard < 1000; ++guard, next = next->nextInFocusChain()) {
+            if (!widget_->isAncestorOf(next) || next->isHidden()) continue;
+            if (!(next->focusPolicy() & Qt::TabFocus)) continue;
+            if (qobject_cast<QLabel*>(next)) continue;
+            buddy = next;
+            break;
+        }
+        // Without a control to take the focus the letter is still shown as
+        // an access key, never as a plain "&".
+        label->setBuddy(buddy ? buddy : label);
+    }
+}
+
+void Form::KeepInsideMain() {
+    if (!frame_ || ownTop_) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
+        QMdiArea* area = sub->mdiArea();
+        if (!area || sub->isMaximized()) return;
+        const QSize client = area->viewport()->size();
+        const int x = std::max(0, std::min(sub->x(), client.width() - sub->width()));
+        const int y = std::max(0, std::min(sub->y(), client.height() - sub->height()));
+        if (QPoint(x, y) != sub->pos()) sub->move(x, y);
+        return;
+    }
+    if (!frame_->isWindow()) return;
+    if (!frame_->testAttribute(Qt::WA_Resized)) frame_->adjustSize();
+    QRect inside;
+    FrmMDIPrinc& main = MDIPrinc();
+    if (static_cast<Form*>(&main) != this && main.IsLoaded() && main.IsVisible()) {
+        QWidget* client = main.MdiArea()->viewport();
+        inside = QRect(client->mapToGlobal(QPoint(0, 0)), client->size());
+    }
+    if (QScreen* screen = frame_->screen() ? frame_->screen() : QGuiApplication::primaryScreen()) {
+        const QRect desk = screen->availableGeometry();
+        inside = inside.isValid() ? inside.intersected(desk) : desk;
+    }
+    if (!inside.isValid()) return;
+    const QRect outer = frame_->frameGeometry();
+    const int x = std::max(inside.left(), std::min(outer.x(), inside.right() + 1 - outer.width()));
+    const int y = std::max(inside.top(), std::min(outer.y(), inside.bottom() + 1 - outer.height()));
+    if (QPoint(x, y) != outer.topLeft()) frame_->move(x, y);
 }
 
 void Form::Activated(Form* form) {
@@ -326,6 +448,7 @@ void Form::Show() {
     Widget();
     if (!frame_) return;
     const bool scripted = Dialogs::Scripted();
+    KeepInsideMain();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
         sub->show();
         sub->raise();
@@ -354,6 +477,7 @@ void Form::ShowModal() {
     if (!frame_) return;
     auto* dlg = qobject_cast<QDialog*>(frame_.data());
 
+    KeepInsideMain();
     if (Dialogs::Scripted()) {
         Dialogs::RecordModal(name_);
         modal_ = true;
