@@ -249,10 +249,7 @@ void FrmUniversal::Introduce_Linea() {
     grid->SetTextMatrix(fila, 3, unidades);
     grid->SetTextMatrix(fila, 4, unidades.isEmpty() ? QString() : formato.Articulo(precio));
     grid->SetTextMatrix(fila, 5, numero(txtDto->text()));
-    grid->SetTextMatrix(fila, 6,
-                        unidades.isEmpty() ? (txtTotal_Linea->text().trimmed().isEmpty() ? QString()
-                                                                                          : formato.Articulo(total))
-                                           : formato.Articulo(total));
+    grid->SetTextMatrix(fila, 6, unidades.isEmpty() ? numero(txtTotal_Linea->text()) : formato.Articulo(total));
     grid->SetTextMatrix(fila, 7, txtSerie->text());
     const QString tasaTexto = cmbTasa->currentText().trimmed();
     const QString tasa = tasaTexto.isEmpty() ? QString() : Basico::Numero_SQL(Basico::ParseAmount(tasaTexto));

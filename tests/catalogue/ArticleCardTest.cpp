@@ -167,6 +167,8 @@ TEST_F(ArticleCard, UnnumberedArticlesFollowTheInstallationFlagOfTheSession) {
     Basico::Conf_General = QVector<unsigned char>(9, 0);
     frmArts().Show();
     EXPECT_EQ(look::Texts(Ventas(), "SELECT CBarras FROM Arts WHERE CInt IS NULL"), QStringList{"B"});
+    // The currency label's "&" is its access key, not a literal sign.
+    EXPECT_NE(frmArts().Ctl<QLabel>("Label4")->buddy(), nullptr);
     frmArts().Close();
     Basico::Conf_General[2] = 1;
     frmArts().Show();
