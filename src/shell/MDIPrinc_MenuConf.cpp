@@ -2,6 +2,7 @@
 
 #include "common/frmConfPregs.h"
 #include "platform/ui/Dialogs.h"
+#include "utilities/frmConfiguraMail.h"
 #include "settings/ConfiguraImpuestos.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmContadores.h"
@@ -105,7 +106,8 @@ void Utilidades(QMenuBar* bar) {
     QMenu* mails = MenuConfSubmenu(util, QStringLiteral("mnuEmails"), QStringLiteral("&Emails"), kUtilidades);
     comandos::Pendiente(mails, QStringLiteral("mnuEnviaMail"), QStringLiteral("&Enviar e-mail"), kUtilidades);
     comandos::Pendiente(mails, QStringLiteral("mnuEmailsEnv"), QStringLiteral("&E-mails enviados"), kUtilidades);
-    comandos::Pendiente(mails, QStringLiteral("mnuConfEMails"), QStringLiteral("&Configuración de e-mails"), kUtilidades);
+    comandos::Agrega(mails, QStringLiteral("mnuConfEMails"), QStringLiteral("&Configuración de e-mails"), kUtilidades,
+                     [] { frmConfiguraMail().Entrar(); });
     comandos::Agrega(util, QStringLiteral("mnuPRemotos"), QStringLiteral("&Puestos remotos"), kUtilidades,
                      [] { mdUtilidades::Puestos_Remotos(); });
     comandos::Agrega(util, QStringLiteral("mnuImporta"), QStringLiteral("&Importar datos y tablas desde ficheros excel"),

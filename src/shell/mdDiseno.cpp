@@ -1,4 +1,5 @@
 #include "shell/mdDiseno.h"
+#include "utilities/frmConfiguraMail.h"
 #include "shell/MDIPrinc_Utilidades.h"
 #include "shell/mdDiseno_Contratos.h"
 #include "shell/frmLocVendedores.h"
@@ -131,7 +132,8 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
         ui::WaitCursor wait;
         frmMonedas().Show();
     });
-    espera({71, 73, 74}, 8);    // frmConfiguraMail.Entrar, submenus
+    cmd(71, 8, [] { frmConfiguraMail().Entrar(); });
+    espera({73, 74}, 8);        // submenus
 
     // Utilities (position 9).
     espera({75, 78}, 9);        // submenus "E-Mails", "Seguridad"

@@ -7,7 +7,9 @@
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/Clickable.h"
 #include "platform/ui/Dialogs.h"
+#include "utilities/frmConfiguraMail.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -80,10 +82,32 @@ void FrmEmail::Build(QWidget* top) {
     Command7 = button("Command7", QStringLiteral("Salir (Esc)"), 5880);
     command2 = button("command2", QStringLiteral("Enviar"), 7560);
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
+    Label6 = new QLabel(QStringLiteral("Aún no se configuró el e-mail. Pulse aquí para configurarlo ahora."), top);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    QFont enlace = tahoma;
+    enlace.setBold(true);
+    enlace.setUnderline(true);
+    Label6->setFont(enlace);
+    Label6->setWordWrap(true);
+    Label6->setAutoFillBackground(true);
+    Label6->setStyleSheet(QStringLiteral("QLabel { color: #0000FF; background: #FFFFFF; }"));
+    Label6->setCursor(Qt::PointingHandCursor);
+    ui::Place(Label6, 120, 5880, 4575, 615);
+    Label6->hide();
+    ui::OnClick(Label6, [] { frmConfiguraMail().Entrar(); });
     QObject::connect(command2, &QPushButton::clicked, top, [this] {
-        const bool datos = Valida_Datos();
-        const bool conf = Comprueba_Configuracion();
-        if (datos && conf) Envia_Correo();
+        // Incomplete settings show the link and queue nothing.
+        if (!Comprueba_Configuracion()) Label6->show();
+        if (!Label6->isHidden()) {
+            if (Comprueba_Configuracion()) {
+                Label6->hide();
+            } else {
+                ui::MsgBox(QStringLiteral("No se puede enviar el e-mail. Aún no se configuró"), ui::vbExclamation,
+                           QStringLiteral("Atención"));
+                return;
+            }
+        }
+        if (Valida_Datos()) Envia_Correo();
     });
     QObject::connect(txtDestinatario, &QLineEdit::returnPressed, top, [this] { txtAsunto->setFocus(); });
 }
@@ -92,6 +116,7 @@ void FrmEmail::Unload() {
     txtDestinatario = txtAsunto = txtAttach = nullptr;
     txtTexto = nullptr;
     command2 = Command7 = nullptr;
+    Label6 = nullptr;
 }
 
 void FrmEmail::Entrar(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -30,6 +31,8 @@ public:
     QLineEdit *txtDestinatario = nullptr, *txtAsunto = nullptr, *txtAttach = nullptr;
     QPlainTextEdit* txtTexto = nullptr;
     QPushButton *command2 = nullptr, *Command7 = nullptr;
+    // The link to the mail settings, shown while they are incomplete.
+    QLabel* Label6 = nullptr;
 
 protected:
     void Build(QWidget* top) override;
