@@ -12,6 +12,7 @@
 #include "utilities/frmConfiguraMail.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,8 +165,11 @@ bool FrmEmail::Manda_Mail(const QString& EMail, const QString& Asunto, const QSt
     }
     // The sender lives in the program folder; without it the message waits
     // in the queue for the next start of the sender.
+    // The sender is started from the program folder and told where the
+    // data folder is.
     if (!shell::ProgramPath(QStringLiteral("Corvinel.exe")).isEmpty())
-        shell::StartProgram(QStringLiteral("Corvinel.exe"));
+        shell::StartProgram(QStringLiteral("Corvinel.exe"),
+                            {QFileInfo(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb"))).absolutePath()});
     return true;
 }
 
