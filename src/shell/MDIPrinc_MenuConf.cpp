@@ -3,6 +3,7 @@
 #include "common/frmConfPregs.h"
 #include "platform/ui/Dialogs.h"
 #include "utilities/frmConfiguraMail.h"
+#include "utilities/frmEmail.h"
 #include "settings/ConfiguraImpuestos.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmContadores.h"
@@ -104,7 +105,8 @@ void Utilidades(QMenuBar* bar) {
     comandos::Agrega(util, QStringLiteral("mnuCopSeg"), QStringLiteral("&Copia de Seguridad"), kUtilidades,
                      [] { mdUtilidades::Copia_Seguridad(); });
     QMenu* mails = MenuConfSubmenu(util, QStringLiteral("mnuEmails"), QStringLiteral("&Emails"), kUtilidades);
-    comandos::Pendiente(mails, QStringLiteral("mnuEnviaMail"), QStringLiteral("&Enviar e-mail"), kUtilidades);
+    comandos::Agrega(mails, QStringLiteral("mnuEnviaMail"), QStringLiteral("&Enviar e-mail"), kUtilidades,
+                     [] { frmEmail().Entrar(QString(), QString(), QString(), QString()); });
     comandos::Pendiente(mails, QStringLiteral("mnuEmailsEnv"), QStringLiteral("&E-mails enviados"), kUtilidades);
     comandos::Agrega(mails, QStringLiteral("mnuConfEMails"), QStringLiteral("&Configuración de e-mails"), kUtilidades,
                      [] { frmConfiguraMail().Entrar(); });

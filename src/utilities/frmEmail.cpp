@@ -10,8 +10,10 @@
 #include "platform/ui/Clickable.h"
 #include "platform/ui/Dialogs.h"
 #include "utilities/frmConfiguraMail.h"
+#include "parties/frmLocClientes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QLabel>
@@ -83,6 +85,27 @@ void FrmEmail::Build(QWidget* top) {
     Command7 = button("Command7", QStringLiteral("Salir (Esc)"), 5880);
     command2 = button("command2", QStringLiteral("Enviar"), 7560);
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
+    auto* command1 = new QPushButton(QStringLiteral("Adjunto"), top);
+    command1->setObjectName(QStringLiteral("Command1"));
+    command1->setFont(tahoma);
+    command1->setToolTip(QStringLiteral("Adjuntar ficheros"));
+    command1->setStyleSheet(QStringLiteral("QPushButton { background: #8080FF; }"));
+    ui::Place(command1, 120, 5520, 1215, 300);
+    QObject::connect(command1, &QPushButton::clicked, top, [this] { Adjunta(); });
+    auto* command4 = new QPushButton(QStringLiteral("?"), top);
+    command4->setObjectName(QStringLiteral("Command4"));
+    command4->setToolTip(QStringLiteral("Localizar Clientes"));
+    command4->setStyleSheet(QStringLiteral("QPushButton { background: #C0C0C0; }"));
+    ui::Place(command4, 8760, 60, 375, 375);
+    QObject::connect(command4, &QPushButton::clicked, top, [] { frmLocClientes().Entrar(QStringLiteral("Nombre"), 13); });
+    // A client chosen in the locator gives the recipient.
+    frmLocClientes().Registra_Mision(13, [this](const FrmLocClientes::Elegido& c) {
+        if (!IsLoaded() || !txtDestinatario) return;
+        txtDestinatario->setText(c.email);
+        Show();
+        txtAsunto->setFocus();
+    });
+
     Label6 = new QLabel(QStringLiteral("Aún no se configuró el e-mail. Pulse aquí para configurarlo ahora."), top);
     Label6->setObjectName(QStringLiteral("Label6"));
     QFont enlace = tahoma;
@@ -171,6 +194,24 @@ bool FrmEmail::Manda_Mail(const QString& EMail, const QString& Asunto, const QSt
         shell::StartProgram(QStringLiteral("Corvinel.exe"),
                             {QFileInfo(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb"))).absolutePath()});
     return true;
+}
+
+void FrmEmail::Adjunta() {
+    const QStringList ficheros = ui::OpenFiles(
+        QStringLiteral("Seleccione los ficheros adjuntos"),
+        QStringLiteral("Todos los ficheros (*);;Páginas HTML (*.htm *.html *.shtml);;Imágenes (*.bmp *.jpg *.gif)"));
+    for (const QString& f : ficheros) {
+        // ";" separates the attachments of a message.
+        if (f.contains(u';')) {
+            ui::MsgBox(QStringLiteral("No se puede adjuntar %1: su nombre lleva \";\", que separa los adjuntos. "
+                                      "Cambie el nombre del fichero.")
+                           .arg(QDir::toNativeSeparators(f)),
+                       ui::vbExclamation, QStringLiteral("Atención"));
+            continue;
+        }
+        const QString ruta = QDir::toNativeSeparators(f);
+        txtAttach->setText(txtAttach->text().isEmpty() ? ruta : txtAttach->text() + u';' + ruta);
+    }
 }
 
 bool FrmEmail::Valida_Datos() {

@@ -42,6 +42,8 @@ protected:
 
 private:
     bool Valida_Datos();
+    // "Adjunto": files chosen in the open dialog are added to the list.
+    void Adjunta();
     bool Comprueba_Configuracion();
     void Envia_Correo();
 };

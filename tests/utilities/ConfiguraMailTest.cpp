@@ -11,6 +11,9 @@
 #include "shell/MDIPrinc.h"
 #include "utilities/frmConfiguraMail.h"
 #include "utilities/frmEmail.h"
+#include "parties/frmLocClientes.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Grid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +36,7 @@ protected:
     void TearDown() override {
         frmConfiguraMail().Close();
         frmEmail().Close();
+        frmLocClientes().Close();
         if (MDIPrinc().IsLoaded()) {
             Dialogs::QueueAnswer(ui::vbYes);
             MDIPrinc().Close();
@@ -157,6 +161,57 @@ TEST_F(ConfiguraMail, MenuItemOpensItAndTheComposerLinksToIt) {
     // The link opens the settings.
     QTest::mouseClick(enlace, Qt::LeftButton);
     EXPECT_TRUE(W().IsLoaded());
+}
+
+// The composer: files from the open dialog join the attachment list (a name
+// holding ";" is refused), the client locator gives the recipient, and the
+// menu item opens it empty.
+TEST_F(ConfiguraMail, ComposerTakesAttachmentsAndARecipientFromTheLocator) {
+    ASSERT_TRUE(Instalacion::Prepara_Ventas());
+    MDIPrinc().Actualiza_Mod();
+    QAction* item = MDIPrinc().MainWindow()->menuBar()->findChild<QAction*>("mnuEnviaMail");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    FrmEmail& m = frmEmail();
+    ASSERT_TRUE(m.IsLoaded());
+    EXPECT_EQ(m.txtDestinatario->text(), "");
+
+    m.txtAttach->setText("/tmp/previo.pdf");
+    Dialogs::QueueFiles({"/datos/presupuesto 7.pdf", "/datos/uno;dos.pdf", "/datos/foto.jpg"});
+    Dialogs::ClearShown();
+    m.Ctl<QPushButton>("Command1")->click();
+    EXPECT_EQ(m.txtAttach->text(), QDir::toNativeSeparators("/tmp/previo.pdf") + ";" +
+                                       QDir::toNativeSeparators("/datos/presupuesto 7.pdf") + ";" +
+                                       QDir::toNativeSeparators("/datos/foto.jpg"));
+    EXPECT_TRUE(Dialogs::LastPrompt().startsWith("No se puede adjuntar")) << Dialogs::LastPrompt().toStdString();
+    // A cancelled dialog changes nothing.
+    const QString antes = m.txtAttach->text();
+    Dialogs::QueueFiles({});
+    m.Ctl<QPushButton>("Command1")->click();
+    EXPECT_EQ(m.txtAttach->text(), antes);
+
+    // The locator's pick writes the client's address.
+    {
+        db::Database v = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        ASSERT_TRUE(v.Execute("INSERT INTO Clientes (Codigo, Nombre, EMail) VALUES ('1', 'Ana Ruiz', 'ana@correo.es')"));
+        v.Close();
+    }
+    m.Ctl<QPushButton>("Command4")->click();
+    FrmLocClientes& l = frmLocClientes();
+    ASSERT_TRUE(l.IsLoaded());
+    EXPECT_EQ(l.iMision, 13);
+    ui::Grid* g = l.Grid();
+    bool fila = false;
+    for (int r = 1; r < g->Rows() && !fila; ++r)
+        for (int c = 0; c < g->Cols() && !fila; ++c)
+            if (g->TextMatrix(r, c) == "Ana Ruiz") {
+                g->SetRow(r);
+                fila = true;
+            }
+    ASSERT_TRUE(fila);
+    l.Acepta_Cliente();
+    EXPECT_EQ(m.txtDestinatario->text(), "ana@correo.es");
+    EXPECT_FALSE(l.IsLoaded());
 }
 
 }  // namespace
