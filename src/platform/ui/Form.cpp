@@ -176,6 +176,9 @@ private:
     bool HoldMenuKey(QObject* obj) {
         auto* action = qobject_cast<QAction*>(obj);
         if (!action || !asked_.key || asked_.taken || !pressForm_) return false;
+        // The window's own shortcuts are its own: only the menus wait.
+        if (auto* owner = qobject_cast<QWidget*>(action->parent()))
+            if (owner == pressForm_ || pressForm_->isAncestorOf(owner)) return false;
         const Asked asked = asked_;
         asked_ = Asked();
         if (pressModal_) return true;
