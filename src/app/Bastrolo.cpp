@@ -27,6 +27,12 @@ QString BastroloInstrucciones() {
     return carpeta.filePath(QLatin1String(copsec::kFichero));
 }
 
+bool BastroloMismaCarpeta(const QString& a, const QString& b) {
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty()) return ca == cb;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
 bool BastroloConPantalla() {
     const QString p = QGuiApplication::platformName();
     return p != QLatin1String("offscreen") && p != QLatin1String("minimal");
@@ -41,30 +47,38 @@ int main(int argc, char** argv) {
     const QString fichero = args.size() > 1 ? args.at(1) : BastroloInstrucciones();
 
     QString origen, destino, informe;
+    QString titulo = QStringLiteral("Copia de seguridad");
     bool ok = false;
     if (!copsec::Lee_Instrucciones(fichero, origen, destino)) {
         informe = QStringLiteral("No se encuentran las instrucciones de la copia (") +
                   QDir::toNativeSeparators(fichero) + QStringLiteral("): no se ha copiado nada.");
     } else {
+        // A restore copies a backup into the program folder, where this runs.
+        const bool restaura = BastroloMismaCarpeta(destino, QFileInfo(fichero).absolutePath());
+        if (restaura) titulo = QStringLiteral("Restauración de la copia de seguridad");
+        const QString trabajo = restaura ? QStringLiteral("La restauración") : QStringLiteral("La copia");
         const copsec::Resultado r = copsec::Copia_Arbol(origen, destino);
         ok = r.ok;
         if (!r.error.isEmpty()) {
             informe = r.error + QStringLiteral(". No se ha copiado nada.");
         } else if (r.ok) {
-            informe = QStringLiteral("La copia se realizó con éxito: %1 ficheros copiados de %2 a %3.")
-                          .arg(r.copiados)
-                          .arg(QDir::toNativeSeparators(origen), QDir::toNativeSeparators(destino));
+            informe = trabajo + QStringLiteral(" se realizó con éxito: %1 ficheros copiados de %2 a %3.")
+                                    .arg(r.copiados)
+                                    .arg(QDir::toNativeSeparators(origen), QDir::toNativeSeparators(destino));
         } else {
             QStringList lista = r.fallidos.mid(0, 15);
             if (r.fallidos.size() > 15) lista << QStringLiteral("...");
-            informe = QStringLiteral("La copia no se completó: %1 ficheros copiados, y no se pudieron copiar "
-                                     "(en uso o sin permiso) los siguientes, que quedan como estaban:\n")
-                          .arg(r.copiados) +
+            informe = trabajo + QStringLiteral(" no se completó: %1 ficheros copiados, y no se pudieron copiar "
+                                               "(en uso o sin permiso) los siguientes, que quedan como estaban:\n")
+                                    .arg(r.copiados) +
                       lista.join(u'\n');
         }
     }
-    std::fputs(files::ToCp1252(informe + u'\n').constData(), ok ? stdout : stderr);
-    if (BastroloConPantalla())
-        QMessageBox::information(nullptr, QStringLiteral("Copia de seguridad"), informe);
+    std::fputs(files::ToCp1252(titulo + QStringLiteral(": ") + informe + u'\n').constData(), ok ? stdout : stderr);
+    if (BastroloConPantalla()) {
+        QMessageBox caja(ok ? QMessageBox::Information : QMessageBox::Warning, titulo, informe, QMessageBox::NoButton);
+        caja.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+        caja.exec();
+    }
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "catalogue/frmLocArts.h"
 #include "catalogue/frmOtrosProv.h"
 #include "common/Basico.h"
+#include "common/Basico_Sesion.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Perfil.h"
 #include "data/ValoresDefecto.h"
@@ -53,15 +54,9 @@ const QString kNoLeido = QStringLiteral("No se ha podido leer el fichero de artÃ
 
 QString ArtsVentasPath() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
 
-// ---- installation flag 2 (ConfGen.jpg, second value): number the
-// articles that have no internal number
-bool ArtsNumeraSinCInt() {
-    files::ItemReader reader;
-    const QString path = Basico::Ruta_Fichero(QStringLiteral("ConfGen.jpg"));
-    if (!files::Exists(path) || !reader.Open(path)) return false;
-    reader.NextNumber();
-    return !reader.AtEnd() && reader.NextNumber() == 1;
-}
+// ---- installation flag 2 (read from ConfGen.jpg by the main window's
+// load): number the articles that have no internal number
+bool ArtsNumeraSinCInt() { return Basico::Conf_General.value(2) == 1; }
 
 // The number written through the mask: zero-padded on the left, never cut.
 QString ArtsEnMascara(long numero, const QString& mascara) {
@@ -106,7 +101,7 @@ double ArtsTasaDe(const QString& item) {
 // A stored number shown in a box: "" for Null, "." decimals, no grouping.
 QString ArtsNumero(const QVariant& v) {
     if (v.isNull()) return QString();
-    return Basico::Numero_SQL(v.toDouble());
+    return Basico::Numero_Texto(v.toDouble());
 }
 
 QString ArtsPrecio(const QVariant& v) {
@@ -152,7 +147,7 @@ public:
                 return true;
             }
             if (k->text() == QStringLiteral(",")) {
-                box->insert(QStringLiteral("."));
+                Basico::Escribe_Coma_Decimal(box);
                 return true;
             }
             return false;

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -90,6 +91,19 @@ QString Numero_SQL(double value) {
     const float single = static_cast<float>(value);
     if (std::isfinite(single) && static_cast<double>(single) == value) return ShortestText(single);
     return ShortestText(value);
+}
+
+QString Numero_Texto(double value) {
+    if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
+    const int magnitude = int(std::floor(std::log10(std::fabs(value))));
+    const int decimals = std::clamp(14 - magnitude, 0, 15);
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0')) text.chop(1);
+        if (text.endsWith(u'.')) text.chop(1);
+    }
+    if (text == QLatin1String("-0")) text = QStringLiteral("0");
+    return text;
 }
 
 QString Rellena_Texto(QString& text, const QString& fill, int length, int left) {

@@ -44,6 +44,10 @@ QString Desformatea_Hora(const QString& shown);
 // A number as text for an SQL statement: "." as decimal separator, no
 // thousands separator, the shortest text that reads back as the value.
 QString Numero_SQL(double value);
+// A number as shown to a person where no fixed decimals apply: "." as
+// decimal separator, rounded to 15 significant digits, so the binary digits
+// of a sum never show (0.1 + 0.2 shows "0.3").
+QString Numero_Texto(double value);
 
 // Adds `fill` (length - text length) times before (left != 0) or after the
 // text; never cuts. The padded text is also left in `text`.

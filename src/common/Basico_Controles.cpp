@@ -177,6 +177,20 @@ void Selecciona_Elemento(QWidget* box, const QString& texto) {
     }
 }
 
+void Limita_Longitud(QWidget* box, int caracteres) {
+    if (!box || caracteres <= 0) return;
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->setMaxLength(caracteres);
+    else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        combo->lineEdit()->setMaxLength(caracteres);
+}
+
+void Escribe_Coma_Decimal(QLineEdit* box) {
+    if (!box) return;
+    QString rest = box->text();
+    if (box->hasSelectedText()) rest.remove(box->selectionStart(), box->selectedText().size());
+    box->insert(rest.contains(u'.') ? QStringLiteral(",") : QStringLiteral("."));
+}
+
 void Resalta_Control(QWidget* box) {
     if (!box) return;
     SetBackColor(box, kColorResalte);

@@ -13,6 +13,7 @@ class QComboBox;
 #include <QString>
 
 class QWidget;
+class QLineEdit;
 
 namespace ui {
 class Form;
@@ -63,6 +64,16 @@ void Rellena_Lista_Nombres(const QString& fichero, const QString& tabla, QWidget
 // Selects the first item whose text equals `texto` exactly (case counts);
 // without a match the selection stays as it was.
 void Selecciona_Elemento(QWidget* box, const QString& texto);
+
+// Limits what can be typed into a text box or an editable combo box to the
+// width of the column it is stored in, so a text too long is refused where
+// it is typed instead of failing the save.
+void Limita_Longitud(QWidget* box, int caracteres);
+
+// A "," typed into an amount box: the decimal point, unless the box already
+// holds a "." (then the user writes the Spanish form "1.234,56", which the
+// amount reader takes as 1234.56) and the comma stays.
+void Escribe_Coma_Decimal(QLineEdit* box);
 
 // Focus colours: pale yellow with the whole text selected while the box has
 // the focus, white when it loses it.

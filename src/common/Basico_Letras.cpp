@@ -49,12 +49,19 @@ QString LetEntero(const QString& digits) {
     if (digits.size() <= 6) return LetMiles(digits);
     const QString millions = digits.left(digits.size() - 6);
     const QString rest = digits.right(6);
-    QString m = LetEntero(millions);
+    QString m = LetEntero(millions).trimmed();
     QString words;
-    if (m == QLatin1String("uno"))
+    // Before "millón" and "millones" a closing "uno" is shortened: "un
+    // millón", "veintiún millones", "ciento un millones".
+    if (m == QLatin1String("uno")) {
         words = QStringLiteral("un millón");
-    else if (!m.isEmpty())
-        words = m.trimmed() + QStringLiteral(" millones");
+    } else if (!m.isEmpty()) {
+        if (m.endsWith(QLatin1String("veintiuno")))
+            m = m.left(m.size() - 9) + QStringLiteral("veintiún");
+        else if (m.endsWith(QLatin1String(" uno")))
+            m.chop(1);
+        words = m + QStringLiteral(" millones");
+    }
     const QString r = LetMiles(rest);
     if (words.isEmpty()) return r;
     return words + u' ' + r;

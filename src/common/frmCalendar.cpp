@@ -276,7 +276,7 @@ void FrmCalendar::Construye_Calendario() {
     const int command7Left = margen + calendarAncho - 100 - kCalBotonAncho;
     CalColoca(Command7, command7Left, botonesTop, kCalBotonAncho, kCalBotonAlto);
     CalColoca(cmdOK, command7Left - 100 - kCalBotonAncho, botonesTop, kCalBotonAncho, kCalBotonAlto);
-    SetSize(4 * margen + calendarAncho, botonesTop + kCalBotonAlto + 100);
+    SetClientSize(4 * margen + calendarAncho, botonesTop + kCalBotonAlto + 100);
 }
 
 void FrmCalendar::Rellena_Mes() {

@@ -257,7 +257,7 @@ void FrmUniversal::Build_Cabecera(QWidget* top) {
     cmbClientes_ = UniversalCombo(top, "cmbClientes", true, 2640, 480, 2895, 360);
     Label3->setBuddy(cmbClientes_);
     Command4 = UniversalButton(top, "Command4", QStringLiteral("?"), QStringLiteral("Localizar"), 5520, 480, 375, 375);
-    Command6 = UniversalButton(top, "Command6", QStringLiteral("Vehículo / Avería"),
+    Command6 = UniversalButton(top, "Command6", QStringLiteral("Datos avería Cliente"),
                                QStringLiteral("Datos del vehículo y de la avería"), 7560, 60, 2850, 930);
     // Both open the breakdown sheet on the document.
     QObject::connect(Command1, &QPushButton::clicked, top, [this] {
@@ -432,8 +432,8 @@ void FrmUniversal::Build_Totales(QWidget* top) {
         b->hide();
     }
 
-    Command11 = UniversalButton(p, "Command11", QStringLiteral("Vencimientos"),
-                                QStringLiteral("Vencimientos y cobros del documento"), 120, 1560, 1380, 360);
+    Command11 = UniversalButton(p, "Command11", QStringLiteral("Pagos y Vencimientos"),
+                                QStringLiteral("Pagos y vencimientos del documento"), 120, 1560, 1380, 360);
     QObject::connect(Command11, &QPushButton::clicked, p, [this] { Ventana_Vencimientos(); });
     Command12 = UniversalButton(p, "Command12", QStringLiteral("Etiquetas"),
                                 QStringLiteral("Etiquetas de los artículos del documento"), 1560, 1560, 1380, 360);

@@ -38,7 +38,7 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (coma_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->text() == QLatin1String(",")) {
             if (auto* box = qobject_cast<QLineEdit*>(o)) {
-                box->insert(QStringLiteral("."));
+                Basico::Escribe_Coma_Decimal(box);
                 return true;
             }
         }
@@ -129,8 +129,14 @@ void FrmUniversal::Conecta_Edicion(QWidget* top) {
         else
             frmLocClientes().Entrar(QStringLiteral("Nombre"), 1);
     });
-    // Due dates, labels, printing and passing on wait for their windows.
-    for (QPushButton* b : {Command11.data(), Command12.data(), Command26.data(), command2.data()})
+    // Each box takes no more than its column holds.
+    const std::pair<QWidget*, int> anchos[] = {
+        {txtCodCli, 50}, {cmbClientes_, 100}, {txtCProv, 50}, {cmbCodigo_, 50}, {txtSerie, 50},
+        {txtUds, 15},    {txtPrecio, 15},     {txtDto, 10},   {txtTotal_Linea, 15}};
+    for (const auto& [box, ancho] : anchos) Basico::Limita_Longitud(box, ancho);
+
+    // Labels, printing and passing on wait for their windows.
+    for (QPushButton* b : {Command12.data(), Command26.data(), command2.data()})
         b->setEnabled(false);
     // Tickets print on their ticket printer.
     Command26->setEnabled(Nombre_Form == QLatin1String("Ticket"));

@@ -22,6 +22,7 @@
 #include "settings/frmImpuestos.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -47,7 +48,7 @@ public:
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->text() == QLatin1String(",")) {
                 if (auto* box = qobject_cast<QLineEdit*>(o)) {
-                    box->insert(QStringLiteral("."));
+                    Basico::Escribe_Coma_Decimal(box);
                     return true;
                 }
             }
@@ -61,6 +62,21 @@ private:
     bool coma_;
     std::function<void()> alSalir_;
 };
+
+// The code and concept boxes are highlighted with their text selected on
+// getting the focus; their lookups on leaving reset the colour.
+class LineasFoco : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) Basico::Resalta_Control(qobject_cast<QWidget*>(o));
+        return QObject::eventFilter(o, e);
+    }
+};
+
+// Units and amounts of a line stay below this, so line totals, stock and
+// document totals keep their cents.
+constexpr double kLineasMaximo = 1e12;
 
 // Surcharge percentage that goes with a tax rate.
 double LineasRecargo(double tasa) {
@@ -93,6 +109,14 @@ void FrmUniversal::Conecta_Lineas(QWidget* top) {
     QObject::connect(txtTotal_Linea, &QLineEdit::textChanged, top, [this] { Calcula_Precio_Linea(); });
     txtTotal_Linea->installEventFilter(new LineasFiltro(txtTotal_Linea, true, nullptr));
 
+    // Each box of the row gets the focus with its whole text selected, so
+    // what is typed after Enter or a lookup replaces it.
+    for (QWidget* box : {static_cast<QWidget*>(txtUds.data()), static_cast<QWidget*>(txtPrecio.data()),
+                         static_cast<QWidget*>(txtDto.data()), static_cast<QWidget*>(txtTotal_Linea.data()),
+                         static_cast<QWidget*>(txtSerie.data()), static_cast<QWidget*>(txtPorcIva.data()),
+                         static_cast<QWidget*>(txtPorcRec.data()), static_cast<QWidget*>(txtPorcRet.data())})
+        if (box) box->installEventFilter(Basico::Filtro_Resalte(box));
+
     // Enter walks the row; the line total and the serial number enter the line.
     QObject::connect(txtUds, &QLineEdit::returnPressed, top, [this] { txtPrecio->setFocus(); });
     QObject::connect(txtPrecio, &QLineEdit::returnPressed, top, [this] { txtDto->setFocus(); });
@@ -114,6 +138,8 @@ void FrmUniversal::Conecta_Lineas(QWidget* top) {
     });
 
     // Leaving the code or the concept looks the article up.
+    for (QComboBox* box : {cmbCodigo_.data(), cmbConcepto.data()})
+        box->installEventFilter(new LineasFoco(box));
     cmbCodigo_->installEventFilter(new LineasFiltro(cmbCodigo_, false, [this] {
         if (cerrando_ || !IsLoaded()) return;
         if (!Mostrando) Localiza_Articulo_Codigo();
@@ -179,6 +205,20 @@ void FrmUniversal::Calcula_Precio_Linea() {
 void FrmUniversal::Introduce_Linea() {
     Widget();
     if (!IsLoaded() || boIntroduciendo) return;
+    {
+        // Amounts the line, stock and totals columns cannot hold to the cent.
+        const double uds = Basico::ParseAmount(txtUds->text());
+        const double valores[] = {uds, Basico::ParseAmount(txtPrecio->text()),
+                                  Basico::ParseAmount(txtTotal_Linea->text()), Basico::ParseAmount(txtDto->text())};
+        for (const double v : valores) {
+            if (!std::isfinite(v) || std::fabs(v) >= kLineasMaximo) {
+                ui::MsgBox(QStringLiteral("Las unidades o el importe de la línea son demasiado grandes para "
+                                          "guardarse. Revise los datos de la línea."),
+                           ui::vbExclamation, QStringLiteral("Atención"));
+                return;
+            }
+        }
+    }
     boIntroduciendo = true;
     ui::Grid* grid = Grid_;
     const frmu::Formato formato;
@@ -199,7 +239,12 @@ void FrmUniversal::Introduce_Linea() {
     }
     grid->SetRow(fila);
 
-    const QString unidades = txtUds->text();
+    // The line shows the numbers as they are read and stored ("1.234,56"
+    // typed is 1234.56 units).
+    auto numero = [](const QString& texto) {
+        return texto.trimmed().isEmpty() ? QString() : Basico::Numero_Texto(Basico::ParseAmount(texto));
+    };
+    const QString unidades = numero(txtUds->text());
     const QString codigo = cmbCodigo_->currentText();
     const double precio = Basico::ParseAmount(txtPrecio->text());
     const double total = Basico::ParseAmount(txtTotal_Linea->text());
@@ -208,8 +253,8 @@ void FrmUniversal::Introduce_Linea() {
     grid->SetTextMatrix(fila, 2, cmbConcepto->currentText());
     grid->SetTextMatrix(fila, 3, unidades);
     grid->SetTextMatrix(fila, 4, unidades.isEmpty() ? QString() : formato.Articulo(precio));
-    grid->SetTextMatrix(fila, 5, txtDto->text());
-    grid->SetTextMatrix(fila, 6, unidades.isEmpty() ? txtTotal_Linea->text() : formato.Articulo(total));
+    grid->SetTextMatrix(fila, 5, numero(txtDto->text()));
+    grid->SetTextMatrix(fila, 6, unidades.isEmpty() ? numero(txtTotal_Linea->text()) : formato.Articulo(total));
     grid->SetTextMatrix(fila, 7, txtSerie->text());
     const QString tasaTexto = cmbTasa->currentText().trimmed();
     const QString tasa = tasaTexto.isEmpty() ? QString() : Basico::Numero_SQL(Basico::ParseAmount(tasaTexto));
@@ -355,8 +400,8 @@ void FrmUniversal::Auna_Lineas_Grid() {
                 ++j;
                 continue;
             }
-            const double u = float(Basico::Val(grid->TextMatrix(i, 3)) + Basico::Val(grid->TextMatrix(j, 3)));
-            grid->SetTextMatrix(i, 3, Basico::Numero_SQL(u));
+            const double u = Basico::Val(grid->TextMatrix(i, 3)) + Basico::Val(grid->TextMatrix(j, 3));
+            grid->SetTextMatrix(i, 3, Basico::Numero_Texto(u));
             const double p = Basico::Val(grid->TextMatrix(i, 4));
             const double d = Basico::Val(grid->TextMatrix(i, 5));
             grid->SetTextMatrix(i, 6, formato.Articulo(u * p * (100 - d) / 100));
@@ -382,8 +427,8 @@ void FrmUniversal::Agrupa_Conceptos() {
                 ++j;
                 continue;
             }
-            const double u = float(Basico::Val(grid->TextMatrix(i, 3)) + Basico::Val(grid->TextMatrix(j, 3)));
-            grid->SetTextMatrix(i, 3, Basico::Numero_SQL(u));
+            const double u = Basico::Val(grid->TextMatrix(i, 3)) + Basico::Val(grid->TextMatrix(j, 3));
+            grid->SetTextMatrix(i, 3, Basico::Numero_Texto(u));
             const double t = Basico::Val(grid->TextMatrix(i, 6)) + Basico::Val(grid->TextMatrix(j, 6));
             grid->SetTextMatrix(i, 6, formato.Articulo(t));
             Basico::Elimina_Fila_Grid(*grid, j);

@@ -47,7 +47,7 @@ QString MuestraFecha(const QVariant& v) {
 // A number stored as text or as a number, with "." as decimal separator.
 QString MuestraPunto(const QVariant& v) {
     if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return Basico::Numero_SQL(v.toDouble());
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return Basico::Numero_Texto(v.toDouble());
     QString t = v.toString();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     return t;

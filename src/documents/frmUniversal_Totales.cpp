@@ -94,7 +94,7 @@ void FrmUniversal::Actualiza_Final() {
         suma += l.Total;
         TotalesAgrupa(grupos, Basico::Val(l.Tasa), l.Total);
     }
-    lblUds->setText(Basico::Numero_SQL(unidades));
+    lblUds->setText(Basico::Numero_Texto(unidades));
     const bool ticket = Nombre_Form == QLatin1String("Ticket");
 
     if (grupos.size() <= 1) {
@@ -103,7 +103,7 @@ void FrmUniversal::Actualiza_Final() {
         double base = suma;
         if (ticket) {
             // Ticket amounts carry the tax: the base is taken out of them.
-            base = redondea(float(suma / (numero(txtPorcIva) * 0.01 + 1)));
+            base = redondea(suma / (numero(txtPorcIva) * 0.01 + 1));
             frmu::PonTexto(txtBase, formato.Final(base));
             frmu::PonTexto(txtImpIva, formato.Final(suma - base));
         } else {
@@ -128,7 +128,7 @@ void FrmUniversal::Actualiza_Final() {
             if (ticket) {
                 // Each rate's base and tax are taken out of its amount.
                 const double bruto = redondea(g.base);
-                const double b = redondea(float(g.base / (1 + g.tasa * 0.01)));
+                const double b = redondea(g.base / (1 + g.tasa * 0.01));
                 G += bruto;
                 bases += b;
                 T += bruto - b;

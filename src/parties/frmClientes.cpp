@@ -237,9 +237,6 @@ void FrmClientes::Build(QWidget* top) {
     auto* command7 = picture(QStringLiteral("Command7"), QStringLiteral("Salir\nEsc"),
                              QStringLiteral("Salir sin grabar (Esc)"), 7800);
 
-    // The vehicle locator is opened from here once it exists; until then
-    // its button stays disabled.
-    command2->setEnabled(false);
     label5->setEnabled(static_cast<bool>(EditorTiposClientes));
 
     QObject::connect(cmdOk, &QPushButton::clicked, top, [this] { Graba_Cliente(); });

@@ -220,12 +220,6 @@ bool FrmMDIPrinc::Comprueba_Acceso() {
     return false;
 }
 
-void FrmMDIPrinc::Pide_Password() {
-    // frmPidePassword asks the program password here (modal) and sets
-    // Basico::Acceso_Permitido; until that window exists the start goes on.
-    Basico::Acceso_Permitido = true;
-}
-
 void FrmMDIPrinc::Comprueba_Bases_Inicio() {
     if (startupChecks) Comprueba_Bases();
 }

@@ -153,8 +153,6 @@ private:
     // The program password, asked when pass.bru exists (before anything that
     // runs a program or changes data); false when the program ended.
     bool Comprueba_Acceso();
-    // The program-password window; sets Basico::Acceso_Permitido.
-    void Pide_Password();
     // Every database of the data folder opened once; safety copies rotated.
     void Comprueba_Bases_Inicio();
     // A new year's database, and the offer to reset the counters.

@@ -4,6 +4,8 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/frmConfTicket.h"
 #include "settings/frmFijaSerie.h"
+#include "utilities/frmConfiguraMail.h"
+#include "utilities/frmEmail.h"
 #include "settings/ConfiguraImpuestos.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmContadores.h"
@@ -126,9 +128,11 @@ void Utilidades(QMenuBar* bar) {
     comandos::Agrega(util, QStringLiteral("mnuCopSeg"), QStringLiteral("&Copia de Seguridad"), kUtilidades,
                      [] { mdUtilidades::Copia_Seguridad(); });
     QMenu* mails = MenuConfSubmenu(util, QStringLiteral("mnuEmails"), QStringLiteral("&Emails"), kUtilidades);
-    comandos::Pendiente(mails, QStringLiteral("mnuEnviaMail"), QStringLiteral("&Enviar e-mail"), kUtilidades);
+    comandos::Agrega(mails, QStringLiteral("mnuEnviaMail"), QStringLiteral("&Enviar e-mail"), kUtilidades,
+                     [] { frmEmail().Entrar(QString(), QString(), QString(), QString()); });
     comandos::Pendiente(mails, QStringLiteral("mnuEmailsEnv"), QStringLiteral("&E-mails enviados"), kUtilidades);
-    comandos::Pendiente(mails, QStringLiteral("mnuConfEMails"), QStringLiteral("&Configuración de e-mails"), kUtilidades);
+    comandos::Agrega(mails, QStringLiteral("mnuConfEMails"), QStringLiteral("&Configuración de e-mails"), kUtilidades,
+                     [] { frmConfiguraMail().Entrar(); });
     comandos::Agrega(util, QStringLiteral("mnuPRemotos"), QStringLiteral("&Puestos remotos"), kUtilidades,
                      [] { mdUtilidades::Puestos_Remotos(); });
     comandos::Agrega(util, QStringLiteral("mnuImporta"), QStringLiteral("&Importar datos y tablas desde ficheros excel"),

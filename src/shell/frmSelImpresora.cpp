@@ -106,7 +106,7 @@ void FrmSelImpresora::Build(QWidget* top) {
     }
     fondo->setGeometry(0, 0, ui::twips(ancho + 240), ui::twips(y + 50));
     SetCaption(Encabezado);
-    SetSize(ancho + 240, y + 50);
+    SetClientSize(ancho + 240, y + 50);
     // A third of the free screen height from the top, centred across.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->availableGeometry();

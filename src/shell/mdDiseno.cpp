@@ -1,4 +1,6 @@
 #include "shell/mdDiseno.h"
+#include "utilities/frmConfiguraMail.h"
+#include "shell/MDIPrinc_Utilidades.h"
 #include "shell/mdDiseno_Contratos.h"
 #include "shell/mdDiseno_Submenus.h"
 #include "shell/frmLocVendedores.h"
@@ -144,7 +146,7 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
         ui::WaitCursor wait;
         frmMonedas().Show();
     });
-    espera({71}, 8);            // frmConfiguraMail.Entrar
+    cmd(71, 8, [] { frmConfiguraMail().Entrar(); });
     submenu({73, 74}, 8);       // "Personalizar", "Configuraciones - Otros"
 
     // Utilities (position 9).
@@ -158,14 +160,10 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
     cmd(79, 9, [] { frmAsistente().Entrar(true); });   // whatever its start-up setting says
     cmd(81, 9, [] { frmLibreta().Entrar(); });
     cmd(82, 9, [] { frmTelefonos().Entrar(); });
-    cmd(80, 9, [] {
-        ui::WaitCursor wait;
-        shell::StartSystemProgram(QStringLiteral("Calc.Exe"));
-    });
-    cmd(83, 9, [] {
-        ui::WaitCursor wait;
-        shell::StartSystemProgram(QStringLiteral("Notepad.Exe"));
-    });
+    // The desktop's calculator and editor, as their menu items: a missing
+    // program is said.
+    cmd(80, 9, mdUtilidades::Calculadora);
+    cmd(83, 9, mdUtilidades::Bloc_Notas);
 
     // Help: open to everyone.
     cmd(84, 0, DisenoManual);

@@ -7,9 +7,14 @@
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/Clickable.h"
 #include "platform/ui/Dialogs.h"
+#include "utilities/frmConfiguraMail.h"
+#include "parties/frmLocClientes.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,10 +85,53 @@ void FrmEmail::Build(QWidget* top) {
     Command7 = button("Command7", QStringLiteral("Salir (Esc)"), 5880);
     command2 = button("command2", QStringLiteral("Enviar"), 7560);
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
+    auto* command1 = new QPushButton(QStringLiteral("Adjunto"), top);
+    command1->setObjectName(QStringLiteral("Command1"));
+    command1->setFont(tahoma);
+    command1->setToolTip(QStringLiteral("Adjuntar ficheros"));
+    command1->setStyleSheet(QStringLiteral("QPushButton { background: #8080FF; }"));
+    ui::Place(command1, 120, 5520, 1215, 300);
+    QObject::connect(command1, &QPushButton::clicked, top, [this] { Adjunta(); });
+    auto* command4 = new QPushButton(QStringLiteral("?"), top);
+    command4->setObjectName(QStringLiteral("Command4"));
+    command4->setToolTip(QStringLiteral("Localizar Clientes"));
+    command4->setStyleSheet(QStringLiteral("QPushButton { background: #C0C0C0; }"));
+    ui::Place(command4, 8760, 60, 375, 375);
+    QObject::connect(command4, &QPushButton::clicked, top, [] { frmLocClientes().Entrar(QStringLiteral("Nombre"), 13); });
+    // A client chosen in the locator gives the recipient.
+    frmLocClientes().Registra_Mision(13, [this](const FrmLocClientes::Elegido& c) {
+        if (!IsLoaded() || !txtDestinatario) return;
+        txtDestinatario->setText(c.email);
+        Show();
+        txtAsunto->setFocus();
+    });
+
+    Label6 = new QLabel(QStringLiteral("Aún no se configuró el e-mail. Pulse aquí para configurarlo ahora."), top);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    QFont enlace = tahoma;
+    enlace.setBold(true);
+    enlace.setUnderline(true);
+    Label6->setFont(enlace);
+    Label6->setWordWrap(true);
+    Label6->setAutoFillBackground(true);
+    Label6->setStyleSheet(QStringLiteral("QLabel { color: #0000FF; background: #FFFFFF; }"));
+    Label6->setCursor(Qt::PointingHandCursor);
+    ui::Place(Label6, 120, 5880, 4575, 615);
+    Label6->hide();
+    ui::OnClick(Label6, [] { frmConfiguraMail().Entrar(); });
     QObject::connect(command2, &QPushButton::clicked, top, [this] {
-        const bool datos = Valida_Datos();
-        const bool conf = Comprueba_Configuracion();
-        if (datos && conf) Envia_Correo();
+        // Incomplete settings show the link and queue nothing.
+        if (!Comprueba_Configuracion()) Label6->show();
+        if (!Label6->isHidden()) {
+            if (Comprueba_Configuracion()) {
+                Label6->hide();
+            } else {
+                ui::MsgBox(QStringLiteral("No se puede enviar el e-mail. Aún no se configuró"), ui::vbExclamation,
+                           QStringLiteral("Atención"));
+                return;
+            }
+        }
+        if (Valida_Datos()) Envia_Correo();
     });
     QObject::connect(txtDestinatario, &QLineEdit::returnPressed, top, [this] { txtAsunto->setFocus(); });
 }
@@ -92,6 +140,7 @@ void FrmEmail::Unload() {
     txtDestinatario = txtAsunto = txtAttach = nullptr;
     txtTexto = nullptr;
     command2 = Command7 = nullptr;
+    Label6 = nullptr;
 }
 
 void FrmEmail::Entrar(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto) {
@@ -118,21 +167,51 @@ void FrmEmail::Revisa_BD_EMails() {
     db::Err::Clear();
 }
 
-void FrmEmail::Manda_Mail(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto) {
+bool FrmEmail::Manda_Mail(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto) {
     Revisa_BD_EMails();
-    if (EMail.isEmpty()) return;
-    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb")));
-    if (base.IsOpen()) {
-        base.Execute(QStringLiteral("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) "
-                                    "VALUES (?, ?, ?, ?, '0')"),
-                     {EMail, Asunto.left(100), Texto, Adjunto});
-        base.Close();
-    }
+    if (EMail.isEmpty()) return false;
     db::Err::Clear();
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb")));
+    bool ok = base.IsOpen() &&
+              base.Execute(QStringLiteral("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) "
+                                          "VALUES (?, ?, ?, ?, '0')"),
+                           {EMail, Asunto.left(100), Texto, Adjunto});
+    const QString motivo = db::Err::Description();
+    base.Close();
+    db::Err::Clear();
+    if (!ok) {
+        ui::MsgBox(QStringLiteral("No se ha podido dejar el mensaje en la cola de correo (EMails.mdb), así que no "
+                                  "se enviará. Compruebe que el fichero y la carpeta de datos se pueden escribir.") +
+                       (motivo.isEmpty() ? QString() : QStringLiteral("\n\n") + motivo),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+        return false;
+    }
     // The sender lives in the program folder; without it the message waits
     // in the queue for the next start of the sender.
+    // The sender is started from the program folder and told where the
+    // data folder is.
     if (!shell::ProgramPath(QStringLiteral("Corvinel.exe")).isEmpty())
-        shell::StartProgram(QStringLiteral("Corvinel.exe"));
+        shell::StartProgram(QStringLiteral("Corvinel.exe"),
+                            {QFileInfo(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb"))).absolutePath()});
+    return true;
+}
+
+void FrmEmail::Adjunta() {
+    const QStringList ficheros = ui::OpenFiles(
+        QStringLiteral("Seleccione los ficheros adjuntos"),
+        QStringLiteral("Todos los ficheros (*);;Páginas HTML (*.htm *.html *.shtml);;Imágenes (*.bmp *.jpg *.gif)"));
+    for (const QString& f : ficheros) {
+        // ";" separates the attachments of a message.
+        if (f.contains(u';')) {
+            ui::MsgBox(QStringLiteral("No se puede adjuntar %1: su nombre lleva \";\", que separa los adjuntos. "
+                                      "Cambie el nombre del fichero.")
+                           .arg(QDir::toNativeSeparators(f)),
+                       ui::vbExclamation, QStringLiteral("Atención"));
+            continue;
+        }
+        const QString ruta = QDir::toNativeSeparators(f);
+        txtAttach->setText(txtAttach->text().isEmpty() ? ruta : txtAttach->text() + u';' + ruta);
+    }
 }
 
 bool FrmEmail::Valida_Datos() {
@@ -157,8 +236,8 @@ bool FrmEmail::Comprueba_Configuracion() {
 }
 
 void FrmEmail::Envia_Correo() {
-    Manda_Mail(txtDestinatario->text(), txtAsunto->text(), txtTexto->toPlainText(), txtAttach->text());
-    Close();
+    // A message that could not be queued stays in the composer, as written.
+    if (Manda_Mail(txtDestinatario->text(), txtAsunto->text(), txtTexto->toPlainText(), txtAttach->text())) Close();
 }
 
 bool FrmEmail::KeyPress(int key, Qt::KeyboardModifiers) {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -21,7 +22,8 @@ public:
     // Queues one message and starts the sender; nothing is shown and no
     // window is built. An empty recipient queues nothing. A subject longer
     // than its column's 100 characters is cut, never dropped.
-    void Manda_Mail(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto);
+    // False, after saying so, when the message could not be queued.
+    bool Manda_Mail(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto);
     // Creates EMails.mdb with its table when the file is missing; an
     // existing file is never altered.
     void Revisa_BD_EMails();
@@ -29,6 +31,8 @@ public:
     QLineEdit *txtDestinatario = nullptr, *txtAsunto = nullptr, *txtAttach = nullptr;
     QPlainTextEdit* txtTexto = nullptr;
     QPushButton *command2 = nullptr, *Command7 = nullptr;
+    // The link to the mail settings, shown while they are incomplete.
+    QLabel* Label6 = nullptr;
 
 protected:
     void Build(QWidget* top) override;
@@ -38,6 +42,8 @@ protected:
 
 private:
     bool Valida_Datos();
+    // "Adjunto": files chosen in the open dialog are added to the list.
+    void Adjunta();
     bool Comprueba_Configuracion();
     void Envia_Correo();
 };

@@ -284,6 +284,13 @@ void FrmAveria::Build(QWidget* top) {
 }
 
 void FrmAveria::Load() {
+    // Each box takes no more than its column of the document holds.
+    const std::pair<QWidget*, int> anchos[] = {
+        {txtNSerie, 50}, {txtMarca, 50},  {txtModelo, 50},  {txtTipo, 50},     {txtMotor, 50},
+        {txtChasis, 50}, {txtColor, 20},  {txtCalle, 150},  {txtPoblacion, 50}, {txtProvincia, 50},
+        {txtPostal, 50}, {txtNif, 50},    {txtTfno, 30},    {txtEMail, 100},    {txtPoliza, 100},
+        {txtRefSiniestro, 100}, {cmbClientes, 100}, {cmbFacturarA, 100}, {cmbAseguradora, 100}};
+    for (const auto& [box, ancho] : anchos) Basico::Limita_Longitud(box, ancho);
     cerrando_ = false;
     enFoco_ = nullptr;
     // The country is chosen at the first run; the sheet never asks for it.

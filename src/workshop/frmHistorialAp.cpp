@@ -31,19 +31,12 @@ GARVENDO_FORM_IMPL(FrmHistorialAp, frmHistorialAp)
 namespace {
 
 
-// F6 is also the main window's shortcut for a new repair order; while this
-// window has the focus the key belongs to its search alone, so a document
-// being edited elsewhere is never dropped. Enter typed in the plate box
-// searches too.
+// Enter typed in the plate box searches.
 class HistApTeclas : public QObject {
 public:
     HistApTeclas(QObject* parent, QObject* caja, QObject* texto, std::function<void()> busca)
         : QObject(parent), caja_(caja), texto_(texto), busca_(std::move(busca)) {}
     bool eventFilter(QObject* obj, QEvent* ev) override {
-        if (ev->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_F6) {
-            ev->accept();
-            return true;
-        }
         if (ev->type() == QEvent::KeyPress && (obj == caja_ || obj == texto_)) {
             const int k = static_cast<QKeyEvent*>(ev)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
@@ -73,7 +66,8 @@ FrmHistorialAp::FrmHistorialAp() : FrmHistorialBase(QStringLiteral("frmHistorial
 
 void FrmHistorialAp::Build(QWidget* top) {
     SetCaption(QStringLiteral("Historial de reparaciones"));
-    SetSize(9825, 5145);
+    SetClientSize(9825, 5145);
+    SetMaxButton(false);
     top->setObjectName(QStringLiteral("frmHistorialApTop"));
     top->setStyleSheet(QStringLiteral("QWidget#frmHistorialApTop { background: #C0C0FF; }"));
     QFont tahoma(QStringLiteral("Tahoma"));

@@ -1,5 +1,7 @@
 // The article card and the article services.
 #include "catalogue/frmArts.h"
+#include <QFile>
+#include "common/Basico_Sesion.h"
 #include "data/Indices.h"
 #include "common/Basico.h"
 #include "common/Basico_Perfil.h"
@@ -150,6 +152,29 @@ TEST_F(ArticleCard, InternalNumberIsTakenInsideTheStoreNotFromTheReservation) {
     frmArts().Acepta_Articulo();
     EXPECT_EQ(look::Texts(Ventas(), "SELECT CInt || '=' || CBarras FROM Arts ORDER BY CInt"),
               (QStringList{"1=OTRA", "2=MIA"}));
+}
+
+// The flag that numbers articles without an internal number is the one the
+// main window's load read, not the file as it is now.
+TEST_F(ArticleCard, UnnumberedArticlesFollowTheInstallationFlagOfTheSession) {
+    Ajustes("", "0");
+    Sql({"INSERT INTO Arts (CInt, CBarras, Concepto) VALUES (4, 'A', 'Uno')",
+         "INSERT INTO Arts (CInt, CBarras, Concepto) VALUES (NULL, 'B', 'Dos')"});
+    QFile f(PathOf("ConfGen.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0,1,0,0,0\r\n");
+    f.close();
+    Basico::Conf_General = QVector<unsigned char>(9, 0);
+    frmArts().Show();
+    EXPECT_EQ(look::Texts(Ventas(), "SELECT CBarras FROM Arts WHERE CInt IS NULL"), QStringList{"B"});
+    // The currency label's "&" is its access key, not a literal sign.
+    EXPECT_NE(frmArts().Ctl<QLabel>("Label4")->buddy(), nullptr);
+    frmArts().Close();
+    Basico::Conf_General[2] = 1;
+    frmArts().Show();
+    EXPECT_EQ(look::Texts(Ventas(), "SELECT CInt || '=' || CBarras FROM Arts ORDER BY CInt"),
+              (QStringList{"4=A", "5=B"}));
+    Basico::Conf_General = QVector<unsigned char>(9, 0);
 }
 
 TEST_F(ArticleCard, StoredArticleIsChangedWithoutOverwritingStockMovedMeanwhile) {

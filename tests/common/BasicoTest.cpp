@@ -105,6 +105,16 @@ TEST_F(BasicoTest, NumeroSqlUsesAPointWhateverTheLocale) {
     QLocale::setDefault(previous);
 }
 
+TEST_F(BasicoTest, ShownNumbersHaveFifteenSignificantDigitsAtMost) {
+    struct Case { double value; const char* text; };
+    const Case cases[] = {
+        {0.1 + 0.2, "0.3"}, {1.1 * 3, "3.3"}, {12, "12"}, {-2.5, "-2.5"}, {0, "0"}, {-0.0, "0"},
+        {1234567.891, "1234567.891"}, {0.000125, "0.000125"}, {1e15, "1000000000000000"},
+        {123456789012.345678, "123456789012.346"}, {std::numeric_limits<double>::quiet_NaN(), "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Numero_Texto(c.value), QString(c.text)) << c.text;
+}
+
 TEST_F(BasicoTest, RellenaTextoPadsWithoutCutting) {
     struct Case { const char* text; const char* fill; int length; int left; const char* result; };
     const Case cases[] = {

@@ -46,7 +46,12 @@ TEST_F(LetrasTest, MillionsAndNegativeAmounts) {
         {1000001, "un millón uno"},
         {1250000, "un millón doscientos cincuenta mil "},
         {2000000, "dos millones "},
-        {21000000.5, "veintiuno millones  con cincuenta"},
+        {21000000.5, "veintiún millones  con cincuenta"},   // "uno" is shortened before millions
+        {101000000, "ciento un millones "},
+        {31000000, "treinta y un millones "},
+        {1001000000, "mil un millones "},
+        {21021000, "veintiún millones veintiuno mil "},   // before "mil" the word stays whole
+        {11000000, "once millones "},
         {999999999, "novecientos noventa y nueve millones novecientos noventa y nueve mil novecientos noventa y nueve"},
         {1500000000, "mil quinientos millones "},
         {-12.05, "menos doce con cinco"},

@@ -500,6 +500,43 @@ TEST_F(FrmUniversalLineasTest, TotalsWithOneRateAndTickets) {
     EXPECT_EQ(Text("txtTotal"), "231.00");
 }
 
+// A ticket's base is the exact amount without tax, rounded half up to the cent.
+TEST_F(FrmUniversalLineasTest, TicketBaseIsExactToTheCent) {
+    struct Case {
+        const char *total, *tasa, *base, *tax;
+    } cases[] = {
+        {"4471.67", "21", "3695.60", "776.07"},   // 3695.595... in single precision lost the cent
+        {"121", "21", "100.00", "21.00"},
+        {"0.06", "21", "0.05", "0.01"},
+        {"1331.01", "10", "1210.01", "121.00"},
+        {"99999.99", "4", "96153.84", "3846.15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        Abre("Ticket");
+        Linea("", "Pieza", "1", c.total, "", c.tasa);
+        EXPECT_EQ(Text("txtBase"), c.base);
+        EXPECT_EQ(Text("txtImpIva"), c.tax);
+        EXPECT_EQ(Text("txtTotal"), QString(c.total).contains('.') ? QString(c.total) : QString(c.total) + ".00");
+    }
+    // Many amounts against the exact rounding in cents.
+    Abre("Ticket");
+    for (long cents = 100; cents < 1000000; cents += 7919) {
+        W().Grid()->SetRows(1);
+        Linea("", "Pieza", "1", QString::number(cents / 100.0, 'f', 2), "", "21");
+        const long exact = (cents * 100 * 2 + 121) / (121 * 2);   // half up of cents / 1.21
+        ASSERT_EQ(Text("txtBase"), QString::number(exact / 100.0, 'f', 2)) << cents;
+    }
+}
+
+// Units added up show as a person writes them, not as binary digits.
+TEST_F(FrmUniversalLineasTest, UnitsTotalShowsNoBinaryDigits) {
+    Abre("Fact", "Normal SL");
+    Linea("", "Aceite", "0.1", "10", "", "21");
+    Linea("", "Aceite a granel", "0.2", "10", "", "21");
+    EXPECT_EQ(Text("lblUds"), "0.3");
+}
+
 TEST_F(FrmUniversalLineasTest, PriceWithoutTaxesUsesTheFooterRates) {
     Abre("Fact", "Normal SL");
     Set("txtPorcIva", "21");

@@ -137,11 +137,21 @@ TEST_F(FrmUniversalTest, EachKindOpensWithItsBannerCaptionAndControls) {
         EXPECT_EQ(Text("Label28"), QString::fromUtf8(c.banner));
         EXPECT_EQ(Text("Label3"), QString::fromUtf8(c.party));
         EXPECT_EQ(Hidden("Command6"), !c.vehicle);
+        EXPECT_EQ(Text("Command6"), "Datos avería Cliente");
+        EXPECT_EQ(Text("Command11"), "Pagos y Vencimientos");
         EXPECT_EQ(Hidden("Command3"), !c.labour);
         EXPECT_EQ(Hidden("lblMObra"), !c.labour);
         EXPECT_EQ(Hidden("chCobro"), !c.paid);
         EXPECT_EQ(Hidden("Command11"), !c.paid);
-        if (c.paid) EXPECT_EQ(Text("chCobro"), c.paidCaption);
+        if (c.paid) {
+            EXPECT_EQ(Text("chCobro"), c.paidCaption);
+            // The due dates open from every kind that has them, titled by the side.
+            EXPECT_TRUE(C("Command11")->isEnabled());
+            QString title;
+            ui::Dialogs::QueueModal([&title](ui::Form& f) { title = f.Caption(); });
+            C<QPushButton>("Command11")->click();
+            EXPECT_TRUE(title.startsWith(c.supplierDoc ? "Pagos" : "Cobros")) << title.toStdString();
+        }
         EXPECT_EQ(Hidden("lblCProv"), !c.supplierDoc);
         EXPECT_EQ(Hidden("txtCProv"), !c.supplierDoc);
         EXPECT_FALSE(Hidden("Picture7"));

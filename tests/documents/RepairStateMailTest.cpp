@@ -119,6 +119,40 @@ TEST_F(RepairStateMail, AConfirmedStateOpensTheComposerWithTheClientsAddress) {
     EXPECT_EQ(Queue(), QStringList({"taller@cliente.es|Su Seat Ibiza está listo|Matrícula 1234BCD; [marca] y Seat||0"}));
 }
 
+// A queue that cannot take the message: the composer says so and keeps what
+// was written.
+TEST_F(RepairStateMail, AQueueThatCannotTakeTheMessageKeepsTheComposerOpen) {
+    ASSERT_TRUE(files::WriteLines(Basico::Ruta_Fichero("ConfMail.ini"), {"smtp", "user", "pw", "yo@taller.es", ""}));
+    const QString cola = Basico::Ruta_Fichero("EMails.mdb");
+    // (A read-only file fails the same way; the test machine's superuser
+    // writes through permissions, so it is not built here.)
+    struct Case {
+        const char* what;
+        QByteArray content;
+    } cases[] = {{"zero length", QByteArray()}, {"garbage", QByteArray(5000, 'x')}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(cola);
+        {
+            QFile f(cola);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        frmUniversal().Estado = "Terminado";
+        frmUniversal().Revisa_Mail();
+        FrmEmail& m = frmEmail();
+        ASSERT_TRUE(m.IsLoaded());
+        m.txtTexto->setPlainText("Texto escrito");
+        ui::Dialogs::ClearShown();
+        m.command2->click();
+        EXPECT_TRUE(m.IsLoaded()) << "the composer stays open";
+        EXPECT_EQ(m.txtTexto->toPlainText(), "Texto escrito");
+        EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("No se ha podido dejar el mensaje en la cola de correo"))
+            << ui::Dialogs::LastPrompt().toStdString();
+        m.Close();
+    }
+}
+
 TEST_F(RepairStateMail, AnUnconfirmedStateQueuesAtOnceWithTheSubjectCut) {
     FrmUniversal& w = frmUniversal();
     w.Estado = "Avisar";

@@ -20,6 +20,9 @@
 #include "data/Instalacion.h"
 #include "data/Indices.h"
 #include "parties/frmClientes.h"
+#include "data/NuevoAno.h"
+#include "platform/ui/Grid.h"
+#include "workshop/frmLocAparatos.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
@@ -69,6 +72,7 @@ protected:
     }
     void TearDown() override {
         frmClientes().Close();
+        frmLocAparatos().Close();
         frmClientes().AsistenteRecargo = nullptr;
         frmClientes().PerfilActual = [] { return QString(); };
         db::Database::SetBusyTimeout(5000);
@@ -475,6 +479,33 @@ TEST_F(Clientes, EscClosesWithoutSavingAndRestaurarEmptiesTheNewClient) {
     Key(Qt::Key_Escape);
     EXPECT_FALSE(frmClientes().IsLoaded());
     EXPECT_EQ(Rows("SELECT Count(*) FROM Clientes"), QStringList{"1"});
+}
+
+TEST_F(Clientes, VehiclesButtonOpensTheLocatorOnTheClientsVehicles) {
+    ASSERT_TRUE(Basico::Crea_Base_Aparatos());
+    db::Database a = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+    ASSERT_TRUE(a.Execute("INSERT INTO Aparatos (Cliente, NSerie) VALUES ('Ana', '1111AAA'), ('Luis', '2222BBB')"));
+    a.Close();
+    AddClient("001", "Ana");
+    Open();
+    auto* boton = frmClientes().Ctl<QPushButton>("Command2");
+    ASSERT_NE(boton, nullptr);
+    EXPECT_TRUE(boton->isEnabled());
+    // Without a name it asks for one.
+    Type("txtNombre", "");
+    ui::Dialogs::ClearShown();
+    boton->click();
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "Ha de seleccionar un cliente.");
+    // With one, the locator shows that client's vehicles.
+    Type("txtNombre", "Ana");
+    QStringList placas;
+    ui::Dialogs::QueueModal([&placas](ui::Form& f) {
+        auto& w = static_cast<FrmLocAparatos&>(f);
+        for (int r = 1; r < w.Grid->Rows(); ++r)
+            if (!w.Grid->TextMatrix(r, 2).isEmpty()) placas << w.Grid->TextMatrix(r, 2);
+    });
+    boton->click();
+    EXPECT_EQ(placas, QStringList{"1111AAA"});
 }
 
 TEST_F(Clientes, MenuItemOpensANewClient) {

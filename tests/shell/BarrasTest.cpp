@@ -46,24 +46,13 @@ namespace {
 
 class Barras : public Arranque {
 protected:
-    // Stand-ins for the system calculator and editor on a PATH of the
-    // test's own, so the codes that start them find one on any machine.
     void SetUp() override {
         Arranque::SetUp();
-        path_ = qgetenv("PATH");
-        QDir().mkpath(PathOf("bin"));
-        for (const char* programa : {"xcalc", "xedit"}) {
-            QFile f(PathOf(QString("bin/") + programa));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("#!/bin/sh\nexit 0\n");
-            f.close();
-            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        qputenv("PATH", PathOf("bin").toLocal8Bit() + ":" + path_);
+        camino_ = qgetenv("PATH");
+        Programas_Escritorio(true);
     }
-    QByteArray path_;
     void TearDown() override {
-        qputenv("PATH", path_);
+        qputenv("PATH", camino_);
         Cierra();
         FrmDiseno::Fija_Ancho_Pantalla(0);
         Basico::Perfil_Actual.clear();
@@ -89,7 +78,24 @@ protected:
         MDIPrinc().Muestra();
         MDIPrinc().Muestra_Opciones();
     }
-    QByteArray pathAntes_;
+    // The desktop's calculator and editor as stand-ins on a search path of
+    // their own, or a search path without them.
+    void Programas_Escritorio(bool presentes) {
+        const QString carpeta = PathOf(presentes ? "escritorio" : "vacio");
+        QDir().mkpath(carpeta);
+        if (presentes) {
+            for (const char* nombre : {"gnome-calculator", "gedit"}) {
+                QFile f(carpeta + "/" + nombre);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("#!/bin/sh\nexit 0\n");
+                f.close();
+                f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+        }
+        // Found first when present; alone when they must be missing.
+        qputenv("PATH", presentes ? carpeta.toLocal8Bit() + ":" + camino_ : carpeta.toLocal8Bit());
+    }
+    QByteArray camino_;
     static QLabel* Boton(int codigo) { return MDIPrinc().Ctl<QLabel>(QString("pctBoton_%1").arg(codigo)); }
     static QLabel* Control(const QString& name) { return MDIPrinc().Ctl<QLabel>(name); }
     static QWidget* Caja(const char* name) { return MDIPrinc().Picture2()->findChild<QWidget*>(name); }
@@ -229,6 +235,18 @@ TEST_F(Barras, CodesOpenTheirWindowsOnlyWhenTheProfileAllows) {
     ASSERT_EQ(pedidos.size(), 2) << pedidos.join(" | ").toStdString();
     EXPECT_TRUE(pedidos[0].startsWith("start")) << pedidos[0].toStdString();
     EXPECT_TRUE(pedidos[1].startsWith("start")) << pedidos[1].toStdString();
+    EXPECT_TRUE(pedidos[0].contains("gnome-calculator")) << pedidos[0].toStdString();
+    EXPECT_TRUE(pedidos[1].contains("gedit")) << pedidos[1].toStdString();
+    // Without them each says so in Spanish, as the menu items do.
+    Programas_Escritorio(false);
+    shell::ClearRequests();
+    Dialogs::ClearShown();
+    mdDiseno::Ejecuta_Opcion(80);
+    mdDiseno::Ejecuta_Opcion(83);
+    EXPECT_TRUE(shell::Requests().isEmpty());
+    ASSERT_EQ(Dialogs::Shown().size(), 2);
+    EXPECT_EQ(Dialogs::Shown()[0].prompt, "No se encuentra la calculadora del escritorio.");
+    EXPECT_EQ(Dialogs::Shown()[1].prompt, "No se encuentra el editor de textos (bloc de notas) del escritorio.");
     QFile manual(PathOf("Manual.pdf"));
     ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
     manual.close();
@@ -391,6 +409,14 @@ TEST_F(Barras, ClassicPicturesHandTheirCodesToTheDispatcher) {
     Clic(calc);
     ASSERT_EQ(shell::Requests().size(), 1);
     EXPECT_TRUE(shell::Requests()[0].startsWith("start"));
+    EXPECT_TRUE(shell::Requests()[0].contains("gnome-calculator"));
+    // Without a calculator the picture says so.
+    Programas_Escritorio(false);
+    shell::ClearRequests();
+    Dialogs::ClearShown();
+    Clic(calc);
+    EXPECT_TRUE(shell::Requests().isEmpty());
+    EXPECT_EQ(Dialogs::LastPrompt(), "No se encuentra la calculadora del escritorio.");
 }
 
 TEST_F(Barras, TheClassicBarIsFittedToANarrowWindow) {

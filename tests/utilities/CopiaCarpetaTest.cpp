@@ -161,6 +161,17 @@ TEST_F(Copia, BastroloCopiesAsTheInstructionFileSays) {
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(Arbol("usb/Garvendo"), QStringList({"CopSec.ini", "garvendo", "sub/x.txt"}));
+    EXPECT_TRUE(QString::fromLatin1(p.readAllStandardOutput()).startsWith("Copia de seguridad: La copia se realiz"));
+
+    // A restore into the program folder is told in the words of a restore.
+    ASSERT_TRUE(copsec::Escribe_Instrucciones(PathOf("prog/CopSec.ini"), PathOf("usb/Garvendo"), PathOf("prog")));
+    p.start(bastrolo, {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString dicho = QString::fromLatin1(p.readAllStandardOutput());
+    EXPECT_TRUE(dicho.startsWith(QString::fromLatin1("Restauraci\xf3n de la copia de seguridad: La restauraci\xf3n se "
+                                                     "realiz\xf3 con \xe9xito")))
+        << dicho.toStdString();
 
     // Without instructions nothing is copied and it says so.
     QFile::remove(PathOf("prog/CopSec.ini"));

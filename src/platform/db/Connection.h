@@ -286,6 +286,9 @@ public:
     enum Mode { None, Adding, Editing } mode = None;
     std::vector<QVariant> buffer;  // the edit buffer, stored forms
     std::vector<char> dirty;
+    // A value of the edit that could not be set: Update writes nothing.
+    int refusedNumber = 0;
+    QString refusedText;
     bool currentDeleted = false;
     bool noMatch = false;
     qint64 lastModifiedKey = 0;

@@ -13,7 +13,10 @@ namespace db {
 namespace {
 
 const QRegularExpression& ScratchPattern() {
-    static const QRegularExpression re(QStringLiteral("^.+\\.mdb\\.[0-9a-f]{12}\\.tmp(-journal)?$"),
+    // A database made under a scratch name ("Ventas.mdb.<id>.tmp"), a rolling
+    // copy made beside the old ones ("Ventas.001.<id>.nueva") and the copy's
+    // own scratch inside it ("Ventas.001.<id>.nueva.<id>.tmp").
+    static const QRegularExpression re(QStringLiteral("^.+\\.[0-9a-f]{12}\\.(tmp|nueva)(-journal)?$"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re;
 }

@@ -749,6 +749,8 @@ void RecordsetImpl::EndEdit() {
     mode = None;
     buffer.clear();
     dirty.clear();
+    refusedNumber = 0;
+    refusedText.clear();
 }
 
 bool RecordsetImpl::RereadRow(qint64 rowid, std::vector<QVariant>& values) {
@@ -1148,7 +1150,13 @@ void Recordset::SetField(const QString& name, const QVariant& value) {
         return;
     }
     QVariant stored;
-    if (!ToStored(value, col.kind, col.maxLen, col.name, stored)) return;
+    if (!ToStored(value, col.kind, col.maxLen, col.name, stored)) {
+        if (!d->refusedNumber) {
+            d->refusedNumber = Err::Number();
+            d->refusedText = Err::Description();
+        }
+        return;
+    }
     d->buffer[size_t(i)] = stored;
     d->dirty[size_t(i)] = 1;
 }
@@ -1166,6 +1174,8 @@ void Recordset::AddNew() {
     d->mode = RecordsetImpl::Adding;
     d->buffer.assign(d->cols.size(), QVariant());
     d->dirty.assign(d->cols.size(), 0);
+    d->refusedNumber = 0;
+    d->refusedText.clear();
 }
 
 void Recordset::Edit() {
@@ -1175,6 +1185,8 @@ void Recordset::Edit() {
     if (!d->HasCurrent() || d->wcur >= d->rows) { NoCurrent(); return; }
     if (!d->CompleteWindow()) return;
     d->mode = RecordsetImpl::Editing;
+    d->refusedNumber = 0;
+    d->refusedText.clear();
     d->buffer.resize(d->cols.size());
     for (size_t c = 0; c < d->cols.size(); ++c) d->buffer[c] = d->Raw(d->At(d->wcur, int(c)));
     d->dirty.assign(d->cols.size(), 0);
@@ -1187,6 +1199,12 @@ bool Recordset::Update() {
         return false;
     }
     if (!d->db || !d->db->IsOpen()) { RaiseNotOpen(); return false; }
+    if (d->refusedNumber) {
+        // A value that did not fit its field: the row is not written at all
+        // (neither with a Null in its place nor with its old value).
+        Err::Raise(d->refusedNumber, d->refusedText);
+        return false;
+    }
     const size_t ncols = d->cols.size();
     QStringList assigned;
     std::vector<size_t> which;

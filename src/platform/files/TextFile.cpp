@@ -106,6 +106,28 @@ bool WriteLines(const QString& path, const QStringList& lines) {
     return WriteText(path, text);
 }
 
+bool WritePrivateLines(const QString& path, const QStringList& lines) {
+    QString text;
+    for (const QString& l : lines) {
+        text += l;
+        text += QStringLiteral("\r\n");
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    // The scratch file is restricted before the secret goes in; the rename
+    // keeps its permissions.
+    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        f.cancelWriting();
+        return false;
+    }
+    const QByteArray bytes = ToCp1252(text);
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
 bool AppendLine(const QString& path, const QString& line) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;

@@ -15,6 +15,9 @@ bool ReadText(const QString& path, QString& out);
 bool ReadLines(const QString& path, QStringList& out);   // CR LF or LF
 bool WriteText(const QString& path, const QString& text); // atomic
 bool WriteLines(const QString& path, const QStringList& lines); // each + CR LF
+// WriteLines for a file that holds a secret: readable by its owner only,
+// also while it is being written.
+bool WritePrivateLines(const QString& path, const QStringList& lines);
 bool AppendLine(const QString& path, const QString& line);
 
 QByteArray ToCp1252(const QString& text);

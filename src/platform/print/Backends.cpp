@@ -13,6 +13,7 @@
 #include <QPrinterInfo>
 
 #include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
 
 namespace print {
 
@@ -135,7 +136,11 @@ public:
             return false;
         }
         NoteFinishedPdf(path_);
-        if (open_) shell::Open(path_);
+        if (open_ && !(shell::CanShow(path_) && shell::Open(path_)))
+            ui::MsgBox(QStringLiteral("No hay en este equipo un programa para ver ficheros PDF. El documento se ha "
+                                      "guardado en:\n%1")
+                           .arg(QDir::toNativeSeparators(path_)),
+                       ui::vbInformation, QStringLiteral("Vista previa"));
         return true;
     }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -72,6 +73,27 @@ bool Open(const QString& fileOrAddress) {
         return true;
     }
     return QDesktopServices::openUrl(url);
+}
+
+bool CanShow(const QString& file) {
+#ifdef Q_OS_WIN
+    return QFileInfo(file).isFile();
+#else
+    if (!QFileInfo(file).isFile()) return false;
+    // The desktop's own record of which program opens a kind of file.
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty()) return false;
+    const QString kind = QMimeDatabase().mimeTypeForFile(file).name();
+    QProcess p;
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), kind});
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
+           !p.readAllStandardOutput().trimmed().isEmpty();
+#endif
 }
 
 QString ProgramPath(const QString& name) {

@@ -17,6 +17,11 @@ namespace shell {
 // exist or the desktop cannot open it.
 bool Open(const QString& fileOrAddress);
 
+// True when the desktop names a program that shows this kind of file (a
+// PDF viewer for a PDF). Checked also while headless, so a test decides it
+// with a stand-in on its search path.
+bool CanShow(const QString& file);
+
 // Path of a program of the program folder ("Corvinel.exe",
 // "palvetro\\Trunsel.exe"), found whatever the case of its name, also
 // without its ".exe"; "" when it is not there. Names that would leave the

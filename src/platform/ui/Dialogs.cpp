@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,6 +22,7 @@ struct Script {
     };
     std::deque<Input> inputs;
     std::deque<std::function<void(Form&)>> modals;
+    std::deque<QStringList> files;
     QList<ShownMessage> shown;
 };
 
@@ -166,6 +168,19 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return next.cancel ? QString() : next.text;
 }
 
+QStringList OpenFiles(const QString& title, const QString& filters) {
+    Script& s = script();
+    s.shown.append(ShownMessage{QStringLiteral("files"), title, title, 0});
+    if (!Dialogs::Scripted()) {
+        ArrowWhileAsking arrow;
+        return QFileDialog::getOpenFileNames(DialogParent(), title, QString(), filters);
+    }
+    if (s.files.empty()) return {};
+    const QStringList next = s.files.front();
+    s.files.pop_front();
+    return next;
+}
+
 void Dialogs::SetScripted(bool on) { script().scripted = on ? 1 : 0; }
 
 bool Dialogs::Scripted() {
@@ -179,6 +194,7 @@ bool Dialogs::Scripted() {
 void Dialogs::QueueAnswer(int answer) { script().answers.push_back(answer); }
 void Dialogs::QueueInput(const QString& text) { script().inputs.push_back({false, text}); }
 void Dialogs::QueueInputCancel() { script().inputs.push_back({true, QString()}); }
+void Dialogs::QueueFiles(const QStringList& files) { script().files.push_back(files); }
 void Dialogs::QueueModal(std::function<void(Form&)> handler) {
     script().modals.push_back(std::move(handler));
 }
@@ -188,7 +204,7 @@ const QList<ShownMessage>& Dialogs::Shown() { return script().shown; }
 QString Dialogs::LastPrompt() {
     const QList<ShownMessage>& shown = script().shown;
     for (qsizetype i = shown.size() - 1; i >= 0; --i)
-        if (shown[i].kind != QLatin1String("modal")) return shown[i].prompt;
+        if (shown[i].kind != QLatin1String("modal") && shown[i].kind != QLatin1String("files")) return shown[i].prompt;
     return QString();
 }
 
@@ -199,12 +215,13 @@ void Dialogs::Reset() {
     s.answers.clear();
     s.inputs.clear();
     s.modals.clear();
+    s.files.clear();
     s.shown.clear();
 }
 
 bool Dialogs::ScriptConsumed() {
     const Script& s = script();
-    return s.answers.empty() && s.inputs.empty() && s.modals.empty();
+    return s.answers.empty() && s.inputs.empty() && s.modals.empty() && s.files.empty();
 }
 
 bool Dialogs::TakeModalHandler(std::function<void(Form&)>& out) {

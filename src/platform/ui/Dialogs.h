@@ -34,6 +34,10 @@ int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = Q
 QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());
 
+// The open-file dialog with several files allowed: the full paths chosen,
+// none when cancelled. `filters` as the toolkit takes them ("Todos (*.*);;...").
+QStringList OpenFiles(const QString& title, const QString& filters);
+
 struct ShownMessage {
     QString kind;    // "msgbox", "input", "modal"
     QString prompt;
@@ -50,6 +54,7 @@ public:
     static void QueueAnswer(int answer);              // for the next MsgBox offering it
     static void QueueInput(const QString& text);      // for the next InputBox
     static void QueueInputCancel();
+    static void QueueFiles(const QStringList& files); // for the next OpenFiles; none = cancelled
     // For the next modal window: the handler runs with the window loaded and
     // shown, as the user would act on it (fill controls, click OK ...).
     static void QueueModal(std::function<void(Form&)> handler);

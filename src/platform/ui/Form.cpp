@@ -3,12 +3,15 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Host.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QIcon>
 #include <QPixmap>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -95,7 +98,13 @@ private:
 
     bool KeyEvent(QObject* obj, QEvent* ev) {
         const QEvent::Type type = ev->type();
+        if (type == QEvent::ShortcutOverride) return ShortcutOverride(obj, ev);
+        if (type == QEvent::Shortcut) {
+            lastOverride_ = nullptr;
+            return HoldMenuKey(obj);
+        }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+        lastOverride_ = nullptr;
         if (!obj->isWidgetType()) return false;
         auto* key = static_cast<QKeyEvent*>(ev);
         auto* receiver = static_cast<QWidget*>(obj);
@@ -104,7 +113,7 @@ private:
         // the window sees it once, before the first of them.
         const bool propagated = ev == last_ && type == lastType_ && key->key() == lastKey_ &&
                                 key->timestamp() == lastTime_ && lastReceiver_ &&
-                                receiver->isAncestorOf(lastReceiver_);
+                                receiver != lastReceiver_ && receiver->isAncestorOf(lastReceiver_);
         last_ = ev;
         lastType_ = type;
         lastKey_ = key->key();
@@ -112,13 +121,89 @@ private:
         lastReceiver_ = receiver;
         if (propagated) return false;
 
+        if (type == QEvent::KeyPress && asked_.key) {
+            // The window already answered for this press before the shortcuts.
+            const Asked asked = asked_;
+            asked_ = Asked();
+            if (asked.key == key->key() && asked.mods == key->modifiers()) return asked.taken;
+        }
         Form* f = FormAround(receiver);
+        if (type == QEvent::KeyRelease && held_.key == key->key()) {
+            // A menu key held back while the window had its say on the press.
+            const Held held = held_;
+            held_ = Held();
+            const bool taken = f && f->KeyUp(key->key(), key->modifiers());
+            if (!taken && held.action && held.action->isEnabled()) held.action->trigger();
+            return true;
+        }
         if (!f) return false;
         if (type == QEvent::KeyPress) return f->KeyPress(key->key(), key->modifiers());
         return f->KeyUp(key->key(), key->modifiers());
     }
 
+    // The main window's menu keys (F6 opens a repair order ...) are shortcuts,
+    // which the toolkit tries before the focused control sees the press. The
+    // window holding the focus has the first say: a key its key handling
+    // takes never reaches the menus; a menu key it does not take at the press
+    // waits for the release, where the window may still act on it, and only
+    // then runs the menu item. A modal window keeps the menus away.
+    bool ShortcutOverride(QObject* obj, QEvent* ev) {
+        if (!obj->isWidgetType()) return false;
+        auto* receiver = static_cast<QWidget*>(obj);
+        // Unused, the event travels up to the parents: answered once.
+        if (ev == lastOverride_ && lastOverrideReceiver_ && receiver != lastOverrideReceiver_ &&
+            receiver->isAncestorOf(lastOverrideReceiver_))
+            return false;
+        lastOverride_ = ev;
+        lastOverrideReceiver_ = receiver;
+        last_ = nullptr;   // a new press: no key event of before travels now
+        asked_ = Asked();
+        held_ = Held();
+        Form* f = FormAround(obj);
+        if (!f || f->ownTop_) return false;
+        auto* key = static_cast<QKeyEvent*>(ev);
+        if (key->key() == 0 || key->key() == Qt::Key_unknown) return false;
+        asked_.key = key->key();
+        asked_.mods = key->modifiers();
+        asked_.taken = f->KeyPress(key->key(), key->modifiers());
+        pressForm_ = f->frame_;
+        pressModal_ = f->modal_;
+        if (!asked_.taken) return false;
+        ev->accept();
+        return true;
+    }
+
+    bool HoldMenuKey(QObject* obj) {
+        auto* action = qobject_cast<QAction*>(obj);
+        if (!action || !asked_.key || asked_.taken || !pressForm_) return false;
+        // The window's own shortcuts are its own: only the menus wait.
+        if (auto* owner = qobject_cast<QWidget*>(action->parent()))
+            if (owner == pressForm_ || pressForm_->isAncestorOf(owner)) return false;
+        const Asked asked = asked_;
+        asked_ = Asked();
+        if (pressModal_) return true;
+        held_.key = asked.key;
+        held_.action = action;
+        return true;
+    }
+
+    struct Asked {
+        int key = 0;
+        Qt::KeyboardModifiers mods;
+        bool taken = false;
+    };
+    struct Held {
+        int key = 0;
+        QPointer<QAction> action;
+    };
+
     bool keys_;
+    const QEvent* lastOverride_ = nullptr;
+    QPointer<QWidget> lastOverrideReceiver_;
+    Asked asked_;
+    Held held_;
+    QPointer<QWidget> pressForm_;
+    bool pressModal_ = false;
     const QEvent* last_ = nullptr;
     QEvent::Type lastType_ = QEvent::None;
     int lastKey_ = 0;
@@ -178,6 +263,7 @@ void Form::Load_() {
     if (QWidget* top = CreateTopLevel()) {
         widget_ = top;
         frame_ = top;
+        ownTop_ = true;
     } else if (QMdiArea* area = mdiChild_ && !buildForModal_ ? MdiArea() : nullptr) {
         auto* body = new FormBody;
         sub = new QMdiSubWindow;
@@ -214,7 +300,10 @@ void Form::Load_() {
     Build(widget_);
     if (widget_) {
         ApplySize();
+        ApplyMaxButton();
         Load();
+        if (widthTwips_ <= 0 || heightTwips_ <= 0) ApplySize();   // content filled by the load
+        GiveAccessKeys();
     }
     loading_ = false;
     // A child window shows itself once loaded.
@@ -222,12 +311,32 @@ void Form::Load_() {
 }
 
 void Form::ApplySize() {
-    if (!widget_ || widthTwips_ <= 0 || heightTwips_ <= 0) return;
+    if (!widget_) return;
+    if (widthTwips_ <= 0 || heightTwips_ <= 0) {
+        // A window without a size of its own fits its content.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data()))
+            sub->resize(sub->sizeHint().expandedTo(sub->minimumSizeHint()));
+        return;
+    }
     const QSize size(twips(widthTwips_), twips(heightTwips_));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
-        static_cast<FormBody*>(widget_.data())->hint = size;
-        widget_->resize(size);
+        auto* body = static_cast<FormBody*>(widget_.data());
+        QSize inside = size;
+        if (outerSize_) {
+            // The child window's own title bar and borders come off the size.
+            body->hint = size;
+            const QSize around = sub->sizeHint() - size;
+            inside = (size - around).expandedTo(QSize(1, 1));
+        }
+        body->hint = inside;
+        widget_->resize(inside);
         sub->resize(sub->sizeHint());
+    } else if (outerSize_ && widget_ == frame_ && widget_->isWindow() && !ownTop_) {
+        // A top-level window: the desktop draws its title bar and borders.
+        const QStyle* style = widget_->style();
+        const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, widget_);
+        const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, widget_);
+        widget_->resize((size - QSize(2 * border, title + 2 * border)).expandedTo(QSize(1, 1)));
     } else {
         widget_->resize(size);
     }
@@ -236,7 +345,106 @@ void Form::ApplySize() {
 void Form::SetSize(int widthTwips, int heightTwips) {
     widthTwips_ = widthTwips;
     heightTwips_ = heightTwips;
+    outerSize_ = true;
     ApplySize();
+}
+
+void Form::SetClientSize(int widthTwips, int heightTwips) {
+    widthTwips_ = widthTwips;
+    heightTwips_ = heightTwips;
+    outerSize_ = false;
+    ApplySize();
+}
+
+void Form::SetMaxButton(bool on) {
+    maxButton_ = on;
+    ApplyMaxButton();
+}
+
+void Form::ApplyMaxButton() {
+    if (!frame_ || ownTop_) return;
+    Qt::WindowFlags flags = frame_->windowFlags();
+    const bool custom = flags & Qt::CustomizeWindowHint;
+    if (maxButton_ ? !custom : custom && !(flags & Qt::WindowMaximizeButtonHint)) return;
+    const bool shown = frame_->isVisible();
+    if (maxButton_) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint;
+        if (qobject_cast<QMdiSubWindow*>(frame_.data())) flags |= Qt::WindowMinimizeButtonHint;
+        flags &= ~Qt::WindowMaximizeButtonHint;
+    }
+    frame_->setWindowFlags(flags);
+    if (shown) frame_->show();
+}
+
+// A label's "&" marks its access key, as on every window of the desktop: the
+// letter shows underlined and Alt with it takes the focus to the control
+// that follows the label. A label with no control of its own gets the next
+// one in the window's focus order.
+void Form::GiveAccessKeys() {
+    if (!widget_) return;
+    const QList<QLabel*> labels = widget_->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        if (label->buddy() || label->textFormat() == Qt::RichText) continue;
+        const QString text = label->text();
+        bool mnemonic = false;
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != u'&') continue;
+            if (text[i + 1] == u'&') {
+                ++i;
+                continue;
+            }
+            mnemonic = true;
+            break;
+        }
+        if (!mnemonic) continue;
+        QWidget* next = label->nextInFocusChain();
+        QWidget* buddy = nullptr;
+        for (int guard = 0; next && next != label && guard < 1000; ++guard, next = next->nextInFocusChain()) {
+            if (!widget_->isAncestorOf(next) || next->isHidden()) continue;
+            if (!(next->focusPolicy() & Qt::TabFocus)) continue;
+            if (qobject_cast<QLabel*>(next)) continue;
+            buddy = next;
+            break;
+        }
+        // Without a control to take the focus the letter is still shown as
+        // an access key, never as a plain "&".
+        label->setBuddy(buddy ? buddy : label);
+    }
+}
+
+void Form::KeepInsideMain() {
+    if (!frame_ || ownTop_) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
+        QMdiArea* area = sub->mdiArea();
+        if (!area || sub->isMaximized()) return;
+        const QSize client = area->viewport()->size();
+        const int x = std::max(0, std::min(sub->x(), client.width() - sub->width()));
+        const int y = std::max(0, std::min(sub->y(), client.height() - sub->height()));
+        if (QPoint(x, y) != sub->pos()) sub->move(x, y);
+        return;
+    }
+    if (!frame_->isWindow()) return;
+    if (!frame_->testAttribute(Qt::WA_Resized)) frame_->adjustSize();
+    QRect inside;
+    Form* main = MainForm();
+    if (main && main != this && main->IsLoaded() && main->IsVisible()) {
+        if (QMdiArea* area = MdiArea()) {
+            QWidget* client = area->viewport();
+            inside = QRect(client->mapToGlobal(QPoint(0, 0)), client->size());
+        }
+    }
+    if (QScreen* screen = frame_->screen() ? frame_->screen() : QGuiApplication::primaryScreen()) {
+        const QRect desk = screen->availableGeometry();
+        inside = inside.isValid() ? inside.intersected(desk) : desk;
+    }
+    if (!inside.isValid()) return;
+    const QRect outer = frame_->frameGeometry();
+    const int x = std::max(inside.left(), std::min(outer.x(), inside.right() + 1 - outer.width()));
+    const int y = std::max(inside.top(), std::min(outer.y(), inside.bottom() + 1 - outer.height()));
+    if (QPoint(x, y) != outer.topLeft()) frame_->move(x, y);
 }
 
 void Form::Activated(Form* form) {
@@ -253,6 +461,7 @@ void Form::Show() {
     Widget();
     if (!frame_) return;
     const bool scripted = Dialogs::Scripted();
+    KeepInsideMain();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
         sub->show();
         sub->raise();
@@ -281,6 +490,7 @@ void Form::ShowModal() {
     if (!frame_) return;
     auto* dlg = qobject_cast<QDialog*>(frame_.data());
 
+    KeepInsideMain();
     if (Dialogs::Scripted()) {
         Dialogs::RecordModal(name_);
         modal_ = true;

@@ -115,8 +115,15 @@ protected:
     // Inside QueryUnload/Unload: why the window closes (UnloadReason).
     int UnloadMode() const { return unloadMode_; }
 
-    // Client size of the window, in twips.
+    // Size of the window in twips, as a Part gives Width and Height: the
+    // outer size, title bar and borders included.
     void SetSize(int widthTwips, int heightTwips);
+    // Size of the window's inside in twips, for a window that measures its
+    // own content.
+    void SetClientSize(int widthTwips, int heightTwips);
+    // Whether the title bar offers the maximise button (it does unless the
+    // window drops it).
+    void SetMaxButton(bool on);
 
 private:
     friend class FormEventFilter;
@@ -124,6 +131,9 @@ private:
     void DestroyWidgets();
     bool CloseFor(int reason);
     void ApplySize();
+    void ApplyMaxButton();
+    void KeepInsideMain();
+    void GiveAccessKeys();
     bool BuiltAsChild() const;
     static void Activated(Form* form);
 
@@ -134,9 +144,12 @@ private:
     bool loading_ = false;
     bool closing_ = false;
     bool buildForModal_ = false;
+    bool ownTop_ = false;   // the window makes its own top widget (the main window)
     int unloadMode_ = vbFormCode;
     int widthTwips_ = 0;
     int heightTwips_ = 0;
+    bool outerSize_ = true;
+    bool maxButton_ = true;
     QString caption_;
     QPointer<QWidget> widget_;
     QPointer<QWidget> frame_;   // MDI sub-window or dialog holding widget_

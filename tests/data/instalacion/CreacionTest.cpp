@@ -127,6 +127,25 @@ TEST_F(Creacion, AScratchFileStillBeingFilledIsLeftAlone) {
     EXPECT_EQ(Files(), QStringList({"Ventas.001", "Ventas.mdb.tmp", "notas.tmp"}));
 }
 
+// A kill while the start makes its rolling copies leaves the copy's scratch
+// files; the next start's clean-up takes them.
+TEST_F(Creacion, ScratchOfARollingCopyGoesAtTheNextStart) {
+    const QStringList restos = {"Ventas.001.0123456789ab.nueva", "Ventas.001.0123456789ab.nueva.ba9876543210.tmp",
+                                "Ventas.001.0123456789ab.nueva.ba9876543210.tmp-journal",
+                                "2031.002.aaaaaaaaaaaa.nueva"};
+    for (const QString& n : restos) {
+        QFile f(PathOf(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    QFile copia(PathOf("Ventas.001"));
+    ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
+    copia.close();
+    // (The engine may take a journal itself when it looks at its file.)
+    EXPECT_GE(db::RemoveStaleScratch(Folder()), restos.size() - 1);
+    EXPECT_EQ(Files(), QStringList{"Ventas.001"}) << "the rolling copy itself stays";
+}
+
 TEST_F(Creacion, CreationFailsWholeAndNeverReplacesAFile) {
     // A fill that fails leaves nothing.
     EXPECT_FALSE(db::CreateComplete(PathOf("Aparatos.mdb"), [](db::Database& base) {

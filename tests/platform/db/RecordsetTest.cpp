@@ -148,15 +148,43 @@ TEST_F(RecordsetRows, EditUpdatesTheRowInPlace) {
     rs.SetField(QStringLiteral("Saldo"), 0);
     rs.CancelUpdate();
     EXPECT_EQ(rs.Field(QStringLiteral("Saldo")).toDouble(), 4.75);
+    // A value that cannot be set fails the Update, which writes nothing of
+    // the row, even when the caller cleared the error in between.
+    struct Refused {
+        const char* field;
+        QVariant value;
+        int error;
+    } refused[] = {{"Codigo", QStringLiteral("C1234567890"), db::errFieldTooLong},
+                   {"Saldo", QStringLiteral("mucho"), db::errTypeMismatch}};
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.field);
+        rs.Edit();
+        rs.SetField(QStringLiteral("Nombre"), QStringLiteral("Otro"));
+        rs.SetField(QString::fromLatin1(r.field), r.value);
+        EXPECT_EQ(db::Err::Number(), r.error);
+        db::Err::Clear();
+        EXPECT_FALSE(rs.Update());
+        EXPECT_EQ(db::Err::Number(), r.error);
+        db::Err::Clear();
+        rs.CancelUpdate();
+        EXPECT_EQ(Rows(d, QStringLiteral("SELECT Codigo, Nombre, Saldo FROM Clientes WHERE Codigo = 'C10'")),
+                  QStringLiteral("C10|Ñandú Pérez|4.75"));
+        // A new row is not added either.
+        rs.AddNew();
+        rs.SetField(QStringLiteral("Nombre"), QStringLiteral("Nuevo"));
+        rs.SetField(QString::fromLatin1(r.field), r.value);
+        EXPECT_FALSE(rs.Update());
+        rs.CancelUpdate();
+        db::Err::Clear();
+        EXPECT_EQ(Rows(d, QStringLiteral("SELECT COUNT(*) FROM Clientes WHERE Nombre = 'Nuevo'")), QStringLiteral("0"));
+    }
+    // A fresh edit after the refusal writes again.
     rs.Edit();
-    rs.SetField(QStringLiteral("Codigo"), QStringLiteral("C1234567890"));
-    EXPECT_EQ(db::Err::Number(), db::errFieldTooLong);
-    db::Err::Clear();
-    rs.SetField(QStringLiteral("Saldo"), QStringLiteral("mucho"));
-    EXPECT_EQ(db::Err::Number(), db::errTypeMismatch);
+    rs.SetField(QStringLiteral("Saldo"), 5);
     ASSERT_TRUE(rs.Update());
-    EXPECT_EQ(Rows(d, QStringLiteral("SELECT Codigo, Saldo FROM Clientes WHERE Nombre LIKE 'Ñandú*'")),
-              QStringLiteral("C10|4.75"));
+    rs.Edit();
+    rs.SetField(QStringLiteral("Saldo"), 4.75);
+    ASSERT_TRUE(rs.Update());
 
     db::Err::Clear();
     EXPECT_FALSE(rs.Update());

@@ -6,6 +6,7 @@
 
 #include "platform/print/Printer.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
 #include "support/TestEnv.h"
 
 using print::Drawn;
@@ -228,8 +229,18 @@ TEST_F(PrinterTest, PrinterChoice) {
     EXPECT_FALSE(print::SelectPrinter("Impresora que no existe"));
     EXPECT_EQ(p.DeviceName(), "Grabadora");   // unchanged
 
-    // The built-in PDF printer writes a file and hands it to the viewer.
+    // The built-in PDF printer writes a file and hands it to the viewer,
+    // which the desktop names (a stand-in of its query on a path of its own).
+    const QByteArray camino = qgetenv("PATH");
+    QDir().mkpath(PathOf("bin"));
+    QFile consulta(PathOf("bin/xdg-mime"));
+    ASSERT_TRUE(consulta.open(QIODevice::WriteOnly));
+    consulta.write("#!/bin/sh\necho visor.desktop\n");
+    consulta.close();
+    consulta.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", PathOf("bin").toLocal8Bit());
     shell::ClearRequests();
+    ui::Dialogs::ClearShown();
     print::SetPdfFolder(Folder());
     ASSERT_TRUE(print::SelectPrinter(print::kPdfPrinterName));
     EXPECT_EQ(p.DeviceName(), print::kPdfPrinterName);
@@ -239,6 +250,21 @@ TEST_F(PrinterTest, PrinterChoice) {
     EXPECT_TRUE(pdf.startsWith(Folder()));
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(shell::Requests(), QStringList{"open " + pdf});
+    EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
+
+    // No viewer: the user is told where the file was written.
+    qputenv("PATH", Folder().toLocal8Bit());
+    shell::ClearRequests();
+    p.Print("Sin visor");
+    ASSERT_TRUE(p.EndDoc());
+    qputenv("PATH", camino);
+    const QString otro = print::LastPdfPath();
+    EXPECT_TRUE(QFile::exists(otro));
+    EXPECT_TRUE(shell::Requests().isEmpty());
+    ASSERT_EQ(ui::Dialogs::Shown().size(), 1);
+    EXPECT_EQ(ui::Dialogs::Shown()[0].prompt,
+              "No hay en este equipo un programa para ver ficheros PDF. El documento se ha guardado en:\n" +
+                  QDir::toNativeSeparators(otro));
     print::SetPdfFolder(QString());
 }
 

@@ -4,8 +4,12 @@
 #include "platform/ui/Form.h"
 #include "shell/MDIPrinc.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMainWindow>
+#include <QTest>
 #include <QDialog>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,16 +32,32 @@ public:
     int motivoCierre = -1;
     QList<int> teclas;
     bool boConsumeF6 = false;
+    bool boF6AlSoltar = false;   // acts on its key at its release only
+    int teclaPropia = Qt::Key_F6;
+    bool tamanoInterior = false;
+    bool sinMaximizar = false;
+    int f6Soltadas = 0;
 
 protected:
     void Build(QWidget* top) override {
         SetCaption("Ficha");
+        auto* etiqueta = new QLabel("&Nombre:", top);
+        etiqueta->setObjectName("lblNombre");
         auto* txt = new QLineEdit(top);
         txt->setObjectName("txtNombre");
+        txt->move(80, 0);
         auto* ok = new QPushButton("&Aceptar", top);
         ok->setObjectName("cmdAceptar");
         ok->move(0, 40);
-        SetSize(4500, 3000);
+        auto* suelta = new QLabel("&Total:", top);
+        suelta->setObjectName("lblSuelta");
+        suelta->move(0, 80);
+        auto* literal = new QLabel("Pagos && Cobros", top);
+        literal->setObjectName("lblLiteral");
+        literal->move(0, 100);
+        if (tamanoInterior) SetClientSize(4500, 3000);
+        else SetSize(4500, 3000);
+        if (sinMaximizar) SetMaxButton(false);
     }
     void Load() override { ++cargas; }
     void Activate() override { ++activaciones; }
@@ -48,7 +68,12 @@ protected:
     void Unload() override { ++descargas; }
     bool KeyPress(int key, Qt::KeyboardModifiers) override {
         teclas << key;
-        return boConsumeF6 && key == Qt::Key_F6;
+        return boConsumeF6 && key == teclaPropia;
+    }
+    bool KeyUp(int key, Qt::KeyboardModifiers) override {
+        if (key != teclaPropia || !boF6AlSoltar) return false;
+        ++f6Soltadas;
+        return true;
     }
 };
 GARVENDO_FORM(FrmFicha, frmFicha)
@@ -95,6 +120,9 @@ protected:
         f.motivoCierre = -1;
         f.teclas.clear();
         f.boConsumeF6 = false;
+        f.boF6AlSoltar = false;
+        f.f6Soltadas = 0;
+        f.teclaPropia = Qt::Key_F6;
     }
     void TearDown() override {
         frmFicha().boNegarCierre = false;
@@ -128,7 +156,12 @@ TEST_F(FormTest, ChildWindowLivesInTheMainWindowAndIsSizedInTwips) {
     auto* sub = qobject_cast<QMdiSubWindow*>(frmFicha().Frame());
     ASSERT_NE(sub, nullptr);
     EXPECT_TRUE(MDIPrinc().MdiArea()->subWindowList().contains(sub));
-    EXPECT_EQ(body->size(), QSize(300, 200));
+    // The size is the outer one, title bar and borders included.
+    EXPECT_EQ(sub->size(), QSize(300, 200));
+    EXPECT_EQ(frmFicha().Width(), 4500);
+    EXPECT_EQ(frmFicha().Height(), 3000);
+    EXPECT_LT(body->height(), 200);
+    EXPECT_LE(body->width(), 300);
     EXPECT_EQ(sub->windowTitle(), "Ficha");
     // A child window is visible as soon as it is loaded.
     EXPECT_TRUE(frmFicha().IsVisible());
@@ -254,6 +287,89 @@ TEST_F(FormTest, KeyPreviewSeesKeysOnceBeforeTheControls) {
     QApplication::sendEvent(txt, &f6b);
     EXPECT_EQ(txt->text(), "a");
     EXPECT_EQ(frmFicha().teclas, QList<int>{Qt::Key_F6});
+}
+
+// The main window's menu keys act only on keys the active window leaves.
+TEST_F(FormTest, MenuKeysWaitForTheActiveWindow) {
+    QMainWindow* main = MDIPrinc().MainWindow();
+    main->show();
+    // A key of its own, so no menu item of the program shares it.
+    const Qt::Key tecla = Qt::Key_F4;
+    frmFicha().teclaPropia = tecla;
+    int menu = 0;
+    auto* item = new QAction(main);
+    item->setShortcut(QKeySequence(tecla));
+    main->addAction(item);
+    QObject::connect(item, &QAction::triggered, main, [&menu] { ++menu; });
+
+    frmFicha().Show();
+    auto* txt = frmFicha().Ctl<QLineEdit>("txtNombre");
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    txt->setFocus();
+    struct Case {
+        bool consume, atRelease;
+        int menu, released;
+        const char* what;
+    } cases[] = {
+        {true, false, 0, 0, "taken at the press"},
+        {false, true, 0, 1, "taken at the release"},
+        {false, false, 1, 0, "left to the menu, which runs once"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        menu = 0;
+        frmFicha().f6Soltadas = 0;
+        frmFicha().boConsumeF6 = c.consume;
+        frmFicha().boF6AlSoltar = c.atRelease;
+        frmFicha().teclas.clear();
+        QTest::keyClick(txt, tecla);
+        EXPECT_EQ(menu, c.menu);
+        EXPECT_EQ(frmFicha().f6Soltadas, c.released);
+        EXPECT_EQ(frmFicha().teclas, QList<int>{tecla}) << "the window sees the press once";
+    }
+    // From the main window itself the key goes straight to the menu.
+    frmFicha().Close();
+    menu = 0;
+    QTest::keyClick(main, tecla);
+    EXPECT_EQ(menu, 1);
+    delete item;
+}
+
+// A window measuring its own content gives its inside; one may drop the
+// maximise button; labels show their access keys; a child window is placed
+// inside the main area.
+TEST_F(FormTest, InsideSizeMaximiseButtonAccessKeysAndPlacement) {
+    frmFicha().tamanoInterior = true;
+    frmFicha().sinMaximizar = true;
+    QWidget* body = frmFicha().Widget();
+    auto* sub = qobject_cast<QMdiSubWindow*>(frmFicha().Frame());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(body->size(), QSize(300, 200));
+    EXPECT_GT(sub->height(), 200);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+
+    // "&Nombre:" takes the focus to the box that follows it; a label with no
+    // control after it still shows its letter as an access key.
+    auto* etiqueta = frmFicha().Ctl<QLabel>("lblNombre");
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_EQ(etiqueta->buddy(), frmFicha().Ctl<QLineEdit>("txtNombre"));
+    EXPECT_NE(frmFicha().Ctl<QLabel>("lblSuelta")->buddy(), nullptr);
+    EXPECT_EQ(frmFicha().Ctl<QLabel>("lblLiteral")->buddy(), nullptr) << "a doubled && is a plain &";
+
+    // Shown beyond the area's edge, it comes back inside.
+    MDIPrinc().MainWindow()->resize(800, 600);
+    MDIPrinc().MainWindow()->show();
+    frmFicha().Move(ui::toTwips(5000), ui::toTwips(5000));
+    frmFicha().Show();
+    const QSize area = MDIPrinc().MdiArea()->viewport()->size();
+    EXPECT_LE(sub->x() + sub->width(), area.width());
+    EXPECT_LE(sub->y() + sub->height(), area.height());
+    EXPECT_GE(sub->x(), 0);
+    EXPECT_GE(sub->y(), 0);
+    frmFicha().tamanoInterior = false;
+    frmFicha().sinMaximizar = false;
 }
 
 TEST_F(FormTest, EscapeDoesNotCloseADialogByItself) {

@@ -1,0 +1,181 @@
+// Corvinel: the e-mail sender. Garvendo queues each message as a row of
+// table EMails of EMails.mdb with FEnvio "0" and starts this program from the
+// program folder with the data folder as its argument. It sends every queued
+// row with the account of ConfMail.ini and marks each one sent with the date
+// "yyyymmdd" in FEnvio; a message that does not go keeps "0" for a later
+// run.
+//
+// Several senders may run at once (one per workstation sharing the data
+// folder): each claims a row in a write transaction before sending it (FEnvio
+// "P" and the second of the claim), so no message goes twice; a claim older
+// than ten minutes belongs to a sender that stopped and is taken again. A run
+// tries each message once and ends when nothing is left to claim.
+
+#include "CorvinelSmtp.h"
+#include "platform/files/TextFile.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QSet>
+#include <QStringList>
+
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr qint64 kCorvinelReclamoCaduca = 600;   // seconds
+
+void CorvinelDice(const QString& texto, bool error) {
+    std::fputs((texto + u'\n').toLocal8Bit().constData(), error ? stderr : stdout);
+}
+
+QString CorvinelTexto(sqlite3_stmt* st, int col) {
+    const unsigned char* t = sqlite3_column_text(st, col);
+    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
+}
+
+bool CorvinelExec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+struct CorvinelFila {
+    qint64 id = 0;
+    QString reclamo;
+    corvinel::Mensaje mensaje;
+};
+
+// Claims the next row this run has not tried: false when none is left.
+bool CorvinelReclama(sqlite3* db, const QSet<qint64>& probadas, CorvinelFila& fila, bool& fallo) {
+    fallo = false;
+    if (!CorvinelExec(db, "BEGIN IMMEDIATE")) {
+        fallo = true;
+        return false;
+    }
+    const qint64 ahora = QDateTime::currentSecsSinceEpoch();
+    QStringList excluidas;
+    for (qint64 id : probadas) excluidas << QString::number(id);
+    const QString sql = QStringLiteral(
+                            "SELECT ID, Destinatario, Asunto, Texto, Adjunto FROM EMails WHERE (FEnvio = '0' OR "
+                            "(FEnvio LIKE 'P%' AND CAST(substr(FEnvio, 2) AS INTEGER) < ?)) ") +
+                        (excluidas.isEmpty() ? QString() : QStringLiteral("AND ID NOT IN (") + excluidas.join(u',') + u')') +
+                        QStringLiteral(" ORDER BY ID LIMIT 1");
+    sqlite3_stmt* st = nullptr;
+    bool hay = false;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(st, 1, ahora - kCorvinelReclamoCaduca);
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            hay = true;
+            fila.id = sqlite3_column_int64(st, 0);
+            fila.mensaje.destinatario = CorvinelTexto(st, 1);
+            fila.mensaje.asunto = CorvinelTexto(st, 2);
+            fila.mensaje.texto = CorvinelTexto(st, 3);
+            fila.mensaje.adjuntos = CorvinelTexto(st, 4).split(u';', Qt::SkipEmptyParts);
+        } else if (rc != SQLITE_DONE) {
+            fallo = true;
+        }
+    } else {
+        fallo = true;
+    }
+    sqlite3_finalize(st);
+    if (hay) {
+        fila.reclamo = QStringLiteral("P") + QString::number(ahora);
+        sqlite3_stmt* up = nullptr;
+        hay = sqlite3_prepare_v2(db, "UPDATE EMails SET FEnvio = ? WHERE ID = ?", -1, &up, nullptr) == SQLITE_OK;
+        if (hay) {
+            const QByteArray r = fila.reclamo.toUtf8();
+            sqlite3_bind_text(up, 1, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(up, 2, fila.id);
+            hay = sqlite3_step(up) == SQLITE_DONE;
+        }
+        sqlite3_finalize(up);
+        if (!hay) fallo = true;
+    }
+    if (fallo || !CorvinelExec(db, "COMMIT")) {
+        CorvinelExec(db, "ROLLBACK");
+        fallo = true;
+        return false;
+    }
+    return hay;
+}
+
+// Writes the row's outcome, only while the claim is still this sender's.
+bool CorvinelMarca(sqlite3* db, const CorvinelFila& fila, const QString& valor) {
+    sqlite3_stmt* up = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "UPDATE EMails SET FEnvio = ? WHERE ID = ? AND FEnvio = ?", -1, &up, nullptr) ==
+              SQLITE_OK;
+    if (ok) {
+        const QByteArray v = valor.toUtf8(), r = fila.reclamo.toUtf8();
+        sqlite3_bind_text(up, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(up, 2, fila.id);
+        sqlite3_bind_text(up, 3, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(up) == SQLITE_DONE;
+    }
+    sqlite3_finalize(up);
+    return ok;
+}
+
+QString CorvinelBusca(const QString& carpeta, const QString& nombre) {
+    const QDir dir(carpeta);
+    for (const QString& n : dir.entryList(QDir::Files))
+        if (n.compare(nombre, Qt::CaseInsensitive) == 0) return dir.filePath(n);
+    return dir.filePath(nombre);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Corvinel"));
+    const QStringList args = app.arguments();
+    const QString datos = args.size() > 1 ? args.at(1) : QDir::currentPath();
+
+    QStringList conf;
+    if (!files::ReadLines(CorvinelBusca(datos, QStringLiteral("ConfMail.ini")), conf) || conf.size() < 4 ||
+        conf.value(0).trimmed().isEmpty() || conf.value(3).trimmed().isEmpty()) {
+        CorvinelDice(QStringLiteral("Aún no se configuró el e-mail (ConfMail.ini): no se ha enviado nada."), true);
+        return 1;
+    }
+    corvinel::Cuenta cuenta{conf.value(0), conf.value(1), conf.value(2), conf.value(3), conf.value(4)};
+
+    const QString cola = CorvinelBusca(datos, QStringLiteral("EMails.mdb"));
+    sqlite3* db = nullptr;
+    if (!QFile::exists(cola) ||
+        sqlite3_open_v2(QFile::encodeName(cola).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        CorvinelDice(QStringLiteral("No se puede abrir la cola de correo %1.").arg(QDir::toNativeSeparators(cola)), true);
+        return 1;
+    }
+    sqlite3_busy_timeout(db, 15000);
+
+    QSet<qint64> probadas;
+    int enviados = 0, fallidos = 0;
+    for (;;) {
+        CorvinelFila fila;
+        bool fallo = false;
+        if (!CorvinelReclama(db, probadas, fila, fallo)) {
+            if (fallo) {
+                CorvinelDice(QStringLiteral("No se puede leer la cola de correo: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))), true);
+                ++fallidos;
+            }
+            break;
+        }
+        probadas.insert(fila.id);
+        QString error;
+        if (corvinel::Envia(cuenta, fila.mensaje, error)) {
+            CorvinelMarca(db, fila, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+            CorvinelDice(QStringLiteral("Enviado el mensaje %1 a %2.").arg(fila.id).arg(fila.mensaje.destinatario), false);
+            ++enviados;
+        } else {
+            CorvinelMarca(db, fila, QStringLiteral("0"));
+            CorvinelDice(QStringLiteral("No se ha enviado el mensaje %1 a %2: %3.")
+                             .arg(fila.id)
+                             .arg(fila.mensaje.destinatario, error),
+                         true);
+            ++fallidos;
+        }
+    }
+    sqlite3_close_v2(db);
+    return fallidos == 0 ? 0 : 1;
+}

@@ -1,0 +1,214 @@
+// The document window driven from the keyboard through the main window: the
+// main window's menu keys never take a key the document window acts on, and
+// typing after Enter replaces what the box held.
+#include "common/Basico.h"
+#include "common/Basico_Sesion.h"
+#include "common/Basico_Vencimientos.h"
+#include "documents/Basico_Documento.h"
+#include "settings/MonedaActiva.h"
+#include "common/frmYesNoMem.h"
+#include "data/BaseAno.h"
+#include "data/Instalacion.h"
+#include "data/YearlyFiles.h"
+#include "documents/frmLCon.h"
+#include "documents/frmUniversal.h"
+#include "platform/db/Database.h"
+#include "platform/files/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "shell/MDIPrinc.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using ui::Dialogs;
+
+namespace {
+
+class DocumentKeysTest : public TestEnv {
+protected:
+    void SetUp() override {
+        TestEnv::SetUp();
+        Basico::Reinicia_Sesion();
+        ASSERT_TRUE(files::WriteLines(PathOf("ConfIni.ini"), {"0", "España"}));
+        ASSERT_TRUE(Instalacion::Prepara_Ventas());
+        MDIPrinc().Actualiza_Mod();
+        Basico::Usuario_Actual = QStringLiteral("Ana");
+        Basico::Perfil_Actual.clear();
+        Basico::Moneda_Activa = QStringLiteral("1");
+        Basico::Cambio_Monedas = 0;
+        Basico::ClearSchedule();
+        Basico::Vacia_Lineas_Obra();
+        year_ = QDate::currentDate().year();
+        Basico::Crea_Base_Ano(year_);
+        Ventas("DELETE FROM Series");
+        Ventas("INSERT INTO Arts (CInt, CBarras, Concepto, PVPMon1, ImpVenta, Existencias) "
+               "VALUES (1, '00001', 'Filtro de aceite', 12.5, '21', 10)");
+        Ventas("INSERT INTO Clientes (Codigo, Nombre) VALUES ('000001', 'Talleres Ruiz')");
+        MDIPrinc().Muestra();
+        Dialogs::ClearShown();
+        MDIPrinc().MainWindow()->activateWindow();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        frmLCon().Close();
+        frmUniversal().Close();
+        frmUniversal().Nombre_Form.clear();
+        if (MDIPrinc().IsLoaded()) {
+            Dialogs::QueueAnswer(ui::vbYes);
+            MDIPrinc().Close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Basico::Reinicia_Sesion();
+        TestEnv::TearDown();
+    }
+    void Ventas(const QString& sql) {
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        ASSERT_TRUE(base.Execute(sql)) << sql.toStdString();
+        base.Close();
+    }
+    QVariant Ano(const QString& sql) {
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year_)));
+        const QVariant v = base.Scalar(sql);
+        base.Close();
+        db::Err::Clear();
+        return v;
+    }
+    static FrmUniversal& W() { return frmUniversal(); }
+    template <class T = QWidget>
+    static T* C(const char* name) { return W().Ctl<T>(QLatin1String(name)); }
+    static QWidget* Focused() { return QApplication::focusWidget(); }
+    // Keys go where the focus is, as the user's keyboard sends them.
+    static void Type(const QString& text) { QTest::keyClicks(Focused(), text); }
+    static void Press(Qt::Key key) { QTest::keyClick(Focused(), key); }
+    static bool Has(QWidget* box) { return box && (Focused() == box || box->isAncestorOf(Focused())); }
+    // Opens a new invoice with F9 from the main window and types the client.
+    void NewInvoice() {
+        QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F9);
+        ASSERT_TRUE(W().IsLoaded());
+        ASSERT_EQ(W().Nombre_Form, "Fact");
+        C<QComboBox>("cmbClientes")->setFocus();
+        Type("Talleres Ruiz");
+        Press(Qt::Key_Return);
+        ASSERT_TRUE(Has(C("cmbCodigo")));
+    }
+    int year_ = 0;
+};
+
+TEST_F(DocumentKeysTest, TypingAfterEnterReplacesWhatTheBoxHeld) {
+    NewInvoice();
+    // The code's lookup fills one unit and the price; typing replaces them.
+    Type("00001");
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(Has(C("txtUds")));
+    EXPECT_EQ(C<QLineEdit>("txtPrecio")->text(), "12.50");
+    Type("2");
+    EXPECT_EQ(C<QLineEdit>("txtUds")->text(), "2");
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(Has(C("txtPrecio")));
+    Type("11");
+    EXPECT_EQ(C<QLineEdit>("txtPrecio")->text(), "11");
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(Has(C("txtTotal_Linea")));
+    EXPECT_EQ(C<QLineEdit>("txtTotal_Linea")->text(), "22.00");
+    Press(Qt::Key_Return);
+    ui::Grid& g = *W().Grid();
+    ASSERT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.TextMatrix(0, 3), "2");
+    EXPECT_EQ(g.TextMatrix(0, 4), "11.00");
+    EXPECT_EQ(g.TextMatrix(0, 6), "22.00");
+}
+
+// One reader for typed amounts: the Spanish form with thousands points is
+// read whole, and the line shows what is stored.
+TEST_F(DocumentKeysTest, TypedAmountsInTheSpanishFormAndAmountsTooBigToStore) {
+    NewInvoice();
+    Type("00001");
+    Press(Qt::Key_Return);
+    Type("1.234,5");
+    EXPECT_EQ(C<QLineEdit>("txtUds")->text(), "1.234,5");
+    Press(Qt::Key_Return);
+    Type("2,5");
+    EXPECT_EQ(C<QLineEdit>("txtPrecio")->text(), "2.5") << "a lone comma is the decimal point";
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(C<QLineEdit>("txtTotal_Linea")->text(), "3086.25");
+    Press(Qt::Key_Return);
+    ui::Grid& g = *W().Grid();
+    ASSERT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.TextMatrix(0, 3), "1234.5");
+    EXPECT_EQ(g.TextMatrix(0, 4), "2.50");
+    EXPECT_EQ(g.TextMatrix(0, 6), "3086.25");
+
+    // Units no column can hold to the cent are refused where they are typed.
+    Dialogs::ClearShown();
+    Type("00001");
+    Press(Qt::Key_Return);
+    Type("1e308");
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(g.Rows(), 2) << "no line entered";
+    EXPECT_TRUE(Dialogs::LastPrompt().startsWith("Las unidades o el importe de la línea son demasiado grandes"))
+        << Dialogs::LastPrompt().toStdString();
+    Press(Qt::Key_F6);
+    EXPECT_EQ(Ano("SELECT Cantidad FROM DetFact").toDouble(), 1234.5);
+    db::Database ventas = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+    EXPECT_EQ(ventas.Scalar("SELECT Existencias FROM Arts WHERE CBarras = '00001'").toDouble(), 10 - 1234.5);
+    ventas.Close();
+}
+
+TEST_F(DocumentKeysTest, F6InTheEditorFinishesTheInvoiceInsteadOfOpeningARepairOrder) {
+    NewInvoice();
+    Type("00001");
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_Return);
+    ASSERT_EQ(W().Grid()->Rows(), 2);
+
+    Press(Qt::Key_F6);
+    EXPECT_EQ(Ano("SELECT COUNT(*) FROM GralFact").toInt(), 1) << Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(Ano("SELECT COUNT(*) FROM DetFact").toInt(), 1);
+    EXPECT_EQ(W().Nombre_Form, "Fact") << "no repair order took the window";
+    EXPECT_EQ(MDIPrinc().MdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(DocumentKeysTest, F6InAModalWindowConfirmsThereAndReachesNoMenu) {
+    NewInvoice();
+    // The long-concept editor is modal: F6 confirms it and nothing else.
+    QString after;
+    Dialogs::QueueModal([&after](ui::Form& f) {
+        auto* box = f.Ctl<QPlainTextEdit>("Text1");
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_F6);
+        after = W().Nombre_Form;
+    });
+    C<QComboBox>("cmbConcepto")->setFocus();
+    Type(QString(51, 'x'));
+    EXPECT_TRUE(Dialogs::ScriptConsumed()) << "the editor opened";
+    EXPECT_EQ(after, "Fact");
+    EXPECT_EQ(C<QComboBox>("cmbConcepto")->currentText(), QString(51, 'x'));
+    EXPECT_EQ(W().Nombre_Form, "Fact");
+    EXPECT_EQ(MDIPrinc().MdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(DocumentKeysTest, MenuKeysStillWorkFromTheMainWindow) {
+    QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F6);
+    ASSERT_TRUE(W().IsLoaded());
+    EXPECT_EQ(W().Nombre_Form, "Reps");
+}
+
+}  // namespace

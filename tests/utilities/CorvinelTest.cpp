@@ -1,0 +1,266 @@
+// The e-mail sender Corvinel run as the composer starts it, against a
+// stand-in SMTP server on the loopback that the test serves: the message
+// arrives whole (accents, attachment bytes), each sent row gets its date, a
+// refusing server leaves the row queued, and two senders started together
+// send each message once.
+#include "support/TestEnv.h"
+
+#include "platform/files/TextFile.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <sqlite3.h>
+
+namespace {
+
+// A small SMTP server: takes every message unless told to refuse recipients.
+class ServidorPrueba : public QObject {
+public:
+    bool rechaza = false;
+    QList<QByteArray> mensajes;
+    QStringList credenciales;
+
+    bool Escucha() {
+        QObject::connect(&srv_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = srv_.nextPendingConnection()) Atiende(s);
+        });
+        return srv_.listen(QHostAddress::LocalHost, 0);
+    }
+    quint16 Puerto() const { return srv_.serverPort(); }
+
+private:
+    void Atiende(QTcpSocket* s) {
+        auto datos = std::make_shared<bool>(false);
+        auto cuerpo = std::make_shared<QByteArray>();
+        s->write("220 prueba ESMTP\r\n");
+        QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, datos, cuerpo] {
+            while (s->canReadLine()) {
+                const QByteArray linea = s->readLine();
+                if (*datos) {
+                    if (linea == ".\r\n") {
+                        *datos = false;
+                        mensajes << *cuerpo;
+                        cuerpo->clear();
+                        s->write("250 OK\r\n");
+                    } else {
+                        *cuerpo += linea;
+                    }
+                    continue;
+                }
+                const QByteArray orden = linea.trimmed();
+                if (orden.startsWith("EHLO")) s->write("250-prueba\r\n250-AUTH LOGIN PLAIN\r\n250 OK\r\n");
+                else if (orden.startsWith("AUTH PLAIN ")) {
+                    credenciales << QString::fromUtf8(QByteArray::fromBase64(orden.mid(11)).replace('\0', '|'));
+                    s->write("235 OK\r\n");
+                } else if (orden.startsWith("MAIL FROM")) s->write("250 OK\r\n");
+                else if (orden.startsWith("RCPT TO")) s->write(rechaza ? "550 No existe\r\n" : "250 OK\r\n");
+                else if (orden == "DATA") {
+                    *datos = true;
+                    s->write("354 Adelante\r\n");
+                } else if (orden == "QUIT") {
+                    s->write("221 Adios\r\n");
+                    s->disconnectFromHost();
+                } else s->write("500 ?\r\n");
+            }
+        });
+    }
+    QTcpServer srv_;
+};
+
+// The parts of a message: headers and decoded bodies.
+struct Parte {
+    QByteArray cabeceras;
+    QByteArray cuerpo;
+};
+QList<Parte> Partes(const QByteArray& mensaje, QByteArray& cabeceras) {
+    const qsizetype fin = mensaje.indexOf("\r\n\r\n");
+    cabeceras = mensaje.left(fin);
+    QList<Parte> out;
+    const qsizetype b = cabeceras.indexOf("boundary=\"");
+    auto parte = [](const QByteArray& p) {
+        const qsizetype f = p.indexOf("\r\n\r\n");
+        QByteArray c = p.mid(f + 4);
+        return Parte{p.left(f), QByteArray::fromBase64(c.replace("\r\n", ""))};
+    };
+    if (b < 0) {
+        out << parte(mensaje);
+        return out;
+    }
+    const QByteArray limite = "--" + cabeceras.mid(b + 10, cabeceras.indexOf('"', b + 10) - b - 10);
+    const QList<QByteArray> trozos = mensaje.mid(fin + 4).split('\n');
+    QByteArray actual;
+    bool dentro = false;
+    for (const QByteArray& l : trozos) {
+        if (l.startsWith(limite)) {
+            if (dentro) out << parte(actual);
+            actual.clear();
+            dentro = !l.startsWith(limite + "--");
+            continue;
+        }
+        if (dentro) actual += l + "\n";
+    }
+    return out;
+}
+
+QString Palabra(const QByteArray& cabeceras, const QByteArray& nombre) {
+    for (const QByteArray& l : cabeceras.split('\n')) {
+        if (!l.startsWith(nombre + ": ")) continue;
+        QByteArray v = l.mid(nombre.size() + 2).trimmed();
+        const qsizetype i = v.indexOf("=?UTF-8?B?");
+        if (i < 0) return QString::fromUtf8(v);
+        const qsizetype j = v.indexOf("?=", i + 10);
+        return QString::fromUtf8(v.left(i) + QByteArray::fromBase64(v.mid(i + 10, j - i - 10)) + v.mid(j + 2));
+    }
+    return {};
+}
+
+class Corvinel : public TestEnv {
+protected:
+    void SetUp() override {
+        TestEnv::SetUp();
+        programa_ = QCoreApplication::applicationDirPath() + "/Corvinel";
+        ASSERT_TRUE(QFileInfo(programa_).isExecutable()) << "Corvinel is built beside garvendo";
+        ASSERT_TRUE(servidor_.Escucha());
+        ASSERT_TRUE(files::WriteLines(PathOf("ConfMail.ini"),
+                                      {"127.0.0.1:" + QString::number(servidor_.Puerto()), "taller", "clave secreta",
+                                       "yo@taller.es", "Talleres Muñoz"}));
+        Sql("CREATE TABLE EMails (ID INTEGER PRIMARY KEY, Destinatario VARCHAR(100), Asunto VARCHAR(100), "
+            "Texto TEXT, Adjunto TEXT, FEnvio VARCHAR(12))");
+    }
+    void Sql(const QString& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(PathOf("EMails.mdb")).constData(), &db), SQLITE_OK);
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+        sqlite3_close(db);
+    }
+    QStringList Envios() {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(PathOf("EMails.mdb")).constData(), &db);
+        sqlite3_stmt* st = nullptr;
+        QStringList out;
+        sqlite3_prepare_v2(db, "SELECT FEnvio FROM EMails ORDER BY ID", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    }
+    // Runs senders as the composer starts them, serving the test's server meanwhile.
+    QList<int> Ejecuta(int cuantos = 1) {
+        QList<QProcess*> ps;
+        for (int i = 0; i < cuantos; ++i) {
+            auto* p = new QProcess;
+            p->setProgram(programa_);
+            p->setArguments({Folder()});
+            p->start();
+            ps << p;
+        }
+        QElapsedTimer t;
+        t.start();
+        auto vivos = [&ps] {
+            for (QProcess* p : ps)
+                if (p->state() != QProcess::NotRunning) return true;
+            return false;
+        };
+        while (vivos() && t.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            for (QProcess* p : ps) p->waitForFinished(5);
+        }
+        QList<int> codigos;
+        for (QProcess* p : ps) {
+            codigos << (p->state() == QProcess::NotRunning ? p->exitCode() : -1);
+            salida_ += QString::fromLocal8Bit(p->readAllStandardOutput() + p->readAllStandardError());
+            delete p;
+        }
+        QCoreApplication::processEvents();
+        return codigos;
+    }
+    QString programa_;
+    QString salida_;
+    ServidorPrueba servidor_;
+};
+
+TEST_F(Corvinel, SendsTheMessageWholeAndMarksItWithTheDate) {
+    QByteArray adjunto;
+    for (int i = 0; i < 3000; ++i) adjunto += char(i % 256);
+    {
+        QFile f(PathOf("presupuesto ñ.pdf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(adjunto);
+    }
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('ana@correo.es', "
+        "'Su vehículo está listo', 'Línea uno\r\n.Línea con punto\r\nAdiós', '" + PathOf("presupuesto ñ.pdf") +
+        "', '0')");
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('luis@correo.es', 'Ya enviado', "
+        "'x', '', '20250101')");
+    EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+    ASSERT_EQ(servidor_.mensajes.size(), 1) << "only the queued row";
+    EXPECT_EQ(servidor_.credenciales, QStringList{"|taller|clave secreta"});
+    EXPECT_EQ(Envios(), QStringList({QDate::currentDate().toString("yyyyMMdd"), "20250101"}));
+
+    QByteArray cabeceras;
+    const QList<Parte> partes = Partes(servidor_.mensajes[0], cabeceras);
+    EXPECT_EQ(Palabra(cabeceras, "From"), "Talleres Muñoz <yo@taller.es>");
+    EXPECT_EQ(Palabra(cabeceras, "To"), "<ana@correo.es>");
+    EXPECT_EQ(Palabra(cabeceras, "Subject"), "Su vehículo está listo");
+    ASSERT_EQ(partes.size(), 2);
+    EXPECT_EQ(QString::fromUtf8(partes[0].cuerpo), "Línea uno\r\n.Línea con punto\r\nAdiós");
+    EXPECT_TRUE(partes[1].cabeceras.contains("filename=\"=?UTF-8?B?" + QString("presupuesto ñ.pdf").toUtf8().toBase64()))
+        << partes[1].cabeceras.toStdString();
+    EXPECT_EQ(partes[1].cuerpo, adjunto);
+}
+
+TEST_F(Corvinel, ARefusedOrUnsendableMessageStaysQueued) {
+    servidor_.rechaza = true;
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('nadie@correo.es', 'A', 'x', '', '0')");
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('ana@correo.es', 'B', 'x', '" +
+        PathOf("no existe.pdf") + "', '0')");
+    EXPECT_EQ(Ejecuta(), QList<int>{1});
+    EXPECT_EQ(Envios(), QStringList({"0", "0"})) << salida_.toStdString();
+    EXPECT_TRUE(salida_.contains("550")) << salida_.toStdString();
+    EXPECT_TRUE(salida_.contains("no se puede leer el fichero adjunto")) << salida_.toStdString();
+    EXPECT_TRUE(servidor_.mensajes.isEmpty());
+    // A later run, with the server taking it, sends what is left.
+    servidor_.rechaza = false;
+    Sql("UPDATE EMails SET Adjunto = '' WHERE Asunto = 'B'");
+    EXPECT_EQ(Ejecuta(), QList<int>{0});
+    EXPECT_EQ(Envios().count(QDate::currentDate().toString("yyyyMMdd")), 2);
+}
+
+TEST_F(Corvinel, TwoSendersStartedTogetherSendEachMessageOnce) {
+    for (int i = 1; i <= 6; ++i)
+        Sql(QString("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES "
+                    "('c%1@correo.es', 'Mensaje %1', 'x', '', '0')").arg(i));
+    // A claim of a sender that stopped long ago is taken again.
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('c7@correo.es', 'Mensaje 7', "
+        "'x', '', 'P1000000000')");
+    EXPECT_EQ(Ejecuta(2), QList<int>({0, 0})) << salida_.toStdString();
+    QStringList asuntos;
+    for (const QByteArray& m : servidor_.mensajes) {
+        QByteArray cabeceras;
+        Partes(m, cabeceras);
+        asuntos << Palabra(cabeceras, "Subject");
+    }
+    asuntos.sort();
+    EXPECT_EQ(asuntos, QStringList({"Mensaje 1", "Mensaje 2", "Mensaje 3", "Mensaje 4", "Mensaje 5", "Mensaje 6",
+                                    "Mensaje 7"}));
+    EXPECT_EQ(Envios(), QStringList(7, QDate::currentDate().toString("yyyyMMdd")));
+}
+
+TEST_F(Corvinel, WithoutSettingsNothingIsTaken) {
+    QFile::remove(PathOf("ConfMail.ini"));
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('ana@correo.es', 'A', 'x', '', '0')");
+    EXPECT_EQ(Ejecuta(), QList<int>{1});
+    EXPECT_EQ(Envios(), QStringList{"0"});
+    EXPECT_TRUE(salida_.contains("Aún no se configuró el e-mail")) << salida_.toStdString();
+}
+
+}  // namespace
