@@ -181,7 +181,7 @@ void FrmInsObra::Load() {
     Rellena_Tasas();
     Rellena_Nombres();
     Lee_Dimensiones();
-    SetSize(int(Ancho_Ventana), int(Alto_Ventana));
+    SetClientSize(int(Ancho_Ventana), int(Alto_Ventana));   // the size kept is the inside one
     Prepara_Grid();
     Muestra_Lineas();
     Basico::Centra_Formulario(*this);
