@@ -2,6 +2,7 @@
 
 #include "catalogue/frmArts.h"
 #include "data/BaseAno.h"
+#include "data/IndicesCaja.h"
 #include "data/IndicesDocumentos.h"
 #include "data/Upgrade.h"
 #include "data/YearlyFiles.h"
@@ -57,6 +58,7 @@ const std::vector<Paso>& YearlySteps() {
         {"Ordenes_Lineas", [](db::Database& b) { FrmUniversal::Ordenes_Lineas_Ano(b); }},
         {"Indices", &Basico::Indices_Base_Ano},
         {"Indices_Numero_Proveedor", &Basico::Indices_Numero_Proveedor_Ano},
+        {"Indices_Caja", &Basico::Indices_Caja_Ano},
     };
     return pasos;
 }

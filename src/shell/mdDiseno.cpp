@@ -7,6 +7,8 @@
 #include "catalogue/frmArts.h"
 #include "catalogue/frmLocArts.h"
 #include "common/frmCor.h"
+#include "money/frmLocMovs.h"
+#include "money/frmMovimientos.h"
 #include "parties/frmClientes.h"
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
@@ -23,6 +25,7 @@
 #include "shell/Comandos.h"
 #include "shell/frmAcercaDe.h"
 
+#include <QDate>
 #include <QHash>
 #include <functional>
 
@@ -113,7 +116,9 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
     // Cash drawer (3) and cash and banks (4).
     espera({14, 53}, 3);        // frmConfTicket.Abre_Cajon(frmSeries.Serie_Defecto)
     espera({15, 54}, 4);        // frmCierre2.Entrar
-    espera({55, 56, 58}, 4);    // frmMovimientos, frmLocMovs, frmFPago
+    cmd(55, 4, [] { frmMovimientos().Entrar(-1, QDate::currentDate().year()); });
+    cmd(56, 4, [] { frmLocMovs().Entrar(); });
+    espera({58}, 4);            // frmFPago.Entrar
     cmd(57, 4, [] { frmCor().Entrar(QStringLiteral("Bancos"), QStringLiteral("Gestión de Bancos")); });
 
     // Technicians (position 8).
