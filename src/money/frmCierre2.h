@@ -44,6 +44,13 @@ public:
     // day's year): something dated then was stored, changed or deleted, so
     // the balances from that day are computed again.
     void Depura_Cierres(const QString& Fecha);
+    // The earliest day ("yyyymmdd") a stored document weighs on the
+    // balances: its own date and those of its collections or payments; ""
+    // when it is not stored, or is of a kind that never reaches an account.
+    QString Primera_Fecha_Documento(const QString& Nombre_Form, long Numero, const QString& Serie, int Ano);
+    // A document was saved or deleted: the checkpoints from the earliest of
+    // the days given on are forgotten when that day is before today.
+    void Depura_Documento(const QString& antes, const QString& despues);
 
     // ---- the window ----
 

@@ -213,3 +213,38 @@ void FrmCierre2::Depura_Cierres(const QString& Fecha) {
     }
     db::Err::Clear();
 }
+
+QString FrmCierre2::Primera_Fecha_Documento(const QString& Nombre_Form, long Numero, const QString& Serie, int Ano) {
+    for (const char* nunca : {"Pres", "Reps", "Peds"})
+        if (Nombre_Form == QLatin1String(nunca)) return {};
+    if (Numero < 0 || !SaldosExiste(Ano)) return {};
+    QString primera;
+    db::Database base = db::Database::Open(SaldosRuta(Ano));
+    if (base.IsOpen()) {
+        const QVariantList clave{qint64(Numero), Serie};
+        const QVariant fecha = base.Scalar(
+            QStringLiteral("SELECT Fecha FROM Gral%1 WHERE Numero = ? AND Serie = ?").arg(Nombre_Form), clave);
+        if (!db::Err::Failed() && !fecha.isNull()) {
+            const QDate d = fecha.typeId() == QMetaType::QDate       ? fecha.toDate()
+                            : fecha.typeId() == QMetaType::QDateTime ? fecha.toDateTime().date()
+                                                                     : QDate::fromString(fecha.toString().left(10), Qt::ISODate);
+            if (d.isValid()) primera = d.toString(QStringLiteral("yyyyMMdd"));
+        }
+        db::Err::Clear();
+        const QVariant cobro = base.Scalar(
+            QStringLiteral("SELECT MIN(Fecha) FROM Cobros WHERE ID = ? AND Nombre_Form = ? AND Serie = ?"),
+            {qint64(Numero), Nombre_Form, Serie});
+        if (!db::Err::Failed() && !cobro.isNull() && SaldosDia(cobro.toString()).isValid() &&
+            (primera.isEmpty() || cobro.toString() < primera))
+            primera = cobro.toString().left(8);
+    }
+    base.Close();
+    db::Err::Clear();
+    return primera;
+}
+
+void FrmCierre2::Depura_Documento(const QString& antes, const QString& despues) {
+    QString desde = antes;
+    if (desde.isEmpty() || (!despues.isEmpty() && despues < desde)) desde = despues;
+    if (!desde.isEmpty() && desde < QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))) Depura_Cierres(desde);
+}

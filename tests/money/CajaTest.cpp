@@ -5,6 +5,7 @@
 #include "data/BaseAno.h"
 #include "data/Instalacion.h"
 #include "data/YearlyFiles.h"
+#include "documents/frmUniversal.h"
 #include "money/Deudas.h"
 #include "settings/MonedaActiva.h"
 #include "money/FPago.h"
@@ -247,7 +248,7 @@ TEST_F(Caja, SavingAMovementDeletedElsewhereIsRefusedAndChangesNothing) {
     EXPECT_EQ(w.txtConcepto->text(), "Cambiado") << "the movement stays on screen";
 }
 
-TEST_F(Caja, DeletingAskesFirstAndLeavesTheCounter) {
+TEST_F(Caja, DeletingAsksFirstAndLeavesTheCounter) {
     Ventas("UPDATE Contadores SET Contador = 5 WHERE Nombre_Form = 'Movs'");
     Mov(QDate::currentDate(), 5, "Caja", 10, 0, "Uno", 1);
     frmMovimientos().Entrar(1, ano);
@@ -357,6 +358,18 @@ TEST_F(Caja, AMovementSavedBeforeACheckpointIsCountedAgain) {
     w.Option1[0]->setChecked(true);
     ASSERT_TRUE(w.Acepta_Movimiento());
     EXPECT_DOUBLE_EQ(frmCierre2().Saldo_Inicial(hoy, "Caja"), 30);
+}
+
+TEST_F(Caja, DeletingAPastPaidDocumentForgetsTheCheckpointsItWeighedOn) {
+    const int antes = ano - 1;
+    Doc("Fact", QDate(antes, 2, 3), 20, 100, "1Efectivo");
+    EXPECT_DOUBLE_EQ(frmCierre2().Saldo_Inicial(hoy, "Caja"), 100);
+    frmUniversal().Abre_Documento("Fact", 1, FrmUniversal::Titulo_Documento("Fact"), antes, "", 20);
+    ASSERT_EQ(frmUniversal().ID_Actual, 20);
+    ASSERT_TRUE(frmUniversal().Elimina_Documento());
+    frmUniversal().Close();
+    EXPECT_EQ(Valor(ano, "SELECT COUNT(*) FROM Saldo").toInt(), 0);
+    EXPECT_DOUBLE_EQ(frmCierre2().Saldo_Inicial(hoy, "Caja"), 0);
 }
 
 // ---------------------------------------------------------------- current balances
