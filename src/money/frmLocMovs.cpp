@@ -13,6 +13,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/VbColor.h"
 #include "settings/MonedaActiva.h"
 
 #include <QComboBox>
@@ -22,6 +23,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidgetItem>
+
+#include <vector>
 
 GARVENDO_FORM_IMPL(FrmLocMovs, frmLocMovs)
 
@@ -208,40 +212,58 @@ void FrmLocMovs::Busca_Movimientos() {
     ui::WaitCursor wait;
     QVariantList params;
     const QString sql = Construye_SQL(params);
-    Grid->SetRedraw(false);
-    Grid->SetRows(1);
+    // The amount format is read once for the whole list.
+    QString decimales;
+    const bool conFormato = monedas::Lee_Decimales(QStringLiteral("1"), false, decimales);
+    db::Err::Clear();
+    const int nDecimales = monedas::Decimales(decimales);
+    auto importe = [&](double v) { return conFormato ? monedas::Formatea(v, nDecimales) : QString(); };
+    struct Fila {
+        QString celdas[7];
+        bool entra;
+    };
+    std::vector<Fila> filas;
     double total = 0;
-    for (const yearly::File& f : yearly::Existing(ini.year(), fin.year())) {
-        if (ini.year() > fin.year()) break;
-        db::Err::Clear();
-        db::Database base = db::Database::Open(f.path);
-        if (!base.IsOpen()) continue;
-        db::Recordset rs = base.OpenRecordset(sql, params);
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            const int r = Grid->Rows();
-            Grid->SetRows(r + 1);
-            Grid->SetRow(r);
-            const int fondo = r % 2 == 1 ? 0xFFFFFF : 0xE0E0E0;
-            for (int c = 1; c <= 6; ++c) {
-                Grid->SetCol(c);
-                Grid->SetCellBackColor(fondo);
+    if (ini.year() <= fin.year()) {
+        for (const yearly::File& f : yearly::Existing(ini.year(), fin.year())) {
+            db::Err::Clear();
+            db::Database base = db::Database::Open(f.path);
+            if (!base.IsOpen()) continue;
+            db::Recordset rs = base.OpenRecordset(sql, params);
+            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+                Fila fila;
+                fila.celdas[1] = rs.FieldIsNull(1) ? QString() : QString::number(rs.FieldLong(1));
+                fila.celdas[2] = Basico::Formatea_Fecha(rs.FieldText(2));
+                fila.celdas[3] = rs.FieldText(3);
+                fila.celdas[4] = rs.FieldText(4);
+                fila.celdas[6] = rs.FieldIsNull(0) ? QString() : QString::number(rs.FieldLong(0));
+                const double cantidad = rs.FieldDouble(5);
+                fila.entra = !rs.FieldIsNull(6) && rs.FieldLong(6) == 0;
+                fila.celdas[5] = importe(fila.entra ? cantidad : -cantidad);
+                total += fila.entra ? cantidad : -cantidad;
+                filas.push_back(std::move(fila));
             }
-            Grid->SetTextMatrix(r, 1, rs.FieldIsNull(1) ? QString() : QString::number(rs.FieldLong(1)));
-            Grid->SetTextMatrix(r, 2, Basico::Formatea_Fecha(rs.FieldText(2)));
-            Grid->SetTextMatrix(r, 3, rs.FieldText(3));
-            Grid->SetTextMatrix(r, 4, rs.FieldText(4));
-            Grid->SetTextMatrix(r, 6, rs.FieldIsNull(0) ? QString() : QString::number(rs.FieldLong(0)));
-            const double cantidad = rs.FieldDouble(5);
-            const bool entra = !rs.FieldIsNull(6) && rs.FieldLong(6) == 0;
-            Grid->SetCol(5);
-            Grid->SetCellForeColor(entra ? 0xFF0000 : 0x0000FF);
-            Grid->SetTextMatrix(r, 5, Basico::Formato_Moneda(entra ? cantidad : -cantidad));
-            total += entra ? cantidad : -cantidad;
+            rs.Close();
+            base.Close();
         }
-        rs.Close();
-        base.Close();
     }
     db::Err::Clear();
+    Grid->SetRedraw(false);
+    Grid->SetRows(1);
+    Grid->SetRows(1 + int(filas.size()));
+    // A long list is filled cell by cell without moving the current cell.
+    const QBrush blanco(ui::VbColor(0xFFFFFF)), gris(ui::VbColor(0xE0E0E0));
+    const QBrush azul(ui::VbColor(0xFF0000)), rojo(ui::VbColor(0x0000FF));
+    for (int i = 0; i < int(filas.size()); ++i) {
+        const int r = i + 1;
+        const QBrush& fondo = r % 2 == 1 ? blanco : gris;
+        for (int c = 1; c <= 6; ++c) {
+            auto* celda = new QTableWidgetItem(filas[size_t(i)].celdas[c]);
+            celda->setBackground(fondo);
+            if (c == 5) celda->setForeground(filas[size_t(i)].entra ? azul : rojo);
+            Grid->setItem(r, c, celda);
+        }
+    }
     lblTotal->setText(Basico::Formato_Moneda(total));
     Grid->SetRedraw(true);
     Grid->SetRow(Grid->Rows() - 1);
