@@ -7,6 +7,8 @@
 #include "common/Basico_Informes.h"
 #include "common/frmCalendar.h"
 #include "data/YearlyFiles.h"
+#include "documents/frmUniversal.h"
+#include "money/FPago.h"
 #include "money/ImpresoraCaja.h"
 #include "money/frmMovimientos.h"
 #include "platform/db/Database.h"
@@ -119,9 +121,16 @@ void FrmCierre2::Build(QWidget* top) {
         txtFecha->setText(frmCalendar().Devuelve_Fecha(txtFecha->text()));
         Cierre();
     });
+    // The withdrawal is dated today and named after the closing day: only a
+    // day that is a date.
+    QObject::connect(command2, &QPushButton::clicked, top, [this] {
+        if (CierreDia(txtFecha->text()).isEmpty()) {
+            ui::MsgBox(QStringLiteral("La fecha no es válida."), ui::vbExclamation, QStringLiteral("Atención"));
+            return;
+        }
+        frmMovimientos().Entrar_Al_Cierre(-1, txtFecha->text());
+    });
     QObject::connect(Command26, &QPushButton::clicked, top, [this] { Imprime_Cierre(); });
-    QObject::connect(command2, &QPushButton::clicked, top,
-                     [this] { frmMovimientos().Entrar_Al_Cierre(-1, txtFecha->text()); });
     QObject::connect(salir, &QPushButton::clicked, top, [this] { Close(); });
     Prepara_Grids();
 }
@@ -174,63 +183,165 @@ void FrmCierre2::Prepara_Grids() {
                                       : ui::flexAlignRightCenter);
 }
 
-// The movements and the balances of the day in the date box. The day's
-// collections (the first table) are the daily closing's own computation.
+void FrmCierre2::Entrar() {
+    ui::WaitCursor wait;
+    Widget();
+    Basico::Centra_Formulario(*this);
+    txtFecha->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    Prepara_Grids();
+    Show();
+    Cierre();
+    txtFecha->setFocus();
+}
+
+namespace {
+
+// One listed row of the day's collections.
+void CierreFila(ui::Grid& g, const QString& concepto, const QString& cliente, const QString& fpago,
+                const QString& importe) {
+    const int r = g.Rows();
+    g.SetRows(r + 1);
+    g.SetTextMatrix(r, 1, concepto);
+    g.SetTextMatrix(r, 2, cliente);
+    g.SetTextMatrix(r, 3, fpago);
+    g.SetTextMatrix(r, 4, importe);
+}
+
+QString CierreMoneda(double v) { return Basico::Formato_Moneda(v); }
+
+}  // namespace
+
+// The closing of the day in the date box: the day's paid documents and
+// collections, its movements, and the balance of every account.
 void FrmCierre2::Cierre() {
     if (!IsLoaded()) return;
     const QString dia = CierreDia(txtFecha->text());
-    Grid2->SetRows(1);
-    Grid3->SetRows(1);
-    if (!dia.isEmpty()) {
-        const QString ruta = Basico::Ruta_Fichero(yearly::FileName(dia.left(4).toInt()));
-        if (files::Exists(ruta)) {
-            db::Database base = db::Database::Open(ruta);
-            db::Recordset rs = base.OpenRecordset(
-                QStringLiteral("SELECT Numero, Concepto, Banco, Cantidad, Entrada FROM Movimientos WHERE Fecha = ? "
-                               "ORDER BY Numero"),
-                {dia});
-            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-                const int r = Grid2->Rows();
-                Grid2->SetRows(r + 1);
-                Grid2->SetTextMatrix(r, 1, rs.FieldIsNull(0) ? QString() : QString::number(rs.FieldLong(0)));
-                Grid2->SetTextMatrix(r, 2, rs.FieldText(1));
-                Grid2->SetTextMatrix(r, 3, rs.FieldText(2));
-                const bool sale = !rs.FieldIsNull(4) && rs.FieldLong(4) != 0;
-                const QString importe = Basico::Formato_Moneda(rs.FieldDouble(3));
-                Grid2->SetTextMatrix(r, 4, sale ? QStringLiteral("-") + importe : importe);
-                if (sale) {
-                    Grid2->SetRow(r);
-                    Grid2->SetCol(4);
-                    Grid2->SetCellForeColor(0x0000FF);
-                }
-            }
-            rs.Close();
-            base.Close();
-        }
+    if (dia.isEmpty()) {
+        ui::MsgBox(QStringLiteral("La fecha no es válida."), ui::vbExclamation, QStringLiteral("Atención"));
+        return;
+    }
+    ui::WaitCursor wait;
+    const QDate fecha = QDate::fromString(dia, QStringLiteral("yyyyMMdd"));
+    for (ui::Grid* g : {Grid1, Grid2, Grid3}) g->SetRows(1);
+
+    QStringList bancos;
+    {
         db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-        QStringList bancos;
         db::Recordset rs = ventas.OpenRecordset(QStringLiteral("SELECT Nombre FROM Bancos"));
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
             if (!rs.FieldIsNull(0)) bancos << rs.FieldText(0);
         rs.Close();
         ventas.Close();
-        const QDate fecha = QDate::fromString(dia, QStringLiteral("yyyyMMdd"));
-        for (const QString& banco : bancos) {
-            const double inicio = Saldo_Inicial(dia, banco);
-            const double movido = Suma_Movimientos_Dia(dia, banco);
-            const double comisiones = Suma_Comisiones(fecha, banco);
-            const int r = Grid3->Rows();
-            Grid3->SetRows(r + 1);
-            Grid3->SetTextMatrix(r, 1, banco);
-            Grid3->SetTextMatrix(r, 2, Basico::Formato_Moneda(inicio));
-            Grid3->SetTextMatrix(r, 3, Basico::Formato_Moneda(movido));
-            Grid3->SetTextMatrix(r, 4, comisiones != 0 ? Basico::Formato_Moneda(comisiones) : QString());
-            Grid3->SetTextMatrix(r, 5, Basico::Formato_Moneda(inicio + movido - comisiones));
+    }
+
+    // Documents of the day: invoices and delivery notes paid at once without
+    // due dates (delivery notes not passed on to an invoice), every ticket.
+    const QString total = QStringLiteral("TotalMon") +
+                          (Basico::Moneda_Activa.trimmed() == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"));
+    const QString ruta = Basico::Ruta_Fichero(yearly::FileName(fecha.year()));
+    if (files::Exists(ruta)) {
+        db::Database base = db::Database::Open(ruta);
+        struct Clase { const char* tabla; const char* clave; const char* texto; };
+        static const Clase clases[] = {{"GralFact", "Fact", "Factura nº: "},
+                                       {"GralAlb", "Alb", "Albarán nº: "},
+                                       {"GralTicket", "Ticket", "Ticket nº: "}};
+        for (const Clase& c : clases) {
+            db::Err::Clear();
+            db::Recordset rs = base.OpenRecordset(
+                QStringLiteral("SELECT g.Numero, g.Serie, g.Cliente, g.Pago, g.Envio, g.%1, "
+                               "(SELECT COUNT(*) FROM Vencimientos AS v WHERE v.ID = g.Numero AND v.Nombre_Form = ? "
+                               "AND v.Serie = Nz(g.Serie, '')) FROM %2 AS g WHERE g.Fecha >= ? AND g.Fecha < ?")
+                    .arg(total, QLatin1String(c.tabla)),
+                {QLatin1String(c.clave), fecha, fecha.addDays(1)});
+            const bool ticket = QLatin1String(c.clave) == QLatin1String("Ticket");
+            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+                const QString pago = rs.FieldText(3);
+                if (!ticket) {
+                    if (!pago.startsWith(QLatin1Char('1')) || rs.FieldLong(6) > 0) continue;
+                    const QString envio = rs.FieldText(4);
+                    if (QLatin1String(c.clave) == QLatin1String("Alb") && envio.left(4) == QLatin1String("Fact")) continue;
+                }
+                CierreFila(*Grid1,
+                           rs.FieldIsNull(0) ? QString()
+                                             : QString::fromUtf8(c.texto) + QString::number(rs.FieldLong(0)) + rs.FieldText(1),
+                           rs.FieldText(2),
+                           !pago.isEmpty() && pago.at(0).isDigit() ? pago.mid(1) : pago,
+                           rs.FieldIsNull(5) ? QString() : CierreMoneda(rs.FieldDouble(5)));
+            }
+            rs.Close();
+        }
+        base.Close();
+    }
+    // Collections and payments recorded that day, in the files of the day's
+    // year and the five before it (a document's collections live in its own
+    // year's file).
+    for (const yearly::File& f : yearly::Existing(fecha.year() - 5, fecha.year())) {
+        db::Database base = db::Database::Open(f.path);
+        db::Err::Clear();
+        db::Recordset rs = base.OpenRecordset(
+            QStringLiteral("SELECT ID, Serie, Nombre_Form, Banco, Importe, Corrector FROM Cobros WHERE Fecha = ?"), {dia});
+        struct Cobro { QString concepto, forma, serie, banco; qint64 id; bool conId; double importe; };
+        QList<Cobro> cobros;
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+            cobros.append({QString(), rs.FieldText(2), rs.FieldText(1), rs.FieldText(3), rs.FieldLong(0),
+                           !rs.FieldIsNull(0), rs.FieldDouble(4) * rs.FieldDouble(5)});
+        rs.Close();
+        base.Close();
+        db::Err::Clear();
+        static const QList<QPair<QString, QString>> textos = {{QStringLiteral("Fact"), QStringLiteral("Cobro parcial fact.")},
+                                                              {QStringLiteral("Alb"), QStringLiteral("Cobro parcial alb.")},
+                                                              {QStringLiteral("Compras"), QStringLiteral("Pago parcial fact.")},
+                                                              {QStringLiteral("ACompra"), QStringLiteral("Pago parcial alb.")}};
+        for (const Cobro& c : cobros) {
+            QString concepto;
+            for (const auto& t : textos)
+                if (c.conId && c.forma == t.first) concepto = t.second + QString::number(c.id) + c.serie;
+            CierreFila(*Grid1, concepto, FrmUniversal::Devuelve_Cliente(c.forma, long(c.id), c.serie, f.year),
+                       fpago::Devuelve_FPago(c.banco), CierreMoneda(c.importe));
         }
     }
-    lblTotFact->setText(Basico::Formato_Moneda(CierreSumaColumna(*Grid1, 4)));
-    Label4->setText(Basico::Formato_Moneda(CierreSumaColumna(*Grid2, 4)));
-    Label7->setText(Basico::Formato_Moneda(CierreSumaColumna(*Grid3, 5)));
+
+    // Movements of the day.
+    if (files::Exists(ruta)) {
+        db::Database base = db::Database::Open(ruta);
+        db::Recordset rs = base.OpenRecordset(
+            QStringLiteral("SELECT Numero, Concepto, Banco, Cantidad, Entrada FROM Movimientos WHERE Fecha = ?"), {dia});
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+            const int r = Grid2->Rows();
+            Grid2->SetRows(r + 1);
+            Grid2->SetTextMatrix(r, 1, rs.FieldIsNull(0) ? QString() : QString::number(rs.FieldLong(0)));
+            Grid2->SetTextMatrix(r, 2, rs.FieldText(1));
+            Grid2->SetTextMatrix(r, 3, rs.FieldText(2));
+            if (rs.FieldIsNull(3)) continue;
+            const bool sale = !rs.FieldIsNull(4) && rs.FieldLong(4) == 1;
+            const QString importe = CierreMoneda(rs.FieldDouble(3));
+            Grid2->SetTextMatrix(r, 4, sale ? QStringLiteral("-") + importe : importe);
+            if (sale) {
+                Grid2->SetRow(r);
+                Grid2->SetCol(4);
+                Grid2->SetCellForeColor(0x0000FF);
+            }
+        }
+        rs.Close();
+        base.Close();
+    }
+
+    // Balances of every account.
+    for (const QString& banco : bancos) {
+        const double inicio = Saldo_Inicial(dia, banco);
+        const double movido = Suma_Movimientos_Dia(dia, banco);
+        const double comisiones = Suma_Comisiones(fecha, banco);
+        const int r = Grid3->Rows();
+        Grid3->SetRows(r + 1);
+        Grid3->SetTextMatrix(r, 1, banco);
+        Grid3->SetTextMatrix(r, 2, CierreMoneda(inicio));
+        Grid3->SetTextMatrix(r, 3, CierreMoneda(movido));
+        Grid3->SetTextMatrix(r, 4, comisiones != 0 ? CierreMoneda(comisiones) : QString());
+        Grid3->SetTextMatrix(r, 5, CierreMoneda(inicio + movido - comisiones));
+    }
+    lblTotFact->setText(CierreMoneda(CierreSumaColumna(*Grid1, 4)));
+    Label4->setText(CierreMoneda(CierreSumaColumna(*Grid2, 4)));
+    Label7->setText(CierreMoneda(CierreSumaColumna(*Grid3, 5)));
     for (ui::Grid* g : {Grid1, Grid2, Grid3}) g->SetCol(g->Cols() - 1);
     db::Err::Clear();
 }

@@ -40,9 +40,10 @@ public:
     // The day's commissions of the payment methods that pay into the account,
     // on the invoices paid at once with them.
     double Suma_Comisiones(const QDate& Dia, const QString& Banco);
-    // Forgets the checkpoints from the day on (every yearly file from the
-    // day's year): something dated then was stored, changed or deleted, so
-    // the balances from that day are computed again.
+    // Forgets the checkpoints from the day on ("yyyymmdd" or "dd/mm/yyyy";
+    // every yearly file from the day's year): something dated then was
+    // stored, changed or deleted, so the balances from that day are computed
+    // again. Today's own checkpoints stay; a text that is no date does nothing.
     void Depura_Cierres(const QString& Fecha);
     // The earliest day ("yyyymmdd") a stored document weighs on the
     // balances: its own date and those of its collections or payments; ""
@@ -54,7 +55,11 @@ public:
 
     // ---- the window ----
 
-    // Recomputes the closing shown (the day in txtFecha); nothing when the
+    // Opens the closing of today (or puts today back and recomputes).
+    void Entrar();
+
+    // Recomputes the closing shown (the day in txtFecha; a text that is no
+    // date is refused with a message and changes nothing); nothing when the
     // window is not open.
     void Cierre();
 

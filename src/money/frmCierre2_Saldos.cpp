@@ -203,12 +203,15 @@ double FrmCierre2::Suma_Comisiones(const QDate& Dia, const QString& Banco) {
 }
 
 void FrmCierre2::Depura_Cierres(const QString& Fecha) {
-    const QDate dia = SaldosDia(Fecha);
-    if (!dia.isValid()) return;
+    QDate dia = SaldosDia(Fecha);
+    int y = 0, m = 0, d = 0;
+    if (Fecha.contains(QLatin1Char('/'))) dia = Basico::ParseDate(Fecha, y, m, d) ? QDate(y, m, d) : QDate();
+    if (!dia.isValid() || dia == QDate::currentDate()) return;
+    const QString desde = dia.toString(QStringLiteral("yyyyMMdd"));
     // Checkpoints may lie ahead of today (a closing computed for a later day).
     for (const yearly::File& f : yearly::Existing(dia.year(), QDate::currentDate().year() + 20)) {
         db::Database base = db::Database::Open(f.path);
-        if (base.IsOpen()) base.Execute(QStringLiteral("DELETE FROM Saldo WHERE Fecha >= ?"), {Fecha.left(8)});
+        if (base.IsOpen()) base.Execute(QStringLiteral("DELETE FROM Saldo WHERE Fecha >= ?"), {desde});
         base.Close();
     }
     db::Err::Clear();

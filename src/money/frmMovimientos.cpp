@@ -2,6 +2,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
+#include "common/Basico_Perfil.h"
 #include "common/frmCalendar.h"
 #include "data/BaseAno.h"
 #include "data/Numeracion.h"
@@ -423,8 +424,19 @@ bool FrmMovimientos::Graba_Movimiento(QString& fechaAnterior) {
     return true;
 }
 
+namespace {
+// Cash and bank movements are position 4 of a profile, whoever opened the window.
+bool MovPermitido() {
+    if (Basico::Perfil_Permite(Basico::Perfil_Actual, 4)) return true;
+    ui::MsgBox(QStringLiteral("No tiene permiso para grabar ni eliminar movimientos de caja y bancos."),
+               ui::vbExclamation, QStringLiteral("Atención"));
+    return false;
+}
+}  // namespace
+
 bool FrmMovimientos::Acepta_Movimiento() {
     Widget();
+    if (!MovPermitido()) return false;
     if (!Valida_Movimiento()) return false;
     QString fechaAnterior;
     if (!Graba_Movimiento(fechaAnterior)) return false;
@@ -445,7 +457,7 @@ bool FrmMovimientos::Acepta_Movimiento() {
 
 void FrmMovimientos::Borra_Movimiento() {
     Widget();
-    if (id_ == -1) return;
+    if (id_ == -1 || !MovPermitido()) return;
     if (ui::MsgBox(QStringLiteral("Está seguro de eliminar el movimiento actual?"), ui::vbYesNo | ui::vbQuestion,
                    QStringLiteral("Atención")) != ui::vbYes)
         return;

@@ -2,6 +2,8 @@
 
 #include "common/frmCor.h"
 #include "money/frmArqueo.h"
+#include "money/frmCierre2.h"
+#include "money/frmFPago.h"
 #include "money/frmLocMovs.h"
 #include "money/frmMovimientos.h"
 #include "shell/Comandos.h"
@@ -117,8 +119,7 @@ void Caja(QMenuBar* bar) {
     // frmConfTicket.Abre_Cajon with frmSeries.Serie_Defecto.
     QAction* cajon = comandos::Pendiente(m, QStringLiteral("mnuAbrCajon"), QStringLiteral("&Abrir cajón"), 3);
     cajon->setShortcut(QKeySequence(Qt::Key_F2));
-    // frmCierre2.Entrar.
-    comandos::Pendiente(m, QStringLiteral("mnuCierre"), QStringLiteral("&Cierre caja"), 4);
+    comandos::Agrega(m, QStringLiteral("mnuCierre"), QStringLiteral("&Cierre caja"), 4, [] { frmCierre2().Entrar(); });
     MenuDocSeparador(m, QStringLiteral("mnuGuiCierre"));
     comandos::Agrega(m, QStringLiteral("mnuMovimientos"), QStringLiteral("&Movimientos"), 4,
                      [] { frmMovimientos().Entrar(-1, QDate::currentDate().year()); });
@@ -129,8 +130,8 @@ void Caja(QMenuBar* bar) {
                      [] { frmCor().Entrar(QStringLiteral("Bancos"), QStringLiteral("Gestión de Bancos")); });
     comandos::Agrega(m, QStringLiteral("mnuSalAct"), QStringLiteral("&Saldos actuales"), 4,
                      [] { frmArqueo().Entrar(); });
-    // frmFPago.Entrar.
-    comandos::Pendiente(m, QStringLiteral("mnuGestFPago"), QStringLiteral("Gestión de &formas de pago"), 4);
+    comandos::Agrega(m, QStringLiteral("mnuGestFPago"), QStringLiteral("Gestión de &formas de pago"), 4,
+                     [] { frmFPago().Entrar(); });
 }
 
 }  // namespace mdMenus

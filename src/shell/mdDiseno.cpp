@@ -7,6 +7,8 @@
 #include "catalogue/frmArts.h"
 #include "catalogue/frmLocArts.h"
 #include "common/frmCor.h"
+#include "money/frmCierre2.h"
+#include "money/frmFPago.h"
 #include "money/frmLocMovs.h"
 #include "money/frmMovimientos.h"
 #include "parties/frmClientes.h"
@@ -115,10 +117,11 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
 
     // Cash drawer (3) and cash and banks (4).
     espera({14, 53}, 3);        // frmConfTicket.Abre_Cajon(frmSeries.Serie_Defecto)
-    espera({15, 54}, 4);        // frmCierre2.Entrar
+    cmd(15, 4, [] { frmCierre2().Entrar(); });
+    cmd(54, 4, [] { frmCierre2().Entrar(); });
     cmd(55, 4, [] { frmMovimientos().Entrar(-1, QDate::currentDate().year()); });
     cmd(56, 4, [] { frmLocMovs().Entrar(); });
-    espera({58}, 4);            // frmFPago.Entrar
+    cmd(58, 4, [] { frmFPago().Entrar(); });
     cmd(57, 4, [] { frmCor().Entrar(QStringLiteral("Bancos"), QStringLiteral("Gestión de Bancos")); });
 
     // Technicians (position 8).

@@ -11,6 +11,7 @@
 #include "money/FPago.h"
 #include "money/frmArqueo.h"
 #include "money/frmCierre2.h"
+#include "money/frmFPago.h"
 #include "money/frmLocMovs.h"
 #include "money/frmMovimientos.h"
 #include "platform/db/Database.h"
@@ -54,7 +55,7 @@ protected:
         Basico::Crea_Base_Ano(ano);
     }
     void TearDown() override {
-        for (ui::Form* f : std::initializer_list<ui::Form*>{&frmMovimientos(), &frmLocMovs(), &frmArqueo(), &frmCierre2()})
+        for (ui::Form* f : std::initializer_list<ui::Form*>{&frmMovimientos(), &frmLocMovs(), &frmArqueo(), &frmCierre2(), &frmFPago()})
             if (f->IsLoaded()) f->Close();
         TestEnv::TearDown();
     }
@@ -505,6 +506,178 @@ TEST_F(Caja, TheClosingPrintsThreeSectionsUnderTheTitleOfItsDay) {
     for (const char* t : {"Cobros de facturas", "Movimientos caja y bancos", "Saldos al cierre", "Total.....: -25.00"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
     EXPECT_EQ(rec.EndedDocuments(), 1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the daily closing
+
+namespace {
+
+class Cierre : public Caja {
+protected:
+    static QStringList Filas(ui::Grid& g, int cols) {
+        QStringList out;
+        for (int r = 1; r < g.Rows(); ++r) {
+            QStringList celdas;
+            for (int c = 1; c <= cols; ++c) celdas << g.TextMatrix(r, c);
+            out << celdas.join('|');
+        }
+        return out;
+    }
+    static void Cabecera(const QString& kind, const QDate& d, int numero, const QString& serie, double total,
+                         const QVariant& pago, const QVariant& envio = QVariant()) {
+        Anual(d.year(), "INSERT INTO Gral" + kind + " (Numero, Serie, Fecha, Cliente, TotalMon1, TotalMon2, Pago, Envio) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+              {numero, serie, d, "Cliente " + QString::number(numero), total, total, pago, envio});
+    }
+};
+
+TEST_F(Cierre, TheClosingOfTodayListsDocumentsCollectionsMovementsAndBalances) {
+    const QDate hoyD = QDate::currentDate();
+    Cabecera("Fact", hoyD, 1, "A", 121, "1Efectivo");            // listed
+    Cabecera("Fact", hoyD, 2, "A", 50, "0Efectivo");             // pending: not listed
+    Cabecera("Fact", hoyD, 3, "A", 70, "1Efectivo");             // due dates: not listed
+    Anual(ano, "INSERT INTO Vencimientos (ID, Corrector, Fecha, Importe, Nombre_Form, Serie) VALUES (3, 1, ?, 70, 'Fact', 'A')", {hoy});
+    Cabecera("Alb", hoyD, 4, "", 30, "1Tarjeta");                // listed
+    Cabecera("Alb", hoyD, 5, "", 40, "1Efectivo", "Fact 1");     // passed on: not listed
+    Cabecera("Ticket", hoyD, 6, "", 9, "0Efectivo");             // every ticket
+    Cabecera("Compras", QDate(ano - 1, 5, 5), 8, "", 300, "0Efectivo");
+    Anual(ano, "INSERT INTO Cobros (ID, Corrector, Fecha, Banco, Importe, Nombre_Form, Serie) VALUES (3, 1, ?, 'Caja', 20, 'Fact', 'A')", {hoy});
+    Anual(ano - 1, "INSERT INTO Cobros (ID, Corrector, Fecha, Banco, Importe, Nombre_Form, Serie) VALUES (8, -1, ?, 'Caja', 100, 'Compras', '')", {hoy});
+    Mov(hoyD, 1, "Caja", 50, 1, "Sobre");
+    Mov(hoyD, 2, "Banco Norte", 10, 0, "Ingreso");
+
+    MDIPrinc().Muestra();
+    QAction* item = MDIPrinc().MainWindow()->menuBar()->findChild<QAction*>("mnuCierre");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    FrmCierre2& c = frmCierre2();
+    ASSERT_TRUE(c.IsVisible());
+    EXPECT_EQ(c.txtFecha->text(), hoyD.toString("dd/MM/yyyy"));
+    EXPECT_EQ(Filas(*c.Grid1, 4), QStringList({"Factura nº: 1A|Cliente 1|Efectivo|121.00",
+                                                "Albarán nº: 4|Cliente 4|Tarjeta|30.00",
+                                                "Ticket nº: 6|Cliente 6|Efectivo|9.00",
+                                                "Pago parcial fact.8|Cliente 8|Efectivo|-100.00",
+                                                "Cobro parcial fact.3A|Cliente 3|Efectivo|20.00"}));
+    EXPECT_EQ(c.lblTotFact->text(), "80.00");
+    EXPECT_EQ(Filas(*c.Grid2, 4), QStringList({"1|Sobre|Caja|-50.00", "2|Ingreso|Banco Norte|10.00"}));
+    EXPECT_EQ(c.Label4->text(), "-40.00");
+    // Caja: 121 paid at once + 20 collected - 100 paid - 50 out; the ticket is unpaid.
+    // Banco Norte: 30 by card + 10 in; a delivery note carries no commission.
+    EXPECT_EQ(Filas(*c.Grid3, 5), QStringList({"Caja|0.00|-9.00||-9.00", "Banco Norte|0.00|40.00||40.00",
+                                               "caja|0.00|0.00||0.00", "L'Estalvi|0.00|0.00||0.00"}));
+    EXPECT_EQ(c.Label7->text(), "31.00");
+    EXPECT_EQ(Valor(ano, "SELECT COUNT(*) FROM Saldo WHERE Fecha = ?", {hoy}).toInt(), 4);
+
+    // The withdrawal at the closing recomputes it.
+    c.command2->click();
+    ASSERT_TRUE(frmMovimientos().IsLoaded());
+    frmMovimientos().txtImporte->setText("5");
+    ASSERT_TRUE(frmMovimientos().Acepta_Movimiento());
+    EXPECT_EQ(c.Grid2->Rows(), 4);
+    EXPECT_EQ(c.Grid3->TextMatrix(1, 5), "-14.00");
+
+    // A text that is no date changes nothing.
+    c.txtFecha->setText("31/02/2024");
+    ui::Dialogs::ClearShown();
+    c.Cierre();
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "La fecha no es válida.");
+    EXPECT_EQ(c.Grid2->Rows(), 4);
+    // Codes 15 and 54 put today back.
+    for (int codigo : {15, 54}) {
+        c.txtFecha->setText("01/01/2001");
+        ASSERT_TRUE(mdDiseno::Opcion_Disponible(codigo));
+        mdDiseno::Ejecuta_Opcion(codigo);
+        EXPECT_EQ(c.txtFecha->text(), hoyD.toString("dd/MM/yyyy")) << codigo;
+    }
+}
+
+TEST_F(Cierre, ThePurgeRemovesTheCheckpointsFromItsDayOn) {
+    const int antes = ano - 1;
+    Basico::Crea_Base_Ano(antes);
+    for (const QString& f : {QString::number(antes) + "0301", QString::number(antes) + "0601", hoy})
+        Anual(f.left(4).toInt(), "INSERT INTO Saldo (Fecha, Saldo, Banco) VALUES (?, 1, 'Caja')", {f});
+    frmCierre2().Depura_Cierres(QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(Valor(ano, "SELECT COUNT(*) FROM Saldo").toInt(), 1) << "today's own stay";
+    frmCierre2().Depura_Cierres("15/04/" + QString::number(antes));
+    EXPECT_EQ(Valor(antes, "SELECT COUNT(*) FROM Saldo").toInt(), 1);
+    EXPECT_EQ(Valor(ano, "SELECT COUNT(*) FROM Saldo").toInt(), 0);
+}
+
+// ---------------------------------------------------------------- payment methods
+
+class FormasPago : public Caja {
+protected:
+    static QStringList Filas() {
+        QStringList out;
+        ui::Grid& g = *frmFPago().Grid;
+        for (int r = 0; r < g.Rows(); ++r) out << g.TextMatrix(r, 1) + "|" + g.TextMatrix(r, 2) + "|" + g.TextMatrix(r, 3);
+        return out;
+    }
+    static QStringList Tabla() {
+        QStringList out;
+        db::Database v = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        db::Recordset rs = v.OpenRecordset("SELECT Nombre, Banco, Comision FROM FPago");
+        for (; !rs.Eof(); rs.MoveNext()) out << rs.FieldText(0) + "|" + rs.FieldText(1) + "|" + Basico::Numero_SQL(rs.FieldDouble(2));
+        return out;
+    }
+    static void Linea(const QString& nombre, const QString& banco, const QString& comision) {
+        FrmFPago& w = frmFPago();
+        w.txtNombre->setText(nombre);
+        w.cmbBanco->setEditText(banco);
+        w.txtComision->setText(comision);
+        Key(w.txtComision, Qt::Key_Return);
+    }
+};
+
+TEST_F(FormasPago, MethodsAreKeptInNameOrderAndWrittenBackWhole) {
+    MDIPrinc().Muestra();
+    QAction* item = MDIPrinc().MainWindow()->menuBar()->findChild<QAction*>("mnuGestFPago");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    FrmFPago& w = frmFPago();
+    ASSERT_TRUE(w.IsVisible());
+    EXPECT_EQ(Filas(), QStringList({"Efectivo|Caja|", "Tarjeta|Banco Norte|1.5", "Transferencia|Banco Norte|2"}));
+    EXPECT_EQ(w.cmbBanco->count(), 4);
+
+    Linea("Bizum", "Banco Norte", "2,5");
+    Linea("Cheque", "Caja", "");
+    EXPECT_EQ(Filas(), QStringList({"Bizum|Banco Norte|2.5", "Cheque|Caja|0", "Efectivo|Caja|",
+                                    "Tarjeta|Banco Norte|1.5", "Transferencia|Banco Norte|2"}));
+    // Refused: duplicate, no name, a commission that is no number.
+    struct Caso { const char* nombre; const char* comision; const char* mensaje; };
+    for (const Caso& c : {Caso{"Tarjeta", "", "Ya existe una forma de pago similar."},
+                          Caso{"", "", "El nombre de la tarjeta de pago es obligatorio."},
+                          Caso{"Pagaré", "dos", "La comisión introducida no es válida."}}) {
+        ui::Dialogs::ClearShown();
+        Linea(c.nombre, "Caja", c.comision);
+        EXPECT_EQ(ui::Dialogs::LastPrompt(), QString::fromUtf8(c.mensaje)) << c.nombre;
+    }
+    EXPECT_EQ(Filas().size(), 5);
+    // The fixed method is refused; No chooses a row for change, Yes deletes.
+    w.Elige_Fila(2);
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "La forma seleccionada no puede ser modificada ni eliminada.");
+    ui::Dialogs::QueueAnswer(ui::vbNo);
+    w.Elige_Fila(0);
+    EXPECT_EQ(w.txtNombre->text(), "Bizum");
+    w.txtNombre->setText("Vale");
+    Key(w.txtComision, Qt::Key_Return);
+    ui::Dialogs::QueueAnswer(ui::vbYes);
+    w.Elige_Fila(0);
+    EXPECT_EQ(Filas(), QStringList({"Efectivo|Caja|", "Tarjeta|Banco Norte|1.5", "Transferencia|Banco Norte|2",
+                                    "Vale|Banco Norte|2.5"}));
+    // Esc discards; F6 writes the grid whole.
+    Key(w.txtNombre, Qt::Key_Escape);
+    EXPECT_FALSE(w.IsLoaded());
+    EXPECT_EQ(Tabla().size(), 3);
+    ASSERT_TRUE(mdDiseno::Opcion_Disponible(58));
+    mdDiseno::Ejecuta_Opcion(58);
+    Linea("Vale", "Banco Norte", "2,5");
+    Key(w.txtNombre, Qt::Key_F6);
+    EXPECT_FALSE(w.IsLoaded());
+    EXPECT_EQ(Tabla(), QStringList({"Efectivo|Caja|0", "Tarjeta|Banco Norte|1.5", "Transferencia|Banco Norte|2",
+                                    "Vale|Banco Norte|2.5"}));
 }
 
 }  // namespace
