@@ -13,6 +13,7 @@
 #include "catalogue/frmSubFam.h"
 #include "common/frmConfPregs.h"
 #include "common/frmCor.h"
+#include "money/frmDiasCobro.h"
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
 #include "platform/ui/Dialogs.h"
@@ -256,9 +257,9 @@ QHash<int, AccionSubmenu> CreaAcciones() {
 
     // Debts and collection calendars.
     fila(1083, kClientes, {});    // frmDeudas().Entrar(1)
-    fila(1084, kClientes, {});    // frmDiasCobro().Entrar(1)
+    fila(1084, kClientes, [] { frmDiasCobro().Entrar(1); });
     fila(1085, kArticulos, {});   // frmDeudas().Entrar(-1)
-    fila(1086, kArticulos, {});   // frmDiasCobro().Entrar(-1)
+    fila(1086, kArticulos, [] { frmDiasCobro().Entrar(-1); });
 
     // E-mail.
     fila(1100, kUtilidades, {});   // frmEmail().Entrar("", "", "", "")

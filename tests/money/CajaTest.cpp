@@ -12,6 +12,7 @@
 #include "money/frmArqueo.h"
 #include "money/frmCierre2.h"
 #include "money/frmFPago.h"
+#include "money/frmDiasCobro.h"
 #include "money/frmLocMovs.h"
 #include "money/frmMovimientos.h"
 #include "platform/db/Database.h"
@@ -55,7 +56,7 @@ protected:
         Basico::Crea_Base_Ano(ano);
     }
     void TearDown() override {
-        for (ui::Form* f : std::initializer_list<ui::Form*>{&frmMovimientos(), &frmLocMovs(), &frmArqueo(), &frmCierre2(), &frmFPago()})
+        for (ui::Form* f : std::initializer_list<ui::Form*>{&frmMovimientos(), &frmLocMovs(), &frmArqueo(), &frmCierre2(), &frmFPago(), &frmDiasCobro()})
             if (f->IsLoaded()) f->Close();
         TestEnv::TearDown();
     }
@@ -678,6 +679,102 @@ TEST_F(FormasPago, MethodsAreKeptInNameOrderAndWrittenBackWhole) {
     EXPECT_FALSE(w.IsLoaded());
     EXPECT_EQ(Tabla(), QStringList({"Efectivo|Caja|0", "Tarjeta|Banco Norte|1.5", "Transferencia|Banco Norte|2",
                                     "Vale|Banco Norte|2.5"}));
+}
+
+// ---------------------------------------------------------------- calendar of due dates
+
+class Calendario : public Caja {
+protected:
+    // A document of `year` with its header (party) and due dates; its
+    // collections or payments go in the same file.
+    static void Documento(int year, const QString& kind, int numero, const QString& serie, const QString& parte,
+                          int corrector, const QList<QPair<QDate, double>>& vencimientos, double cobrado) {
+        Anual(year, "INSERT INTO Gral" + kind + " (Numero, Serie, Fecha, Cliente) VALUES (?, ?, ?, ?)",
+              {numero, serie, QDate(year, 12, 1), parte});
+        for (const auto& v : vencimientos)
+            Anual(year, "INSERT INTO Vencimientos (ID, Corrector, Fecha, Importe, Nombre_Form, Serie) VALUES (?, ?, ?, ?, ?, ?)",
+                  {numero, corrector, Dia(v.first), v.second, kind, serie});
+        if (cobrado != 0)
+            Anual(year, "INSERT INTO Cobros (ID, Corrector, Fecha, Banco, Importe, Nombre_Form, Serie) VALUES (?, ?, ?, 'Caja', ?, ?, ?)",
+                  {numero, corrector, Dia(vencimientos.first().first), cobrado, kind, serie});
+    }
+    static QStringList Lineas() {
+        QStringList out;
+        ui::Grid& g = *frmDiasCobro().Grid;
+        for (int r = 1; r < g.Rows(); ++r) {
+            QStringList celdas;
+            for (int c = 1; c <= 6; ++c) celdas << g.TextMatrix(r, c);
+            out << celdas.join('|');
+        }
+        return out;
+    }
+    static QString Totales() {
+        FrmDiasCobro& w = frmDiasCobro();
+        return w.lblTotal->text() + "|" + w.lblCobro->text() + "|" + w.lblResto->text();
+    }
+    static void Periodo(const QString& ini, const QString& fin, const QString& parte = "") {
+        FrmDiasCobro& w = frmDiasCobro();
+        w.txtFechaIni->setText(ini);
+        w.txtFechaFin->setText(fin);
+        w.cmbCliente->setEditText(parte);
+        Key(w.txtFechaIni, Qt::Key_Return);
+    }
+};
+
+TEST_F(Calendario, DueDatesInDateOrderTakeTheirOwnDocumentsCollections) {
+    const int y = ano - 1, n = ano;   // documents of December last year, due this year
+    const QString Y = QString::number(n);
+    Documento(y, "Fact", 125, "", "Ana", 1, {{QDate(n, 3, 10), 100}, {QDate(n, 4, 10), 100}}, 150);
+    Documento(y, "Alb", 125, "", "Ana", 1, {{QDate(n, 3, 20), 40}}, 0);                // own pool: nothing collected
+    Documento(y, "Fact", 125, "B", "Luis", 1, {{QDate(n, 3, 15), 60}}, 60);            // same text, own pool
+    Documento(y, "Compras", 7, "", "Recambios Sur", -1, {{QDate(n, 3, 12), 80}}, 30);  // the other side
+
+    MDIPrinc().Muestra();
+    QAction* item = MDIPrinc().MainWindow()->menuBar()->findChild<QAction*>("mnuCalVencClis");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    FrmDiasCobro& w = frmDiasCobro();
+    ASSERT_TRUE(w.IsVisible());
+    EXPECT_EQ(w.Caption(), "Calendario de cobros");
+    EXPECT_EQ(w.Grid->Rows(), 1);
+    EXPECT_EQ(w.lblTotal->text(), "");
+    EXPECT_EQ(w.txtFechaIni->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+
+    Periodo("01/01/" + Y, "31/12/" + Y);
+    EXPECT_EQ(Lineas(), QStringList({"10/03/" + Y + "|125 Fact|Ana|100.00|100.00|0.00",
+                                     "15/03/" + Y + "|125 Fact|Luis|60.00|60.00|0.00",
+                                     "20/03/" + Y + "|125 Alb|Ana|40.00||40.00",
+                                     "10/04/" + Y + "|125 Fact|Ana|100.00|50.00|50.00"}));
+    EXPECT_EQ(Totales(), "300.00|210.00|90.00");
+    // From April the March collection is set against April; one party only, exactly as named.
+    Periodo("01/04/" + Y, "31/12/" + Y);
+    EXPECT_EQ(Lineas(), QStringList({"10/04/" + Y + "|125 Fact|Ana|100.00|100.00|0.00"}));
+    Periodo("01/01/" + Y, "31/12/" + Y, "Luis");
+    EXPECT_EQ(Lineas(), QStringList({"15/03/" + Y + "|125 Fact|Luis|60.00|60.00|0.00"}));
+    Periodo("01/01/" + Y, "31/12/" + Y, "luis");
+    EXPECT_EQ(Lineas(), QStringList());
+    EXPECT_EQ(Totales(), "0.00|0.00|0.00");
+    // An end date that is no date becomes the default one; a start after the end lists nothing.
+    Periodo("01/01/" + Y, "31/02/" + Y);
+    EXPECT_EQ(w.txtFechaFin->text(), QString("31/12/%1").arg(QDate::currentDate().year() + (QDate::currentDate().month() == 12 ? 1 : 0)));
+    Periodo("01/06/" + Y, "01/01/" + Y);
+    EXPECT_EQ(Lineas(), QStringList());
+
+    print::Recorder& rec = print::UseRecorder();
+    Impresora();
+    Periodo("01/01/" + Y, "31/12/" + Y);
+    w.Command26->click();
+    const QString titulo = "Garvendo - Calendario de cobros - " + QDate::currentDate().toString("dd/MM/yyyy") + " - Pág. 1";
+    EXPECT_EQ(rec.Texts(1).count(titulo), 2);
+    EXPECT_TRUE(rec.Texts(1).join("|").contains("125 Alb"));
+
+    // The suppliers' side, from its submenu code.
+    ASSERT_TRUE(mdDiseno::Opcion_Disponible(1086));
+    mdDiseno::Ejecuta_Opcion(1086);
+    EXPECT_EQ(w.Caption(), "Calendario de pagos");
+    EXPECT_EQ(w.Grid->TextMatrix(0, 3), "Proveedor");
+    Periodo("01/01/" + Y, "31/12/" + Y);
+    EXPECT_EQ(Lineas(), QStringList({"12/03/" + Y + "|7 Fact|Recambios Sur|80.00|30.00|50.00"}));
 }
 
 }  // namespace
