@@ -10,6 +10,7 @@
 #include "workshop/frmObra.h"
 #include "catalogue/frmLocArts.h"
 #include "common/frmCor.h"
+#include "money/frmDeudas.h"
 #include "money/frmDiasCobro.h"
 #include "parties/frmClientes.h"
 #include "parties/frmLocClientes.h"
@@ -90,7 +91,8 @@ void Ficheros_Generales(QMenuBar* bar) {
     altaCli->setShortcut(QKeySequence(Qt::Key_F7));
     comandos::Agrega(clis, QStringLiteral("mnuLocCli"), QStringLiteral("&Localización de Clientes"), 6,
                      [] { frmLocClientes().Entrar(QStringLiteral("Nombre"), 0); });
-    comandos::Pendiente(clis, QStringLiteral("mnuDudaClis"), QStringLiteral("&Deudas de clientes"), 6);
+    comandos::Agrega(clis, QStringLiteral("mnuDudaClis"), QStringLiteral("&Deudas de clientes"), 6,
+                     [] { frmDeudas().Entrar(1); });
     comandos::Agrega(clis, QStringLiteral("mnuCalVencClis"), QStringLiteral("&Calendario de vencimientos de clientes"), 6,
                      [] { frmDiasCobro().Entrar(1); });
     FichNombres(clis, QStringLiteral("mnuTiposC"), QStringLiteral("&Gestión de Tipos de clientes"), 6,
@@ -102,7 +104,8 @@ void Ficheros_Generales(QMenuBar* bar) {
                      [] { frmProvs().Nuevo(); });
     comandos::Agrega(provs, QStringLiteral("mnuLocProvs"), QStringLiteral("&Localización de Proveedores"), 5,
                      [] { frmLocProveedores().Entrar(QStringLiteral("Proveedor"), 0); });
-    comandos::Pendiente(provs, QStringLiteral("mnuDeudProvs"), QStringLiteral("&Deudas a proveedores"), 5);
+    comandos::Agrega(provs, QStringLiteral("mnuDeudProvs"), QStringLiteral("&Deudas a proveedores"), 5,
+                     [] { frmDeudas().Entrar(-1); });
     comandos::Agrega(provs, QStringLiteral("mnuVencProvs"), QStringLiteral("&Calendario de vencimientos a proveedores"), 5,
                      [] { frmDiasCobro().Entrar(-1); });
 

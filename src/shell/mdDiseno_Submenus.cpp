@@ -13,6 +13,7 @@
 #include "catalogue/frmSubFam.h"
 #include "common/frmConfPregs.h"
 #include "common/frmCor.h"
+#include "money/frmDeudas.h"
 #include "money/frmDiasCobro.h"
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
@@ -256,9 +257,9 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1093, kAdministracion, [] { frmDiseno().Elige_Diseno(); });
 
     // Debts and collection calendars.
-    fila(1083, kClientes, {});    // frmDeudas().Entrar(1)
+    fila(1083, kClientes, [] { frmDeudas().Entrar(1); });
     fila(1084, kClientes, [] { frmDiasCobro().Entrar(1); });
-    fila(1085, kArticulos, {});   // frmDeudas().Entrar(-1)
+    fila(1085, kArticulos, [] { frmDeudas().Entrar(-1); });
     fila(1086, kArticulos, [] { frmDiasCobro().Entrar(-1); });
 
     // E-mail.

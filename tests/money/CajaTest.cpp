@@ -12,6 +12,7 @@
 #include "money/frmArqueo.h"
 #include "money/frmCierre2.h"
 #include "money/frmFPago.h"
+#include "money/frmDeudas.h"
 #include "money/frmDiasCobro.h"
 #include "money/frmLocMovs.h"
 #include "money/frmMovimientos.h"
@@ -56,7 +57,7 @@ protected:
         Basico::Crea_Base_Ano(ano);
     }
     void TearDown() override {
-        for (ui::Form* f : std::initializer_list<ui::Form*>{&frmMovimientos(), &frmLocMovs(), &frmArqueo(), &frmCierre2(), &frmFPago(), &frmDiasCobro()})
+        for (ui::Form* f : std::initializer_list<ui::Form*>{&frmMovimientos(), &frmLocMovs(), &frmArqueo(), &frmCierre2(), &frmFPago(), &frmDiasCobro(), &frmDeudas()})
             if (f->IsLoaded()) f->Close();
         TestEnv::TearDown();
     }
@@ -775,6 +776,86 @@ TEST_F(Calendario, DueDatesInDateOrderTakeTheirOwnDocumentsCollections) {
     EXPECT_EQ(w.Grid->TextMatrix(0, 3), "Proveedor");
     Periodo("01/01/" + Y, "31/12/" + Y);
     EXPECT_EQ(Lineas(), QStringList({"12/03/" + Y + "|7 Fact|Recambios Sur|80.00|30.00|50.00"}));
+}
+
+// ---------------------------------------------------------------- debts
+
+class DeudasVentana : public Calendario {
+protected:
+    static QStringList Filas(ui::Grid& g, int cols) {
+        QStringList out;
+        for (int r = 1; r < g.Rows(); ++r) {
+            QStringList celdas;
+            for (int c = 1; c <= cols; ++c) celdas << g.TextMatrix(r, c);
+            out << celdas.join('|');
+        }
+        return out;
+    }
+    static void Pendiente(const QString& kind, int numero, const QString& parte, double total, const QString& pago,
+                          const QVariant& envio, double cobrado) {
+        const int y = QDate::currentDate().year();
+        Anual(y, "INSERT INTO Gral" + kind + " (Numero, Serie, Fecha, Cliente, TotalMon1, TotalMon2, Pago, Envio) "
+                 "VALUES (?, '', ?, ?, ?, ?, ?, ?)",
+              {numero, QDate(y, 1, 1), parte, total, total, pago, envio});
+        if (cobrado != 0)
+            Anual(y, "INSERT INTO Cobros (ID, Corrector, Fecha, Banco, Importe, Nombre_Form, Serie) VALUES (?, 1, ?, 'Caja', ?, ?, '')",
+                  {numero, Dia(QDate(y, 1, 1)), cobrado, kind});
+    }
+};
+
+TEST_F(DeudasVentana, PastDueDatesAndUnpaidDocumentsMakeTheDebtorsList) {
+    const int y = ano;
+    const QDate d = QDate::currentDate();
+    auto dia = [&](int n) { return d.addDays(-n); };
+    const QString f1 = QDate(y, 12, 1).toString("dd/MM/yyyy");
+    Documento(y, "Fact", 1, "", "Ana", 1, {{dia(20), 100}, {dia(10), 50}}, 60);
+    Documento(y, "Alb", 1, "", "Ana", 1, {{dia(5), 30}}, 0);                        // its own debt
+    Documento(y, "Fact", 2, "", "Luis", 1, {{dia(30), 100}, {dia(20), 50}, {dia(10), 30}}, 150);
+    Documento(y, "Fact", 3, "", "Ana", 1, {{d, 70}}, 0);                             // due today: not yet
+    Pendiente("Fact", 4, "Luis", 200, "0Efectivo", QVariant(), 50);
+    Pendiente("Alb", 5, "Pepe", 40, "0Efectivo", "Fact12", 0);                        // passed on
+    Pendiente("Alb", 6, "Pepe", 20, "0Efectivo", QVariant(), 0);                      // Envio Null: not passed on
+    Pendiente("Fact", 7, "Pepe", 99, "1Efectivo", QVariant(), 0);                     // paid
+    Documento(y, "Compras", 8, "", "Recambios Sur", -1, {{dia(3), 80}}, 30);
+
+    MDIPrinc().Muestra();
+    QAction* item = MDIPrinc().MainWindow()->menuBar()->findChild<QAction*>("mnuDudaClis");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    FrmDeudas& w = frmDeudas();
+    ASSERT_TRUE(w.IsVisible());
+    EXPECT_EQ(w.Caption(), "Deudas de clientes");
+    auto venc = [&](int n) { return Basico::Formatea_Fecha(Dia(dia(n))); };
+    EXPECT_EQ(Filas(*w.Grid2, 6), QStringList({"1-Alb|" + f1 + "|Ana|1|" + venc(5) + "|30.00",
+                                               "1-Fact|" + f1 + "|Ana|1|" + venc(20) + "|40.00",
+                                               "1-Fact|" + f1 + "|Ana|2|" + venc(10) + "|50.00",
+                                               "2-Fact|" + f1 + "|Luis|3|" + venc(10) + "|30.00"}));
+    const QString enero = QDate(y, 1, 1).toString("dd/MM/yyyy");
+    EXPECT_EQ(Filas(*w.Grid3, 4), QStringList({"4-Fact|" + enero + "|Luis|150.00", "6-Alb|" + enero + "|Pepe|20.00"}));
+    EXPECT_EQ(Filas(*w.Grid1, 2), QStringList({"Luis|180.00", "Ana|120.00", "Pepe|20.00"}));
+    EXPECT_EQ(w.lblTotal->text(), "320.00");
+
+    // One party: only its rows.
+    w.cmbNombre->setEditText("Luis");
+    Key(w.cmbNombre->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Filas(*w.Grid1, 2), QStringList({"Luis|180.00"}));
+    EXPECT_EQ(w.Grid2->Rows(), 2);
+    EXPECT_EQ(w.Grid3->Rows(), 2);
+
+    print::Recorder& rec = print::UseRecorder();
+    Impresora();
+    w.Command26->click();
+    const QStringList textos = rec.Texts(1);
+    EXPECT_EQ(textos.count("Garvendo - Deudas de clientes - Pág. 1"), 4);
+    EXPECT_TRUE(textos.contains("TOTAL DEUDAS: 180.00"));
+    EXPECT_TRUE(textos.contains("Cliente: "));
+
+    // The suppliers' side, from its submenu code.
+    ASSERT_TRUE(mdDiseno::Opcion_Disponible(1085));
+    mdDiseno::Ejecuta_Opcion(1085);
+    EXPECT_EQ(w.Caption(), "Deudas de proveedores");
+    EXPECT_EQ(Filas(*w.Grid2, 6), QStringList({"8-Fact|" + f1 + "|Recambios Sur|1|" + venc(3) + "|50.00"}));
+    EXPECT_EQ(Filas(*w.Grid1, 2), QStringList({"Recambios Sur|50.00"}));
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(Submenus, ItemsWaitingForTheirWindowsAreGreyedAndTilesWithNothingLiveStay
     struct Case { int codigo; bool disponible; };
     const Case tiles[] = {
         {40, true},   {43, true},   {52, true},   {59, true},  {73, true},  {74, true},  {78, true},
-        {46, true},   {49, true},   // the calendars of due dates are live, the debts wait
+        {46, true},   {49, true},
         {29, false},  {30, false},  {42, false},  {60, false}, {61, false},
         {62, false},  {68, false},  {75, false},
     };
