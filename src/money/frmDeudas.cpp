@@ -18,11 +18,14 @@
 #include <QDateTime>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QTableWidgetItem>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 GARVENDO_FORM_IMPL(FrmDeudas, frmDeudas)
@@ -202,12 +205,14 @@ void FrmDeudas::Rellena() {
     };
 
     // Due dates before today not covered by their own document's collections.
-    Grid2->SetRedraw(false);
-    Grid2->SetRows(1);
+    std::vector<std::array<QString, 6>> pendientes;
     for (const yearly::File& f : yearly::Existing(Basico::Devuelve_Primer_Ano(), QDate::currentDate().year())) {
         db::Database base = db::Database::Open(f.path);
         if (!base.IsOpen()) continue;
         db::Err::Clear();
+        // Each file is read in three passes: the collections of every
+        // document, the due dates before today, and the headers of the
+        // documents still owing.
         QHash<QString, double> cobrado;
         db::Recordset cs = base.OpenRecordset(QStringLiteral("SELECT Nombre_Form, ID, Serie, SUM(Importe) FROM Cobros "
                                                              "WHERE Corrector = ? GROUP BY Nombre_Form, ID, Serie"),
@@ -216,41 +221,49 @@ void FrmDeudas::Rellena() {
             cobrado[DeudasClave(cs.FieldText(0), cs.FieldLong(1), cs.FieldText(2))] += cs.FieldDouble(3);
         cs.Close();
         struct Venc { QString fecha; double importe; };
-        struct Documento { QString kind, serie; qint64 id; std::vector<Venc> vencs; };
+        struct Documento { QString kind, serie; qint64 id; double pagado; std::vector<Venc> vencs; };
         std::vector<Documento> documentos;
-        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT ID, Fecha, Importe, Nombre_Form, Serie FROM Vencimientos "
+        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT ID, Nombre_Form, Serie, Fecha, Importe FROM Vencimientos "
                                                              "WHERE Corrector = ? AND Fecha < ? "
                                                              "ORDER BY ID, Nombre_Form, Serie, Fecha"),
                                               {Corrector, hoy});
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
             const qint64 id = rs.FieldLong(0);
-            const QString kind = rs.FieldText(3), serie = rs.FieldText(4);
+            const QString kind = rs.FieldText(1), serie = rs.FieldText(2);
             if (documentos.empty() || documentos.back().id != id || documentos.back().kind != kind ||
                 documentos.back().serie != serie)
-                documentos.push_back({kind, serie, id, {}});
-            documentos.back().vencs.push_back({rs.FieldText(1), rs.FieldDouble(2)});
+                documentos.push_back({kind, serie, id, cobrado.value(DeudasClave(kind, id, serie)), {}});
+            documentos.back().vencs.push_back({rs.FieldText(3), rs.FieldDouble(4)});
         }
         rs.Close();
+        documentos.erase(std::remove_if(documentos.begin(), documentos.end(),
+                                        [](const Documento& d) {
+                                            double vencido = 0;
+                                            for (const Venc& v : d.vencs) vencido += v.importe;
+                                            return vencido - d.pagado <= 0.0000001;
+                                        }),
+                         documentos.end());
+        // Party and date of every header of the kinds still owing.
+        struct Cabecera { QString parte; QDate fecha; };
+        QHash<QString, Cabecera> cabeceras;
+        QSet<QString> tipos;
+        for (const Documento& d : documentos) tipos.insert(d.kind);
+        for (const QString& kind : tipos) {
+            if (!kind.contains(QRegularExpression(QStringLiteral("^[A-Za-z]+$")))) continue;
+            db::Recordset h = base.OpenRecordset(QStringLiteral("SELECT Numero, Serie, Cliente, Fecha FROM Gral%1").arg(kind));
+            for (; h.IsOpen() && !h.Eof(); h.MoveNext()) {
+                const QString clave = DeudasClave(kind, h.FieldLong(0), h.FieldText(1));
+                if (!cabeceras.contains(clave)) cabeceras.insert(clave, {h.FieldText(2), DeudasDia(h.Field(3))});
+            }
+            h.Close();
+        }
         db::Err::Clear();
         for (const Documento& d : documentos) {
-            double vencido = 0;
-            for (const Venc& v : d.vencs) vencido += v.importe;
-            const double pagado = cobrado.value(DeudasClave(d.kind, d.id, d.serie));
-            if (vencido - pagado <= 0.0000001) continue;
+            const double pagado = d.pagado;
             // The header: party and date of the document itself.
-            QString parte;
-            QDate fecha = QDate::currentDate();
-            if (d.kind.contains(QRegularExpression(QStringLiteral("^[A-Za-z]+$")))) {
-                db::Recordset h = base.OpenRecordset(
-                    QStringLiteral("SELECT Cliente, Fecha FROM Gral%1 WHERE Numero = ? AND Serie = ?").arg(d.kind),
-                    {d.id, d.serie});
-                if (h.IsOpen() && !h.Eof()) {
-                    parte = h.FieldText(0);
-                    if (DeudasDia(h.Field(1)).isValid()) fecha = DeudasDia(h.Field(1));
-                }
-                h.Close();
-                db::Err::Clear();
-            }
+            const Cabecera cab = cabeceras.value(DeudasClave(d.kind, d.id, d.serie));
+            const QString parte = cab.parte;
+            const QDate fecha = cab.fecha.isValid() ? cab.fecha : QDate::currentDate();
             if (!filtro.trimmed().isEmpty() && filtro != parte) continue;
             const QString numero = QString::number(d.id) + d.serie + QLatin1Char('-') +
                                    (d.kind == QLatin1String("Compras") ? QStringLiteral("Fact") : d.kind);
@@ -260,14 +273,8 @@ void FrmDeudas::Rellena() {
             size_t i = 0;
             while (i < d.vencs.size() && corrido < pagado) corrido += d.vencs[i++].importe;
             auto emite = [&](size_t k, double importe) {
-                const int r = Grid2->Rows();
-                Grid2->SetRows(r + 1);
-                Grid2->SetTextMatrix(r, 1, numero);
-                Grid2->SetTextMatrix(r, 2, fecha.toString(QStringLiteral("dd/MM/yyyy")));
-                Grid2->SetTextMatrix(r, 3, parte);
-                Grid2->SetTextMatrix(r, 4, QString::number(k + 1));
-                Grid2->SetTextMatrix(r, 5, Basico::Formatea_Fecha(d.vencs[k].fecha));
-                Grid2->SetTextMatrix(r, 6, moneda(importe));
+                pendientes.push_back({numero, fecha.toString(QStringLiteral("dd/MM/yyyy")), parte, QString::number(k + 1),
+                                      Basico::Formatea_Fecha(d.vencs[k].fecha), moneda(importe)});
                 if (!parte.isEmpty() && importe != 0) suma(parte, importe);
             };
             if (corrido > pagado && i > 0) emite(i - 1, corrido - pagado);
@@ -275,6 +282,12 @@ void FrmDeudas::Rellena() {
         }
         base.Close();
     }
+    // A long list is filled cell by cell without moving the current cell.
+    Grid2->SetRedraw(false);
+    Grid2->SetRows(1);
+    Grid2->SetRows(1 + int(pendientes.size()));
+    for (int i = 0; i < int(pendientes.size()); ++i)
+        for (int c = 0; c < 6; ++c) Grid2->setItem(i + 1, c + 1, new QTableWidgetItem(pendientes[size_t(i)][size_t(c)]));
     Grid2->SetRedraw(true);
     Grid2->SetCol(7);
 
@@ -317,14 +330,15 @@ void FrmDeudas::Rellena() {
     }
     db::Err::Clear();
     std::stable_sort(sin.begin(), sin.end(), [](const SinVenc& a, const SinVenc& b) { return a.fechaInt < b.fechaInt; });
+    Grid3->SetRedraw(false);
+    Grid3->SetRows(1);
     Grid3->SetRows(1 + int(sin.size()));
     for (int i = 0; i < int(sin.size()); ++i) {
         const SinVenc& s = sin[size_t(i)];
-        Grid3->SetTextMatrix(i + 1, 1, s.numero);
-        Grid3->SetTextMatrix(i + 1, 2, s.fecha);
-        Grid3->SetTextMatrix(i + 1, 3, s.nombre);
-        Grid3->SetTextMatrix(i + 1, 4, moneda(s.importe));
+        const QString celdas[4] = {s.numero, s.fecha, s.nombre, moneda(s.importe)};
+        for (int c = 0; c < 4; ++c) Grid3->setItem(i + 1, c + 1, new QTableWidgetItem(celdas[c]));
     }
+    Grid3->SetRedraw(true);
     Grid3->SetCol(5);
 
     // The debtors, the largest debt first; the total adds the amounts shown.
