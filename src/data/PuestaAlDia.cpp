@@ -3,6 +3,7 @@
 #include "common/Basico.h"
 #include "data/Actualizacion.h"
 #include "data/BaseAno.h"
+#include "data/IndicesCaja.h"
 #include "data/IndicesDocumentos.h"
 #include "data/Esquema_Agenda.h"
 #include "data/Esquema_Articulos.h"
@@ -59,6 +60,7 @@ const std::vector<Paso>& YearlySteps() {
         {"Indices_Numero_Proveedor", &Basico::Indices_Numero_Proveedor_Ano},
         {"Indices_Recibos", &recibos::Indices_Recibos_Ano},
         {"Indices_Concepto_Lineas", &Basico::Indices_Concepto_Lineas_Ano},
+        {"Indices_Caja", &Basico::Indices_Caja_Ano},
     };
     return pasos;
 }

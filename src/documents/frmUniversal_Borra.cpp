@@ -13,6 +13,7 @@
 #include "common/Basico.h"
 #include "common/Basico_Perfil.h"
 #include "data/YearlyFiles.h"
+#include "money/frmCierre2.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -136,6 +137,7 @@ bool FrmUniversal::Elimina_Documento() {
     if (!files::Exists(ruta))
         return refusa(QStringLiteral("No se ha podido eliminar el documento. No existe ") +
                       yearly::FileName(Ano_Actual) + QStringLiteral("."));
+    const QString diaCaja = frmCierre2().Primera_Fecha_Documento(K, n, s, Ano_Actual);
     db::Database base = db::Database::Open(ruta);
     bool ok = base.IsOpen() && base.Attach(kBorraVentas, Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
     const bool conAnterior = ok && files::Exists(rutaPrevia) && base.Attach(kBorraPrevio, rutaPrevia);
@@ -229,6 +231,7 @@ bool FrmUniversal::Elimina_Documento() {
     }
     base.Close();
     db::Err::Clear();
+    frmCierre2().Depura_Documento(diaCaja, QString());
     ID_Actual = -1;
     Muestra();
     return true;

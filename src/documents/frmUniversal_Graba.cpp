@@ -17,6 +17,7 @@
 #include "data/YearlyFiles.h"
 #include "documents/Basico_Documento.h"
 #include "documents/frmUniversal_Geometria.h"
+#include "money/frmCierre2.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -121,6 +122,8 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     long numero = 0;
     const QString numeroAntes = txtNumero->text();
     const QStringList antes{Calle, Poblacion, Provincia, CPostal, Tfno, EMail, DNI, FacturarA};
+    // The days the stored document weighed on the cash balances before.
+    const QString diaAntes = ok ? frmCierre2().Primera_Fecha_Documento(K, ID_Actual, Serie(), Ano_Actual) : QString();
     ok = ok && base.BeginTrans();
     ok = ok && Graba_Documento(base, Y, numero);
     ok = ok && base.CommitTrans();
@@ -138,6 +141,7 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     base.Close();
     db::Err::Clear();
     frmu::PonTexto(txtNumero, QString::number(numero));
+    frmCierre2().Depura_Documento(diaAntes, frmCierre2().Primera_Fecha_Documento(K, numero, Serie(), Y));
 
     if (boRestaurar) {
         ID_Actual = -1;

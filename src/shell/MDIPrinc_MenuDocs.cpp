@@ -8,11 +8,17 @@
 #include "money/frmRec.h"
 #include "money/frmRecSer.h"
 #include "platform/ui/Dialogs.h"
+#include "money/frmArqueo.h"
+#include "money/frmCierre2.h"
+#include "money/frmFPago.h"
+#include "money/frmLocMovs.h"
+#include "money/frmMovimientos.h"
 #include "shell/Comandos.h"
 #include "shell/mdDiseno.h"
 #include "shell/mdDiseno_Contratos.h"
 
 #include <QAction>
+#include <QDate>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -125,18 +131,19 @@ void Caja(QMenuBar* bar) {
     QAction* cajon = comandos::Agrega(m, QStringLiteral("mnuAbrCajon"), QStringLiteral("&Abrir cajón"), 3,
                                       [] { frmConfTicket().Abre_Cajon(frmSeries().Serie_Defecto()); });
     cajon->setShortcut(QKeySequence(Qt::Key_F2));
-    // frmCierre2.Entrar.
-    comandos::Pendiente(m, QStringLiteral("mnuCierre"), QStringLiteral("&Cierre caja"), 4);
+    comandos::Agrega(m, QStringLiteral("mnuCierre"), QStringLiteral("&Cierre caja"), 4, [] { frmCierre2().Entrar(); });
     MenuDocSeparador(m, QStringLiteral("mnuGuiCierre"));
-    // frmMovimientos.Entrar(-1, current year), frmLocMovs.Entrar.
-    comandos::Pendiente(m, QStringLiteral("mnuMovimientos"), QStringLiteral("&Movimientos"), 4);
-    comandos::Pendiente(m, QStringLiteral("mnuLocMovs"), QStringLiteral("&Localización de movimientos"), 4);
+    comandos::Agrega(m, QStringLiteral("mnuMovimientos"), QStringLiteral("&Movimientos"), 4,
+                     [] { frmMovimientos().Entrar(-1, QDate::currentDate().year()); });
+    comandos::Agrega(m, QStringLiteral("mnuLocMovs"), QStringLiteral("&Localización de movimientos"), 4,
+                     [] { frmLocMovs().Entrar(); });
     MenuDocSeparador(m, QStringLiteral("mnuGuiGesBan"));
     comandos::Agrega(m, QStringLiteral("mnuGestBan"), QStringLiteral("&Gestión de bancos"), 4,
                      [] { frmCor().Entrar(QStringLiteral("Bancos"), QStringLiteral("Gestión de Bancos")); });
-    // frmArqueo.Entrar, frmFPago.Entrar.
-    comandos::Pendiente(m, QStringLiteral("mnuSalAct"), QStringLiteral("&Saldos actuales"), 4);
-    comandos::Pendiente(m, QStringLiteral("mnuGestFPago"), QStringLiteral("Gestión de &formas de pago"), 4);
+    comandos::Agrega(m, QStringLiteral("mnuSalAct"), QStringLiteral("&Saldos actuales"), 4,
+                     [] { frmArqueo().Entrar(); });
+    comandos::Agrega(m, QStringLiteral("mnuGestFPago"), QStringLiteral("Gestión de &formas de pago"), 4,
+                     [] { frmFPago().Entrar(); });
 }
 
 }  // namespace mdMenus

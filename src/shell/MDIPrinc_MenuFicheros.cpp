@@ -18,6 +18,8 @@
 #include "common/frmCor.h"
 #include "flows/search/frmHistVentas.h"
 #include "flows/search/frmMovArt.h"
+#include "money/frmDeudas.h"
+#include "money/frmDiasCobro.h"
 #include "parties/frmClientes.h"
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
@@ -100,8 +102,10 @@ void Ficheros_Generales(QMenuBar* bar) {
     altaCli->setShortcut(QKeySequence(Qt::Key_F7));
     comandos::Agrega(clis, QStringLiteral("mnuLocCli"), QStringLiteral("&Localización de Clientes"), 6,
                      [] { frmLocClientes().Entrar(QStringLiteral("Nombre"), 0); });
-    comandos::Pendiente(clis, QStringLiteral("mnuDudaClis"), QStringLiteral("&Deudas de clientes"), 6);
-    comandos::Pendiente(clis, QStringLiteral("mnuCalVencClis"), QStringLiteral("&Calendario de vencimientos de clientes"), 6);
+    comandos::Agrega(clis, QStringLiteral("mnuDudaClis"), QStringLiteral("&Deudas de clientes"), 6,
+                     [] { frmDeudas().Entrar(1); });
+    comandos::Agrega(clis, QStringLiteral("mnuCalVencClis"), QStringLiteral("&Calendario de vencimientos de clientes"), 6,
+                     [] { frmDiasCobro().Entrar(1); });
     FichNombres(clis, QStringLiteral("mnuTiposC"), QStringLiteral("&Gestión de Tipos de clientes"), 6,
                 QStringLiteral("Tipos_Clientes"), QStringLiteral("Gestión de Tipos de Clientes"));
 
@@ -111,8 +115,10 @@ void Ficheros_Generales(QMenuBar* bar) {
                      [] { frmProvs().Nuevo(); });
     comandos::Agrega(provs, QStringLiteral("mnuLocProvs"), QStringLiteral("&Localización de Proveedores"), 5,
                      [] { frmLocProveedores().Entrar(QStringLiteral("Proveedor"), 0); });
-    comandos::Pendiente(provs, QStringLiteral("mnuDeudProvs"), QStringLiteral("&Deudas a proveedores"), 5);
-    comandos::Pendiente(provs, QStringLiteral("mnuVencProvs"), QStringLiteral("&Calendario de vencimientos a proveedores"), 5);
+    comandos::Agrega(provs, QStringLiteral("mnuDeudProvs"), QStringLiteral("&Deudas a proveedores"), 5,
+                     [] { frmDeudas().Entrar(-1); });
+    comandos::Agrega(provs, QStringLiteral("mnuVencProvs"), QStringLiteral("&Calendario de vencimientos a proveedores"), 5,
+                     [] { frmDiasCobro().Entrar(-1); });
 
     // The clients' vehicles.
     QMenu* aps = FichSubmenu(fichGen, QStringLiteral("mnuAparatos"), QStringLiteral("&Vehículos"), 6);

@@ -11,6 +11,10 @@
 #include "common/frmCor.h"
 #include "money/LocRecibos.h"
 #include "money/frmRec.h"
+#include "money/frmCierre2.h"
+#include "money/frmFPago.h"
+#include "money/frmLocMovs.h"
+#include "money/frmMovimientos.h"
 #include "parties/frmClientes.h"
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
@@ -33,6 +37,7 @@
 #include "utilities/frmTelefonos.h"
 #include "workshop/frmGestEstados.h"
 
+#include <QDate>
 #include <QHash>
 #include <functional>
 
@@ -123,8 +128,11 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
 
     // Cash drawer (3) and cash and banks (4).
     for (int c : {14, 53}) cmd(c, 3, [] { frmConfTicket().Abre_Cajon(frmSeries().Serie_Defecto()); });
-    espera({15, 54}, 4);        // frmCierre2.Entrar
-    espera({55, 56, 58}, 4);    // frmMovimientos, frmLocMovs, frmFPago
+    cmd(15, 4, [] { frmCierre2().Entrar(); });
+    cmd(54, 4, [] { frmCierre2().Entrar(); });
+    cmd(55, 4, [] { frmMovimientos().Entrar(-1, QDate::currentDate().year()); });
+    cmd(56, 4, [] { frmLocMovs().Entrar(); });
+    cmd(58, 4, [] { frmFPago().Entrar(); });
     cmd(57, 4, [] { frmCor().Entrar(QStringLiteral("Bancos"), QStringLiteral("Gestión de Bancos")); });
 
     // Technicians (position 8).

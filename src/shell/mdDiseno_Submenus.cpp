@@ -27,6 +27,8 @@
 #include "pos/frmConfTicket.h"
 #include "settings/frmFijaSerie.h"
 #include "common/frmCor.h"
+#include "money/frmDeudas.h"
+#include "money/frmDiasCobro.h"
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
 #include "platform/ui/Dialogs.h"
@@ -277,10 +279,10 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1093, kAdministracion, [] { frmDiseno().Elige_Diseno(); });
 
     // Debts and collection calendars.
-    fila(1083, kClientes, {});    // frmDeudas().Entrar(1)
-    fila(1084, kClientes, {});    // frmDiasCobro().Entrar(1)
-    fila(1085, kArticulos, {});   // frmDeudas().Entrar(-1)
-    fila(1086, kArticulos, {});   // frmDiasCobro().Entrar(-1)
+    fila(1083, kClientes, [] { frmDeudas().Entrar(1); });
+    fila(1084, kClientes, [] { frmDiasCobro().Entrar(1); });
+    fila(1085, kArticulos, [] { frmDeudas().Entrar(-1); });
+    fila(1086, kArticulos, [] { frmDiasCobro().Entrar(-1); });
 
     // E-mail.
     fila(1100, kUtilidades, {});   // frmEmail().Entrar("", "", "", "")

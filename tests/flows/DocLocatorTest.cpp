@@ -213,8 +213,7 @@ TEST_F(DocLocator, YearlyFilesGetTheSupplierNumberIndexAndOlderOnesCatchUp) {
         db::Database base = db::Database::Open(path);
         for (const char* kind : {"Fact", "Alb", "Ticket", "Pres", "Reps", "Compras", "ACompra", "Peds"})
             ASSERT_TRUE(base.Execute(QString("DROP INDEX Gral%1__ix_CProv").arg(kind))) << db::Err::Description().toStdString();
-        // A file that records none of the yearly steps (each step leaves what it finds done).
-        ASSERT_TRUE(base.Execute("PRAGMA user_version = 0"));
+        ASSERT_TRUE(base.Execute(QString("PRAGMA user_version = %1").arg(YearlyVersionBefore("Indices_Numero_Proveedor"))));
         base.Close();
     }
     EXPECT_EQ(CatchUpYearlyFile(path), PuestaAlDia::Actualizado);

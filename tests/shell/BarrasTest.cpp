@@ -454,8 +454,8 @@ TEST_F(Barras, DocumentMenusOfferEveryKindAndWaitForTheirWindows) {
                            "L&ocalización de albaranes de compras", "-", "Facturas de Co&mpra",
                            "&Localización de facturas de compra", "Agrupar en &Facturas de compra~"}));
     EXPECT_EQ(items("mnuCajaBan"),
-              QStringList({"&Abrir cajón", "&Cierre caja~", "-", "&Movimientos~", "&Localización de movimientos~", "-",
-                           "&Gestión de bancos", "&Saldos actuales~", "Gestión de &formas de pago~"}));
+              QStringList({"&Abrir cajón", "&Cierre caja", "-", "&Movimientos", "&Localización de movimientos", "-",
+                           "&Gestión de bancos", "&Saldos actuales", "Gestión de &formas de pago"}));
     struct Tecla { const char* item; const char* tecla; };
     for (const Tecla& t : {Tecla{"mnuReps", "F6"}, Tecla{"mnuPresups", "F11"}, Tecla{"mnuAlbs", "F12"},
                            Tecla{"mnuTickets", "F8"}, Tecla{"mnuFac", "F9"}, Tecla{"mnuAbrCajon", "F2"}})

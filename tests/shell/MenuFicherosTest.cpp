@@ -58,7 +58,7 @@ TEST_F(MenuFicheros, ItemsCarryTheirCaptionsPositionsAndState) {
         {"mnuAltCli", "&Alta de Clientes", 6, true},
         {"mnuTiposC", "&Gestión de Tipos de clientes", 6, true},
         {"mnuAltaProvs", "&Alta de Proveedores", 5, true},
-        {"mnuDeudProvs", "&Deudas a proveedores", 5, false},
+        {"mnuDeudProvs", "&Deudas a proveedores", 5, true},
         {"mnuGestAp", "&Localización y Gestión de Vehículos", 6, true},
         {"mnuHistorialApa", "&Historial de reparaciones", 6, true},
         {"mnuloccerti", "&Localización de  Certificados", 6, false},

@@ -1,0 +1,35 @@
+#pragma once
+// Current balances ("Saldos actuales"): the balance of the cash box and of
+// every bank account as of now, one row per account, and its printout.
+
+#include "platform/ui/Form.h"
+
+class QPushButton;
+namespace ui { class Grid; }
+
+class FrmArqueo : public ui::Form {
+public:
+    FrmArqueo();
+
+    // Lays out and fills the list anew and shows the window.
+    void Entrar();
+    // Today's opening balance of the account plus today's net movement.
+    double Devuelve_Saldo_Actual(const QString& Banco);
+    void Imprime_Saldos();
+
+    ui::Grid* Grid = nullptr;
+    QPushButton* Command26 = nullptr;
+    QPushButton* Command7 = nullptr;
+
+protected:
+    void Build(QWidget* top) override;
+    void Unload() override;
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+
+private:
+    void Formatea_Grid();
+    void Rellena_Saldos();
+};
+
+GARVENDO_FORM(FrmArqueo, frmArqueo)

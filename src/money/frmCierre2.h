@@ -1,0 +1,92 @@
+#pragma once
+// The daily cash closing ("Cierre"): the day's collections, the day's
+// movements of cash and banks and the balance of every account at the
+// closing, as three tables with their totals, and their printout.
+//
+// The account balance engine lives here too: the balance of an account at
+// the opening of a day (from the latest stored checkpoint in table Saldo of
+// the yearly files, plus what moved since), the net movement of a day or of
+// a period (documents paid at once without due dates, collections and
+// payments in Cobros, extraordinary movements) and the day's commissions of
+// the payment methods. These touch no control: the current balances and the
+// movement window call them without the closing being open.
+
+#include "platform/ui/Form.h"
+
+#include <QDate>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace ui { class Grid; }
+
+class FrmCierre2 : public ui::Form {
+public:
+    FrmCierre2();
+
+    // ---- balance engine (dates as "yyyymmdd"; account names compared
+    // exactly, letter case counting) ----
+
+    // Balance of the account at the opening of the day: the latest
+    // checkpoint at or before it, going back year by year while the yearly
+    // files run unbroken (from 0 at 1 January of the first of them), plus the
+    // money moved since. A day without its own checkpoint gets one.
+    double Saldo_Inicial(const QString& Fecha, const QString& Banco);
+    // Net money into the account from FIni (included) to FFin (excluded).
+    double Suma_Movimientos(const QString& FIni, const QString& FFin, const QString& Banco);
+    // Net money into the account on one day; 0 when its yearly file is missing.
+    double Suma_Movimientos_Dia(const QString& FDia, const QString& Banco);
+    // The day's commissions of the payment methods that pay into the account,
+    // on the invoices paid at once with them.
+    double Suma_Comisiones(const QDate& Dia, const QString& Banco);
+    // Forgets the checkpoints from the day on ("yyyymmdd" or "dd/mm/yyyy";
+    // every yearly file from the day's year): something dated then was
+    // stored, changed or deleted, so the balances from that day are computed
+    // again. Today's own checkpoints stay; a text that is no date does nothing.
+    void Depura_Cierres(const QString& Fecha);
+    // The earliest day ("yyyymmdd") a stored document weighs on the
+    // balances: its own date and those of its collections or payments; ""
+    // when it is not stored, or is of a kind that never reaches an account.
+    QString Primera_Fecha_Documento(const QString& Nombre_Form, long Numero, const QString& Serie, int Ano);
+    // A document was saved or deleted: the checkpoints from the earliest of
+    // the days given on are forgotten when that day is before today.
+    void Depura_Documento(const QString& antes, const QString& despues);
+
+    // ---- the window ----
+
+    // Opens the closing of today (or puts today back and recomputes).
+    void Entrar();
+
+    // Recomputes the closing shown (the day in txtFecha; a text that is no
+    // date is refused with a message and changes nothing); nothing when the
+    // window is not open.
+    void Cierre();
+
+    QLineEdit* txtFecha = nullptr;
+    ui::Grid* Grid1 = nullptr;
+    ui::Grid* Grid2 = nullptr;
+    ui::Grid* Grid3 = nullptr;
+    QLabel* lblTotFact = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label7 = nullptr;
+    QPushButton* Command26 = nullptr;
+    QPushButton* command2 = nullptr;
+
+    // Lays the three tables out, each reduced to its header row.
+    void Prepara_Grids();
+    // Prints the closing shown in three sections.
+    void Imprime_Cierre();
+
+protected:
+    void Build(QWidget* top) override;
+    void Unload() override;
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+
+private:
+    void Imprime_Seccion(int& pagina, const QString& titulo, const QString& encabezado, ui::Grid& grid,
+                         QLabel& total);
+};
+
+GARVENDO_FORM(FrmCierre2, frmCierre2)
