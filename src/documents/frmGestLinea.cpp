@@ -1,5 +1,7 @@
 #include "documents/frmGestLinea.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QLabel>
 #include <QPushButton>
 

@@ -287,7 +287,7 @@ void FrmDeudas::Rellena() {
     Grid2->SetRows(1);
     Grid2->SetRows(1 + int(pendientes.size()));
     for (int i = 0; i < int(pendientes.size()); ++i)
-        for (int c = 0; c < 6; ++c) Grid2->setItem(i + 1, c + 1, new QTableWidgetItem(pendientes[size_t(i)][size_t(c)]));
+        Grid2->SetRowTexts(i + 1, QStringList(pendientes[size_t(i)].begin(), pendientes[size_t(i)].begin() + 6), 1);
     Grid2->SetRedraw(true);
     Grid2->SetCol(7);
 
@@ -336,7 +336,7 @@ void FrmDeudas::Rellena() {
     for (int i = 0; i < int(sin.size()); ++i) {
         const SinVenc& s = sin[size_t(i)];
         const QString celdas[4] = {s.numero, s.fecha, s.nombre, moneda(s.importe)};
-        for (int c = 0; c < 4; ++c) Grid3->setItem(i + 1, c + 1, new QTableWidgetItem(celdas[c]));
+        Grid3->SetRowTexts(i + 1, QStringList(celdas, celdas + 4), 1);
     }
     Grid3->SetRedraw(true);
     Grid3->SetCol(5);

@@ -114,7 +114,7 @@ void FrmFPago::Build(QWidget* top) {
     QObject::connect(Picture3, &QPushButton::clicked, top, [this] { Introduce_Linea(); });
     QObject::connect(cmdOk, &QPushButton::clicked, top, [this] { Graba_Formas_Pago(); });
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
-    QObject::connect(Grid, &QTableWidget::cellClicked, top, [this](int row, int) { Elige_Fila(row); });
+    QObject::connect(Grid, &ui::Grid::Click, top, [this] { Elige_Fila(Grid->Row()); });
 }
 
 void FrmFPago::Unload() {

@@ -252,17 +252,13 @@ void FrmLocMovs::Busca_Movimientos() {
     Grid->SetRows(1);
     Grid->SetRows(1 + int(filas.size()));
     // A long list is filled cell by cell without moving the current cell.
-    const QBrush blanco(ui::VbColor(0xFFFFFF)), gris(ui::VbColor(0xE0E0E0));
-    const QBrush azul(ui::VbColor(0xFF0000)), rojo(ui::VbColor(0x0000FF));
     for (int i = 0; i < int(filas.size()); ++i) {
         const int r = i + 1;
-        const QBrush& fondo = r % 2 == 1 ? blanco : gris;
-        for (int c = 1; c <= 6; ++c) {
-            auto* celda = new QTableWidgetItem(filas[size_t(i)].celdas[c]);
-            celda->setBackground(fondo);
-            if (c == 5) celda->setForeground(filas[size_t(i)].entra ? azul : rojo);
-            Grid->setItem(r, c, celda);
-        }
+        const auto& celdas = filas[size_t(i)].celdas;
+        Grid->SetRowTexts(r, QStringList(std::begin(celdas) + 1, std::begin(celdas) + 7), 1,
+                          r % 2 == 1 ? 0xFFFFFF : 0xE0E0E0);
+        // Money in blue, money out in red.
+        Grid->SetForeColorAt(r, 5, filas[size_t(i)].entra ? 0xFF0000 : 0x0000FF);
     }
     lblTotal->setText(Basico::Formato_Moneda(total));
     Grid->SetRedraw(true);

@@ -906,15 +906,17 @@ int Grid::CellForeColor() const {
     return ToVbColor(look->fore.color());
 }
 
-void Grid::SetCellForeColor(int bgr) {
-    if (!Valid(row_, col_)) return;
+void Grid::SetCellForeColor(int bgr) { SetForeColorAt(row_, col_, bgr); }
+
+void Grid::SetForeColorAt(int row, int col, int bgr) {
+    if (!Valid(row, col)) return;
     if (bgr == 0) {
-        if (model_->Look(row_, col_)) {
-            model_->MakeLook(row_, col_).fore = QBrush();
-            model_->Tidy(row_, col_);
+        if (model_->Look(row, col)) {
+            model_->MakeLook(row, col).fore = QBrush();
+            model_->Tidy(row, col);
         }
     } else {
-        model_->MakeLook(row_, col_).fore = QBrush(VbColor(bgr));
+        model_->MakeLook(row, col).fore = QBrush(VbColor(bgr));
     }
     CellsChanged();
 }

@@ -116,6 +116,8 @@ public:
     void SetCellBackColor(int bgr);
     int CellForeColor() const;
     void SetCellForeColor(int bgr);
+    // The text colour of any cell, leaving the current cell where it is.
+    void SetForeColorAt(int row, int col, int bgr);
     bool CellFontBold() const;
     void SetCellFontBold(bool bold);
     QString CellFontName() const;
