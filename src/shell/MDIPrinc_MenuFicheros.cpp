@@ -15,6 +15,7 @@
 #include "parties/frmLocProveedores.h"
 #include "parties/frmProvs.h"
 #include "platform/ui/Dialogs.h"
+#include "reports/frmReps.h"
 #include "shell/Comandos.h"
 #include "shell/frmLocVendedores.h"
 #include "shell/frmVendedores.h"
@@ -160,7 +161,8 @@ void Ficheros_Generales(QMenuBar* bar) {
                      [] { frmLocVendedores().Entrar(QStringLiteral("Nombre"), 0); });
     comandos::Pendiente(tecs, QStringLiteral("mnuTecEsthr"),
                         QStringLiteral("&Estadísticas de horas de mano de obra realizadas"), 8);
-    comandos::Pendiente(tecs, QStringLiteral("mnuListReps"), QStringLiteral("Estadísticas de &reparaciones efectuadas"), 8);
+    comandos::Agrega(tecs, QStringLiteral("mnuListReps"), QStringLiteral("Estadísticas de &reparaciones efectuadas"), 8,
+                     [] { frmReps().Entrar(); });
 
     // Labour types.
     QMenu* obra = FichSubmenu(fichGen, QStringLiteral("mnuGuiEst"), QStringLiteral("&Tipos de mano de obra"), 8);
@@ -229,7 +231,8 @@ void Informes(QMenuBar* bar) {
     comandos::Pendiente(estTec, QStringLiteral("mnuEstRentVend"), QStringLiteral("&Rentabilidad por técnico"), 7);
     QMenu* estReps = FichSubmenu(est, QStringLiteral("mnuEstTecnVend"), QStringLiteral("Estadísticas de &reparaciones"), 7);
     comandos::Pendiente(estReps, QStringLiteral("mnuEstHorMObra"), QStringLiteral("Estadísticas de &horas de mano de obra"), 7);
-    comandos::Pendiente(estReps, QStringLiteral("mnuEstRepsEf"), QStringLiteral("Estadísticas de &reparaciones efectuadas"), 7);
+    comandos::Agrega(estReps, QStringLiteral("mnuEstRepsEf"), QStringLiteral("Estadísticas de &reparaciones efectuadas"), 7,
+                     [] { frmReps().Entrar(); });
     comandos::Pendiente(estReps, QStringLiteral("mnuEstRepSinFact"), QStringLiteral("Estadísticas de reparaciones sin &facturar"), 7);
     // Unavailable for good: it has no window behind it.
     comandos::Pendiente(estReps, QStringLiteral("mnuEstRepsSinCoste"), QStringLiteral("Estadísticas de reparaciones sin &coste"), 7);

@@ -16,6 +16,7 @@
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
 #include "platform/ui/Dialogs.h"
+#include "reports/frmReps.h"
 #include "workshop/frmHistorialAp.h"
 #include "workshop/frmHistorialRepu.h"
 #include "workshop/frmObra.h"
@@ -205,7 +206,7 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1050, kInformes, {});   // frmHoras().Entrar(true)
     fila(1051, kInformes, {});   // frmRentVar().Entrar("Técnicos", ...)
     fila(1052, kInformes, {});   // frmHoras().Entrar(false)
-    fila(1053, kInformes, {});   // frmReps().Entrar()
+    fila(1053, kInformes, [] { frmReps().Entrar(); });
     fila(1054, kInformes, {});   // frmORsinFact().Entrar()
 
     // Stock valuation: the inventory menu items' opener (the question on
