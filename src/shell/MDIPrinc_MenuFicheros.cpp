@@ -15,6 +15,7 @@
 #include "parties/frmLocProveedores.h"
 #include "parties/frmProvs.h"
 #include "platform/ui/Dialogs.h"
+#include "reports/frmEst.h"
 #include "reports/frmReps.h"
 #include "shell/Comandos.h"
 #include "shell/frmLocVendedores.h"
@@ -211,15 +212,22 @@ void Informes(QMenuBar* bar) {
     QMenu* estArts = FichSubmenu(est, QStringLiteral("mnuEstArts"), QStringLiteral("Estadísticas de &artículos"), 7);
     comandos::Pendiente(estArts, QStringLiteral("mnuEstArtsVends"), QStringLiteral("Estadísticas de &artículos vendidos"), 7);
     estArts->addSeparator();
-    comandos::Pendiente(estArts, QStringLiteral("mnuEstTicks"), QStringLiteral("Estadísticas de &Tickets"), 7);
-    comandos::Pendiente(estArts, QStringLiteral("mnuEstFact"), QStringLiteral("Estadísticas de &Facturas"), 7);
+    comandos::Agrega(estArts, QStringLiteral("mnuEstTicks"), QStringLiteral("Estadísticas de &Tickets"), 7,
+                     [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Ticket"), QStringLiteral("Estadística de Tickets")); });
+    comandos::Agrega(estArts, QStringLiteral("mnuEstFact"), QStringLiteral("Estadísticas de &Facturas"), 7,
+                     [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Fact"), QStringLiteral("Estadística de Facturas")); });
     estArts->addSeparator();
-    comandos::Pendiente(estArts, QStringLiteral("mnuEstTotAlb"), QStringLiteral("Estadísticas de Todos los &Albaranes"), 7);
-    comandos::Pendiente(estArts, QStringLiteral("mnuComCli"), QStringLiteral("Estadísticas &de Albaranes sin Facturar"), 7);
+    comandos::Agrega(estArts, QStringLiteral("mnuEstTotAlb"), QStringLiteral("Estadísticas de Todos los &Albaranes"), 7,
+                     [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Alb"), QStringLiteral("Estadística de Todos los Albaranes")); });
+    comandos::Agrega(estArts, QStringLiteral("mnuComCli"), QStringLiteral("Estadísticas &de Albaranes sin Facturar"), 7,
+                     [] { frmEst().Abre(QStringLiteral("F"), QStringLiteral("Alb"), QStringLiteral("Estadística de Albaranes sin Facturar")); });
     estArts->addSeparator();
-    comandos::Pendiente(estArts, QStringLiteral("mnuEstTotRep"), QStringLiteral("Estadísticas de Todas las Re&paraciones"), 7);
-    comandos::Pendiente(estArts, QStringLiteral("mnuEstRepsFact"), QStringLiteral("Estadísticas de &Reparaciones sin Facturar"), 7);
-    comandos::Pendiente(estArts, QStringLiteral("mnuEstComProv"), QStringLiteral("&Estadísticas de Facturas de compras"), 7);
+    comandos::Agrega(estArts, QStringLiteral("mnuEstTotRep"), QStringLiteral("Estadísticas de Todas las Re&paraciones"), 7,
+                     [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Reps"), QStringLiteral("Estadística de Todas las Reparaciones")); });
+    comandos::Agrega(estArts, QStringLiteral("mnuEstRepsFact"), QStringLiteral("Estadísticas de &Reparaciones sin Facturar"), 7,
+                     [] { frmEst().Abre(QStringLiteral("F"), QStringLiteral("Reps"), QStringLiteral("Estadística de Reparaciones sin Facturar")); });
+    comandos::Agrega(estArts, QStringLiteral("mnuEstComProv"), QStringLiteral("&Estadísticas de Facturas de compras"), 7,
+                     [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Compras"), QStringLiteral("Estadísticas de Compras")); });
     QMenu* estClis = FichSubmenu(est, QStringLiteral("mnuEstClis"), QStringLiteral("Estadísticas de &clientes"), 7);
     comandos::Pendiente(estClis, QStringLiteral("mnuVolVentClis"), QStringLiteral("&Volumen de ventas a cliente"), 7);
     comandos::Pendiente(estClis, QStringLiteral("mnuRentClis"), QStringLiteral("&Rentabilidad y volumen de ventas por cliente"), 7);

@@ -16,6 +16,7 @@
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
 #include "platform/ui/Dialogs.h"
+#include "reports/frmEst.h"
 #include "reports/frmReps.h"
 #include "workshop/frmHistorialAp.h"
 #include "workshop/frmHistorialRepu.h"
@@ -193,13 +194,13 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     // invoiced), kind and caption; frmEstArts; the report windows.
     fila(1039, kInformes, {});   // frmEstAp().Entrar()
     fila(1040, kInformes, {});   // frmEstArts: Tipo_Envio "", "Estadística de artículos vendidos"
-    fila(1055, kInformes, {});   // frmEst: "", "Ticket", "Estadística de Tickets"
-    fila(1041, kInformes, {});   // frmEst: "", "Fact", "Estadística de Facturas"
-    fila(1042, kInformes, {});   // frmEst: "", "Alb", "Estadística de Todos los Albaranes"
-    fila(1043, kInformes, {});   // frmEst: "F", "Alb", "Estadística de Albaranes sin Facturar"
-    fila(1044, kInformes, {});   // frmEst: "", "Reps", "Estadística de Todas las Reparaciones"
-    fila(1045, kInformes, {});   // frmEst: "F", "Reps", "Estadística de Reparaciones sin Facturar"
-    fila(1046, kInformes, {});   // frmEst: "", "Compras", "Estadísticas de Compras"
+    fila(1055, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Ticket"), QStringLiteral("Estadística de Tickets")); });
+    fila(1041, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Fact"), QStringLiteral("Estadística de Facturas")); });
+    fila(1042, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Alb"), QStringLiteral("Estadística de Todos los Albaranes")); });
+    fila(1043, kInformes, [] { frmEst().Abre(QStringLiteral("F"), QStringLiteral("Alb"), QStringLiteral("Estadística de Albaranes sin Facturar")); });
+    fila(1044, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Reps"), QStringLiteral("Estadística de Todas las Reparaciones")); });
+    fila(1045, kInformes, [] { frmEst().Abre(QStringLiteral("F"), QStringLiteral("Reps"), QStringLiteral("Estadística de Reparaciones sin Facturar")); });
+    fila(1046, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Compras"), QStringLiteral("Estadísticas de Compras")); });
     fila(1047, kInformes, {});   // frmVolVentasClis().Entrar()
     fila(1048, kInformes, {});   // frmRentVar().Entrar("Clientes", ...)
     fila(1049, kInformes, {});   // frmRentVar().Entrar("Proveedores", ...)

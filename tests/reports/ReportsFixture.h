@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
