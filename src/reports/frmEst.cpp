@@ -538,9 +538,12 @@ void FrmEst::Muestra_Bloques() {
     Grid->SetRows(filasArts);
     Grid2->SetRows(filasObra);
 
+    // White is the grid's own colour: only the grey stripes and the party
+    // headings are painted.
     auto celdas = [](ui::Grid* g, int r, int color, bool negrita) {
+        if (color == kBlanco && !negrita) return;
+        g->SetRow(r);
         for (int c = 1; c <= 3; ++c) {
-            g->SetRow(r);
             g->SetCol(c);
             g->SetCellBackColor(color);
             if (negrita) g->SetCellFontBold(true);

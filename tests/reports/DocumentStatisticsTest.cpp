@@ -5,6 +5,8 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Grid.h"
 #include "reports/frmEst.h"
+#include "reports/frmReps.h"
+#include "shell/mdDiseno_Submenus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,6 +239,32 @@ TEST_F(Estadistica, PrintsBothTablesUnderOnePageCountAndExportsTheArticles) {
     // The article table goes to a workbook; the labour table never does.
     w.Command3->click();
     EXPECT_FALSE(QDir(Folder()).entryList({"*.xlsx"}).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Estadistica, TheModernMenuItemsOpenTheirKindAndTheRepairsList) {
+    Cierra_Despues({&frmReps()});
+    struct Caso { int codigo; const char* tipo; const char* envio; const char* caption; };
+    const Caso casos[] = {
+        {1055, "Ticket", "", "Estadística de Tickets"},
+        {1041, "Fact", "", "Estadística de Facturas"},
+        {1043, "Alb", "F", "Estadística de Albaranes sin Facturar"},
+        {1045, "Reps", "F", "Estadística de Reparaciones sin Facturar"},
+        {1046, "Compras", "", "Estadísticas de Compras"},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_TRUE(mdDiseno::Submenu_Disponible(c.codigo)) << c.codigo;
+        mdDiseno::Ejecuta_Submenu(c.codigo);
+        ASSERT_TRUE(frmEst().IsLoaded()) << c.codigo;
+        EXPECT_EQ(frmEst().Nombre_Form, c.tipo);
+        EXPECT_EQ(frmEst().Tipo_Envio, c.envio);
+        EXPECT_EQ(frmEst().Caption(), c.caption);
+    }
+    mdDiseno::Ejecuta_Submenu(1053);
+    EXPECT_TRUE(frmReps().IsLoaded());
 }
 
 }  // namespace

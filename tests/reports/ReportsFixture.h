@@ -34,9 +34,9 @@ protected:
         ASSERT_TRUE(files::WriteLines(PathOf("ConfIni.ini"), {"0", "España"}));
         ASSERT_TRUE(Instalacion::Prepara_Ventas());
         ASSERT_TRUE(monedas::Graba("Euro", "2", "2", "€"));
-        Basico::Moneda_Activa = "1";
         MDIPrinc().Actualiza_Mod();
         MDIPrinc().Muestra();
+        Basico::Moneda_Activa = "1";
         ui::Dialogs::ClearShown();
     }
     void TearDown() override {

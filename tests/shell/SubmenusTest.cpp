@@ -209,8 +209,8 @@ TEST_F(Submenus, NestedSubmenusEndInTheInnermostItemAndClosingOneEndsTheChain) {
 TEST_F(Submenus, ItemsWaitingForTheirWindowsAreGreyedAndTilesWithNothingLiveStayDisabled) {
     struct Case { int codigo; bool disponible; };
     const Case tiles[] = {
-        {40, true},   {43, true},   {52, true},   {59, true},  {73, true},  {74, true},  {78, true},
-        {29, false},  {30, false},  {42, false},  {46, false}, {49, false}, {60, false}, {61, false},
+        {40, true},   {43, true},   {52, true},   {59, true},  {60, true},  {73, true},  {74, true},
+        {78, true},   {29, false},  {30, false},  {42, false},  {46, false}, {49, false}, {61, false},
         {62, false},  {68, false},  {75, false},
     };
     for (const Case& c : tiles) {
