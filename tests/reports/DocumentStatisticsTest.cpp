@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -244,6 +245,30 @@ TEST_F(Estadistica, PrintsBothTablesUnderOnePageCountAndExportsTheArticles) {
 }  // namespace
 
 namespace {
+
+TEST_F(Estadistica, OneRunAtATimeAndClosingDuringARunEndsIt) {
+    Doc("Fact", hoy, 1, "", "Ana", {"A|1|Uno|1"});
+    frmEst().Abre("", "Fact", "Estadística de Facturas");
+    FrmEst& w = frmEst();
+    // A second click while the run lets events through is refused.
+    int corridas = 0;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(frmEst().Calculando());
+        frmEst().Command1->click();
+        ++corridas;
+    });
+    w.Command1->click();
+    EXPECT_EQ(corridas, 1);
+    EXPECT_FALSE(w.Calculando());
+    EXPECT_EQ(w.lblUnidades->text(), "1");
+
+    // Closed while it runs: the run stops and the window is gone.
+    QTimer::singleShot(0, [] { frmEst().Close(); });
+    w.Command1->click();
+    EXPECT_FALSE(w.IsLoaded());
+    frmEst().Abre("", "Fact", "Estadística de Facturas");
+    EXPECT_EQ(w.lblUnidades->text(), "1") << "a new opening runs again";
+}
 
 TEST_F(Estadistica, TheModernMenuItemsOpenTheirKindAndTheRepairsList) {
     Cierra_Despues({&frmReps()});
