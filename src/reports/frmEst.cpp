@@ -386,23 +386,26 @@ bool FrmEst::Recorre_Documentos(const QDate& inicio, const QDate& fin, bool desg
         QStringLiteral("SELECT g.Cliente, l.Nombre, l.Horas, l.Total FROM Gral%1 AS g INNER JOIN Obra%1").arg(tipo) +
         union_ + donde;
 
-    // Each brand is looked up once per run, on one opening of the master file.
+    // The brands are read once per run: every article's code and brand in
+    // one pass over the master file (the first article of a code counts;
+    // codes compare without regard to case, as the database does).
     QHash<QString, QString> marcas;
-    db::Database maestro;
-    if (agrupa) maestro = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    auto marca = [&](const QString& codigo) -> QString {
-        auto it = marcas.constFind(codigo);
-        if (it != marcas.constEnd()) return *it;
-        QString m;
+    if (agrupa) {
+        db::Database maestro = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
         if (maestro.IsOpen()) {
-            db::Recordset rs = maestro.OpenRecordset(QStringLiteral("SELECT Marca FROM Arts WHERE CBarras = ?"), {codigo});
-            if (rs.IsOpen() && !rs.Eof()) m = rs.FieldText(0);
+            db::Recordset rs = maestro.OpenRecordset(QStringLiteral("SELECT CBarras, Marca FROM Arts"));
+            if (rs.IsOpen()) {
+                for (; !rs.Eof(); rs.MoveNext()) {
+                    const QString clave = rs.FieldText(0).toCaseFolded();
+                    if (!marcas.contains(clave)) marcas.insert(clave, rs.FieldText(1));
+                }
+            }
             rs.Close();
-            db::Err::Clear();
         }
-        marcas.insert(codigo, m);
-        return m;
-    };
+        maestro.Close();
+        db::Err::Clear();
+    }
+    auto marca = [&marcas](const QString& codigo) { return marcas.value(codigo.toCaseFolded()); };
     auto bloque = [&](const QString& cliente) -> Bloque* {
         if (!desglose) return &bloques_[0];
         auto it = porParte.constFind(cliente.toCaseFolded());
@@ -416,7 +419,7 @@ bool FrmEst::Recorre_Documentos(const QDate& inicio, const QDate& fin, bool desg
             db::Recordset rs = base.OpenRecordset(sqlArts, params);
             if (rs.IsOpen()) {
                 for (; !rs.Eof(); rs.MoveNext()) {
-                    Bloque* b = bloque(rs.FieldText(0));
+                    Bloque* b = bloque(desglose ? rs.FieldText(0) : QString());
                     if (!b) continue;
                     const QString codigo = rs.FieldText(1);
                     const double cantidad = Basico::ParseAmount(rs.FieldText(2));
@@ -435,7 +438,7 @@ bool FrmEst::Recorre_Documentos(const QDate& inicio, const QDate& fin, bool desg
             rs = base.OpenRecordset(sqlObra, params);
             if (rs.IsOpen()) {
                 for (; !rs.Eof(); rs.MoveNext()) {
-                    Bloque* b = bloque(rs.FieldText(0));
+                    Bloque* b = bloque(desglose ? rs.FieldText(0) : QString());
                     if (b) Acumula_Mano_Obra(*b, rs.FieldDouble(2), rs.FieldText(1), rs.FieldDouble(3));
                 }
             }
@@ -445,8 +448,6 @@ bool FrmEst::Recorre_Documentos(const QDate& inicio, const QDate& fin, bool desg
         db::Err::Clear();
         if (!Cede()) return false;
     }
-    maestro.Close();
-    db::Err::Clear();
     return true;
 }
 
