@@ -185,11 +185,13 @@ bool FrmInforme::KeyUp(int key, Qt::KeyboardModifiers) {
     case Opciones::EnterNada:
         return false;
     case Opciones::EnterCalcula:
-        Ejecuta_Calculo(opciones_.comprobacion == Opciones::DosMensajes);
+        Ejecuta_Calculo(opciones_.comprobacion != Opciones::SinComprobacion);
         return true;
     case Opciones::EnterCalculaFocoInicio:
-        Ejecuta_Calculo(false);
-        if (IsLoaded()) txtFechaIni->setFocus();
+        if (Comprueba_Periodo()) {
+            Ejecuta_Calculo(false);
+            if (IsLoaded()) txtFechaIni->setFocus();
+        }
         return true;
     }
     return false;

@@ -15,6 +15,7 @@
 #include "parties/frmLocProveedores.h"
 #include "parties/frmProvs.h"
 #include "platform/ui/Dialogs.h"
+#include "reports/frmBen.h"
 #include "reports/frmEst.h"
 #include "reports/frmReps.h"
 #include "shell/Comandos.h"
@@ -257,7 +258,8 @@ void Informes(QMenuBar* bar) {
     // Profit and taxes.
     QMenu* ben = FichSubmenu(informes, QStringLiteral("mnuBenef"), QStringLiteral("&Beneficios"), 7);
     comandos::Pendiente(ben, QStringLiteral("mnuBenCoste"), QStringLiteral("Según los &precios de coste"), 7);
-    comandos::Pendiente(ben, QStringLiteral("mnuBenCompras"), QStringLiteral("Según las &compras realizadas"), 7);
+    comandos::Agrega(ben, QStringLiteral("mnuBenCompras"), QStringLiteral("Según las &compras realizadas"), 7,
+                     [] { frmBen().Entrar(); });
     comandos::Pendiente(informes, QStringLiteral("mnuImpRep"), QStringLiteral("Impuestos Repercutidos y Soportados"), 7);
     comandos::Pendiente(informes, QStringLiteral("mnudecla"), QStringLiteral("Declaración de operaciones con terceros (347)"), 7);
 }

@@ -16,6 +16,7 @@
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
 #include "platform/ui/Dialogs.h"
+#include "reports/frmBen.h"
 #include "reports/frmEst.h"
 #include "reports/frmReps.h"
 #include "workshop/frmHistorialAp.h"
@@ -220,7 +221,7 @@ QHash<int, AccionSubmenu> CreaAcciones() {
 
     // Profit.
     fila(1059, kInformes, {});   // frmBenCoste().Entrar()
-    fila(1060, kInformes, {});   // frmBen().Show()
+    fila(1060, kInformes, [] { frmBen().Entrar(); });
 
     // Print layouts: the series asked (frmFijaSerie), then the layout editor
     // frmConfImp on the series' file, as the settings menu items open it.

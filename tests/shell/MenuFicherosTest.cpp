@@ -75,6 +75,7 @@ TEST_F(MenuFicheros, ItemsCarryTheirCaptionsPositionsAndState) {
         {"mnuEstComProv", "&Estadísticas de Facturas de compras", 7, true},
         {"mnuListReps", "Estadísticas de &reparaciones efectuadas", 8, true},
         {"mnuEstRepsEf", "Estadísticas de &reparaciones efectuadas", 7, true},
+        {"mnuBenCompras", "Según las &compras realizadas", 7, true},
         {"mnuEstRepsSinCoste", "Estadísticas de reparaciones sin &coste", 7, false},
         {"mnuOrdVal", "Orden por &Valor Total", 7, false},
         {"mnudecla", "Declaración de operaciones con terceros (347)", 7, false},

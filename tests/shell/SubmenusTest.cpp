@@ -210,8 +210,8 @@ TEST_F(Submenus, ItemsWaitingForTheirWindowsAreGreyedAndTilesWithNothingLiveStay
     struct Case { int codigo; bool disponible; };
     const Case tiles[] = {
         {40, true},   {43, true},   {52, true},   {59, true},  {60, true},  {73, true},  {74, true},
-        {78, true},   {29, false},  {30, false},  {42, false},  {46, false}, {49, false}, {61, false},
-        {62, false},  {68, false},  {75, false},
+        {62, true},   {78, true},   {29, false},  {30, false},  {42, false}, {46, false}, {49, false},
+        {61, false},  {68, false},  {75, false},
     };
     for (const Case& c : tiles) {
         EXPECT_EQ(mdDiseno::Opcion_Disponible(c.codigo), c.disponible) << c.codigo;
