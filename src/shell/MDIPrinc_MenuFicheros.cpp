@@ -25,6 +25,9 @@
 #include "parties/frmLocProveedores.h"
 #include "parties/frmProvs.h"
 #include "platform/ui/Dialogs.h"
+#include "reports/frmBen.h"
+#include "reports/frmEst.h"
+#include "reports/frmReps.h"
 #include "shell/Comandos.h"
 #include "shell/frmLocVendedores.h"
 #include "shell/frmVendedores.h"
@@ -182,7 +185,8 @@ void Ficheros_Generales(QMenuBar* bar) {
                      [] { frmLocVendedores().Entrar(QStringLiteral("Nombre"), 0); });
     comandos::Pendiente(tecs, QStringLiteral("mnuTecEsthr"),
                         QStringLiteral("&Estadísticas de horas de mano de obra realizadas"), 8);
-    comandos::Pendiente(tecs, QStringLiteral("mnuListReps"), QStringLiteral("Estadísticas de &reparaciones efectuadas"), 8);
+    comandos::Agrega(tecs, QStringLiteral("mnuListReps"), QStringLiteral("Estadísticas de &reparaciones efectuadas"), 8,
+                     [] { frmReps().Entrar(); });
 
     // Labour types.
     QMenu* obra = FichSubmenu(fichGen, QStringLiteral("mnuGuiEst"), QStringLiteral("&Tipos de mano de obra"), 8);
@@ -232,15 +236,22 @@ void Informes(QMenuBar* bar) {
     QMenu* estArts = FichSubmenu(est, QStringLiteral("mnuEstArts"), QStringLiteral("Estadísticas de &artículos"), 7);
     comandos::Pendiente(estArts, QStringLiteral("mnuEstArtsVends"), QStringLiteral("Estadísticas de &artículos vendidos"), 7);
     estArts->addSeparator();
-    comandos::Pendiente(estArts, QStringLiteral("mnuEstTicks"), QStringLiteral("Estadísticas de &Tickets"), 7);
-    comandos::Pendiente(estArts, QStringLiteral("mnuEstFact"), QStringLiteral("Estadísticas de &Facturas"), 7);
+    comandos::Agrega(estArts, QStringLiteral("mnuEstTicks"), QStringLiteral("Estadísticas de &Tickets"), 7,
+                     [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Ticket"), QStringLiteral("Estadística de Tickets")); });
+    comandos::Agrega(estArts, QStringLiteral("mnuEstFact"), QStringLiteral("Estadísticas de &Facturas"), 7,
+                     [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Fact"), QStringLiteral("Estadística de Facturas")); });
     estArts->addSeparator();
-    comandos::Pendiente(estArts, QStringLiteral("mnuEstTotAlb"), QStringLiteral("Estadísticas de Todos los &Albaranes"), 7);
-    comandos::Pendiente(estArts, QStringLiteral("mnuComCli"), QStringLiteral("Estadísticas &de Albaranes sin Facturar"), 7);
+    comandos::Agrega(estArts, QStringLiteral("mnuEstTotAlb"), QStringLiteral("Estadísticas de Todos los &Albaranes"), 7,
+                     [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Alb"), QStringLiteral("Estadística de Todos los Albaranes")); });
+    comandos::Agrega(estArts, QStringLiteral("mnuComCli"), QStringLiteral("Estadísticas &de Albaranes sin Facturar"), 7,
+                     [] { frmEst().Abre(QStringLiteral("F"), QStringLiteral("Alb"), QStringLiteral("Estadística de Albaranes sin Facturar")); });
     estArts->addSeparator();
-    comandos::Pendiente(estArts, QStringLiteral("mnuEstTotRep"), QStringLiteral("Estadísticas de Todas las Re&paraciones"), 7);
-    comandos::Pendiente(estArts, QStringLiteral("mnuEstRepsFact"), QStringLiteral("Estadísticas de &Reparaciones sin Facturar"), 7);
-    comandos::Pendiente(estArts, QStringLiteral("mnuEstComProv"), QStringLiteral("&Estadísticas de Facturas de compras"), 7);
+    comandos::Agrega(estArts, QStringLiteral("mnuEstTotRep"), QStringLiteral("Estadísticas de Todas las Re&paraciones"), 7,
+                     [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Reps"), QStringLiteral("Estadística de Todas las Reparaciones")); });
+    comandos::Agrega(estArts, QStringLiteral("mnuEstRepsFact"), QStringLiteral("Estadísticas de &Reparaciones sin Facturar"), 7,
+                     [] { frmEst().Abre(QStringLiteral("F"), QStringLiteral("Reps"), QStringLiteral("Estadística de Reparaciones sin Facturar")); });
+    comandos::Agrega(estArts, QStringLiteral("mnuEstComProv"), QStringLiteral("&Estadísticas de Facturas de compras"), 7,
+                     [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Compras"), QStringLiteral("Estadísticas de Compras")); });
     QMenu* estClis = FichSubmenu(est, QStringLiteral("mnuEstClis"), QStringLiteral("Estadísticas de &clientes"), 7);
     comandos::Pendiente(estClis, QStringLiteral("mnuVolVentClis"), QStringLiteral("&Volumen de ventas a cliente"), 7);
     comandos::Pendiente(estClis, QStringLiteral("mnuRentClis"), QStringLiteral("&Rentabilidad y volumen de ventas por cliente"), 7);
@@ -252,7 +263,8 @@ void Informes(QMenuBar* bar) {
     comandos::Pendiente(estTec, QStringLiteral("mnuEstRentVend"), QStringLiteral("&Rentabilidad por técnico"), 7);
     QMenu* estReps = FichSubmenu(est, QStringLiteral("mnuEstTecnVend"), QStringLiteral("Estadísticas de &reparaciones"), 7);
     comandos::Pendiente(estReps, QStringLiteral("mnuEstHorMObra"), QStringLiteral("Estadísticas de &horas de mano de obra"), 7);
-    comandos::Pendiente(estReps, QStringLiteral("mnuEstRepsEf"), QStringLiteral("Estadísticas de &reparaciones efectuadas"), 7);
+    comandos::Agrega(estReps, QStringLiteral("mnuEstRepsEf"), QStringLiteral("Estadísticas de &reparaciones efectuadas"), 7,
+                     [] { frmReps().Entrar(); });
     comandos::Pendiente(estReps, QStringLiteral("mnuEstRepSinFact"), QStringLiteral("Estadísticas de reparaciones sin &facturar"), 7);
     // Unavailable for good: it has no window behind it.
     comandos::Pendiente(estReps, QStringLiteral("mnuEstRepsSinCoste"), QStringLiteral("Estadísticas de reparaciones sin &coste"), 7);
@@ -269,7 +281,8 @@ void Informes(QMenuBar* bar) {
     // Profit and taxes.
     QMenu* ben = FichSubmenu(informes, QStringLiteral("mnuBenef"), QStringLiteral("&Beneficios"), 7);
     comandos::Pendiente(ben, QStringLiteral("mnuBenCoste"), QStringLiteral("Según los &precios de coste"), 7);
-    comandos::Pendiente(ben, QStringLiteral("mnuBenCompras"), QStringLiteral("Según las &compras realizadas"), 7);
+    comandos::Agrega(ben, QStringLiteral("mnuBenCompras"), QStringLiteral("Según las &compras realizadas"), 7,
+                     [] { frmBen().Entrar(); });
     comandos::Pendiente(informes, QStringLiteral("mnuImpRep"), QStringLiteral("Impuestos Repercutidos y Soportados"), 7);
     comandos::Pendiente(informes, QStringLiteral("mnudecla"), QStringLiteral("Declaración de operaciones con terceros (347)"), 7);
 }

@@ -32,6 +32,9 @@
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
 #include "platform/ui/Dialogs.h"
+#include "reports/frmBen.h"
+#include "reports/frmEst.h"
+#include "reports/frmReps.h"
 #include "workshop/frmHistorialAp.h"
 #include "workshop/frmHistorialRepu.h"
 #include "workshop/frmObra.h"
@@ -211,20 +214,20 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     // invoiced), kind and caption; frmEstArts; the report windows.
     fila(1039, kInformes, {});   // frmEstAp().Entrar()
     fila(1040, kInformes, {});   // frmEstArts: Tipo_Envio "", "Estadística de artículos vendidos"
-    fila(1055, kInformes, {});   // frmEst: "", "Ticket", "Estadística de Tickets"
-    fila(1041, kInformes, {});   // frmEst: "", "Fact", "Estadística de Facturas"
-    fila(1042, kInformes, {});   // frmEst: "", "Alb", "Estadística de Todos los Albaranes"
-    fila(1043, kInformes, {});   // frmEst: "F", "Alb", "Estadística de Albaranes sin Facturar"
-    fila(1044, kInformes, {});   // frmEst: "", "Reps", "Estadística de Todas las Reparaciones"
-    fila(1045, kInformes, {});   // frmEst: "F", "Reps", "Estadística de Reparaciones sin Facturar"
-    fila(1046, kInformes, {});   // frmEst: "", "Compras", "Estadísticas de Compras"
+    fila(1055, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Ticket"), QStringLiteral("Estadística de Tickets")); });
+    fila(1041, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Fact"), QStringLiteral("Estadística de Facturas")); });
+    fila(1042, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Alb"), QStringLiteral("Estadística de Todos los Albaranes")); });
+    fila(1043, kInformes, [] { frmEst().Abre(QStringLiteral("F"), QStringLiteral("Alb"), QStringLiteral("Estadística de Albaranes sin Facturar")); });
+    fila(1044, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Reps"), QStringLiteral("Estadística de Todas las Reparaciones")); });
+    fila(1045, kInformes, [] { frmEst().Abre(QStringLiteral("F"), QStringLiteral("Reps"), QStringLiteral("Estadística de Reparaciones sin Facturar")); });
+    fila(1046, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Compras"), QStringLiteral("Estadísticas de Compras")); });
     fila(1047, kInformes, {});   // frmVolVentasClis().Entrar()
     fila(1048, kInformes, {});   // frmRentVar().Entrar("Clientes", ...)
     fila(1049, kInformes, {});   // frmRentVar().Entrar("Proveedores", ...)
     fila(1050, kInformes, {});   // frmHoras().Entrar(true)
     fila(1051, kInformes, {});   // frmRentVar().Entrar("Técnicos", ...)
     fila(1052, kInformes, {});   // frmHoras().Entrar(false)
-    fila(1053, kInformes, {});   // frmReps().Entrar()
+    fila(1053, kInformes, [] { frmReps().Entrar(); });
     fila(1054, kInformes, {});   // frmORsinFact().Entrar()
 
     // Stock valuation: the inventory menu items' opener (the question on
@@ -237,7 +240,7 @@ QHash<int, AccionSubmenu> CreaAcciones() {
 
     // Profit.
     fila(1059, kInformes, {});   // frmBenCoste().Entrar()
-    fila(1060, kInformes, {});   // frmBen().Show()
+    fila(1060, kInformes, [] { frmBen().Entrar(); });
 
     // Print layouts: the series asked (frmFijaSerie), then the layout editor
     // frmConfImp on the series' file, as the settings menu items open it.

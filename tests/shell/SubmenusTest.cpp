@@ -209,9 +209,9 @@ TEST_F(Submenus, NestedSubmenusEndInTheInnermostItemAndClosingOneEndsTheChain) {
 TEST_F(Submenus, ItemsWaitingForTheirWindowsAreGreyedAndTilesWithNothingLiveStayDisabled) {
     struct Case { int codigo; bool disponible; };
     const Case tiles[] = {
-        {40, true},   {43, true},   {52, true},   {59, true},  {73, true},  {74, true},  {78, true},
-        {29, true},   {30, true},   {42, true},   {68, true},  {46, true},  {49, true},
-        {60, false},  {61, false},  {62, false},  {75, false},
+        {40, true},   {43, true},   {52, true},   {59, true},  {60, true},  {62, true},  {73, true},
+        {74, true},   {78, true},   {29, true},   {30, true},  {42, true},  {68, true},  {46, true},
+        {49, true},   {61, false},  {75, false},
     };
     for (const Case& c : tiles) {
         EXPECT_EQ(mdDiseno::Opcion_Disponible(c.codigo), c.disponible) << c.codigo;
