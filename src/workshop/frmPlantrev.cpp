@@ -22,57 +22,17 @@ FrmPlantrev::FrmPlantrev() : ui::Form(QStringLiteral("frmPlantrev"), true) {}
 
 void FrmPlantrev::Build(QWidget* top) {
     SetCaption(QStringLiteral("Plantilla de revisión"));
-    top->setAutoFillBackground(true);
-    QPalette fondo = top->palette();
-    fondo.setColor(QPalette::Window, ui::VbColor(0xFFC0C0));
-    top->setPalette(fondo);
-    QFont letra(QStringLiteral("Tahoma"));
-    letra.setPointSizeF(8.25);
-    letra.setBold(true);
+    const QFont letra = revisiones::Aspecto_Ventana(top);
     auto* resalte = Basico::Filtro_Resalte(top);
-    auto etiqueta = [&](const QString& texto, QWidget* caja, int left, int topT, int width) {
-        auto* l = new QLabel(texto, top);
-        l->setFont(letra);
-        if (caja) l->setBuddy(caja);
-        ui::Place(l, left, topT, width, 285);
-        return l;
-    };
-    auto caja = [&](const QString& nombre, int left, int topT, int width, int largo) {
-        auto* e = new QLineEdit(top);
-        e->setObjectName(nombre);
-        e->setMaxLength(largo);
-        e->installEventFilter(resalte);
-        ui::Place(e, left, topT, width, 315);
-        return e;
-    };
-    txtNombre = caja(QStringLiteral("txtNombre"), 1200, 120, 6000, 100);
-    etiqueta(QStringLiteral("&Nombre:"), txtNombre, 120, 150, 1060);
-    auto* aviso = etiqueta(QStringLiteral("Indique las distintas operaciones de que consta la revisión y el "
-                                          "kilometraje periódico al que han de realizarse."),
-                           nullptr, 120, 600, 7800);
-    aviso->setWordWrap(true);
-    ui::Place(aviso, 120, 600, 7800, 480);
-    txtDescripcion = caja(QStringLiteral("txtDescripcion"), 420, 1440, 5400, 255);
-    etiqueta(QStringLiteral("Descripción de operación"), txtDescripcion, 420, 1140, 5400);
-    txtKms = caja(QStringLiteral("txtKms"), 5820, 1440, 1500, 30);
-    etiqueta(QStringLiteral("Período de kms."), txtKms, 5820, 1140, 1500);
-    auto* Picture3 = new QPushButton(QStringLiteral("+"), top);
-    Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setToolTip(QStringLiteral("Introducir la línea"));
-    Picture3->setFocusPolicy(Qt::NoFocus);
-    ui::Place(Picture3, 7380, 1440, 420, 315);
-    Grid = new ui::Grid(top);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->SetSelectionMode(ui::flexSelectionByRow);
-    ui::Place(Grid, 120, 1800, 7740, 3300);
-    auto* cmdOk = new QPushButton(QStringLiteral("Aceptar\nF6"), top);
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setFont(letra);
-    ui::Place(cmdOk, 4560, 5220, 1560, 600);
-    auto* Command7 = new QPushButton(QStringLiteral("Salir\nEsc"), top);
-    Command7->setObjectName(QStringLiteral("Command7"));
-    Command7->setFont(letra);
-    ui::Place(Command7, 6300, 5220, 1560, 600);
+    txtNombre = revisiones::Caja(top, resalte, QStringLiteral("txtNombre"), 1200, 120, 6000, 100);
+    revisiones::Etiqueta(top, letra, QStringLiteral("&Nombre:"), txtNombre, 120, 150, 1060);
+    const revisiones::Controles_Operaciones c = revisiones::Construye_Operaciones(top, letra, resalte);
+    txtDescripcion = c.descripcion;
+    txtKms = c.kms;
+    Grid = c.grid;
+    auto* cmdOk = c.ok;
+    auto* Command7 = c.salir;
+    auto* Picture3 = c.anade;
 
     QObject::connect(cmdOk, &QPushButton::clicked, top, [this] {
         if (Valida_Plantilla()) Graba_Plantilla();

@@ -3,10 +3,75 @@
 #include "common/Basico.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/VbColor.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
 
 #include <QLineEdit>
 
 namespace revisiones {
+
+QFont Aspecto_Ventana(QWidget* top) {
+    top->setAutoFillBackground(true);
+    QPalette fondo = top->palette();
+    fondo.setColor(QPalette::Window, ui::VbColor(0xFFC0C0));
+    top->setPalette(fondo);
+    QFont letra(QStringLiteral("Tahoma"));
+    letra.setPointSizeF(8.25);
+    letra.setBold(true);
+    return letra;
+}
+
+QLabel* Etiqueta(QWidget* top, const QFont& letra, const QString& texto, QWidget* caja, int left, int topT, int width) {
+    auto* l = new QLabel(texto, top);
+    l->setFont(letra);
+    if (caja) l->setBuddy(caja);
+    ui::Place(l, left, topT, width, 285);
+    return l;
+}
+
+QLineEdit* Caja(QWidget* top, QObject* resalte, const QString& nombre, int left, int topT, int width, int largo) {
+    auto* e = new QLineEdit(top);
+    e->setObjectName(nombre);
+    e->setMaxLength(largo);
+    e->installEventFilter(resalte);
+    ui::Place(e, left, topT, width, 315);
+    return e;
+}
+
+Controles_Operaciones Construye_Operaciones(QWidget* top, const QFont& letra, QObject* resalte) {
+    Controles_Operaciones c;
+    auto* aviso = Etiqueta(top, letra,
+                           QStringLiteral("Indique las distintas operaciones de que consta la revisión y el "
+                                          "kilometraje periódico al que han de realizarse."),
+                           nullptr, 120, 600, 7800);
+    aviso->setWordWrap(true);
+    ui::Place(aviso, 120, 600, 7800, 480);
+    c.descripcion = Caja(top, resalte, QStringLiteral("txtDescripcion"), 420, 1440, 5400, 255);
+    Etiqueta(top, letra, QStringLiteral("Descripción de operación"), c.descripcion, 420, 1140, 5400);
+    c.kms = Caja(top, resalte, QStringLiteral("txtKms"), 5820, 1440, 1500, 30);
+    Etiqueta(top, letra, QStringLiteral("Período de kms."), c.kms, 5820, 1140, 1500);
+    c.anade = new QPushButton(QStringLiteral("+"), top);
+    c.anade->setObjectName(QStringLiteral("Picture3"));
+    c.anade->setToolTip(QStringLiteral("Introducir la línea"));
+    c.anade->setFocusPolicy(Qt::NoFocus);
+    ui::Place(c.anade, 7380, 1440, 420, 315);
+    c.grid = new ui::Grid(top);
+    c.grid->setObjectName(QStringLiteral("Grid"));
+    c.grid->SetSelectionMode(ui::flexSelectionByRow);
+    ui::Place(c.grid, 120, 1800, 7740, 3300);
+    c.ok = new QPushButton(QStringLiteral("Aceptar\nF6"), top);
+    c.ok->setObjectName(QStringLiteral("cmdOk"));
+    c.ok->setFont(letra);
+    ui::Place(c.ok, 4560, 5220, 1560, 600);
+    c.salir = new QPushButton(QStringLiteral("Salir\nEsc"), top);
+    c.salir->setObjectName(QStringLiteral("Command7"));
+    c.salir->setFont(letra);
+    ui::Place(c.salir, 6300, 5220, 1560, 600);
+    return c;
+}
 
 void LineasOperaciones::Asigna(ui::Grid* grid, QLineEdit* descripcion, QLineEdit* kms) {
     grid_ = grid;

@@ -5,13 +5,39 @@
 // boxes, a line clicked either deleted or taken back into the boxes to be
 // replaced in place.
 
+#include <QFont>
 #include <QString>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
+class QObject;
+class QPushButton;
+class QWidget;
 namespace ui { class Grid; }
 
 namespace revisiones {
+
+// The look of the revision windows: a pale blue back; returns the bold
+// Tahoma of their texts.
+QFont Aspecto_Ventana(QWidget* top);
+// A label in that font at its place (twips), the buddy of `caja` when given.
+QLabel* Etiqueta(QWidget* top, const QFont& letra, const QString& texto, QWidget* caja, int left, int topT, int width);
+// An entry box of `largo` characters that selects its text on focus.
+QLineEdit* Caja(QWidget* top, QObject* resalte, const QString& nombre, int left, int topT, int width, int largo);
+
+// What a template and a vehicle's own plan both show below their heading:
+// the notice, the operation and period boxes with the "+" button, the grid
+// of operations, and the OK and exit buttons.
+struct Controles_Operaciones {
+    QLineEdit* descripcion = nullptr;
+    QLineEdit* kms = nullptr;
+    QPushButton* anade = nullptr;
+    ui::Grid* grid = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* salir = nullptr;
+};
+Controles_Operaciones Construye_Operaciones(QWidget* top, const QFont& letra, QObject* resalte);
 
 class LineasOperaciones {
 public:

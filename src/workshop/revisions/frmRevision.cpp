@@ -1,4 +1,5 @@
 #include "workshop/revisions/frmRevision.h"
+#include "workshop/revisions/LineasOperaciones.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -35,20 +36,10 @@ FrmRevision::FrmRevision() : ui::Form(QStringLiteral("frmRevision"), false) {}
 
 void FrmRevision::Build(QWidget* top) {
     SetCaption(QStringLiteral("Revisión"));
-    top->setAutoFillBackground(true);
-    QPalette fondo = top->palette();
-    fondo.setColor(QPalette::Window, ui::VbColor(0xFFC0C0));
-    top->setPalette(fondo);
-    QFont letra(QStringLiteral("Tahoma"));
-    letra.setPointSizeF(8.25);
-    letra.setBold(true);
+    const QFont letra = revisiones::Aspecto_Ventana(top);
     auto* resalte = Basico::Filtro_Resalte(top);
     auto etiqueta = [&](const QString& texto, QWidget* buddy, int left, int topT, int width) {
-        auto* l = new QLabel(texto, top);
-        l->setFont(letra);
-        if (buddy) l->setBuddy(buddy);
-        ui::Place(l, left, topT, width, 285);
-        return l;
+        return revisiones::Etiqueta(top, letra, texto, buddy, left, topT, width);
     };
     lblVehiculo = new QLabel(top);
     lblVehiculo->setObjectName(QStringLiteral("lblVehiculo"));
