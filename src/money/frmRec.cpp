@@ -54,21 +54,6 @@ private:
     std::function<void()> entrar_, salir_;
 };
 
-// F6 is also the main window's key for a new repair order: while this
-// window has the focus the key is its OK, so the receipt being typed is never
-// left for another window.
-class RecTeclaF6 : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* ev) override {
-        if (ev->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_F6) {
-            ev->accept();
-            return true;
-        }
-        return false;
-    }
-};
-
 void RecFondo(QWidget* w, int bgr) {
     if (!w) return;
     QPalette p = w->palette();
@@ -112,7 +97,6 @@ void FrmRec::Build(QWidget* top) {
     fondo.setColor(QPalette::Window, ui::VbColor(0xFFC0C0));
     top->setPalette(fondo);
 
-    top->installEventFilter(new RecTeclaF6(top));
     auto* main = new QVBoxLayout(top);
     auto* grid = new QGridLayout();
     main->addLayout(grid);

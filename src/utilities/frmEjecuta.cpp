@@ -1,5 +1,4 @@
 #include "utilities/frmEjecuta.h"
-#include "utilities/ReservaTeclas.h"
 
 #include "common/Basico_Controles.h"
 #include "platform/files/Paths.h"
@@ -85,7 +84,6 @@ void FrmEjecuta::Build(QWidget* top) {
     QObject::connect(salir, &QPushButton::clicked, top, [this] { Close(); });
     QWidget::setTabOrder(Text1, ok);
     QWidget::setTabOrder(ok, salir);
-    reservateclas::Reserva(top, {Qt::Key_F6});
     SetCaption(QStringLiteral("Ejecución al inicio"));
     SetSize(5475, 1650);
 }

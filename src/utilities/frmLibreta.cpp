@@ -1,5 +1,4 @@
 #include "utilities/frmLibreta.h"
-#include "utilities/ReservaTeclas.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -79,7 +78,6 @@ void FrmLibreta::Build(QWidget* top) {
     QObject::connect(salir, &QPushButton::clicked, top, [this] { Close(); });
     QWidget::setTabOrder(Text1, ok);
     QWidget::setTabOrder(ok, salir);
-    reservateclas::Reserva(top, {Qt::Key_F6});
     SetCaption(QStringLiteral("Anotaciones"));
     SetSize(6975, 4200);
 }

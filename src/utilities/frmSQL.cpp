@@ -1,5 +1,4 @@
 #include "utilities/frmSQL.h"
-#include "utilities/ReservaTeclas.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -122,7 +121,6 @@ void FrmSQL::Build(QWidget* top) {
     QWidget::setTabOrder(txtNombre, txtSQL);
     QWidget::setTabOrder(txtSQL, ejecutar);
     QWidget::setTabOrder(ejecutar, salir);
-    reservateclas::Reserva(top, {Qt::Key_F6});
     SetCaption(QStringLiteral("Programación SQL"));
     SetSize(6000, 3000);
 }
