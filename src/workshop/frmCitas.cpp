@@ -692,7 +692,11 @@ void FrmCitas::Graba_Cita() {
     db::Err::Clear();
     QString fallo;
     db::Database base = db::Database::Open(ruta);
-    bool ok = base.IsOpen() && base.BeginTrans();
+    // Moved to another year: its row leaves the file it was read from, in the
+    // same transaction (a file is joined before the transaction starts).
+    const bool mudanza = ID_Cita > 0 && Ano_Cita != ano && QFileInfo::exists(Ruta_Ano(Ano_Cita));
+    bool ok = base.IsOpen() && (!mudanza || base.Attach(QStringLiteral("anterior"), Ruta_Ano(Ano_Cita))) &&
+              base.BeginTrans();
     if (!ok) fallo = QStringLiteral("No se ha podido abrir la base de datos del año %1.").arg(ano);
     // A stored appointment whose year does not change is rewritten in place.
     bool editada = false;
@@ -722,16 +726,15 @@ void FrmCitas::Graba_Cita() {
                                   QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(")"),
                               params);
             if (!ok) fallo = QStringLiteral("No se ha podido grabar la cita.");
-            // Moved to another year: its row leaves the file it was read from.
-            if (ok && ID_Cita > 0 && Ano_Cita != ano && QFileInfo::exists(Ruta_Ano(Ano_Cita))) {
-                ok = base.Attach(QStringLiteral("anterior"), Ruta_Ano(Ano_Cita)) &&
-                     base.Execute(QStringLiteral("DELETE FROM anterior.Cita WHERE ID = ?"), {qint64(ID_Cita)});
+            if (ok && mudanza) {
+                ok = base.Execute(QStringLiteral("DELETE FROM anterior.Cita WHERE ID = ?"), {qint64(ID_Cita)});
                 if (!ok) fallo = QStringLiteral("No se ha podido pasar la cita al año %1.").arg(ano);
             }
         }
     }
     if (ok) ok = base.CommitTrans();
     if (!ok && base.InTransaction()) base.Rollback();
+    if (mudanza && base.IsOpen()) base.Detach(QStringLiteral("anterior"));
     base.Close();
     db::Err::Clear();
     if (!ok) {

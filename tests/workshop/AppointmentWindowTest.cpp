@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestEnv.h"
+#include "shell/MDIPrinc.h"
 #include "workshop/frmCitas.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
 
 namespace {
 
@@ -234,8 +237,11 @@ TEST_F(AppointmentWindow, DeleteAsksAndRemovesOnlyThatRow) {
 }
 
 TEST_F(AppointmentWindow, LeavingPlateNameOrPhoneFillsTheRest) {
+    QMainWindow* main = MDIPrinc().MainWindow();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     frmCitas().Entrar(-1, 0, false);
-    frmCitas().Widget()->activateWindow();
     QComboBox* matricula = Combo("cmbMatriculaB");
     matricula->setFocus();
     matricula->setEditText("1234ABC");
