@@ -3,7 +3,9 @@
 // deleting, and the client and vehicle lookups.
 #include "common/Basico.h"
 #include "data/Instalacion.h"
+#include "data/BaseAno.h"
 #include "data/NuevoAno.h"
+#include "data/PuestaAlDia.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestEnv.h"
@@ -289,6 +291,26 @@ TEST_F(AppointmentWindow, EnterInTheReasonAndF6SaveEscClosesWithoutSaving) {
     Tecla(Qt::Key_F6, Combo("cmbClientesB"));
     EXPECT_FALSE(frmCitas().IsVisible());
     EXPECT_EQ(Valor(2031, "SELECT COUNT(*) FROM Cita").toInt(), 2);
+}
+
+TEST_F(AppointmentWindow, AppointmentsAreIndexedByNumberAndDateInNewAndOlderFiles) {
+    Basico::Crea_Base_Ano(2031);
+    const QString indices = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Cita'";
+    EXPECT_EQ(Valor(2031, indices).toInt(), 2);
+
+    // A file from before the step catches up at its next look.
+    db::Database d = db::Database::Open(Basico::Ruta_Fichero("2031.mdb"));
+    const QStringList nombres = [&d] {
+        QStringList n;
+        db::Recordset rs = d.OpenRecordset("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Cita'");
+        for (; !rs.Eof(); rs.MoveNext()) n << rs.FieldText(0);
+        return n;
+    }();
+    for (const QString& n : nombres) ASSERT_TRUE(d.Execute("DROP INDEX [" + n + "]"));
+    ASSERT_TRUE(d.Execute(QString("PRAGMA user_version = %1").arg(YearlyVersionBefore("Indices_Cita"))));
+    ASSERT_TRUE(Pone_Al_Dia_Ano(d));
+    d.Close();
+    EXPECT_EQ(Valor(2031, indices).toInt(), 2);
 }
 
 }  // namespace
