@@ -11,6 +11,7 @@
 #include "support/TestEnv.h"
 #include "shell/MDIPrinc.h"
 #include "workshop/frmCitas.h"
+#include "workshop/frmLocAparatos.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -291,6 +292,47 @@ TEST_F(AppointmentWindow, EnterInTheReasonAndF6SaveEscClosesWithoutSaving) {
     Tecla(Qt::Key_F6, Combo("cmbClientesB"));
     EXPECT_FALSE(frmCitas().IsVisible());
     EXPECT_EQ(Valor(2031, "SELECT COUNT(*) FROM Cita").toInt(), 2);
+}
+
+TEST_F(AppointmentWindow, AClientWithTwoVehiclesGetsThePicker) {
+    db::Database a = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+    a.Execute("INSERT INTO Aparatos (Cliente, NSerie, Tipo, Marca, Modelo, Motor, Chasis, Color) "
+              "VALUES ('Ana O''Neil', '9999ZZZ', '5000', 'Opel', 'Corsa', 'GDI', 'VIN2', 'Verde')");
+    a.Close();
+    QMainWindow* main = MDIPrinc().MainWindow();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    frmCitas().Entrar(-1, 0, false);
+    Linea("txtColor")->setText("Blanco");
+    bool picker = false;
+    ui::Dialogs::QueueModal([&picker](ui::Form& f) {
+        auto& loc = static_cast<FrmLocAparatos&>(f);
+        picker = loc.iMision == "2";
+        loc.Acepta_Vehiculo();   // the first row of the list
+    });
+    QComboBox* cliente = Combo("cmbClientesB");
+    cliente->setFocus();
+    cliente->setEditText("Ana O'Neil");
+    Linea("txtMotivo")->setFocus();
+    EXPECT_TRUE(picker);
+    const QString plate = Combo("cmbMatriculaB")->currentText();
+    EXPECT_TRUE(plate == "1234ABC" || plate == "9999ZZZ") << plate.toStdString();
+    EXPECT_EQ(Combo("cmbMatricula")->currentText(), plate);
+    EXPECT_FALSE(Combo("cmbMarca")->currentText().isEmpty());
+    EXPECT_EQ(Linea("txtColor")->text(), "Blanco");   // the pick leaves the colour
+}
+
+TEST_F(AppointmentWindow, ANumberThatCannotBeReadStoresNothingAndKeepsTheWindow) {
+    Basico::Crea_Base_Ano(2031);
+    db::Database d = db::Database::Open(Basico::Ruta_Fichero("2031.mdb"));
+    ASSERT_TRUE(d.Execute("DROP TABLE Cita"));
+    d.Close();
+    Nueva("10/05/2031", "Luis", "Uno", "10:00", "1h");
+    frmCitas().Graba_Cita();
+    EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("No se ha podido leer la numeración de las citas"));
+    EXPECT_TRUE(frmCitas().IsVisible());
+    EXPECT_EQ(Combo("cmbClientesB")->currentText(), "Uno");
 }
 
 TEST_F(AppointmentWindow, AppointmentsAreIndexedByNumberAndDateInNewAndOlderFiles) {
