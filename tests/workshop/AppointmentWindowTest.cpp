@@ -10,15 +10,19 @@
 #include "platform/ui/Dialogs.h"
 #include "support/TestEnv.h"
 #include "shell/MDIPrinc.h"
+#include "documents/frmUniversal.h"
+#include "workshop/frmAveria.h"
 #include "workshop/frmCitas.h"
 #include "workshop/frmLocAparatos.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -333,6 +337,22 @@ TEST_F(AppointmentWindow, ANumberThatCannotBeReadStoresNothingAndKeepsTheWindow)
     EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("No se ha podido leer la numeración de las citas"));
     EXPECT_TRUE(frmCitas().IsVisible());
     EXPECT_EQ(Combo("cmbClientesB")->currentText(), "Uno");
+}
+
+TEST_F(AppointmentWindow, PassingToRepairHandsTheScreenToANewRepairOrder) {
+    MDIPrinc().Actualiza_Mod();
+    Basico::Crea_Base_Ano(QDate::currentDate().year());
+    Nueva("10/05/2031", "Luis", "Ana O'Neil", "10:00", "1h");
+    Combo("cmbMatriculaB")->setEditText("7777KKK");   // typed, not saved
+    QString plate;
+    ui::Dialogs::QueueModal([&plate](ui::Form& f) { plate = static_cast<FrmAveria&>(f).txtNSerie->currentText(); });
+    frmCitas().Widget()->findChild<QPushButton*>("Command1")->click();
+    EXPECT_EQ(plate, "7777KKK");
+    EXPECT_EQ(frmUniversal().Nombre_Form, "Reps");
+    EXPECT_EQ(frmUniversal().Nombre, "Ana O'Neil");
+    EXPECT_FALSE(frmCitas().IsVisible());
+    EXPECT_FALSE(QFileInfo::exists(Basico::Ruta_Fichero("2031.mdb")));   // nothing stored
+    frmUniversal().Close();
 }
 
 TEST_F(AppointmentWindow, AppointmentsAreIndexedByNumberAndDateInNewAndOlderFiles) {
