@@ -12,4 +12,12 @@ void Indices_Caja_Ano(db::Database& base) {
     Indices::Crea(base, list);
 }
 
+void Indices_Cita_Ano(db::Database& base) {
+    const QList<Indices::Indice> list = {
+        Indices::Indice{QStringLiteral("Cita"), QStringLiteral("ID")},
+        Indices::Indice{QStringLiteral("Cita"), QStringLiteral("Fecha")},
+    };
+    Indices::Crea(base, list);
+}
+
 }  // namespace Basico

@@ -11,4 +11,8 @@ namespace Basico {
 // indexes; a table the file lacks is skipped.
 void Indices_Caja_Ano(db::Database& base);
 
+// Cita (ID) and Cita (Fecha): an appointment is shown and saved by its
+// number, and a day's appointments are read by their date.
+void Indices_Cita_Ano(db::Database& base);
+
 }  // namespace Basico

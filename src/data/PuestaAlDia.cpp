@@ -61,6 +61,7 @@ const std::vector<Paso>& YearlySteps() {
         {"Indices_Recibos", &recibos::Indices_Recibos_Ano},
         {"Indices_Concepto_Lineas", &Basico::Indices_Concepto_Lineas_Ano},
         {"Indices_Caja", &Basico::Indices_Caja_Ano},
+        {"Indices_Cita", &Basico::Indices_Cita_Ano},
     };
     return pasos;
 }
