@@ -77,7 +77,6 @@ QDate Fecha_Campo(const QVariant& v) {
 
 }  // namespace frmhoras_impl
 
-using namespace frmhoras_impl;
 
 FrmHoras::FrmHoras() : FrmInforme(QStringLiteral("frmHoras"), frmhoras_impl::Marco()) {}
 
@@ -185,9 +184,9 @@ void FrmHoras::Entrar(bool boFacturacion) {
     Ajusta_Ventana();
     cmbTipo->clear();
     if (boFacturacion)
-        cmbTipo->addItems({T(kFactTecnico), T(kFactCliente), T(kFactActividad)});
+        cmbTipo->addItems({frmhoras_impl::T(frmhoras_impl::kFactTecnico), frmhoras_impl::T(frmhoras_impl::kFactCliente), frmhoras_impl::T(frmhoras_impl::kFactActividad)});
     else
-        cmbTipo->addItems({T(kTecnico), T(kCliente), T(kTipo), T(kDetalle)});
+        cmbTipo->addItems({frmhoras_impl::T(frmhoras_impl::kTecnico), frmhoras_impl::T(frmhoras_impl::kCliente), frmhoras_impl::T(frmhoras_impl::kTipo), frmhoras_impl::T(frmhoras_impl::kDetalle)});
     cmbTecnico->setVisible(!boFacturacion);
     lblTecnico->setVisible(!boFacturacion);
     cmbDocumento->setEditText(QString::fromUtf8("O. Reparación"));
@@ -222,7 +221,7 @@ void FrmHoras::Ajusta_Ventana() {
 }
 
 void FrmHoras::Elige_Tipo() {
-    const bool detalle = cmbTipo->currentText() == T(kDetalle);
+    const bool detalle = cmbTipo->currentText() == frmhoras_impl::T(frmhoras_impl::kDetalle);
     cmbTecnico->setEnabled(detalle);
     lblTecnico->setEnabled(detalle);
 }
@@ -247,7 +246,7 @@ void FrmHoras::Prepara_Rejilla() {
     const QString tipo = cmbTipo->currentText();
     Grid->Clear();
     Grid->SetFixedCols(0);
-    if (tipo == T(kDetalle)) {
+    if (tipo == frmhoras_impl::T(frmhoras_impl::kDetalle)) {
         Grid->SetCols(6);
         Grid->SetRows(1);
         Grid->SetFixedRows(1);
@@ -260,11 +259,11 @@ void FrmHoras::Prepara_Rejilla() {
         return;
     }
     QString cabecera;
-    if (tipo == T(kTecnico) || tipo == T(kFactTecnico))
+    if (tipo == frmhoras_impl::T(frmhoras_impl::kTecnico) || tipo == frmhoras_impl::T(frmhoras_impl::kFactTecnico))
         cabecera = QString::fromUtf8("Técnico");
-    else if (tipo == T(kCliente) || tipo == T(kFactCliente))
+    else if (tipo == frmhoras_impl::T(frmhoras_impl::kCliente) || tipo == frmhoras_impl::T(frmhoras_impl::kFactCliente))
         cabecera = QStringLiteral("Cliente");
-    else if (tipo == T(kTipo) || tipo == T(kFactActividad))
+    else if (tipo == frmhoras_impl::T(frmhoras_impl::kTipo) || tipo == frmhoras_impl::T(frmhoras_impl::kFactActividad))
         cabecera = QStringLiteral("Tipo M.O.");
     Grid->SetCols(1);
     Grid->SetRows(1);
@@ -289,19 +288,19 @@ void FrmHoras::Calcula() {
     Muestra_Totales(false);
     const quint64 apertura = Apertura();
     const QString tipo = cmbTipo->currentText();
-    if (tipo == T(kTecnico))
+    if (tipo == frmhoras_impl::T(frmhoras_impl::kTecnico))
         Calcula_Tabla_Mensual(false, true, false, false);
-    else if (tipo == T(kCliente))
+    else if (tipo == frmhoras_impl::T(frmhoras_impl::kCliente))
         Calcula_Tabla_Mensual(true, false, false, false);
-    else if (tipo == T(kTipo))
+    else if (tipo == frmhoras_impl::T(frmhoras_impl::kTipo))
         Calcula_Tabla_Mensual(false, false, true, false);
-    else if (tipo == T(kFactTecnico))
+    else if (tipo == frmhoras_impl::T(frmhoras_impl::kFactTecnico))
         Calcula_Tabla_Mensual(false, true, false, true);
-    else if (tipo == T(kFactCliente))
+    else if (tipo == frmhoras_impl::T(frmhoras_impl::kFactCliente))
         Calcula_Tabla_Mensual(true, false, false, true);
-    else if (tipo == T(kFactActividad))
+    else if (tipo == frmhoras_impl::T(frmhoras_impl::kFactActividad))
         Calcula_Tabla_Mensual(false, false, true, true);
-    else if (tipo == T(kDetalle)) {
+    else if (tipo == frmhoras_impl::T(frmhoras_impl::kDetalle)) {
         Lista_Horas_Detalladas();
         if (IsLoaded() && Apertura() == apertura) Muestra_Totales(true);
     }
@@ -338,7 +337,7 @@ void FrmHoras::Calcula_Tabla_Mensual(bool boPorCliente, bool boPorTecnico, bool 
     QVector<Fila> filas;
     QHash<QString, int> posiciones;
     const QString tecnicoFiltro = cmbTecnico->currentText();
-    const QString tipo = Tipo_Documento(cmbDocumento->currentText());
+    const QString tipo = frmhoras_impl::Tipo_Documento(cmbDocumento->currentText());
 
     if (!tipo.isEmpty() && nMeses > 0) {
         // The documents of the period through the date index, joined to their
@@ -357,7 +356,7 @@ void FrmHoras::Calcula_Tabla_Mensual(bool boPorCliente, bool boPorTecnico, bool 
                     for (; !rs.Eof(); rs.MoveNext()) {
                         const QString tecnico = rs.FieldText(4);
                         if (!tecnicoFiltro.isEmpty() && tecnico != tecnicoFiltro) continue;
-                        const QDate fecha = Fecha_Campo(rs.Field(0));
+                        const QDate fecha = frmhoras_impl::Fecha_Campo(rs.Field(0));
                         const int mes = (fecha.year() - inicio.year()) * 12 + fecha.month() - inicio.month();
                         if (mes < 0 || mes >= nMeses) continue;
                         const QString clave = boPorCliente   ? rs.FieldText(1)
@@ -389,7 +388,7 @@ void FrmHoras::Calcula_Tabla_Mensual(bool boPorCliente, bool boPorTecnico, bool 
 
     // By TOTAL descending; equal totals keep the order first met.
     std::stable_sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.total > b.total; });
-    const Importe importe;
+    const frmhoras_impl::Importe importe;
     QVector<double> sumas(nMeses, 0.0);
     double sumaTotal = 0;
     Grid->SetRedraw(false);
@@ -417,11 +416,11 @@ void FrmHoras::Lista_Horas_Detalladas() {
     double horas = 0;
     double total = 0;
     QDate inicio, fin;
-    const QString tipo = Tipo_Documento(cmbDocumento->currentText());
+    const QString tipo = frmhoras_impl::Tipo_Documento(cmbDocumento->currentText());
     const QString tecnicoFiltro = cmbTecnico->currentText();
     struct Linea { QString horas, numero, nombre, tecnico, importe; };
     QVector<Linea> lineas;
-    const Importe importe;
+    const frmhoras_impl::Importe importe;
     if (Lee_Periodo(inicio, fin) && !tipo.isEmpty() && inicio.year() <= fin.year()) {
         // The documents of the period through the date index, highest number
         // first, each with its own labour lines (by number and series).

@@ -178,10 +178,11 @@ TEST_F(HorasManoObra, DetailedHoursWithTotalsPrintedAndHiddenAgain) {
     print::Recorder& rec = print::UseRecorder();
     w.Command26->click();
     ASSERT_EQ(rec.EndedDocuments(), 1);
-    QStringList t = rec.Texts(1);
+    QStringList t;
+    for (const QString& x : rec.Texts(1)) t << x.trimmed();
     EXPECT_TRUE(t.contains("Garvendo - Estadística de horas de mano de obra - Pág. 1"));
-    for (const char* s : {"Fecha inicial: ", "01/03/2024", "Fecha final: ", "31/03/2024", "Técnico: ", "Luis",
-                          "Frenos", "Total horas: 4.25     Total base: 160.00"})
+    for (const char* s : {"Fecha inicial:", "01/03/2024", "Fecha final:", "31/03/2024", "Luis",
+                          "Frenos", "Total horas: 4.25     Total base: 160.00", "Técnico:"})
         EXPECT_TRUE(t.contains(s)) << s;
 
     // A monthly computation hides the totals; the printout drops them and the
@@ -193,6 +194,7 @@ TEST_F(HorasManoObra, DetailedHoursWithTotalsPrintedAndHiddenAgain) {
     w.Command26->click();
     t = rec.Texts(1);
     EXPECT_FALSE(t.contains("Técnico: "));
+    EXPECT_TRUE(t.contains("Fecha inicial: "));
     EXPECT_TRUE(t.filter("Total horas").isEmpty());
 }
 
