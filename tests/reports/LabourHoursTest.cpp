@@ -3,6 +3,7 @@
 #include "ReportsFixture.h"
 
 #include "platform/print/Printer.h"
+#include "platform/sheet/Sheet.h"
 #include "platform/ui/Grid.h"
 #include "reports/frmHoras.h"
 #include "shell/mdDiseno_Submenus.h"
@@ -196,6 +197,27 @@ TEST_F(HorasManoObra, DetailedHoursWithTotalsPrintedAndHiddenAgain) {
     EXPECT_FALSE(t.contains("Técnico: "));
     EXPECT_TRUE(t.contains("Fecha inicial: "));
     EXPECT_TRUE(t.filter("Total horas").isEmpty());
+
+    // The grid goes to a workbook; without one, the message and a
+    // comma-separated file of the user's choice.
+    w.Command6->click();
+    EXPECT_FALSE(QDir(Folder()).entryList({"*.xlsx"}).isEmpty());
+    QFile bloqueo(PathOf("bloqueo"));
+    ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
+    bloqueo.close();
+    sheet::SetFolder(PathOf("bloqueo"));   // a file where the folder should be
+    ui::Dialogs::ClearShown();
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        f.Ctl<QLineEdit>("txtFile")->setText("horas.csv");
+        f.Ctl<QPushButton>("Command1")->click();
+    });
+    w.Command6->click();
+    ASSERT_FALSE(ui::Dialogs::Shown().isEmpty());
+    EXPECT_EQ(ui::Dialogs::Shown()[0].prompt, "No se detecta instalado Excel, por lo que se procede a exportar en "
+                                              "formato de texto separado por comas.");
+    QStringList csv;
+    ASSERT_TRUE(files::ReadLines(files::ProgramFolder() + "/horas.csv", csv));
+    EXPECT_TRUE(csv.join("\n").contains("Luis")) << csv.join("\n").toStdString();
 }
 
 }  // namespace
