@@ -26,6 +26,7 @@
 #include "parties/frmProvs.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/frmBen.h"
+#include "reports/frmHoras.h"
 #include "reports/frmEst.h"
 #include "reports/frmReps.h"
 #include "shell/Comandos.h"
@@ -183,8 +184,9 @@ void Ficheros_Generales(QMenuBar* bar) {
                      [] { frmVendedores().Nuevo(); });
     comandos::Agrega(tecs, QStringLiteral("mnuLocTecn"), QStringLiteral("Localización de &Técnicos"), 8,
                      [] { frmLocVendedores().Entrar(QStringLiteral("Nombre"), 0); });
-    comandos::Pendiente(tecs, QStringLiteral("mnuTecEsthr"),
-                        QStringLiteral("&Estadísticas de horas de mano de obra realizadas"), 8);
+    comandos::Agrega(tecs, QStringLiteral("mnuTecEsthr"),
+                     QStringLiteral("&Estadísticas de horas de mano de obra realizadas"), 8,
+                     [] { frmHoras().Entrar(false); });
     comandos::Agrega(tecs, QStringLiteral("mnuListReps"), QStringLiteral("Estadísticas de &reparaciones efectuadas"), 8,
                      [] { frmReps().Entrar(); });
 
@@ -259,10 +261,12 @@ void Informes(QMenuBar* bar) {
     comandos::Pendiente(estProvs, QStringLiteral("mnuRentProvs"),
                         QStringLiteral("&Rentabilidad y volumen de compras por proveedor"), 7);
     QMenu* estTec = FichSubmenu(est, QStringLiteral("mnuEstFacturacion"), QStringLiteral("Estadísticas de &técnicos"), 7);
-    comandos::Pendiente(estTec, QStringLiteral("mnuFactMens"), QStringLiteral("&Mano de obra mensual"), 7);
+    comandos::Agrega(estTec, QStringLiteral("mnuFactMens"), QStringLiteral("&Mano de obra mensual"), 7,
+                     [] { frmHoras().Entrar(true); });
     comandos::Pendiente(estTec, QStringLiteral("mnuEstRentVend"), QStringLiteral("&Rentabilidad por técnico"), 7);
     QMenu* estReps = FichSubmenu(est, QStringLiteral("mnuEstTecnVend"), QStringLiteral("Estadísticas de &reparaciones"), 7);
-    comandos::Pendiente(estReps, QStringLiteral("mnuEstHorMObra"), QStringLiteral("Estadísticas de &horas de mano de obra"), 7);
+    comandos::Agrega(estReps, QStringLiteral("mnuEstHorMObra"), QStringLiteral("Estadísticas de &horas de mano de obra"), 7,
+                     [] { frmHoras().Entrar(false); });
     comandos::Agrega(estReps, QStringLiteral("mnuEstRepsEf"), QStringLiteral("Estadísticas de &reparaciones efectuadas"), 7,
                      [] { frmReps().Entrar(); });
     comandos::Pendiente(estReps, QStringLiteral("mnuEstRepSinFact"), QStringLiteral("Estadísticas de reparaciones sin &facturar"), 7);

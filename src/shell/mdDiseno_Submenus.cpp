@@ -33,6 +33,7 @@
 #include "parties/frmLocProveedores.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/frmBen.h"
+#include "reports/frmHoras.h"
 #include "reports/frmEst.h"
 #include "reports/frmReps.h"
 #include "workshop/frmHistorialAp.h"
@@ -224,9 +225,9 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1047, kInformes, {});   // frmVolVentasClis().Entrar()
     fila(1048, kInformes, {});   // frmRentVar().Entrar("Clientes", ...)
     fila(1049, kInformes, {});   // frmRentVar().Entrar("Proveedores", ...)
-    fila(1050, kInformes, {});   // frmHoras().Entrar(true)
+    fila(1050, kInformes, [] { frmHoras().Entrar(true); });
     fila(1051, kInformes, {});   // frmRentVar().Entrar("Técnicos", ...)
-    fila(1052, kInformes, {});   // frmHoras().Entrar(false)
+    fila(1052, kInformes, [] { frmHoras().Entrar(false); });
     fila(1053, kInformes, [] { frmReps().Entrar(); });
     fila(1054, kInformes, {});   // frmORsinFact().Entrar()
 
