@@ -62,7 +62,7 @@ TEST_F(MenuFicheros, ItemsCarryTheirCaptionsPositionsAndState) {
         {"mnuGestAp", "&Localización y Gestión de Vehículos", 6, true},
         {"mnuHistorialApa", "&Historial de reparaciones", 6, true},
         {"mnuloccerti", "&Localización de  Certificados", 6, false},
-        {"mnualtavehioca", "A&lta de Vehículos", 0, false},
+        {"mnualtavehioca", "A&lta de Vehículos", 0, true},
         {"mnucombu", "Gestión de combustibles", 0, true},
         {"mnuRevsAvis", "&Ver avisos de revisiones e ITV's", 8, true},
         {"mnuAltTecn", "&Alta de Técnicos", 8, true},
