@@ -13,8 +13,10 @@
 #include "shell/MDIPrinc_Menus.h"
 #include "shell/frmLocVendedores.h"
 #include "shell/frmVendedores.h"
+#include "usedvehicles/frmVehiculos.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -34,7 +36,8 @@ protected:
     }
     void TearDown() override {
         for (ui::Form* f : std::initializer_list<ui::Form*>{&frmCor(), &frmVendedores(), &frmLocVendedores(),
-                                                            &frmLocProveedores(), &frmLocClientes(), &frmLocArts()})
+                                                            &frmLocProveedores(), &frmLocClientes(), &frmLocArts(),
+                                                            &frmVehiculos()})
             if (f->IsLoaded()) f->Close();
         bar_.reset();
         Basico::Perfil_Actual.clear();
@@ -116,6 +119,13 @@ TEST_F(MenuFicheros, NameTableItemsOpenTheEditorOnTheirTable) {
         EXPECT_EQ(frmCor().Caption(), QString::fromUtf8(c.titulo)) << c.item;
         EXPECT_TRUE(frmCor().IsVisible());
     }
+}
+
+TEST_F(MenuFicheros, TheNewUsedVehicleItemOpensTheRecordOnANewVehicle) {
+    Item("mnualtavehioca")->trigger();
+    ASSERT_TRUE(frmVehiculos().IsVisible());
+    EXPECT_EQ(frmVehiculos().ID_Vehiculo(), -1);
+    EXPECT_FALSE(frmVehiculos().Ctl<QLineEdit>("txtReferencia")->text().isEmpty());
 }
 
 TEST_F(MenuFicheros, TechniciansItemsOpenTheRecordAndTheLocator) {
