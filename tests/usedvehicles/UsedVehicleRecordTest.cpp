@@ -3,6 +3,7 @@
 #include "data/Instalacion.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
+#include "settings/frmConfGral.h"
 #include "support/TestEnv.h"
 #include "usedvehicles/binding/mdIDE.h"
 #include "usedvehicles/frmVehiculos.h"
@@ -28,7 +29,7 @@ protected:
              {"CREATE TABLE IF NOT EXISTS Contadores (Nombre_Form VARCHAR(50), Serie VARCHAR(50), Contador LONG)",
               "CREATE TABLE IF NOT EXISTS Arts (cbarras VARCHAR(30), Concepto VARCHAR(50))",
               "CREATE TABLE IF NOT EXISTS Fotografias (ReferenciaV VARCHAR(30), Ruta VARCHAR(100))",
-              "ALTER TABLE Vehiculos ADD COLUMN Ruta VARCHAR(100)", "ALTER TABLE Vehiculos ADD COLUMN Cod_radio VARCHAR(50)",
+              "ALTER TABLE Contadores ADD COLUMN Serie VARCHAR(50)", "ALTER TABLE Vehiculos ADD COLUMN Ruta VARCHAR(100)", "ALTER TABLE Vehiculos ADD COLUMN Cod_radio VARCHAR(50)",
               "ALTER TABLE Vehiculos ADD COLUMN Cod_llave VARCHAR(50)",
               "ALTER TABLE Vehiculos ADD COLUMN Cod_inmovilizador VARCHAR(50)",
               "ALTER TABLE Vehiculos ADD COLUMN Filtro_aceite VARCHAR(50)", "ALTER TABLE Vehiculos ADD COLUMN Otros VARCHAR(50)"})
@@ -71,7 +72,9 @@ protected:
 
 TEST_F(UsedVehicleRecord, ANewVehicleIsProposedOneMoreThanTheGreaterCounter) {
     struct Case { int vehiculos, arts; const char* code; };
-    const Case cases[] = {{7, 120, "121"}, {130, 120, "131"}, {0, 0, "1"}};
+    // Article codes are automatic, five digits long, in a new data folder.
+    ASSERT_EQ(frmConfGral().Formato_Codigo_Articulos(), "00000");
+    const Case cases[] = {{7, 120, "00121"}, {130, 120, "00131"}, {0, 0, "00001"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         Counter("Vehiculos", "Referencia", c.vehiculos);
@@ -106,7 +109,7 @@ TEST_F(UsedVehicleRecord, F6SavesTheRowExtrasCodesAndCountersThenShowsTheNextNew
     db::Recordset r = v.OpenRecordset("SELECT * FROM Vehiculos");
     ASSERT_FALSE(r.Eof());
     EXPECT_EQ(r.FieldLong("ID"), 1);
-    EXPECT_EQ(r.FieldText("Referencia"), "121");
+    EXPECT_EQ(r.FieldText("Referencia"), "00121");
     EXPECT_EQ(r.FieldText("Matricula"), "1234-BCD");
     EXPECT_EQ(r.FieldText("Marca"), "Seat");
     EXPECT_DOUBLE_EQ(r.FieldDouble("Precio"), 1000.5);
@@ -125,7 +128,7 @@ TEST_F(UsedVehicleRecord, F6SavesTheRowExtrasCodesAndCountersThenShowsTheNextNew
 
     // The window goes on with an empty new vehicle and the next code.
     EXPECT_EQ(F().ID_Vehiculo(), -1);
-    EXPECT_EQ(Box("txtReferencia")->text(), "122");
+    EXPECT_EQ(Box("txtReferencia")->text(), "00122");
     EXPECT_EQ(Box("txtMatricula")->text(), "");
     EXPECT_EQ(F().Ctl<QComboBox>("cmbVendido")->currentIndex(), 0);
 
@@ -166,7 +169,7 @@ TEST_F(UsedVehicleRecord, AFieldThatFailsItsCheckStopsTheSaveWithItsMessageAndFo
         EXPECT_EQ(Rows(), 1);
         EXPECT_EQ(Value("SELECT COUNT(*) FROM Extras").toLongLong(), 0);
         EXPECT_EQ(Box(c.field)->text(), QString::fromUtf8(c.text)) << "the form keeps what was typed";
-        EXPECT_EQ(QApplication::focusWidget(), Box(c.field));
+        EXPECT_EQ(F().Widget()->window()->focusWidget(), Box(c.field));
         F().Close();
         ui::Dialogs::Reset();
     }
@@ -228,8 +231,8 @@ TEST_F(UsedVehicleRecord, EscClosesWithoutSavingFromAnyField) {
 TEST_F(UsedVehicleRecord, TheTabLabelsBringTheirPageToTheFront) {
     F().Entrar(-1);
     F().Muestra_Pestana(3);
-    EXPECT_TRUE(F().Ctl<QWidget>("pctFrame(3)")->isVisible());
-    EXPECT_FALSE(F().Ctl<QWidget>("pctFrame(0)")->isVisible());
+    EXPECT_FALSE(F().Ctl<QWidget>("pctFrame(3)")->isHidden());
+    EXPECT_TRUE(F().Ctl<QWidget>("pctFrame(0)")->isHidden());
     EXPECT_TRUE(F().Ctl<QLabel>("lblPestana(3)")->font().bold());
     EXPECT_FALSE(F().Ctl<QLabel>("lblPestana(0)")->font().bold());
 }

@@ -282,8 +282,11 @@ qint64 Graba_Registro(ui::Form& ventana, qint64 id, db::Database& base, QString&
             control = e.Control;
             return 0;
         }
-        const QString mensaje = Falla(e, texto, fila);
-        if (!mensaje.isEmpty() && !Unica(e.Regla)) {
+        // The other tests once more, the uniqueness one having run above.
+        Enlace_Control resto = e;
+        if (Unica(e.Regla)) resto.Regla = e.Regla == Obligatorio_Unico ? Obligatorio : Sin_Regla;
+        const QString mensaje = Falla(resto, texto, fila);
+        if (!mensaje.isEmpty()) {
             error = mensaje;
             control = e.Control;
             return 0;
