@@ -445,6 +445,13 @@ void FrmVehiculos::Graba_Vehiculo() {
         if (!control.isEmpty())
             if (QWidget* w = Ctl<QWidget>(control)) w->setFocus();
     };
+    // Texts are kept without quotation marks, as leaving a field leaves them.
+    mdIDE::Limpia_Controles(*this);
+    for (const Codigo& c : kCodigos) {
+        QLineEdit* box = Caja(*this, c.control);
+        const QString limpio = mdIDE::Limpia_Comillas(box->text());
+        if (limpio != box->text()) box->setText(limpio);
+    }
     const QString enArticulo = QStringLiteral("El código introducido ya existe en un artículo.");
     if (frmArts().Existe_Codigo_En_Articulos(referencia->text())) {
         aviso(enArticulo, QStringLiteral("txtReferencia"));

@@ -93,6 +93,7 @@ TEST_F(UsedVehicleRecord, F6SavesTheRowExtrasCodesAndCountersThenShowsTheNextNew
     Counter("Arts", "", 120);
     F().Entrar(-1);
     Box("txtMatricula")->setText("1234-BCD");
+    Box("txtObservaciones")->setText("Dueño 'único' \"ITV\"");
     Box("txtPrecio")->setText("1000,50");
     Box("txtKms")->setText("12500");
     Box("txtFechaC")->setText("05/03/2024");
@@ -112,6 +113,7 @@ TEST_F(UsedVehicleRecord, F6SavesTheRowExtrasCodesAndCountersThenShowsTheNextNew
     EXPECT_EQ(r.FieldText("Referencia"), "00121");
     EXPECT_EQ(r.FieldText("Matricula"), "1234-BCD");
     EXPECT_EQ(r.FieldText("Marca"), "Seat");
+    EXPECT_EQ(r.FieldText("Observaciones"), QString::fromUtf8("Dueño ´único´ ``ITV``"));
     EXPECT_DOUBLE_EQ(r.FieldDouble("Precio"), 1000.5);
     EXPECT_DOUBLE_EQ(r.FieldDouble("Kms"), 12500);
     EXPECT_EQ(r.FieldText("FechaC"), "20240305");
@@ -157,6 +159,8 @@ TEST_F(UsedVehicleRecord, AFieldThatFailsItsCheckStopsTheSaveWithItsMessageAndFo
         {"txtKms", "12 mil", "Kilómetros ha de ser un valor numérico."},
         {"txtChasis", "VF1234567890123456789012345678901234567890123456789", "Chasis admite como máximo 50 caracteres."},
         {"Text12", "R123456789012345678901234567890123456789012345678901", "Cód. radio admite como máximo 50 caracteres."},
+        // A double quotation mark is kept as two characters.
+        {"txtMatricula", "12345678901234567890123456789\"", "Matrícula admite como máximo 30 caracteres."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -168,7 +172,7 @@ TEST_F(UsedVehicleRecord, AFieldThatFailsItsCheckStopsTheSaveWithItsMessageAndFo
         EXPECT_EQ(ui::Dialogs::LastPrompt(), QString::fromUtf8(c.message));
         EXPECT_EQ(Rows(), 1);
         EXPECT_EQ(Value("SELECT COUNT(*) FROM Extras").toLongLong(), 0);
-        EXPECT_EQ(Box(c.field)->text(), QString::fromUtf8(c.text)) << "the form keeps what was typed";
+        EXPECT_EQ(Box(c.field)->text(), mdIDE::Limpia_Comillas(QString::fromUtf8(c.text))) << "the form keeps its content";
         EXPECT_EQ(F().Widget()->window()->focusWidget(), Box(c.field));
         F().Close();
         ui::Dialogs::Reset();

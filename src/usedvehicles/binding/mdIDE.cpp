@@ -142,6 +142,23 @@ void Anade_Columna(db::Database& base, const QString& tabla, const QString& colu
     db::Err::Clear();
 }
 
+QString Limpia_Comillas(const QString& texto) {
+    QString limpio = texto;
+    limpio.replace(QLatin1Char('\''), QChar(0x00B4));
+    limpio.replace(QLatin1Char('"'), QStringLiteral("``"));
+    return limpio;
+}
+
+void Limpia_Controles(ui::Form& ventana) {
+    for (const auto& e : Enlaces(ventana.Name())) {
+        QWidget* w = ventana.Ctl<QWidget>(e.Control);
+        if (!w) continue;
+        const QString texto = TextoDe(w);
+        const QString limpio = Limpia_Comillas(texto);
+        if (limpio != texto) PonTexto(w, limpio);
+    }
+}
+
 bool Lee_Numero(const QString& texto, double& valor) {
     QString t = texto.trimmed();
     static const QRegularExpression forma(QStringLiteral("^[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));

@@ -67,6 +67,12 @@ void Anade_Columna(db::Database& base, const QString& tabla, const QString& colu
 // Text of a number as the user types it: "," or "." as decimal separator,
 // no grouping, blanks around it. False when it is not a number.
 bool Lee_Numero(const QString& texto, double& valor);
+// A field's text as it is kept: each apostrophe becomes "´" and each double
+// quotation mark "``".
+QString Limpia_Comillas(const QString& texto);
+// Cleans the text of every bound control of the window in place.
+void Limpia_Controles(ui::Form& ventana);
+
 // Number at the start of the text ("." decimal separator); 0 when none.
 double Numero_Inicial(const QString& texto);
 // A typed date (day/month/year) as "yyyymmdd"; "" when it is no date.
