@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,9 +27,9 @@ protected:
         frmVehiculos().Crea_Tabla_Vehiculos();
         db::Database v = Ventas();
         for (const char* sql :
-             {"CREATE TABLE IF NOT EXISTS Contadores (Nombre_Form VARCHAR(50), Serie VARCHAR(50), Contador LONG)",
-              "CREATE TABLE IF NOT EXISTS Arts (cbarras VARCHAR(30), Concepto VARCHAR(50))",
-              "CREATE TABLE IF NOT EXISTS Fotografias (ReferenciaV VARCHAR(30), Ruta VARCHAR(100))",
+             {"CREATE TABLE Contadores (Nombre_Form VARCHAR(50), Serie VARCHAR(50), Contador LONG)",
+              "CREATE TABLE Arts (cbarras VARCHAR(30), Concepto VARCHAR(50))",
+              "CREATE TABLE Fotografias (ReferenciaV VARCHAR(30), Ruta VARCHAR(100))",
               "ALTER TABLE Contadores ADD COLUMN Serie VARCHAR(50)", "ALTER TABLE Vehiculos ADD COLUMN Ruta VARCHAR(100)", "ALTER TABLE Vehiculos ADD COLUMN Cod_radio VARCHAR(50)",
               "ALTER TABLE Vehiculos ADD COLUMN Cod_llave VARCHAR(50)",
               "ALTER TABLE Vehiculos ADD COLUMN Cod_inmovilizador VARCHAR(50)",
@@ -205,6 +206,26 @@ TEST_F(UsedVehicleRecord, AStoredVehicleShowsByItsIdAndSavesOverItsOwnRowOnly) {
     EXPECT_EQ(Rows(), 1);
     EXPECT_EQ(Value("SELECT Color FROM Vehiculos WHERE ID = 3").toString(), "Rojo");
     EXPECT_EQ(Box("txtColor")->text(), "Verde");
+}
+
+TEST_F(UsedVehicleRecord, ThePhotoPathIsStoredWhileItsFileExistsAndItsPhotoRowOnce) {
+    Store(7, "70", "7777-GGG");
+    QFile foto(PathOf("coche.jpg"));
+    ASSERT_TRUE(foto.open(QIODevice::WriteOnly));
+    foto.close();
+    struct Case { const char* ruta; const char* stored; };
+    const Case cases[] = {{"coche.jpg", "coche.jpg"}, {"coche.jpg", "coche.jpg"}, {"falta.jpg", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ruta);
+        F().Entrar(7);
+        F().Ctl<QLabel>("lblRuta")->setText(c.ruta);
+        F().Ctl<QPushButton>("cmdOk")->click();
+        EXPECT_EQ(ui::Dialogs::LastPrompt(), "");
+        EXPECT_EQ(Value("SELECT Ruta FROM Vehiculos WHERE ID = 7").toString(), c.stored);
+    }
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Fotografias WHERE ReferenciaV = '70'").toLongLong(), 2);
+    F().Entrar(7);
+    EXPECT_EQ(F().Ctl<QLabel>("Label45")->text(), QString::fromUtf8("Total fotografías:2"));
 }
 
 TEST_F(UsedVehicleRecord, DeletionAsksAndKeepsTheVehicleOnScreen) {
