@@ -37,6 +37,7 @@
 #include "utilities/frmCon.h"
 #include "utilities/frmEjecuta.h"
 #include "utilities/frmSQL.h"
+#include "usedvehicles/frmVehiculos.h"
 #include <QElapsedTimer>
 
 #include <QApplication>
@@ -193,8 +194,8 @@ void FrmMDIPrinc::Load() {
     Rellena_Impresoras();
     ui::AfterFirstPaint(MainWindow(), [this] { Anade_Impresoras_Instaladas(); });
     ui::AfterFirstPaint(MainWindow(), [] { Basico::Carga_Articulos(); });
-    // The used-vehicle record binds its controls here
-    // (frmVehiculos.Inicializa_Controles).
+    // The used-vehicle record binds its controls to their columns.
+    frmVehiculos().Inicializa_Controles();
 }
 
 void FrmMDIPrinc::Muestra() {

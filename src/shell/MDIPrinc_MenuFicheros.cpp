@@ -35,6 +35,7 @@
 #include "workshop/frmHistorialAp.h"
 #include "workshop/frmHistorialRepu.h"
 #include "workshop/frmLocAparatos.h"
+#include "usedvehicles/frmVehiculos.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -143,7 +144,8 @@ void Ficheros_Generales(QMenuBar* bar) {
 
     // Used vehicles for sale, with the value lists of their record.
     QMenu* oca = FichSubmenu(fichGen, QStringLiteral("mnuvehiculosocasion"), QStringLiteral("&Vehículos de ocasión"), 0);
-    comandos::Pendiente(oca, QStringLiteral("mnualtavehioca"), QStringLiteral("A&lta de Vehículos"), 0);
+    comandos::Agrega(oca, QStringLiteral("mnualtavehioca"), QStringLiteral("A&lta de Vehículos"), 0,
+                     [] { frmVehiculos().Entrar(-1); });
     comandos::Pendiente(oca, QStringLiteral("mnulocvehioca"), QStringLiteral("Localización de Vehículos"), 0);
     comandos::Pendiente(oca, QStringLiteral("mnuhistoveoca"), QStringLiteral("Historial de Vehículos"), 0);
     oca->addSeparator();

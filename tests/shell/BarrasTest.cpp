@@ -24,6 +24,7 @@
 #include "shell/frmSelImpresora.h"
 #include "shell/mdDiseno.h"
 #include "shell/mdDiseno_Contratos.h"
+#include "usedvehicles/frmVehiculos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -417,6 +418,16 @@ TEST_F(Barras, ClassicPicturesHandTheirCodesToTheDispatcher) {
     Clic(calc);
     EXPECT_TRUE(shell::Requests().isEmpty());
     EXPECT_EQ(Dialogs::LastPrompt(), "No se encuentra la calculadora del escritorio.");
+}
+
+TEST_F(Barras, TheUsedVehicleGroupOpensANewVehicle) {
+    MDIPrinc().Muestra();
+    EXPECT_FALSE(Caja("Command5")->isEnabled());   // the locator is not part of the program yet
+    ASSERT_TRUE(Caja("Command6")->isEnabled());
+    Clic(Caja("Command6"));
+    ASSERT_TRUE(frmVehiculos().IsVisible());
+    EXPECT_EQ(frmVehiculos().ID_Vehiculo(), -1);
+    frmVehiculos().Close();
 }
 
 TEST_F(Barras, TheClassicBarIsFittedToANarrowWindow) {

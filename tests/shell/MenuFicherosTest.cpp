@@ -13,8 +13,10 @@
 #include "shell/MDIPrinc_Menus.h"
 #include "shell/frmLocVendedores.h"
 #include "shell/frmVendedores.h"
+#include "usedvehicles/frmVehiculos.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -34,7 +36,8 @@ protected:
     }
     void TearDown() override {
         for (ui::Form* f : std::initializer_list<ui::Form*>{&frmCor(), &frmVendedores(), &frmLocVendedores(),
-                                                            &frmLocProveedores(), &frmLocClientes(), &frmLocArts()})
+                                                            &frmLocProveedores(), &frmLocClientes(), &frmLocArts(),
+                                                            &frmVehiculos()})
             if (f->IsLoaded()) f->Close();
         bar_.reset();
         Basico::Perfil_Actual.clear();
@@ -62,7 +65,7 @@ TEST_F(MenuFicheros, ItemsCarryTheirCaptionsPositionsAndState) {
         {"mnuGestAp", "&Localización y Gestión de Vehículos", 6, true},
         {"mnuHistorialApa", "&Historial de reparaciones", 6, true},
         {"mnuloccerti", "&Localización de  Certificados", 6, false},
-        {"mnualtavehioca", "A&lta de Vehículos", 0, false},
+        {"mnualtavehioca", "A&lta de Vehículos", 0, true},
         {"mnucombu", "Gestión de combustibles", 0, true},
         {"mnuRevsAvis", "&Ver avisos de revisiones e ITV's", 8, true},
         {"mnuAltTecn", "&Alta de Técnicos", 8, true},
@@ -119,6 +122,13 @@ TEST_F(MenuFicheros, NameTableItemsOpenTheEditorOnTheirTable) {
         EXPECT_EQ(frmCor().Caption(), QString::fromUtf8(c.titulo)) << c.item;
         EXPECT_TRUE(frmCor().IsVisible());
     }
+}
+
+TEST_F(MenuFicheros, TheNewUsedVehicleItemOpensTheRecordOnANewVehicle) {
+    Item("mnualtavehioca")->trigger();
+    ASSERT_TRUE(frmVehiculos().IsVisible());
+    EXPECT_EQ(frmVehiculos().ID_Vehiculo(), -1);
+    EXPECT_FALSE(frmVehiculos().Ctl<QLineEdit>("txtReferencia")->text().isEmpty());
 }
 
 TEST_F(MenuFicheros, TechniciansItemsOpenTheRecordAndTheLocator) {
