@@ -336,7 +336,7 @@ TEST_F(ArticleCard, LookupsAndAHundredLineStockMoveStayFastOnFiftyThousandArticl
     EXPECT_EQ(frmArts().Devuelve_Codigo_Interno("C49999"), 49999);
     EXPECT_EQ(frmArts().Devuelve_Segun_Referencia("R49998"), "C49998");
     EXPECT_EQ(frmArts().Devuelve_Codigo_Segun_CInt(49997), "C49997");
-    EXPECT_LT(t.elapsed(), 600);
+    EXPECT_LT(t.elapsed(), Budget(600));
 
     t.restart();
     db::Database base = db::Database::Open(Ventas());

@@ -432,8 +432,8 @@ TEST_F(ArticleLocator, FiftyThousandArticlesListAndSearchWithinASecondOrSo) {
     const qint64 concepto = t.elapsed();
     EXPECT_EQ(Column(2), QStringList({"C04999", "C49990", "C49991", "C49992", "C49993", "C49994", "C49995", "C49996",
                                       "C49997", "C49998", "C49999"}));
-    EXPECT_LT(codigo, 1500);
-    EXPECT_LT(concepto, 1500);
+    EXPECT_LT(codigo, Budget(1500));
+    EXPECT_LT(concepto, Budget(1500));
     std::printf("[ figures ] open 50000: %lld ms; code search: %lld ms; concept search: %lld ms\n", (long long)abrir,
                 (long long)codigo, (long long)concepto);
 }

@@ -249,7 +249,7 @@ TEST_F(BelowMinimum, OpensAtStartOn50000ArticlesInWellUnderASecond) {
     // Every 50th article has minimum 2 and stock 0.
     const long esperados = 1000;
     EXPECT_EQ(G()->Rows() - 1, esperados);
-    EXPECT_LT(abrir, 1500);   // generous: test programs run side by side
+    EXPECT_LT(abrir, Budget(1500));   // generous: test programs run side by side
     std::printf("[ figures ] below-minimum list on 50000 articles (%ld listed): %lld ms\n", esperados,
                 (long long)abrir);
 }

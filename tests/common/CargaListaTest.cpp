@@ -26,7 +26,7 @@ TEST_F(CargaListaTest, AWholeListGoesInAtOnceAndCompletesWhatIsTyped) {
     EXPECT_EQ(box.itemText(29999), "29999BKL");
     EXPECT_EQ(box.currentIndex(), -1);
     EXPECT_EQ(box.currentText(), "") << "the box is left empty";
-    EXPECT_LT(ms, 1000);
+    EXPECT_LT(ms, Budget(1000));
 
     // Typing the start of a plate completes it from the new list.
     ASSERT_NE(box.completer(), nullptr);

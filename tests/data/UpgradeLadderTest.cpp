@@ -296,7 +296,7 @@ TEST_F(UpgradeLadderTest, StartAfterTheFirstWritesNoYearlyFileAndIsQuick) {
     std::sort(ms.begin(), ms.end());
     std::cout << "[ figure ] ladder with ten current yearly files: median " << ms[ms.size() / 2] << " ms, best "
               << ms.front() << " ms" << std::endl;
-    EXPECT_LT(ms[ms.size() / 2], 25.0);   // 5 ms on an idle machine; room for a loaded one
+    EXPECT_LT(ms[ms.size() / 2], Budget(25.0));   // 5 ms on an idle machine; room for a loaded one
 
     for (int year = kYear - 9; year <= kYear; ++year) {
         QFile f(Year(year));

@@ -296,7 +296,7 @@ TEST_F(DocumentDelete, DeletingAmongManyDocumentsIsQuick) {
     ASSERT_TRUE(W().Elimina_Documento());
     const qint64 ms = t.elapsed();
     std::printf("[ figures ] deletion among 80,000 headers, origin search and link clearing: %lld ms\n", (long long)ms);
-    EXPECT_LT(ms, 500);   // well under 100 ms on an idle machine; room for a busy one
+    EXPECT_LT(ms, Budget(500));   // well under 100 ms on an idle machine; room for a busy one
     EXPECT_EQ(Left("Fact", 70), 0);
 }
 

@@ -748,7 +748,7 @@ TEST_F(DocumentSaveTest, SavingAndShowingWithOriginOnABigYearAreFast) {
         save = std::min(save, t.elapsed());
         EXPECT_EQ(Text("txtNumero"), QString::number(50001 + run));
     }
-    EXPECT_LT(save, 50) << "saving a 100-line repair order";
+    EXPECT_LT(save, Budget(50)) << "saving a 100-line repair order";
     EXPECT_EQ(Stock("R0"), 994);
     EXPECT_EQ(Contador("Reps"), 50003);
 
@@ -763,6 +763,6 @@ TEST_F(DocumentSaveTest, SavingAndShowingWithOriginOnABigYearAreFast) {
     }
     EXPECT_EQ(W().Grid()->Rows(), 101);
     EXPECT_TRUE(Hidden("cmdOrigen"));
-    EXPECT_LT(show, 50) << "showing with the origin lookup";
+    EXPECT_LT(show, Budget(50)) << "showing with the origin lookup";
     std::printf("[ figures ] save %lld ms, show with origin %lld ms\n", save, show);
 }

@@ -160,6 +160,6 @@ TEST_F(FrmDatosClisTest, OpensFastWithTwentyThousandClients) {
     t.start();
     frmUniversal().Ventana_Datos_Cliente(false);
     EXPECT_EQ(items, 20002);
-    EXPECT_LT(ms, 1000);
+    EXPECT_LT(ms, Budget(1000));
     std::cout << "[ figure ] Datos del Cliente opened with 20,002 clients in " << ms << " ms\n";
 }

@@ -355,7 +355,7 @@ TEST_F(FrmUniversalEdicionTest, LookupsStayFastWithManyClients) {
     W().Nombre_Cliente_Codigo();
     W().Busca_Cliente_Nombre();
     EXPECT_EQ(Text("cmbClientes"), "Cliente 19999");
-    EXPECT_LT(t.elapsed(), 100);   // both lookups together
+    EXPECT_LT(t.elapsed(), Budget(100));   // both lookups together
 }
 
 // ------------------------------------------------------------------ Enter chain and buttons

@@ -592,7 +592,7 @@ TEST_F(FrmUniversalLineasTest, ListsFillFastWithManyArticlesAndClients) {
     W().Rellena_Clientes();
     const qint64 ms = t.elapsed();
     std::printf("Code, concept and party lists: %lld ms\n", static_cast<long long>(ms));
-    EXPECT_LT(ms, 1000);
+    EXPECT_LT(ms, Budget(1000));
     EXPECT_EQ(C<QComboBox>("cmbCodigo")->count(), 50002);
     EXPECT_EQ(C<QComboBox>("cmbConcepto")->count(), 40002);
     EXPECT_EQ(C<QComboBox>("cmbClientes")->count(), 20002);

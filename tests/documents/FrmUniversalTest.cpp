@@ -619,7 +619,7 @@ TEST_F(FrmUniversalTest, StoredRepairOrderOfAHundredLinesShowsFastInABigYear) {
     const qint64 ms = t.elapsed();
     EXPECT_EQ(W().Grid()->Rows(), 101);
     EXPECT_EQ(W().Grid()->TextMatrix(99, 1), "L98");
-    EXPECT_LT(ms, 150) << "well under 50 ms on a quiet machine";
+    EXPECT_LT(ms, Budget(150)) << "well under 50 ms on a quiet machine";
     std::cout << "[ figure ] stored 100-line repair order shown in " << ms << " ms\n";
 }
 

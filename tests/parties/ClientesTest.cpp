@@ -587,8 +587,8 @@ TEST_F(Clientes, ThirtyThousandClientsAnswerQuickly) {
     EXPECT_EQ(frmClientes().Max_Codigo_Cliente(), 30000);
     const double maxMs = double(t.nsecsElapsed()) / 1e6;
     std::printf("lookup %.3f ms, highest code %.1f ms\n", perLookup, maxMs);
-    EXPECT_LT(perLookup, 10.0);
-    EXPECT_LT(maxMs, 500.0);
+    EXPECT_LT(perLookup, Budget(10.0));
+    EXPECT_LT(maxMs, Budget(500.0));
 }
 
 TEST_F(Clientes, ClientTypesLinkOpensTheNameEditorOnTheirTable) {

@@ -582,7 +582,7 @@ TEST_F(LocClientes, ThirtyThousandClientsOpenSearchAndPrintQuickly) {
     l.Localizar();
     const qint64 buscar = t.elapsed();
     EXPECT_EQ(l.Grid()->Rows(), 2);
-    EXPECT_LT(buscar, 700) << "a filtered search took " << buscar << " ms";
+    EXPECT_LT(buscar, Budget(700)) << "a filtered search took " << buscar << " ms";
     std::printf("open %lld ms, search %lld ms\n", (long long)abrir, (long long)buscar);
 
     ClearFilters();

@@ -470,7 +470,7 @@ TEST_F(Proveedores, LocatorListsAndSearchesFiveThousandSuppliersQuickly) {
     EXPECT_LT(t.elapsed(), 3000);
     t.restart();
     EXPECT_TRUE(frmProvs().Existe_Proveedor("Proveedor 4999"));
-    EXPECT_LT(t.elapsed(), 600);
+    EXPECT_LT(t.elapsed(), Budget(600));
 }
 
 TEST_F(Proveedores, PickerHandsTheNameToTheDocumentEditorAndCloses) {

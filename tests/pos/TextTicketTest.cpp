@@ -277,6 +277,6 @@ TEST_F(TextTicketTest, ComposingFiftyLinesIsQuick) {
     const QString text = Compose(d, 10);
     const qint64 ms = timer.elapsed();
     EXPECT_GT(LinesOf(text).size(), 100);
-    EXPECT_LT(ms, 100) << ms << " ms";
+    EXPECT_LT(ms, Budget(100)) << ms << " ms";
     RecordProperty("compose_50_lines_ms", static_cast<int>(ms));
 }

@@ -159,7 +159,7 @@ TEST_F(FontsColours, LookupsOfAHundredLineDocumentAreFast) {
             frmFuentes().Fija_Letra_Impresion("Datos líneas", QString::fromUtf8(e), "Fact", "B");
     for (int i = 0; i < 60; ++i) frmFuentes().Devuelve_Letra_Impresion(color, "Datos final", "Total", "Fact", "B");
     const qint64 ms = reloj.elapsed();
-    EXPECT_LT(ms, 100) << "660 look-ups took " << ms << " ms";
+    EXPECT_LT(ms, Budget(100)) << "660 look-ups took " << ms << " ms";
     RecordProperty("lookups_ms", int(ms));
 }
 

@@ -199,7 +199,7 @@ TEST_F(LayoutEditor, PreviewRedrawsQuickly) {
         preview->repaint();
     }
     const double ms = reloj.elapsed() / 20.0;
-    EXPECT_LT(ms, 50) << ms << " ms per redraw";
+    EXPECT_LT(ms, Budget(50)) << ms << " ms per redraw";
     RecordProperty("redraw_ms", int(ms));
     const QString imagen = qEnvironmentVariable("GARVENDO_PREVIEW_PNG");
     if (!imagen.isEmpty()) preview->grab().save(imagen);

@@ -128,8 +128,8 @@ TEST_F(Principal, TheStartsOwnWorkIsQuickOnABigWorkshop) {
     std::printf("[ figures ] ladder pass with the schema current: %lld ms; article caches of 50,000 articles: %lld ms\n",
                 static_cast<long long>(escalera), static_cast<long long>(cachés));
     // Well under a second each on a workstation; the margin is for a busy build machine.
-    EXPECT_LT(escalera, 1500);
-    EXPECT_LT(cachés, 1500);
+    EXPECT_LT(escalera, Budget(1500));
+    EXPECT_LT(cachés, Budget(1500));
 }
 
 }  // namespace

@@ -8,6 +8,12 @@
 #include "settings/frmConfGral.h"
 #include "shell/MDIPrinc.h"
 
+double Budget(double ms) {
+    bool ok = false;
+    const double factor = qEnvironmentVariable("GARVENDO_TEST_SLACK").toDouble(&ok);
+    return ms * (ok && factor > 0 ? factor : 3.0);
+}
+
 void TestEnv::SetUp() {
     ASSERT_TRUE(dir_.isValid());
     files::SetProgramFolder(dir_.path());

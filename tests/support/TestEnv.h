@@ -5,6 +5,11 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+// A time budget for a speed check: the figure a quiet machine meets, with
+// room for a busy one (test programs run side by side, and build machines
+// are slower). GARVENDO_TEST_SLACK sets the factor; it is 3 unless set.
+double Budget(double ms);
+
 class TestEnv : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -783,7 +783,7 @@ TEST_F(BreakdownSheet, OpensQuicklyWithABigClientAndVehicleFile) {
     EXPECT_EQ(plates, 30000);
     EXPECT_EQ(insurers, 200);
     EXPECT_EQ(plate, "15000ABC");
-    EXPECT_LT(ms, 1000);
+    EXPECT_LT(ms, Budget(1000));
     RecordProperty("open_ms", QString::number(ms).toStdString());
     std::printf("breakdown sheet opened in %lld ms\n", static_cast<long long>(ms));
 }

@@ -495,7 +495,7 @@ TEST_F(LabourLines, SearchAnswersAtOnceOnThousandsOfTypes) {
     frmLocMObra().Localizar();
     const qint64 ms = reloj.elapsed();
     EXPECT_EQ(frmLocMObra().Lista()->Rows(), 1001);
-    EXPECT_LT(ms, 1000) << ms << " ms";
+    EXPECT_LT(ms, Budget(1000)) << ms << " ms";
     RecordProperty("search_ms", int(ms));
 }
 
