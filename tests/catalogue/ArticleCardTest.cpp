@@ -344,7 +344,7 @@ TEST_F(ArticleCard, LookupsAndAHundredLineStockMoveStayFastOnFiftyThousandArticl
     for (int i = 1; i <= 100; ++i) ASSERT_TRUE(frmArts().Varia_Existencias(base, QString("R%1").arg(i * 400), -1));
     ASSERT_TRUE(base.CommitTrans());
     base.Close();
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), Budget(3000));
     EXPECT_DOUBLE_EQ(look::Value(Ventas(), "SELECT Existencias FROM Arts WHERE CInt = 400").toDouble(), 99);
 }
 

@@ -419,7 +419,7 @@ TEST_F(ArticleLocator, FiftyThousandArticlesListAndSearchWithinASecondOrSo) {
     L().Entrar("Concepto", 0);
     const qint64 abrir = t.elapsed();
     EXPECT_EQ(G()->Rows(), 50001);
-    EXPECT_LT(abrir, 4000);   // generous: test programs run side by side
+    EXPECT_LT(abrir, Budget(4000));   // generous: test programs run side by side
     t.restart();
     Box("cmbCodigo")->setEditText("R4321");
     L().Busca_Articulos();

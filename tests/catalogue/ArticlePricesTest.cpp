@@ -193,7 +193,7 @@ TEST_F(ArticlePrices, ReviewOfFiftyThousandArticlesTakesSeconds) {
     t.start();
     ASSERT_TRUE(frmArts().Revisa_Precios());
     const qint64 ms = t.elapsed();
-    EXPECT_LT(ms, 8000);
+    EXPECT_LT(ms, Budget(8000));
     std::printf("[ figures ] price review of 50000 articles: %lld ms\n", (long long)ms);
     EXPECT_DOUBLE_EQ(look::Value(Ventas(), "SELECT PVPMon1 FROM Arts WHERE CInt = 49999").toDouble(), 49999.12);
     EXPECT_DOUBLE_EQ(look::Value(Ventas(), "SELECT PVPMon2 FROM Arts WHERE CInt = 2").toDouble(), 0.667);

@@ -140,8 +140,8 @@ TEST_F(ExportaTest, TenThousandRowsExportInSeconds) {
     const qint64 xlsx = t.restart();
     Exporta_Texto("", g, "grande.csv");
     const qint64 csv = t.elapsed();
-    EXPECT_LT(xlsx, 10000);
-    EXPECT_LT(csv, 10000);
+    EXPECT_LT(xlsx, Budget(10000));
+    EXPECT_LT(csv, Budget(10000));
     std::printf("10000 rows: workbook %lld ms, text %lld ms\n", static_cast<long long>(xlsx),
                 static_cast<long long>(csv));
 }

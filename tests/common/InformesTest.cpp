@@ -231,7 +231,7 @@ TEST_F(InformesTest, TenThousandRowsPrintToPdfInSeconds) {
     Imprime_Grid(pagina, g, titulo_);
     ASSERT_TRUE(P().EndDoc()) << P().ErrorText().toStdString();
     const qint64 ms = t.elapsed();
-    EXPECT_LT(ms, 15000) << ms << " ms";
+    EXPECT_LT(ms, Budget(15000)) << ms << " ms";
     EXPECT_GT(pagina, 100);
     EXPECT_GT(QFileInfo(pdf).size(), 10000);
     std::printf("10000 rows, %d pages, to PDF in %lld ms\n", pagina, static_cast<long long>(ms));

@@ -480,5 +480,5 @@ TEST_F(EtiquetasClientes, FiveThousandLabelsPrintQuickly) {
     const qint64 ms = t.elapsed();
     std::printf("5000 labels to PDF in %lld ms\n", (long long)ms);
     EXPECT_GT(QFileInfo(PathOf("muchas.pdf")).size(), 0);
-    EXPECT_LT(ms, 20000);
+    EXPECT_LT(ms, Budget(20000));
 }

@@ -576,7 +576,7 @@ TEST_F(LocClientes, ThirtyThousandClientsOpenSearchAndPrintQuickly) {
     l.Entrar("Nombre", 0);
     const qint64 abrir = t.elapsed();
     EXPECT_EQ(l.Grid()->Rows(), 30001);
-    EXPECT_LT(abrir, 3000) << "opening on every client took " << abrir << " ms";
+    EXPECT_LT(abrir, Budget(3000)) << "opening on every client took " << abrir << " ms";
     t.restart();
     l.Nombre()->setEditText("29999");
     l.Localizar();
@@ -595,7 +595,7 @@ TEST_F(LocClientes, ThirtyThousandClientsOpenSearchAndPrintQuickly) {
     l.Ctl<QPushButton>("Command6")->click();
     const qint64 imprimir = t.elapsed();
     std::printf("print %lld ms, %d pages\n", (long long)imprimir, rec.Pages());
-    EXPECT_LT(imprimir, 60000);
+    EXPECT_LT(imprimir, Budget(60000));
     EXPECT_TRUE(rec.Texts().join(" ").contains("Cliente 29999")) << "the last client is printed";
 }
 

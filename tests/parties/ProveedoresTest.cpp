@@ -462,12 +462,12 @@ TEST_F(Proveedores, LocatorListsAndSearchesFiveThousandSuppliersQuickly) {
     FrmLocProveedores& l = frmLocProveedores();
     l.Entrar("Proveedor", 0);
     EXPECT_EQ(l.Grid()->Rows(), 5001);
-    EXPECT_LT(t.elapsed(), 3000);   // generous: test programs run side by side
+    EXPECT_LT(t.elapsed(), Budget(3000));   // generous: test programs run side by side
     t.restart();
     l.Cif()->setText("B4321");
     l.Busca_Proveedores();
     EXPECT_EQ(l.Grid()->Rows(), 2);
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), Budget(3000));
     t.restart();
     EXPECT_TRUE(frmProvs().Existe_Proveedor("Proveedor 4999"));
     EXPECT_LT(t.elapsed(), Budget(600));

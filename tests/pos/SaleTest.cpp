@@ -244,7 +244,7 @@ TEST_F(SaleTest, ThePrintCommandReprintsATicketAndCutsTheStatedSecondsLater) {
     const qint64 ms = reloj.elapsed();
     EXPECT_TRUE(frmUniversal().boImpreso);
     EXPECT_GE(ms, 3000);
-    EXPECT_LT(ms, 5500);
+    EXPECT_LT(ms, Budget(5500));
     // A reprint: nothing handed over, so no handed-over lines; the cut.
     const QByteArray ticket = Device("lpt1");
     EXPECT_TRUE(ticket.contains("TOTAL TICKET:            20.00")) << ticket.toStdString();

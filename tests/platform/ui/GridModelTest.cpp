@@ -61,7 +61,7 @@ TEST_F(GridModelTest, FiftyThousandRowsFillStripeAndSortOnTheModel) {
     g.SetRow(striped);
     g.SetCol(1);
     EXPECT_EQ(g.CellBackColor(), 0xE0E0E0);
-    EXPECT_LT(ms, 3000) << "well under half a second on a quiet machine";
+    EXPECT_LT(ms, Budget(3000)) << "well under half a second on a quiet machine";
     std::cout << "[ figure ] 50,000 rows of six cells filled, striped and sorted in " << ms << " ms\n";
 }
 
