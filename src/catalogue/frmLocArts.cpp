@@ -78,15 +78,13 @@ private:
 
 }  // namespace
 
-FrmLocArts::FrmLocArts() : ui::Form(QStringLiteral("frmLocArts"), true) {}
+FrmLocArts::FrmLocArts() : Localizador(QStringLiteral("frmLocArts"), true) {}
 
 // ------------------------------------------------------------------ building
 
 void FrmLocArts::Build(QWidget* top) {
-    SetCaption(QStringLiteral("Localización de Artículos"));
-    QFont captionFont(QStringLiteral("Tahoma"));
-    captionFont.setPointSizeF(9);
-    captionFont.setBold(true);
+    Empieza(top, QStringLiteral("Localización de Artículos"));
+    const QFont& captionFont = Letra();
     auto* focus = Basico::Filtro_Resalte(top);
 
     Picture1 = new QWidget(top);
@@ -156,6 +154,7 @@ void FrmLocArts::Build(QWidget* top) {
     grid_->SetSelectionMode(ui::flexSelectionByRow);
     grid_->SetCols(kLocArtsColumnas);
     grid_->SetRows(1);
+    Seleccion(6, 1);
 
     Picture2 = new QWidget(top);
     Picture2->setObjectName(QStringLiteral("Picture2"));
@@ -200,9 +199,7 @@ void FrmLocArts::Build(QWidget* top) {
         else Abre_Articulo();
     });
 
-    const QList<QWidget*> order = {cmbConcepto, cmbCodigo, cmbMarca, cmbFamilia, cmbProveedor, cmbUbicacion,
-                                   Check1, Check2, grid_};
-    for (int i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    Cadena({cmbConcepto, cmbCodigo, cmbMarca, cmbFamilia, cmbProveedor}, {cmbUbicacion, Check1, Check2, grid_});
 
     SetSize(12000, 8000);
     Coloca_Paneles();
@@ -486,6 +483,7 @@ void FrmLocArts::Localizar() {
     grid_->SetRedraw(false);
     grid_->SetCols(kLocArtsColumnas);
     grid_->SetRows(1);
+    Seleccion(6, 1);
     grid_->SetRows(1 + filas);
     for (int r = 0; r < filas; ++r) grid_->SetRowTexts(r + 1, celdas.mid(r * 6, 6), 1);
     // Stripes on the first rows only: colouring cell by cell costs too much
@@ -503,26 +501,7 @@ void FrmLocArts::Localizar() {
     grid_->SetRedraw(true);
 }
 
-void FrmLocArts::Selecciona_Primera() {
-    if (grid_->Rows() < 2) return;
-    grid_->SetRow(1);
-    grid_->SetRowSel(1);
-    grid_->SetCol(6);
-    grid_->SetColSel(1);
-}
-
-void FrmLocArts::Busca_Articulos() {
-    Widget();
-    {
-        ui::WaitCursor wait;
-        Localizar();
-        if (grid_->Rows() < 2) {
-            grid_->SetRows(2);
-            Selecciona_Primera();
-        }
-    }
-    cmbConcepto->setFocus();
-}
+void FrmLocArts::Busca_Articulos() { Busca(); }
 
 // ------------------------------------------------------------------ the chosen article
 
@@ -611,21 +590,10 @@ void FrmLocArts::Entrega_Concepto(const QString& concepto) {
     static const char* const ventanas[] = {"", "", "frmHistVentas", "frmMovArt", "frmEstArts"};
     static const char* const cajas[] = {"", "", "cmbConcepto", "cmbConcepto", "concepto"};
     if (iMision < 2 || iMision > 4) return;
-    const QString ventana = QString::fromLatin1(ventanas[iMision]);
-    QWidget* destino = nullptr;
-    QWidget* caja = nullptr;
-    for (QWidget* w : QApplication::allWidgets()) {
-        if (w->objectName() != ventana) continue;
-        if ((caja = w->findChild<QWidget*>(QString::fromLatin1(cajas[iMision])))) {
-            destino = w;
-            break;
-        }
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(caja)) combo->setEditText(concepto);
-    else if (auto* edit = qobject_cast<QLineEdit*>(caja)) edit->setText(concepto);
+    QWidget* caja = Entrega_A(QString::fromLatin1(ventanas[iMision]), QString::fromLatin1(cajas[iMision]), concepto, false);
     Close();
-    if (destino) {
-        destino->activateWindow();
+    if (caja) {
+        caja->window()->activateWindow();
         caja->setFocus();
     }
 }
@@ -652,50 +620,11 @@ void FrmLocArts::Borra_Articulo() {
 
 // ------------------------------------------------------------------ export
 
-void FrmLocArts::Exporta_Articulos() {
-    Widget();
-    if (Basico::Exporta_Excel(*grid_)) return;
-    const QString fichero = frmFileOpen().Devuelve_Fichero(files::ProgramFolder());
-    if (!fichero.isEmpty()) Basico::Exporta_Texto(QString(), *grid_, fichero);   // empty: cancelled
-}
+void FrmLocArts::Exporta_Articulos() { Exporta(); }
 
 // ------------------------------------------------------------------ keys
 
-bool FrmLocArts::KeyPress(int key, Qt::KeyboardModifiers) {
-    ArmKey(key);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        QWidget* from = Widget()->focusWidget();
-        const QList<QPair<QWidget*, QWidget*>> next = {
-            {cmbConcepto, cmbCodigo}, {cmbCodigo, cmbMarca}, {cmbMarca, cmbFamilia}, {cmbFamilia, cmbProveedor}};
-        for (const auto& step : next) {
-            if (from && (from == step.first || step.first->isAncestorOf(from))) {
-                step.second->setFocus();
-                return true;
-            }
-        }
-        if (from && (from == cmbProveedor || cmbProveedor->isAncestorOf(from))) {
-            Busca_Articulos();
-            cmbCodigo->setFocus();
-        }
-        return true;
-    }
-    return key == Qt::Key_Escape || key == Qt::Key_F6;
-}
-
-bool FrmLocArts::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (!ReleaseArmedKey(key)) return false;
-    switch (key) {
-    case Qt::Key_Escape:
-        Close();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Busca_Articulos();
-        return true;
-    case Qt::Key_F6:
-        Acepta_Articulo();
-        return true;
-    default:
-        return false;
-    }
+void FrmLocArts::Enter_En_Ultima() {
+    Busca_Articulos();
+    cmbCodigo->setFocus();
 }

@@ -6,7 +6,7 @@
 // window that asked for it (missions 1 to 4). Its two options (references
 // in place of codes, prices with the sale tax) live in frmLocArts.ini.
 
-#include "platform/ui/Form.h"
+#include "common/Localizador.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ class QPushButton;
 class QWidget;
 namespace ui { class Grid; }
 
-class FrmLocArts : public ui::Form {
+class FrmLocArts : public Localizador {
 public:
     FrmLocArts();
 
@@ -39,7 +39,7 @@ public:
     void Elige_Concepto(const QString& concepto);
 
     // Runs the search with the filters, the options and Orden; refills the grid.
-    void Localizar();
+    void Localizar() override;
     // Refill the brand, family, supplier and location lists from their tables.
     void ActualizaMarcas();
     void ActualizaFamilias();
@@ -65,8 +65,9 @@ protected:
     void Load() override;
     void Activate() override;
     void Unload() override;
-    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
-    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+    // Enter on the supplier box searches and goes back to the code.
+    void Enter_En_Ultima() override;
+    void Aceptar() override { Acepta_Articulo(); }
 
 private:
     void Primera_Activacion();
@@ -78,7 +79,6 @@ private:
     void Lee_Opciones_Articulos();
     void Graba_Opciones_Articulos();
     void Rellena_Lista(QComboBox* combo, const QString& sql, bool admiteVacio);
-    void Selecciona_Primera();
     // The internal number and the code of the current row ("" when no data
     // row is current).
     QString CInt_Fila() const;
@@ -88,7 +88,6 @@ private:
 
     bool primeraActivacion_ = false;
 
-    ui::Grid* grid_ = nullptr;
     QWidget* Picture1 = nullptr;
     QWidget* Picture2 = nullptr;
     QComboBox* cmbConcepto = nullptr;

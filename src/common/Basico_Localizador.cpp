@@ -171,17 +171,11 @@ bool Llena_Grid_Rayado(ui::Grid& grid, const QString& sql, const QVariantList& p
     db::Err::Clear();
     if (!ok) return false;
 
+    // Whole rows at a time, striped white and grey from column 1.
     grid.SetRedraw(false);
+    grid.SetRows(1);
     grid.SetRows(1 + int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < columnas; ++c) grid.SetTextMatrix(r + 1, c + 1, rows[r][c]);
-        const int colour = (r % 2 == 0) ? 0xFFFFFF : 0xE0E0E0;
-        grid.SetRow(r + 1);
-        for (int c = 1; c <= columnas; ++c) {
-            grid.SetCol(c);
-            grid.SetCellBackColor(colour);
-        }
-    }
+    for (int r = 0; r < rows.size(); ++r) grid.SetRowTexts(r + 1, rows[r], 1, (r % 2 == 0) ? 0xFFFFFF : 0xE0E0E0);
     grid.SetRedraw(true);
     return true;
 }

@@ -53,7 +53,7 @@ QString LocClisVentas() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb
 
 }  // namespace
 
-FrmLocClientes::FrmLocClientes() : ui::Form(QStringLiteral("frmLocClientes"), true) {}
+FrmLocClientes::FrmLocClientes() : Localizador(QStringLiteral("frmLocClientes"), true) {}
 
 void FrmLocClientes::Registra_Mision(int mision, Entrega entrega) {
     if (entrega) misiones_.insert(mision, std::move(entrega));
@@ -63,34 +63,21 @@ void FrmLocClientes::Registra_Mision(int mision, Entrega entrega) {
 // ------------------------------------------------------------------ building
 
 void FrmLocClientes::Build(QWidget* top) {
-    SetCaption(QStringLiteral("Localización de Clientes"));
+    Empieza(top, QStringLiteral("Localización de Clientes"));
     top->setAutoFillBackground(true);
     QPalette fondo = top->palette();
     fondo.setColor(QPalette::Window, ui::VbColor(0xFFC0C0));
     top->setPalette(fondo);
 
-    QFont captionFont(QStringLiteral("Tahoma"));
-    captionFont.setPointSizeF(9);
-    captionFont.setBold(true);
-    auto* focus = Basico::Filtro_Resalte(top);
-
-    auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
-        auto* l = Basico::Etiqueta_Busqueda(top, text, buddy, captionFont);
-        l->setObjectName(QStringLiteral("Label1"));
-        ui::Place(l, left, topT, width, 330);
-        return l;
-    };
     auto combo = [&](const QString& name, int left, int topT, int width, bool resalta) {
-        auto* c = Basico::Combo_Busqueda(top, name, resalta ? focus : nullptr);
+        auto* c = Combo_Filtro(name, left, topT, width, 330, resalta);
         c->setMaxVisibleItems(20);
         LocClisColour(c, 0xC00000);
-        ui::Place(c, left, topT, width, 330);
         return c;
     };
     auto edit = [&](const QString& name, int left, int topT, int width, bool resalta) {
-        auto* e = Basico::Casilla_Busqueda(top, name, resalta ? focus : nullptr);
+        auto* e = Casilla_Filtro(name, left, topT, width, 330, resalta);
         LocClisColour(e, 0xC00000);
-        ui::Place(e, left, topT, width, 330);
         return e;
     };
     // Left column: name, address, town, telephone; right column: client
@@ -104,46 +91,36 @@ void FrmLocClientes::Build(QWidget* top) {
     txtSerie = edit(QStringLiteral("txtSerie"), 7320, 540, 3480, false);
     cmbProvincia = combo(QStringLiteral("cmbProvincia"), 7320, 960, 3480, true);
     txtCif = edit(QStringLiteral("txtCif"), 7320, 1380, 3480, true);
-    label(QStringLiteral("&Nombre:"), cmbNombre, 120, 150, 1180);
-    label(QStringLiteral("&Dirección:"), txtCalle, 120, 570, 1180);
-    label(QStringLiteral("&Población:"), cmbPoblacion, 120, 990, 1180);
-    label(QStringLiteral("&Teléfono, Fax ó móvil:"), txtTelefono, 120, 1410, 2380);
-    label(QStringLiteral("&Tipo cliente:"), cmbTipo, 5880, 150, 1420);
-    label(QStringLiteral("&Matrícula:"), txtSerie, 5880, 570, 1420);
-    label(QStringLiteral("P&rovincia:"), cmbProvincia, 5880, 990, 1420);
-    label(QStringLiteral("C.I.F./N.I.F.:"), txtCif, 5880, 1410, 1420);
+    Rotulo(QStringLiteral("&Nombre:"), cmbNombre, 120, 150, 1180, 330);
+    Rotulo(QStringLiteral("&Dirección:"), txtCalle, 120, 570, 1180, 330);
+    Rotulo(QStringLiteral("&Población:"), cmbPoblacion, 120, 990, 1180, 330);
+    Rotulo(QStringLiteral("&Teléfono, Fax ó móvil:"), txtTelefono, 120, 1410, 2380, 330);
+    Rotulo(QStringLiteral("&Tipo cliente:"), cmbTipo, 5880, 150, 1420, 330);
+    Rotulo(QStringLiteral("&Matrícula:"), txtSerie, 5880, 570, 1420, 330);
+    Rotulo(QStringLiteral("P&rovincia:"), cmbProvincia, 5880, 990, 1420, 330);
+    Rotulo(QStringLiteral("C.I.F./N.I.F.:"), txtCif, 5880, 1410, 1420, 330);
 
     label2 = new QLabel(QStringLiteral("Existe más de un cliente con dicho nombre. Seleccione el adecuado."), top);
     label2->setObjectName(QStringLiteral("Label2"));
-    label2->setFont(captionFont);
+    label2->setFont(Letra());
     LocClisColour(label2, 0x0000C0);
     ui::Place(label2, 120, 1920, 7000, 330);
     label2->setVisible(false);
 
-    auto picture = [&](QWidget* parent, const QString& name, const QString& text, int left, int topT) {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(name);
-        b->setFont(captionFont);
-        ui::Place(b, left, topT, 1590, 510);
-        return b;
-    };
-    auto* command1 = picture(top, QStringLiteral("Command1"), QStringLiteral("Localizar"), 9210, 1800);
-
-    grid_ = new ui::Grid(top);
-    grid_->setObjectName(QStringLiteral("Grid"));
-    grid_->SetSelectionMode(ui::flexSelectionByRow);
-    ui::Place(grid_, 120, 2400, 10695, 2880);
+    auto* command1 = Boton(QStringLiteral("Command1"), QStringLiteral("Localizar"), 9210, 1800);
+    Crea_Grid(120, 2400, 10695, 2880);
+    Seleccion(1, 5);
 
     picture1 = new QWidget(top);
     picture1->setObjectName(QStringLiteral("Picture1"));
     ui::Place(picture1, 0, 5400, 10935, 630);
-    command2 = picture(picture1, QStringLiteral("Command2"), QStringLiteral("Borrar"), 60, 60);
-    command7 = picture(picture1, QStringLiteral("Command7"), QStringLiteral("Etiquetas"), 1860, 60);
-    auto* command8 = picture(picture1, QStringLiteral("Command8"), QStringLiteral("Exportar"), 3660, 60);
-    auto* command6 = picture(picture1, QStringLiteral("Command6"), QStringLiteral("Imprimir"), 5460, 60);
-    command4 = picture(picture1, QStringLiteral("Command4"), QStringLiteral("Aceptar\nF6"), 7260, 60);
-    command3 = picture(picture1, QStringLiteral("Command3"), QStringLiteral("Consultar"), 7260, 60);
-    auto* command5 = picture(picture1, QStringLiteral("Command5"), QStringLiteral("Salir\nEsc"), 9285, 60);
+    command2 = Boton(QStringLiteral("Command2"), QStringLiteral("Borrar"), 60, 60, picture1);
+    command7 = Boton(QStringLiteral("Command7"), QStringLiteral("Etiquetas"), 1860, 60, picture1);
+    auto* command8 = Boton(QStringLiteral("Command8"), QStringLiteral("Exportar"), 3660, 60, picture1);
+    auto* command6 = Boton(QStringLiteral("Command6"), QStringLiteral("Imprimir"), 5460, 60, picture1);
+    command4 = Boton(QStringLiteral("Command4"), QStringLiteral("Aceptar\nF6"), 7260, 60, picture1);
+    command3 = Boton(QStringLiteral("Command3"), QStringLiteral("Consultar"), 7260, 60, picture1);
+    auto* command5 = Boton(QStringLiteral("Command5"), QStringLiteral("Salir\nEsc"), 9285, 60, picture1);
     command2->setToolTip(QStringLiteral("Eliminar el cliente elegido"));
     command7->setToolTip(QStringLiteral("Etiquetas con la dirección de los clientes de la lista"));
     command8->setToolTip(QStringLiteral("Exportar la lista"));
@@ -164,9 +141,8 @@ void FrmLocClientes::Build(QWidget* top) {
         else Acepta_Cliente();
     });
 
-    const QList<QWidget*> order = {cmbNombre, txtCalle, cmbPoblacion, txtTelefono,
-                                   cmbTipo, txtSerie, cmbProvincia, txtCif, command1, grid_};
-    for (int i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    Cadena({cmbNombre, txtCalle, cmbPoblacion, txtTelefono, cmbTipo, txtSerie, cmbProvincia, txtCif},
+           {command1, grid_});
     SetSize(10935, 6030);
 }
 
@@ -284,100 +260,33 @@ void FrmLocClientes::Localizar() {
         else cmbNombre->setEditText(dueno);
     }
 
-    QStringList conditions;
-    QVariantList params;
-    auto contiene = [&](const QString& column, const QString& text) {
-        if (text.isEmpty()) return;
-        conditions << QStringLiteral("[%1] Like ?").arg(column);
-        params << QStringLiteral("*") + text + QStringLiteral("*");
-    };
-    auto igual = [&](const QString& column, const QString& text) {
-        if (text.isEmpty()) return;
-        conditions << QStringLiteral("[%1] = ?").arg(column);
-        params << text;
-    };
-    contiene(QStringLiteral("Nombre"), cmbNombre->currentText());
-    contiene(QStringLiteral("Calle"), txtCalle->text());
-    contiene(QStringLiteral("Población"), cmbPoblacion->currentText());
-    contiene(QStringLiteral("Provincia"), cmbProvincia->currentText());
-    const QString tfno = txtTelefono->text();
-    if (!tfno.isEmpty()) {
-        conditions << QStringLiteral("(Tfno1 = ? Or Tfno2 = ? Or Movil = ? Or Fax = ?)");
-        for (int i = 0; i < 4; ++i) params << tfno;
-    }
-    igual(QStringLiteral("DNI"), txtCif->text());
-    igual(QStringLiteral("TCliente"), cmbTipo->currentText());
-    if (serieDesconocida) conditions << QStringLiteral("Nombre='a' And Nombre='b'");
+    Condiciones_Busqueda w;
+    w.Contiene(QStringLiteral("Nombre"), cmbNombre->currentText());
+    w.Contiene(QStringLiteral("Calle"), txtCalle->text());
+    w.Contiene(QStringLiteral("Población"), cmbPoblacion->currentText());
+    w.Contiene(QStringLiteral("Provincia"), cmbProvincia->currentText());
+    w.Telefono(txtTelefono->text());
+    w.Igual(QStringLiteral("DNI"), txtCif->text());
+    w.Igual(QStringLiteral("TCliente"), cmbTipo->currentText());
+    if (serieDesconocida) w.Agrega(QStringLiteral("Nombre='a' And Nombre='b'"));
 
-    // The order names one of the three columns the openers pass; anything
-    // else sorts by name rather than reaching the statement.
-    static const QStringList ordenes = {QStringLiteral("Nombre"), QStringLiteral("Población"),
-                                        QStringLiteral("Provincia")};
-    const QString orden = ordenes.contains(Orden) ? Orden : QStringLiteral("Nombre");
+    const QString orden = Condiciones_Busqueda::Orden_Valido(
+        Orden, {QStringLiteral("Nombre"), QStringLiteral("Población"), QStringLiteral("Provincia")});
     const QString sql =
         QStringLiteral("Select Codigo, Nombre, Calle, Población, Tfno1, DNI, Provincia, CPostal, EMail From Clientes") +
-        (conditions.isEmpty() ? QString() : QStringLiteral(" Where ") + conditions.join(QStringLiteral(" And "))) +
-        QStringLiteral(" Order by [%1]").arg(orden);
-
-    QList<QStringList> filas;
-    bool ok = false;
-    db::Database base = db::Database::Open(LocClisVentas());
-    if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(sql, params);
-        ok = rs.IsOpen();
-        for (; ok && !rs.Eof(); rs.MoveNext()) {
-            QStringList fila;
-            fila.reserve(kLocClisCols - 1);
-            for (int c = 0; c < kLocClisCols - 1; ++c) {
-                const QVariant v = rs.Field(c);
-                fila << (v.isNull() ? QString() : v.toString());
-            }
-            filas << fila;
-        }
-        rs.Close();
-        base.Close();
-    }
-    db::Err::Clear();
-    if (!ok) return;   // the list stays as it was
-
-    // The rows go in as whole items, striped white and grey from column 1.
-    grid_->SetRedraw(false);
-    grid_->SetRows(1);
-    grid_->SetRows(1 + int(filas.size()));
-    for (int r = 0; r < filas.size(); ++r)
-        grid_->SetRowTexts(r + 1, filas[r], 1, (r % 2 == 0) ? 0xFFFFFF : 0xE0E0E0);
-    grid_->SetRedraw(true);
-    Selecciona_Primera();
+        w.Where() + QStringLiteral(" Order by [%1]").arg(orden);
+    Llena(sql, w.Valores(), kLocClisCols - 1);   // the list stays as it was when the query fails
 }
 
-void FrmLocClientes::Selecciona_Primera() {
-    if (grid_->Rows() < 2) return;
-    grid_->SetRow(1);
-    grid_->SetCol(1);
-    grid_->SetColSel(5);
-}
-
-void FrmLocClientes::Busca_Clientes() {
-    Widget();
-    if (!IsLoaded()) return;
-    {
-        ui::WaitCursor wait;
-        Localizar();
-        if (grid_->Rows() < 2) {
-            grid_->SetRows(2);
-            Selecciona_Primera();
-        }
-    }
-    cmbNombre->setFocus();
-}
+void FrmLocClientes::Busca_Clientes() { Busca(); }
 
 // ------------------------------------------------------------------ choosing
 
 bool FrmLocClientes::Fila_Elegida(QString& codigo, QString& nombre, QString& email) const {
     if (!grid_ || grid_->Row() < 1 || grid_->Row() >= grid_->Rows()) return false;
-    codigo = grid_->TextMatrix(grid_->Row(), 1);
-    nombre = grid_->TextMatrix(grid_->Row(), 2);
-    email = grid_->TextMatrix(grid_->Row(), 9);
+    codigo = Texto_Fila(1);
+    nombre = Texto_Fila(2);
+    email = Texto_Fila(9);
     return true;
 }
 
@@ -506,11 +415,7 @@ void FrmLocClientes::Borra_Cliente() {
 
 // ------------------------------------------------------------------ export, print, labels
 
-void FrmLocClientes::Exporta_Clientes() {
-    Widget();
-    if (!IsLoaded()) return;
-    Basico::Exporta_Grid(*grid_);
-}
+void FrmLocClientes::Exporta_Clientes() { Exporta(); }
 
 // The grid, the caption and the filters in force go to the list printer.
 void FrmLocClientes::Imprime_Clientes() {
@@ -534,37 +439,4 @@ void FrmLocClientes::Etiquetas_Clientes() {
     Widget();
     if (!IsLoaded()) return;
     frmEtiquetasClientes().Entrar(*grid_);
-}
-
-// ------------------------------------------------------------------ keys
-
-bool FrmLocClientes::KeyPress(int key, Qt::KeyboardModifiers) {
-    ArmKey(key);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        QWidget* from = Widget()->focusWidget();
-        Basico::Salta_Casilla(from, {{cmbNombre, txtCalle},
-                                     {txtCalle, cmbPoblacion},
-                                     {cmbPoblacion, cmbProvincia},
-                                     {cmbProvincia, txtTelefono},
-                                     {txtTelefono, txtCif}});
-        return true;   // the search runs on the key's release
-    }
-    return key == Qt::Key_Escape || key == Qt::Key_F6;
-}
-
-bool FrmLocClientes::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (!ReleaseArmedKey(key)) return false;
-    if (key == Qt::Key_Escape) {
-        Close();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        Busca_Clientes();
-        return true;
-    }
-    if (key == Qt::Key_F6) {
-        Acepta_Cliente();
-        return true;
-    }
-    return false;
 }

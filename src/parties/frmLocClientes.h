@@ -11,7 +11,7 @@
 // ("Nombre" | "Población" | "Provincia", 0, true), which hides Borrar and
 // Consultar; a picker with its mission.
 
-#include "platform/ui/Form.h"
+#include "common/Localizador.h"
 
 #include <QHash>
 #include <QString>
@@ -23,7 +23,7 @@ class QLineEdit;
 class QPushButton;
 namespace ui { class Grid; }
 
-class FrmLocClientes : public ui::Form {
+class FrmLocClientes : public Localizador {
 public:
     FrmLocClientes();
 
@@ -52,7 +52,7 @@ public:
     void Registra_Mision(int mision, Entrega entrega);
 
     // Runs the search with the current filters and Orden and fills the grid.
-    void Localizar();
+    void Localizar() override;
     // The search button (also Enter): the search, a blank row when nothing
     // was found, the focus back to the name box.
     void Busca_Clientes();
@@ -80,8 +80,9 @@ protected:
     void Load() override;
     void Activate() override;
     void Unload() override;
-    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
-    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+    // Enter on the last box only moves on its release, to the search.
+    void Enter_En_Ultima() override {}
+    void Aceptar() override { Acepta_Cliente(); }
 
 private:
     void Carga_Clientes();
@@ -89,7 +90,6 @@ private:
     void Carga_Provincias();
     void Carga_Tipos_Clientes();
     void Formatea_Grid();
-    void Selecciona_Primera();
     bool Permiso_Clientes(const QString& accion);
     // Code, name and e-mail of the current row; false when no data row is current.
     bool Fila_Elegida(QString& codigo, QString& nombre, QString& email) const;
@@ -98,7 +98,6 @@ private:
     bool boEntrando = false;
     QHash<int, Entrega> misiones_;
 
-    ui::Grid* grid_ = nullptr;
     QComboBox* cmbNombre = nullptr;
     QLineEdit* txtCalle = nullptr;
     QComboBox* cmbPoblacion = nullptr;

@@ -41,64 +41,35 @@ namespace {
 
 }  // namespace
 
-FrmLocProveedores::FrmLocProveedores() : ui::Form(QStringLiteral("frmLocProveedores"), true) {}
+FrmLocProveedores::FrmLocProveedores() : Localizador(QStringLiteral("frmLocProveedores"), true) {
+    Acepta_Con_F6(false);
+}
 
 // ------------------------------------------------------------------ building
 
 void FrmLocProveedores::Build(QWidget* top) {
-    SetCaption(QStringLiteral("Localización de Proveedores"));
-    QFont captionFont(QStringLiteral("Tahoma"));
-    captionFont.setPointSizeF(9);
-    captionFont.setBold(true);
-    auto* focus = Basico::Filtro_Resalte(top);
+    Empieza(top, QStringLiteral("Localización de Proveedores"));
+    cmbNombre = Combo_Filtro(QStringLiteral("cmbNombre"), 1200, 120, 8415);
+    Rotulo(QStringLiteral("&Nombre:"), cmbNombre, 240, 120, 960);
+    cmbPoblacion = Combo_Filtro(QStringLiteral("cmbPoblacion"), 1200, 550, 3135);
+    Rotulo(QStringLiteral("&Población:"), cmbPoblacion, 120, 550, 1080);
+    cmbProvincia = Combo_Filtro(QStringLiteral("cmbProvincia"), 6480, 550, 3135);
+    Rotulo(QStringLiteral("P&rovincia:"), cmbProvincia, 5280, 550, 1200);
+    txtTelefono = Casilla_Filtro(QStringLiteral("txtTelefono"), 2520, 1035, 1815);
+    Rotulo(QStringLiteral("&Teléfono, Fax ó móvil:"), txtTelefono, 120, 1035, 2400);
+    txtCif = Casilla_Filtro(QStringLiteral("txtCif"), 6480, 1035, 3135);
+    Rotulo(QStringLiteral("C.I.F./N.I.F.:"), txtCif, 5280, 1035, 1200);
 
-    auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
-        auto* l = Basico::Etiqueta_Busqueda(top, text, buddy, captionFont);
-        l->setObjectName(QStringLiteral("Label1"));
-        ui::Place(l, left, topT, width, 360);
-        return l;
-    };
-    auto combo = [&](const QString& name, int left, int topT, int width) {
-        auto* c = Basico::Combo_Busqueda(top, name, focus);
-        ui::Place(c, left, topT, width, 360);
-        return c;
-    };
-    auto edit = [&](const QString& name, int left, int topT, int width) {
-        auto* e = Basico::Casilla_Busqueda(top, name, focus);
-        ui::Place(e, left, topT, width, 360);
-        return e;
-    };
-    cmbNombre = combo(QStringLiteral("cmbNombre"), 1200, 120, 8415);
-    label(QStringLiteral("&Nombre:"), cmbNombre, 240, 120, 960);
-    cmbPoblacion = combo(QStringLiteral("cmbPoblacion"), 1200, 550, 3135);
-    label(QStringLiteral("&Población:"), cmbPoblacion, 120, 550, 1080);
-    cmbProvincia = combo(QStringLiteral("cmbProvincia"), 6480, 550, 3135);
-    label(QStringLiteral("P&rovincia:"), cmbProvincia, 5280, 550, 1200);
-    txtTelefono = edit(QStringLiteral("txtTelefono"), 2520, 1035, 1815);
-    label(QStringLiteral("&Teléfono, Fax ó móvil:"), txtTelefono, 120, 1035, 2400);
-    txtCif = edit(QStringLiteral("txtCif"), 6480, 1035, 3135);
-    label(QStringLiteral("C.I.F./N.I.F.:"), txtCif, 5280, 1035, 1200);
+    auto* command1 = Boton(QStringLiteral("Command1"), QStringLiteral("Localizar"), 4320, 1480);
+    Crea_Grid(105, 2160, 9495, 2655);
+    Seleccion(5, 1);
 
-    auto picture = [&](const QString& name, const QString& text, int left, int topT) {
-        auto* b = new QPushButton(text, top);
-        b->setObjectName(name);
-        b->setFont(captionFont);
-        ui::Place(b, left, topT, 1590, 510);
-        return b;
-    };
-    auto* command1 = picture(QStringLiteral("Command1"), QStringLiteral("Localizar"), 4320, 1480);
-
-    grid_ = new ui::Grid(top);
-    grid_->setObjectName(QStringLiteral("Grid"));
-    ui::Place(grid_, 105, 2160, 9495, 2655);
-    grid_->SetSelectionMode(ui::flexSelectionByRow);
-
-    command2 = picture(QStringLiteral("command2"), QStringLiteral("Borrar"), 840, 4920);
-    command8 = picture(QStringLiteral("Command8"), QStringLiteral("Exportar"), 2640, 4920);
-    command6 = picture(QStringLiteral("Command6"), QStringLiteral("Imprimir"), 4440, 4920);
-    command3 = picture(QStringLiteral("Command3"), QStringLiteral("Consultar"), 6240, 4920);
-    command4 = picture(QStringLiteral("Command4"), QStringLiteral("Aceptar"), 6240, 4920);
-    auto* command5 = picture(QStringLiteral("Command5"), QStringLiteral("Salir\nEsc"), 8040, 4920);
+    command2 = Boton(QStringLiteral("command2"), QStringLiteral("Borrar"), 840, 4920);
+    command8 = Boton(QStringLiteral("Command8"), QStringLiteral("Exportar"), 2640, 4920);
+    command6 = Boton(QStringLiteral("Command6"), QStringLiteral("Imprimir"), 4440, 4920);
+    command3 = Boton(QStringLiteral("Command3"), QStringLiteral("Consultar"), 6240, 4920);
+    command4 = Boton(QStringLiteral("Command4"), QStringLiteral("Aceptar"), 6240, 4920);
+    auto* command5 = Boton(QStringLiteral("Command5"), QStringLiteral("Salir\nEsc"), 8040, 4920);
 
     label2 = new QLabel(QStringLiteral("Existe más de un proveedor con dicho nombre. Seleccione el adecuado."), top);
     label2->setObjectName(QStringLiteral("Label2"));
@@ -120,21 +91,14 @@ void FrmLocProveedores::Build(QWidget* top) {
         else Acepta_Proveedor();
     });
 
-    const QList<QWidget*> order = {cmbNombre, cmbPoblacion, cmbProvincia, txtTelefono, txtCif};
-    for (int i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    Cadena({cmbNombre, cmbPoblacion, cmbProvincia, txtTelefono, txtCif});
     SetSize(9840, 6030);
 }
 
 void FrmLocProveedores::Prepara_Grid_Proveedores() {
-    grid_->SetCols(6);
-    grid_->SetFixedCols(1);
-    grid_->SetFixedRows(1);
-    const int widths[] = {300, 0, 3000, 2900, 1500, 1500};
-    const char* const headings[] = {"", "", "Nombre", "Dirección", "Población", "Teléfono"};
-    for (int c = 0; c < 6; ++c) {
-        grid_->SetColWidth(c, widths[c]);
-        grid_->SetTextMatrix(0, c, QString::fromUtf8(headings[c]));
-    }
+    Columnas({300, 0, 3000, 2900, 1500, 1500},
+             {QString(), QString(), QStringLiteral("Nombre"), QStringLiteral("Dirección"), QStringLiteral("Población"),
+              QStringLiteral("Teléfono")});
 }
 
 void FrmLocProveedores::Load() {
@@ -172,54 +136,21 @@ void FrmLocProveedores::Entrar(const QString& orden, int mision, bool desdeInfor
 
 void FrmLocProveedores::Localizar() {
     Widget();
-    QStringList conditions;
-    QVariantList params;
-    auto contains = [&](const QString& column, const QString& text) {
-        if (text.isEmpty()) return;
-        conditions << QStringLiteral("[%1] Like ?").arg(column);
-        params << QStringLiteral("*") + text + QStringLiteral("*");
-    };
-    contains(QStringLiteral("Proveedor"), cmbNombre->currentText());
-    contains(QStringLiteral("Población"), cmbPoblacion->currentText());
-    contains(QStringLiteral("Provincia"), cmbProvincia->currentText());
-    if (!txtTelefono->text().isEmpty()) {
-        conditions << QStringLiteral("(Tfno1 = ? Or Tfno2 = ? Or Movil = ? Or Fax = ?)");
-        for (int i = 0; i < 4; ++i) params << txtTelefono->text();
-    }
-    if (!txtCif->text().isEmpty()) {
-        conditions << QStringLiteral("Cif = ?");
-        params << txtCif->text();
-    }
-    // The order is one of the columns the openers name; anything else sorts
-    // by name rather than reaching the statement.
-    static const QStringList ordenes = {QStringLiteral("Proveedor"), QStringLiteral("Población"),
-                                        QStringLiteral("Provincia")};
-    const QString orden = ordenes.contains(Orden) ? Orden : QStringLiteral("Proveedor");
+    Condiciones_Busqueda w;
+    w.Contiene(QStringLiteral("Proveedor"), cmbNombre->currentText());
+    w.Contiene(QStringLiteral("Población"), cmbPoblacion->currentText());
+    w.Contiene(QStringLiteral("Provincia"), cmbProvincia->currentText());
+    w.Telefono(txtTelefono->text());
+    w.Igual(QStringLiteral("Cif"), txtCif->text());
+    const QString orden = Condiciones_Busqueda::Orden_Valido(
+        Orden, {QStringLiteral("Proveedor"), QStringLiteral("Población"), QStringLiteral("Provincia")});
     const QString sql = QStringLiteral("Select Proveedor, Proveedor, Calle, Población, Tfno1 From Proveedores") +
-                        (conditions.isEmpty() ? QString() : QStringLiteral(" Where ") + conditions.join(QStringLiteral(" And "))) +
-                        QStringLiteral(" Order by [%1]").arg(orden);
-
-    if (!Basico::Llena_Grid_Rayado(*grid_, sql, params, 5)) return;   // the grid stays as it was
-    Selecciona_Primera();
+                        w.Where() + QStringLiteral(" Order by [%1]").arg(orden);
+    if (!Llena(sql, w.Valores(), 5)) return;
     QCoreApplication::processEvents();
 }
 
-void FrmLocProveedores::Selecciona_Primera() {
-    if (grid_->Rows() < 2) return;
-    grid_->SetRow(1);
-    grid_->SetCol(5);
-    grid_->SetColSel(1);
-}
-
-void FrmLocProveedores::Busca_Proveedores() {
-    ui::WaitCursor wait;
-    Localizar();
-    if (grid_->Rows() < 2) {
-        grid_->SetRows(2);
-        Selecciona_Primera();
-    }
-    cmbNombre->setFocus();
-}
+void FrmLocProveedores::Busca_Proveedores() { Busca(); }
 
 // ------------------------------------------------------------------ open, accept, delete
 
@@ -243,16 +174,9 @@ void FrmLocProveedores::Entrega(const QString& nombre) {
     static const char* const ventanas[] = {"", "frmUniversal", "frmLoc", "frmHistVentas", "frmDiasCobro", "frmAsistente"};
     static const char* const combos[] = {"", "cmbClientes", "cmbClientes", "cmbCliente", "cmbCliente", "cmbClientes"};
     if (iMision < 1 || iMision > 5) return;
-    const QString ventana = QString::fromUtf8(ventanas[iMision]);
-    for (QWidget* w : QApplication::allWidgets()) {
-        if (w->objectName() != ventana) continue;
-        if (auto* combo = w->findChild<QComboBox*>(QString::fromUtf8(combos[iMision]))) {
-            combo->setEditText(nombre);
-            if (iMision == 1 || iMision == 2) w->activateWindow();
-            combo->setFocus();
-        }
-        break;
-    }
+    if (QWidget* caja = Entrega_A(QString::fromUtf8(ventanas[iMision]), QString::fromUtf8(combos[iMision]), nombre,
+                                  iMision == 1 || iMision == 2))
+        caja->setFocus();
     // The document locator lists the documents of the chosen supplier.
     if (iMision == 2 && frmLoc().IsLoaded()) frmLoc().Localizar();
     Close();
@@ -299,10 +223,7 @@ void FrmLocProveedores::Borra_Proveedor() {
 
 // The workbook when the spreadsheet program can take it; otherwise a
 // comma-separated file the user names.
-void FrmLocProveedores::Exporta_Proveedores() {
-    Widget();
-    Basico::Exporta_Grid(*grid_);
-}
+void FrmLocProveedores::Exporta_Proveedores() { Exporta(); }
 
 // ------------------------------------------------------------------ print
 
@@ -325,37 +246,4 @@ void FrmLocProveedores::Imprime_Proveedores() {
     if (grid_->Rows() < 2) grid_->SetRows(2);
     Selecciona_Primera();
     cmbNombre->setFocus();
-}
-
-// ------------------------------------------------------------------ keys
-
-bool FrmLocProveedores::KeyPress(int key, Qt::KeyboardModifiers) {
-    ArmKey(key);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        QWidget* from = Widget()->focusWidget();
-        if (Basico::Salta_Casilla(from, {{cmbNombre, cmbPoblacion},
-                                         {cmbPoblacion, cmbProvincia},
-                                         {cmbProvincia, txtTelefono},
-                                         {txtTelefono, txtCif}}))
-            return true;
-        if (from == txtCif) {
-            Localizar();
-            cmbNombre->setFocus();
-        }
-        return true;
-    }
-    return key == Qt::Key_Escape;
-}
-
-bool FrmLocProveedores::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (!ReleaseArmedKey(key)) return false;
-    if (key == Qt::Key_Escape) {
-        Close();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        Busca_Proveedores();
-        return true;
-    }
-    return false;
 }

@@ -4,7 +4,7 @@
 // asks, opens one on the supplier record, deletes one, or hands the chosen
 // name to the window that asked for it (missions 1 to 5).
 
-#include "platform/ui/Form.h"
+#include "common/Localizador.h"
 
 #include <QString>
 #include <functional>
@@ -15,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 namespace ui { class Grid; }
 
-class FrmLocProveedores : public ui::Form {
+class FrmLocProveedores : public Localizador {
 public:
     FrmLocProveedores();
 
@@ -30,7 +30,7 @@ public:
     void Entrar(const QString& orden, int mision, bool desdeInformes = false);
 
     // Runs the search with the filters and refills the grid.
-    void Localizar();
+    void Localizar() override;
     void Busca_Proveedores();
     void Abre_Proveedor();
     void Acepta_Proveedor();
@@ -52,16 +52,12 @@ protected:
     void Load() override;
     void Activate() override;
     void Unload() override;
-    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
-    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
     void Prepara_Grid_Proveedores();
-    void Selecciona_Primera();
     // The mission's target: its window (by name) and its combo (by control name).
     void Entrega(const QString& nombre);
 
-    ui::Grid* grid_ = nullptr;
     QComboBox* cmbNombre = nullptr;
     QComboBox* cmbPoblacion = nullptr;
     QComboBox* cmbProvincia = nullptr;

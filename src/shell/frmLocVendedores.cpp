@@ -41,64 +41,34 @@ bool LocVendAdministra() {
 
 }  // namespace
 
-FrmLocVendedores::FrmLocVendedores() : ui::Form(QStringLiteral("frmLocVendedores"), true) {}
+FrmLocVendedores::FrmLocVendedores() : Localizador(QStringLiteral("frmLocVendedores"), true) {}
 
 // ------------------------------------------------------------------ building
 
 void FrmLocVendedores::Build(QWidget* top) {
-    SetCaption(QStringLiteral("Localización de Técnicos"));
-    QFont captionFont(QStringLiteral("Tahoma"));
-    captionFont.setPointSizeF(9);
-    captionFont.setBold(true);
-    auto* focus = Basico::Filtro_Resalte(top);
+    Empieza(top, QStringLiteral("Localización de Técnicos"));
+    cmbNombre = Combo_Filtro(QStringLiteral("cmbNombre"), 1200, 120, 8415);
+    Rotulo(QStringLiteral("&Nombre:"), cmbNombre, 120, 120, 1080);
+    txtCalle = Casilla_Filtro(QStringLiteral("txtCalle"), 1200, 550, 8415);
+    Rotulo(QStringLiteral("&Dirección:"), txtCalle, 120, 550, 1080);
+    cmbPoblacion = Combo_Filtro(QStringLiteral("cmbPoblacion"), 1200, 980, 3135);
+    Rotulo(QStringLiteral("&Población:"), cmbPoblacion, 120, 980, 1080);
+    cmbProvincia = Combo_Filtro(QStringLiteral("cmbProvincia"), 6480, 980, 3135);
+    Rotulo(QStringLiteral("P&rovincia:"), cmbProvincia, 5280, 980, 1200);
+    txtTelefono = Casilla_Filtro(QStringLiteral("txtTelefono"), 2520, 1410, 1815);
+    Rotulo(QStringLiteral("&Teléfono, Fax ó móvil:"), txtTelefono, 120, 1410, 2400);
+    txtCif = Casilla_Filtro(QStringLiteral("txtCif"), 6480, 1410, 3135);
+    Rotulo(QStringLiteral("C.I.F./N.I.F.:"), txtCif, 5280, 1410, 1200);
 
-    auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
-        auto* l = Basico::Etiqueta_Busqueda(top, text, buddy, captionFont);
-        ui::Place(l, left, topT, width, 360);
-        return l;
-    };
-    auto combo = [&](const QString& name, int left, int topT, int width) {
-        auto* c = Basico::Combo_Busqueda(top, name, focus);
-        ui::Place(c, left, topT, width, 360);
-        return c;
-    };
-    auto edit = [&](const QString& name, int left, int topT, int width) {
-        auto* e = Basico::Casilla_Busqueda(top, name, focus);
-        ui::Place(e, left, topT, width, 360);
-        return e;
-    };
-    cmbNombre = combo(QStringLiteral("cmbNombre"), 1200, 120, 8415);
-    label(QStringLiteral("&Nombre:"), cmbNombre, 120, 120, 1080);
-    txtCalle = edit(QStringLiteral("txtCalle"), 1200, 550, 8415);
-    label(QStringLiteral("&Dirección:"), txtCalle, 120, 550, 1080);
-    cmbPoblacion = combo(QStringLiteral("cmbPoblacion"), 1200, 980, 3135);
-    label(QStringLiteral("&Población:"), cmbPoblacion, 120, 980, 1080);
-    cmbProvincia = combo(QStringLiteral("cmbProvincia"), 6480, 980, 3135);
-    label(QStringLiteral("P&rovincia:"), cmbProvincia, 5280, 980, 1200);
-    txtTelefono = edit(QStringLiteral("txtTelefono"), 2520, 1410, 1815);
-    label(QStringLiteral("&Teléfono, Fax ó móvil:"), txtTelefono, 120, 1410, 2400);
-    txtCif = edit(QStringLiteral("txtCif"), 6480, 1410, 3135);
-    label(QStringLiteral("C.I.F./N.I.F.:"), txtCif, 5280, 1410, 1200);
+    auto* command1 = Boton(QStringLiteral("Command1"), QStringLiteral("Localizar"), 4320, 1860);
+    Crea_Grid(105, 2460, 9495, 2655);
+    Seleccion(5, 1);
 
-    auto picture = [&](const QString& name, const QString& text, int left, int topT) {
-        auto* b = new QPushButton(text, top);
-        b->setObjectName(name);
-        b->setFont(captionFont);
-        ui::Place(b, left, topT, 1590, 510);
-        return b;
-    };
-    auto* command1 = picture(QStringLiteral("Command1"), QStringLiteral("Localizar"), 4320, 1860);
-
-    grid_ = new ui::Grid(top);
-    grid_->setObjectName(QStringLiteral("Grid"));
-    ui::Place(grid_, 105, 2460, 9495, 2655);
-    grid_->SetSelectionMode(ui::flexSelectionByRow);
-
-    command2 = picture(QStringLiteral("command2"), QStringLiteral("Borrar"), 840, 5220);
-    command6 = picture(QStringLiteral("Command6"), QStringLiteral("Imprimir"), 2940, 5220);
-    command4 = picture(QStringLiteral("Command4"), QStringLiteral("Aceptar\nF6"), 5040, 5220);
-    command3 = picture(QStringLiteral("Command3"), QStringLiteral("Consultar"), 5040, 5220);
-    auto* command5 = picture(QStringLiteral("Command5"), QStringLiteral("Salir\nEsc"), 7560, 5220);
+    command2 = Boton(QStringLiteral("command2"), QStringLiteral("Borrar"), 840, 5220);
+    command6 = Boton(QStringLiteral("Command6"), QStringLiteral("Imprimir"), 2940, 5220);
+    command4 = Boton(QStringLiteral("Command4"), QStringLiteral("Aceptar\nF6"), 5040, 5220);
+    command3 = Boton(QStringLiteral("Command3"), QStringLiteral("Consultar"), 5040, 5220);
+    auto* command5 = Boton(QStringLiteral("Command5"), QStringLiteral("Salir\nEsc"), 7560, 5220);
 
     QObject::connect(command1, &QPushButton::clicked, top, [this] { Busca_Tecnicos(); });
     QObject::connect(command2, &QPushButton::clicked, top, [this] { Borra_Tecnico(); });
@@ -111,21 +81,14 @@ void FrmLocVendedores::Build(QWidget* top) {
         else Acepta_Tecnico();
     });
 
-    const QList<QWidget*> order = {cmbNombre, txtCalle, cmbPoblacion, cmbProvincia, txtTelefono, txtCif};
-    for (int i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    Cadena({cmbNombre, txtCalle, cmbPoblacion, cmbProvincia, txtTelefono, txtCif});
     SetSize(9840, 5880);
 }
 
 void FrmLocVendedores::Prepara_Grid() {
-    grid_->SetCols(6);
-    grid_->SetFixedCols(1);
-    grid_->SetFixedRows(1);
-    const int widths[] = {300, 0, 3000, 2900, 1500, 1500};
-    const char* const headings[] = {"", "", "Nombre", "Dirección", "Población", "Teléfono"};
-    for (int c = 0; c < 6; ++c) {
-        grid_->SetColWidth(c, widths[c]);
-        grid_->SetTextMatrix(0, c, QString::fromUtf8(headings[c]));
-    }
+    Columnas({300, 0, 3000, 2900, 1500, 1500},
+             {QString(), QString(), QStringLiteral("Nombre"), QStringLiteral("Dirección"), QStringLiteral("Población"),
+              QStringLiteral("Teléfono")});
 }
 
 void FrmLocVendedores::Rellena_Nombres() {
@@ -170,66 +133,27 @@ void FrmLocVendedores::Entrar(const QString& orden, int mision) {
 
 void FrmLocVendedores::Localizar() {
     Widget();
-    QStringList conditions;
-    QVariantList params;
-    auto contains = [&](const QString& column, const QString& text) {
-        if (text.isEmpty()) return;
-        conditions << QStringLiteral("[%1] Like ?").arg(column);
-        params << QStringLiteral("*") + text + QStringLiteral("*");
-    };
-    contains(QStringLiteral("Nombre"), cmbNombre->currentText());
-    contains(QStringLiteral("Calle"), txtCalle->text());
-    contains(QStringLiteral("Población"), cmbPoblacion->currentText());
-    contains(QStringLiteral("Provincia"), cmbProvincia->currentText());
-    if (!txtTelefono->text().isEmpty()) {
-        conditions << QStringLiteral("(Tfno1 = ? Or Tfno2 = ? Or Movil = ? Or Fax = ?)");
-        for (int i = 0; i < 4; ++i) params << txtTelefono->text();
-    }
-    if (!txtCif->text().isEmpty()) {
-        conditions << QStringLiteral("Dni = ?");
-        params << txtCif->text();
-    }
-    // The order is one of the columns the openers name; anything else sorts
-    // by name rather than reaching the statement.
-    static const QStringList ordenes = {QStringLiteral("Nombre"), QStringLiteral("Población"),
-                                        QStringLiteral("Provincia")};
-    const QString orden = ordenes.contains(Orden) ? Orden : QStringLiteral("Nombre");
+    Condiciones_Busqueda w;
+    w.Contiene(QStringLiteral("Nombre"), cmbNombre->currentText());
+    w.Contiene(QStringLiteral("Calle"), txtCalle->text());
+    w.Contiene(QStringLiteral("Población"), cmbPoblacion->currentText());
+    w.Contiene(QStringLiteral("Provincia"), cmbProvincia->currentText());
+    w.Telefono(txtTelefono->text());
+    w.Igual(QStringLiteral("Dni"), txtCif->text());
+    const QString orden = Condiciones_Busqueda::Orden_Valido(
+        Orden, {QStringLiteral("Nombre"), QStringLiteral("Población"), QStringLiteral("Provincia")});
     const QString sql = QStringLiteral("Select Codigo, Nombre, Calle, Población, Tfno1 From Vendedores") +
-                        (conditions.isEmpty() ? QString() : QStringLiteral(" Where ") + conditions.join(QStringLiteral(" And "))) +
-                        QStringLiteral(" Order by [%1]").arg(orden);
+                        w.Where() + QStringLiteral(" Order by [%1]").arg(orden);
     ultimaConsulta_ = sql;
-    ultimosParametros_ = params;
-    Llena_Grid(sql, params);
+    ultimosParametros_ = w.Valores();
+    Llena(sql, ultimosParametros_, 5);
 }
 
-void FrmLocVendedores::Llena_Grid(const QString& sql, const QVariantList& params) {
-    if (!Basico::Llena_Grid_Rayado(*grid_, sql, params, 5)) return;   // the grid stays as it was
-    Selecciona_Primera();
-}
-
-void FrmLocVendedores::Selecciona_Primera() {
-    if (grid_->Rows() < 2) return;
-    grid_->SetRow(1);
-    grid_->SetCol(5);
-    grid_->SetColSel(1);
-}
-
-void FrmLocVendedores::Busca_Tecnicos() {
-    ui::WaitCursor wait;
-    Localizar();
-    if (grid_->Rows() < 2) {
-        grid_->SetRows(2);
-        Selecciona_Primera();
-    }
-    cmbNombre->setFocus();
-}
+void FrmLocVendedores::Busca_Tecnicos() { Busca(); }
 
 // ------------------------------------------------------------------ accept, consult, delete
 
-QString FrmLocVendedores::Codigo_Actual() const {
-    if (!grid_ || grid_->Row() < 1 || grid_->Row() >= grid_->Rows()) return QString();
-    return grid_->TextMatrix(grid_->Row(), 1);
-}
+QString FrmLocVendedores::Codigo_Actual() const { return Texto_Fila(1); }
 
 bool FrmLocVendedores::Abre_Ficha(bool cerrarAntes) {
     const QString codigo = Codigo_Actual();
@@ -254,17 +178,8 @@ void FrmLocVendedores::Consulta_Tecnico() {
 void FrmLocVendedores::Entrega(const QString& nombre) {
     static const char* const ventanas[] = {"", "frmVehiculos", "frmVehiculos", "frmAgenda", "frmCitas"};
     static const char* const combos[] = {"", "cmbVendedor", "cmbResponsable", "cmbTecnico", "cmbTecnico"};
-    const QString ventana = QString::fromUtf8(ventanas[iMision]);
-    for (QWidget* w : QApplication::allWidgets()) {
-        if (w->objectName() != ventana) continue;
-        auto* combo = w->findChild<QComboBox*>(QString::fromUtf8(combos[iMision]));
-        if (!combo) continue;
-        combo->setEditText(nombre);
-        QCoreApplication::processEvents();
-        w->activateWindow();
-        combo->setFocus();
-        break;
-    }
+    if (iMision >= 1 && iMision <= 4)
+        Entrega_A(QString::fromUtf8(ventanas[iMision]), QString::fromUtf8(combos[iMision]), nombre, true);
     Close();
 }
 
@@ -295,7 +210,7 @@ void FrmLocVendedores::Borra_Tecnico() {
         rs.Close();
     }
     Basico::Termina_Borrado(base, ok, QStringLiteral("el técnico"));
-    if (!ultimaConsulta_.isEmpty()) Llena_Grid(ultimaConsulta_, ultimosParametros_);
+    if (!ultimaConsulta_.isEmpty()) Llena(ultimaConsulta_, ultimosParametros_, 5);
 }
 
 // ------------------------------------------------------------------ print
@@ -318,42 +233,4 @@ void FrmLocVendedores::Imprime_Tecnicos() {
     if (grid_->Rows() < 2) grid_->SetRows(2);
     Selecciona_Primera();
     cmbNombre->setFocus();
-}
-
-// ------------------------------------------------------------------ keys
-
-bool FrmLocVendedores::KeyPress(int key, Qt::KeyboardModifiers) {
-    ArmKey(key);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        QWidget* from = Widget()->focusWidget();
-        if (Basico::Salta_Casilla(from, {{cmbNombre, txtCalle},
-                                         {txtCalle, cmbPoblacion},
-                                         {cmbPoblacion, cmbProvincia},
-                                         {cmbProvincia, txtTelefono},
-                                         {txtTelefono, txtCif}}))
-            return true;
-        if (from == txtCif) {
-            Localizar();
-            cmbNombre->setFocus();
-        }
-        return true;
-    }
-    return key == Qt::Key_Escape || key == Qt::Key_F6;
-}
-
-bool FrmLocVendedores::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (!ReleaseArmedKey(key)) return false;
-    if (key == Qt::Key_Escape) {
-        Close();
-        return true;
-    }
-    if (key == Qt::Key_F6) {
-        Acepta_Tecnico();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        Localizar();
-        return true;
-    }
-    return false;
 }

@@ -6,7 +6,7 @@
 // (missions 1 to 4: the used-vehicle seller and person in charge, the
 // agenda, the appointment).
 
-#include "platform/ui/Form.h"
+#include "common/Localizador.h"
 
 #include <QString>
 #include <QVariant>
@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 namespace ui { class Grid; }
 
-class FrmLocVendedores : public ui::Form {
+class FrmLocVendedores : public Localizador {
 public:
     FrmLocVendedores();
 
@@ -29,7 +29,7 @@ public:
     void Entrar(const QString& orden, int mision);
 
     // Runs the search with the filled fields into the grid.
-    void Localizar();
+    void Localizar() override;
     // The "Localizar" button: the search, one empty row when nothing is found.
     void Busca_Tecnicos();
     // Accept (Aceptar, F6, double click while Aceptar shows) and consult
@@ -58,24 +58,22 @@ protected:
     void Build(QWidget* top) override;
     void Load() override;
     void Activate() override;
-    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
-    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+    // Enter on its release searches without the empty row of the button.
+    void Enter_Suelta() override { Localizar(); }
+    void Aceptar() override { Acepta_Tecnico(); }
 
 private:
     void Prepara_Grid();
     void Rellena_Nombres();
     void Rellena_Poblaciones();
     void Rellena_Provincias();
-    void Selecciona_Primera();
     QString Codigo_Actual() const;
     bool Abre_Ficha(bool cerrarAntes);
     void Entrega(const QString& nombre);
 
-    void Llena_Grid(const QString& sql, const QVariantList& params);
 
     QString ultimaConsulta_;
     QVariantList ultimosParametros_;
-    ui::Grid* grid_ = nullptr;
     QComboBox* cmbNombre = nullptr;
     QLineEdit* txtCalle = nullptr;
     QComboBox* cmbPoblacion = nullptr;

@@ -45,7 +45,7 @@ const char* const kLocApCampos[] = {"Cliente", "NSerie", "Tipo", "Marca", "Model
 
 }  // namespace
 
-FrmLocAparatos::FrmLocAparatos() : ui::Form(QStringLiteral("frmLocAparatos"), false) {}
+FrmLocAparatos::FrmLocAparatos() : Localizador(QStringLiteral("frmLocAparatos"), false) {}
 
 // ------------------------------------------------------------------ openers
 
@@ -84,16 +84,13 @@ void FrmLocAparatos::Selecciona_Cliente(const QString& cliente, const QString& m
 // ------------------------------------------------------------------ building
 
 void FrmLocAparatos::Build(QWidget* top) {
-    SetCaption(QStringLiteral("Localización y gestión de vehículos"));
+    Empieza(top, QStringLiteral("Localización y gestión de vehículos"));
     SetSize(11850, 5745);
     top->setObjectName(QStringLiteral("frmLocAparatosTop"));
     top->setStyleSheet(QStringLiteral("QWidget#frmLocAparatosTop { background: #C0C0FF; }"));
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(9.75);
-    QFont captionFont(QStringLiteral("Tahoma"));
-    captionFont.setPointSizeF(9);
-    captionFont.setBold(true);
-    QObject* focus = Basico::Filtro_Resalte(top);
+    const QFont& captionFont = Letra();
 
     auto label = [&](const QString& text, QWidget* buddy, int left, int topT, int width) {
         auto* l = new QLabel(text, top);
@@ -103,10 +100,9 @@ void FrmLocAparatos::Build(QWidget* top) {
         return l;
     };
     auto combo = [&](const QString& name, int left, int topT, int width, const char* colour) {
-        auto* c = Basico::Combo_Busqueda(top, name, focus);
+        auto* c = Combo_Filtro(name, left, topT, width);
         c->setFont(verdana);
         c->setStyleSheet(QStringLiteral("QComboBox { color: %1; }").arg(QLatin1String(colour)));
-        ui::Place(c, left, topT, width, 360);
         return c;
     };
     cmbClientes = combo(QStringLiteral("cmbClientes"), 2280, 240, 4695, "#0000C0");
@@ -115,10 +111,9 @@ void FrmLocAparatos::Build(QWidget* top) {
     label(QStringLiteral("&Matrícula:"), txtSerie, 7080, 0, 2000);
     txtmarca = combo(QStringLiteral("txtmarca"), 2280, 840, 2295, "#0000FF");
     label(QStringLiteral("&Marca:"), txtmarca, 2280, 600, 2000);
-    txtModelo = Basico::Casilla_Busqueda(top, QStringLiteral("txtModelo"), focus);
+    txtModelo = Casilla_Filtro(QStringLiteral("txtModelo"), 4680, 840, 2175);
     txtModelo->setFont(verdana);
     txtModelo->setStyleSheet(QStringLiteral("QLineEdit { color: #0000FF; }"));
-    ui::Place(txtModelo, 4680, 840, 2175, 360);
     label(QStringLiteral("M&odelo:"), txtModelo, 4680, 600, 2000);
     txtColor = new QLineEdit(top);
     txtColor->setObjectName(QStringLiteral("txtColor"));
@@ -127,11 +122,7 @@ void FrmLocAparatos::Build(QWidget* top) {
     label(QStringLiteral("Color:"), txtColor, 7080, 600, 2000);
 
     auto picture = [&](const QString& name, const QString& text, int left, int topT) {
-        auto* b = new QPushButton(text, top);
-        b->setObjectName(name);
-        b->setFont(captionFont);
-        ui::Place(b, left, topT, 1590, 510);
-        return b;
+        return Boton(name, text, left, topT);
     };
     Command1 = picture(QStringLiteral("Command1"), QStringLiteral("Localizar"), 5160, 1290);
 
@@ -148,12 +139,11 @@ void FrmLocAparatos::Build(QWidget* top) {
     panel->hide();
     Picture1 = panel;
 
-    Grid = new ui::Grid(top);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = Crea_Grid(120, 1920, 11655, 3180);
+    Grid->SetSelectionMode(ui::flexSelectionFree);
     Grid->setFont(verdana);
     Grid->setStyleSheet(QStringLiteral("ui--Grid { color: #0000FF; selection-background-color: #FFFF80; "
                                        "selection-color: #0000FF; }"));
-    ui::Place(Grid, 120, 1920, 11655, 3180);
 
     txtKms = new QLineEdit(Grid->viewport());
     txtKms->setObjectName(QStringLiteral("txtKms"));
@@ -254,26 +244,16 @@ void FrmLocAparatos::Busca(bool silencioso) {
     Widget();
     ui::WaitCursor wait;
     Cierra_Caja_Kms();
-    QStringList condiciones;
-    QVariantList params;
-    auto empieza = [&](const QString& campo, const QString& texto) {
-        if (texto.isEmpty()) return;
-        condiciones << campo + QStringLiteral(" Like ?");
-        params << texto + QStringLiteral("*");
-    };
-    empieza(QStringLiteral("Cliente"), cmbClientes->currentText());
-    if (!txtSerie->currentText().isEmpty()) {
-        condiciones << QStringLiteral("NSerie = ?");
-        params << txtSerie->currentText();
-    }
-    empieza(QStringLiteral("Marca"), txtmarca->currentText());
-    empieza(QStringLiteral("Modelo"), txtModelo->text());
-    empieza(QStringLiteral("Color"), txtColor->text());
+    Condiciones_Busqueda w;
+    w.Empieza_Por(QStringLiteral("Cliente"), cmbClientes->currentText());
+    w.Igual(QStringLiteral("NSerie"), txtSerie->currentText());
+    w.Empieza_Por(QStringLiteral("Marca"), txtmarca->currentText());
+    w.Empieza_Por(QStringLiteral("Modelo"), txtModelo->text());
+    w.Empieza_Por(QStringLiteral("Color"), txtColor->text());
     QStringList campos;
     for (const char* c : kLocApCampos) campos << QString::fromLatin1(c);
     const QString sql = QStringLiteral("Select ") + campos.join(QStringLiteral(", ")) +
-                        QStringLiteral(", rowid AS Clave From Aparatos") +
-                        (condiciones.isEmpty() ? QString() : QStringLiteral(" Where ") + condiciones.join(QStringLiteral(" And "))) +
+                        QStringLiteral(", rowid AS Clave From Aparatos") + w.Where() +
                         QStringLiteral(" ORDER BY Cliente");
 
     Grid->SetRedraw(false);
@@ -281,7 +261,7 @@ void FrmLocAparatos::Busca(bool silencioso) {
     db::Err::Clear();
     db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb")));
     if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(sql, params);
+        db::Recordset rs = base.OpenRecordset(sql, w.Valores());
         if (rs.IsOpen()) {
             Grid->SetRows(1 + int(rs.RecordCount()));
             int r = 1;
@@ -369,10 +349,7 @@ void FrmLocAparatos::Imprime_Filtros() {
     p.SetFontBold(false);
 }
 
-void FrmLocAparatos::Exporta_Vehiculos() {
-    Widget();
-    Basico::Exporta_Grid(*Grid);
-}
+void FrmLocAparatos::Exporta_Vehiculos() { Exporta(); }
 
 // ------------------------------------------------------------------ keys
 

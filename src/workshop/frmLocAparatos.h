@@ -8,7 +8,7 @@
 // Every opener shows it modally. The certificate and appointment pickers set
 // iMision ("1", "2") first; closing sets it back to "".
 
-#include "platform/ui/Form.h"
+#include "common/Localizador.h"
 
 #include <QPointer>
 #include <QString>
@@ -20,7 +20,7 @@ class QPushButton;
 class QWidget;
 namespace ui { class Grid; }
 
-class FrmLocAparatos : public ui::Form {
+class FrmLocAparatos : public Localizador {
 public:
     FrmLocAparatos();
 
@@ -57,7 +57,7 @@ public:
     void Selecciona_Cliente(const QString& cliente, const QString& mision);
 
     // The search with the current filters; closes an open kilometre box.
-    void Localizar();
+    void Localizar() override;
     void Localizar_Silencioso();
     // The owner of the vehicle with that plate; "" when none.
     QString Devuelve_Cliente_Segun_Serie(const QString& Serie);
