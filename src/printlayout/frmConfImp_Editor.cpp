@@ -30,6 +30,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFrame>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -341,6 +343,11 @@ void FrmConfImp::Build(QWidget* top) {
     auto* izquierda = new QVBoxLayout;
     auto* tabs = new QTabWidget(top);
     tabs->setObjectName(QStringLiteral("Tabs"));
+    // Tab captions on a pale orange with a border; the chosen one pale
+    // yellow and borderless.
+    tabs->tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { background: #FFE0C0; border: 1px solid #808080; padding: 3px 10px; }"
+        "QTabBar::tab:selected { background: #FFFFC0; border: none; }"));
     QWidget* paneles[6];
     QGridLayout* rejillas[6];
     int filas[6] = {0, 0, 0, 0, 0, 0};
@@ -538,6 +545,24 @@ void FrmConfImp::Build(QWidget* top) {
     QObject::connect(command2, &QPushButton::clicked, top, [this] { Graba(); });
     QObject::connect(Command3, &QPushButton::clicked, top, [this] { Close(); });
     SetSize(15000, 8400);
+
+    // The waiting panel covers the fields of a window that holds a
+    // printout's layout; the editor never shows it.
+    auto* picture13 = new QFrame(top);
+    picture13->setObjectName(QStringLiteral("Picture13"));
+    picture13->setFrameShape(QFrame::Box);
+    picture13->setAutoFillBackground(true);
+    ui::Place(picture13, 0, 0, 10215, 7095);
+    auto* label30 = new QLabel(QStringLiteral("Imprimiendo, espere por favor ..."), picture13);
+    label30->setObjectName(QStringLiteral("Label30"));
+    QFont grande = label30->font();
+    grande.setBold(true);
+    grande.setPointSizeF(12);
+    label30->setFont(grande);
+    label30->adjustSize();
+    label30->move((picture13->width() - label30->width()) / 2, picture13->height() / 2 - label30->height());
+    picture13->setVisible(Forma == 1);
+    picture13->raise();
 }
 
 void FrmConfImp::Nuevo_Dibuja() {

@@ -250,6 +250,9 @@ TEST_F(LayoutEditor, APrintoutReadsItsOwnHolderAndTheEditorKeepsItsEdits) {
     EXPECT_EQ(h.Forma, 1);
     EXPECT_EQ(h.Fichero, "ConfImpFact.ini");
     EXPECT_FALSE(h.IsVisible()) << "never shown over the user's work";
+    EXPECT_FALSE(h.Ctl("Picture13")->isHidden()) << "the holder carries the waiting panel";
+    EXPECT_EQ(h.Ctl<QLabel>("Label30")->text(), "Imprimiendo, espere por favor ...");
+    EXPECT_TRUE(frmConfImp().Ctl("Picture13")->isHidden()) << "the editor never shows it";
     EXPECT_EQ(h.Ctl<QLineEdit>("txtTitulo")->text(), "Factura");
     EXPECT_EQ(h.Ctl<QLineEdit>("txtLinIniY")->text(), "9");
     EXPECT_EQ(h.Ctl<QComboBox>("Combo1")->currentText(), "Recuadros Sombreados");
