@@ -182,6 +182,7 @@ QPlainTextEdit* Caja_Parrafo(QWidget* padre, const QString& nombre, int left, in
     f.setBold(true);
     caja->setFont(f);
     caja->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    caja->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     caja->setTabChangesFocus(true);
     Color_Texto(caja, color);
     Color_Fondo(caja, 0xFFFFFF);
