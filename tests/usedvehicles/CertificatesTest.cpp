@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
 
 namespace {
 
@@ -464,6 +465,7 @@ TEST_F(Certificates, TenYearsOfCertificatesListWithTheirOwnersAtOnce) {
     ASSERT_EQ(l.Grid->Rows(), 5002);
     EXPECT_TRUE(l.Grid->TextMatrix(1, 4).startsWith("Cliente "));
     EXPECT_LT(ms, Budget(1000)) << ms << " ms";
+    std::printf("[ figures ] ten years, 5000 certificates with owners: %lld ms\n", static_cast<long long>(ms));
 }
 
 }  // namespace
