@@ -35,6 +35,8 @@
 #include "workshop/frmHistorialAp.h"
 #include "workshop/frmHistorialRepu.h"
 #include "workshop/frmLocAparatos.h"
+#include "usedvehicles/frmCertificado.h"
+#include "usedvehicles/frmLocCertificados.h"
 #include "usedvehicles/frmVehiculos.h"
 
 #include <QAction>
@@ -139,8 +141,10 @@ void Ficheros_Generales(QMenuBar* bar) {
     FichNombres(aps, QStringLiteral("mnuGestMar"), QStringLiteral("&Gestión de marcas de vehículos"), 6,
                 QStringLiteral("MarcaV"), QStringLiteral("Gestión de marcas de vehículos"));
     aps->addSeparator();
-    comandos::Pendiente(aps, QStringLiteral("mnucerti"), QStringLiteral("&Certificados"), 6);
-    comandos::Pendiente(aps, QStringLiteral("mnuloccerti"), QStringLiteral("&Localización de  Certificados"), 6);
+    comandos::Agrega(aps, QStringLiteral("mnucerti"), QStringLiteral("&Certificados"), 6,
+                     [] { frmCertificado().Show(); });
+    comandos::Agrega(aps, QStringLiteral("mnuloccerti"), QStringLiteral("&Localización de  Certificados"), 6,
+                     [] { frmLocCertificados().Entrar(); });
 
     // Used vehicles for sale, with the value lists of their record.
     QMenu* oca = FichSubmenu(fichGen, QStringLiteral("mnuvehiculosocasion"), QStringLiteral("&Vehículos de ocasión"), 0);

@@ -36,6 +36,8 @@
 #include "reports/frmHoras.h"
 #include "reports/frmEst.h"
 #include "reports/frmReps.h"
+#include "usedvehicles/frmCertificado.h"
+#include "usedvehicles/frmLocCertificados.h"
 #include "workshop/frmHistorialAp.h"
 #include "workshop/frmHistorialRepu.h"
 #include "workshop/frmObra.h"
@@ -195,8 +197,8 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1015, kClientes, SubNombres("MarcaV", "Gestión de marcas de vehículos"));
     fila(1087, kClientes, [] { frmHistorialAp().Show(); });
     fila(1088, kClientes, [] { frmHistorialRepu().Show(); });
-    fila(1089, kClientes, {});   // frmCertificado().Show()
-    fila(1090, kClientes, {});   // frmLocCertificados(): shown and focused
+    fila(1089, kClientes, [] { frmCertificado().Show(); });
+    fila(1090, kClientes, [] { frmLocCertificados().Entrar(); });
 
     // Lists.
     fila(1023, kInformes, SubListaArticulos("CBarras"));

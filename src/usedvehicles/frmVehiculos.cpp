@@ -8,6 +8,7 @@
 #include "data/ValoresDefecto.h"
 #include "settings/frmConfGral.h"
 #include "usedvehicles/binding/mdIDE.h"
+#include "usedvehicles/frmSelImpresion.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -277,8 +278,8 @@ void FrmVehiculos::Build(QWidget* top) {
         boton->setFocusPolicy(Qt::NoFocus);
         ui::Place(boton, b.left, 6240, 1500, 510);
     }
-    // The vehicle documents print from this button once they are part of the program.
-    top->findChild<QPushButton*>(QStringLiteral("Command26"))->setEnabled(false);
+    QObject::connect(top->findChild<QPushButton*>(QStringLiteral("Command26")), &QPushButton::clicked, top,
+                     [] { frmSelImpresion().Muestra(); });
     QObject::connect(top->findChild<QPushButton*>(QStringLiteral("command11")), &QPushButton::clicked, top,
                      [this] { Nuevo_Vehiculo(); });
     QObject::connect(top->findChild<QPushButton*>(QStringLiteral("cmdOk")), &QPushButton::clicked, top,
