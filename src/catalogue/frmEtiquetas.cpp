@@ -325,11 +325,6 @@ void FrmEtiquetas::Carga_Precios() {
     db::Err::Clear();
 }
 
-QImage FrmEtiquetas::Barras(const QString& codigo) {
-    Q_UNUSED(codigo);
-    return QImage();
-}
-
 // ------------------------------------------------------------------ printing
 
 void FrmEtiquetas::Imprime_Con_Impresora() {
@@ -383,14 +378,22 @@ void FrmEtiquetas::ImprimeEtiqueta(int X, int Y) {
     const QString codigo = grid_->TextMatrix(fila, 1);
 
     if (config_.imprimir_cbarras == 1) {
-        auto it = barras_.constFind(codigo);
-        if (it == barras_.constEnd()) it = barras_.insert(codigo, Barras(codigo));
-        const QImage& imagen = it.value();
-        if (!imagen.isNull()) {
-            const double w = config_.ancho_cbarras >= 10 ? config_.ancho_cbarras * F : imagen.width() * 15.0;
-            const double h = config_.alto_cbarras >= 10 ? config_.alto_cbarras * F : imagen.height() * 15.0;
-            p.PaintPicture(imagen, (x0 + config_.h_cbarras) * F, (y0 + config_.v_cbarras) * F, w, h);
+        auto it = barras_.find(codigo);
+        if (it == barras_.end()) {
+            // A surface 56 pixels high, so the narrow unit is one pixel, with
+            // the text in a small bold face.
+            barcode::Surface s;
+            s.Height = 56;
+            s.Letra = print::Font{QStringLiteral("Arial"), 8};
+            s.Letra.Bold = true;
+            barcode::DrawBarcode(codigo, s);
+            it = barras_.insert(codigo, s);
         }
+        const barcode::Surface& s = it.value();
+        // Its own size is one pixel to 15 twips.
+        const double w = config_.ancho_cbarras >= 10 ? config_.ancho_cbarras * F : s.Width * 15.0;
+        const double h = config_.alto_cbarras >= 10 ? config_.alto_cbarras * F : s.Height * 15.0;
+        barcode::PaintBarcode(s, (x0 + config_.h_cbarras) * F, (y0 + config_.v_cbarras) * F, w, h);
     }
     if (config_.imprimir_PVP == 1) {
         const auto it = precios_.constFind(codigo);

@@ -5,11 +5,11 @@
 // sheets of labels in article layout 1 or 2 with the bar code, the price with
 // tax and currency symbol, and the concept in two lines.
 
+#include "catalogue/Barcode39.h"
 #include "parties/ConfEtiquetas.h"
 #include "platform/ui/Form.h"
 
 #include <QHash>
-#include <QImage>
 #include <QString>
 
 class QLabel;
@@ -62,11 +62,11 @@ private:
     void Imprime_Con_Impresora();
     // The prices of the listed codes, read in a few statements per printout.
     void Carga_Precios();
-    QImage Barras(const QString& codigo);
 
     etiquetas::Config_Etiqueta config_;
     QHash<QString, Precio> precios_;
-    QHash<QString, QImage> barras_;
+    // The bar code of each code printed so far in this printout.
+    QHash<QString, barcode::Surface> barras_;
 
     ui::Grid* grid_ = nullptr;
     QLabel* txtCodigo = nullptr;
