@@ -475,6 +475,32 @@ TEST_F(ArticleLocator, PrintButtonPrintsTheListedArticlesWithTheTickedColumns) {
     EXPECT_EQ(lines.value(0), " 1 ");
 }
 
+TEST_F(ArticleLocator, TwentyThousandArticlesPrintAsAWideListQuickly) {
+    {
+        db::Database d = db::Database::Open(Ventas());
+        ASSERT_TRUE(d.BeginTrans());
+        for (int i = 1; i <= 20000; ++i)
+            ASSERT_TRUE(d.Execute("INSERT INTO Arts (CInt, CBarras, Concepto, Marca, PVPMon1, PUCMon1, Existencias) "
+                                  "VALUES (?, ?, ?, 'Bosch', ?, 2.5, 3)",
+                                  {i, QString("C%1").arg(i), QString("Artículo número %1").arg(i), 1.5 + i % 100}));
+        ASSERT_TRUE(d.CommitTrans());
+    }
+    ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Euros", "Dolares", " 1 ", " 0 ", "2", "2", "2", "2", "E", "$"}));
+    ASSERT_TRUE(files::WriteLines(PathOf("SelImpArts.Ini"), QStringList(11, " 1 ")));
+    L().Entrar("CBarras", 0);
+    ASSERT_EQ(G()->Rows(), 20001);
+    print::Recorder& rec = print::UseRecorder();
+    ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("Command6")->click(); });
+    QElapsedTimer t;
+    t.start();
+    Button("Command6")->click();
+    const qint64 ms = t.elapsed();
+    std::printf("[ figures ] wide list of 20000 articles, %d sheets: %lld ms\n", rec.Pages(), (long long)ms);
+    EXPECT_EQ(rec.EndedDocuments(), 1);
+    EXPECT_GT(rec.Pages(), 400) << "every article on its page, in bands";
+    EXPECT_LT(ms, Budget(15000));
+}
+
 TEST_F(ArticleLocator, FiftyThousandArticlesListAndSearchWithinASecondOrSo) {
     {
         db::Database d = db::Database::Open(Ventas());
