@@ -1,4 +1,6 @@
 #include "catalogue/frmArts.h"
+
+#include "catalogue/frmCPrecios.h"
 #include "settings/ConfiguraImpuestos.h"
 
 #include "catalogue/frmLocArts.h"
@@ -354,8 +356,6 @@ void FrmArts::Build(QWidget* top) {
                            QStringLiteral("Localizar artículos"));
     auto* cmd3 = ArtsBoton(picture1, QStringLiteral("Command3"), QStringLiteral("Calculadora"),
                            QStringLiteral("Calculadora de precios"));
-    // The price calculator comes with its own window.
-    cmd3->setEnabled(false);
     bar->addWidget(cmdOK);
     bar->addWidget(Command6);
     bar->addWidget(Command5);
@@ -392,6 +392,7 @@ void FrmArts::Build(QWidget* top) {
     QObject::connect(pvpImp, &QLineEdit::textChanged, top, [this] { Calcula(pvpImp, PVP, cmbImpVenta, false); });
     QObject::connect(cmbImpVenta, &QComboBox::currentIndexChanged, top, [this] { Elige_Tasa_Venta(); });
     QObject::connect(cmd4, &QPushButton::clicked, top, [] { frmLocArts().Entrar(QStringLiteral("Concepto"), 0); });
+    QObject::connect(cmd3, &QPushButton::clicked, top, [] { frmCPrecios().Entrar(); });
 
     puc->installEventFilter(new ArtsCajaPrecio(top, PVP));
     pucimp->installEventFilter(new ArtsCajaPrecio(top, pvpImp));
@@ -1008,6 +1009,14 @@ void FrmArts::ActualizaPrecios(int Corrector, int Opcion, double Porcentaje) {
 }
 
 bool FrmArts::Revisa_Precios() {
+    db::Database ventas = db::Database::Open(ArtsVentasPath());
+    const bool ok = ventas.IsOpen() && Revisa_Precios(ventas);
+    ventas.Close();
+    db::Err::Clear();
+    return ok;
+}
+
+bool FrmArts::Revisa_Precios(db::Database& ventas) {
     // Each currency's columns with that currency's article decimals; a
     // currency whose decimals cannot be read keeps its prices.
     int decimales[2] = {-1, -1};
@@ -1018,8 +1027,8 @@ bool FrmArts::Revisa_Precios() {
     db::Err::Clear();
     if (decimales[0] < 0 && decimales[1] < 0) return false;
     static const char* const columnas[4] = {"PUCMon1", "PVPMon1", "PUCMon2", "PVPMon2"};
-    db::Database ventas = db::Database::Open(ArtsVentasPath());
     bool ok = ventas.IsOpen() && ventas.BeginTrans();
+    const bool empezada = ok;
     struct Cambio { qint64 fila; QVariant v[4]; };
     QVector<Cambio> cambios;
     if (ok) {
@@ -1052,9 +1061,8 @@ bool FrmArts::Revisa_Precios() {
         const Cambio& c = cambios[i];
         ok = ventas.Execute(update, {c.v[0], c.v[1], c.v[2], c.v[3], c.fila});
     }
-    ok = ok && ventas.CommitTrans();
-    if (!ok && ventas.InTransaction()) ventas.Rollback();
-    ventas.Close();
+    if (ok) ok = ventas.CommitTrans();
+    if (!ok && empezada) ventas.Rollback();
     db::Err::Clear();
     return ok;
 }

@@ -142,6 +142,9 @@ public:
     // PUCMon2/PVPMon2 currency 2); Null prices stay Null. One transaction.
     // False when the file could not be read or written (nothing changed).
     bool Revisa_Precios();
+    // The same inside the caller's open database (and its transaction, when
+    // it runs one), so a change and its rounding are saved together.
+    static bool Revisa_Precios(db::Database& ventas);
 
     // Schema step: the serial-number flag of articles and the serial number
     // of the article lines of the yearly databases of the last hundred years.

@@ -4,6 +4,9 @@
 
 #include "catalogue/frmLocArts.h"
 
+#include "catalogue/frmEtiquetas.h"
+#include "catalogue/frmSelImpArts.h"
+
 #include "catalogue/frmArts.h"
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -14,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
+#include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/VbColor.h"
@@ -182,9 +186,6 @@ void FrmLocArts::Build(QWidget* top) {
     auto* command8 = picture(QStringLiteral("Command8"), QStringLiteral("Exportar"),
                              QStringLiteral("Exportar la lista a una hoja de cálculo"));
     auto* command5 = picture(QStringLiteral("Command5"), QStringLiteral("Salir\nEsc"), QStringLiteral("Cerrar (Esc)"));
-    // The label window and the article list printer come with their own windows.
-    command12->setEnabled(false);
-    command6->setEnabled(false);
 
     QObject::connect(command1, &QPushButton::clicked, top, [this] { Busca_Articulos(); });
     QObject::connect(command2, &QPushButton::clicked, top, [this] { Borra_Articulo(); });
@@ -192,6 +193,8 @@ void FrmLocArts::Build(QWidget* top) {
     QObject::connect(Command4, &QPushButton::clicked, top, [this] { Acepta_Articulo(); });
     QObject::connect(command5, &QPushButton::clicked, top, [this] { Close(); });
     QObject::connect(command8, &QPushButton::clicked, top, [this] { Exporta_Articulos(); });
+    QObject::connect(command6, &QPushButton::clicked, top, [this] { Imprime_Articulos(); });
+    QObject::connect(command12, &QPushButton::clicked, top, [this] { frmEtiquetas().Entrar(*grid_, Check1->isChecked()); });
     QObject::connect(Check1, &QCheckBox::clicked, top, [this] { Localizar(); });
     QObject::connect(Check2, &QCheckBox::clicked, top, [this] { Localizar(); });
     QObject::connect(grid_, &ui::Grid::DblClick, top, [this] {
@@ -616,6 +619,28 @@ void FrmLocArts::Borra_Articulo() {
     const QString cint = grid_->TextMatrix(row, 1);
     if (!cint.isEmpty()) frmArts().Borrar(long(Basico::Val(cint)));
     Localizar();
+}
+
+// ------------------------------------------------------------------ print
+
+void FrmLocArts::Imprime_Articulos() {
+    Widget();
+    print::Printer().SetScaleMode(print::vbTwips);
+    FrmSelImpArts& impresion = frmSelImpArts();
+    impresion.oGrid = grid_;
+    const int n = Basico::Fija_Filtros_Listado({
+        {QStringLiteral("Concepto: "), cmbConcepto->currentText()},
+        {QStringLiteral("Código: "), cmbCodigo->currentText()},
+        {QStringLiteral("Marca: "), cmbMarca->currentText()},
+        {QStringLiteral("Familia: "), cmbFamilia->currentText()},
+        {QStringLiteral("Proveedor: "), cmbProveedor->currentText()}});
+    impresion.Num_Parametros = n;
+    impresion.Cabecera = Caption();
+    impresion.ShowModal();
+    impresion.oGrid = nullptr;
+    if (grid_->Rows() == 1) grid_->SetRows(2);
+    Selecciona_Primera();
+    cmbConcepto->setFocus();
 }
 
 // ------------------------------------------------------------------ export

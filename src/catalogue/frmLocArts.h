@@ -57,6 +57,9 @@ public:
     void Borra_Articulo();
     // Export: a workbook, or comma-separated text when that cannot be used.
     void Exporta_Articulos();
+    // Print (Imprimir): the list with the columns chosen in "Impresión
+    // Artículos", under the filters typed.
+    void Imprime_Articulos();
 
     ui::Grid* Grid() { Widget(); return grid_; }
 

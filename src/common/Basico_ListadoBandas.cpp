@@ -123,7 +123,11 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
             for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
                 QStringList fila;
                 const QString codigo = rs.Field(0).toString();
-                for (int c = 1; c <= total; ++c) fila << (rs.Field(c).isNull() ? QString() : rs.Field(c).toString());
+                for (int c = 1; c <= total; ++c) {
+                    const QVariant v = rs.Field(c);
+                    const auto formato = columnas[c - 1].formato;
+                    fila << (v.isNull() ? QString() : formato ? formato(v) : v.toString());
+                }
                 if (!datos.contains(codigo)) datos.insert(codigo, fila);
             }
             rs.Close();

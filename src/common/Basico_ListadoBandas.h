@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -33,6 +34,9 @@ struct Columna_Listado {
     int ancho;             // printed width, in twips
     const char* campo;     // field of the table
     bool ajusta;           // may take several lines
+    // The cell's text from the stored value (not Null); the value's own
+    // text when not given.
+    QString (*formato)(const QVariant& valor) = nullptr;
 };
 
 // Ticks the boxes from the settings file, creating it with every column

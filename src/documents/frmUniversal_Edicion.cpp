@@ -3,6 +3,8 @@
 // the Enter chain of the header boxes and the header and totals buttons.
 
 #include "documents/frmUniversal.h"
+
+#include "catalogue/frmEtiquetas.h"
 #include "documents/frmGestLinea.h"
 
 #include "common/Basico.h"
@@ -135,9 +137,12 @@ void FrmUniversal::Conecta_Edicion(QWidget* top) {
         {txtUds, 15},    {txtPrecio, 15},     {txtDto, 10},   {txtTotal_Linea, 15}};
     for (const auto& [box, ancho] : anchos) Basico::Limita_Longitud(box, ancho);
 
-    // Labels, printing and passing on wait for their windows.
-    for (QPushButton* b : {Command12.data(), Command26.data(), command2.data()})
+    // Printing and passing on wait for their windows.
+    for (QPushButton* b : {Command26.data(), command2.data()})
         b->setEnabled(false);
+    QObject::connect(Command12.data(), &QPushButton::clicked, top, [this] {
+        if (Grid_) frmEtiquetas().Entrar_Compras(*Grid_);
+    });
     // Tickets print on their ticket printer.
     Command26->setEnabled(Nombre_Form == QLatin1String("Ticket"));
 

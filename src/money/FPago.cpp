@@ -1,7 +1,11 @@
 #include "money/FPago.h"
 
 #include "common/Basico.h"
+#include "common/MonedaActiva.h"
+#include "data/YearlyFiles.h"
 #include "platform/db/Database.h"
+
+#include <QDate>
 
 namespace fpago {
 
@@ -38,6 +42,70 @@ QString Devuelve_Banco(QString& FPago) {
 
 QString Devuelve_FPago(const QString& Banco) {
     return FPagoPrimero(QStringLiteral("SELECT Nombre FROM FPago WHERE Banco = ?"), Banco);
+}
+
+double Devuelve_Saldo_Inicio(const QString& Fecha, const QString& Banco) {
+    const QString dia = Fecha.left(8);
+    // The start row.
+    double saldo = 0;
+    QString inicio;
+    {
+        db::Database ventas = db::Database::Open(FPagoVentas());
+        if (ventas.IsOpen()) {
+            db::Recordset rs = ventas.OpenRecordset(QStringLiteral("SELECT Fecha, Saldo FROM Saldo WHERE Banco = ? COLLATE BINARY"),
+                                                    {Banco});
+            if (rs.IsOpen() && !rs.Eof() && !rs.FieldIsNull(1)) {
+                saldo = rs.FieldDouble(1);
+                inicio = rs.FieldText(0).left(8);
+            }
+            rs.Close();
+        }
+        ventas.Close();
+        db::Err::Clear();
+    }
+    if (inicio.isEmpty()) inicio = QStringLiteral("%1").arg(Basico::Devuelve_Primer_Ano(), 4, 10, QLatin1Char('0')) +
+                                   QStringLiteral("0101");
+    if (inicio == dia) return saldo;
+    // Forward from the start row to the day, or back from it.
+    const bool adelante = inicio < dia;
+    const double signo = adelante ? 1.0 : -1.0;
+    const QString desde = adelante ? inicio : dia;
+    const QString hasta = adelante ? dia : inicio;
+    const QDate desdeDia = QDate::fromString(desde, QStringLiteral("yyyyMMdd"));
+    const QDate hastaDia = QDate::fromString(hasta, QStringLiteral("yyyyMMdd"));
+    const QString metodo = Devuelve_FPago(Banco);
+    const QString total = QStringLiteral("TotalMon") +
+                          (Basico::Moneda_Activa.trimmed() == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"));
+    for (const yearly::File& f : yearly::Existing(desde.left(4).toInt(), hasta.left(4).toInt())) {
+        db::Database base = db::Database::Open(f.path);
+        if (!base.IsOpen()) {
+            db::Err::Clear();
+            continue;
+        }
+        // Movements: money in (Entrada 0) and money out (Entrada 1). Accounts
+        // differ by the letter case of their names, as the closing counts them.
+        const QVariant entra = base.Scalar(QStringLiteral("SELECT SUM(Cantidad) FROM Movimientos WHERE Banco = ? COLLATE BINARY "
+                                                          "AND Fecha >= ? AND Fecha < ? AND Entrada = 0"),
+                                           {Banco, desde, hasta});
+        if (!db::Err::Failed() && !entra.isNull()) saldo += signo * entra.toDouble();
+        db::Err::Clear();
+        const QVariant sale = base.Scalar(QStringLiteral("SELECT SUM(Cantidad) FROM Movimientos WHERE Banco = ? COLLATE BINARY "
+                                                         "AND Fecha >= ? AND Fecha < ? AND Entrada = 1"),
+                                          {Banco, desde, hasta});
+        if (!db::Err::Failed() && !sale.isNull()) saldo -= signo * sale.toDouble();
+        db::Err::Clear();
+        // Tickets paid with the account's method (the paid flag "1" before its name).
+        if (!metodo.isEmpty() && desdeDia.isValid() && hastaDia.isValid()) {
+            const QVariant ventas = base.Scalar(QStringLiteral("SELECT SUM(%1) FROM GralTicket WHERE Fecha >= ? "
+                                                               "AND Fecha < ? AND Pago = ?").arg(total),
+                                                {desdeDia, hastaDia, QStringLiteral("1") + metodo});
+            if (!db::Err::Failed() && !ventas.isNull()) saldo += signo * ventas.toDouble();
+            db::Err::Clear();
+        }
+        base.Close();
+    }
+    db::Err::Clear();
+    return saldo;
 }
 
 Cuentas::Cuentas() {

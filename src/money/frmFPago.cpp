@@ -1,6 +1,7 @@
 #include "money/frmFPago.h"
 
 #include "common/Basico.h"
+#include "money/FPago.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Perfil.h"
 #include "platform/db/Database.h"
@@ -284,4 +285,8 @@ bool FrmFPago::Graba_Formas_Pago() {
     }
     Close();
     return true;
+}
+
+double FrmFPago::Devuelve_Saldo_Inicio(const QString& Fecha, const QString& Banco) {
+    return fpago::Devuelve_Saldo_Inicio(Fecha, Banco);
 }

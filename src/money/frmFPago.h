@@ -32,6 +32,10 @@ public:
     // The method no one may change or delete (the schema keeps it).
     static bool Es_Fija(const QString& nombre);
 
+    // The balance of an account at the start of a day ("yyyymmdd"); touches
+    // no control (fpago::Devuelve_Saldo_Inicio).
+    static double Devuelve_Saldo_Inicio(const QString& Fecha, const QString& Banco);
+
     int iFila_Edicion = -1;
     QLineEdit* txtNombre = nullptr;
     QComboBox* cmbBanco = nullptr;

@@ -49,9 +49,17 @@ QPixmap ConfEtsMuestraBarras() {
 
 }  // namespace
 
-FrmConfEtsClientes::FrmConfEtsClientes() : ui::Form(QStringLiteral("frmConfEtsClientes"), false) {}
+FrmConfEtsBase::FrmConfEtsBase(const QString& name) : ui::Form(name, false) {}
 
-QCheckBox* FrmConfEtsClientes::Marca(int linea) {
+FrmConfEtsClientes::FrmConfEtsClientes() : FrmConfEtsBase(QStringLiteral("frmConfEtsClientes")) {}
+
+QString FrmConfEtsClientes::Fichero(int tipo) const { return etiquetas::Fichero_Clientes(tipo); }
+
+QString FrmConfEtsClientes::Titulo(int tipo) const {
+    return QStringLiteral("Configuración de etiquetas de clientes %1").arg(tipo);
+}
+
+QCheckBox* FrmConfEtsBase::Marca(int linea) {
     Widget();
     if (linea == etiquetas::kLineaCBarras) return check1;
     if (linea == etiquetas::kLineaPVP) return check2;
@@ -59,7 +67,7 @@ QCheckBox* FrmConfEtsClientes::Marca(int linea) {
     return nullptr;
 }
 
-void FrmConfEtsClientes::Build(QWidget* top) {
+void FrmConfEtsBase::Build(QWidget* top) {
     SetCaption(QStringLiteral("Configuración de Etiquetas 1"));
     top->setAutoFillBackground(true);
     QPalette fondo = top->palette();
@@ -186,16 +194,16 @@ void FrmConfEtsClientes::Build(QWidget* top) {
     SetSize(7740, 6360);
 }
 
-void FrmConfEtsClientes::Activate() { Basico::Centra_Formulario(*this); }
+void FrmConfEtsBase::Activate() { Basico::Centra_Formulario(*this); }
 
 // ------------------------------------------------------------------ reading and writing
 
-void FrmConfEtsClientes::Lee(int tipo) {
+void FrmConfEtsBase::Lee(int tipo) {
     tipo_ = tipo == 1 ? 1 : 2;
     Widget();
     if (!IsLoaded()) return;
-    SetCaption(QStringLiteral("Configuración de etiquetas de clientes %1").arg(tipo_));
-    const auto v = etiquetas::Lee_Valores(etiquetas::Fichero_Clientes(tipo_));
+    SetCaption(Titulo(tipo_));
+    const auto v = etiquetas::Lee_Valores(Fichero(tipo_));
     for (int i = 0; i < etiquetas::kLineas; ++i) {
         if (QCheckBox* c = Marca(i)) c->setChecked(std::nearbyint(v[i]) == 1);
         else valores_[i]->setText(Basico::Numero_SQL(v[i]));
@@ -204,10 +212,10 @@ void FrmConfEtsClientes::Lee(int tipo) {
     ShowModal();
 }
 
-void FrmConfEtsClientes::LeeEtiqueta1() { Lee(1); }
-void FrmConfEtsClientes::LeeEtiqueta2() { Lee(2); }
+void FrmConfEtsBase::LeeEtiqueta1() { Lee(1); }
+void FrmConfEtsBase::LeeEtiqueta2() { Lee(2); }
 
-void FrmConfEtsClientes::Graba(int tipo) {
+void FrmConfEtsBase::Graba(int tipo) {
     Widget();
     if (!IsLoaded()) return;
     QStringList textos;
@@ -215,29 +223,34 @@ void FrmConfEtsClientes::Graba(int tipo) {
         if (QCheckBox* c = Marca(i)) textos << (c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         else textos << valores_[i]->text();
     }
-    if (!etiquetas::Graba_Valores(etiquetas::Fichero_Clientes(tipo), textos))
-        ui::MsgBox(QStringLiteral("No se ha podido grabar la configuración de etiquetas de clientes %1.").arg(tipo),
+    if (!etiquetas::Graba_Valores(Fichero(tipo), textos))
+        ui::MsgBox(QStringLiteral("No se ha podido grabar la %1.").arg(Titulo(tipo).left(1).toLower() + Titulo(tipo).mid(1)),
                    ui::vbExclamation, QStringLiteral("Atención"));
 }
 
-void FrmConfEtsClientes::GrabaEtiqueta1() { Graba(1); }
-void FrmConfEtsClientes::GrabaEtiqueta2() { Graba(2); }
+void FrmConfEtsBase::GrabaEtiqueta1() { Graba(1); }
+void FrmConfEtsBase::GrabaEtiqueta2() { Graba(2); }
 
-void FrmConfEtsClientes::Acepta_Configuracion() {
+void FrmConfEtsBase::Acepta_Configuracion() {
     Graba(tipo_);
     Close();
 }
 
-void FrmConfEtsClientes::Cancela_Configuracion() { Close(); }
+void FrmConfEtsBase::Cancela_Configuracion() { Close(); }
 
 // ------------------------------------------------------------------ preview
 
-void FrmConfEtsClientes::Redibuja_Etiqueta() {
+double FrmConfEtsBase::Milimetros(int linea) const {
+    const QLineEdit* e = linea >= 0 && linea < valores_.size() ? valores_[linea] : nullptr;
+    return e ? double(float(Basico::Val(e->text()))) : 0.0;
+}
+
+void FrmConfEtsBase::Redibuja_Etiqueta() {
     if (!picture1) return;
     cbarras->setVisible(check1->isChecked());
     pvp->setVisible(check2->isChecked());
     concepto->setVisible(check3->isChecked());
-    auto mm = [&](int linea) { return double(float(Basico::Val(valores_[linea]->text()))); };
+    auto mm = [&](int linea) { return Milimetros(linea); };
     const double ancho = mm(4), alto = mm(5);
     const double mayor = std::max(ancho, alto);
     if (!(mayor > 0)) return;   // no scale: the preview stays as it was
@@ -254,11 +267,11 @@ void FrmConfEtsClientes::Redibuja_Etiqueta() {
 
 // ------------------------------------------------------------------ keys
 
-bool FrmConfEtsClientes::KeyPress(int key, Qt::KeyboardModifiers) {
+bool FrmConfEtsBase::KeyPress(int key, Qt::KeyboardModifiers) {
     ArmKey(key);
     return key == Qt::Key_F6 || key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-bool FrmConfEtsClientes::KeyUp(int key, Qt::KeyboardModifiers) {
+bool FrmConfEtsBase::KeyUp(int key, Qt::KeyboardModifiers) {
     return AcceptCancelOnRelease(key, [this] { Acepta_Configuracion(); }, true);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// "Configuración de etiquetas de clientes 1" / "2": the editor of a client
-// label layout (confetclis1.dll, confetclis2.dll), with a scaled preview of
-// the label. Modal; opened by the label printing window.
+// The editor of a 17-line label layout with a scaled preview of the label,
+// shared by the client layouts ("Configuración de etiquetas de clientes 1" /
+// "2": confetclis1.dll, confetclis2.dll) and the article layouts (their own
+// window, over the same base). Modal; opened by the label printing windows.
 
 #include "platform/ui/Form.h"
 
@@ -13,9 +14,8 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 
-class FrmConfEtsClientes : public ui::Form {
+class FrmConfEtsBase : public ui::Form {
 public:
-    FrmConfEtsClientes();
 
     // Read the layout into the controls and show the editor modally; they
     // return when it closes.
@@ -25,7 +25,7 @@ public:
     void GrabaEtiqueta1();
     void GrabaEtiqueta2();
     // Fits the label into the preview and places its three elements.
-    void Redibuja_Etiqueta();
+    virtual void Redibuja_Etiqueta();
 
     // The box of a value, by its line in the file (0 to 16): a text box or,
     // for the three flags, nullptr (see Marca).
@@ -34,10 +34,26 @@ public:
     QWidget* Vista() { Widget(); return picture1; }
 
 protected:
+    explicit FrmConfEtsBase(const QString& name);
+    // The layout's file and the editor's caption for layout 1 or 2.
+    virtual QString Fichero(int tipo) const = 0;
+    virtual QString Titulo(int tipo) const = 0;
+
     void Build(QWidget* top) override;
     void Activate() override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+
+    // A value of the preview's fields, as printing reads it.
+    double Milimetros(int linea) const;
+
+    QWidget* picture1 = nullptr;
+    QLabel* cbarras = nullptr;
+    QLabel* pvp = nullptr;
+    QLabel* concepto = nullptr;
+    QCheckBox* check1 = nullptr;
+    QCheckBox* check2 = nullptr;
+    QCheckBox* check3 = nullptr;
 
 private:
     void Lee(int tipo);
@@ -47,13 +63,14 @@ private:
 
     int tipo_ = 1;
     QList<QLineEdit*> valores_;   // by line; nullptr at the flag lines
-    QCheckBox* check1 = nullptr;
-    QCheckBox* check2 = nullptr;
-    QCheckBox* check3 = nullptr;
-    QWidget* picture1 = nullptr;
-    QLabel* cbarras = nullptr;
-    QLabel* pvp = nullptr;
-    QLabel* concepto = nullptr;
+};
+
+class FrmConfEtsClientes : public FrmConfEtsBase {
+public:
+    FrmConfEtsClientes();
+protected:
+    QString Fichero(int tipo) const override;
+    QString Titulo(int tipo) const override;
 };
 
 GARVENDO_FORM(FrmConfEtsClientes, frmConfEtsClientes)

@@ -45,6 +45,12 @@ void FrmSelImpBase::Build(QWidget* top) {
         box->setObjectName(QStringLiteral("ch_%1").arg(i));
         const QPoint at = diseno_.casilla(i);
         ui::Place(box, at.x(), at.y(), diseno_.anchoCasilla, diseno_.altoCasilla);
+        if (!diseno_.fuenteCasillas.isEmpty()) {
+            QFont f(diseno_.fuenteCasillas);
+            f.setPointSizeF(9);
+            f.setBold(true);
+            box->setFont(f);
+        }
         ch << box;
     }
     auto* command6 = new QPushButton(QStringLiteral("Imprimir"), top);
@@ -80,7 +86,7 @@ void FrmSelImpBase::Imprime_Listado() {
     print::PrinterObject& p = print::Printer();
     p.SetScaleMode(print::vbTwips);
     if (!oGrid || oGrid->Rows() < 1) return;
-    Basico::Imprime_Listado_Bandas(*oGrid, Tabla_Listado(), Clave_Listado(), diseno_.columnas, ch, Cabecera,
+    Basico::Imprime_Listado_Bandas(*oGrid, Tabla_Listado(), Clave_Listado(), Columnas_Listado(), ch, Cabecera,
                                    Num_Parametros);
 }
 

@@ -43,6 +43,7 @@ public:
         int anchoCasilla = 0, altoCasilla = 0;
         QPoint imprimir, salir;                       // the two buttons (1590 x 510)
         bool emailCadaVez = false;                    // the e-mail column starts unticked
+        QString fuenteCasillas;                       // 9-point bold font of the boxes; "" the usual one
     };
 
 protected:
@@ -51,6 +52,9 @@ protected:
     // The table the grid's codes belong to and its key column.
     virtual QString Tabla_Listado() const = 0;
     virtual QString Clave_Listado() const = 0;
+    // The columns as printed now (a selector whose fields depend on the
+    // settings gives them at the moment of printing).
+    virtual QList<Basico::Columna_Listado> Columnas_Listado() const { return diseno_.columnas; }
 
     void Build(QWidget* top) override;
     void Load() override;

@@ -6,6 +6,7 @@
 
 #include "catalogue/frmArts.h"
 #include "catalogue/frmPeds.h"
+#include "catalogue/frmPrecios.h"
 #include "catalogue/frmSubFam.h"
 #include "workshop/frmLocMObra.h"
 #include "workshop/frmObra.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Dialogs.h"
 #include "reports/frmBen.h"
 #include "reports/frmHoras.h"
+#include "reports/frmInv.h"
 #include "reports/frmEst.h"
 #include "reports/frmReps.h"
 #include "shell/Comandos.h"
@@ -88,7 +90,8 @@ void Ficheros_Generales(QMenuBar* bar) {
                      [] { frmHistVentas().Entrar(-1); });
     comandos::Agrega(hist, QStringLiteral("mnuHistArtsEntSal"), QStringLiteral("Historial de &Entradas-Salidas"), 5,
                      [] { frmMovArt().Entrar(); });
-    comandos::Pendiente(arts, QStringLiteral("mnuActPrecs"), QStringLiteral("&Actualización automática de precios"), 5);
+    comandos::Agrega(arts, QStringLiteral("mnuActPrecs"), QStringLiteral("&Actualización automática de precios"), 5,
+                     [] { frmPrecios().Entrar(); });
     comandos::Agrega(arts, QStringLiteral("mnuConAlm"), QStringLiteral("A&rtículos y repuestos bajo mínimos"), 5,
                      [] { frmPeds().Entrar(true); });
     arts->addSeparator();
@@ -282,11 +285,16 @@ void Informes(QMenuBar* bar) {
 
     // Inventory: each item asks whether articles without stock are listed.
     QMenu* inv = FichSubmenu(informes, QStringLiteral("mnuInvent"), QStringLiteral("&Inventario"), 7);
-    comandos::Pendiente(inv, QStringLiteral("mnuInvCods"), QStringLiteral("Orden por &Códigos"), 7);
-    comandos::Pendiente(inv, QStringLiteral("mnuInvConc"), QStringLiteral("Orden por C&onceptos"), 7);
-    comandos::Pendiente(inv, QStringLiteral("mnuInvExt"), QStringLiteral("Orden por &Existencias"), 7);
-    comandos::Pendiente(inv, QStringLiteral("mnuInvPrecio"), QStringLiteral("Orden por &Precio"), 7);
-    comandos::Pendiente(inv, QStringLiteral("mnuOrdVal"), QStringLiteral("Orden por &Valor Total"), 7);
+    comandos::Agrega(inv, QStringLiteral("mnuInvCods"), QStringLiteral("Orden por &Códigos"), 7,
+                     [] { frmInv().Abre(QStringLiteral("Códigos")); });
+    comandos::Agrega(inv, QStringLiteral("mnuInvConc"), QStringLiteral("Orden por C&onceptos"), 7,
+                     [] { frmInv().Abre(QStringLiteral("Conceptos")); });
+    comandos::Agrega(inv, QStringLiteral("mnuInvExt"), QStringLiteral("Orden por &Existencias"), 7,
+                     [] { frmInv().Abre(QStringLiteral("Existencias")); });
+    comandos::Agrega(inv, QStringLiteral("mnuInvPrecio"), QStringLiteral("Orden por &Precio"), 7,
+                     [] { frmInv().Abre(QStringLiteral("Precio")); });
+    comandos::Agrega(inv, QStringLiteral("mnuOrdVal"), QStringLiteral("Orden por &Valor Total"), 7,
+                     [] { frmInv().Abre(QStringLiteral("Valor")); });
 
     // Profit and taxes.
     QMenu* ben = FichSubmenu(informes, QStringLiteral("mnuBenef"), QStringLiteral("&Beneficios"), 7);

@@ -1,6 +1,7 @@
 #include "shell/frmImpresora.h"
 
 #include "common/Basico_Controles.h"
+#include "platform/print/Eleccion.h"
 #include "platform/print/Printer.h"
 
 #include <QComboBox>
@@ -11,6 +12,15 @@
 #include <QPushButton>
 
 GARVENDO_FORM_IMPL(FrmImpresora, frmImpresora)
+
+namespace {
+// The windows below the shell reach the chooser through the printing layer.
+const bool kImpresoraRegistrada = [] {
+    print::Pon_Selector_Impresora([] { return frmImpresora().Selecciona_Impresora(); },
+                                  [] { frmImpresora().Restaura_Impresora(); });
+    return true;
+}();
+}  // namespace
 
 namespace {
 

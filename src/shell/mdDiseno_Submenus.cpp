@@ -10,6 +10,7 @@
 
 #include "catalogue/frmLocArts.h"
 #include "catalogue/frmPeds.h"
+#include "catalogue/frmPrecios.h"
 #include "catalogue/frmSubFam.h"
 #include "common/frmConfPregs.h"
 #include "printlayout/frmConfImp.h"
@@ -34,6 +35,7 @@
 #include "platform/ui/Dialogs.h"
 #include "reports/frmBen.h"
 #include "reports/frmHoras.h"
+#include "reports/frmInv.h"
 #include "reports/frmEst.h"
 #include "reports/frmReps.h"
 #include "usedvehicles/frmCertificado.h"
@@ -187,7 +189,7 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1006, kArticulos, SubNombres("Marca", "Gestión de Marcas"));
     fila(1007, kArticulos, SubNombres("Ubicacion", "Gestión de Ubicaciones"));
     fila(1008, kArticulos, [] { frmPeds().Entrar(true); });   // shown even with nothing below minimum
-    fila(1009, kArticulos, {});   // frmPrecios().Entrar()
+    fila(1009, kArticulos, [] { frmPrecios().Entrar(); });
     fila(1011, kArticulos, [] { frmHistVentas().Entrar(1); });
     fila(1012, kArticulos, [] { frmHistVentas().Entrar(-1); });
     fila(1013, kArticulos, [] { frmMovArt().Entrar(); });
@@ -235,11 +237,11 @@ QHash<int, AccionSubmenu> CreaAcciones() {
 
     // Stock valuation: the inventory menu items' opener (the question on
     // articles without stock, then frmInv) with the order.
-    fila(1091, kInformes, {});   // "CBarras"
-    fila(1094, kInformes, {});   // "Concepto"
-    fila(1056, kInformes, {});   // "Existencias Desc"
-    fila(1057, kInformes, {});   // "PVPMon<active currency> Desc"
-    fila(1058, kInformes, {});   // "PVPMon<active currency>*Existencias Desc"
+    fila(1091, kInformes, [] { frmInv().Abre(QStringLiteral("Códigos")); });
+    fila(1094, kInformes, [] { frmInv().Abre(QStringLiteral("Conceptos")); });
+    fila(1056, kInformes, [] { frmInv().Abre(QStringLiteral("Existencias")); });
+    fila(1057, kInformes, [] { frmInv().Abre(QStringLiteral("Precio")); });
+    fila(1058, kInformes, [] { frmInv().Abre(QStringLiteral("Valor")); });
 
     // Profit.
     fila(1059, kInformes, {});   // frmBenCoste().Entrar()

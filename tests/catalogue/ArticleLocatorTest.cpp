@@ -2,15 +2,18 @@
 // chosen article to the card or to the window that asked, delete, export.
 #include "catalogue/frmArts.h"
 #include "catalogue/frmLocArts.h"
+#include "catalogue/frmSelImpArts.h"
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Perfil.h"
 #include "data/Indices.h"
 #include "data/Instalacion.h"
+#include "data/ValoresDefecto.h"
 #include "documents/frmUniversal.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
+#include "platform/print/Printer.h"
 #include "platform/sheet/Sheet.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
@@ -117,7 +120,7 @@ TEST_F(ArticleLocator, OpensListingEveryArticleInTheOpenersOrderAndFillsTheNameL
     EXPECT_TRUE(Button("Command4")->isHidden());
     EXPECT_FALSE(Button("Command3")->isHidden());
     EXPECT_FALSE(Button("command2")->isHidden());
-    EXPECT_FALSE(Button("Command6")->isEnabled()) << "the list printer is not there yet";
+    EXPECT_TRUE(Button("Command6")->isEnabled()) << "the list printer opens";
     EXPECT_EQ(Box("cmbCodigo")->count(), 3);
     EXPECT_EQ(Box("cmbCodigo")->itemText(0), "A03") << "codes without their padding";
     EXPECT_EQ(Box("cmbConcepto")->itemText(2), "Pastillas de freno");
@@ -396,6 +399,106 @@ TEST_F(ArticleLocator, CardButtonOpensTheLocatorOnConcepts) {
     EXPECT_EQ(L().Orden, "Concepto");
     EXPECT_EQ(L().iMision, 0);
     EXPECT_EQ(Column(3)[0], "Aceite 5W30 d'origen");
+}
+
+TEST_F(ArticleLocator, PrintButtonPrintsTheListedArticlesWithTheTickedColumns) {
+    Tienda();
+    ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Euros", "Dolares", " 1 ", " 0 ", "2", "2", "2", "2", "E", "$"}));
+    Basico::Tasas_Impuesto = {0, 21, 0};
+    Sql({"UPDATE Arts SET PUCMon1 = 12.5, PUCMon2 = 7, Concepto = 'Filtro de aceite para motores diésel de "
+         "turismos y furgonetas ligeras de reparto urbano' WHERE CInt = 1"});
+    MDIPrinc().Muestra();
+    auto* impresoras = MDIPrinc().Ctl<QComboBox>("cmbImpresora");
+    impresoras->addItem("Impresora de pruebas");
+    impresoras->setCurrentIndex(impresoras->count() - 1);
+    print::Recorder& rec = print::UseRecorder();
+    L().Entrar("Concepto", 0);
+    Box("cmbMarca")->setEditText("Bosch");
+    L().Busca_Articulos();
+    ASSERT_EQ(Column(1), QStringList({"3", "1"}));
+    // An article deleted at another workstation after the search prints nothing.
+    Sql({"DELETE FROM Arts WHERE CInt = 3"});
+    const QString ini = PathOf("SelImpArts.Ini");
+    ASSERT_FALSE(QFile::exists(ini));
+
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        auto& w = static_cast<FrmSelImpArts&>(f);
+        EXPECT_EQ(f.Caption(), "Impresión Artículos");
+        for (int i = 0; i < 11; ++i) EXPECT_TRUE(w.Ch(i)->isChecked()) << "first use: every box ticked " << i;
+        for (int i = 0; i < 11; ++i) w.Ch(i)->setChecked(i == 0 || i == 1 || i == 6 || i == 7);
+        f.Ctl<QPushButton>("Command6")->click();
+    });
+    Button("Command6")->click();
+    QStringList lines;
+    files::ReadLines(ini, lines);
+    EXPECT_EQ(lines, QStringList({" 1 ", " 1 ", " 0 ", " 0 ", " 0 ", " 0 ", " 1 ", " 1 ", " 0 ", " 0 ", " 0 "}));
+    QStringList texts;
+    for (const QString& t : rec.Texts()) texts << t.trimmed();
+    const QString titulo = "Garvendo - Localización de Artículos - " + QDate::currentDate().toString("dd/MM/yyyy") +
+                           " - Pág. 1";
+    EXPECT_TRUE(texts.join("|").contains(titulo)) << texts.join(" | ").toStdString();
+    for (const char* t : {"Marca:", "Bosch", "Código", "PVP+Imp.", "P.Coste", "F01", "12.09", "12.5"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+    for (const char* t : {"A03", "P02", "Concepto:", "Exist.", "9.99"})
+        EXPECT_FALSE(texts.contains(QString::fromUtf8(t))) << t;
+    EXPECT_EQ(rec.EndedDocuments(), 1);
+    // The long concept wraps in its 3500 twips.
+    int partes = 0;
+    for (const QString& t : texts) partes += t.startsWith("Filtro de aceite") || t.contains("furgonetas") ? 1 : 0;
+    EXPECT_GE(partes, 2);
+    EXPECT_EQ(G()->Row(), 1) << "the locator's first row is chosen again";
+    EXPECT_EQ(L().Widget()->focusWidget(), Box("cmbConcepto"));
+
+    // With currency 2 active the money columns read its columns; Esc leaves the file alone.
+    Basico::Moneda_Activa = "2";
+    rec.Clear();
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        auto& w = static_cast<FrmSelImpArts&>(f);
+        EXPECT_TRUE(w.Ch(7)->isChecked()) << "the ticks are remembered";
+        f.Ctl<QPushButton>("Command6")->click();
+    });
+    Button("Command6")->click();
+    texts.clear();
+    for (const QString& t : rec.Texts()) texts << t.trimmed();
+    EXPECT_TRUE(texts.contains("6.05")) << "PVPMon2 5 with its tax";
+    EXPECT_TRUE(texts.contains("7")) << "PUCMon2";
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        static_cast<FrmSelImpArts&>(f).Ch(0)->setChecked(false);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(f.Widget(), &press);
+        QApplication::sendEvent(f.Widget(), &release);
+        EXPECT_FALSE(f.IsLoaded()) << "Esc closes";
+    });
+    Button("Command6")->click();
+    files::ReadLines(ini, lines);
+    EXPECT_EQ(lines.value(0), " 1 ");
+}
+
+TEST_F(ArticleLocator, TwentyThousandArticlesPrintAsAWideListQuickly) {
+    {
+        db::Database d = db::Database::Open(Ventas());
+        ASSERT_TRUE(d.BeginTrans());
+        for (int i = 1; i <= 20000; ++i)
+            ASSERT_TRUE(d.Execute("INSERT INTO Arts (CInt, CBarras, Concepto, Marca, PVPMon1, PUCMon1, Existencias) "
+                                  "VALUES (?, ?, ?, 'Bosch', ?, 2.5, 3)",
+                                  {i, QString("C%1").arg(i), QString("Artículo número %1").arg(i), 1.5 + i % 100}));
+        ASSERT_TRUE(d.CommitTrans());
+    }
+    ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Euros", "Dolares", " 1 ", " 0 ", "2", "2", "2", "2", "E", "$"}));
+    ASSERT_TRUE(files::WriteLines(PathOf("SelImpArts.Ini"), QStringList(11, " 1 ")));
+    L().Entrar("CBarras", 0);
+    ASSERT_EQ(G()->Rows(), 20001);
+    print::Recorder& rec = print::UseRecorder();
+    ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("Command6")->click(); });
+    QElapsedTimer t;
+    t.start();
+    Button("Command6")->click();
+    const qint64 ms = t.elapsed();
+    std::printf("[ figures ] wide list of 20000 articles, %d sheets: %lld ms\n", rec.Pages(), (long long)ms);
+    EXPECT_EQ(rec.EndedDocuments(), 1);
+    EXPECT_GT(rec.Pages(), 400) << "every article on its page, in bands";
+    EXPECT_LT(ms, Budget(15000));
 }
 
 TEST_F(ArticleLocator, FiftyThousandArticlesListAndSearchWithinASecondOrSo) {

@@ -1,6 +1,8 @@
 // The card's price boxes with and without taxes, its tax lists, the price
 // calculator's options on the card and the review of stored prices.
 #include "catalogue/frmArts.h"
+#include "catalogue/frmCPrecios.h"
+#include "catalogue/frmPrecios.h"
 #include "common/Basico.h"
 #include "data/Indices.h"
 #include "data/Instalacion.h"
@@ -12,14 +14,18 @@
 #include "support/SchemaLook.h"
 #include "support/TestEnv.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -113,7 +119,7 @@ TEST_F(ArticlePrices, OneRateHidesTheListAndTheTaxLinkRefillsTheLists) {
     EXPECT_EQ(List("cmbImpCompra")->currentText(), "16");
     auto* label5 = frmArts().Ctl<QLabel>("Label5");
     EXPECT_EQ(label5->text(), "Pulse aquí para configurar distintos impuestos según artículo.");
-    EXPECT_FALSE(frmArts().Ctl<QPushButton>("Command3")->isEnabled()) << "the calculator is not there yet";
+    EXPECT_TRUE(frmArts().Ctl<QPushButton>("Command3")->isEnabled()) << "the calculator opens";
     EXPECT_TRUE(frmArts().Ctl<QLabel>("Label3")->isEnabled()) << "the other suppliers' link works";
 
     // The tax settings change meanwhile; clicking the link lists the new rates.
@@ -153,6 +159,77 @@ TEST_F(ArticlePrices, CalculatorOptionsActOnTheBoxesOfTheCard) {
         EXPECT_EQ(Box("puc")->text(), c.puc) << c.why;
         EXPECT_EQ(Box("pucimp")->text(), c.pucimp) << c.why;
     }
+}
+
+TEST_F(ArticlePrices, CalculatorButtonAppliesTheChosenRuleAndRemembersIt) {
+    Tasas({"21, 0, 1, 1"});
+    frmArts().Show();
+    const QString ini = PathOf("CPrecios.ini");
+    auto key = [](QWidget* w, int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    };
+    auto prices = [&](const char* pvp, const char* puc) {
+        Box("PVP")->setText(QString::fromLatin1(pvp));
+        Box("puc")->setText(QString::fromLatin1(puc));
+    };
+    QStringList lines;
+
+    // First use: the margin rule with an empty box; accepting copies the purchase prices.
+    prices("100", "50");
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Calcula Precios");
+        EXPECT_TRUE(f.Ctl<QRadioButton>("opMargen")->isChecked());
+        EXPECT_EQ(f.Ctl<QLineEdit>("txtMargen")->text(), "");
+        f.Ctl<QPushButton>("cmdOk")->click();
+    });
+    frmArts().Ctl<QPushButton>("Command3")->click();
+    EXPECT_EQ(Box("PVP")->text(), "50.00");
+    EXPECT_EQ(Box("pvpImp")->text(), "60.50");
+    ASSERT_TRUE(files::ReadLines(ini, lines));
+    EXPECT_EQ(lines, QStringList({" 4 ", "0.00"}));
+
+    // A stored rule opens chosen with its percentage; a typed 12,5 raises the sale prices 12.5 % on F6.
+    ASSERT_TRUE(files::WriteLines(ini, {" 3 ", "10.00"}));
+    prices("100", "50");
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        EXPECT_TRUE(f.Ctl<QRadioButton>("opPVPCompra")->isChecked());
+        EXPECT_EQ(f.Ctl<QLineEdit>("txtPVPCompra")->text(), "10");
+        auto* box = f.Ctl<QLineEdit>("txtPVP");
+        box->setFocus();
+        for (const QChar ch : QString("12,5")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &press);
+        }
+        EXPECT_TRUE(f.Ctl<QRadioButton>("opPVP")->isChecked()) << "typing a percentage picks its rule";
+        key(box, Qt::Key_F6);
+        EXPECT_FALSE(f.IsLoaded());
+    });
+    frmArts().Ctl<QPushButton>("Command3")->click();
+    EXPECT_EQ(Box("PVP")->text(), "112.50");
+    EXPECT_EQ(Box("pvpImp")->text(), "136.13");
+    EXPECT_EQ(Box("puc")->text(), "50") << "the purchase price stays";
+    ASSERT_TRUE(files::ReadLines(ini, lines));
+    EXPECT_EQ(lines, QStringList({" 1 ", "12.50"}));
+
+    // Esc leaves the card and the file; a code that is no rule opens the design state.
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        f.Ctl<QLineEdit>("txtPVP")->setText("50");
+        key(f.Ctl<QLineEdit>("txtPVP"), Qt::Key_Escape);
+    });
+    frmArts().Ctl<QPushButton>("Command3")->click();
+    EXPECT_EQ(Box("PVP")->text(), "112.50");
+    ASSERT_TRUE(files::ReadLines(ini, lines));
+    EXPECT_EQ(lines, QStringList({" 1 ", "12.50"}));
+    ASSERT_TRUE(files::WriteLines(ini, {" 7 ", "10.00"}));
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        EXPECT_TRUE(f.Ctl<QRadioButton>("opMargen")->isChecked());
+        for (const char* b : {"txtPVP", "txtCompra", "txtPVPCompra", "txtMargen"})
+            EXPECT_EQ(f.Ctl<QLineEdit>(b)->text(), "") << b;
+    });
+    frmArts().Ctl<QPushButton>("Command3")->click();
 }
 
 TEST_F(ArticlePrices, ReviewBringsEveryStoredPriceToItsCurrencysDecimals) {
@@ -197,6 +274,166 @@ TEST_F(ArticlePrices, ReviewOfFiftyThousandArticlesTakesSeconds) {
     std::printf("[ figures ] price review of 50000 articles: %lld ms\n", (long long)ms);
     EXPECT_DOUBLE_EQ(look::Value(Ventas(), "SELECT PVPMon1 FROM Arts WHERE CInt = 49999").toDouble(), 49999.12);
     EXPECT_DOUBLE_EQ(look::Value(Ventas(), "SELECT PVPMon2 FROM Arts WHERE CInt = 2").toDouble(), 0.667);
+}
+
+// ------------------------------------------------------------------ mass update
+
+class MassPriceUpdate : public ArticlePrices {
+protected:
+    void TearDown() override {
+        if (frmPrecios().IsLoaded()) frmPrecios().Close();
+        db::Database::SetBusyTimeout(5000);
+        ArticlePrices::TearDown();
+    }
+    QCheckBox* Ch(const char* name) { return frmPrecios().Ctl<QCheckBox>(QString::fromLatin1(name)); }
+    QComboBox* Cmb(const char* name) { return frmPrecios().Ctl<QComboBox>(QString::fromLatin1(name)); }
+    QLineEdit* Txt(const char* name) { return frmPrecios().Ctl<QLineEdit>(QString::fromLatin1(name)); }
+    QRadioButton* Op(const char* name) { return frmPrecios().Ctl<QRadioButton>(QString::fromLatin1(name)); }
+    double V(const char* col, int cint) {
+        return look::Value(Ventas(), QString("SELECT %1 FROM Arts WHERE CInt = %2").arg(col).arg(cint)).toDouble();
+    }
+    QString Messages() {
+        QStringList all;
+        for (const auto& m : ui::Dialogs::Shown()) all << m.prompt;
+        return all.join(" | ");
+    }
+    void Shop() {
+        Sql({"INSERT INTO Marca (Nombre) VALUES ('L''Oréal')", "INSERT INTO Marca (Nombre) VALUES ('Mann')",
+             "INSERT INTO Arts (CInt, CBarras, Marca, Familia, PVPMon1, PVPMon2, PUCMon1, PUCMon2, PUCMon1Iva) VALUES "
+             "(1, 'A', 'L''Oréal', 'Aceites', 100, 50, 10, 5, 12.1), "
+             "(2, 'B', 'L''Oréal', 'Filtros', 0, 0, 20, 10, 24.2), "
+             "(3, 'C', 'Mann', 'Aceites', NULL, NULL, 8, 4, 9.68), "
+             "(4, 'D', 'Mann', 'Aceites', 7.777, 3, 1, 1, 1.21)"});
+    }
+    static void Key(QWidget* w, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+};
+
+TEST_F(MassPriceUpdate, TheMenuItemOpensItAndAMarginPricesTheArticlesWithoutAPrice) {
+    Shop();
+    MDIPrinc().Muestra();
+    QAction* item = MDIPrinc().MainWindow()->findChild<QAction*>("mnuActPrecs");
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    ASSERT_TRUE(frmPrecios().IsVisible());
+    EXPECT_EQ(frmPrecios().Caption(), "Actualización masiva de precios");
+    EXPECT_TRUE(Ch("chTodos")->isChecked());
+    EXPECT_TRUE(Op("opPVP")->isChecked());
+    EXPECT_FALSE(Ch("chNo")->isEnabled());
+    EXPECT_EQ(Cmb("cmbMarca")->findText("L'Oréal"), 0);
+
+    Op("opMargen")->click();
+    ASSERT_TRUE(Ch("chNo")->isEnabled());
+    Ch("chNo")->click();
+    Type(Txt("txtMargen"), "30");
+    Key(Txt("txtMargen"), Qt::Key_Return);
+    EXPECT_EQ(Messages(), "Los precios fueron actualizados con éxito.");
+    EXPECT_FALSE(frmPrecios().IsLoaded());
+    EXPECT_DOUBLE_EQ(V("PVPMon1", 2), 26) << "no sale price: cost plus 30 %";
+    EXPECT_DOUBLE_EQ(V("PVPMon2", 2), 13);
+    EXPECT_DOUBLE_EQ(V("PVPMon1", 3), 10.4) << "a price never entered counts as none";
+    EXPECT_DOUBLE_EQ(V("PVPMon1", 1), 100) << "a priced article keeps its price";
+    EXPECT_DOUBLE_EQ(V("PVPMon1", 4), 7.78) << "every article's prices are rounded afterwards";
+}
+
+TEST_F(MassPriceUpdate, ConditionsRulesAndValidation) {
+    Shop();
+    frmPrecios().Entrar();
+    // Validation, first failure first.
+    Ch("chTodos")->click();
+    ASSERT_FALSE(Ch("chTodos")->isChecked());
+    Op("opMargen")->click();
+    Ch("chNo")->click();
+    EXPECT_FALSE(frmPrecios().Ejecuta_Actualizacion());
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "Ha de seleccionar alguna condición de actualización");
+    Ch("chNo")->click();
+    Ch("chMarca")->click();
+    EXPECT_FALSE(frmPrecios().Ejecuta_Actualizacion());
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "Ha de elegir una marca.");
+    QWidget* foco = frmPrecios().Widget()->focusWidget();
+    EXPECT_TRUE(foco == Cmb("cmbMarca") || foco == Cmb("cmbMarca")->lineEdit());
+    Cmb("cmbMarca")->setEditText("L'Oréal");
+    Op("opPVP")->click();
+    Txt("txtMargen")->setText("10");
+    EXPECT_FALSE(frmPrecios().Ejecuta_Actualizacion()) << "only the chosen rule's box counts";
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "No es correcto el precio a actualizar.");
+    Txt("txtPVP")->setText("diez");
+    EXPECT_FALSE(frmPrecios().Ejecuta_Actualizacion());
+    EXPECT_DOUBLE_EQ(V("PVPMon1", 1), 100);
+
+    // Brand with an apostrophe and family together; a decimal comma raises by 10.5 %.
+    Ch("chFamilia")->click();
+    Cmb("cmbFamilia")->setEditText("Aceites");
+    Txt("txtPVP")->setText("10,5");
+    EXPECT_EQ(frmPrecios().Compone_SQL(),
+              "UPDATE Arts SET PVPMon1=PVPMon1*1.105, PVPMon2=PVPMon2*1.105   WHERE  Marca = 'L''Oréal'  AND  "
+              "Familia = 'Aceites' ");
+    ASSERT_TRUE(frmPrecios().Ejecuta_Actualizacion());
+    EXPECT_DOUBLE_EQ(V("PVPMon1", 1), 110.5);
+    EXPECT_DOUBLE_EQ(V("PVPMon2", 1), 55.25);
+    EXPECT_DOUBLE_EQ(V("PVPMon1", 4), 7.78);
+
+    // The zero-price mark stays, greyed, under another rule and still restricts it.
+    frmPrecios().Entrar();
+    Op("opMargen")->click();
+    Ch("chNo")->click();
+    Op("opCompra")->click();
+    EXPECT_FALSE(Ch("chNo")->isEnabled());
+    EXPECT_TRUE(Ch("chNo")->isChecked());
+    Txt("txtCompra")->setText("-50");
+    ASSERT_TRUE(frmPrecios().Ejecuta_Actualizacion());
+    EXPECT_DOUBLE_EQ(V("PUCMon1", 2), 10);
+    EXPECT_DOUBLE_EQ(V("PUCMon1Iva", 2), 12.1);
+    EXPECT_DOUBLE_EQ(V("PUCMon1", 3), 4);
+    EXPECT_DOUBLE_EQ(V("PUCMon1", 1), 10) << "a priced article keeps its cost";
+}
+
+TEST_F(MassPriceUpdate, AFailureChangesNothingAndShowsTheStatement) {
+    Shop();
+    frmPrecios().Entrar();
+    Txt("txtPVP")->setText("10");
+    db::Database::SetBusyTimeout(100);
+    db::Database otro = db::Database::Open(Ventas());   // another workstation saving
+    ASSERT_TRUE(otro.BeginTrans());
+    ASSERT_TRUE(otro.Execute("UPDATE Arts SET Concepto = 'x' WHERE CInt = 1"));
+    ui::Dialogs::ClearShown();
+    EXPECT_FALSE(frmPrecios().Ejecuta_Actualizacion());
+    otro.Rollback();
+    otro.Close();
+    const auto& shown = ui::Dialogs::Shown();
+    ASSERT_EQ(shown.size(), 2) << Messages().toStdString();
+    EXPECT_EQ(shown[0].title, "Aceptar");
+    EXPECT_EQ(shown[1].prompt, frmPrecios().Compone_SQL());
+    EXPECT_TRUE(frmPrecios().IsLoaded()) << "the window stays with its choices";
+    EXPECT_DOUBLE_EQ(V("PVPMon1", 1), 100);
+    EXPECT_DOUBLE_EQ(V("PVPMon1", 4), 7.777) << "no rounding either";
+}
+
+TEST_F(MassPriceUpdate, FiftyThousandArticlesUpdateAndRoundInSeconds) {
+    {
+        db::Database d = db::Database::Open(Ventas());
+        ASSERT_TRUE(d.BeginTrans());
+        for (int i = 1; i <= 50000; ++i)
+            ASSERT_TRUE(d.Execute("INSERT INTO Arts (CInt, CBarras, PVPMon1, PVPMon2, PUCMon1, PUCMon2) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)",
+                                  {i, QString("C%1").arg(i), 10 + i % 50, 5 + i % 20, 3 + i % 7, 1 + i % 3}));
+        ASSERT_TRUE(d.CommitTrans());
+    }
+    frmPrecios().Entrar();
+    Txt("txtPVPCompra")->setText("3,3");
+    Op("opPVPCompra")->click();
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(frmPrecios().Ejecuta_Actualizacion());
+    const qint64 ms = t.elapsed();
+    std::printf("[ figures ] mass update with rounding of 50000 articles: %lld ms\n", (long long)ms);
+    EXPECT_LT(ms, Budget(4000));
+    EXPECT_DOUBLE_EQ(V("PVPMon1", 7), 17.56);
+    EXPECT_DOUBLE_EQ(V("PVPMon2", 7), 12.396) << "currency 2 with its three decimals";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // equal lines and labour lines, the totals with one and several rates, the
 // labour total of a stored document, and the speed of the lists.
 #include "catalogue/frmArts.h"
+#include "catalogue/frmEtiquetas.h"
 #include "catalogue/frmLocArts.h"
 #include "common/Basico.h"
 #include "common/Basico_Sesion.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QPixmap>
 
 class FrmUniversalLineasTest : public TestEnv {
@@ -185,6 +187,23 @@ TEST_F(FrmUniversalLineasTest, EntryRowKeepsTotalAndPriceInStep) {
         Set("txtTotal_Linea", c.total);
         EXPECT_EQ(Text("txtPrecio"), c.precio);
     }
+}
+
+TEST_F(FrmUniversalLineasTest, TheLabelsButtonListsTheLinesWithTheirUnits) {
+    Abre("Alb", "Normal SL");
+    Linea("F100", "Filtro de aceite", "2,5", "10", "0", "21");
+    Linea("B200", "Bujía", "4", "4", "0", "10");
+    ASSERT_EQ(G().Rows(), 3);
+    auto* boton = C<QPushButton>("Command12");
+    ASSERT_TRUE(boton->isEnabled());
+    boton->click();
+    ASSERT_TRUE(frmEtiquetas().IsVisible());
+    ui::Grid& e = *frmEtiquetas().Grid();
+    ASSERT_EQ(e.Rows(), 2) << "the entry row gives no label";
+    EXPECT_EQ(e.TextMatrix(0, 1), "F100");
+    EXPECT_EQ(e.TextMatrix(0, 3), G().TextMatrix(0, 3)) << "the units as the line shows them";
+    EXPECT_EQ(e.TextMatrix(1, 2), "Bujía");
+    frmEtiquetas().Close();
 }
 
 TEST_F(FrmUniversalLineasTest, CodeLookupFillsConceptRateAndPriceByKind) {

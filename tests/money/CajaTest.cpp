@@ -327,6 +327,41 @@ TEST_F(Caja, TheDaysSumCountsPaidDocumentsCollectionsAndMovements) {
     EXPECT_DOUBLE_EQ(frmCierre2().Suma_Comisiones(d, "Caja"), 0);
 }
 
+TEST_F(Caja, TheOpeningBalanceServiceRollsTheStartRowForwardAndBack) {
+    const QDate s(ano - 1, 12, 20);
+    Ventas("DELETE FROM Saldo");
+    Ventas("INSERT INTO Saldo (Banco, Fecha, Saldo) VALUES ('Caja', ?, 100)", {Dia(s)});
+    Mov(QDate(ano - 1, 12, 22), 1, "Caja", 30, 0);
+    Mov(QDate(ano - 1, 12, 28), 2, "Caja", 10, 1);
+    Mov(QDate(ano - 1, 12, 28), 3, "caja", 999, 0);              // another account
+    Mov(QDate(ano, 1, 3), 4, "Caja", 5, 0);
+    Doc("Ticket", QDate(ano - 1, 12, 30), 1, 20, "1Efectivo");  // paid with the account's method
+    Doc("Ticket", QDate(ano - 1, 12, 30), 2, 50, "0Efectivo");  // not paid
+    Doc("Ticket", QDate(ano - 1, 12, 30), 3, 70, "1Tarjeta");   // another account's method
+    struct Case { QDate dia; double saldo; const char* why; };
+    const Case adelante[] = {
+        {s, 100, "the start row's own day"},
+        {QDate(ano - 1, 12, 23), 130, "one incoming movement"},
+        {QDate(ano, 1, 3), 140, "across the year end; that day's movement not yet"},
+        {QDate(ano, 1, 4), 145, "the day after it"},
+    };
+    for (const Case& c : adelante)
+        EXPECT_DOUBLE_EQ(frmFPago().Devuelve_Saldo_Inicio(Dia(c.dia), "Caja"), c.saldo) << c.why;
+    EXPECT_FALSE(frmFPago().IsLoaded()) << "a service: the window is not built";
+
+    // The closing keeps the start row at a later day: a past day is rolled back.
+    Ventas("UPDATE Saldo SET Fecha = ?, Saldo = 200 WHERE Banco = 'Caja'", {Dia(QDate(ano, 1, 5))});
+    EXPECT_DOUBLE_EQ(frmFPago().Devuelve_Saldo_Inicio(Dia(QDate(ano - 1, 12, 25)), "Caja"), 200 + 10 - 20 - 5);
+    EXPECT_DOUBLE_EQ(frmFPago().Devuelve_Saldo_Inicio(Dia(QDate(ano, 1, 3)), "Caja"), 200 - 5)
+        << "the movement of the day itself is rolled back, the start day's is not";
+
+    // No start row: 0 from 1 January of the oldest yearly database.
+    Mov(QDate(ano - 1, 3, 1), 5, "Banco Norte", 40, 0);
+    Doc("Ticket", QDate(ano - 1, 3, 2), 4, 12.5, "1Tarjeta");
+    EXPECT_DOUBLE_EQ(frmFPago().Devuelve_Saldo_Inicio(Dia(QDate(ano - 1, 6, 1)), "Banco Norte"), 52.5);
+    EXPECT_DOUBLE_EQ(frmFPago().Devuelve_Saldo_Inicio(Dia(QDate(ano - 1, 6, 1)), "Nadie"), 0);
+}
+
 TEST_F(Caja, OpeningBalancesStoreTheirCheckpointAndAgreeDayToDay) {
     const int antes = ano - 1;
     Basico::Crea_Base_Ano(antes);

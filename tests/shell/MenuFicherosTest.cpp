@@ -84,7 +84,8 @@ TEST_F(MenuFicheros, ItemsCarryTheirCaptionsPositionsAndState) {
         {"mnuFactMens", "&Mano de obra mensual", 7, true},
         {"mnuEstHorMObra", "Estadísticas de &horas de mano de obra", 7, true},
         {"mnuEstRepsSinCoste", "Estadísticas de reparaciones sin &coste", 7, false},
-        {"mnuOrdVal", "Orden por &Valor Total", 7, false},
+        {"mnuOrdVal", "Orden por &Valor Total", 7, true},
+        {"mnuActPrecs", "&Actualización automática de precios", 5, true},
         {"mnudecla", "Declaración de operaciones con terceros (347)", 7, false},
     };
     for (const Case& c : cases) {

@@ -107,7 +107,7 @@ TEST_F(Submenus, PopupShowsOneBandPerItemInAlternateColoursAndReturnsTheCodeClic
     frmSubM().Encabezado = "Prueba";
     mdDiseno::Borra_Opciones();
     mdDiseno::Anade_Opcion("Marcas", 1006);
-    mdDiseno::Anade_Opcion("Actualización de precios", 1009);   // its window is not part of the program
+    mdDiseno::Anade_Opcion("Facturación en serie", 1001);   // its window is not part of the program
     mdDiseno::Anade_Opcion("Marcas de vehículos", 1015);
     ASSERT_EQ(mdDiseno::Num_Opciones_Menu, 3);
     Dialogs::QueueModal([](Form& f) {
@@ -130,7 +130,7 @@ TEST_F(Submenus, PopupShowsOneBandPerItemInAlternateColoursAndReturnsTheCodeClic
             EXPECT_EQ(banda->property("Tag").toString(), codigo);
             EXPECT_EQ(texto->property("Tag").toString(), codigo);
         }
-        EXPECT_EQ(f.Ctl<QLabel>("lblMenu_2")->text(), "Actualización de precios");
+        EXPECT_EQ(f.Ctl<QLabel>("lblMenu_2")->text(), "Facturación en serie");
         EXPECT_EQ(f.Ctl<QLabel>("pctMenu_4"), nullptr);
         EXPECT_EQ(f.Ctl<QLabel>("Picture1")->height(), twips(120 + 3 * 1035 + 50));
         // The band of an item that cannot run is greyed and not chosen.
@@ -211,7 +211,7 @@ TEST_F(Submenus, ItemsWaitingForTheirWindowsAreGreyedAndTilesWithNothingLiveStay
     const Case tiles[] = {
         {40, true},   {43, true},   {52, true},   {59, true},  {60, true},  {62, true},  {73, true},
         {74, true},   {78, true},   {29, true},   {30, true},  {42, true},  {68, true},  {46, true},
-        {49, true},   {61, false},  {75, false},
+        {49, true},   {61, true},   {75, false},
     };
     for (const Case& c : tiles) {
         EXPECT_EQ(mdDiseno::Opcion_Disponible(c.codigo), c.disponible) << c.codigo;
@@ -223,7 +223,7 @@ TEST_F(Submenus, ItemsWaitingForTheirWindowsAreGreyedAndTilesWithNothingLiveStay
     Lee_Bandas(bandas);
     mdDiseno::Ejecuta_Opcion(40);
     EXPECT_EQ(bandas, QStringList({"Familias y subfamilias", "Marcas", "Ubicaciones", "Artículos bajo mínimos",
-                                   "Actualización de precios~", "Historiales"}));
+                                   "Actualización de precios", "Historiales"}));
     bandas.clear();
     Lee_Bandas(bandas);
     mdDiseno::Ejecuta_Opcion(73);
@@ -231,11 +231,10 @@ TEST_F(Submenus, ItemsWaitingForTheirWindowsAreGreyedAndTilesWithNothingLiveStay
 
     // Codes without an action, and codes whose window is still to come, do nothing.
     Dialogs::ClearShown();
-    for (int codigo : {1000, 1018, 1095, 1096, 1097, 1098, 1099, 1103, 2000, 1001, 1009, 1100}) {
+    for (int codigo : {1000, 1018, 1095, 1096, 1097, 1098, 1099, 1103, 2000, 1001, 1100}) {
         EXPECT_FALSE(mdDiseno::Opcion_Disponible(codigo)) << codigo;
         mdDiseno::Ejecuta_Opcion(codigo);
     }
-    mdDiseno::Ejecuta_Opcion(61);   // every inventory order waits for its list: no popup
     EXPECT_TRUE(Dialogs::Shown().isEmpty()) << Mensajes().join(" | ").toStdString();
 }
 

@@ -43,4 +43,25 @@ QString ImpresoraElegida() { return Eleccion().elegida; }
 
 int IndiceImpresora() { return Eleccion().indice; }
 
+namespace {
+struct SelectorImpresora {
+    std::function<bool()> selecciona;
+    std::function<void()> restaura;
+};
+SelectorImpresora& Selector() {
+    static SelectorImpresora s;
+    return s;
+}
+}  // namespace
+
+void Pon_Selector_Impresora(std::function<bool()> selecciona, std::function<void()> restaura) {
+    Selector() = {std::move(selecciona), std::move(restaura)};
+}
+
+bool Selecciona_Impresora() { return Selector().selecciona ? Selector().selecciona() : false; }
+
+void Restaura_Impresora() {
+    if (Selector().restaura) Selector().restaura();
+}
+
 }  // namespace print

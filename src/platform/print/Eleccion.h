@@ -26,4 +26,13 @@ void Fija_Impresora();
 QString ImpresoraElegida();
 int IndiceImpresora();
 
+// The printer and orientation chooser of one printout (the "Impresora"
+// dialog, which registers itself): Selecciona_Impresora shows it and answers
+// true when the user accepted, making that printer current; the caller then
+// prints, and calls Restaura_Impresora in every case. Without a chooser
+// nothing is chosen.
+void Pon_Selector_Impresora(std::function<bool()> selecciona, std::function<void()> restaura);
+bool Selecciona_Impresora();
+void Restaura_Impresora();
+
 }  // namespace print

@@ -1,0 +1,370 @@
+#include "platform/sheet/Lectura.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QXmlStreamReader>
+
+#include <freexl.h>
+#include <zip.h>
+
+#include <map>
+
+namespace sheet {
+
+namespace {
+
+constexpr qint64 kLecturaMaxParte = 256LL * 1024 * 1024;   // unpacked size of one part
+constexpr int kLecturaMaxFilas = 1048576;
+constexpr int kLecturaMaxColumnas = 16384;
+constexpr qint64 kLecturaMaxCadenas = 2000000;
+
+QString LecturaNumero(double v) {
+    QString t = QString::number(v, 'g', 15);
+    if (t.contains(u'e')) t = QString::number(v, 'f', 10);
+    if (t.contains(u'.') && !t.contains(u'e')) {
+        while (t.endsWith(u'0')) t.chop(1);
+        if (t.endsWith(u'.')) t.chop(1);
+    }
+    return t;
+}
+
+// Keeps the first columns of each row, by row number.
+using LecturaCeldas = std::map<int, QStringList>;
+
+bool LecturaFilas(const LecturaCeldas& celdas, int columns, QList<QStringList>& rows) {
+    rows.clear();
+    for (int r = 1;; ++r) {
+        const auto it = celdas.find(r);
+        if (it == celdas.end() || it->second.value(0).trimmed().isEmpty()) break;
+        rows << it->second;
+    }
+    return true;
+}
+
+void LecturaPon(LecturaCeldas& celdas, int fila, int col, int columns, const QString& texto) {
+    if (col < 1 || col > columns) return;
+    QStringList& f = celdas[fila];
+    while (f.size() < columns) f << QString();
+    f[col - 1] = texto;
+}
+
+// ---- .xlsx ----
+
+bool LecturaParte(zip_t* z, const QString& nombre, QByteArray& out, bool obligatoria, QString& error) {
+    out.clear();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const QByteArray n = nombre.toUtf8();
+    if (zip_stat(z, n.constData(), ZIP_FL_NOCASE, &st) != 0) {
+        if (obligatoria) error = QStringLiteral("Al libro le falta una parte (%1): está dañado.").arg(nombre);
+        return !obligatoria;
+    }
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > quint64(kLecturaMaxParte)) {
+        error = QStringLiteral("El libro es demasiado grande para importarlo.");
+        return false;
+    }
+    zip_file_t* f = zip_fopen(z, n.constData(), ZIP_FL_NOCASE);
+    if (!f) {
+        error = QStringLiteral("No se pudo leer el libro: está dañado.");
+        return false;
+    }
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t leidos = zip_fread(f, buffer, sizeof buffer);
+        if (leidos < 0) {
+            error = QStringLiteral("No se pudo leer el libro: está dañado.");
+            ok = false;
+            break;
+        }
+        if (leidos == 0) break;
+        // The declared size may lie: the limit holds for what really unpacks.
+        if (out.size() + leidos > kLecturaMaxParte) {
+            error = QStringLiteral("El libro es demasiado grande para importarlo.");
+            ok = false;
+            break;
+        }
+        out.append(buffer, int(leidos));
+    }
+    zip_fclose(f);
+    return ok;
+}
+
+bool LecturaXmlValido(QXmlStreamReader& xml, QString& error) {
+    if (xml.tokenType() == QXmlStreamReader::DTD) {
+        error = QStringLiteral("El libro contiene definiciones no admitidas: no se importa.");
+        return false;
+    }
+    return true;
+}
+
+bool LecturaXmlError(const QXmlStreamReader& xml, QString& error) {
+    if (!xml.hasError()) return true;
+    if (error.isEmpty()) error = QStringLiteral("No se pudo leer el libro: está dañado.");
+    return false;
+}
+
+// "B12" -> column 2, row 12; false when the reference is not one.
+bool LecturaReferencia(QStringView ref, int& fila, int& col) {
+    col = 0;
+    qsizetype i = 0;
+    while (i < ref.size() && ref[i].isLetter()) {
+        const char16_t c = ref[i].toUpper().unicode();
+        if (c < u'A' || c > u'Z') return false;
+        col = col * 26 + (c - u'A' + 1);
+        if (col > kLecturaMaxColumnas) return false;
+        ++i;
+    }
+    if (i == 0 || i == ref.size()) return false;
+    bool ok = false;
+    fila = ref.mid(i).toInt(&ok);
+    return ok && fila >= 1 && fila <= kLecturaMaxFilas;
+}
+
+QString LecturaDestino(const QString& base, QString target) {
+    if (target.startsWith(u'/')) return target.mid(1);
+    QString r = base + target;
+    // "xl/worksheets/../x" forms
+    QStringList partes;
+    for (const QString& p : r.split(u'/')) {
+        if (p == QLatin1String("..")) { if (!partes.isEmpty()) partes.removeLast(); }
+        else if (p != QLatin1String(".") && !p.isEmpty()) partes << p;
+    }
+    return partes.join(u'/');
+}
+
+bool LecturaXlsx(const QString& path, int columns, LecturaCeldas& celdas, QString& error) {
+    int zerr = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zerr);
+    if (!z) {
+        error = QStringLiteral("El fichero no es un libro que se pueda leer.");
+        return false;
+    }
+    struct Cierra { zip_t* z; ~Cierra() { zip_discard(z); } } cierra{z};
+
+    // The first sheet: the first <sheet> of the workbook, through its relation.
+    QByteArray parte;
+    if (!LecturaParte(z, QStringLiteral("xl/workbook.xml"), parte, true, error)) return false;
+    QString relacion;
+    {
+        QXmlStreamReader xml(parte);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!LecturaXmlValido(xml, error)) return false;
+            if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
+                for (const auto& a : xml.attributes())
+                    if (a.name() == QLatin1String("id")) relacion = a.value().toString();
+                break;
+            }
+        }
+        if (!LecturaXmlError(xml, error)) return false;
+    }
+    QString hoja = QStringLiteral("xl/worksheets/sheet1.xml");
+    if (!relacion.isEmpty()) {
+        if (!LecturaParte(z, QStringLiteral("xl/_rels/workbook.xml.rels"), parte, true, error)) return false;
+        QXmlStreamReader xml(parte);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!LecturaXmlValido(xml, error)) return false;
+            if (xml.isStartElement() && xml.name() == QLatin1String("Relationship") &&
+                xml.attributes().value(QLatin1String("Id")) == relacion) {
+                hoja = LecturaDestino(QStringLiteral("xl/"), xml.attributes().value(QLatin1String("Target")).toString());
+                break;
+            }
+        }
+        if (!LecturaXmlError(xml, error)) return false;
+    }
+
+    // Shared strings (a workbook with none has no such part).
+    QStringList cadenas;
+    if (!LecturaParte(z, QStringLiteral("xl/sharedStrings.xml"), parte, false, error)) return false;
+    if (!parte.isEmpty()) {
+        QXmlStreamReader xml(parte);
+        QString actual;
+        bool dentro = false;
+        int profundidadRuby = 0;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!LecturaXmlValido(xml, error)) return false;
+            if (xml.isStartElement()) {
+                if (xml.name() == QLatin1String("si")) { dentro = true; actual.clear(); }
+                else if (xml.name() == QLatin1String("rPh")) ++profundidadRuby;
+                else if (dentro && profundidadRuby == 0 && xml.name() == QLatin1String("t")) actual += xml.readElementText();
+            } else if (xml.isEndElement()) {
+                if (xml.name() == QLatin1String("si")) {
+                    cadenas << actual;
+                    dentro = false;
+                    if (cadenas.size() > kLecturaMaxCadenas) {
+                        error = QStringLiteral("El libro es demasiado grande para importarlo.");
+                        return false;
+                    }
+                } else if (xml.name() == QLatin1String("rPh")) {
+                    --profundidadRuby;
+                }
+            }
+        }
+        if (!LecturaXmlError(xml, error)) return false;
+    }
+
+    if (!LecturaParte(z, hoja, parte, true, error)) return false;
+    QXmlStreamReader xml(parte);
+    int fila = 0, col = 0, filaActual = 0, colSiguiente = 1;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!LecturaXmlValido(xml, error)) return false;
+        if (!xml.isStartElement()) continue;
+        if (xml.name() == QLatin1String("row")) {
+            const auto r = xml.attributes().value(QLatin1String("r"));
+            if (r.isEmpty()) {
+                ++filaActual;
+            } else {
+                bool ok = false;
+                filaActual = r.toInt(&ok);
+                if (!ok || filaActual < 1 || filaActual > kLecturaMaxFilas) {
+                    error = QStringLiteral("El libro tiene una fila fuera de la hoja: está dañado.");
+                    return false;
+                }
+            }
+            colSiguiente = 1;
+        } else if (xml.name() == QLatin1String("c")) {
+            const auto attrs = xml.attributes();
+            const QStringView ref = attrs.value(QLatin1String("r"));
+            if (ref.isEmpty()) {
+                fila = filaActual;
+                col = colSiguiente;
+            } else if (!LecturaReferencia(ref, fila, col)) {
+                error = QStringLiteral("El libro tiene una celda fuera de la hoja: está dañado.");
+                return false;
+            }
+            if (fila < 1) {
+                error = QStringLiteral("El libro tiene una celda fuera de la hoja: está dañado.");
+                return false;
+            }
+            colSiguiente = col + 1;
+            const QString tipo = attrs.value(QLatin1String("t")).toString();
+            QString valor;
+            bool tieneValor = false;
+            // Walk the cell's children: <v>, <is><t>...</t></is>, <f>.
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (!LecturaXmlValido(xml, error)) return false;
+                if (xml.isEndElement() && xml.name() == QLatin1String("c")) break;
+                if (!xml.isStartElement()) continue;
+                if (xml.name() == QLatin1String("v")) {
+                    valor = xml.readElementText();
+                    tieneValor = true;
+                } else if (xml.name() == QLatin1String("t") && tipo == QLatin1String("inlineStr")) {
+                    valor += xml.readElementText();
+                    tieneValor = true;
+                }
+            }
+            if (!tieneValor || col > columns) continue;
+            QString texto;
+            if (tipo == QLatin1String("s")) {
+                bool ok = false;
+                const qsizetype i = valor.trimmed().toLongLong(&ok);
+                if (!ok || i < 0 || i >= cadenas.size()) {
+                    error = QStringLiteral("El libro remite a un texto que no tiene: está dañado.");
+                    return false;
+                }
+                texto = cadenas.at(i);
+            } else if (tipo == QLatin1String("str") || tipo == QLatin1String("inlineStr")) {
+                texto = valor;
+            } else if (tipo == QLatin1String("b")) {
+                texto = valor.trimmed() == QLatin1String("1") ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
+            } else if (tipo == QLatin1String("e")) {
+                texto.clear();
+            } else {
+                bool ok = false;
+                const double v = valor.trimmed().toDouble(&ok);
+                texto = ok ? LecturaNumero(v) : valor;
+            }
+            LecturaPon(celdas, fila, col, columns, texto);
+        }
+    }
+    return LecturaXmlError(xml, error);
+}
+
+// ---- .xls ----
+
+bool LecturaXls(const QString& path, int columns, LecturaCeldas& celdas, QString& error) {
+    const void* h = nullptr;
+    if (freexl_open(QFile::encodeName(path).constData(), &h) != FREEXL_OK || !h) {
+        if (h) freexl_close(h);
+        error = QStringLiteral("El fichero no es un libro que se pueda leer.");
+        return false;
+    }
+    struct Cierra { const void* h; ~Cierra() { freexl_close(h); } } cierra{h};
+    unsigned int hojas = 0;
+    if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &hojas) != FREEXL_OK || hojas == 0 ||
+        freexl_select_active_worksheet(h, 0) != FREEXL_OK) {
+        error = QStringLiteral("El libro no tiene ninguna hoja que leer.");
+        return false;
+    }
+    unsigned int filas = 0;
+    unsigned short cols = 0;
+    if (freexl_worksheet_dimensions(h, &filas, &cols) != FREEXL_OK) {
+        error = QStringLiteral("No se pudo leer el libro: está dañado.");
+        return false;
+    }
+    const int ncols = qMin<int>(cols, columns);
+    for (unsigned int r = 0; r < filas && r < unsigned(kLecturaMaxFilas); ++r) {
+        FreeXL_CellValue c0;
+        if (freexl_get_cell_value(h, r, 0, &c0) != FREEXL_OK) {
+            error = QStringLiteral("No se pudo leer el libro: está dañado.");
+            return false;
+        }
+        for (int c = 0; c < ncols; ++c) {
+            FreeXL_CellValue v;
+            if (freexl_get_cell_value(h, r, static_cast<unsigned short>(c), &v) != FREEXL_OK) {
+                error = QStringLiteral("No se pudo leer el libro: está dañado.");
+                return false;
+            }
+            QString texto;
+            switch (v.type) {
+            case FREEXL_CELL_INT: texto = QString::number(v.value.int_value); break;
+            case FREEXL_CELL_DOUBLE: texto = LecturaNumero(v.value.double_value); break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+            case FREEXL_CELL_TIME:
+                texto = v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
+                break;
+            default: break;
+            }
+            if (!texto.isEmpty()) LecturaPon(celdas, int(r) + 1, c + 1, columns, texto);
+        }
+        // Nothing past the first empty code is read.
+        if (celdas.find(int(r) + 1) == celdas.end() || celdas[int(r) + 1].value(0).trimmed().isEmpty()) break;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LeeFilasPrimeraHoja(const QString& path, int columns, QList<QStringList>& rows, QString& error) {
+    rows.clear();
+    error.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("No se pudo abrir el fichero a importar.");
+        return false;
+    }
+    const QByteArray firma = f.read(8);
+    f.close();
+    LecturaCeldas celdas;
+    bool ok = false;
+    if (firma.startsWith("PK\x03\x04")) {
+        ok = LecturaXlsx(path, columns, celdas, error);
+    } else if (firma.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) {
+        ok = LecturaXls(path, columns, celdas, error);
+    } else {
+        error = QStringLiteral("El fichero no es un libro que se pueda leer (.xlsx o .xls).");
+    }
+    if (!ok) return false;
+    return LecturaFilas(celdas, columns, rows);
+}
+
+}  // namespace sheet

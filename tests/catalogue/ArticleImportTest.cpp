@@ -1,0 +1,283 @@
+// Articles created or updated from a workbook: the window's main path,
+// defaults, numbering, damaged and hostile workbooks, rows that cannot be
+// saved, a locked database, and the speed of a big sheet.
+#include "catalogue/frmImpVen.h"
+#include "common/Basico.h"
+#include "common/frmRuta.h"
+#include "data/Instalacion.h"
+#include "data/ValoresDefecto.h"
+#include "platform/db/Database.h"
+#include "platform/files/TextFile.h"
+#include "platform/sheet/Lectura.h"
+#include "platform/sheet/Sheet.h"
+#include "platform/ui/Dialogs.h"
+#include "settings/MonedaActiva.h"
+#include "shell/MDIPrinc.h"
+#include "support/SchemaLook.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <cstring>
+#include <zip.h>
+
+namespace {
+
+class ArticleImport : public TestEnv {
+protected:
+    void SetUp() override {
+        TestEnv::SetUp();
+        ASSERT_TRUE(Instalacion::Prepara_Ventas());
+        MDIPrinc().Actualiza_Mod();
+        ui::Dialogs::Reset();
+        Basico::Moneda_Activa = "1";
+        Basico::Cambio_Monedas = 0;
+        Basico::Tasas_Impuesto = {0, 21, 0};
+        ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"),
+                                      {"Euros", "Dolares", " 1 ", " 0 ", "2", "2", "2", "2", "E", "$"}));
+    }
+    void TearDown() override {
+        if (frmImpVen().IsLoaded()) frmImpVen().Close();
+        Basico::Moneda_Activa = "1";
+        Basico::Cambio_Monedas = 0;
+        db::Database::SetBusyTimeout(5000);
+        TestEnv::TearDown();
+    }
+    QString Ventas() const { return Basico::Ruta_Fichero("Ventas.mdb"); }
+    void Sql(const QStringList& statements) { look::Build(Ventas(), statements); }
+    // Through the data layer: its text columns compare as the program compares them.
+    QVariant V(const QString& sql) {
+        db::Database d = db::Database::Open(Ventas());
+        const QVariant v = d.Scalar(sql);
+        d.Close();
+        return v;
+    }
+    QString Workbook(const QString& name, const QList<QStringList>& rows) {
+        sheet::Workbook wb;
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c) wb.SetTyped(r, c, rows[r][c]);
+        const QString path = PathOf(name);
+        EXPECT_TRUE(wb.Save(path));
+        return path;
+    }
+    // A workbook of hand-made parts, as a hostile or damaged one may come.
+    QString Zip(const QString& name, const QList<QPair<QString, QByteArray>>& parts) {
+        const QString path = PathOf(name);
+        int err = 0;
+        zip_t* z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        EXPECT_NE(z, nullptr);
+        for (const auto& p : parts) {
+            char* copy = static_cast<char*>(malloc(size_t(p.second.size())));
+            memcpy(copy, p.second.constData(), size_t(p.second.size()));
+            zip_source_t* src = zip_source_buffer(z, copy, zip_uint64_t(p.second.size()), 1);
+            zip_file_add(z, p.first.toUtf8().constData(), src, ZIP_FL_OVERWRITE);
+        }
+        EXPECT_EQ(zip_close(z), 0);
+        return path;
+    }
+    QString Messages() {
+        QStringList all;
+        for (const auto& m : ui::Dialogs::Shown())
+            if (m.kind == "msgbox") all << m.prompt;
+        return all.join(" | ");
+    }
+    QLineEdit* Box(const char* name) { return frmImpVen().Ctl<QLineEdit>(QString::fromLatin1(name)); }
+    static void Key(QWidget* w, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+    static void Type(QWidget* box, const QString& text) {
+        box->setFocus();
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &press);
+        }
+    }
+};
+
+TEST_F(ArticleImport, TheWindowImportsTheSheetWithItsDefaults) {
+    Sql({"INSERT INTO Arts (CInt, CBarras, Concepto, Marca, Existencias, PVPMon1, PVPMon2) "
+         "VALUES (7, 'B2', 'Viejo', 'Bosch', 9, 3, 3)",
+         "INSERT INTO Familia (Nombre) VALUES ('Filtros')", "INSERT INTO Marca (Nombre) VALUES ('Mann')",
+         "INSERT INTO Proveedores (Proveedor) VALUES ('Recambios Sur')"});
+    const QString path = Workbook("arts.xlsx", {{"A1", "Filtro de aceite", "8"},
+                                                {"B2", "Bujía", "12,5"},
+                                                {"A1", "Filtro de aceite largo", "10"},
+                                                {"", "no code: the walk ends here", "1"},
+                                                {"Z9", "never read", "1"}});
+    frmImpVen().Show();
+    EXPECT_EQ(frmImpVen().Caption(), "Importación de Artículos desde fichero");
+    auto* familia = frmImpVen().Ctl<QComboBox>("cmbFamilia");
+    EXPECT_EQ(familia->findText("Filtros"), 0);
+    EXPECT_EQ(familia->currentText(), "");
+    EXPECT_TRUE(frmImpVen().Ctl<QLabel>("Label8")->isHidden());
+    familia->setEditText("Filtros");
+    frmImpVen().Ctl<QComboBox>("cmbProveedor")->setEditText("Recambios Sur");
+    Type(Box("Text2"), "25");
+    Type(Box("txtExistencias"), "5");
+    Type(Box("txtMinimas"), "1,5");
+    Box("Text1")->setText(path);
+    ui::Dialogs::ClearShown();
+    Key(Box("Text1"), Qt::Key_F6);
+
+    EXPECT_EQ(Messages(), "La importación fue realizada con éxito");
+    EXPECT_FALSE(frmImpVen().IsLoaded()) << "the window closes after the import";
+    EXPECT_EQ(V("SELECT COUNT(*) FROM Arts").toInt(), 2);
+    EXPECT_EQ(V("SELECT CInt FROM Arts WHERE CBarras = 'A1'").toInt(), 8) << "new articles follow the largest number";
+    EXPECT_EQ(V("SELECT Concepto FROM Arts WHERE CBarras = 'A1'").toString(), "Filtro de aceite largo")
+        << "a code twice: the second row updates the first";
+    EXPECT_DOUBLE_EQ(V("SELECT PVPMon1 FROM Arts WHERE CBarras = 'A1'").toDouble(), 12.5);
+    // The existing article keeps its number, takes the sheet's data and the defaults.
+    EXPECT_EQ(V("SELECT CInt FROM Arts WHERE CBarras = 'B2'").toInt(), 7);
+    EXPECT_EQ(V("SELECT Concepto FROM Arts WHERE CBarras = 'B2'").toString(), "Bujía");
+    EXPECT_DOUBLE_EQ(V("SELECT PUCMon1 FROM Arts WHERE CBarras = 'B2'").toDouble(), 12.5) << "decimal comma";
+    EXPECT_DOUBLE_EQ(V("SELECT PUCMon1Iva FROM Arts WHERE CBarras = 'B2'").toDouble(), 15.13);
+    EXPECT_DOUBLE_EQ(V("SELECT PVPMon1 FROM Arts WHERE CBarras = 'B2'").toDouble(), 15.625);
+    EXPECT_DOUBLE_EQ(V("SELECT Existencias FROM Arts WHERE CBarras = 'B2'").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(V("SELECT E_Minimas FROM Arts WHERE CBarras = 'B2'").toDouble(), 1.5);
+    EXPECT_TRUE(V("SELECT E_Maximas FROM Arts WHERE CBarras = 'B2'").isNull()) << "no maximum given";
+    EXPECT_TRUE(V("SELECT Marca FROM Arts WHERE CBarras = 'B2'").isNull()) << "no brand chosen";
+    EXPECT_EQ(V("SELECT Familia FROM Arts WHERE CBarras = 'B2'").toString(), "Filtros");
+    EXPECT_EQ(V("SELECT Proveedor FROM Arts WHERE CBarras = 'B2'").toString(), "Recambios Sur");
+    EXPECT_EQ(V("SELECT CAlmacen FROM Arts WHERE CBarras = 'B2'").toInt(), 1);
+}
+
+TEST_F(ArticleImport, CurrenciesMarginsAndStocksFollowTheirRules) {
+    Sql({"INSERT INTO Arts (CInt, CBarras, PVPMon1, PVPMon2, Existencias) VALUES (1, 'X', 3, 4, 9)"});
+    const QString path = Workbook("arts.xlsx", {{"X", "Existente", "10"}, {"N", "Nuevo", "8"}});
+    // Currency 2 active at a factor of 2: the cost is in currency 2, currency 1 holds it times 2.
+    Basico::Moneda_Activa = "2";
+    Basico::Cambio_Monedas = 2;
+    frmImpVen().Show();
+    ASSERT_TRUE(frmImpVen().Importa_Articulos(path));
+    EXPECT_DOUBLE_EQ(V("SELECT PUCMon2 FROM Arts WHERE CBarras = 'X'").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(V("SELECT PUCMon1 FROM Arts WHERE CBarras = 'X'").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(V("SELECT PUCMon2Iva FROM Arts WHERE CBarras = 'X'").toDouble(), 12.1);
+    EXPECT_DOUBLE_EQ(V("SELECT PVPMon1 FROM Arts WHERE CBarras = 'X'").toDouble(), 3) << "margin 0 keeps sale prices";
+    EXPECT_DOUBLE_EQ(V("SELECT Existencias FROM Arts WHERE CBarras = 'X'").toDouble(), 9) << "stock 0 keeps stock";
+    EXPECT_TRUE(V("SELECT PVPMon1 FROM Arts WHERE CBarras = 'N'").isNull());
+    EXPECT_EQ(V("SELECT CInt FROM Arts WHERE CBarras = 'N'").toInt(), 2);
+}
+
+TEST_F(ArticleImport, UnreadableWorkbooksSaySoAndWriteNothing) {
+    Sql({"INSERT INTO Arts (CInt, CBarras, Concepto) VALUES (1, 'A1', 'Antes')"});
+    const QByteArray wb =
+        R"(<workbook xmlns:r="x"><sheets><sheet name="H" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray rels = R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)";
+    auto hoja = [](const QByteArray& cells) { return "<worksheet><sheetData>" + cells + "</sheetData></worksheet>"; };
+    const QByteArray a1 = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>A1</t></is></c><c r="B1" t="inlineStr"><is><t>Nuevo</t></is></c></row>)";
+    QFile bad(PathOf("texto.xlsx"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("Código;Concepto\nA1;Nuevo\n");
+    bad.close();
+    QFile ole(PathOf("viejo.xls"));
+    ASSERT_TRUE(ole.open(QIODevice::WriteOnly));
+    ole.write(QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(600, '\x07'));
+    ole.close();
+    struct Case { QString path; const char* reason; };
+    const Case cases[] = {
+        {PathOf("texto.xlsx"), "no es un libro"},
+        {PathOf("viejo.xls"), "no es un libro"},
+        {Zip("sinhoja.xlsx", {{"xl/workbook.xml", wb}}), "dañado"},
+        {Zip("cadena.xlsx", {{"xl/workbook.xml", wb}, {"xl/_rels/workbook.xml.rels", rels},
+                             {"xl/worksheets/sheet1.xml",
+                              hoja(a1 + R"(<row r="2"><c r="A2" t="s"><v>5</v></c></row>)")}}),
+         "dañado"},
+        {Zip("dtd.xlsx", {{"xl/workbook.xml", wb}, {"xl/_rels/workbook.xml.rels", rels},
+                          {"xl/worksheets/sheet1.xml",
+                           "<!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>" +
+                               hoja(a1)}}),
+         "no admitidas"},
+        {Zip("fila.xlsx", {{"xl/workbook.xml", wb}, {"xl/_rels/workbook.xml.rels", rels},
+                           {"xl/worksheets/sheet1.xml",
+                            hoja(a1 + R"(<row r="99999999"><c r="A99999999"><v>1</v></c></row>)")}}),
+         "fuera de la hoja"},
+        {Zip("roto.xlsx", {{"xl/workbook.xml", wb}, {"xl/_rels/workbook.xml.rels", rels},
+                           {"xl/worksheets/sheet1.xml", hoja(a1).left(60)}}),
+         "dañado"},
+    };
+    for (const Case& c : cases) {
+        frmImpVen().Show();
+        ui::Dialogs::ClearShown();
+        EXPECT_FALSE(frmImpVen().Importa_Articulos(c.path)) << c.path.toStdString();
+        EXPECT_TRUE(Messages().contains("No se importó ningún artículo")) << Messages().toStdString();
+        EXPECT_TRUE(Messages().contains(QString::fromUtf8(c.reason))) << Messages().toStdString();
+        EXPECT_TRUE(frmImpVen().IsLoaded()) << "the window stays for another choice";
+    }
+    EXPECT_EQ(V("SELECT COUNT(*) FROM Arts").toInt(), 1);
+    EXPECT_EQ(V("SELECT Concepto FROM Arts").toString(), "Antes");
+
+    // A sound hand-made workbook reads: shared and inline strings, numbers.
+    const QString bien = Zip("bien.xlsx", {{"xl/workbook.xml", wb}, {"xl/_rels/workbook.xml.rels", rels},
+                                           {"xl/sharedStrings.xml", "<sst><si><t>Bujía</t></si></sst>"},
+                                           {"xl/worksheets/sheet1.xml",
+                                            hoja(a1 + R"(<row r="2"><c r="A2"><v>125</v></c><c r="B2" t="s"><v>0</v></c><c r="C2"><v>3.5</v></c></row>)")}});
+    QList<QStringList> rows;
+    QString error;
+    ASSERT_TRUE(sheet::LeeFilasPrimeraHoja(bien, 3, rows, error)) << error.toStdString();
+    EXPECT_EQ(rows, (QList<QStringList>{{"A1", "Nuevo", ""}, {"125", "Bujía", "3.5"}}));
+}
+
+TEST_F(ArticleImport, PathChecksAndRowsThatCannotBeSaved) {
+    frmImpVen().Show();
+    ui::Dialogs::QueueModal([](ui::Form& f) { EXPECT_EQ(f.Name(), "frmRuta"); });
+    frmImpVen().Ctl<QPushButton>("cmdOk")->click();
+    EXPECT_EQ(Messages(), "Ha de seleccionar el archivo a importar");
+    ui::Dialogs::ClearShown();
+    Box("Text1")->setText(PathOf("no-existe.xlsx"));
+    frmImpVen().Ctl<QPushButton>("cmdOk")->click();
+    EXPECT_EQ(Messages(), "No se encontró el archivo a importar");
+
+    // A code longer than its column is counted, the others are saved.
+    const QString path = Workbook("arts.xlsx", {{"A1", "Uno", "1"}, {QString(60, 'C'), "Largo", "2"}, {"A3", "Tres", "3"}});
+    ui::Dialogs::ClearShown();
+    ASSERT_TRUE(frmImpVen().Importa_Articulos(path));
+    EXPECT_TRUE(Messages().contains("Se importaron 2 de 3 artículos: 1 filas no se pudieron grabar"))
+        << Messages().toStdString();
+    EXPECT_EQ(V("SELECT COUNT(*) FROM Arts").toInt(), 2);
+    EXPECT_EQ(V("SELECT MAX(CInt) FROM Arts").toInt(), 2) << "no number is lost on the failed row";
+}
+
+TEST_F(ArticleImport, ALockedDatabaseImportsNothingAndSaysSo) {
+    const QString path = Workbook("arts.xlsx", {{"A1", "Uno", "1"}, {"A2", "Dos", "2"}});
+    db::Database::SetBusyTimeout(100);
+    db::Database otro = db::Database::Open(Ventas());   // another workstation saving
+    ASSERT_TRUE(otro.BeginTrans());
+    ASSERT_TRUE(otro.Execute("INSERT INTO Arts (CInt, CBarras) VALUES (50, 'Z')"));
+    frmImpVen().Show();
+    EXPECT_FALSE(frmImpVen().Importa_Articulos(path));
+    EXPECT_TRUE(Messages().contains("no se ha cambiado ningún artículo")) << Messages().toStdString();
+    otro.Rollback();
+    otro.Close();
+    EXPECT_EQ(V("SELECT COUNT(*) FROM Arts").toInt(), 0);
+}
+
+TEST_F(ArticleImport, TenThousandRowsImportWithinSeconds) {
+    sheet::Workbook wb;
+    for (int r = 0; r < 10000; ++r) {
+        wb.SetText(r, 0, QString("COD%1").arg(r));
+        wb.SetText(r, 1, QString("Artículo %1").arg(r));
+        wb.SetNumber(r, 2, 1 + r % 100);
+    }
+    ASSERT_TRUE(wb.Save(PathOf("grande.xlsx")));
+    frmImpVen().Show();
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(frmImpVen().Importa_Articulos(PathOf("grande.xlsx")));
+    const qint64 ms = t.elapsed();
+    std::printf("[ figures ] import of 10000 workbook rows: %lld ms\n", (long long)ms);
+    EXPECT_LT(ms, Budget(10000));
+    EXPECT_EQ(V("SELECT COUNT(*) FROM Arts").toInt(), 10000);
+    EXPECT_EQ(V("SELECT CInt FROM Arts WHERE CBarras = 'COD9999'").toInt(), 10000);
+}
+
+}  // namespace
