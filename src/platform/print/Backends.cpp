@@ -1,6 +1,7 @@
 #include "platform/print/Backends.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QDateTime>
 #include <QDir>
@@ -62,12 +63,26 @@ public:
         case Drawn::Kind::Box:
         case Drawn::Kind::Ellipse: {
             const QRectF r = QRectF(QPointF(d.x1, d.y1), QPointF(d.x2, d.y2)).normalized();
-            painter_.setPen(pen);
+            if (d.outline)
+                painter_.setPen(pen);
+            else
+                painter_.setPen(Qt::NoPen);
             painter_.setBrush(d.filled ? QBrush(d.fillColor) : QBrush(Qt::NoBrush));
             if (d.kind == Drawn::Kind::Box)
                 painter_.drawRect(r);
             else
                 painter_.drawEllipse(r);
+            break;
+        }
+        case Drawn::Kind::Arc: {
+            const QRectF r = QRectF(QPointF(d.x1, d.y1), QPointF(d.x2, d.y2)).normalized();
+            // Angles in sixteenths of a degree; the end may lie below the start
+            // (the arc goes on through 3 o'clock).
+            double span = std::fmod(d.endAngle - d.startAngle, 2 * M_PI);
+            if (span < 0) span += 2 * M_PI;
+            painter_.setPen(pen);
+            painter_.setBrush(Qt::NoBrush);
+            painter_.drawArc(r, int(std::lround(d.startAngle * 180 / M_PI * 16)), int(std::lround(span * 180 / M_PI * 16)));
             break;
         }
         case Drawn::Kind::Picture:

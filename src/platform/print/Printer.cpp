@@ -343,6 +343,40 @@ void PrinterObject::DoBox(double x1, double y1, double x2, double y2, const QCol
     y_ = d.y2;
 }
 
+void PrinterObject::FillRect(double x1, double y1, double x2, double y2, const QColor& color) {
+    if (!EnsureDocument()) return;
+    Drawn d;
+    d.kind = Drawn::Kind::Box;
+    d.x1 = ToTwips(x1);
+    d.y1 = ToTwips(y1);
+    d.x2 = ToTwips(x2);
+    d.y2 = ToTwips(y2);
+    d.color = color;
+    d.filled = true;
+    d.fillColor = color;
+    d.outline = false;
+    Emit(d);
+    x_ = d.x2;
+    y_ = d.y2;
+}
+
+void PrinterObject::Arc(double x, double y, double radius, double start, double end, const QColor& color) {
+    if (!EnsureDocument()) return;
+    const double cx = ToTwips(x), cy = ToTwips(y), r = std::abs(ToTwips(radius));
+    Drawn d;
+    d.kind = Drawn::Kind::Arc;
+    d.x1 = cx - r;
+    d.y1 = cy - r;
+    d.x2 = cx + r;
+    d.y2 = cy + r;
+    d.color = color;
+    d.startAngle = start;
+    d.endAngle = end;
+    Emit(d);
+    x_ = cx;
+    y_ = cy;
+}
+
 void PrinterObject::Circle(double x, double y, double radius) { Circle(x, y, radius, foreColor_); }
 
 void PrinterObject::Circle(double x, double y, double radius, const QColor& color) {

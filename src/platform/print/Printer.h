@@ -52,7 +52,7 @@ QFont ToQFont(const Font& font);
 
 // One thing drawn, in twips from the top-left corner of the printable area.
 struct Drawn {
-    enum class Kind { Text, Line, Box, Ellipse, Picture };
+    enum class Kind { Text, Line, Box, Ellipse, Arc, Picture };
     Kind kind = Kind::Text;
     int document = 1;      // documents since the back end was installed, from 1
     int page = 1;          // page within its document, from 1
@@ -63,6 +63,9 @@ struct Drawn {
     QColor color;          // text colour, line or outline colour
     bool filled = false;   // Box, Ellipse: interior painted with fillColor
     QColor fillColor;
+    bool outline = true;   // Box: false when only the interior is painted (exact size)
+    double startAngle = 0; // Arc: from and to, radians counter-clockwise from 3 o'clock,
+    double endAngle = 0;   // on the circle of the box x1,y1 - x2,y2
     int drawWidth = 1;     // lines and outlines, in printer pixels
     int drawStyle = vbSolid;   // lines and outlines
     int orientation = vbPRORPortrait;
@@ -197,8 +200,14 @@ public:
     void Box(double x1, double y1, double x2, double y2, const QColor& color);
     // Box painted all over with the colour.
     void BoxFilled(double x1, double y1, double x2, double y2, const QColor& color);
+    // A box of exactly that size painted with the colour, with no outline
+    // (bars of a bar code keep their width).
+    void FillRect(double x1, double y1, double x2, double y2, const QColor& color);
     void Circle(double x, double y, double radius);
     void Circle(double x, double y, double radius, const QColor& color);
+    // The arc of that circle from one angle to another, in radians counter-
+    // clockwise from 3 o'clock (the angle grows to the top of the page).
+    void Arc(double x, double y, double radius, double start, double end, const QColor& color);
     // Draws the picture with its top-left corner at (x, y), stretched to w by
     // h; a size not above 0 takes the picture's own size.
     void PaintPicture(const QImage& picture, double x, double y, double w = 0, double h = 0);
