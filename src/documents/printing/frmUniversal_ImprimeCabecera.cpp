@@ -51,6 +51,7 @@ QImage CabeceraImagen(const QString& nombre) {
 // ------------------------------------------------------------------ company block
 
 void FrmUniversal::Imprime_Empresa() {
+    if (!impConf_) return;   // only inside a print job
     print::PrinterObject& p = print::Printer();
     const bool pre = Es_Preimpreso();
     if (!impFondoLeido_) {
@@ -94,6 +95,7 @@ void FrmUniversal::Imprime_Empresa() {
 // ------------------------------------------------------------------ page header
 
 void FrmUniversal::Imprime_Cabecera() {
+    if (!impConf_) return;
     Imp_Parte_Documento();
     QString codigo;
     const QString parte = cmbClientes_ ? cmbClientes_->currentText() : QString();
@@ -315,6 +317,7 @@ void FrmUniversal::Imp_Bloque_Cliente(const QString& codigoCliente) {
 // ------------------------------------------------------------------ technical block
 
 void FrmUniversal::Imprime_Datos_Tecnicos() {
+    if (!impConf_) return;
     print::PrinterObject& p = print::Printer();
     const Disposicion_Impresion& disp = impConf_->Disposicion();
     const bool sinResenas = std::lround(FrmConfImp::Lee_Numero(disp.Valor(disp.Num_Valores()))) == 3;

@@ -68,6 +68,7 @@ void FrmUniversal::Imp_Prueba_Sitio(double B) {
 }
 
 void FrmUniversal::Imprime_Articulos() {
+    if (!impConf_) return;   // only inside a print job
     print::PrinterObject& p = print::Printer();
     const double B = Imp_Fondo_Tabla();
     bool siguenObra = false;
@@ -102,6 +103,7 @@ void FrmUniversal::Imprime_Articulos() {
 }
 
 void FrmUniversal::Imprime_Mano_Obra() {
+    if (!impConf_) return;   // only inside a print job
     print::PrinterObject& p = print::Printer();
     const double B = Imp_Fondo_Tabla();
     // Only a section that finds the copy without its header blocks begins it.

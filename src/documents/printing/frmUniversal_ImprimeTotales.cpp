@@ -73,6 +73,7 @@ void FrmUniversal::Devuelve_Par_Lista(QString Texto, double& Valor1, double& Val
 // ------------------------------------------------------------------ footer
 
 void FrmUniversal::Imprime_Totales() {
+    if (!impConf_) return;   // only inside a print job
     print::PrinterObject& p = print::Printer();
     const double y0 = Imp_Fondo_Tabla();
     print::Font inicio;
