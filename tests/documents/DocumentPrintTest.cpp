@@ -630,6 +630,11 @@ TEST_F(DocumentPrintTest, StylesDrawTheirFramesShadesAndCurvedEnds) {
         EXPECT_EQ(arcos, c.arcos ? 4 : 0) << "two ends of the heading, two of the footer";
         EXPECT_NE(Find("Correa"), nullptr) << "the data print in every style";
         EXPECT_EQ(Find("Número:") != nullptr, QString(c.estilo) != "3");
+        if (!qEnvironmentVariable("GARVENDO_KEEP_PDF").isEmpty()) {
+            print::UsePdf(PathOf("estilo.pdf"));
+            W().Orden_Imprimir();
+            Keep(PathOf("estilo.pdf"), QString("estilo%1.pdf").arg(c.estilo));
+        }
         W().Close();
         QFile::remove(PathOf("pregs.ini"));
     }
