@@ -298,7 +298,8 @@ TEST_F(DocumentPrintTest, OkOffersToPrintADocumentOfSaleNotYetPrinted) {
     Remember(kGrabarAntes, 2);
     Remember(kImprimirAhora, 1);
     Invoice({{"A1", "Escobillas", "1", "12.00", "12.00"}}, "Alb");
-    W().Finalizar();
+    W().Show();
+    QTest::mouseClick(C<QPushButton>("cmdOK"), Qt::LeftButton);
     EXPECT_EQ(rec_->Documents(), 1) << "printed before saving";
     EXPECT_EQ(Value(yearly::FileName(year_), "SELECT COUNT(*) FROM GralAlb").toInt(), 1);
 
