@@ -467,6 +467,8 @@ void FrmUniversal::Build_Totales(QWidget* top) {
 // ------------------------------------------------------------------ keys
 
 bool FrmUniversal::QueryUnload() {
+    // A printout in progress reads the window to its end.
+    if (Imprimiendo()) return false;
     cerrando_ = true;   // focus leaving the boxes now opens nothing
     return true;
 }

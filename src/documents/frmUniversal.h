@@ -19,9 +19,13 @@
 // on screen; they keep their values while the window is closed.
 
 #include "data/Esquema_Documentos.h"
+#include "documents/Basico_Documento.h"
 #include "platform/ui/Form.h"
 
+#include <QColor>
 #include <QDate>
+#include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -37,6 +41,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QWidget;
+class FrmConfImp;
 namespace ui { class Grid; }
 namespace db { class Database; }
 namespace ticket { struct Documento; }
@@ -203,6 +208,99 @@ private:
     // The ticket on screen as the ticket printouts read it.
     ticket::Documento Documento_Ticket() const;
     bool boImprimiendo_Ticket = false;   // a ticket is printing or waiting for its cut
+
+public:
+
+    // ---- Page printing ----
+public:
+    // The print job of the document on screen, over the page layout of its
+    // kind and series, in the layout's copies (one for the PDF outputs);
+    // with "Envio EMail" the e-mail window follows with the PDF attached.
+    // The batch print run calls it for each document with
+    // frmIFacSer().boImprimiendo set: the job then stays open (a new page
+    // after the last copy) and the run ends it.
+    void Imprimir();
+    // The labour lines as printed: equal name, discount and price merged.
+    void Agrupa_Obra_Impresion();
+    QList<Basico::Linea_Obra> Obra_Impresion{Basico::Linea_Obra{}};   // 1..Num_Obra_Impresion
+    int Num_Obra_Impresion = 0;
+    // Right edge of the line table, written by the table headings.
+    double Borde_Derecho_Tabla = 0;
+    // True while the print command or a print job runs: the window then
+    // takes no second print, no save and no close.
+    bool Imprimiendo() const { return imprimiendo_ || enTrabajo_; }
+
+    // Layout styles of the copy printing.
+    bool Es_Recuadro();
+    bool Es_Recuadro_Suavizado();
+    bool Es_Preimpreso();
+    // A continuation page: the header blocks again unless the layout keeps
+    // them to the first page.
+    void Nueva_Pagina();
+    // The two line sections, their subtotal rows and the article column frames.
+    void Imprime_Articulos();
+    void Imprime_Mano_Obra();
+    void Imprime_Subtotal_Articulos();
+    void Imprime_Subtotal_Obra();
+    void Imprime_Lineas_Tabla();
+    // Table headings and lines. A line answers false, printing nothing, when
+    // it does not fit above the table bottom; with `forzar` it prints what
+    // fits (a line taller than the empty table, on its fresh page).
+    void Imprime_Cabecera_Articulos(bool boMarcos);
+    bool Imprime_Linea_Articulo(int k, bool forzar = false);
+    void Imprime_Cabecera_Obra();
+    bool Imprime_Linea_Obra(int i, bool forzar = false);
+    // Header blocks of a page and the totals footer of the last page.
+    void Imprime_Empresa();
+    void Imprime_Cabecera();
+    void Imprime_Datos_Tecnicos();
+    void Imprime_Totales();
+    // The pair-th pair (from 1) of a row of the bases per rate, fields
+    // separated by "|": its first value (the rate) and its second (the
+    // amount); 0 and 0 when the row has fewer than 2 x pair fields.
+    static void Devuelve_Par_Lista(QString Texto, double& Valor1, double& Valor2, int Par);
+
+private:
+    friend class DocumentPrintTest;
+    // Layout values of the copy printing: a field's text, its leading number
+    // ("." or "," as decimal point; 0 when there is none) and a check box.
+    QString Imp_Texto(const char* control);
+    double Imp_Num(const char* control);
+    static double Imp_Numero(const QString& texto);
+    // A width of the totals footer as the layout file holds it (its value
+    // after the conformity lines), by the same leading-number rule.
+    double Imp_Ancho_Pie(int desplazamiento, const char* control);
+    bool Imp_Marca(const char* control);
+    bool Imp_MObra_Al_Inicio();
+    // The font of an element of the kind's (and series') fonts on the printer,
+    // and an element's colour.
+    void Imp_Letra(const QString& seccion, const QString& elemento);
+    QColor Imp_Color(const QString& seccion, const QString& elemento);
+    double Imp_Fondo_Tabla();
+    QString Imp_Fichero() const;
+    double Imp_Total_MObra();
+    double Imp_Base();
+    bool Imp_Necesita_Serie(const QString& codigo);
+    void Imp_Cabeceras_Pagina();
+    void Imp_Prueba_Sitio(double B);
+    void Imp_Cede();
+    void Imp_Resguardos(bool formulario, const bool recibos[3], const QString& renuncia);
+    FrmConfImp* impConf_ = nullptr;     // the layout of the copy printing
+    bool imprimiendo_ = false;
+    bool enTrabajo_ = false;
+    bool impCabeceras_ = false;         // the header blocks are on this copy
+    bool impMexico_ = false;
+    bool impPrecios_ = true;
+    QHash<QString, bool> impEspecifica_; // serial-number articles of the job
+    // The pictures of the copy printing, decoded once per copy.
+    QImage impFondo_, impLogo_;
+    bool impFondoLeido_ = false, impLogoLeido_ = false;
+    QString impLogoRuta_;
+    void Imp_Parte_Documento();
+    void Imp_Bloque_Documento();
+    void Imp_Bloque_Cliente(const QString& codigoCliente);
+    void Imp_Forma_Pago();
+    void Imp_Observaciones();
 
 public:
 

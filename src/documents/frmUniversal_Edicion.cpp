@@ -137,14 +137,11 @@ void FrmUniversal::Conecta_Edicion(QWidget* top) {
         {txtUds, 15},    {txtPrecio, 15},     {txtDto, 10},   {txtTotal_Linea, 15}};
     for (const auto& [box, ancho] : anchos) Basico::Limita_Longitud(box, ancho);
 
-    // Printing and passing on wait for their windows.
-    for (QPushButton* b : {Command26.data(), command2.data()})
-        b->setEnabled(false);
+    // Passing on waits for its window.
+    command2->setEnabled(false);
     QObject::connect(Command12.data(), &QPushButton::clicked, top, [this] {
         if (Grid_) frmEtiquetas().Entrar_Compras(*Grid_);
     });
-    // Tickets print on their ticket printer.
-    Command26->setEnabled(Nombre_Form == QLatin1String("Ticket"));
 
     // A client chosen in the locator for this window.
     frmLocClientes().Registra_Mision(1, [this](const FrmLocClientes::Elegido& c) {

@@ -6,6 +6,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Perfil.h"
+#include "common/frmYesNoMem.h"
 #include "data/YearlyFiles.h"
 #include "documents/Banderas_Documento.h"
 #include "documents/Basico_Documento.h"
@@ -30,7 +31,7 @@ bool FinalizaNumerico(const QString& t) {
 
 void FrmUniversal::Finalizar() {
     Widget();
-    if (!cmdOK || cmdOK->isHidden() || finalizando_) return;
+    if (!cmdOK || cmdOK->isHidden() || finalizando_ || Imprimiendo()) return;
     finalizando_ = true;
     cmdOK->hide();
     // Pending events run at these points; Esc may close the window meanwhile.
@@ -79,7 +80,13 @@ void FrmUniversal::Finalizar() {
         if (!eventos()) return;
         if (Nombre_Form != QLatin1String("Ticket")) {
             if (!eventos()) return;
-            // The offer to print first comes with the document printing.
+            // A document of sale not yet printed is offered for printing first.
+            if (!boImpreso && !EsCompra(Nombre_Form) &&
+                frmYesNoMem().Pregunta(QStringLiteral("No se han impreso los datos. ¿Desea imprimirlos ahora?"),
+                                       QStringLiteral("Atención"), 1) == 1) {
+                Orden_Imprimir();
+                if (!eventos()) return;
+            }
             const bool parte = Comprueba_Cliente();
             if (!IsLoaded()) return;
             const bool pasado = Confirma_Grabar_Pasado();

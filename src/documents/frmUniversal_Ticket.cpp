@@ -32,14 +32,6 @@ ticket::Documento FrmUniversal::Documento_Ticket() const {
     return d;
 }
 
-void FrmUniversal::Orden_Imprimir() {
-    boImpreso = true;
-    if (Nombre_Form == QLatin1String("Ticket")) {
-        Imprimir_Ticket(0);
-        boImpreso = true;
-    }
-}
-
 void FrmUniversal::Imprimir_Ticket(double Entregado) {
     // The wait before the cut lets events run: a second print meanwhile waits
     // for this one to end.

@@ -392,7 +392,7 @@ TEST_F(FrmUniversalEdicionTest, EnterChainAndNumberButtons) {
         EXPECT_TRUE(f == esperado || esperado->isAncestorOf(f)) << f->objectName().toStdString();
     }
     EXPECT_TRUE(C<QPushButton>("Command3")->isEnabled()) << "the labour window is there";
-    EXPECT_FALSE(C<QPushButton>("Command26")->isEnabled());
+    EXPECT_TRUE(C<QPushButton>("Command26")->isEnabled()) << "every kind prints";
     EXPECT_TRUE(C<QPushButton>("Command4")->isEnabled());
     // The franchise takes a decimal comma.
     auto* franquicia = C<QLineEdit>("txtFranquicia");

@@ -1,0 +1,329 @@
+// Page printing of the document on screen: the print command, the print
+// job with its copies and outputs, the labour lines as printed, the layout
+// styles and the continuation page. The page content comes from the line
+// tables (frmUniversal_ImprimeTablas.cpp), the header blocks
+// (frmUniversal_ImprimeCabecera.cpp) and the totals footer
+// (frmUniversal_ImprimeTotales.cpp).
+
+#include "documents/frmUniversal.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Perfil.h"
+#include "common/frmYesNoMem.h"
+#include "documents/Banderas_Documento.h"
+#include "parties/frmClientes.h"
+#include "parties/frmProvs.h"
+#include "platform/db/Database.h"
+#include "platform/print/Eleccion.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/VbColor.h"
+#include "printlayout/frmConfImp.h"
+#include "printlayout/frmFuentes.h"
+#include "settings/frmConfGral.h"
+#include "settings/frmPais.h"
+#include "utilities/frmEmail.h"
+#include "workshop/frmConfResguardo.h"
+#include "workshop/frmSelImp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace {
+
+// Sets a flag for the life of a scope.
+class ImprimeBandera {
+public:
+    explicit ImprimeBandera(bool& b) : b_(b) { b_ = true; }
+    ~ImprimeBandera() { b_ = false; }
+private:
+    bool& b_;
+};
+
+// The leading number of a layout value: blanks skipped, an optional sign,
+// digits with "." (or ",") as decimal point; 0 when there is none.
+double ImprimeNumero(const QString& texto) {
+    int i = 0;
+    const int n = int(texto.size());
+    while (i < n && texto.at(i).isSpace()) ++i;
+    QString t;
+    if (i < n && (texto.at(i) == u'-' || texto.at(i) == u'+')) t += texto.at(i++);
+    bool punto = false, cifra = false;
+    for (; i < n; ++i) {
+        const QChar c = texto.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            t += c;
+            cifra = true;
+        } else if ((c == u'.' || c == u',') && !punto) {
+            t += u'.';
+            punto = true;
+        } else {
+            break;
+        }
+    }
+    if (!cifra) return 0;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v : 0;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ layout values
+
+QString FrmUniversal::Imp_Texto(const char* control) {
+    if (!impConf_) return QString();
+    QWidget* w = impConf_->Ctl(QLatin1String(control));
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    return QString();
+}
+
+double FrmUniversal::Imp_Num(const char* control) { return ImprimeNumero(Imp_Texto(control)); }
+
+double FrmUniversal::Imp_Numero(const QString& texto) { return ImprimeNumero(texto); }
+
+double FrmUniversal::Imp_Ancho_Pie(int desplazamiento, const char* control) {
+    if (!impConf_) return 0;
+    const Disposicion_Impresion& d = impConf_->Disposicion();
+    const int N = int(std::lround(Basico::Val(d.Valor(7))));
+    const int M = int(std::lround(Basico::Val(d.Valor(N + 52))));
+    const int pos = N + M + desplazamiento;
+    return pos >= 1 && pos <= d.Num_Valores() ? ImprimeNumero(d.Valor(pos)) : Imp_Num(control);
+}
+
+bool FrmUniversal::Imp_Marca(const char* control) {
+    if (!impConf_) return false;
+    auto* c = qobject_cast<QCheckBox*>(impConf_->Ctl(QLatin1String(control)));
+    return c && c->isChecked();
+}
+
+bool FrmUniversal::Imp_MObra_Al_Inicio() {
+    if (!impConf_) return false;
+    auto* r = qobject_cast<QRadioButton*>(impConf_->Ctl(QStringLiteral("optMostrarMObra0")));
+    return r && r->isChecked();
+}
+
+void FrmUniversal::Imp_Letra(const QString& seccion, const QString& elemento) {
+    frmFuentes().Fija_Letra_Impresion(seccion, elemento, Nombre_Form, Serie().trimmed());
+}
+
+QColor FrmUniversal::Imp_Color(const QString& seccion, const QString& elemento) {
+    QString color;
+    frmFuentes().Devuelve_Letra_Impresion(color, seccion, elemento, Nombre_Form, Serie().trimmed());
+    return ui::VbColor(int(std::llround(FrmConfImp::Lee_Numero(color))));
+}
+
+double FrmUniversal::Imp_Fondo_Tabla() {
+    return Imp_Num("txtLinIniY") + Imp_Num("txtLinAlto") - (impMexico_ ? 1 : 0);
+}
+
+QString FrmUniversal::Imp_Fichero() const {
+    return QStringLiteral("ConfImp") + Nombre_Form + Serie().trimmed() + QStringLiteral(".ini");
+}
+
+double FrmUniversal::Imp_Total_MObra() { return lblMObra ? Basico::Val(lblMObra->text()) : 0; }
+double FrmUniversal::Imp_Base() { return txtBase ? Basico::Val(txtBase->text()) : 0; }
+
+bool FrmUniversal::Imp_Necesita_Serie(const QString& codigo) { return impEspecifica_.value(codigo, false); }
+
+// ------------------------------------------------------------------ styles and pages
+
+bool FrmUniversal::Es_Recuadro() {
+    const QString e = Imp_Texto("Combo1");
+    return e == QLatin1String("Recuadros Sombreados") || e == QLatin1String("Recuadros Suavizados");
+}
+
+bool FrmUniversal::Es_Recuadro_Suavizado() { return Imp_Texto("Combo1") == QLatin1String("Recuadros Suavizados"); }
+
+bool FrmUniversal::Es_Preimpreso() { return Imp_Texto("Combo1") == QLatin1String("Pre-Impreso"); }
+
+void FrmUniversal::Imp_Cabeceras_Pagina() {
+    Imprime_Empresa();
+    Imprime_Cabecera();
+    Imprime_Datos_Tecnicos();
+    impCabeceras_ = true;
+}
+
+void FrmUniversal::Nueva_Pagina() {
+    print::PrinterObject& p = print::Printer();
+    p.NewPage();
+    if (Imp_Marca("chHoja1")) {
+        p.SetCurrentY(1);
+        return;
+    }
+    Imp_Cabeceras_Pagina();
+    p.SetCurrentY(Imp_Num("txtLinIniY"));
+}
+
+void FrmUniversal::Imp_Cede() { QApplication::processEvents(); }
+
+// ------------------------------------------------------------------ print command
+
+void FrmUniversal::Orden_Imprimir() {
+    boImpreso = true;
+    if (Nombre_Form == QLatin1String("Ticket")) {
+        Imprimir_Ticket(0);
+        boImpreso = true;
+        return;
+    }
+    Widget();
+    if (!IsLoaded() || Imprimiendo()) return;
+    ImprimeBandera bandera(imprimiendo_);
+
+    const bool grabar =
+        frmConfGral().Graba_Antes_Imprimir() ||
+        frmYesNoMem().Pregunta(QStringLiteral("No grabó el presente documento. ¿Desea grabarlo antes de imprimirlo?"),
+                               QStringLiteral("Atención"), 1) == 1;
+    if (grabar) {
+        // A right that is missing leaves the document unsaved and the print
+        // goes on, as after a No; any other failure stops the print.
+        const bool compra = EsCompra(Nombre_Form);
+        const bool conDerecho = Basico::Perfil_Permite(Basico::Perfil_Actual, compra ? 2 : 1) &&
+                                (ID_Actual < 0 || Basico::Perfil_Permite(Basico::Perfil_Actual, 10));
+        const bool grabado = Aceptar(false);
+        if (!IsLoaded()) return;
+        if (grabado) {
+            // The window now shows the stored document: a later OK updates it.
+            int y = 0, m = 0, d = 0;
+            if (Basico::ParseDate(txtFecha->text(), y, m, d)) Ano_Actual = y;
+            ID_Actual = long(Basico::Val(txtNumero->text()));
+        } else if (conDerecho) {
+            return;
+        }
+        QApplication::processEvents();
+        if (!IsLoaded()) return;
+        if (cmbCodigo_) cmbCodigo_->setFocus();
+    }
+
+    if (Nombre_Form != QLatin1String("Reps")) {
+        Imprimir();
+    } else {
+        QApplication::processEvents();
+        if (!IsLoaded()) return;
+        bool formulario = false, recibos[3] = {false, false, false};
+        QString renuncia;
+        frmSelImp().Devuelve_Impresiones(formulario, recibos[0], recibos[1], recibos[2], renuncia);
+        if (formulario && IsLoaded()) Imprimir();
+        Imp_Resguardos(formulario, recibos, renuncia);
+    }
+    QApplication::processEvents();
+}
+
+// The drop-off receipts of a repair order, stacked in thirds of one page.
+void FrmUniversal::Imp_Resguardos(bool formulario, const bool recibos[3], const QString& renuncia) {
+    if (!recibos[0] && !recibos[1] && !recibos[2]) return;
+    print::PrinterObject& p = print::Printer();
+    const bool lote = frmIFacSer().boImprimiendo && p.InDocument();
+    if (!formulario && !lote) print::Fija_Impresora();
+    p.SetScaleMode(print::vbCentimeters);
+    const double banda = p.ScaleHeight() / 3;
+    double arriba = 0;
+    for (int copia = 1; copia <= 3; ++copia) {
+        if (!recibos[copia - 1]) continue;
+        frmConfResguardo().Imprime_Resguardo(renuncia, arriba, arriba + banda, copia);
+        arriba += banda;
+    }
+    if (frmIFacSer().boImprimiendo)
+        p.NewPage();
+    else
+        p.EndDoc();
+}
+
+// ------------------------------------------------------------------ print job
+
+void FrmUniversal::Agrupa_Obra_Impresion() {
+    Obra_Impresion = QList<Basico::Linea_Obra>{Basico::Linea_Obra{}};
+    Num_Obra_Impresion = 0;
+    for (long i = 1; i <= Basico::Num_Lineas_Obra && i < Basico::Lineas_Obra.size(); ++i) {
+        const Basico::Linea_Obra& l = Basico::Lineas_Obra.at(i);
+        bool unida = false;
+        for (int j = 1; j <= Num_Obra_Impresion; ++j) {
+            Basico::Linea_Obra& e = Obra_Impresion[j];
+            // Compared as the stored single-precision values.
+            if (e.Nombre == l.Nombre && float(e.Dto) == float(l.Dto) && float(e.Precio) == float(l.Precio)) {
+                e.Horas += l.Horas;
+                e.Total += l.Total;
+                unida = true;
+                break;
+            }
+        }
+        if (!unida) {
+            Obra_Impresion.append(l);
+            ++Num_Obra_Impresion;
+        }
+    }
+}
+
+void FrmUniversal::Imprimir() {
+    Widget();
+    if (!IsLoaded() || enTrabajo_) return;
+    ImprimeBandera bandera(enTrabajo_);
+    print::PrinterObject& p = print::Printer();
+    const QString fichero = Imp_Fichero();
+
+    // The batch run chose the printer for its whole job.
+    if (!(frmIFacSer().boImprimiendo && p.InDocument())) print::Fija_Impresora();
+    const int salida = print::IndiceImpresora();
+    int copias = salida == 0 || salida == 1 ? 1 : frmConfImp().Numero_Copias(fichero);
+    if (copias < 1) copias = 1;
+    p.SetScaleMode(print::vbCentimeters);
+    Agrupa_Obra_Impresion();
+
+    // What every line asks, read once for the job: the country, the prices
+    // switch and the articles that carry a serial number.
+    impMexico_ = frmPais().Devuelve_Pais() == QStringLiteral("México");
+    impPrecios_ = frmConfImp().Muestra_Precios(fichero);
+    impEspecifica_.clear();
+    {
+        db::Err::Clear();
+        db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+        for (int r = 0; ventas.IsOpen() && Grid_ && r < Grid_->Rows() - 1; ++r) {
+            const QString codigo = Grid_->TextMatrix(r, 1);
+            if (codigo.isEmpty() || impEspecifica_.contains(codigo)) continue;
+            const QVariant v = ventas.Scalar(QStringLiteral("SELECT Especifica FROM Arts WHERE CBarras = ? LIMIT 1"),
+                                             {codigo});
+            impEspecifica_.insert(codigo, !v.isNull() && v.toDouble() == 1);
+        }
+        ventas.Close();
+        db::Err::Clear();
+    }
+
+    for (int copia = 1; copia <= copias; ++copia) {
+        impConf_ = &FrmConfImp::Impresion(Nombre_Form, Serie());
+        impCabeceras_ = false;
+        impFondoLeido_ = impLogoLeido_ = false;
+        const bool hayArticulos = Grid_ && Grid_->Rows() >= 2;
+        if (Imp_MObra_Al_Inicio()) {
+            if (Num_Obra_Impresion > 0) Imprime_Mano_Obra();
+            if (hayArticulos || Num_Obra_Impresion == 0) Imprime_Articulos();
+        } else {
+            if (hayArticulos || Num_Obra_Impresion == 0) Imprime_Articulos();
+            if (Num_Obra_Impresion > 0) Imprime_Mano_Obra();
+        }
+        Imprime_Totales();
+        impConf_ = nullptr;
+        impFondo_ = impLogo_ = QImage();
+        if (copia < copias || frmIFacSer().boImprimiendo)
+            p.NewPage();
+        else
+            p.EndDoc();
+    }
+
+    if (salida == 1) {
+        QString para = EMail;
+        const QString parte = cmbClientes_ ? cmbClientes_->currentText() : QString();
+        if (para.isEmpty() && !parte.isEmpty())
+            para = EsCompra(Nombre_Form) ? frmProvs().Devuelve_EMail(parte) : frmClientes().Devuelve_EMail(parte);
+        frmEmail().Entrar(para, QString(), QString(), print::LastPdfPath());
+    }
+}
