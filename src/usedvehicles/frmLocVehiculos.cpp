@@ -247,22 +247,21 @@ void FrmLocVehiculos::Localiza_Vehiculos() {
     db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(kLocVehVentas));
     if (ventas.IsOpen()) {
         db::Recordset rs = ventas.OpenRecordset(sql);
-        QStringList fila;
+        QList<QStringList> filas;
+        // The article decimals of currency 1, read once for the whole list.
+        QString item;
+        const int decimales = monedas::Lee_Decimales(QStringLiteral("1"), false, item) ? monedas::Decimales(item) : 2;
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            fila.clear();
+            QStringList fila;
             fila << QString() << QString::number(rs.FieldLong(0));
             for (int c = 1; c <= 6; ++c) fila << rs.FieldText(c);
             fila << (rs.FieldIsNull(7) ? QString() : Basico::Numero_SQL(rs.FieldDouble(7)));
-            QString precio;
-            if (!rs.FieldIsNull(8)) {
-                precio = Basico::Formato_Moneda(rs.FieldDouble(8));
-                if (precio.isNull()) precio = monedas::Formatea(rs.FieldDouble(8), 2);
-            }
-            fila << precio;
-            const int r = Grid_->Rows();
-            Grid_->SetRows(r + 1);
-            Grid_->SetRowTexts(r, fila);
+            fila << (rs.FieldIsNull(8) ? QString() : monedas::Formatea(rs.FieldDouble(8), decimales));
+            filas << fila;
         }
+        // The rows go in at once: one growth of the grid, not one per vehicle.
+        Grid_->SetRows(1 + int(filas.size()));
+        for (int i = 0; i < filas.size(); ++i) Grid_->SetRowTexts(i + 1, filas.at(i));
     }
     db::Err::Clear();
     Grid_->SetRedraw(true);

@@ -564,7 +564,7 @@ TEST_F(FrmUniversalLineasTest, LabourTotalOfAStoredDocument) {
     for (int i = 0; i < 200; ++i) W().Devuelve_Mobra(year_, "Reps", 7, "A");
     RecordProperty("devuelve_mobra_us", int(t.nsecsElapsed() / 200 / 1000));
     std::printf("Devuelve_Mobra: %.3f ms per call\n", t.nsecsElapsed() / 200.0 / 1e6);
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(t.elapsed(), Budget(2000));
 
     Basico::Perfil_Actual = "111110111";
     EXPECT_FALSE(W().Permite_Alta_Clientes());

@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
 
 namespace {
 
@@ -244,6 +245,23 @@ TEST_F(UsedVehicleLocator, TheListPrintsItsCriteriaAndTheCatalogueFourSheetsAPag
     EXPECT_EQ(fotos, 4);
 }
 
+TEST_F(UsedVehicleLocator, ACatalogueOfAHundredVehiclesPrintsInAFewSeconds) {
+    QImage foto(800, 600, QImage::Format_RGB32);
+    foto.fill(Qt::green);
+    ASSERT_TRUE(foto.save(PathOf("g.jpg"), "JPG"));
+    for (int i = 1; i <= 100; ++i)
+        Vehiculo(i, QString::number(i), QString("P%1").arg(i), "Seat", "Ibiza", 9000, 1210, 0, PathOf("g.jpg"));
+    L().Entrar(1);
+    KeepTestPrinter();
+    print::Recorder& rec = print::UseRecorder();
+    QElapsedTimer t;
+    t.start();
+    L().Imprime_Catalogo();
+    std::printf("Catalogue of 100 vehicles: %lld ms\n", static_cast<long long>(t.elapsed()));
+    EXPECT_LT(t.elapsed(), Budget(3000));
+    EXPECT_EQ(rec.Pages(), 26);   // 25 full pages and the header-only page after the last fourth band
+}
+
 TEST_F(UsedVehicleLocator, TheHistoryListsThePlatesDocumentsFromThisYearBack) {
     const int ano = QDate::currentDate().year();
     for (int a : {ano, ano - 1, ano - 3}) Basico::Crea_Base_Ano(a);
@@ -307,8 +325,29 @@ TEST_F(UsedVehicleLocator, TheHistoryOfAPlateAnswersQuicklyOverManyDocuments) {
     QElapsedTimer t;
     t.start();
     h.Localizar();
+    std::printf("Plate history over 10 yearly files: %lld ms\n", static_cast<long long>(t.elapsed()));
     EXPECT_LT(t.elapsed(), Budget(300));
     EXPECT_EQ(h.Grid()->Rows(), 12);
+}
+
+TEST_F(UsedVehicleLocator, ASearchOverFiveThousandVehiclesListsAtOnce) {
+    {
+        db::Database v = db::Database::Open(PathOf("Ventas.mdb"));
+        ASSERT_TRUE(v.BeginTrans());
+        for (int i = 1; i <= 5000; ++i)
+            v.Execute("INSERT INTO Vehiculos (ID, Referencia, Matricula, Marca, Modelo, TotalV, Vendido) "
+                      "VALUES (?, ?, ?, 'Seat', 'Ibiza', 1000, 0)",
+                      {i, QString::number(i), QString("M%1").arg(i)});
+        ASSERT_TRUE(v.CommitTrans());
+    }
+    L().Entrar(1);
+    QElapsedTimer t;
+    t.start();
+    L().Localiza_Vehiculos();
+    std::printf("Locator search over 5000 vehicles: %lld ms\n", static_cast<long long>(t.elapsed()));
+    EXPECT_LT(t.elapsed(), Budget(500));
+    ASSERT_EQ(L().Grid()->Rows(), 5001);
+    EXPECT_EQ(L().Grid()->TextMatrix(5000, 9), "1000.00");
 }
 
 TEST_F(UsedVehicleLocator, TheModelsEditorAddsAndDeletesTheModelsOfAMake) {
