@@ -434,6 +434,8 @@ public:
     // line being edited; recomputes the totals, clears the row and merges
     // equal lines. An unknown article is offered for creation.
     void Introduce_Linea();
+    // The entry row's search button: a used vehicle for sale, or an article.
+    void Localiza_Linea();
     // Fills concept, rate and price of the entry row from the article whose
     // code the code box holds (the article locator calls it too).
     void Localiza_Articulo_Codigo();

@@ -20,6 +20,7 @@
 #include "platform/ui/Grid.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmImpuestos.h"
+#include "usedvehicles/frmLocVehiculos.h"
 
 #include <QApplication>
 #include <cmath>
@@ -130,7 +131,7 @@ void FrmUniversal::Conecta_Lineas(QWidget* top) {
     if (auto* b = qobject_cast<QPushButton*>(Picture3.data()))
         QObject::connect(b, &QPushButton::clicked, top, [this] { Introduce_Linea(); });
     QObject::connect(Command8, &QPushButton::clicked, top, [this] { Quita_Impuestos_Precio(); });
-    QObject::connect(Command5, &QPushButton::clicked, top, [] { frmLocArts().Entrar(QStringLiteral("Concepto"), 1); });
+    QObject::connect(Command5, &QPushButton::clicked, top, [this] { Localiza_Linea(); });
 
     // A concept too long for its box is edited in the long-concept window.
     QObject::connect(cmbConcepto, &QComboBox::editTextChanged, top, [this](const QString& texto) {
@@ -434,4 +435,15 @@ void FrmUniversal::Agrupa_Conceptos() {
             Basico::Elimina_Fila_Grid(*grid, j);
         }
     }
+}
+
+void FrmUniversal::Localiza_Linea() {
+    if (ui::MsgBox(QStringLiteral("¿Desea localizar un vehículo de venta?"), ui::vbYesNo | ui::vbQuestion,
+                   QStringLiteral("Atención")) == ui::vbYes) {
+        // The vehicle's line goes in without the article lookup, once.
+        frmLocVehiculos().Entrar(4);
+        iOrigen_Linea = 1;
+        return;
+    }
+    frmLocArts().Entrar(QStringLiteral("Concepto"), 1);
 }

@@ -167,15 +167,17 @@ void FrmLocProveedores::Acepta_Proveedor() {
     const QString nombre = grid_->Row() >= 1 ? grid_->TextMatrix(grid_->Row(), 1) : QString();
     if (nombre.isEmpty()) return;
     if (iMision == 0) frmProvs().Abre(nombre, false);
-    else if (iMision >= 1 && iMision <= 5) Entrega(grid_->TextMatrix(grid_->Row(), 2));
+    else if (iMision >= 1 && iMision <= 6) Entrega(grid_->TextMatrix(grid_->Row(), 2));
 }
 
 void FrmLocProveedores::Entrega(const QString& nombre) {
-    static const char* const ventanas[] = {"", "frmUniversal", "frmLoc", "frmHistVentas", "frmDiasCobro", "frmAsistente"};
-    static const char* const combos[] = {"", "cmbClientes", "cmbClientes", "cmbCliente", "cmbCliente", "cmbClientes"};
-    if (iMision < 1 || iMision > 5) return;
+    static const char* const ventanas[] = {"",           "frmUniversal", "frmLoc",      "frmHistVentas",
+                                           "frmDiasCobro", "frmAsistente", "frmVehiculos"};
+    static const char* const combos[] = {"", "cmbClientes", "cmbClientes", "cmbCliente", "cmbCliente", "cmbClientes",
+                                         "cmbProveedor"};
+    if (iMision < 1 || iMision > 6) return;
     if (QWidget* caja = Entrega_A(QString::fromUtf8(ventanas[iMision]), QString::fromUtf8(combos[iMision]), nombre,
-                                  iMision == 1 || iMision == 2))
+                                  iMision == 1 || iMision == 2 || iMision == 6))
         caja->setFocus();
     // The document locator lists the documents of the chosen supplier.
     if (iMision == 2 && frmLoc().IsLoaded()) frmLoc().Localizar();

@@ -2,7 +2,7 @@
 // The supplier locator ("Localización de Proveedores"): lists the suppliers
 // filtered by name, town, province, phone and tax id in the order the opener
 // asks, opens one on the supplier record, deletes one, or hands the chosen
-// name to the window that asked for it (missions 1 to 5).
+// name to the window that asked for it (missions 1 to 6).
 
 #include "common/Localizador.h"
 
@@ -22,7 +22,7 @@ public:
     // Text after " Order by " in the search: "Proveedor", "Población" or
     // "Provincia".
     QString Orden = QStringLiteral("Proveedor");
-    // 0 opens the chosen supplier on the record; 1 to 5 hand its name on.
+    // 0 opens the chosen supplier on the record; 1 to 6 hand its name on.
     int iMision = 0;
 
     // Opens the locator with an order and a mission; the reports lists also

@@ -37,6 +37,7 @@
 #include "utilities/frmCon.h"
 #include "utilities/frmEjecuta.h"
 #include "utilities/frmSQL.h"
+#include "shell/frmLocVendedores.h"
 #include "usedvehicles/frmVehiculos.h"
 #include <QElapsedTimer>
 
@@ -196,6 +197,7 @@ void FrmMDIPrinc::Load() {
     ui::AfterFirstPaint(MainWindow(), [] { Basico::Carga_Articulos(); });
     // The used-vehicle record binds its controls to their columns.
     frmVehiculos().Inicializa_Controles();
+    FrmVehiculos::Localiza_Tecnicos = [](int mision) { frmLocVendedores().Entrar(QStringLiteral("Nombre"), mision); };
 }
 
 void FrmMDIPrinc::Muestra() {

@@ -10,6 +10,7 @@
 #include "platform/ui/Clickable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
+#include "usedvehicles/frmLocVehiculos.h"
 #include "usedvehicles/frmVehiculos.h"
 
 #include <QAction>
@@ -489,7 +490,7 @@ void FrmMDIPrinc::Crea_Barra_Clasica() {
         }
     }
     // The used-vehicle group: locator and new used vehicle, shown after the
-    // login. The locator is not part of the program yet.
+    // login.
     QWidget* cv = caja(QStringLiteral("pctCV"), 9360, 915, 0xFFFFFF, QStringLiteral("--- C-V ---"));
     for (int i = 0; i < 2; ++i) {
         auto* boton = new QLabel(cv);
@@ -499,8 +500,8 @@ void FrmMDIPrinc::Crea_Barra_Clasica() {
         boton->setGeometry(ui::twips(300) * i, 0, ui::twips(300), ui::twips(330));
         boton->setToolTip(i == 0 ? QStringLiteral("Localización de vehículos de compra-venta")
                                  : QStringLiteral("Alta de vehículos de compra-venta"));
-        boton->setEnabled(i == 1);
-        if (i == 1) ui::OnClick(boton, [] { frmVehiculos().Entrar(-1); });
+        if (i == 0) ui::OnClick(boton, [] { frmLocVehiculos().Entrar(1); });
+        else ui::OnClick(boton, [] { frmVehiculos().Entrar(-1); });
         boton->show();
     }
     cv->hide();

@@ -39,6 +39,9 @@
 #include "workshop/frmLocAparatos.h"
 #include "usedvehicles/frmCertificado.h"
 #include "usedvehicles/frmLocCertificados.h"
+#include "usedvehicles/frmGestModelos.h"
+#include "usedvehicles/frmHistorialVehiculos.h"
+#include "usedvehicles/frmLocVehiculos.h"
 #include "usedvehicles/frmVehiculos.h"
 
 #include <QAction>
@@ -153,15 +156,18 @@ void Ficheros_Generales(QMenuBar* bar) {
     QMenu* oca = FichSubmenu(fichGen, QStringLiteral("mnuvehiculosocasion"), QStringLiteral("&Vehículos de ocasión"), 0);
     comandos::Agrega(oca, QStringLiteral("mnualtavehioca"), QStringLiteral("A&lta de Vehículos"), 0,
                      [] { frmVehiculos().Entrar(-1); });
-    comandos::Pendiente(oca, QStringLiteral("mnulocvehioca"), QStringLiteral("Localización de Vehículos"), 0);
-    comandos::Pendiente(oca, QStringLiteral("mnuhistoveoca"), QStringLiteral("Historial de Vehículos"), 0);
+    comandos::Agrega(oca, QStringLiteral("mnulocvehioca"), QStringLiteral("Localización de Vehículos"), 0,
+                     [] { frmLocVehiculos().Entrar(1); });
+    comandos::Agrega(oca, QStringLiteral("mnuhistoveoca"), QStringLiteral("Historial de Vehículos"), 0,
+                     [] { frmHistorialVehiculos().Show(); });
     oca->addSeparator();
     FichNombres(oca, QStringLiteral("mnuextras"), QStringLiteral("Gestión de extras"), 0, QStringLiteral("Extras_Pred"),
                 QStringLiteral("Gestión de Extras"));
     oca->addSeparator();
     FichNombres(oca, QStringLiteral("mnumarcasveoca"), QStringLiteral("Gestión de marcas de vehículos"), 0,
                 QStringLiteral("MarcaV"), QStringLiteral("Gestión de marcas de vehículos"));
-    comandos::Pendiente(oca, QStringLiteral("mnugesmo"), QStringLiteral("Gestión de Modelos"), 0);
+    comandos::Agrega(oca, QStringLiteral("mnugesmo"), QStringLiteral("Gestión de Modelos"), 0,
+                     [] { frmGestModelos().Entrar(); });
     oca->addSeparator();
     struct Lista { const char* name; const char* caption; const char* tabla; const char* titulo; };
     static const Lista listas[] = {

@@ -288,6 +288,8 @@ void FrmVehiculos::Build(QWidget* top) {
                      [this] { Elimina_Vehiculo(); });
     QObject::connect(top->findChild<QPushButton*>(QStringLiteral("Command8")), &QPushButton::clicked, top,
                      [this] { Close(); });
+    Construye_Complementos(top);
+    Prepara_Teclado(top);
 }
 
 void FrmVehiculos::Load() {
@@ -328,6 +330,7 @@ void FrmVehiculos::Entrar(qint64 ID_Entrada) {
     CentreInMain();
     Muestra_Pestana(0);
     id_ = ID_Entrada;
+    Rellena_Listas();
     Muestra_Vehiculo();
     Show();
     Enfoca_Pestana(0);
@@ -338,7 +341,10 @@ void FrmVehiculos::Muestra_Pestana(int n) {
         auto* page = Ctl<QFrame>(QStringLiteral("pctFrame(%1)").arg(i));
         auto* label = Ctl<QLabel>(QStringLiteral("lblPestana(%1)").arg(i));
         if (!page || !label) continue;
-        page->setVisible(i == n);
+        // Pages not in front stay shown, out of view, so their fields still
+        // take the focus (Enter chains and the Tab key run through them).
+        page->move(ui::twips(120), i == n ? ui::twips(360) : ui::twips(20000));
+        if (i == n) page->raise();
         QPalette p = label->palette();
         p.setColor(QPalette::Window, i == n ? QColor(0xC0, 0xC0, 0xC0) : QColor(0xE0, 0xE0, 0xE0));
         label->setPalette(p);

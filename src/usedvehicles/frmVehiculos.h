@@ -6,6 +6,10 @@
 #include "platform/ui/Form.h"
 
 #include <QStringList>
+#include <functional>
+
+class QEvent;
+class QObject;
 
 class FrmVehiculos : public ui::Form {
 public:
@@ -46,6 +50,31 @@ public:
     void Nuevo_Vehiculo();
     void Muestra_Pestana(int n);
 
+    // Lists of the record, refilled each time it is entered.
+    void Rellena_Clientes();
+    void Rellena_Proveedores();
+    void Rellena_Vendedores();
+    // Opens the technician locator handing the chosen name to cmbVendedor
+    // (1) or cmbResponsable (2); the main window provides it at load.
+    static std::function<void(int mision)> Localiza_Tecnicos;
+
+    // A field gets the focus: whole text selected, pale yellow.
+    void Recibe_Enfoque(QWidget* control);
+    // A field loses it: quotation marks replaced, white again.
+    void Pierde_Enfoque(QWidget* control);
+
+    // Photo area: browse one photo forward (+1) or back (-1); the chooser;
+    // opening the photo on show with the desktop's viewer.
+    void Pasa_Fotografia(int paso);
+    void Elige_Fotografia();
+    void Abre_Fotografia();
+    int Cuenta_Fotografias(const QString& referencia);
+
+    // Buttons beside the party combos (Command4, Command5, Command6,
+    // Command7) and "Nuevo propietario" (Command3).
+    void Localiza_Parte(const QString& boton);
+    void Nuevo_Propietario();
+
 protected:
     void Build(QWidget* top) override;
     void Load() override;
@@ -53,6 +82,24 @@ protected:
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
+    // Lists, parties and amounts.
+    void Rellena_Listas();
+    void Rellena_Marcas();
+    void Rellena_Modelos();
+    void Comprueba_Propietario();
+    void Calcula_Compra_Desde_Base();
+    void Calcula_Compra_Desde_Total();
+    void Calcula_Venta_Desde_Base();
+    void Calcula_Venta_Desde_Total();
+    void Calcula_Venta_Desde_Precio();
+    // Controls of the photo area, the extras and the party buttons; the
+    // focus, Enter chains and tab order of the fields.
+    void Construye_Complementos(QWidget* top);
+    void Prepara_Teclado(QWidget* top);
+    bool Evento_Campo(QObject* watched, QEvent* event);
+    void Trabajo_Salida(QWidget* campo);
+    void Ir_A(QWidget* campo);
+
     void Muestra_Vehiculo();
     void Enfoca_Pestana(int n);
     qint64 id_ = -1;

@@ -24,6 +24,7 @@
 #include "shell/frmSelImpresora.h"
 #include "shell/mdDiseno.h"
 #include "shell/mdDiseno_Contratos.h"
+#include "usedvehicles/frmLocVehiculos.h"
 #include "usedvehicles/frmVehiculos.h"
 
 #include <QAction>
@@ -420,9 +421,13 @@ TEST_F(Barras, ClassicPicturesHandTheirCodesToTheDispatcher) {
     EXPECT_EQ(Dialogs::LastPrompt(), "No se encuentra la calculadora del escritorio.");
 }
 
-TEST_F(Barras, TheUsedVehicleGroupOpensANewVehicle) {
+TEST_F(Barras, TheUsedVehicleGroupOpensANewVehicleAndTheLocator) {
     MDIPrinc().Muestra();
-    EXPECT_FALSE(Caja("Command5")->isEnabled());   // the locator is not part of the program yet
+    ASSERT_TRUE(Caja("Command5")->isEnabled());
+    Clic(Caja("Command5"));
+    ASSERT_TRUE(frmLocVehiculos().IsVisible());
+    EXPECT_EQ(frmLocVehiculos().Mision, 1);
+    frmLocVehiculos().Close();
     ASSERT_TRUE(Caja("Command6")->isEnabled());
     Clic(Caja("Command6"));
     ASSERT_TRUE(frmVehiculos().IsVisible());

@@ -13,6 +13,9 @@
 #include "shell/MDIPrinc_Menus.h"
 #include "shell/frmLocVendedores.h"
 #include "shell/frmVendedores.h"
+#include "usedvehicles/frmGestModelos.h"
+#include "usedvehicles/frmHistorialVehiculos.h"
+#include "usedvehicles/frmLocVehiculos.h"
 #include "usedvehicles/frmVehiculos.h"
 
 #include <QAction>
@@ -67,6 +70,9 @@ TEST_F(MenuFicheros, ItemsCarryTheirCaptionsPositionsAndState) {
         {"mnucerti", "&Certificados", 6, true},
         {"mnuloccerti", "&Localización de  Certificados", 6, true},
         {"mnualtavehioca", "A&lta de Vehículos", 0, true},
+        {"mnulocvehioca", "Localización de Vehículos", 0, true},
+        {"mnuhistoveoca", "Historial de Vehículos", 0, true},
+        {"mnugesmo", "Gestión de Modelos", 0, true},
         {"mnucombu", "Gestión de combustibles", 0, true},
         {"mnuRevsAvis", "&Ver avisos de revisiones e ITV's", 8, true},
         {"mnuAltTecn", "&Alta de Técnicos", 8, true},
@@ -131,6 +137,20 @@ TEST_F(MenuFicheros, TheNewUsedVehicleItemOpensTheRecordOnANewVehicle) {
     ASSERT_TRUE(frmVehiculos().IsVisible());
     EXPECT_EQ(frmVehiculos().ID_Vehiculo(), -1);
     EXPECT_FALSE(frmVehiculos().Ctl<QLineEdit>("txtReferencia")->text().isEmpty());
+}
+
+TEST_F(MenuFicheros, TheUsedVehicleItemsOpenTheLocatorTheHistoryAndTheModels) {
+    Item("mnulocvehioca")->trigger();
+    ASSERT_TRUE(frmLocVehiculos().IsVisible());
+    EXPECT_EQ(frmLocVehiculos().Mision, 1);
+    EXPECT_TRUE(frmLocVehiculos().Ctl<QWidget>("cmdOK")->isHidden());
+    frmLocVehiculos().Close();
+    Item("mnuhistoveoca")->trigger();
+    EXPECT_TRUE(frmHistorialVehiculos().IsVisible());
+    frmHistorialVehiculos().Close();
+    Item("mnugesmo")->trigger();
+    EXPECT_TRUE(frmGestModelos().IsVisible());
+    frmGestModelos().Close();
 }
 
 TEST_F(MenuFicheros, TechniciansItemsOpenTheRecordAndTheLocator) {

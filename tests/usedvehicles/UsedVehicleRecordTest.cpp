@@ -158,7 +158,8 @@ TEST_F(UsedVehicleRecord, AFieldThatFailsItsCheckStopsTheSaveWithItsMessageAndFo
         {"txtPrecio", "abc", "Precio ha de ser un valor numérico."},
         {"txtPrecio", "1.000,50", "Precio ha de ser un valor numérico."},
         {"txtKms", "12 mil", "Kilómetros ha de ser un valor numérico."},
-        {"txtChasis", "VF1234567890123456789012345678901234567890123456789", "Chasis admite como máximo 50 caracteres."},
+        {"txtRealizaT", "VF1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "Realiza Transferencia admite como máximo 100 caracteres."},
         {"Text12", "R123456789012345678901234567890123456789012345678901", "Cód. radio admite como máximo 50 caracteres."},
         // A double quotation mark is kept as two characters.
         {"txtMatricula", "12345678901234567890123456789\"", "Matrícula admite como máximo 30 caracteres."},
@@ -256,8 +257,11 @@ TEST_F(UsedVehicleRecord, EscClosesWithoutSavingFromAnyField) {
 TEST_F(UsedVehicleRecord, TheTabLabelsBringTheirPageToTheFront) {
     F().Entrar(-1);
     F().Muestra_Pestana(3);
-    EXPECT_FALSE(F().Ctl<QWidget>("pctFrame(3)")->isHidden());
-    EXPECT_TRUE(F().Ctl<QWidget>("pctFrame(0)")->isHidden());
+    // The others stay shown, out of view, so their fields still take the focus.
+    QWidget* ventana = F().Widget();
+    EXPECT_TRUE(ventana->rect().contains(F().Ctl<QWidget>("pctFrame(3)")->geometry().topLeft()));
+    EXPECT_FALSE(ventana->rect().contains(F().Ctl<QWidget>("pctFrame(0)")->geometry().topLeft()));
+    EXPECT_FALSE(F().Ctl<QWidget>("pctFrame(0)")->isHidden());
     EXPECT_TRUE(F().Ctl<QLabel>("lblPestana(3)")->font().bold());
     EXPECT_FALSE(F().Ctl<QLabel>("lblPestana(0)")->font().bold());
 }

@@ -155,7 +155,11 @@ void Limpia_Controles(ui::Form& ventana) {
         if (!w) continue;
         const QString texto = TextoDe(w);
         const QString limpio = Limpia_Comillas(texto);
-        if (limpio != texto) PonTexto(w, limpio);
+        if (limpio == texto) continue;
+        // A typing limit binds typing only: the cleaned text is kept whole.
+        if (auto* box = qobject_cast<QLineEdit*>(w); box && limpio.size() > box->maxLength())
+            box->setMaxLength(int(limpio.size()));
+        PonTexto(w, limpio);
     }
 }
 

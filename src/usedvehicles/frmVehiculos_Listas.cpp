@@ -1,0 +1,229 @@
+// The used-vehicle record's lists, its parties (new owner, party locators)
+// and its purchase and sale amounts, which recompute one another when the
+// user leaves one of their boxes.
+#include "usedvehicles/frmVehiculos.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
+#include "common/Basico_Localizador.h"
+#include "common/MonedaActiva.h"
+#include "parties/frmClientes.h"
+#include "parties/frmLocClientes.h"
+#include "parties/frmLocProveedores.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "usedvehicles/binding/mdIDE.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <cmath>
+
+std::function<void(int)> FrmVehiculos::Localiza_Tecnicos;
+
+namespace frmvehiculos_listas_cpp {
+
+const QString kVentasListas = QStringLiteral("Ventas.mdb");
+
+// An amount as typed: "," or "." as the decimal separator, no grouping; a
+// text that is no number reads as the number it starts with, or 0.
+double Lee_Importe(const QLineEdit* box) {
+    if (!box) return 0;
+    double valor = 0;
+    if (mdIDE::Lee_Numero(box->text(), valor)) return valor;
+    QString texto = box->text().trimmed();
+    texto.replace(QLatin1Char(','), QLatin1Char('.'));
+    return mdIDE::Numero_Inicial(texto);
+}
+
+// Writes an amount with the decimals of article prices; a result that is
+// no number (a rate of -100 %) writes nothing.
+void Escribe_Importe(QLineEdit* box, double valor) {
+    if (!box || !std::isfinite(valor)) return;
+    QString texto = Basico::Formato_Moneda(valor);
+    if (texto.isNull()) texto = monedas::Formatea(valor, 2);
+    db::Err::Clear();
+    box->setText(texto);
+}
+
+void Carga_Combo(QComboBox* combo, const QStringList& nombres) {
+    if (!combo) return;
+    combo->clear();
+    combo->addItems(nombres);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+}
+
+}  // namespace frmvehiculos_listas_cpp
+
+using namespace frmvehiculos_listas_cpp;
+
+void FrmVehiculos::Rellena_Listas() {
+    if (auto* anos = Ctl<QComboBox>(QStringLiteral("cmbAno"))) {
+        QStringList lista;
+        const int actual = QDate::currentDate().year();
+        for (int ano = actual; ano >= actual - 100; --ano) lista << QString::number(ano);
+        Carga_Combo(anos, lista);
+    }
+    Rellena_Marcas();
+    Rellena_Modelos();
+    static const char* const nombres[][2] = {{"Tipo", "cmbTipo"},
+                                             {"Estado", "cmbEstado"},
+                                             {"Carroceria", "cmbCarroceria"},
+                                             {"Cilindrada", "cmbCilindrada"},
+                                             {"Potencia", "cmbPotencia"},
+                                             {"Combustible", "cmbCombustible"}};
+    for (const auto& n : nombres) {
+        auto* combo = Ctl<QComboBox>(QLatin1String(n[1]));
+        Carga_Combo(combo, {});
+        Basico::Rellena_Lista_Nombres(kVentasListas, QLatin1String(n[0]), combo);
+        if (combo) combo->setEditText(QString());
+    }
+    Rellena_Clientes();
+    Rellena_Proveedores();
+    Rellena_Vendedores();
+    db::Err::Clear();
+}
+
+void FrmVehiculos::Rellena_Marcas() {
+    Carga_Combo(Ctl<QComboBox>(QStringLiteral("cmbMarca")),
+                Basico::Lista_Consulta(kVentasListas, QStringLiteral("SELECT nombre FROM marcav ORDER BY nombre")));
+}
+
+void FrmVehiculos::Rellena_Modelos() {
+    auto* marca = Ctl<QComboBox>(QStringLiteral("cmbMarca"));
+    auto* modelo = Ctl<QComboBox>(QStringLiteral("cmbModelo"));
+    if (!marca || !modelo) return;
+    QStringList modelos;
+    db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(kVentasListas));
+    if (ventas.IsOpen()) {
+        db::Recordset rs = ventas.OpenRecordset(
+            QStringLiteral("SELECT nombre FROM modelos WHERE marca = ? ORDER BY rowid"), {marca->currentText()});
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+            if (!rs.FieldIsNull(0)) modelos << rs.FieldText(0);
+    }
+    db::Err::Clear();
+    Carga_Combo(modelo, modelos);
+}
+
+void FrmVehiculos::Rellena_Clientes() {
+    Carga_Combo(Ctl<QComboBox>(QStringLiteral("cmbCliente")),
+                Basico::Lista_Consulta(kVentasListas,
+                                       QStringLiteral("Select Distinct Nombre From Clientes Order by Nombre")));
+}
+
+void FrmVehiculos::Rellena_Proveedores() {
+    Carga_Combo(Ctl<QComboBox>(QStringLiteral("cmbProveedor")),
+                Basico::Lista_Consulta(kVentasListas,
+                                       QStringLiteral("Select Distinct Proveedor From Proveedores Order by Proveedor")));
+}
+
+void FrmVehiculos::Rellena_Vendedores() {
+    const QStringList nombres = Basico::Lista_Consulta(
+        kVentasListas, QStringLiteral("Select Distinct Nombre From Vendedores Order by Nombre"));
+    Carga_Combo(Ctl<QComboBox>(QStringLiteral("cmbVendedor")), nombres);
+    Carga_Combo(Ctl<QComboBox>(QStringLiteral("cmbResponsable")), nombres);
+}
+
+// ------------------------------------------------------------------ parties
+
+void FrmVehiculos::Comprueba_Propietario() {
+    auto* cliente = Ctl<QComboBox>(QStringLiteral("cmbCliente"));
+    if (!cliente) return;
+    const QString nombre = cliente->currentText();
+    if (nombre.isEmpty() || frmClientes().Existe_Cliente(nombre)) return;
+    if (ui::MsgBox(QStringLiteral("El 'nuevo propietario' o cliente introducido no existe. ¿Desea darlo de alta ahora?"),
+                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención")) == ui::vbYes)
+        frmClientes().Entrar(1, nombre);
+}
+
+void FrmVehiculos::Nuevo_Propietario() {
+    auto* cliente = Ctl<QComboBox>(QStringLiteral("cmbCliente"));
+    frmClientes().Entrar(1, cliente ? cliente->currentText() : QString());
+}
+
+void FrmVehiculos::Localiza_Parte(const QString& boton) {
+    // A chosen name goes into the combo beside the button; the record gets
+    // the focus back and the locator closes.
+    auto entrega = [](const QString& combo, const QString& nombre) {
+        FrmVehiculos& record = frmVehiculos();
+        if (!record.IsLoaded()) return;
+        auto* box = record.Ctl<QComboBox>(combo);
+        if (!box) return;
+        box->setEditText(nombre);
+        QCoreApplication::processEvents();
+        record.Show();
+        box->setFocus();
+    };
+    if (boton == QLatin1String("Command4")) {
+        frmLocProveedores().Entrar(QStringLiteral("Proveedor"), 6);
+    } else if (boton == QLatin1String("Command5")) {
+        frmLocClientes().Registra_Mision(15, [entrega](const FrmLocClientes::Elegido& c) {
+            entrega(QStringLiteral("cmbCliente"), c.nombre);
+        });
+        frmLocClientes().Entrar(QStringLiteral("Nombre"), 15);
+    } else if (boton == QLatin1String("Command6") || boton == QLatin1String("Command7")) {
+        if (Localiza_Tecnicos) Localiza_Tecnicos(boton == QLatin1String("Command6") ? 1 : 2);
+    }
+}
+
+// ------------------------------------------------------------------ amounts
+
+void FrmVehiculos::Calcula_Compra_Desde_Base() {
+    auto* base = Ctl<QLineEdit>(QStringLiteral("txtBaseC"));
+    auto* porc = Ctl<QLineEdit>(QStringLiteral("txtPorcIvaC"));
+    auto* iva = Ctl<QLineEdit>(QStringLiteral("txtIvaC"));
+    auto* total = Ctl<QLineEdit>(QStringLiteral("txtTotalC"));
+    Escribe_Importe(iva, Lee_Importe(porc) * Lee_Importe(base) * 0.01);
+    Escribe_Importe(total, Lee_Importe(base) + Lee_Importe(iva));
+}
+
+void FrmVehiculos::Calcula_Compra_Desde_Total() {
+    auto* base = Ctl<QLineEdit>(QStringLiteral("txtBaseC"));
+    auto* porc = Ctl<QLineEdit>(QStringLiteral("txtPorcIvaC"));
+    auto* iva = Ctl<QLineEdit>(QStringLiteral("txtIvaC"));
+    auto* total = Ctl<QLineEdit>(QStringLiteral("txtTotalC"));
+    Escribe_Importe(base, Lee_Importe(total) / (Lee_Importe(porc) * 0.01 + 1));
+    Escribe_Importe(iva, Lee_Importe(total) - Lee_Importe(base));
+}
+
+void FrmVehiculos::Calcula_Venta_Desde_Base() {
+    auto* base = Ctl<QLineEdit>(QStringLiteral("txtBaseV"));
+    auto* porc = Ctl<QLineEdit>(QStringLiteral("txtPorcIvaV"));
+    auto* iva = Ctl<QLineEdit>(QStringLiteral("txtIvaV"));
+    auto* total = Ctl<QLineEdit>(QStringLiteral("txtTotalV"));
+    Escribe_Importe(iva, Lee_Importe(base) * Lee_Importe(porc) * 0.01);
+    Escribe_Importe(total, Lee_Importe(base) + Lee_Importe(iva));
+    if (auto* precio = Ctl<QLineEdit>(QStringLiteral("txtPrecio"))) precio->setText(total->text());
+}
+
+void FrmVehiculos::Calcula_Venta_Desde_Total() {
+    auto* base = Ctl<QLineEdit>(QStringLiteral("txtBaseV"));
+    auto* porc = Ctl<QLineEdit>(QStringLiteral("txtPorcIvaV"));
+    auto* iva = Ctl<QLineEdit>(QStringLiteral("txtIvaV"));
+    auto* total = Ctl<QLineEdit>(QStringLiteral("txtTotalV"));
+    Escribe_Importe(base, Lee_Importe(total) / (Lee_Importe(porc) * 0.01 + 1));
+    Escribe_Importe(iva, Lee_Importe(total) - Lee_Importe(base));
+}
+
+void FrmVehiculos::Calcula_Venta_Desde_Precio() {
+    Escribe_Importe(Ctl<QLineEdit>(QStringLiteral("txtTotalV")), Lee_Importe(Ctl<QLineEdit>(QStringLiteral("txtPrecio"))));
+}
+
+// The leaving work of the fields that have their own, before the cleaning.
+void FrmVehiculos::Trabajo_Salida(QWidget* campo) {
+    const QString n = campo->objectName();
+    if (n == QLatin1String("txtBaseC") || n == QLatin1String("txtPorcIvaC")) Calcula_Compra_Desde_Base();
+    else if (n == QLatin1String("txtIvaC") || n == QLatin1String("txtTotalC")) Calcula_Compra_Desde_Total();
+    else if (n == QLatin1String("txtBaseV") || n == QLatin1String("txtPorcIvaV")) Calcula_Venta_Desde_Base();
+    else if (n == QLatin1String("txtTotalV")) {
+        Escribe_Importe(Ctl<QLineEdit>(QStringLiteral("txtPrecio")), Lee_Importe(Ctl<QLineEdit>(QStringLiteral("txtTotalV"))));
+        Calcula_Venta_Desde_Total();
+    } else if (n == QLatin1String("txtPrecio")) {
+        Calcula_Venta_Desde_Precio();
+        Calcula_Venta_Desde_Total();
+    } else if (n == QLatin1String("cmbCliente")) {
+        Comprueba_Propietario();
+    }
+}
