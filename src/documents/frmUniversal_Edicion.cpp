@@ -3,6 +3,7 @@
 // the Enter chain of the header boxes and the header and totals buttons.
 
 #include "documents/frmUniversal.h"
+#include "flows/frmPasar.h"
 #include "documents/frmGestLinea.h"
 
 #include "common/Basico.h"
@@ -135,9 +136,11 @@ void FrmUniversal::Conecta_Edicion(QWidget* top) {
         {txtUds, 15},    {txtPrecio, 15},     {txtDto, 10},   {txtTotal_Linea, 15}};
     for (const auto& [box, ancho] : anchos) Basico::Limita_Longitud(box, ancho);
 
-    // Labels, printing and passing on wait for their windows.
-    for (QPushButton* b : {Command12.data(), Command26.data(), command2.data()})
+    // Labels and printing wait for their windows.
+    for (QPushButton* b : {Command12.data(), Command26.data()})
         b->setEnabled(false);
+    // Passing the document on to another kind or into a receipt.
+    QObject::connect(command2, &QPushButton::clicked, top, [] { frmPasar().ShowModal(); });
     // Tickets print on their ticket printer.
     Command26->setEnabled(Nombre_Form == QLatin1String("Ticket"));
 
