@@ -4,6 +4,8 @@
 // of a ticket, the invoicing run and the batch print run. The editor reads
 // them; their windows set them.
 
+#include "flows/frmFactSer.h"
+#include "flows/frmIFacSer.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -38,16 +40,4 @@ protected:
 };
 GARVENDO_FORM(FrmTicket, frmTicket)
 
-class FrmFactSer {
-public:
-    // True while an invoicing run groups documents through the editor.
-    bool boAgrupando = false;
-};
-FrmFactSer& frmFactSer();
 
-class FrmIFacSer {
-public:
-    // True while a batch print run drives the editor.
-    bool boImprimiendo = false;
-};
-FrmIFacSer& frmIFacSer();

@@ -23,8 +23,6 @@
 
 GARVENDO_FORM_IMPL(FrmUniversal, frmUniversal)
 
-FrmFactSer& frmFactSer() { static FrmFactSer f; return f; }
-FrmIFacSer& frmIFacSer() { static FrmIFacSer f; return f; }
 
 namespace {
 

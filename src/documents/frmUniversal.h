@@ -175,6 +175,19 @@ public:
     // kind follows. False (a Spanish message shown, nothing written, the
     // document left as it was) when it could not be stored.
     bool Aceptar(bool boRestaurar);
+    // Work that must commit with the next save, or not at all (the invoicing
+    // run marks the documents an invoice takes in): the files joined to the
+    // save as "anexo1", "anexo2" ... before its transaction, and a step run
+    // inside the transaction with the number stored. A failing step rolls
+    // the whole save back. Every call of Aceptar empties it.
+    struct Anexo_Grabacion {
+        QStringList Ficheros;
+        std::function<bool(db::Database& base, long numero)> Paso;
+    };
+    Anexo_Grabacion Anexo;
+    // The number under which the last call of Aceptar stored its document;
+    // 0 when it stored nothing.
+    long Numero_Grabado = 0;
     // Opens the document a link button names (the origin in the year where
     // it was found); also the click of cmdOrigen and cmdDestino.
     void Abre_Origen();

@@ -5,6 +5,7 @@
 #include "documents/frmUniversal.h"
 
 #include "catalogue/frmEtiquetas.h"
+#include "flows/frmPasar.h"
 #include "documents/frmGestLinea.h"
 
 #include "common/Basico.h"
@@ -137,11 +138,11 @@ void FrmUniversal::Conecta_Edicion(QWidget* top) {
         {txtUds, 15},    {txtPrecio, 15},     {txtDto, 10},   {txtTotal_Linea, 15}};
     for (const auto& [box, ancho] : anchos) Basico::Limita_Longitud(box, ancho);
 
-    // Passing on waits for its window.
-    command2->setEnabled(false);
     QObject::connect(Command12.data(), &QPushButton::clicked, top, [this] {
         if (Grid_) frmEtiquetas().Entrar_Compras(*Grid_);
     });
+    // Passing the document on to another kind or into a receipt.
+    QObject::connect(command2, &QPushButton::clicked, top, [] { frmPasar().ShowModal(); });
 
     // A client chosen in the locator for this window.
     frmLocClientes().Registra_Mision(1, [this](const FrmLocClientes::Elegido& c) {

@@ -45,7 +45,8 @@ void FrmUniversal::Finalizar() {
 
     [&] {
         if (!eventos()) return;
-        if (!Basico::Perfil_Permite(Basico::Perfil_Actual, 10) && ID_Actual != -1) {
+        if (!Basico::Perfil_Permite(Basico::Perfil_Actual, 10) && ID_Actual != -1 &&
+            !frmFactSer().Factura_Del_Lote(Nombre_Form, Serie(), Ano_Actual, ID_Actual)) {
             atencion(QStringLiteral("No tiene permiso para variar o eliminar el presente documento."), ui::vbInformation);
             return;
         }

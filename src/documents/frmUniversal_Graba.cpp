@@ -15,6 +15,7 @@
 #include "data/BaseAno.h"
 #include "data/Numeracion.h"
 #include "data/YearlyFiles.h"
+#include "documents/Banderas_Documento.h"
 #include "documents/Basico_Documento.h"
 #include "documents/frmUniversal_Geometria.h"
 #include "money/frmCierre2.h"
@@ -81,6 +82,9 @@ bool GrabaFalla(const QString& que) {
 
 bool FrmUniversal::Aceptar(bool boRestaurar) {
     Widget();
+    Numero_Grabado = 0;
+    const Anexo_Grabacion anexo = std::move(Anexo);
+    Anexo = {};
     const QString K = Nombre_Form;
     auto refusa = [](const QString& mensaje) {
         ui::MsgBox(mensaje, ui::vbExclamation, QStringLiteral("Atención"));
@@ -93,7 +97,8 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     if (!Basico::Perfil_Permite(Basico::Perfil_Actual, compra ? 2 : 1))
         return refusa(compra ? QStringLiteral("No tiene permiso para grabar documentos de compra.")
                              : QStringLiteral("No tiene permiso para grabar documentos de venta."));
-    if (ID_Actual >= 0 && !Basico::Perfil_Permite(Basico::Perfil_Actual, 10))
+    if (ID_Actual >= 0 && !Basico::Perfil_Permite(Basico::Perfil_Actual, 10) &&
+        !frmFactSer().Factura_Del_Lote(K, Serie(), Ano_Actual, ID_Actual))
         return refusa(QStringLiteral("No tiene permiso para variar o eliminar el presente documento."));
 
     const QDate fecha = GrabaFecha(txtFecha->text());
@@ -119,6 +124,8 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     const bool conAparatos = ok && !NSerie.isEmpty() && files::Exists(Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb"))) &&
                              base.Attach(kGrabaAparatos, Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb")));
     if (ok && !conAparatos) db::Err::Clear();
+    for (int i = 0; ok && i < anexo.Ficheros.size(); ++i)
+        ok = base.Attach(QStringLiteral("anexo%1").arg(i + 1), anexo.Ficheros[i]);
     long numero = 0;
     const QString numeroAntes = txtNumero->text();
     const QStringList antes{Calle, Poblacion, Provincia, CPostal, Tfno, EMail, DNI, FacturarA};
@@ -126,6 +133,7 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     const QString diaAntes = ok ? frmCierre2().Primera_Fecha_Documento(K, ID_Actual, Serie(), Ano_Actual) : QString();
     ok = ok && base.BeginTrans();
     ok = ok && Graba_Documento(base, Y, numero);
+    ok = ok && (!anexo.Paso || anexo.Paso(base, numero));
     ok = ok && base.CommitTrans();
     if (!ok) {
         const QString motivo = db::Err::Description();
@@ -141,6 +149,7 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     base.Close();
     db::Err::Clear();
     frmu::PonTexto(txtNumero, QString::number(numero));
+    Numero_Grabado = numero;
     frmCierre2().Depura_Documento(diaAntes, frmCierre2().Primera_Fecha_Documento(K, numero, Serie(), Y));
 
     if (boRestaurar) {

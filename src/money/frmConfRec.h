@@ -10,11 +10,23 @@
 //                  amount, issue date, due date, concept, account, payer and
 //                  issuer, in that order.
 
+#include "platform/ui/Form.h"
+
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
-class FrmConfRec {
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// "Configuración de Recibos.": edits both files. The place of issue is
+// required; OK (command2, Enter or F6 in any box) writes both files whole
+// and closes; Esc or Command3 closes without writing.
+class FrmConfRec : public ui::Form {
 public:
+    FrmConfRec();
+
     // The captions; empty until Carga_Configuraciones has run.
     QString RNumero, RLocalidad, RImporte, RFExp, RFVenc, RConc, RCta, RPagador, RExpedidor;
 
@@ -29,6 +41,25 @@ public:
     static QString Localidad_Defecto();
     // The issuer's lines: lines 2 to the end of ConfImpRec.ini.
     static QStringList Lineas_Expedidor();
+
+    // OK: checks the place of issue, writes both files and closes. False
+    // (the window open, a message shown) when nothing could be written.
+    bool Acepta_Configuraciones();
+
+protected:
+    void Build(QWidget* top) override;
+    void Load() override;
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+
+private:
+    void Lee_Configuraciones();
+    bool Graba_Configuraciones();
+
+    QPointer<QPlainTextEdit> Text1;
+    QPointer<QLineEdit> Text2;
+    QPointer<QLineEdit> txtR[9];
+    QPointer<QPushButton> command2, Command3;
 };
 
-FrmConfRec& frmConfRec();
+GARVENDO_FORM(FrmConfRec, frmConfRec)

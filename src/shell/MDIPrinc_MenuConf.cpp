@@ -1,6 +1,7 @@
 #include "shell/MDIPrinc_Menus.h"
 
 #include "common/frmConfPregs.h"
+#include "money/frmConfRec.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/frmConfTicket.h"
 #include "settings/frmFijaSerie.h"
@@ -96,8 +97,8 @@ void Configuraciones(QMenuBar* bar) {
                          frmConfTicket().SerieT = frmFijaSerie().Devuelve_Serie();
                          frmConfTicket().Show();
                      });
-    comandos::Pendiente(ventas, QStringLiteral("mnuConfImpRecs"), QStringLiteral("Configurar impresiones de re&cibos"),
-                        kAdministracion);
+    comandos::Agrega(ventas, QStringLiteral("mnuConfImpRecs"), QStringLiteral("Configurar impresiones de re&cibos"),
+                     kAdministracion, [] { frmConfRec().Show(); });
     QMenu* compras = MenuConfSubmenu(conf, QStringLiteral("mnuGuiConfAlbCom"),
                                      QStringLiteral("Configurar impresiones de &compras"), kAdministracion);
     comandos::Agrega(compras, QStringLiteral("mnuConfImpPeds"), QStringLiteral("Configurar impresiones de pedidos"),

@@ -1,6 +1,8 @@
 #include "shell/MDIPrinc_Menus.h"
 
 #include "common/frmCor.h"
+#include "flows/frmFactSer.h"
+#include "flows/frmIFacSer.h"
 #include "pos/frmConfTicket.h"
 #include "settings/frmSeries.h"
 #include "money/LocRecibos.h"
@@ -86,8 +88,12 @@ void Ventas(QMenuBar* bar) {
                 ContratoLocalizador(QStringLiteral("Fact"), 1, QStringLiteral("Facturas"),
                                     QStringLiteral("Localización de Facturas")));
     // Invoicing run (frmFactSer.Entrar with 1) and series printing (frmIFacSer).
-    comandos::Pendiente(m, QStringLiteral("mnuPasFac"), QStringLiteral("A&grupar en Facturas"), 1);
-    comandos::Pendiente(m, QStringLiteral("mnuIFacSer"), QStringLiteral("Impresión de documentos en &serie"), 1);
+    comandos::Agrega(m, QStringLiteral("mnuPasFac"), QStringLiteral("A&grupar en Facturas"), 1,
+                     [] { frmFactSer().Entrar(1); });
+    comandos::Agrega(m, QStringLiteral("mnuIFacSer"), QStringLiteral("Impresión de documentos en &serie"), 1, [] {
+        ui::WaitCursor wait;
+        frmIFacSer().Show();
+    });
     MenuDocSeparador(m, QStringLiteral("mnuGuiRec"));
     // Receipts: frmRec (Actualiza True, ID_Actual -1), frmLocRecs, frmRecSer, frmIRecSer.
     comandos::Agrega(m, QStringLiteral("mnuRecs"), QStringLiteral("&Recibos"), 1, [] { frmRec().Nuevo(); });
@@ -122,7 +128,8 @@ void Compras(QMenuBar* bar) {
                 ContratoLocalizador(QStringLiteral("Compras"), -1, QStringLiteral("Compras"),
                                     QStringLiteral("Localización de Compras")));
     // Purchase invoicing run: frmFactSer.Entrar with -1.
-    comandos::Pendiente(m, QStringLiteral("mnuAgFacCom"), QStringLiteral("Agrupar en &Facturas de compra"), 2);
+    comandos::Agrega(m, QStringLiteral("mnuAgFacCom"), QStringLiteral("Agrupar en &Facturas de compra"), 2,
+                     [] { frmFactSer().Entrar(-1); });
 }
 
 void Caja(QMenuBar* bar) {

@@ -9,6 +9,7 @@
 #include "catalogue/frmArts.h"
 #include "catalogue/frmLocArts.h"
 #include "common/frmCor.h"
+#include "flows/frmFactSer.h"
 #include "money/LocRecibos.h"
 #include "money/frmRec.h"
 #include "money/frmCierre2.h"
@@ -91,7 +92,7 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
     submenu({29, 30}, 1);       // "Agrupar en ...", "Impresión en serie de ..."
     // Purchases (position 2).
     for (int c : {31, 32, 33, 34, 35, 36}) doc(c, 2);
-    espera({37}, 2);            // frmFactSer.Entrar(-1)
+    cmd(37, 2, [] { frmFactSer().Entrar(-1); });
 
     // Articles and suppliers (position 5).
     auto nuevoArticulo = [] {

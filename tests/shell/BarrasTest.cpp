@@ -187,6 +187,7 @@ TEST_F(Barras, DocumentCodesGoThroughOneContractEachPairAlike) {
     // New documents open in the editor, the listed ones in the document locator.
     for (int nuevo : {1, 3, 5, 7, 16, 19, 21, 23, 25, 31, 33, 35}) EXPECT_TRUE(mdDiseno::Opcion_Disponible(nuevo)) << nuevo;
     for (int lista : {2, 4, 6, 8, 17, 20, 22, 24, 26, 32, 34, 36}) EXPECT_TRUE(mdDiseno::Opcion_Disponible(lista)) << lista;
+    EXPECT_TRUE(mdDiseno::Opcion_Disponible(37));   // the purchase invoicing run
 }
 
 TEST_F(Barras, CodesOpenTheirWindowsOnlyWhenTheProfileAllows) {
@@ -462,13 +463,13 @@ TEST_F(Barras, DocumentMenusOfferEveryKindAndWaitForTheirWindows) {
               QStringList({"&Órdenes de Reparación", "&Localizar Órdenes de reparación",
                            "&Gestión de estados de reparación", "-", "&Presupuestos", "Lo&calizar Presupuestos", "-",
                            "&Albaranes o Notas de Entrega", "Loca&lizar Albaranes", "-", "&Tickets",
-                           "Lo&calizar Tickets", "-", "&Facturas", "Locali&zar Facturas", "A&grupar en Facturas~",
-                           "Impresión de documentos en &serie~", "-", "&Recibos", "Localizar R&ecibos",
+                           "Lo&calizar Tickets", "-", "&Facturas", "Locali&zar Facturas", "A&grupar en Facturas",
+                           "Impresión de documentos en &serie", "-", "&Recibos", "Localizar R&ecibos",
                            "Agrupar en Reci&bos", "Impresi&ón de recibos en Serie"}));
     EXPECT_EQ(items("mnuCompras"),
               QStringList({"&Pedidos", "Localización de p&edidos", "-", "&Albaranes de compra",
                            "L&ocalización de albaranes de compras", "-", "Facturas de Co&mpra",
-                           "&Localización de facturas de compra", "Agrupar en &Facturas de compra~"}));
+                           "&Localización de facturas de compra", "Agrupar en &Facturas de compra"}));
     EXPECT_EQ(items("mnuCajaBan"),
               QStringList({"&Abrir cajón", "&Cierre caja", "-", "&Movimientos", "&Localización de movimientos", "-",
                            "&Gestión de bancos", "&Saldos actuales", "Gestión de &formas de pago"}));

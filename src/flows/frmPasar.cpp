@@ -1,0 +1,260 @@
+#include "flows/frmPasar.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
+#include "common/MonedaActiva.h"
+#include "data/YearlyFiles.h"
+#include "documents/frmUniversal.h"
+#include "money/frmConfRec.h"
+#include "money/frmRec.h"
+#include "parties/frmClientes.h"
+#include "platform/db/Database.h"
+#include "platform/files/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "printlayout/frmConfImp.h"
+#include "settings/frmMonedas.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+GARVENDO_FORM_IMPL(FrmPasar, frmPasar)
+
+namespace pasar {
+
+struct Destino { const char* texto; const char* tipo; int corrector; const char* caption; };
+// Corrector -2: 1 from a quote, else 0.
+const Destino kDestinos[] = {
+    {"Presupuesto", "Pres", 0, "Presupuestos"},
+    {"Albarán", "Alb", -2, "Albaranes"},
+    {"Parte de Reparación", "Reps", 0, "Partes de Reparación"},
+    {"Factura", "Fact", -2, "Facturas"},
+    {"Albarán de Compra", "ACompra", -1, "Albarán de compra"},
+    {"Factura de Compra", "Compras", 0, "Facturas de compra"},
+};
+
+const Destino* Busca(const QString& texto) {
+    for (const Destino& d : kDestinos)
+        if (texto == QString::fromUtf8(d.texto)) return &d;
+    return nullptr;
+}
+
+QString Texto(FrmUniversal& ed, const char* control) {
+    if (auto* e = ed.Ctl<QLineEdit>(QLatin1String(control))) return e->text();
+    if (auto* c = ed.Ctl<QComboBox>(QLatin1String(control))) return c->currentText();
+    return {};
+}
+
+}  // namespace pasar
+
+FrmPasar::FrmPasar() : ui::Form(QStringLiteral("frmPasar"), true) {}
+
+QStringList FrmPasar::Destinos(const QString& tipo, QString& preseleccion) {
+    preseleccion.clear();
+    QStringList l;
+    if (tipo == QLatin1String("Pres")) l = {"Albarán", "Parte de Reparación", "Factura", "Recibo"};
+    else if (tipo == QLatin1String("Alb")) l = {"Presupuesto", "Parte de Reparación", "Factura", "Recibo"};
+    else if (tipo == QLatin1String("Reps")) l = {"Presupuesto", "Albarán", "Factura", "Recibo"};
+    else if (tipo == QLatin1String("Ticket")) l = {"Factura"};
+    else if (tipo == QLatin1String("Fact")) l = {"Recibo"};
+    else if (tipo == QLatin1String("Peds")) l = {"Albarán de Compra", "Factura de Compra"};
+    else if (tipo == QLatin1String("ACompra")) l = {"Factura de Compra"};
+    if (l.contains(QStringLiteral("Factura"))) preseleccion = QStringLiteral("Factura");
+    else if (l.contains(QStringLiteral("Factura de Compra"))) preseleccion = QStringLiteral("Factura de Compra");
+    else if (!l.isEmpty()) preseleccion = l.first();
+    return l;
+}
+
+void FrmPasar::Build(QWidget* top) {
+    SetCaption(QStringLiteral("Pasar a"));
+    cmbPasar = new QComboBox(top);
+    cmbPasar->setObjectName(QStringLiteral("cmbPasar"));
+    ui::Place(cmbPasar, 1200, 150, 3000, 330);
+    auto* l = new QLabel(QStringLiteral("Pasar a:"), top);
+    l->setObjectName(QStringLiteral("Label1"));
+    l->setBuddy(cmbPasar);
+    ui::Place(l, 120, 180, 1000, 300);
+    cmdOK = new QPushButton(QStringLiteral("Aceptar (F6)"), top);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    ui::Place(cmdOK, 1200, 700, 1450, 420);
+    Command7 = new QPushButton(QStringLiteral("Salir (Esc)"), top);
+    Command7->setObjectName(QStringLiteral("Command7"));
+    ui::Place(Command7, 2750, 700, 1450, 420);
+    QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Acepta_Paso(); });
+    QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
+    SetSize(4500, 1700);
+}
+
+void FrmPasar::Load() {
+    Basico::Centra_Formulario(*this);
+    Rellena_Destinos();
+}
+
+bool FrmPasar::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    if (cmbPasar->view() && cmbPasar->view()->isVisible()) return false;
+    return key == Qt::Key_Escape || key == Qt::Key_F6 || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool FrmPasar::KeyUp(int key, Qt::KeyboardModifiers) {
+    return AcceptCancelOnRelease(key, [this] { Acepta_Paso(); }, true);
+}
+
+void FrmPasar::Rellena_Destinos() {
+    QString pre;
+    cmbPasar->clear();
+    cmbPasar->addItems(Destinos(frmUniversal().Nombre_Form, pre));
+    cmbPasar->setCurrentIndex(cmbPasar->findText(pre));
+}
+
+void FrmPasar::Acepta_Paso() {
+    Widget();
+    if (cmbPasar->currentText().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Ha de seleccionar el tipo de documento."), ui::vbOKOnly, QStringLiteral("Garvendo"));
+        return;
+    }
+    if (frmUniversal().ID_Actual == -1 &&
+        ui::MsgBox(QStringLiteral("¿ Está seguro de pasar el documento sin haberlo guardado ?"),
+                   ui::vbYesNo | ui::vbExclamation, QStringLiteral("Atención")) != ui::vbYes)
+        return;
+    if (cmbPasar->currentText() == QLatin1String("Recibo")) Pasa_A_Recibo();
+    else Pasa_Documento();
+}
+
+// A ticket's prices include the tax: each line loses its own rate (the
+// panel's rate serves a line without one).
+void FrmPasar::Quita_Impuestos_Lineas() {
+    FrmUniversal& ed = frmUniversal();
+    ui::Grid* g = ed.Grid();
+    const double general = Basico::Val(pasar::Texto(ed, "txtPorcIva"));
+    const QString activa = Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
+    for (int r = 0; r + 1 < g->Rows(); ++r) {
+        const QString celda = g->TextMatrix(r, 8).trimmed();
+        const double tasa = celda.isEmpty() ? general : Basico::Val(celda);
+        for (int c : {4, 6}) {
+            if (g->TextMatrix(r, c).trimmed().isEmpty()) continue;
+            g->SetTextMatrix(r, c, frmMonedas().Formato_Moneda_Articulo(activa, Basico::Val(g->TextMatrix(r, c)) / (tasa * 0.01 + 1)));
+        }
+    }
+}
+
+void FrmPasar::Pasa_Documento() {
+    FrmUniversal& ed = frmUniversal();
+    const pasar::Destino* d = pasar::Busca(cmbPasar->currentText());
+    if (!d) return;   // only the list's targets
+    const long origen = ed.ID_Actual;
+    const QString tipoOrigen = ed.Nombre_Form;
+    const int anoOrigen = ed.Ano_Actual;
+    const QString serie = ed.Serie();
+    const QString tipo = QString::fromLatin1(d->tipo);
+
+    ed.ID_Actual = -2;
+    ed.Corrector = d->corrector == -2 ? (tipoOrigen == QLatin1String("Pres") ? 1 : 0) : d->corrector;
+    ed.Nombre_Form = tipo;
+    ed.SetCaption(QString::fromUtf8(d->caption));
+    if (tipo == QLatin1String("Fact")) {
+        if (tipoOrigen == QLatin1String("Ticket")) Quita_Impuestos_Lineas();
+        bool entero = false;
+        QString parte;
+        if (ed.FactAseguradora.trimmed().toInt(&entero) == 1 && entero) parte = ed.Aseguradora;
+        else if (!ed.FacturarA.isEmpty()) parte = ed.FacturarA;
+        else parte = ed.cmbClientes()->currentText();
+        if (parte != ed.cmbClientes()->currentText()) {
+            ui::Grid* g = ed.Grid();
+            g->SetRows(g->Rows() + 1);
+            for (int r = g->Rows() - 1; r >= 1; --r)
+                for (int c = 1; c < g->Cols(); ++c) g->SetTextMatrix(r, c, g->TextMatrix(r - 1, c));
+            for (int c = 1; c < g->Cols(); ++c) g->SetTextMatrix(0, c, QString());
+            QString t = QStringLiteral("Cliente: ") + ed.Nombre;
+            if (!ed.DNI.trimmed().isEmpty()) t += QStringLiteral(" - NIF: ") + ed.DNI.trimmed();
+            if (!ed.Poliza.trimmed().isEmpty()) t += QStringLiteral(" - Póliza: ") + ed.Poliza.trimmed();
+            if (!ed.RefSiniestro.trimmed().isEmpty()) t += QStringLiteral(" - Siniestro: ") + ed.RefSiniestro.trimmed();
+            g->SetTextMatrix(0, 2, t);
+            for (QString* s : {&ed.Nombre, &ed.DNI, &ed.Calle, &ed.Tfno, &ed.EMail, &ed.Poblacion, &ed.Provincia, &ed.CPostal})
+                s->clear();
+            ed.cmbClientes()->setEditText(parte);
+            if (auto* cod = ed.Ctl<QLineEdit>(QStringLiteral("txtCodCli"))) cod->setText(frmClientes().DevuelveCodigo(parte));
+        }
+    }
+    ed.Muestra();   // the content under a new number of the new kind
+    QApplication::processEvents();
+    if (!ed.IsLoaded()) return;
+    const int hoy = QDate::currentDate().year();
+    if (auto* f = ed.Ctl<QLineEdit>(QStringLiteral("txtFecha")))
+        f->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    frmConfImp().Lee_Configuraciones_Impresion(QStringLiteral("ConfImp") + tipo + QStringLiteral(".ini"));
+    ed.Visualiza_Finales();
+
+    // The source's link, payment and schedule go with the new document's save.
+    if (origen != -1) {
+        FrmUniversal::Anexo_Grabacion anexo;
+        QString prefijo;
+        if (anoOrigen != hoy) {
+            anexo.Ficheros << Basico::Ruta_Fichero(yearly::FileName(anoOrigen));
+            prefijo = QStringLiteral("anexo1.");
+        }
+        const QString pago = QStringLiteral("1") + pasar::Texto(ed, "txtFPago");
+        anexo.Paso = [=](db::Database& base, long numero) {
+            const QVariantList clave{qint64(origen), tipoOrigen, serie};
+            return base.Execute(QStringLiteral("UPDATE %1Gral%2 SET Envio = ?, Pago = ? WHERE Numero = ? AND Serie = ?")
+                                    .arg(prefijo, tipoOrigen),
+                                {tipo + QString::number(numero), pago, qint64(origen), serie}) &&
+                   base.Execute(QStringLiteral("DELETE FROM %1Cobros WHERE ID = ? AND Nombre_Form = ? AND Serie = ?").arg(prefijo),
+                                clave) &&
+                   base.Execute(QStringLiteral("DELETE FROM %1Vencimientos WHERE ID = ? AND Nombre_Form = ? AND Serie = ?")
+                                    .arg(prefijo),
+                                clave);
+        };
+        ed.Anexo = anexo;
+    }
+    if (!ed.Aceptar(true)) {
+        // Aceptar said why; the source is as it was.
+        Close();
+        return;
+    }
+    const long nuevo = ed.Numero_Grabado;
+    ed.ID_Actual = nuevo;
+    ed.Ano_Actual = hoy;
+    ed.Muestra();
+    QApplication::processEvents();
+    ui::MsgBox(QStringLiteral("Los datos ya han sido pasados. Si añade o modifica datos no se olvide de pulsar OK para "
+                              "guardarlos."),
+               ui::vbInformation, QStringLiteral("Garvendo"));
+    Close();
+}
+
+void FrmPasar::Pasa_A_Recibo() {
+    FrmUniversal& ed = frmUniversal();
+    FrmRec& rec = frmRec();
+    rec.ID_Actual = -1;
+    rec.Ano_Actual = QDate::currentDate().year();
+    rec.Actualiza = false;
+    rec.Muestra();
+    rec.Show();
+    auto* localidad = rec.Ctl<QLineEdit>(QStringLiteral("txtLocalidad"));
+    localidad->setFocus();
+    if (files::Exists(Basico::Ruta_Fichero(QStringLiteral("ConfImpRec.ini"))))
+        localidad->setText(FrmConfRec::Localidad_Defecto());
+    rec.Ctl<QLineEdit>(QStringLiteral("txtImporte"))->setText(pasar::Texto(ed, "txtTotal"));
+    rec.Ctl<QLineEdit>(QStringLiteral("txtExpedicion"))->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QString concepto;
+    const QString k = ed.Nombre_Form;
+    if (k == QLatin1String("Pres")) concepto = QStringLiteral("Presupuesto Nº: ");
+    else if (k == QLatin1String("Alb")) concepto = QStringLiteral("Albarán Nº: ");
+    else if (k == QLatin1String("Fact")) concepto = QStringLiteral("Factura Nº: ");
+    else if (k == QLatin1String("Reps")) concepto = QStringLiteral("Parte de Reparación Nº: ");
+    rec.Ctl<QPlainTextEdit>(QStringLiteral("txtConcepto"))->setPlainText(concepto + pasar::Texto(ed, "txtNumero"));
+    rec.Ctl<QLineEdit>(QStringLiteral("txtFPago"))->setText(pasar::Texto(ed, "txtFPago"));
+    const QString ccc = pasar::Texto(ed, "txtCCC");
+    if (!ccc.isEmpty()) rec.Ctl<QLineEdit>(QStringLiteral("txtCuenta"))->setText(ccc);
+    rec.Ctl<QComboBox>(QStringLiteral("cmbNombre"))->setEditText(ed.cmbClientes()->currentText());
+    ui::MsgBox(QStringLiteral("Los datos ya han sido pasados. Añada la fecha de vencimiento y no se olvide de pulsar OK "
+                              "para guardarlos."),
+               ui::vbInformation, QStringLiteral("Garvendo"));
+    Close();
+}

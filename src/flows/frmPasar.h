@@ -1,0 +1,43 @@
+#pragma once
+// "Pasar a": turns the document open in the editor into one of another kind
+// (a new number, saved at once by the editor's own save) or fills a new
+// receipt from it. The source's link (Envio) and payment state (Pago) are
+// written, and its due dates and collections move to the new document, in
+// the same write transaction as the new document's save: a failed save
+// leaves the source as it was.
+
+#include "platform/ui/Form.h"
+
+#include <QPointer>
+#include <QStringList>
+
+class QComboBox;
+class QPushButton;
+
+class FrmPasar : public ui::Form {
+public:
+    FrmPasar();
+
+    // The targets offered for a kind, in order, and the one preselected.
+    static QStringList Destinos(const QString& tipo, QString& preseleccion);
+
+    // OK, Enter, F6: checks, then passes the document on.
+    void Acepta_Paso();
+
+protected:
+    void Build(QWidget* top) override;
+    void Load() override;
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+
+private:
+    void Rellena_Destinos();
+    void Pasa_Documento();
+    void Pasa_A_Recibo();
+    static void Quita_Impuestos_Lineas();
+
+    QPointer<QComboBox> cmbPasar;
+    QPointer<QPushButton> cmdOK, Command7;
+};
+
+GARVENDO_FORM(FrmPasar, frmPasar)

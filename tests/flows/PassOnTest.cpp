@@ -1,0 +1,180 @@
+// "Pasar a": the targets of each kind, a stored delivery note passed on to an
+// invoice (new number, no stock moved, the source marked and its schedule
+// moved, all with the invoice's save), an invoice made out to the party to
+// invoice, a ticket's prices made net by each line's own rate, a quote's
+// stock taken out, a refused save leaving the source as it was, and a
+// receipt filled from an order.
+#include "common/Basico.h"
+#include "common/Basico_Perfil.h"
+#include "common/Basico_Vencimientos.h"
+#include "data/BaseAno.h"
+#include "data/Instalacion.h"
+#include "data/NuevoAno.h"
+#include "data/YearlyFiles.h"
+#include "documents/Basico_Documento.h"
+#include "documents/frmUniversal.h"
+#include "flows/frmPasar.h"
+#include "money/frmRec.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "settings/MonedaActiva.h"
+#include "shell/MDIPrinc.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using ui::Dialogs;
+
+class PassOn : public TestEnv {
+protected:
+    void SetUp() override {
+        TestEnv::SetUp();
+        ASSERT_TRUE(Instalacion::Prepara_Ventas());
+        ASSERT_TRUE(Basico::Crea_Base_Aparatos());
+        MDIPrinc().Actualiza_Mod();
+        ASSERT_TRUE(monedas::Graba("Euro", "2", "2", "€"));
+        MDIPrinc().Widget();
+        Basico::Moneda_Activa = "1";
+        Basico::Perfil_Actual.clear();
+        Basico::Vacia_Lineas_Obra();
+        year_ = QDate::currentDate().year();
+        Basico::Crea_Base_Ano(year_);
+        Ventas("DELETE FROM Series");
+        Ventas("INSERT INTO Series (Serie, Defecto) VALUES ('', 1)");
+        Ventas("INSERT INTO Arts (CBarras, Concepto, Existencias) VALUES ('F1', 'Filtro', 10)");
+    }
+    void TearDown() override {
+        frmPasar().Close();
+        frmRec().Close();
+        frmUniversal().Close();
+        Basico::Perfil_Actual.clear();
+        TestEnv::TearDown();
+    }
+    void Exec(const QString& file, const QString& sql, const QVariantList& p = {}) {
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero(file));
+        ASSERT_TRUE(base.Execute(sql, p)) << sql.toStdString() << db::Err::Description().toStdString();
+        base.Close();
+    }
+    QVariant Ano(const QString& sql) {
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year_)));
+        const QVariant v = base.Scalar(sql);
+        base.Close();
+        db::Err::Clear();
+        return v;
+    }
+    void Ventas(const QString& sql) { Exec("Ventas.mdb", sql); }
+    double Stock() {
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        const double v = base.Scalar("SELECT Existencias FROM Arts WHERE CBarras = 'F1'").toDouble();
+        base.Close();
+        return v;
+    }
+    // A stored document with one line of F1 (2 units at 10, rate 21), shown in the editor.
+    void Abre(const char* tipo, long n, int corrector, const char* cliente = "Ana", const char* facturarA = nullptr,
+              const char* tasa = "21", double precio = 10) {
+        const QString f = yearly::FileName(year_);
+        Exec(f, QStringLiteral("INSERT INTO Gral%1 (Numero, Serie, Fecha, Cliente, FacturarA, TotalMon1, Pago, DNI) "
+                               "VALUES (?, '', ?, ?, ?, 24.2, '0Efectivo', '123X')").arg(tipo),
+             {qint64(n), QDate::currentDate(), cliente, facturarA ? QVariant(facturarA) : QVariant()});
+        Exec(f, QStringLiteral("INSERT INTO Det%1 (Numero, Serie, iOrden, CBarras, Concepto, Cantidad, PVPMon1, TotalMon1, "
+                               "Dto, Tasa) VALUES (?, '', 0, 'F1', 'Filtro', '2', ?, ?, '0', ?)").arg(tipo),
+             {qint64(n), precio, 2 * precio, QString(tasa).isEmpty() ? QVariant() : QVariant(QString(tasa).toDouble())});
+        Exec(f, "INSERT INTO Vencimientos (ID, Corrector, Fecha, Importe, Nombre_Form, Serie) VALUES (?, 1, '20300101', 24.2, ?, '')",
+             {qint64(n), tipo});
+        frmUniversal().Abre_Documento(tipo, corrector, "Doc", year_, "", n);
+    }
+    void Pasa(const QString& destino) {
+        QPushButton* b = frmUniversal().Ctl<QPushButton>("command2");
+        ASSERT_TRUE(b->isEnabled());
+        Dialogs::QueueModal([destino](ui::Form& f) {
+            f.Ctl<QComboBox>("cmbPasar")->setCurrentText(destino);
+            static_cast<FrmPasar&>(f).Acepta_Paso();
+        });
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    int year_ = 0;
+};
+
+TEST_F(PassOn, EachKindOffersItsTargets) {
+    struct Case { const char* tipo; QStringList lista; const char* pre; };
+    const Case cases[] = {
+        {"Reps", {"Presupuesto", "Albarán", "Factura", "Recibo"}, "Factura"},
+        {"Pres", {"Albarán", "Parte de Reparación", "Factura", "Recibo"}, "Factura"},
+        {"Ticket", {"Factura"}, "Factura"},
+        {"Fact", {"Recibo"}, "Recibo"},
+        {"Peds", {"Albarán de Compra", "Factura de Compra"}, "Factura de Compra"},
+        {"Compras", {}, ""},
+    };
+    for (const Case& c : cases) {
+        QString pre;
+        EXPECT_EQ(FrmPasar::Destinos(c.tipo, pre), c.lista) << c.tipo;
+        EXPECT_EQ(pre, QString::fromUtf8(c.pre)) << c.tipo;
+    }
+}
+
+TEST_F(PassOn, ADeliveryNoteBecomesAnInvoiceAndTheSourceIsMarkedWithIt) {
+    Abre("Alb", 7, 1);
+    EXPECT_EQ(Stock(), 10);   // as stored: the note's stock moved when it was saved
+    Dialogs::ClearShown();
+    Pasa("Factura");
+    EXPECT_TRUE(Dialogs::LastPrompt().startsWith("Los datos ya han sido pasados.")) << Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(Ano("SELECT Cliente FROM GralFact WHERE Numero = 1").toString(), "Ana");
+    EXPECT_EQ(Ano("SELECT Concepto FROM DetFact WHERE Numero = 1").toString(), "Filtro");
+    EXPECT_EQ(Ano("SELECT Envio FROM GralAlb WHERE Numero = 7").toString(), "Fact1");
+    EXPECT_EQ(Ano("SELECT Pago FROM GralAlb WHERE Numero = 7").toString(), "1Efectivo");
+    EXPECT_EQ(Ano("SELECT COUNT(*) FROM Vencimientos WHERE Nombre_Form = 'Alb'").toInt(), 0);
+    EXPECT_EQ(Ano("SELECT COUNT(*) FROM Vencimientos WHERE Nombre_Form = 'Fact' AND ID = 1").toInt(), 1);
+    EXPECT_EQ(Stock(), 10);
+    EXPECT_EQ(frmUniversal().Nombre_Form, "Fact");
+    EXPECT_EQ(frmUniversal().ID_Actual, 1);
+}
+
+TEST_F(PassOn, TheInvoiceGoesToThePartyToInvoiceWithTheClientsCaption) {
+    Abre("Alb", 3, 1, "Carlos", "Seguros Sol");
+    Pasa("Factura");
+    EXPECT_EQ(Ano("SELECT Cliente FROM GralFact WHERE Numero = 1").toString(), "Seguros Sol");
+    EXPECT_EQ(Ano("SELECT Concepto FROM DetFact WHERE Numero = 1 AND iOrden = 0").toString(), "Cliente: Carlos - NIF: 123X");
+    EXPECT_EQ(Ano("SELECT Concepto FROM DetFact WHERE Numero = 1 AND iOrden = 1").toString(), "Filtro");
+}
+
+TEST_F(PassOn, ATicketsPricesBecomeNetByEachLinesRateAndAQuoteTakesItsStock) {
+    Abre("Ticket", 2, 1, "Ana", nullptr, "10", 110);
+    Pasa("Factura");
+    EXPECT_DOUBLE_EQ(Ano("SELECT PVPMon1 FROM DetFact WHERE Numero = 1").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(Ano("SELECT TotalMon1 FROM DetFact WHERE Numero = 1").toDouble(), 200);
+
+    const double antes = Stock();
+    Abre("Pres", 4, 0);
+    Pasa("Albarán");
+    EXPECT_EQ(Ano("SELECT Envio FROM GralPres WHERE Numero = 4").toString(), "Alb1");
+    EXPECT_DOUBLE_EQ(Stock(), antes - 2);
+}
+
+TEST_F(PassOn, ARefusedSaveLeavesTheSourceAsItWas) {
+    Abre("Alb", 5, 1);
+    Basico::Perfil_Actual = "0111111111111111";   // no right to store sales documents
+    Dialogs::ClearShown();
+    Pasa("Factura");
+    EXPECT_EQ(Dialogs::LastPrompt(), "No tiene permiso para grabar documentos de venta.");
+    EXPECT_TRUE(Ano("SELECT Envio FROM GralAlb WHERE Numero = 5").toString().isEmpty());
+    EXPECT_EQ(Ano("SELECT Pago FROM GralAlb WHERE Numero = 5").toString(), "0Efectivo");
+    EXPECT_EQ(Ano("SELECT COUNT(*) FROM Vencimientos WHERE Nombre_Form = 'Alb'").toInt(), 1);
+    EXPECT_EQ(Ano("SELECT COUNT(*) FROM GralFact").toInt(), 0);
+}
+
+TEST_F(PassOn, AReceiptIsFilledFromAnOrderThatStaysAsItWas) {
+    Abre("Reps", 15, 1);
+    Pasa("Recibo");
+    ASSERT_TRUE(frmRec().IsLoaded());
+    EXPECT_EQ(frmRec().Ctl<QPlainTextEdit>("txtConcepto")->toPlainText(), "Parte de Reparación Nº: 15");
+    EXPECT_EQ(frmRec().Ctl<QComboBox>("cmbNombre")->currentText(), "Ana");
+    EXPECT_EQ(frmRec().Ctl<QLineEdit>("txtExpedicion")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_TRUE(Ano("SELECT Envio FROM GralReps WHERE Numero = 15").toString().isEmpty());
+}
