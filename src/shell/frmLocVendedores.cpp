@@ -259,7 +259,10 @@ void FrmLocVendedores::Entrega(const QString& nombre) {
         if (w->objectName() != ventana) continue;
         auto* combo = w->findChild<QComboBox*>(QString::fromUtf8(combos[iMision]));
         if (!combo) continue;
-        combo->setEditText(nombre);
+        // A drop-down list takes the name only when it lists it (choosing it
+        // as the user would); a box with text takes it as typed.
+        if (combo->isEditable()) combo->setEditText(nombre);
+        else if (const int i = combo->findText(nombre); i >= 0) combo->setCurrentIndex(i);
         QCoreApplication::processEvents();
         w->activateWindow();
         combo->setFocus();
