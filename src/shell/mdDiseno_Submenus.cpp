@@ -39,6 +39,9 @@
 #include "workshop/frmHistorialAp.h"
 #include "workshop/frmHistorialRepu.h"
 #include "workshop/frmObra.h"
+#include "utilities/frmConfiguraMail.h"
+#include "utilities/frmEmail.h"
+#include "utilities/frmLocEMails.h"
 
 #include <QHash>
 #include <QVector>
@@ -289,9 +292,9 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1086, kArticulos, [] { frmDiasCobro().Entrar(-1); });
 
     // E-mail.
-    fila(1100, kUtilidades, {});   // frmEmail().Entrar("", "", "", "")
-    fila(1101, kUtilidades, {});   // frmLocEMails().Entrar()
-    fila(1102, kUtilidades, {});   // frmConfiguraMail().Entrar()
+    fila(1100, kUtilidades, [] { frmEmail().Entrar(QString(), QString(), QString(), QString()); });
+    fila(1101, kUtilidades, [] { frmLocEMails().Entrar(); });
+    fila(1102, kUtilidades, [] { frmConfiguraMail().Entrar(); });
 
     // The submenus opened from a submenu, under the position of their items.
     const std::pair<int, int> anidados[] = {

@@ -211,7 +211,7 @@ TEST_F(Submenus, ItemsWaitingForTheirWindowsAreGreyedAndTilesWithNothingLiveStay
     const Case tiles[] = {
         {40, true},   {43, true},   {52, true},   {59, true},  {60, true},  {62, true},  {73, true},
         {74, true},   {78, true},   {29, true},   {30, true},  {42, true},  {68, true},  {46, true},
-        {49, true},   {61, false},  {75, false},
+        {49, true},   {61, false},  {75, true},
     };
     for (const Case& c : tiles) {
         EXPECT_EQ(mdDiseno::Opcion_Disponible(c.codigo), c.disponible) << c.codigo;
@@ -231,7 +231,7 @@ TEST_F(Submenus, ItemsWaitingForTheirWindowsAreGreyedAndTilesWithNothingLiveStay
 
     // Codes without an action, and codes whose window is still to come, do nothing.
     Dialogs::ClearShown();
-    for (int codigo : {1000, 1018, 1095, 1096, 1097, 1098, 1099, 1103, 2000, 1001, 1009, 1100}) {
+    for (int codigo : {1000, 1018, 1095, 1096, 1097, 1098, 1099, 1103, 2000, 1001, 1009}) {
         EXPECT_FALSE(mdDiseno::Opcion_Disponible(codigo)) << codigo;
         mdDiseno::Ejecuta_Opcion(codigo);
     }
