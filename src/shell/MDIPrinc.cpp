@@ -38,6 +38,7 @@
 #include "shell/frmDiseno.h"
 #include "utilities/frmAsistente.h"
 #include "utilities/frmCon.h"
+#include "utilities/frmEmail.h"
 #include "utilities/frmEjecuta.h"
 #include "utilities/frmSQL.h"
 #include "usedvehicles/frmVehiculos.h"
@@ -85,6 +86,8 @@ FrmMDIPrinc::FrmMDIPrinc() : ui::Form(QStringLiteral("MDIPrinc"), false) {
     host.scaleHeight = [this] { return ScaleHeight(); };
     host.panel = [this] { return Picture2(); };
     ui::SetHost(std::move(host));
+    // The "Envio EMail" output: the composer opens with the PDF attached.
+    print::Pon_Destino_Correo([](const QString& pdf) { frmEmail().Entrar(QString(), QString(), QString(), pdf); });
     // The windows below this layer open the technician locator through this.
     Basico::Localizador_Tecnicos() = [](const QString& orden, int mision) { frmLocVendedores().Entrar(orden, mision); };
     // The print layer reads the output list; not loaded, there is none.

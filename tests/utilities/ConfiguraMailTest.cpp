@@ -15,6 +15,8 @@
 #include "workshop/frmGestEstados.h"
 #include "shell/mdDiseno.h"
 #include <QDate>
+#include <QComboBox>
+#include "platform/shell/Shell.h"
 #include <QElapsedTimer>
 #include "parties/frmLocClientes.h"
 #include "platform/db/Database.h"
@@ -355,6 +357,24 @@ TEST_F(HistorialMails, AYearOfTenThousandMailsListsInAboutASecond) {
     std::printf("[ figures ] history of 10,000 sent mails (5,000 addresses): %lld ms\n", static_cast<long long>(ms));
     EXPECT_EQ(frmLocEMails().Grid()->Rows(), 10001);
     EXPECT_LT(ms, Budget(1000));
+}
+
+TEST_F(HistorialMails, TheMailOutputHandsThePrintedListToTheComposer) {
+    Mail("ana@correo.es", "Presupuesto", QDate::currentDate().toString("yyyyMMdd"));
+    MDIPrinc().Muestra();
+    auto* salida = MDIPrinc().Ctl<QComboBox>("cmbImpresora");
+    ASSERT_NE(salida, nullptr);
+    ASSERT_EQ(salida->itemText(1), "Envio EMail");
+    salida->setCurrentIndex(1);
+    frmLocEMails().Entrar();
+    shell::ClearRequests();
+    frmLocEMails().Ctl<QPushButton>("Command26")->click();
+    ASSERT_TRUE(frmEmail().IsVisible());
+    const QString pdf = frmEmail().txtAttach->text();
+    EXPECT_TRUE(pdf.endsWith(".pdf")) << pdf.toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    EXPECT_TRUE(frmEmail().command2->isVisible());   // ready to be sent
+    EXPECT_TRUE(shell::Requests().isEmpty());        // not opened as a preview
 }
 
 }  // namespace
