@@ -180,4 +180,9 @@ bool Llena_Grid_Rayado(ui::Grid& grid, const QString& sql, const QVariantList& p
     return true;
 }
 
+std::function<void(const QString& orden, int mision)>& Localizador_Tecnicos() {
+    static std::function<void(const QString&, int)> abre;
+    return abre;
+}
+
 }  // namespace Basico

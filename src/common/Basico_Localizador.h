@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class QComboBox;
 class QFont;
 class QLabel;
@@ -65,5 +67,10 @@ bool Termina_Borrado(db::Database& base, bool ok, const QString& que);
 // rows on Ventas.mdb, white and grey by turns. When the query cannot be
 // read the grid stays as it was and false comes back.
 bool Llena_Grid_Rayado(ui::Grid& grid, const QString& sql, const QVariantList& params, int columnas);
+
+// How the technician locator opens (sort column, mission). It belongs to
+// the main window's layer, which registers it here when it is made, so the
+// windows below it can open it; unset, nothing opens.
+std::function<void(const QString& orden, int mision)>& Localizador_Tecnicos();
 
 }  // namespace Basico

@@ -172,8 +172,12 @@ QWidget* Localizador::Entrega_A(const QString& ventana, const QString& caja, con
         if (w->objectName() != ventana) continue;
         QWidget* destino = w->findChild<QWidget*>(caja);
         if (!destino) continue;
-        if (auto* combo = qobject_cast<QComboBox*>(destino)) combo->setEditText(valor);
-        else if (auto* edit = qobject_cast<QLineEdit*>(destino)) edit->setText(valor);
+        // A drop-down list takes the value only when it lists it (chosen as
+        // the user would); a box with text takes it as typed.
+        if (auto* combo = qobject_cast<QComboBox*>(destino)) {
+            if (combo->isEditable()) combo->setEditText(valor);
+            else if (const int i = combo->findText(valor); i >= 0) combo->setCurrentIndex(i);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(destino)) edit->setText(valor);
         else continue;
         if (activar) {
             w->activateWindow();

@@ -5,6 +5,9 @@
 #include "shell/Comandos.h"
 #include "shell/MDIPrinc_Menus.h"
 #include "workshop/AparatoServicios.h"
+#include "workshop/frmAgenda.h"
+#include "shell/frmLocVendedores.h"
+#include "common/Basico_Localizador.h"
 #include "workshop/revisions/frmAlertas.h"
 
 #include "catalogue/frmArts.h"
@@ -35,6 +38,7 @@
 #include "shell/frmDiseno.h"
 #include "utilities/frmAsistente.h"
 #include "utilities/frmCon.h"
+#include "utilities/frmEmail.h"
 #include "utilities/frmEjecuta.h"
 #include "utilities/frmSQL.h"
 #include "shell/frmLocVendedores.h"
@@ -83,6 +87,10 @@ FrmMDIPrinc::FrmMDIPrinc() : ui::Form(QStringLiteral("MDIPrinc"), false) {
     host.scaleHeight = [this] { return ScaleHeight(); };
     host.panel = [this] { return Picture2(); };
     ui::SetHost(std::move(host));
+    // The "Envio EMail" output: the composer opens with the PDF attached.
+    print::Pon_Destino_Correo([](const QString& pdf) { frmEmail().Entrar(QString(), QString(), QString(), pdf); });
+    // The windows below this layer open the technician locator through this.
+    Basico::Localizador_Tecnicos() = [](const QString& orden, int mision) { frmLocVendedores().Entrar(orden, mision); };
     // The print layer reads the output list; not loaded, there is none.
     print::Pon_Lector_Salida([this](int& indice, QString& texto) {
         if (!IsLoaded()) return false;
@@ -286,6 +294,7 @@ void FrmMDIPrinc::Tras_Primera_Activacion() {
     // estimated kilometres, the revision and ITV alerts, the tips and the
     // automatic SQL script. The vehicles' estimated kilometres are brought up
     // to date at every start, with no setting of their own.
+    if (startupWindows && frmAgenda().Inicia_Agenda()) frmAgenda().Entrar();
     if (startupWindows) frmAsistente().Entrar(false);
     frmPeds().Entrar(false);
     aparatos::Actualiza_Kilometrajes();

@@ -6,6 +6,7 @@
 #include "pos/frmConfTicket.h"
 #include "settings/frmFijaSerie.h"
 #include "utilities/frmConfiguraMail.h"
+#include "utilities/frmLocEMails.h"
 #include "utilities/frmEmail.h"
 #include "settings/ConfiguraImpuestos.h"
 #include "settings/frmConfGral.h"
@@ -131,7 +132,8 @@ void Utilidades(QMenuBar* bar) {
     QMenu* mails = MenuConfSubmenu(util, QStringLiteral("mnuEmails"), QStringLiteral("&Emails"), kUtilidades);
     comandos::Agrega(mails, QStringLiteral("mnuEnviaMail"), QStringLiteral("&Enviar e-mail"), kUtilidades,
                      [] { frmEmail().Entrar(QString(), QString(), QString(), QString()); });
-    comandos::Pendiente(mails, QStringLiteral("mnuEmailsEnv"), QStringLiteral("&E-mails enviados"), kUtilidades);
+    comandos::Agrega(mails, QStringLiteral("mnuEmailsEnv"), QStringLiteral("&E-mails enviados"), kUtilidades,
+                     [] { frmLocEMails().Entrar(); });
     comandos::Agrega(mails, QStringLiteral("mnuConfEMails"), QStringLiteral("&Configuración de e-mails"), kUtilidades,
                      [] { frmConfiguraMail().Entrar(); });
     comandos::Agrega(util, QStringLiteral("mnuPRemotos"), QStringLiteral("&Puestos remotos"), kUtilidades,

@@ -36,6 +36,7 @@
 #include "utilities/frmCon.h"
 #include "utilities/frmLibreta.h"
 #include "utilities/frmTelefonos.h"
+#include "workshop/frmAgenda.h"
 #include "workshop/frmGestEstados.h"
 
 #include <QDate>
@@ -160,7 +161,7 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
 
     // Utilities (position 9).
     submenu({75, 78}, 9);       // "E-Mails", "Seguridad"
-    espera({76}, 9);            // frmAgenda.Entrar
+    cmd(76, 9, [] { frmAgenda().Entrar(); });
     cmd(77, 9, [] {
         // The data-import program, when the program folder holds it.
         if (!shell::ProgramPath(QStringLiteral("Dimeral.exe")).isEmpty())

@@ -16,6 +16,8 @@
 #include "printlayout/frmConfImp.h"
 #include "workshop/frmConfResguardo.h"
 #include "workshop/frmLocMObra.h"
+#include "flows/frmFactSer.h"
+#include "flows/frmIFacSer.h"
 #include "flows/search/frmHistVentas.h"
 #include "flows/search/frmMovArt.h"
 #include "workshop/frmPlantrev.h"
@@ -23,6 +25,7 @@
 #include "workshop/revisions/frmConfAvsRevs.h"
 #include "workshop/revisions/frmLocPlantRev.h"
 #include "workshop/revisions/frmRevisiones.h"
+#include "money/frmConfRec.h"
 #include "money/frmIRecSer.h"
 #include "money/frmRecSer.h"
 #include "pos/frmConfTicket.h"
@@ -43,6 +46,9 @@
 #include "workshop/frmHistorialAp.h"
 #include "workshop/frmHistorialRepu.h"
 #include "workshop/frmObra.h"
+#include "utilities/frmConfiguraMail.h"
+#include "utilities/frmEmail.h"
+#include "utilities/frmLocEMails.h"
 
 #include <QHash>
 #include <QVector>
@@ -176,12 +182,15 @@ QHash<int, AccionSubmenu> CreaAcciones() {
                   kUtilidades = 9;
 
     // Invoicing and receipt runs, printing in series.
-    fila(1001, kVentas, {});   // frmFactSer().Entrar(1)
+    fila(1001, kVentas, [] { frmFactSer().Entrar(1); });
     fila(1002, kVentas, [] {
         ui::WaitCursor wait;
         frmRecSer().Show();
     });
-    fila(1003, kVentas, {});   // hourglass; frmIFacSer().Show()
+    fila(1003, kVentas, [] {
+        ui::WaitCursor wait;
+        frmIFacSer().Show();
+    });
     fila(1004, kVentas, [] { frmIRecSer().Show(); });
 
     // Articles.
@@ -260,7 +269,7 @@ QHash<int, AccionSubmenu> CreaAcciones() {
         frmConfTicket().SerieT = frmFijaSerie().Devuelve_Serie();
         frmConfTicket().Show();
     });
-    fila(1069, kAdministracion, {});   // frmConfRec().Show()
+    fila(1069, kAdministracion, [] { frmConfRec().Show(); });
     fila(1070, kAdministracion, [] { frmConfImp().Abre_Tipo(QStringLiteral("Peds")); });
     fila(1071, kAdministracion, [] { frmConfImp().Abre_Tipo(QStringLiteral("ACompra")); });
     fila(1072, kAdministracion, [] { frmConfImp().Abre_Tipo(QStringLiteral("Compras")); });
@@ -293,9 +302,9 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1086, kArticulos, [] { frmDiasCobro().Entrar(-1); });
 
     // E-mail.
-    fila(1100, kUtilidades, {});   // frmEmail().Entrar("", "", "", "")
-    fila(1101, kUtilidades, {});   // frmLocEMails().Entrar()
-    fila(1102, kUtilidades, {});   // frmConfiguraMail().Entrar()
+    fila(1100, kUtilidades, [] { frmEmail().Entrar(QString(), QString(), QString(), QString()); });
+    fila(1101, kUtilidades, [] { frmLocEMails().Entrar(); });
+    fila(1102, kUtilidades, [] { frmConfiguraMail().Entrar(); });
 
     // The submenus opened from a submenu, under the position of their items.
     const std::pair<int, int> anidados[] = {

@@ -1,4 +1,5 @@
 #include "utilities/frmConfiguraMail.h"
+#include "workshop/frmGestEstados.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
@@ -91,6 +92,7 @@ void FrmConfiguraMail::Build(QWidget* top) {
     ui::Place(Label5, 120, 3795, 6375, 540);
     ui::OnClick(Label5, [this] {
         if (AbreEstados) AbreEstados();
+        else frmGestEstados().Entrar();   // this window stays open
     });
 
     auto boton = [&](const char* name, const QString& text, int left, const QString& tip) {

@@ -23,7 +23,7 @@ public:
     QPointer<QLabel> Label5;
     QPointer<QPushButton> cmdOK, Command7;
 
-    // What the link to the repair states opens; the states window provides it.
+    // What the link to the repair states opens; unset, the states window.
     std::function<void()> AbreEstados;
 
 protected:

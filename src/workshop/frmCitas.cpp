@@ -7,9 +7,11 @@
 #include "documents/frmUniversal.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
+#include "workshop/frmAgenda.h"
 #include "workshop/frmLocAparatos.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
 #include <QFileInfo>
@@ -742,7 +744,9 @@ void FrmCitas::Graba_Cita() {
                    QStringLiteral("Atención"));
         return;
     }
+    QCoreApplication::processEvents();
     Limpia_Cita();
+    if (boRefrescaAgenda) frmAgenda().Muestra();
     Close();
 }
 
@@ -770,6 +774,7 @@ void FrmCitas::Elimina_Cita() {
             return;
         }
     }
+    frmAgenda().Muestra();
     Close();
 }
 

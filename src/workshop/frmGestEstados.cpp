@@ -1,4 +1,6 @@
 #include "workshop/frmGestEstados.h"
+#include "platform/ui/Clickable.h"
+#include "utilities/frmConfiguraMail.h"
 
 #include "common/Basico.h"
 #include "data/Esquema_Estados.h"
@@ -62,6 +64,9 @@ void FrmGestEstados::Build(QWidget* top) {
     QPalette azul = Label6->palette();
     azul.setColor(QPalette::WindowText, Qt::blue);
     Label6->setPalette(azul);
+    Label6->setCursor(Qt::PointingHandCursor);
+    // The hint opens the e-mail settings; this window stays open.
+    ui::OnClick(Label6, [] { frmConfiguraMail().Entrar(); });
     izquierda->addWidget(Label5);
     izquierda->addWidget(Label4);
     izquierda->addWidget(Label6);

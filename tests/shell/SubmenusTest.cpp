@@ -107,7 +107,7 @@ TEST_F(Submenus, PopupShowsOneBandPerItemInAlternateColoursAndReturnsTheCodeClic
     frmSubM().Encabezado = "Prueba";
     mdDiseno::Borra_Opciones();
     mdDiseno::Anade_Opcion("Marcas", 1006);
-    mdDiseno::Anade_Opcion("Facturación en serie", 1001);   // its window is not part of the program
+    mdDiseno::Anade_Opcion("Facturación en serie", 1001);
     mdDiseno::Anade_Opcion("Marcas de vehículos", 1015);
     ASSERT_EQ(mdDiseno::Num_Opciones_Menu, 3);
     Dialogs::QueueModal([](Form& f) {
@@ -211,7 +211,7 @@ TEST_F(Submenus, ItemsWaitingForTheirWindowsAreGreyedAndTilesWithNothingLiveStay
     const Case tiles[] = {
         {40, true},   {43, true},   {52, true},   {59, true},  {60, true},  {62, true},  {73, true},
         {74, true},   {78, true},   {29, true},   {30, true},  {42, true},  {68, true},  {46, true},
-        {49, true},   {61, true},   {75, false},
+        {49, true},   {61, true},   {75, true},
     };
     for (const Case& c : tiles) {
         EXPECT_EQ(mdDiseno::Opcion_Disponible(c.codigo), c.disponible) << c.codigo;
@@ -231,7 +231,7 @@ TEST_F(Submenus, ItemsWaitingForTheirWindowsAreGreyedAndTilesWithNothingLiveStay
 
     // Codes without an action, and codes whose window is still to come, do nothing.
     Dialogs::ClearShown();
-    for (int codigo : {1000, 1018, 1095, 1096, 1097, 1098, 1099, 1103, 2000, 1001, 1100}) {
+    for (int codigo : {1000, 1018, 1095, 1096, 1097, 1098, 1099, 1103, 2000}) {
         EXPECT_FALSE(mdDiseno::Opcion_Disponible(codigo)) << codigo;
         mdDiseno::Ejecuta_Opcion(codigo);
     }

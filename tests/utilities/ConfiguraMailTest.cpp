@@ -11,6 +11,13 @@
 #include "shell/MDIPrinc.h"
 #include "utilities/frmConfiguraMail.h"
 #include "utilities/frmEmail.h"
+#include "utilities/frmLocEMails.h"
+#include "workshop/frmGestEstados.h"
+#include "shell/mdDiseno.h"
+#include <QDate>
+#include <QComboBox>
+#include "platform/shell/Shell.h"
+#include <QElapsedTimer>
 #include "parties/frmLocClientes.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Grid.h"
@@ -212,6 +219,162 @@ TEST_F(ConfiguraMail, ComposerTakesAttachmentsAndARecipientFromTheLocator) {
     l.Acepta_Cliente();
     EXPECT_EQ(m.txtDestinatario->text(), "ana@correo.es");
     EXPECT_FALSE(l.IsLoaded());
+}
+
+}  // namespace
+
+// ---- The history of the mails sent ----
+
+namespace {
+
+class HistorialMails : public ConfiguraMail {
+protected:
+    void SetUp() override {
+        ConfiguraMail::SetUp();
+        ASSERT_TRUE(Instalacion::Prepara_Ventas());
+        frmEmail().Revisa_BD_EMails();
+        Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre, EMail) VALUES ('1', 'Ana Ruiz', 'ana@correo.es')");
+        Sql("Ventas.mdb", "INSERT INTO Proveedores (Codigo, Proveedor, EMail) VALUES ('1', 'Recambios Sur', 'sur@prov.es')");
+    }
+    void TearDown() override {
+        frmLocEMails().Close();
+        ConfiguraMail::TearDown();
+    }
+    void Sql(const QString& fichero, const QString& sql, const QVariantList& p = {}) {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero(fichero));
+        ASSERT_TRUE(d.Execute(sql, p)) << sql.toStdString();
+        d.Close();
+    }
+    void Mail(const QString& para, const QString& asunto, const QString& envio, const QString& adjunto = "") {
+        Sql("EMails.mdb", "INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES (?, ?, ?, ?, ?)",
+            {para, asunto, "Texto de " + asunto, adjunto, envio});
+    }
+};
+
+TEST_F(HistorialMails, ListsTheMailsSentInThePeriodNewestFirstWithTheirPartyName) {
+    const QDate hoy = QDate::currentDate();
+    auto dia = [&](int atras) { return hoy.addDays(-atras).toString("yyyyMMdd"); };
+    Mail("ana@correo.es", "Presupuesto", dia(3));
+    Mail("sur@prov.es", "Pedido", dia(1));
+    Mail("otro@correo.es", "Hoy", dia(0), "/tmp/a.pdf;/tmp/b.pdf");
+    Mail("ana@correo.es", "En cola", "0");
+    Mail("ana@correo.es", "Antiguo", dia(60));
+
+    MDIPrinc().Muestra();
+    QAction* item = MDIPrinc().MainWindow()->menuBar()->findChild<QAction*>("mnuEmailsEnv");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_TRUE(frmLocEMails().IsVisible());
+    EXPECT_EQ(frmLocEMails().Caption(), "Historial de e-mails enviados");
+    ui::Grid* g = frmLocEMails().Grid();
+    ASSERT_EQ(g->Rows(), 4);   // the queued one and the one before last month are not listed
+    const struct { const char* para; const char* asunto; int atras; } filas[] = {
+        {"otro@correo.es", "Hoy", 0}, {"Recambios Sur", "Pedido", 1}, {"Ana Ruiz", "Presupuesto", 3}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(g->TextMatrix(i + 1, 1), filas[i].para) << i;
+        EXPECT_EQ(g->TextMatrix(i + 1, 2), filas[i].asunto) << i;
+        EXPECT_EQ(g->TextMatrix(i + 1, 3), hoy.addDays(-filas[i].atras).toString("dd/MM/yyyy")) << i;
+    }
+    g->SetRow(1);
+    g->SetCol(1);
+    EXPECT_EQ(g->CellBackColor(), 0xFFFFFF);
+    g->SetRow(2);
+    EXPECT_EQ(g->CellBackColor(), 0xE0E0E0);
+
+    // "Consultar" shows it in the composer, which cannot send it again.
+    g->SetRow(1);
+    frmLocEMails().Ctl<QPushButton>("command2")->click();
+    ASSERT_TRUE(frmEmail().IsVisible());
+    EXPECT_EQ(frmEmail().txtDestinatario->text(), "otro@correo.es");
+    EXPECT_EQ(frmEmail().txtAsunto->text(), "Hoy");
+    EXPECT_EQ(frmEmail().txtAttach->text(), "/tmp/a.pdf;/tmp/b.pdf");
+    EXPECT_FALSE(frmEmail().command2->isVisible());
+
+    // Bad dates say so and keep the list; Enter searches.
+    auto* ini = frmLocEMails().Ctl<QLineEdit>("txtFechaIni");
+    auto* fin = frmLocEMails().Ctl<QLineEdit>("txtFechaFin");
+    const struct { const char* ini; const char* fin; const char* aviso; } malas[] = {
+        {"", "01/01/2030", "Es necesaria la fecha inicial."},
+        {"32/01/2026", "01/01/2030", "La fecha inicial no es válida."},
+        {"01/01/2026", "", "La fecha final no es válida."},
+    };
+    for (const auto& m : malas) {
+        ini->setText(m.ini);
+        fin->setText(m.fin);
+        Dialogs::ClearShown();
+        QTest::keyClick(ini, Qt::Key_Return);
+        EXPECT_EQ(Dialogs::LastPrompt(), QString::fromUtf8(m.aviso));
+        EXPECT_EQ(g->Rows(), 4);
+    }
+    ini->setText(hoy.addDays(-90).toString("dd/MM/yyyy"));
+    fin->setText(hoy.toString("dd/MM/yyyy"));
+    QTest::keyClick(ini, Qt::Key_Return);
+    EXPECT_EQ(g->Rows(), 5);
+    EXPECT_EQ(g->TextMatrix(4, 2), "Antiguo");
+}
+
+TEST_F(HistorialMails, WithoutTheQueueTheListIsEmptyAndTheStatesLinksOpenEachOther) {
+    QFile::remove(Basico::Ruta_Fichero("EMails.mdb"));
+    mdDiseno::Ejecuta_Opcion(1101);
+    ASSERT_TRUE(frmLocEMails().IsVisible());
+    EXPECT_EQ(frmLocEMails().Grid()->Rows(), 1);
+    frmLocEMails().Ctl<QPushButton>("command2")->click();   // nothing to show
+    EXPECT_FALSE(frmEmail().IsLoaded());
+
+    // The settings' link opens the repair states; their hint opens the settings.
+    W().Entrar();
+    QTest::mouseClick(W().Ctl<QLabel>("Label5"), Qt::LeftButton);
+    EXPECT_TRUE(frmGestEstados().IsVisible());
+    EXPECT_TRUE(W().IsLoaded());
+    W().Close();
+    auto* pista = frmGestEstados().Ctl<QLabel>("Label6");
+    ASSERT_TRUE(pista->isVisibleTo(frmGestEstados().Widget()));   // no ConfMail.ini yet
+    QTest::mouseClick(pista, Qt::LeftButton);
+    EXPECT_TRUE(W().IsVisible());
+    frmGestEstados().Close();
+}
+
+TEST_F(HistorialMails, AYearOfTenThousandMailsListsInAboutASecond) {
+    {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero("EMails.mdb"));
+        ASSERT_TRUE(d.BeginTrans());
+        const QDate hoy = QDate::currentDate();
+        for (int i = 0; i < 10000; ++i)
+            d.Execute("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES (?, ?, '', '', ?)",
+                      {QString("cliente%1@correo.es").arg(i % 5000), QString("Aviso %1").arg(i),
+                       hoy.addDays(-(i % 360)).toString("yyyyMMdd")});
+        ASSERT_TRUE(d.CommitTrans());
+        d.Close();
+    }
+    frmLocEMails().Entrar();
+    auto* ini = frmLocEMails().Ctl<QLineEdit>("txtFechaIni");
+    ini->setText(QDate::currentDate().addYears(-1).toString("dd/MM/yyyy"));
+    QElapsedTimer reloj;
+    reloj.start();
+    frmLocEMails().Localiza_EMails();
+    const qint64 ms = reloj.elapsed();
+    std::printf("[ figures ] history of 10,000 sent mails (5,000 addresses): %lld ms\n", static_cast<long long>(ms));
+    EXPECT_EQ(frmLocEMails().Grid()->Rows(), 10001);
+    EXPECT_LT(ms, Budget(1000));
+}
+
+TEST_F(HistorialMails, TheMailOutputHandsThePrintedListToTheComposer) {
+    Mail("ana@correo.es", "Presupuesto", QDate::currentDate().toString("yyyyMMdd"));
+    MDIPrinc().Muestra();
+    auto* salida = MDIPrinc().Ctl<QComboBox>("cmbImpresora");
+    ASSERT_NE(salida, nullptr);
+    ASSERT_EQ(salida->itemText(1), "Envio EMail");
+    salida->setCurrentIndex(1);
+    frmLocEMails().Entrar();
+    shell::ClearRequests();
+    frmLocEMails().Ctl<QPushButton>("Command26")->click();
+    ASSERT_TRUE(frmEmail().IsVisible());
+    const QString pdf = frmEmail().txtAttach->text();
+    EXPECT_TRUE(pdf.endsWith(".pdf")) << pdf.toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    EXPECT_TRUE(frmEmail().command2->isVisible());   // ready to be sent
+    EXPECT_TRUE(shell::Requests().isEmpty());        // not opened as a preview
 }
 
 }  // namespace

@@ -107,8 +107,8 @@ protected:
 
 class PdfBackend : public PainterBackend {
 public:
-    PdfBackend(const QString& path, bool open, const QString& name)
-        : fixedPath_(path), open_(open), name_(name) {}
+    PdfBackend(const QString& path, bool open, const QString& name, std::function<void(const QString&)> alTerminar)
+        : fixedPath_(path), open_(open), name_(name), alTerminar_(std::move(alTerminar)) {}
 
     QString DeviceName() const override { return name_; }
     double PixelTwips() const override { return 2.4; }  // lines as on a 600 dpi printer
@@ -151,6 +151,10 @@ public:
             return false;
         }
         NoteFinishedPdf(path_);
+        if (alTerminar_) {
+            alTerminar_(path_);
+            return true;
+        }
         if (open_ && !(shell::CanShow(path_) && shell::Open(path_)))
             ui::MsgBox(QStringLiteral("No hay en este equipo un programa para ver ficheros PDF. El documento se ha "
                                       "guardado en:\n%1")
@@ -170,6 +174,7 @@ private:
     QString fixedPath_;
     bool open_;
     QString name_;
+    std::function<void(const QString&)> alTerminar_;
     QString path_;
     std::unique_ptr<QPdfWriter> writer_;
 };
@@ -244,8 +249,9 @@ std::unique_ptr<Backend> MakeSystemPrinter(const QString& deviceName) {
     return std::make_unique<SystemPrinterBackend>(deviceName);
 }
 
-std::unique_ptr<Backend> MakePdfWriter(const QString& path, bool open, const QString& deviceName) {
-    return std::make_unique<PdfBackend>(path, open, deviceName);
+std::unique_ptr<Backend> MakePdfWriter(const QString& path, bool open, const QString& deviceName,
+                                       std::function<void(const QString&)> alTerminar) {
+    return std::make_unique<PdfBackend>(path, open, deviceName, std::move(alTerminar));
 }
 
 }  // namespace print

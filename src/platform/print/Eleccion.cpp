@@ -29,10 +29,12 @@ void Fija_Impresora() {
     e.elegida = indice >= 0 ? texto : QString();
     if (e.indice < 0) {
         SelectDefaultPrinter();
-    } else if (e.indice <= 1) {
+    } else if (e.indice == 0) {
         // The preview and the e-mail print on the built-in PDF printer, which
         // is always there: no printer to install, nothing to ask.
         SelectPrinter(kPdfPrinterName);
+    } else if (e.indice == 1) {
+        UsePdfForMail();   // the file goes on to the mail composer
     } else {
         // A printer gone since the list was filled: the current one stays.
         SelectPrinter(e.elegida);

@@ -615,4 +615,23 @@ QString PdfFolder() {
 
 QString LastPdfPath() { return LastPdf(); }
 
+namespace {
+std::function<void(const QString&)>& DestinoCorreo() {
+    static std::function<void(const QString&)> destino;
+    return destino;
+}
+}  // namespace
+
+void Pon_Destino_Correo(std::function<void(const QString& pdf)> destino) { DestinoCorreo() = std::move(destino); }
+
+void UsePdfForMail() {
+    if (!DestinoCorreo()) {
+        SelectPrinter(kPdfPrinterName);
+        return;
+    }
+    Printer().SetBackend(MakePdfWriter(QString(), false, kPdfPrinterName, [](const QString& pdf) {
+        if (DestinoCorreo()) DestinoCorreo()(pdf);
+    }));
+}
+
 }  // namespace print

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // The printer the program draws its pages on. Positions and sizes are in
 // the printer's scale (twips unless a caller sets another unit); the origin
 // is the top-left corner of the printable area. Drawing starts a document
@@ -307,5 +309,11 @@ void UsePdf(const QString& path, bool openWhenDone = false); // every document t
 void SetPdfFolder(const QString& folder);                  // built-in PDF printer output
 QString PdfFolder();
 QString LastPdfPath();                                     // last PDF file completed
+// The "Envio EMail" output: documents go to the built-in PDF printer without
+// being opened, and each completed file goes to the destination the program
+// registered (the mail composer, which attaches it); none registered, the
+// file is opened as a preview is.
+void Pon_Destino_Correo(std::function<void(const QString& pdf)> destino);
+void UsePdfForMail();
 
 }  // namespace print

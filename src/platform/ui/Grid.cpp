@@ -838,6 +838,7 @@ void Grid::SetSelectionMode(int mode) {
 }
 
 int Grid::TopRow() const {
+    if (pendingTopRow_ >= 0) return pendingTopRow_;   // asked for while off screen
     const int row = rowAt(FixedHeight());
     if (row < 0) return std::min(fixedRows_, std::max(0, rowCount() - 1));
     return std::max(row, fixedRows_);
@@ -919,6 +920,37 @@ void Grid::SetForeColorAt(int row, int col, int bgr) {
         model_->MakeLook(row, col).fore = QBrush(VbColor(bgr));
     }
     CellsChanged();
+}
+
+void Grid::SetBackColorAt(int row, int col, int bgr) {
+    if (!Valid(row, col)) return;
+    if (bgr == 0) {
+        if (model_->Look(row, col)) {
+            model_->MakeLook(row, col).back = QBrush();
+            model_->Tidy(row, col);
+        }
+    } else {
+        model_->MakeLook(row, col).back = QBrush(VbColor(bgr));
+    }
+    CellsChanged();
+}
+
+void Grid::SetMergeCol(int col, bool merge) {
+    if (col < 0 || col >= columnCount()) return;
+    // Spans of this column only; those of other columns stay.
+    for (int r = 0; r < rowCount(); ++r)
+        if (rowSpan(r, col) > 1) setSpan(r, col, 1, 1);
+    if (!merge) return;
+    int r = 0;
+    while (r < rowCount()) {
+        const QString text = TextMatrix(r, col);
+        int end = r + 1;
+        // fixed rows never merge with the others
+        while (end < rowCount() && TextMatrix(end, col) == text && (end < fixedRows_) == (r < fixedRows_))
+            ++end;
+        if (end - r > 1 && !text.isEmpty()) setSpan(r, col, end - r, 1);
+        r = end;
+    }
 }
 
 bool Grid::CellFontBold() const {

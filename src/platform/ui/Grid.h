@@ -118,6 +118,8 @@ public:
     void SetCellForeColor(int bgr);
     // The text colour of any cell, leaving the current cell where it is.
     void SetForeColorAt(int row, int col, int bgr);
+    // The same for the background colour.
+    void SetBackColorAt(int row, int col, int bgr);
     bool CellFontBold() const;
     void SetCellFontBold(bool bold);
     QString CellFontName() const;
@@ -152,6 +154,10 @@ public:
 
     // Sorts the non-fixed rows on the columns Col to ColSel.
     void Sort(int how);
+
+    // Merging of a column: its equal neighbouring cells, as they stand when
+    // merging is switched on, show as one cell (labels over several rows).
+    void SetMergeCol(int col, bool merge);
 
     int SelectionMode() const { return selectionMode_; }
     void SetSelectionMode(int mode);

@@ -301,8 +301,8 @@ TEST_F(GridTest, CaptionRowsStayOnViewWhileTheRestScrolls) {
     Grid g;
     FillList(g, 100);
     g.resize(400, 200);
-    g.SetTopRow(30);   // asked before the grid is on screen
-    EXPECT_EQ(g.TopRow(), 1);
+    g.SetTopRow(30);   // asked before the grid is on screen: kept, and read back
+    EXPECT_EQ(g.TopRow(), 30);
     g.show();
     QApplication::processEvents();
 

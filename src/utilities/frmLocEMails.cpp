@@ -1,0 +1,293 @@
+#include "utilities/frmLocEMails.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
+#include "common/Basico_ListadoBandas.h"
+#include "common/Basico_Localizador.h"
+#include "common/frmCalendar.h"
+#include "platform/db/Database.h"
+#include "platform/files/Paths.h"
+#include "platform/print/Eleccion.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Host.h"
+#include "utilities/frmEmail.h"
+
+#include <QDate>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+GARVENDO_FORM_IMPL(FrmLocEMails, frmLocEMails)
+
+namespace frmlocemails_impl {
+
+QDate Lee_Fecha(const QString& texto) { return QDate::fromString(texto.trimmed(), QStringLiteral("d/M/yyyy")); }
+
+}  // namespace frmlocemails_impl
+
+namespace lem = frmlocemails_impl;
+
+FrmLocEMails::FrmLocEMails() : ui::Form(QStringLiteral("frmLocEMails"), true) {}
+
+void FrmLocEMails::Build(QWidget* top) {
+    SetCaption(QStringLiteral("Historial de e-mails enviados"));
+    top->setAutoFillBackground(true);
+    QPalette fondo = top->palette();
+    fondo.setColor(QPalette::Window, ui::VbColor(0xFFC0C0));
+    top->setPalette(fondo);
+    QFont rotulo(QStringLiteral("Tahoma"));
+    rotulo.setPointSizeF(9);
+    rotulo.setBold(true);
+    QFont letra(QStringLiteral("Verdana"));
+    letra.setPointSizeF(9.75);
+    auto* resalte = Basico::Filtro_Resalte(top);
+
+    auto fecha = [&](const char* nombre, int l, int t) {
+        auto* e = new QLineEdit(top);
+        e->setObjectName(QString::fromLatin1(nombre));
+        e->setMaxLength(10);
+        e->setFont(letra);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Text, ui::VbColor(0xFF0000));
+        e->setPalette(p);
+        e->installEventFilter(resalte);
+        ui::Place(e, l, t, 1575, 360);
+        return e;
+    };
+    auto calendario = [top](const char* nombre, int l, int t) {
+        auto* b = new QPushButton(QStringLiteral("..."), top);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setToolTip(QStringLiteral("Insertar Fecha"));
+        b->setFocusPolicy(Qt::NoFocus);
+        ui::Place(b, l, t, 300, 315);
+        return b;
+    };
+    auto etiqueta = [&](const char* nombre, const QString& texto, QWidget* buddy, int l, int t, int w) {
+        auto* x = new QLabel(texto, top);
+        x->setObjectName(QString::fromLatin1(nombre));
+        x->setFont(rotulo);
+        x->setBuddy(buddy);
+        ui::Place(x, l, t, w + 200, 240);
+    };
+    txtFechaIni = fecha("txtFechaIni", 4080, 120);
+    txtFechaFin = fecha("txtFechaFin", 7440, 150);
+    auto* Picture6 = calendario("Picture6", 5640, 150);
+    auto* Picture3 = calendario("Picture3", 9000, 180);
+    etiqueta("Label2", QStringLiteral("Fecha Inicial:"), txtFechaIni, 2760, 180, 1155);
+    etiqueta("Label3", QStringLiteral("Fecha Final:"), txtFechaFin, 6240, 180, 1035);
+
+    grid_ = new ui::Grid(top);
+    grid_->setObjectName(QStringLiteral("Grid"));
+    grid_->setFont(letra);
+    ui::Place(grid_, 120, 1200, 12975, 4935);
+
+    Picture1 = new QWidget(top);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    ui::Place(Picture1, 120, 6240, 12975, 650);
+    auto boton = [this](const char* nombre, const QString& texto, int l, int t) {
+        auto* b = new QPushButton(texto, Picture1);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setFocusPolicy(Qt::NoFocus);
+        ui::Place(b, l, t, 1590, 510);
+        return b;
+    };
+    // "Localizar" stands in the bar's row with the others.
+    auto* Command1 = boton("Command1", QStringLiteral("Localizar"), 4200, 120);
+    auto* Command26 = boton("Command26", QStringLiteral("Imprimir"), 6000, 120);
+    auto* Command6 = boton("Command6", QStringLiteral("Exportar"), 7800, 120);
+    auto* command2 = boton("command2", QStringLiteral("Consultar"), 9600, 120);
+    auto* Command3 = boton("Command3", QStringLiteral("Salir (Esc)"), 11380, 120);
+
+    QObject::connect(Command1, &QPushButton::clicked, top, [this] {
+        if (Valida_Fechas()) Localiza_EMails();
+    });
+    QObject::connect(command2, &QPushButton::clicked, top, [this] { Consulta_Si_Fila(); });
+    QObject::connect(grid_, &ui::Grid::DblClick, top, [this] { Consulta_Si_Fila(); });
+    QObject::connect(Command3, &QPushButton::clicked, top, [this] { Close(); });
+    QObject::connect(Picture6, &QPushButton::clicked, top,
+                     [this] { txtFechaIni->setText(frmCalendar().Devuelve_Fecha(txtFechaIni->text())); });
+    QObject::connect(Picture3, &QPushButton::clicked, top,
+                     [this] { txtFechaFin->setText(frmCalendar().Devuelve_Fecha(txtFechaFin->text())); });
+    // The list prints and exports as the other lists do.
+    QObject::connect(Command26, &QPushButton::clicked, top, [this] {
+        const int fila = grid_->Row();
+        print::Fija_Impresora();
+        print::PrinterObject& p = print::Printer();
+        Basico::Imprime_Grid_Titulado(*grid_, Caption());
+        if (fila > 0 && fila < grid_->Rows()) grid_->SetRow(fila);
+        if (!p.EndDoc() && !p.ErrorText().isEmpty())
+            ui::MsgBox(p.ErrorText(), ui::vbExclamation, QStringLiteral("Atención"));
+    });
+    QObject::connect(Command6, &QPushButton::clicked, top, [this] { Basico::Exporta_Grid(*grid_); });
+    SetClientSize(13230, 6945);
+}
+
+bool FrmLocEMails::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool FrmLocEMails::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (!ReleaseArmedKey(key)) return false;
+    if (key == Qt::Key_Escape) {
+        Close();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (Valida_Fechas()) Localiza_EMails();
+        return true;
+    }
+    return false;
+}
+
+void FrmLocEMails::Entrar() {
+    Widget();
+    if (!IsLoaded()) return;
+    SetClientSize(13230, 6945);
+    Basico::Centra_Formulario(*this);
+    // Four fifths of the main window's height, the buttons at the foot and
+    // the grid down to them.
+    const int alto = static_cast<int>(ui::ScaleHeight() * 4 / 5);
+    if (alto > 0) {
+        const int borde = Height() - Widget()->height() * 15;
+        SetSize(Width(), alto);
+        const int dentro = std::max(3000, alto - std::max(0, borde));
+        Picture1->move(Picture1->x(), ui::twips(dentro) - Picture1->height());
+        grid_->resize(grid_->width(), std::max(ui::twips(600), Picture1->y() - grid_->y()));
+    }
+    Prepara_Grid();
+    const QDate hoy = QDate::currentDate();
+    txtFechaIni->setText(hoy.addMonths(-1).toString(QStringLiteral("dd/MM/yyyy")));
+    txtFechaFin->setText(hoy.toString(QStringLiteral("dd/MM/yyyy")));
+    Localiza_EMails();
+    Show();
+}
+
+void FrmLocEMails::Prepara_Grid() {
+    const int w = 12975 - 600;
+    grid_->SetRows(1);
+    grid_->SetCols(5);
+    grid_->SetFixedRows(1);
+    grid_->SetFixedCols(1);
+    grid_->SetColWidth(0, 300);
+    grid_->SetColWidth(1, w * 2 / 7);
+    grid_->SetColWidth(2, w * 4 / 7);
+    grid_->SetColWidth(3, w / 7);
+    grid_->SetColWidth(4, 0);
+    grid_->SetRowTexts(0, {QString(), QStringLiteral("Destinatario"), QStringLiteral("Asunto"), QStringLiteral("Fecha")});
+}
+
+bool FrmLocEMails::Valida_Fechas() {
+    Widget();
+    auto aviso = [](const QString& t, QLineEdit* e) {
+        ui::MsgBox(t, ui::vbExclamation, QStringLiteral("Atención"));
+        e->setFocus();
+        return false;
+    };
+    if (txtFechaIni->text().isEmpty()) return aviso(QStringLiteral("Es necesaria la fecha inicial."), txtFechaIni);
+    if (!lem::Lee_Fecha(txtFechaIni->text()).isValid())
+        return aviso(QStringLiteral("La fecha inicial no es válida."), txtFechaIni);
+    if (!lem::Lee_Fecha(txtFechaFin->text()).isValid())
+        return aviso(QStringLiteral("La fecha final no es válida."), txtFechaFin);
+    return true;
+}
+
+void FrmLocEMails::Localiza_EMails() {
+    Widget();
+    ui::WaitCursor espera;
+    db::Err::Clear();
+    grid_->SetRows(1);
+    const QString ruta = Basico::Ruta_Fichero(QStringLiteral("EMails.mdb"));
+    if (!files::Exists(ruta)) return;
+    db::Database base = db::Database::Open(files::FindExisting(ruta));
+    const QString ini = lem::Lee_Fecha(txtFechaIni->text()).toString(QStringLiteral("yyyyMMdd"));
+    const QString fin = lem::Lee_Fecha(txtFechaFin->text()).toString(QStringLiteral("yyyyMMdd"));
+    db::Recordset rs = base.OpenRecordset(
+        QStringLiteral("SELECT ID, Destinatario, Asunto, FEnvio FROM EMails WHERE FEnvio >= ? AND FEnvio <= ? "
+                       "ORDER BY FEnvio DESC"),
+        {ini + QStringLiteral("0000"), fin + QStringLiteral("0000")});
+    if (!base.IsOpen() || !rs.IsOpen() || db::Err::Failed()) {
+        rs.Close();
+        base.Close();
+        db::Err::Clear();
+        return;
+    }
+    // Each address is looked up once per search, with the master database
+    // open for the whole search: the client's name, else the supplier's,
+    // else the address itself.
+    db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    QHash<QString, QString> nombres;
+    auto nombre_de = [&](const QString& direccion) {
+        auto it = nombres.constFind(direccion);
+        if (it != nombres.constEnd()) return it.value();
+        QString nombre;
+        if (ventas.IsOpen() && !direccion.isEmpty()) {
+            nombre = ventas.Scalar(QStringLiteral("SELECT Nombre FROM Clientes WHERE EMail = ? LIMIT 1"), {direccion})
+                         .toString();
+            if (nombre.isEmpty())
+                nombre = ventas
+                             .Scalar(QStringLiteral("SELECT Proveedor FROM Proveedores WHERE EMail = ? LIMIT 1"),
+                                     {direccion})
+                             .toString();
+            db::Err::Clear();
+        }
+        if (nombre.isEmpty()) nombre = direccion;
+        nombres.insert(direccion, nombre);
+        return nombre;
+    };
+    grid_->SetRedraw(false);
+    QList<QStringList> filas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString envio = rs.FieldText(3).left(8);
+        filas.append({nombre_de(rs.FieldText(1)), rs.FieldText(2), Basico::Formatea_Fecha(envio),
+                      QString::number(rs.FieldLong(0))});
+    }
+    rs.Close();
+    base.Close();
+    ventas.Close();
+    db::Err::Clear();
+    grid_->SetRows(1 + int(filas.size()));
+    for (int i = 0; i < filas.size(); ++i) {
+        const int r = i + 1;
+        grid_->SetRowTexts(r, filas[i].mid(0, 3), 1, r % 2 ? 0xFFFFFF : 0xE0E0E0);
+        grid_->SetTextMatrix(r, 4, filas[i][3]);
+    }
+    if (!filas.isEmpty()) grid_->SetRow(int(filas.size()));
+    grid_->SetRedraw(true);
+}
+
+void FrmLocEMails::Consulta_Si_Fila() {
+    const int r = grid_->Row();
+    if (r > 0 && r < grid_->Rows()) Consulta_EMail();
+}
+
+void FrmLocEMails::Consulta_EMail() {
+    Widget();
+    const int r = grid_->Row();
+    if (r <= 0 || r >= grid_->Rows()) return;
+    const qint64 id = grid_->TextMatrix(r, 4).toLongLong();
+    const QString ruta = Basico::Ruta_Fichero(QStringLiteral("EMails.mdb"));
+    if (!files::Exists(ruta)) return;
+    db::Database base = db::Database::Open(files::FindExisting(ruta));
+    db::Recordset rs = base.OpenRecordset(
+        QStringLiteral("SELECT Destinatario, Asunto, FEnvio, Texto, Adjunto FROM EMails WHERE ID = ?"), {id});
+    bool hallado = false;
+    QString destinatario, asunto, texto, adjunto;
+    if (rs.IsOpen() && !rs.Eof()) {
+        hallado = true;
+        destinatario = rs.FieldText(0);
+        asunto = rs.FieldText(1);
+        texto = rs.FieldText(3);
+        adjunto = rs.FieldText(4);
+    }
+    rs.Close();
+    base.Close();
+    db::Err::Clear();
+    if (!hallado) return;
+    frmEmail().Entrar(destinatario, asunto, texto, adjunto);
+    // Shown to be read, not sent again.
+    if (frmEmail().command2) frmEmail().command2->hide();
+}

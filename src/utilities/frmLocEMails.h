@@ -1,0 +1,44 @@
+#pragma once
+// The history of the e-mails sent ("Historial de e-mails enviados"): the
+// messages the sender marked as sent within a period, newest first, with the
+// client's or supplier's name of each recipient; one is shown read-only in
+// the composer; the list prints and exports as every grid list does.
+
+#include "platform/ui/Form.h"
+
+#include <QPointer>
+
+class QLineEdit;
+class QWidget;
+namespace ui { class Grid; }
+
+class FrmLocEMails : public ui::Form {
+public:
+    FrmLocEMails();
+
+    // Sizes the window, sets the period to the last month and lists it.
+    void Entrar();
+    // The search of the period in the date boxes (after their check).
+    bool Valida_Fechas();
+    void Localiza_EMails();
+    // Shows the message of the current row in the composer, without its
+    // send button.
+    void Consulta_EMail();
+
+    ui::Grid* Grid() { Widget(); return grid_; }
+
+protected:
+    void Build(QWidget* top) override;
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+
+private:
+    void Prepara_Grid();
+    void Consulta_Si_Fila();
+
+    QPointer<QLineEdit> txtFechaIni, txtFechaFin;
+    QPointer<ui::Grid> grid_;
+    QPointer<QWidget> Picture1;
+};
+
+GARVENDO_FORM(FrmLocEMails, frmLocEMails)
