@@ -112,6 +112,30 @@ QHash<QString, QVariantList> FrmArts::Busca_Articulos(const QString& clave, cons
     db::Database ventas = db::Database::Open(ArtsServiciosVentas());
     bool roto = !ventas.IsOpen();
     constexpr int kPorConsulta = 400;
+    // Thousands of codes (a year's sales touch most articles): one pass over
+    // the article file costs less than as many searches through the index.
+    constexpr int kPasadaEntera = 5 * kPorConsulta;
+    if (!roto && unicos.size() > kPasadaEntera) {
+        QSet<QString> buscados;
+        buscados.reserve(unicos.size());
+        for (const QString& v : unicos) buscados.insert(Clave_Articulo(v));
+        db::Recordset rs =
+            ventas.OpenRecordset(QStringLiteral("SELECT %1, %2 FROM Arts").arg(clave, columnas.join(QStringLiteral(", "))));
+        if (!rs.IsOpen() || db::Err::Failed()) {
+            roto = true;
+        } else {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QString k = Clave_Articulo(rs.FieldText(0));
+                if (!buscados.contains(k) || out.contains(k)) continue;
+                QVariantList fila;
+                fila.reserve(columnas.size());
+                for (int c = 0; c < columnas.size(); ++c) fila << rs.Field(c + 1);
+                out.insert(k, fila);
+            }
+        }
+        rs.Close();
+        unicos.clear();
+    }
     for (int i = 0; !roto && i < unicos.size(); i += kPorConsulta) {
         const int n = std::min<int>(kPorConsulta, int(unicos.size()) - i);
         QString marcas = QStringLiteral("?");
@@ -119,8 +143,10 @@ QHash<QString, QVariantList> FrmArts::Busca_Articulos(const QString& clave, cons
         QVariantList params;
         params.reserve(n);
         for (int k = 0; k < n; ++k) params << unicos[i + k];
+        // Read once as they come (DISTINCT keeps the rows read-only: no row
+        // ids read first); equal rows of one code are one row anyway.
         db::Recordset rs = ventas.OpenRecordset(
-            QStringLiteral("SELECT %1, %2 FROM Arts WHERE %1 IN (%3)").arg(clave, columnas.join(QStringLiteral(", ")), marcas),
+            QStringLiteral("SELECT DISTINCT %1, %2 FROM Arts WHERE %1 IN (%3)").arg(clave, columnas.join(QStringLiteral(", ")), marcas),
             params);
         if (!rs.IsOpen() || db::Err::Failed()) {
             roto = true;

@@ -40,8 +40,10 @@ constexpr int kAnchoGrid = 10335;
 
 // One invoice of the period as read, before its cost is known.
 struct Factura {
+    qint64 n = 0;
     QString numero;
-    QString fecha;
+    QString serie;
+    QDate dia;
     QString cliente;
     QString base;      // the base as shown; empty when the invoice has none
     double coste = 0;
@@ -54,10 +56,10 @@ struct LineaCoste {
     double cantidad;
 };
 
-QString Fecha_Corta(const QVariant& v) {
+QDate Dia(const QVariant& v) {
     QDate d = v.toDate();
     if (!d.isValid()) d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    return d;
 }
 
 }  // namespace frmbencoste_impl
@@ -179,9 +181,10 @@ void FrmBenCoste::Calcula() {
     lblBeneficio->setText(cero);
     lblMargen->clear();
 
-    // Per yearly file (opened once): the invoices of the period through the
-    // date index, then their article lines by number and series through the
-    // lines' index, in one query each.
+    // Per yearly file (opened once), one query: the invoices of the period
+    // through the date index, each followed by its article lines (by number
+    // and series, through the lines' index); an invoice without lines comes
+    // once with empty line columns.
     QVector<frmbencoste_impl::Factura> facturas;
     QVector<frmbencoste_impl::LineaCoste> lineas;
     QSet<QString> codigos;
@@ -191,45 +194,41 @@ void FrmBenCoste::Calcula() {
     for (const yearly::File& f : anos) {
         db::Database base = db::Database::Open(f.path);
         if (base.IsOpen()) {
-            // The invoice of each number and series, to hang its lines on.
-            QHash<QString, int> porClave;
             db::Recordset rs = base.OpenRecordset(
-                QStringLiteral("SELECT Numero, Serie, Fecha, Cliente, Importe FROM GralFact "
-                               "WHERE Fecha >= ? AND Fecha < ? ORDER BY Fecha, Numero, Serie"),
+                QStringLiteral("SELECT g.Numero, g.Serie, g.Fecha, g.Cliente, g.Importe, l.CBarras, l.Cantidad "
+                               "FROM GralFact AS g LEFT JOIN DetFact AS l ON l.Numero = g.Numero AND "
+                               "IIf(l.Serie Is Null, '', l.Serie) = IIf(g.Serie Is Null, '', g.Serie) "
+                               "WHERE g.Fecha >= ? AND g.Fecha < ?"),
                 params);
+            qint64 numero = 0;
+            QString serie;
+            int actual = -1;
             for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-                frmbencoste_impl::Factura fa;
-                fa.numero = rs.FieldText(0);
-                fa.fecha = frmbencoste_impl::Fecha_Corta(rs.Field(2));
-                fa.cliente = rs.FieldText(3);
-                if (!rs.FieldIsNull(4)) fa.base = importe(rs.FieldDouble(4));
-                const QString clave = fa.numero + QLatin1Char('|') + rs.FieldText(1).toCaseFolded();
-                if (!porClave.contains(clave)) porClave.insert(clave, int(facturas.size()));
-                facturas.append(fa);
+                const qint64 n = rs.FieldLong(0);
+                const QString s = rs.FieldText(1);
+                if (actual < 0 || n != numero || s != serie) {   // the next invoice
+                    numero = n;
+                    serie = s;
+                    actual = int(facturas.size());
+                    frmbencoste_impl::Factura fa;
+                    fa.n = n;
+                    fa.numero = rs.FieldText(0);
+                    fa.serie = s;
+                    fa.dia = frmbencoste_impl::Dia(rs.Field(2));
+                    fa.cliente = rs.FieldText(3);
+                    if (!rs.FieldIsNull(4)) fa.base = importe(rs.FieldDouble(4));
+                    facturas.append(fa);
+                }
+                // A line without a quantity, a code or an article costs nothing.
+                if (rs.FieldIsNull(6)) continue;
+                const QString codigo = FrmArts::Clave_Articulo(rs.FieldText(5));
+                if (codigo.isEmpty()) continue;
+                const double cantidad = Basico::Val(rs.FieldText(6));
+                if (cantidad == 0) continue;
+                codigos.insert(codigo);
+                lineas.append(frmbencoste_impl::LineaCoste{actual, codigo, cantidad});
             }
             rs.Close();
-            db::Err::Clear();
-            if (!porClave.isEmpty()) {
-                // The lines of the period's numbers through the lines' index;
-                // each goes to the invoice of its number and series.
-                rs = base.OpenRecordset(
-                    QStringLiteral("SELECT Numero, Serie, CBarras, Cantidad FROM DetFact WHERE Numero IN "
-                                   "(SELECT Numero FROM GralFact WHERE Fecha >= ? AND Fecha < ?)"),
-                    params);
-                for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-                    // A line without a quantity costs nothing.
-                    if (rs.FieldIsNull(3)) continue;
-                    auto it = porClave.constFind(rs.FieldText(0) + QLatin1Char('|') + rs.FieldText(1).toCaseFolded());
-                    if (it == porClave.constEnd()) continue;
-                    const QString codigo = FrmArts::Clave_Articulo(rs.FieldText(2));
-                    if (codigo.isEmpty()) continue;   // no code, no article, no cost
-                    const double cantidad = Basico::Val(rs.FieldText(3));
-                    if (cantidad == 0) continue;
-                    codigos.insert(codigo);
-                    lineas.append(frmbencoste_impl::LineaCoste{*it, codigo, cantidad});
-                }
-                rs.Close();
-            }
         }
         base.Close();
         db::Err::Clear();
@@ -242,6 +241,13 @@ void FrmBenCoste::Calcula() {
         auto it = precios.constFind(l.clave);
         if (it != precios.constEnd()) facturas[l.factura].coste += *it * l.cantidad;
     }
+    // By date, number and series (years ascending).
+    std::stable_sort(facturas.begin(), facturas.end(),
+                     [](const frmbencoste_impl::Factura& a, const frmbencoste_impl::Factura& b) {
+                         if (a.dia != b.dia) return a.dia < b.dia;
+                         if (a.n != b.n) return a.n < b.n;
+                         return QString::compare(a.serie, b.serie, Qt::CaseInsensitive) < 0;
+                     });
 
     double totalBase = 0, totalCoste = 0;
     Grid->SetRedraw(false);
@@ -252,7 +258,7 @@ void FrmBenCoste::Calcula() {
         const double base = Basico::Val(fa.base);
         totalBase += base;
         totalCoste += fa.coste;
-        Grid->SetRowTexts(i + 1, {fa.numero, fa.fecha, fa.cliente, fa.base, importe(fa.coste), importe(base - fa.coste),
+        Grid->SetRowTexts(i + 1, {fa.numero, fa.dia.toString(QStringLiteral("dd/MM/yyyy")), fa.cliente, fa.base, importe(fa.coste), importe(base - fa.coste),
                                   base != 0 ? importe((base - fa.coste) / base * 100) : QString()},
                           1);
     }
