@@ -411,7 +411,7 @@ void History() {
 // ---- reports and debts: time against a target in milliseconds ----
 
 // Rounds of a step after one round to warm the caches; the median against
-// the target the issue set for it.
+// the target set for it.
 void Timed(const char* what, const std::function<void()>& before, const std::function<void()>& step,
            const std::function<void()>& after, double targetMs, int rounds) {
     const QString only = qEnvironmentVariable("GARVENDO_BENCH_PASO");
