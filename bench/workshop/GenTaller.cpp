@@ -108,7 +108,8 @@ bool Masters() {
 }
 
 // One year: 50,000 documents of the eight kinds, about ten lines each
-// (articles and labour), due dates and collections of the invoices.
+// (articles and labour), due dates and collections of the invoices, stored
+// as the document editor stores them, and invoices and delivery notes owing.
 bool Year(int year) {
     Basico::Crea_Base_Ano(year);
     db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year)));
@@ -156,30 +157,45 @@ bool Year(int year) {
                     return false;
             }
         }
+        // Invoices: seven in ten with due dates; the others are paid at once
+        // or (one in three) left owing. Delivery notes: one in five not
+        // passed on to an invoice, and then owing.
+        const int pick2 = int(rnd() % 30);
+        const bool dueDates = k == 0 && pick2 < 21;
+        const bool owing = (k == 0 && !dueDates && pick2 >= 27) || (k == 1 && pick2 < 6);
+        const QString envio = k == 1 && owing ? QString() : QStringLiteral("E%1").arg(doc / 50);
         if (!Check(base.Execute(QStringLiteral("INSERT INTO Gral") + kind +
                                     QStringLiteral(" (Numero, Fecha, CodCli, Cliente, TotalMon1, Iva, Importe, Envio, Tipo, "
-                                                   "Marca, Modelo, NSerie, Serie, Estado) "
-                                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                                   "Marca, Modelo, NSerie, Serie, Estado, Pago) "
+                                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                 {numero, date, ClientCode(client), QStringLiteral("Cliente %1 Núñez").arg(client),
-                                 total, total * 0.21, total * 1.21, QStringLiteral("E%1").arg(doc / 50), QStringLiteral("Turismo"),
+                                 total, total * 0.21, total * 1.21, envio, QStringLiteral("Turismo"),
                                  QStringLiteral("Marca %1").arg(vehicle % 40), QStringLiteral("Modelo %1").arg(vehicle % 400),
-                                 Plate(vehicle), serie, QStringLiteral("Terminado")}),
+                                 Plate(vehicle), serie, QStringLiteral("Terminado"),
+                                 owing ? QStringLiteral("0") : QStringLiteral("1")}),
                    "documents"))
             return false;
-        if (k == 0) {  // invoices: due dates, most of them collected
+        if (owing && rnd() % 2 == 0 &&   // half of them with something collected already
+            !Check(base.Execute(QStringLiteral("INSERT INTO Cobros (ID, Corrector, Fecha, Banco, Importe, Nombre_Form, "
+                                               "Serie) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                {numero, 1, date.toString(QStringLiteral("yyyyMMdd")), QStringLiteral("Caja"),
+                                 total * 0.5, kind, serie}),
+                   "collections"))
+            return false;
+        if (dueDates) {  // invoices: due dates, most of them collected
             const int dues = 1 + int(rnd() % 3);
             for (int v = 0; v < dues; ++v) {
                 const QString due = date.addDays(30 * (v + 1)).toString(QStringLiteral("yyyyMMdd"));
                 const double part = total * 1.21 / dues;
                 if (!Check(base.Execute(QStringLiteral("INSERT INTO Vencimientos (ID, Corrector, Fecha, Importe, "
                                                        "Nombre_Form, Serie) VALUES (?, ?, ?, ?, ?, ?)"),
-                                        {numero, 1, due, part, QStringLiteral("frmFacturas"), serie}),
+                                        {numero, 1, due, part, kind, serie}),
                            "due dates"))
                     return false;
                 if (rnd() % 10 < 8 &&
                     !Check(base.Execute(QStringLiteral("INSERT INTO Cobros (ID, Corrector, Fecha, Banco, Importe, "
                                                        "Nombre_Form, Serie) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                                        {numero, 1, due, QStringLiteral("Caja"), part, QStringLiteral("frmFacturas"), serie}),
+                                        {numero, 1, due, QStringLiteral("Caja"), part, kind, serie}),
                            "collections"))
                     return false;
             }

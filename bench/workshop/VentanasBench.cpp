@@ -14,6 +14,8 @@
 #include "data/BaseAno.h"
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
+#include "money/frmDeudas.h"
+#include "money/frmDiasCobro.h"
 #include "parties/frmLocClientes.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlFunctions.h"
@@ -22,6 +24,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
+#include "reports/frmBenCoste.h"
+#include "reports/frmEstArts.h"
 #include "settings/frmConfGral.h"
 #include "shell/MDIPrinc.h"
 #include "shell/frmAcceso.h"
@@ -41,6 +45,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QProcess>
 #include <QTextStream>
 #include <algorithm>
@@ -403,6 +408,66 @@ void History() {
     PaintedAndIdle();
 }
 
+// ---- reports and debts: time against a target in milliseconds ----
+
+// Rounds of a step after one round to warm the caches; the median against
+// the target set for it.
+void Timed(const char* what, const std::function<void()>& before, const std::function<void()>& step,
+           const std::function<void()>& after, double targetMs, int rounds) {
+    const QString only = qEnvironmentVariable("GARVENDO_BENCH_PASO");
+    if (!only.isEmpty() && !QString::fromUtf8(what).contains(only)) return;
+    std::vector<double> a;
+    for (int i = 0; i <= rounds; ++i) {
+        before();
+        const double ms = Ms(step);
+        after();
+        if (i > 0) a.push_back(ms);
+    }
+    const double m = Median(a);
+    const bool ok = m <= targetMs;
+    if (!ok) ++g_failures;
+    std::printf("  %-58s %9.1f ms (objetivo <= %.0f ms)%s\n", what, m, targetMs, ok ? "" : "  SUPERA");
+    std::fflush(stdout);
+}
+
+void SetPeriod(QLineEdit* ini, QLineEdit* fin, int year) {
+    ini->setText(QStringLiteral("01/01/%1").arg(year));
+    fin->setText(QStringLiteral("31/12/%1").arg(year));
+}
+
+void ReportSteps() {
+    const int rounds = std::max(1, std::min(g_rounds, 5));
+    Timed("beneficios según coste de un año", [] { frmBenCoste().Entrar(); SetPeriod(frmBenCoste().txtFechaIni, frmBenCoste().txtFechaFin, kYear); },
+          [] { frmBenCoste().Command1->click(); PaintedAndIdle(); },
+          [] { frmBenCoste().Close(); Idle(); }, 1000, rounds);
+    const auto openSales = [] {
+        frmEstArts().Abre();
+        SetPeriod(frmEstArts().txtFechaIni, frmEstArts().txtFechaFin, kYear);
+    };
+    Timed("artículos vendidos de un año, sin filtros", openSales,
+          [] { frmEstArts().Command1->click(); PaintedAndIdle(); }, [] { frmEstArts().Close(); Idle(); }, 2000, rounds);
+    Timed("artículos vendidos de un año, con todos los filtros",
+          [&] {
+              openSales();
+              FrmEstArts& w = frmEstArts();
+              w.cmbClientes->setEditText(QStringLiteral("Cliente 77 Núñez"));
+              w.cmbDependiente->setCurrentIndex(-1);
+              w.concepto->setText(QStringLiteral("taller"));
+              w.marca->setEditText(QStringLiteral("Marca 1"));
+              w.familia->setEditText(QStringLiteral("Filtros"));
+              w.proveedor->setEditText(QString());
+          },
+          [] { frmEstArts().Command1->click(); PaintedAndIdle(); }, [] { frmEstArts().Close(); Idle(); }, 2000, rounds);
+    Timed("deudas de todos los clientes", Nothing, [] { frmDeudas().Entrar(1); PaintedAndIdle(); },
+          [] { frmDeudas().Close(); Idle(); }, 2000, rounds);
+    Timed("calendario de cobros de un año", [] {
+              frmDiasCobro().Entrar(1);
+              SetPeriod(frmDiasCobro().txtFechaIni, frmDiasCobro().txtFechaFin, kYear);
+          },
+          [] { frmDiasCobro().Rellena_Calendario(); PaintedAndIdle(); }, [] { frmDiasCobro().Close(); Idle(); }, 1000,
+          rounds);
+}
+
 // One pass of every step, untimed (for the memory); what each window holds
 // after it is closed is added to `held`, by window.
 void Pass(std::map<QString, double>& held) {
@@ -460,6 +525,8 @@ int Steps() {
     Step("un nombre buscado entre los artículos", ArticleLocator, ArticleSearch, closeArticles);
     Step("un nombre buscado entre los clientes", ClientLocator, ClientSearch, closeClients);
     Step("historial de reparaciones de una matrícula", Nothing, History, [] { frmHistorialAp().Close(); Idle(); });
+    std::printf("  informes y deudas (medianas, tiempo absoluto):\n");
+    ReportSteps();
 
     if (!qEnvironmentVariableIsEmpty("GARVENDO_BENCH_PASO")) return g_failures == 0 ? 0 : 1;
     malloc_trim(0);

@@ -12,7 +12,10 @@
 
 #include "platform/ui/Form.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 class QCheckBox;
@@ -114,6 +117,19 @@ public:
     bool Existe_Codigo_En_Articulos(const QString& C);
     // Purchase price in the active currency; 0 when none.
     double Devuelve_Precio_Compra(const QString& codigo);
+    // The same for many codes at once, for reports that price every line of
+    // a period: each code looked up once, a few hundred per query through
+    // the code index. Keys are Clave_Articulo of the codes; a code without
+    // an article has no entry (its price is 0).
+    QHash<QString, double> Devuelve_Precios_Compra(const QStringList& codigos);
+    // Columns of the first article whose `clave` (CBarras or Referencia)
+    // equals each of the values, looked up as above; keys are Clave_Articulo
+    // of the values; a Null column reads as an invalid QVariant. An empty
+    // result and `fallo` set when the file cannot be read.
+    QHash<QString, QVariantList> Busca_Articulos(const QString& clave, const QStringList& columnas,
+                                                 const QStringList& valores, bool* fallo = nullptr);
+    // Codes compare as the database compares them: without regard to case.
+    static QString Clave_Articulo(const QString& codigo) { return codigo.toCaseFolded(); }
     // Purchase price in currency 2, whichever is active; 0 when none.
     double Devuelve_Coste(const QString& C);
     // Usual supplier; "Varios" when none.

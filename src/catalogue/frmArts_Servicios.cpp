@@ -12,6 +12,9 @@
 #include "settings/frmImpuestos.h"
 
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +89,98 @@ bool FrmArts::Existe_Codigo_En_Articulos(const QString& C) { return Existe_Codig
 double FrmArts::Devuelve_Precio_Compra(const QString& codigo) {
     const QString m = Basico::Moneda_Activa == QStringLiteral("2") ? QStringLiteral("2") : QStringLiteral("1");
     return ArtsPorCodigo(QStringLiteral("PUCMon") + m, codigo).toDouble();
+}
+
+QHash<QString, QVariantList> FrmArts::Busca_Articulos(const QString& clave, const QStringList& columnas,
+                                                      const QStringList& valores, bool* fallo) {
+    QHash<QString, QVariantList> out;
+    if (fallo) *fallo = false;
+    if (valores.isEmpty() || columnas.isEmpty()) return out;
+    // Each value once, whatever its case.
+    QStringList unicos;
+    {
+        QSet<QString> vistos;
+        for (const QString& v : valores)
+            if (!vistos.contains(Clave_Articulo(v))) {
+                vistos.insert(Clave_Articulo(v));
+                unicos << v;
+            }
+    }
+    const int errNumber = db::Err::Number();
+    const QString errText = db::Err::Description();
+    db::Err::Clear();
+    db::Database ventas = db::Database::Open(ArtsServiciosVentas());
+    bool roto = !ventas.IsOpen();
+    constexpr int kPorConsulta = 400;
+    // Thousands of codes (a year's sales touch most articles): one pass over
+    // the article file costs less than as many searches through the index.
+    constexpr int kPasadaEntera = 5 * kPorConsulta;
+    if (!roto && unicos.size() > kPasadaEntera) {
+        QSet<QString> buscados;
+        buscados.reserve(unicos.size());
+        for (const QString& v : unicos) buscados.insert(Clave_Articulo(v));
+        db::Recordset rs =
+            ventas.OpenRecordset(QStringLiteral("SELECT %1, %2 FROM Arts").arg(clave, columnas.join(QStringLiteral(", "))));
+        if (!rs.IsOpen() || db::Err::Failed()) {
+            roto = true;
+        } else {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QString k = Clave_Articulo(rs.FieldText(0));
+                if (!buscados.contains(k) || out.contains(k)) continue;
+                QVariantList fila;
+                fila.reserve(columnas.size());
+                for (int c = 0; c < columnas.size(); ++c) fila << rs.Field(c + 1);
+                out.insert(k, fila);
+            }
+        }
+        rs.Close();
+        unicos.clear();
+    }
+    for (int i = 0; !roto && i < unicos.size(); i += kPorConsulta) {
+        const int n = std::min<int>(kPorConsulta, int(unicos.size()) - i);
+        QString marcas = QStringLiteral("?");
+        for (int k = 1; k < n; ++k) marcas += QStringLiteral(", ?");
+        QVariantList params;
+        params.reserve(n);
+        for (int k = 0; k < n; ++k) params << unicos[i + k];
+        // Read once as they come (DISTINCT keeps the rows read-only: no row
+        // ids read first); equal rows of one code are one row anyway.
+        db::Recordset rs = ventas.OpenRecordset(
+            QStringLiteral("SELECT DISTINCT %1, %2 FROM Arts WHERE %1 IN (%3)").arg(clave, columnas.join(QStringLiteral(", ")), marcas),
+            params);
+        if (!rs.IsOpen() || db::Err::Failed()) {
+            roto = true;
+        } else {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const QString k = Clave_Articulo(rs.FieldText(0));
+                if (out.contains(k)) continue;   // the first article of a code counts
+                QVariantList fila;
+                fila.reserve(columnas.size());
+                for (int c = 0; c < columnas.size(); ++c) fila << rs.Field(c + 1);
+                out.insert(k, fila);
+            }
+        }
+        rs.Close();
+    }
+    ventas.Close();
+    if (roto) {
+        out.clear();
+        if (fallo) *fallo = true;
+    }
+    // Nothing here is the caller's error.
+    if (errNumber != 0) db::Err::Raise(errNumber, errText);
+    else db::Err::Clear();
+    return out;
+}
+
+QHash<QString, double> FrmArts::Devuelve_Precios_Compra(const QStringList& codigos) {
+    const QString m = Basico::Moneda_Activa == QStringLiteral("2") ? QStringLiteral("2") : QStringLiteral("1");
+    QHash<QString, double> precios;
+    const QHash<QString, QVariantList> filas =
+        Busca_Articulos(QStringLiteral("CBarras"), {QStringLiteral("PUCMon") + m}, codigos);
+    precios.reserve(filas.size());
+    for (auto it = filas.constBegin(); it != filas.constEnd(); ++it) precios.insert(it.key(), it.value().value(0).toDouble());
+    return precios;
 }
 
 double FrmArts::Devuelve_Coste(const QString& C) { return ArtsPorCodigo(QStringLiteral("PUCMon2"), C).toDouble(); }

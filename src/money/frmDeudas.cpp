@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 GARVENDO_FORM_IMPL(FrmDeudas, frmDeudas)
@@ -210,31 +211,56 @@ void FrmDeudas::Rellena() {
         db::Database base = db::Database::Open(f.path);
         if (!base.IsOpen()) continue;
         db::Err::Clear();
-        // Each file is read in three passes: the collections of every
-        // document, the due dates before today, and the headers of the
-        // documents still owing.
-        QHash<QString, double> cobrado;
-        db::Recordset cs = base.OpenRecordset(QStringLiteral("SELECT Nombre_Form, ID, Serie, SUM(Importe) FROM Cobros "
-                                                             "WHERE Corrector = ? GROUP BY Nombre_Form, ID, Serie"),
+        // Each file is read in three passes: the collections and the due
+        // dates before today of every document, each table read once as its rows come ("GROUP BY rowid" groups
+        // nothing: it keeps the rows read-only, so no row ids are read
+        // first), summed and gathered per document here.
+        struct Clave {
+            qint64 id;
+            QString kind, serie;   // as the database compares them: case folded
+            bool operator==(const Clave& o) const { return id == o.id && kind == o.kind && serie == o.serie; }
+        };
+        struct ClaveHash {
+            size_t operator()(const Clave& c) const { return qHashMulti(0, c.id, c.kind, c.serie); }
+        };
+        auto clave = [](qint64 id, const QString& kind, const QString& serie) {
+            return Clave{id, kind.toCaseFolded(), serie.toCaseFolded()};
+        };
+        std::unordered_map<Clave, double, ClaveHash> cobrado;
+        db::Recordset cs = base.OpenRecordset(QStringLiteral("SELECT Nombre_Form, ID, Serie, Importe FROM Cobros "
+                                                             "WHERE Corrector = ? GROUP BY rowid"),
                                               {Corrector});
         for (; cs.IsOpen() && !cs.Eof(); cs.MoveNext())
-            cobrado[DeudasClave(cs.FieldText(0), cs.FieldLong(1), cs.FieldText(2))] += cs.FieldDouble(3);
+            cobrado[clave(cs.FieldLong(1), cs.FieldText(0), cs.FieldText(2))] += cs.FieldDouble(3);
         cs.Close();
         struct Venc { QString fecha; double importe; };
         struct Documento { QString kind, serie; qint64 id; double pagado; std::vector<Venc> vencs; };
         std::vector<Documento> documentos;
-        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT ID, Nombre_Form, Serie, Fecha, Importe FROM Vencimientos "
-                                                             "WHERE Corrector = ? AND Fecha < ? "
-                                                             "ORDER BY ID, Nombre_Form, Serie, Fecha"),
+        std::unordered_map<Clave, size_t, ClaveHash> porDocumento;
+        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT ID, Nombre_Form, Serie, Fecha, Importe "
+                                                             "FROM Vencimientos WHERE Corrector = ? AND Fecha < ? "
+                                                             "GROUP BY rowid"),
                                               {Corrector, hoy});
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
             const qint64 id = rs.FieldLong(0);
             const QString kind = rs.FieldText(1), serie = rs.FieldText(2);
-            if (documentos.empty() || documentos.back().id != id || documentos.back().kind != kind ||
-                documentos.back().serie != serie)
-                documentos.push_back({kind, serie, id, cobrado.value(DeudasClave(kind, id, serie)), {}});
-            documentos.back().vencs.push_back({rs.FieldText(3), rs.FieldDouble(4)});
+            const Clave k = clave(id, kind, serie);
+            auto it = porDocumento.find(k);
+            if (it == porDocumento.end()) {
+                const auto c = cobrado.find(k);
+                it = porDocumento.emplace(k, documentos.size()).first;
+                documentos.push_back({kind, serie, id, c == cobrado.end() ? 0.0 : c->second, {}});
+            }
+            documentos[it->second].vencs.push_back({rs.FieldText(3), rs.FieldDouble(4)});
         }
+        std::sort(documentos.begin(), documentos.end(), [](const Documento& a, const Documento& b) {
+            if (a.id != b.id) return a.id < b.id;
+            const int k = QString::compare(a.kind, b.kind, Qt::CaseInsensitive);
+            if (k != 0) return k < 0;
+            return QString::compare(a.serie, b.serie, Qt::CaseInsensitive) < 0;
+        });
+        for (Documento& d : documentos)
+            std::stable_sort(d.vencs.begin(), d.vencs.end(), [](const Venc& a, const Venc& b) { return a.fecha < b.fecha; });
         rs.Close();
         documentos.erase(std::remove_if(documentos.begin(), documentos.end(),
                                         [](const Documento& d) {
@@ -243,19 +269,37 @@ void FrmDeudas::Rellena() {
                                             return vencido - d.pagado <= 0.0000001;
                                         }),
                          documentos.end());
-        // Party and date of every header of the kinds still owing.
+        // Party and date of the documents still owing, looked up by number
+        // through the headers' index, a few hundred numbers per query.
         struct Cabecera { QString parte; QDate fecha; };
         QHash<QString, Cabecera> cabeceras;
-        QSet<QString> tipos;
-        for (const Documento& d : documentos) tipos.insert(d.kind);
-        for (const QString& kind : tipos) {
+        QHash<QString, QList<qint64>> numerosPorTipo;
+        for (const Documento& d : documentos) {
+            QList<qint64>& numeros = numerosPorTipo[d.kind];
+            if (numeros.isEmpty() || numeros.back() != d.id) numeros << d.id;
+        }
+        for (auto it = numerosPorTipo.constBegin(); it != numerosPorTipo.constEnd(); ++it) {
+            const QString& kind = it.key();
             if (!kind.contains(QRegularExpression(QStringLiteral("^[A-Za-z]+$")))) continue;
-            db::Recordset h = base.OpenRecordset(QStringLiteral("SELECT Numero, Serie, Cliente, Fecha FROM Gral%1").arg(kind));
-            for (; h.IsOpen() && !h.Eof(); h.MoveNext()) {
-                const QString clave = DeudasClave(kind, h.FieldLong(0), h.FieldText(1));
-                if (!cabeceras.contains(clave)) cabeceras.insert(clave, {h.FieldText(2), DeudasDia(h.Field(3))});
+            const QList<qint64>& numeros = it.value();
+            constexpr int kPorConsulta = 400;
+            for (int i = 0; i < numeros.size(); i += kPorConsulta) {
+                const int n = std::min<int>(kPorConsulta, int(numeros.size()) - i);
+                QString marcas = QStringLiteral("?");
+                for (int k = 1; k < n; ++k) marcas += QStringLiteral(", ?");
+                QVariantList params;
+                for (int k = 0; k < n; ++k) params << numeros[i + k];
+                // DISTINCT: read once as the rows come (a header is one row anyway).
+                db::Recordset h = base.OpenRecordset(
+                    QStringLiteral("SELECT DISTINCT Numero, Serie, Cliente, Fecha FROM Gral%1 WHERE Numero IN (%2)")
+                        .arg(kind, marcas),
+                    params);
+                for (; h.IsOpen() && !h.Eof(); h.MoveNext()) {
+                    const QString clave = DeudasClave(kind, h.FieldLong(0), h.FieldText(1));
+                    if (!cabeceras.contains(clave)) cabeceras.insert(clave, {h.FieldText(2), DeudasDia(h.Field(3))});
+                }
+                h.Close();
             }
-            h.Close();
         }
         db::Err::Clear();
         for (const Documento& d : documentos) {

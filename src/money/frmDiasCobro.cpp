@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -229,43 +230,87 @@ void FrmDiasCobro::Rellena_Calendario() {
         db::Database base = db::Database::Open(f.path);
         if (!base.IsOpen()) continue;
         db::Err::Clear();
+        // The due dates of the period, read once as they come ("GROUP BY
+        // rowid" groups nothing: it keeps the rows read-only, so no row ids
+        // are read first).
+        struct Leida {
+            qint64 id;
+            QString fecha, kind, serie, clave;
+            double importe;
+        };
+        std::vector<Leida> leidas;
         db::Recordset rs = base.OpenRecordset(
             QStringLiteral("SELECT ID, Fecha, Importe, Nombre_Form, Serie FROM Vencimientos "
-                           "WHERE Corrector = ? AND Fecha >= ? AND Fecha <= ?"),
+                           "WHERE Corrector = ? AND Fecha >= ? AND Fecha <= ? GROUP BY rowid"),
             {Corrector, desde, hasta});
-        QHash<QString, int> poolDe;     // kind|number|series -> pool
-        QHash<QString, QString> parte;  // kind|number|series -> party
+        // Kind, number and series of a document, compared as the database
+        // compares them.
+        auto claveDe = [](const QString& kind, qint64 id, const QString& serie) {
+            return kind.toCaseFolded() + QLatin1Char('|') + QString::number(id) + QLatin1Char('|') + serie.toCaseFolded();
+        };
+        QHash<QString, QSet<qint64>> numerosPorTipo;
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            const QString kind = rs.FieldText(3), serie = rs.FieldText(4);
-            const qint64 id = rs.FieldLong(0);
-            const QString clave = kind + QLatin1Char('|') + QString::number(id) + QLatin1Char('|') + serie;
-            if (!parte.contains(clave)) {
-                QString nombre;
-                if (DiasTipoConocido(kind)) {
-                    const QVariant v = base.Scalar(
-                        QStringLiteral("SELECT Cliente FROM Gral%1 WHERE Numero = ? AND Serie = ?").arg(kind), {id, serie});
-                    if (!db::Err::Failed() && !v.isNull()) nombre = v.toString();
-                    db::Err::Clear();
-                }
-                parte.insert(clave, nombre);
-            }
-            const QString nombre = parte.value(clave);
-            if (nombre.trimmed().isEmpty() || (!filtro.isEmpty() && filtro != nombre)) continue;
-            if (!poolDe.contains(clave)) {
-                const QVariant cobrado = base.Scalar(
-                    QStringLiteral("SELECT SUM(Importe) FROM Cobros WHERE ID = ? AND Corrector = ? AND Nombre_Form = ? "
-                                   "AND Serie = ?"),
-                    {id, Corrector, kind, serie});
-                pools.push_back(db::Err::Failed() || cobrado.isNull() ? 0.0 : cobrado.toDouble());
-                db::Err::Clear();
-                poolDe.insert(clave, int(pools.size()) - 1);
-            }
-            lineas.push_back({rs.FieldText(1),
-                              QString::number(id) + (kind.startsWith(QLatin1Char('A')) ? QStringLiteral(" Alb")
-                                                                                      : QStringLiteral(" Fact")),
-                              nombre, rs.FieldDouble(2), poolDe.value(clave)});
+            Leida l{rs.FieldLong(0), rs.FieldText(1), rs.FieldText(3), rs.FieldText(4), QString(), rs.FieldDouble(2)};
+            l.clave = claveDe(l.kind, l.id, l.serie);
+            numerosPorTipo[l.kind].insert(l.id);
+            leidas.push_back(std::move(l));
         }
         rs.Close();
+        db::Err::Clear();
+        // The party of each document and what was collected on it, looked
+        // up for all the file's documents at once, a few hundred numbers
+        // per query through the indexes.
+        QHash<QString, QString> parte;    // document -> party
+        QHash<QString, double> cobrado;   // document -> collected
+        constexpr int kPorConsulta = 400;
+        for (auto it = numerosPorTipo.constBegin(); it != numerosPorTipo.constEnd(); ++it) {
+            const QString& kind = it.key();
+            const QList<qint64> numeros(it.value().begin(), it.value().end());
+            for (int i = 0; i < numeros.size(); i += kPorConsulta) {
+                const int n = std::min<int>(kPorConsulta, int(numeros.size()) - i);
+                QString marcas = QStringLiteral("?");
+                for (int k = 1; k < n; ++k) marcas += QStringLiteral(", ?");
+                QVariantList lote;
+                for (int k = 0; k < n; ++k) lote << numeros[i + k];
+                if (DiasTipoConocido(kind)) {
+                    db::Recordset h = base.OpenRecordset(
+                        QStringLiteral("SELECT DISTINCT Numero, Serie, Cliente FROM Gral%1 WHERE Numero IN (%2)")
+                            .arg(kind, marcas),
+                        lote);
+                    for (; h.IsOpen() && !h.Eof(); h.MoveNext()) {
+                        const QString c = claveDe(kind, h.FieldLong(0), h.FieldText(1));
+                        if (!parte.contains(c) && !h.FieldIsNull(2)) parte.insert(c, h.FieldText(2));
+                    }
+                    h.Close();
+                    db::Err::Clear();
+                }
+                QVariantList params{Corrector, kind};
+                params << lote;
+                db::Recordset c = base.OpenRecordset(
+                    QStringLiteral("SELECT ID, Serie, SUM(Importe) FROM Cobros WHERE Corrector = ? AND Nombre_Form = ? "
+                                   "AND ID IN (%1) GROUP BY ID, Serie")
+                        .arg(marcas),
+                    params);
+                for (; c.IsOpen() && !c.Eof(); c.MoveNext())
+                    if (!c.FieldIsNull(2)) cobrado[claveDe(kind, c.FieldLong(0), c.FieldText(1))] += c.FieldDouble(2);
+                c.Close();
+                db::Err::Clear();
+            }
+        }
+        QHash<QString, int> poolDe;   // document -> pool
+        for (const Leida& l : leidas) {
+            const QString nombre = parte.value(l.clave);
+            if (nombre.trimmed().isEmpty() || (!filtro.isEmpty() && filtro != nombre)) continue;
+            auto p = poolDe.constFind(l.clave);
+            if (p == poolDe.constEnd()) {
+                pools.push_back(cobrado.value(l.clave));
+                p = poolDe.insert(l.clave, int(pools.size()) - 1);
+            }
+            lineas.push_back({l.fecha,
+                              QString::number(l.id) + (l.kind.startsWith(QLatin1Char('A')) ? QStringLiteral(" Alb")
+                                                                                          : QStringLiteral(" Fact")),
+                              nombre, l.importe, *p});
+        }
         base.Close();
     }
     db::Err::Clear();
@@ -284,18 +329,18 @@ void FrmDiasCobro::Rellena_Calendario() {
     for (int i = 0; i < int(lineas.size()); ++i) {
         const Linea& l = lineas[size_t(i)];
         const int r = i + 1;
-        Grid->SetTextMatrix(r, 1, Basico::Formatea_Fecha(l.fecha));
-        Grid->SetTextMatrix(r, 2, l.numero);
-        Grid->SetTextMatrix(r, 3, l.cliente);
-        Grid->SetTextMatrix(r, 4, moneda(l.importe));
         double& pool = pools[size_t(l.pool)];
         double dado = 0;
+        QString entregadoTexto;   // empty when nothing was set against it
         if (pool > 0) {
             dado = pool >= l.importe ? l.importe : pool;
             pool -= dado;
-            Grid->SetTextMatrix(r, 5, moneda(dado));
+            entregadoTexto = moneda(dado);
         }
-        Grid->SetTextMatrix(r, 6, moneda(l.importe - dado));
+        // A whole row at once on the grid's model.
+        Grid->SetRowTexts(r, {Basico::Formatea_Fecha(l.fecha), l.numero, l.cliente, moneda(l.importe), entregadoTexto,
+                              moneda(l.importe - dado)},
+                          1);
         total += l.importe;
         entregado += dado;
         resto += l.importe - dado;

@@ -27,9 +27,11 @@
 #include "parties/frmProvs.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/frmBen.h"
+#include "reports/frmBenCoste.h"
 #include "reports/frmHoras.h"
 #include "reports/frmInv.h"
 #include "reports/frmEst.h"
+#include "reports/frmEstArts.h"
 #include "reports/frmReps.h"
 #include "shell/Comandos.h"
 #include "shell/frmLocVendedores.h"
@@ -251,7 +253,8 @@ void Informes(QMenuBar* bar) {
     // Statistics.
     QMenu* est = FichSubmenu(informes, QStringLiteral("mnuEstadisticas"), QStringLiteral("&Estadísticas"), 7);
     QMenu* estArts = FichSubmenu(est, QStringLiteral("mnuEstArts"), QStringLiteral("Estadísticas de &artículos"), 7);
-    comandos::Pendiente(estArts, QStringLiteral("mnuEstArtsVends"), QStringLiteral("Estadísticas de &artículos vendidos"), 7);
+    comandos::Agrega(estArts, QStringLiteral("mnuEstArtsVends"), QStringLiteral("Estadísticas de &artículos vendidos"), 7,
+                     [] { frmEstArts().Abre(); });
     estArts->addSeparator();
     comandos::Agrega(estArts, QStringLiteral("mnuEstTicks"), QStringLiteral("Estadísticas de &Tickets"), 7,
                      [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Ticket"), QStringLiteral("Estadística de Tickets")); });
@@ -304,7 +307,8 @@ void Informes(QMenuBar* bar) {
 
     // Profit and taxes.
     QMenu* ben = FichSubmenu(informes, QStringLiteral("mnuBenef"), QStringLiteral("&Beneficios"), 7);
-    comandos::Pendiente(ben, QStringLiteral("mnuBenCoste"), QStringLiteral("Según los &precios de coste"), 7);
+    comandos::Agrega(ben, QStringLiteral("mnuBenCoste"), QStringLiteral("Según los &precios de coste"), 7,
+                     [] { frmBenCoste().Entrar(); });
     comandos::Agrega(ben, QStringLiteral("mnuBenCompras"), QStringLiteral("Según las &compras realizadas"), 7,
                      [] { frmBen().Entrar(); });
     comandos::Pendiente(informes, QStringLiteral("mnuImpRep"), QStringLiteral("Impuestos Repercutidos y Soportados"), 7);

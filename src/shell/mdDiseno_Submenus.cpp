@@ -37,9 +37,11 @@
 #include "parties/frmLocProveedores.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/frmBen.h"
+#include "reports/frmBenCoste.h"
 #include "reports/frmHoras.h"
 #include "reports/frmInv.h"
 #include "reports/frmEst.h"
+#include "reports/frmEstArts.h"
 #include "reports/frmReps.h"
 #include "usedvehicles/frmCertificado.h"
 #include "usedvehicles/frmLocCertificados.h"
@@ -227,7 +229,7 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     // Statistics: frmEst with its filter ("" every document, "F" those not
     // invoiced), kind and caption; frmEstArts; the report windows.
     fila(1039, kInformes, {});   // frmEstAp().Entrar()
-    fila(1040, kInformes, {});   // frmEstArts: Tipo_Envio "", "Estadística de artículos vendidos"
+    fila(1040, kInformes, [] { frmEstArts().Abre(); });
     fila(1055, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Ticket"), QStringLiteral("Estadística de Tickets")); });
     fila(1041, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Fact"), QStringLiteral("Estadística de Facturas")); });
     fila(1042, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Alb"), QStringLiteral("Estadística de Todos los Albaranes")); });
@@ -253,7 +255,7 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1058, kInformes, [] { frmInv().Abre(QStringLiteral("Valor")); });
 
     // Profit.
-    fila(1059, kInformes, {});   // frmBenCoste().Entrar()
+    fila(1059, kInformes, [] { frmBenCoste().Entrar(); });
     fila(1060, kInformes, [] { frmBen().Entrar(); });
 
     // Print layouts: the series asked (frmFijaSerie), then the layout editor

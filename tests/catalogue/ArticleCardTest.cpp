@@ -268,6 +268,39 @@ TEST_F(ArticleCard, CardForADocumentLineCompletesTheLineOnlyAfterStoring) {
     EXPECT_EQ(look::Count(Ventas(), "Arts"), 1);
 }
 
+// Reports price every code of a period at once: a few codes go through the
+// index in batches, thousands in one pass over the file; both give the
+// first article of each code, whatever the letter case, and skip the rest.
+TEST_F(ArticleCard, PricesOfManyCodesAtOnce) {
+    QStringList sql{"INSERT INTO Arts (CInt, CBarras, Referencia, Marca, PUCMon1, PUCMon2) VALUES "
+                    "(1, 'Fil', 'R1', 'Acme', 6, 60), (2, 'FIL', NULL, 'Otra', 9, 90), (3, 'PAS', 'R3', NULL, NULL, 5)"};
+    QString filas;
+    for (int i = 0; i < 2500; ++i) filas += QString("%1(%2, 'C%3', %4)").arg(i ? ", " : "").arg(i + 10).arg(i).arg(i);
+    sql << "INSERT INTO Arts (CInt, CBarras, PUCMon1) VALUES " + filas;
+    Sql(sql);
+    FrmArts& a = frmArts();
+    for (int muchos = 0; muchos < 2; ++muchos) {
+        QStringList codigos{"fil", "PAS", "NADA", "fil"};
+        if (muchos)
+            for (int i = 0; i < 2400; ++i) codigos << QString("c%1").arg(i);
+        const QHash<QString, double> p = a.Devuelve_Precios_Compra(codigos);
+        EXPECT_DOUBLE_EQ(p.value(FrmArts::Clave_Articulo("FIL"), -1), 6) << muchos;
+        EXPECT_DOUBLE_EQ(p.value(FrmArts::Clave_Articulo("pas"), -1), 0) << "a Null price is 0; " << muchos;
+        EXPECT_FALSE(p.contains(FrmArts::Clave_Articulo("NADA"))) << muchos;
+        EXPECT_EQ(p.size(), muchos ? 2402 : 2);
+        if (muchos) EXPECT_DOUBLE_EQ(p.value(FrmArts::Clave_Articulo("C2399"), -1), 2399);
+    }
+    bool fallo = true;
+    const auto marcas = a.Busca_Articulos("Referencia", {"Marca"}, {"r1", "R3", "R9"}, &fallo);
+    EXPECT_FALSE(fallo);
+    EXPECT_EQ(marcas.size(), 2);
+    EXPECT_EQ(marcas.value(FrmArts::Clave_Articulo("R1")).value(0).toString(), "Acme");
+    EXPECT_TRUE(marcas.value(FrmArts::Clave_Articulo("R3")).value(0).isNull());
+    QFile::rename(Ventas(), Ventas() + ".x");
+    EXPECT_TRUE(a.Busca_Articulos("CBarras", {"Marca"}, {"FIL"}, &fallo).isEmpty());
+    EXPECT_TRUE(fallo);
+}
+
 TEST_F(ArticleCard, LookupsByCodeReferenceAndNumber) {
     Sql({"INSERT INTO Arts (CInt, CBarras, Referencia, Concepto, Marca, Proveedor, PUCMon1, PUCMon2, ImpVenta, Especifica) "
          "VALUES (4, 'O''Neil', 'REF-1', 'Tapa', 'Acme', 'Sur', 8, 5, '10', 1)",

@@ -86,6 +86,8 @@ TEST_F(MenuFicheros, ItemsCarryTheirCaptionsPositionsAndState) {
         {"mnuListReps", "Estadísticas de &reparaciones efectuadas", 8, true},
         {"mnuEstRepsEf", "Estadísticas de &reparaciones efectuadas", 7, true},
         {"mnuBenCompras", "Según las &compras realizadas", 7, true},
+        {"mnuBenCoste", "Según los &precios de coste", 7, true},
+        {"mnuEstArtsVends", "Estadísticas de &artículos vendidos", 7, true},
         {"mnuTecEsthr", "&Estadísticas de horas de mano de obra realizadas", 8, true},
         {"mnuFactMens", "&Mano de obra mensual", 7, true},
         {"mnuEstHorMObra", "Estadísticas de &horas de mano de obra", 7, true},

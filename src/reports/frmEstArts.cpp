@@ -1,0 +1,667 @@
+#include "reports/frmEstArts.h"
+
+#include "catalogue/frmArts.h"
+#include "catalogue/frmLocArts.h"
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
+#include "common/Basico_Informes.h"
+#include "common/Basico_Localizador.h"
+#include "data/YearlyFiles.h"
+#include "platform/db/Database.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "settings/MonedaActiva.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+
+#include <algorithm>
+
+GARVENDO_FORM_IMPL(FrmEstArts, frmEstArts)
+
+// What the article file says of a code: its own data when found by code,
+// or the data of the article whose supplier reference it is.
+struct FrmEstArts::Articulo_Maestro {
+    QVariant Concepto, Marca, Familia, Proveedor;
+};
+
+namespace frmestarts_impl {
+
+FrmInforme::Opciones Marco() {
+    FrmInforme::Opciones o;
+    o.manejadoresPeriodo = true;
+    o.comprobacion = FrmInforme::Opciones::DosMensajes;
+    o.enter = FrmInforme::Opciones::EnterCalcula;
+    o.fechaEnTitulo = false;
+    o.colocacion = FrmInforme::Opciones::Centrada;
+    return o;
+}
+
+constexpr int kAnchoGrid = 10215;
+constexpr int kBlanco = 0xFFFFFF;
+constexpr int kGris = 0xE0E0E0;
+
+bool Moneda_Dos() { return Basico::Moneda_Activa == QLatin1String("2"); }
+
+int Decimales_Moneda(bool totales) {
+    QString item;
+    const bool ok = monedas::Lee_Decimales(Moneda_Dos() ? QStringLiteral("2") : QStringLiteral("1"), totales, item);
+    db::Err::Clear();
+    return ok ? monedas::Decimales(item) : -1;
+}
+
+QString Importe(double v, int decimales) { return decimales < 0 ? QString() : monedas::Formatea(v, decimales); }
+
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// The kinds read, in their order, and whether only the documents not
+// passed on count.
+struct TipoLeido {
+    const char* tipo;
+    bool soloSinEnvio;
+};
+constexpr TipoLeido kTipos[] = {{"Ticket", true}, {"Alb", true}, {"Fact", false}, {"Reps", false}};
+
+// One article line as read, before the article file has been asked.
+struct LineaLeida {
+    QString codigo;
+    double cantidad;
+    QString concepto;
+    double importe1;
+    double importe2;
+};
+
+}  // namespace frmestarts_impl
+
+FrmEstArts::FrmEstArts() : FrmInforme(QStringLiteral("frmEstArts"), frmestarts_impl::Marco()) {}
+
+// ------------------------------------------------------------------ opening
+
+void FrmEstArts::Abre() {
+    if (IsLoaded()) {   // brought forward with its period, filters and results
+        Show();
+        if (QWidget* w = Widget()) w->activateWindow();
+        return;
+    }
+    Tipo_Envio.clear();
+    SetCaption(QStringLiteral("Estadística de artículos vendidos"));
+    Show();
+    if (!IsLoaded()) return;
+    Ejecuta_Calculo(false);
+    if (IsLoaded())
+        if (QWidget* w = Widget()) w->activateWindow();
+}
+
+void FrmEstArts::Build(QWidget* top) {
+    if (Caption().isEmpty()) SetCaption(QStringLiteral("Estadísticas de Artículos vendidos"));
+    SetSize(10575, 9150);
+    QObject* resalte = Basico::Filtro_Resalte(top);
+
+    auto rotulo = [top](const char* texto, int x, int y, int ancho, QWidget* buddy) {
+        auto* l = new QLabel(QString::fromUtf8(texto), top);
+        ui::Place(l, x, y + 40, ancho, 285);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto combo = [top](const char* nombre, bool editable) {
+        auto* c = new QComboBox(top);
+        c->setObjectName(QString::fromUtf8(nombre));
+        c->setEditable(editable);
+        if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+        return c;
+    };
+
+    cmbClientes = combo("cmbClientes", true);
+    cmbClientes->lineEdit()->installEventFilter(resalte);
+    ui::Place(cmbClientes, 1440, 120, 8895, 330);
+    Label3 = rotulo("Cliente:", 120, 120, 1300, cmbClientes);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Crea_Periodo(top, QStringLiteral("Fecha &Inicial:"), 120, 520, QStringLiteral("F&echa Final: "), 5600, 520,
+                 1320);
+    Picture6->setToolTip(QStringLiteral("Insertar Fecha"));
+    Picture1->setToolTip(QStringLiteral("Insertar Fecha"));
+
+    concepto = new QLineEdit(top);
+    concepto->setObjectName(QStringLiteral("concepto"));
+    ui::Place(concepto, 1440, 920, 3600, 315);
+    rotulo("C&oncepto:", 120, 920, 1300, concepto);
+    Command5 = new QPushButton(QStringLiteral("..."), top);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    Command5->setToolTip(QStringLiteral("Localizar Artículos"));
+    ui::Place(Command5, 5070, 920, 360, 315);
+    marca = combo("marca", true);
+    ui::Place(marca, 6920, 905, 3415, 330);
+    rotulo("&Marca:", 5600, 920, 1300, marca);
+
+    familia = combo("familia", true);
+    ui::Place(familia, 1440, 1305, 3600, 330);
+    rotulo("&Familia:", 120, 1320, 1300, familia);
+    proveedor = combo("proveedor", true);
+    ui::Place(proveedor, 6920, 1305, 3415, 330);
+    rotulo("Pro&veedor:", 5600, 1320, 1300, proveedor);
+
+    cmbDependiente = combo("cmbDependiente", false);
+    ui::Place(cmbDependiente, 1440, 1705, 3600, 330);
+    rotulo("&Técnico:", 120, 1720, 1300, cmbDependiente);
+
+    auto* frame1 = new QGroupBox(QStringLiteral("Ordenar por:"), top);
+    ui::Place(frame1, 5600, 1620, 2800, 600);
+    optCantidad = new QRadioButton(QStringLiteral("Cantidad"), frame1);
+    optCantidad->setObjectName(QStringLiteral("optCantidad"));
+    ui::Place(optCantidad, 120, 270, 1250, 285);
+    optConcepto = new QRadioButton(QStringLiteral("Concepto"), frame1);
+    optConcepto->setObjectName(QStringLiteral("optConcepto"));
+    ui::Place(optConcepto, 1440, 270, 1250, 285);
+    optCantidad->setChecked(true);
+    Command1 = new QPushButton(QStringLiteral("Calcular"), top);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setToolTip(QStringLiteral("Calcular la estadística del periodo (Intro)"));
+    ui::Place(Command1, 8640, 1680, 1695, 540);
+
+    auto* l4 = new QLabel(QStringLiteral("Artículos y Material:"), top);
+    ui::Place(l4, 120, 2340, 4000, 240);
+    Grid = new ui::Grid(top);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    ui::Place(Grid, 120, 2580, frmestarts_impl::kAnchoGrid, 2760);
+    Label7 = new QLabel(QStringLiteral("Unidades Vendidas:"), top);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    ui::Place(Label7, 720, 5420, 1900, 285);
+    lblUnidades = new QLabel(top);
+    lblUnidades->setObjectName(QStringLiteral("lblUnidades"));
+    ui::Place(lblUnidades, 2640, 5420, 1500, 285);
+    auto* l9 = new QLabel(QStringLiteral("Total Artículos:"), top);
+    ui::Place(l9, 6600, 5420, 1500, 285);
+    lblMedia = new QLabel(top);
+    lblMedia->setObjectName(QStringLiteral("lblMedia"));
+    lblMedia->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui::Place(lblMedia, 8160, 5420, 2175, 285);
+
+    auto boton = [top](const char* nombre, const char* texto, const char* ayuda, int y) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), top);
+        b->setObjectName(QString::fromUtf8(nombre));
+        b->setToolTip(QString::fromUtf8(ayuda));
+        ui::Place(b, 8640, y, 1695, 540);
+        return b;
+    };
+    Command3 = boton("Command3", "E&xportar", "Exportar la tabla de artículos", 6060);
+    Command26 = boton("Command26", "&Imprimir", "Imprimir la estadística", 6720);
+    command2 = boton("command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 7380);
+
+    auto* l6 = new QLabel(QStringLiteral("Mano de Obra:"), top);
+    ui::Place(l6, 120, 5820, 4000, 240);
+    Grid2 = new ui::Grid(top);
+    Grid2->setObjectName(QStringLiteral("Grid2"));
+    ui::Place(Grid2, 120, 6060, 7320, 1860);
+    auto* l12 = new QLabel(QStringLiteral("Horas Trabajadas:"), top);
+    ui::Place(l12, 600, 8000, 2000, 285);
+    Label11 = new QLabel(top);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    ui::Place(Label11, 2640, 8000, 1500, 285);
+    auto* l10 = new QLabel(QStringLiteral("Total Mano Obra:"), top);
+    ui::Place(l10, 4200, 8000, 1650, 285);
+    Label8 = new QLabel(top);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui::Place(Label8, 5880, 8000, 1560, 285);
+    auto* l5 = new QLabel(QStringLiteral("T O T A L :"), top);
+    l5->setObjectName(QStringLiteral("Label5"));
+    ui::Place(l5, 4200, 8400, 1650, 285);
+    lblTotal = new QLabel(top);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui::Place(lblTotal, 5880, 8400, 1560, 285);
+
+    Grid2->SetCols(4);
+    Grid2->SetFixedCols(1);
+
+    QObject::connect(Command1, &QPushButton::clicked, top, [this] { Calcula_Estadistica(); });
+    QObject::connect(Command5, &QPushButton::clicked, top, [this] { Elige_Concepto(); });
+    QObject::connect(Command26, &QPushButton::clicked, top, [this] { Imprime_Informe(); });
+    QObject::connect(Command3, &QPushButton::clicked, top, [this] { Exporta_Informe(); });
+    QObject::connect(command2, &QPushButton::clicked, top, [this] { Close(); });
+    QObject::connect(optCantidad, &QRadioButton::clicked, top, [this] { Reordena(); });
+    QObject::connect(optConcepto, &QRadioButton::clicked, top, [this] { Reordena(); });
+}
+
+void FrmEstArts::Load() {
+    ui::WaitCursor espera;
+    Color_Fila = 1;
+    Rellena_Clientes();
+    Rellena_Marcas();
+    Rellena_Familias();
+    Rellena_Proveedores();
+    Rellena_Tecnicos();
+    Prepara_Rejillas();
+    Basico::Centra_Formulario(*this);
+    Periodo_Defecto();
+}
+
+void FrmEstArts::Unload() {
+    FrmInforme::Unload();
+    cmbClientes = marca = familia = proveedor = cmbDependiente = nullptr;
+    Label3 = Label7 = lblUnidades = lblMedia = Label11 = Label8 = lblTotal = nullptr;
+    concepto = nullptr;
+    Command5 = Command1 = Command3 = Command26 = command2 = nullptr;
+    optCantidad = optConcepto = nullptr;
+    Grid = Grid2 = nullptr;
+    articulos_.clear();
+    posArticulos_.clear();
+    obras_.clear();
+    posObras_.clear();
+    ordenArticulos_.clear();
+    ordenObras_.clear();
+}
+
+bool FrmEstArts::KeyPress(int key, Qt::KeyboardModifiers mods) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && cmbClientes && cmbClientes->hasFocus()) {
+        ArmKey(key);
+        txtFechaIni->setFocus();
+        return true;
+    }
+    return FrmInforme::KeyPress(key, mods);
+}
+
+// ------------------------------------------------------------------ lists
+
+void FrmEstArts::Rellena_Clientes() {
+    Label3->setText(QStringLiteral("&Cliente:"));
+    Basico::Carga_Lista(cmbClientes, Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"),
+                                                            QStringLiteral("SELECT Nombre FROM Clientes ORDER BY Nombre")));
+}
+
+void FrmEstArts::Rellena_Marcas() {
+    Basico::Carga_Lista(marca, Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"),
+                                                      QStringLiteral("SELECT Nombre FROM Marca ORDER BY Nombre"), true));
+}
+
+void FrmEstArts::Rellena_Familias() {
+    Basico::Carga_Lista(familia, Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"),
+                                                        QStringLiteral("SELECT Nombre FROM Familia ORDER BY Nombre"), true));
+}
+
+void FrmEstArts::Rellena_Proveedores() {
+    Basico::Carga_Lista(proveedor,
+                        Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"),
+                                               QStringLiteral("SELECT Proveedor FROM Proveedores ORDER BY Proveedor")));
+}
+
+void FrmEstArts::Rellena_Tecnicos() {
+    cmbDependiente->clear();
+    cmbDependiente->addItems(Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"),
+                                                    QStringLiteral("SELECT Nombre FROM Vendedores ORDER BY Nombre")));
+    cmbDependiente->setCurrentIndex(-1);
+}
+
+void FrmEstArts::Prepara_Rejillas() {
+    Grid->SetRows(2);
+    Grid->SetCols(7);
+    Grid->SetFixedRows(1);
+    Grid->SetFixedCols(1);
+    Grid->SetRow(0);
+    const int tercio = int((frmestarts_impl::kAnchoGrid - 6600) / 3.0 + 0.5);
+    const char* const titArts[] = {"", "Cantidad", "Concepto", "Marca", "Familia", "Proveedor", "Tot. B.Imp."};
+    const int anchosArts[] = {300, 1000, 3500, tercio, tercio, tercio, 1500};
+    for (int c = 0; c < 7; ++c) {
+        Grid->SetColWidth(c, anchosArts[c]);
+        Grid->SetTextMatrix(0, c, QString::fromUtf8(titArts[c]));
+    }
+    Grid2->SetRows(2);
+    Grid2->SetFixedRows(1);
+    Grid2->SetRow(0);
+    const char* const titObra[] = {"", "Horas", "Concepto", "Base Imponible"};
+    const int anchosObra[] = {300, 1000, 4200, 1500};
+    for (int c = 0; c < 4; ++c) {
+        Grid2->SetColWidth(c, anchosObra[c]);
+        Grid2->SetTextMatrix(0, c, QString::fromUtf8(titObra[c]));
+    }
+}
+
+// ------------------------------------------------------------------ computation
+
+void FrmEstArts::Calcula_Estadistica() { Ejecuta_Calculo(true); }
+
+void FrmEstArts::Calcula() {
+    QDate inicio, fin;
+    if (!Lee_Periodo(inicio, fin)) {
+        Exige_Periodo_Valido();
+        return;
+    }
+    ui::WaitCursor espera;
+    articulos_.clear();
+    posArticulos_.clear();
+    obras_.clear();
+    posObras_.clear();
+    decArticulo_ = frmestarts_impl::Decimales_Moneda(false);
+    decFinal_ = frmestarts_impl::Decimales_Moneda(true);
+    if (!Recorre_Documentos(inicio, fin)) return;   // the window was closed
+    const bool porConcepto = optConcepto->isChecked();
+    Ordena_Articulos(porConcepto);
+    Ordena_Obras(porConcepto);
+    Calcula_Totales();
+    Muestra_Resultados();
+    if (txtFechaIni->isVisible()) txtFechaIni->setFocus();
+}
+
+bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
+    const QString cliente = cmbClientes->currentText();
+    const QString tecnico = cmbDependiente->currentText();
+    // The article filters: a containment test on the article's own data.
+    const QString filtros[4] = {concepto->text(), marca->currentText(), familia->currentText(),
+                                proveedor->currentText()};
+    const bool conFiltros =
+        std::any_of(std::begin(filtros), std::end(filtros), [](const QString& f) { return !f.isEmpty(); });
+
+    // What the article file says of each code, asked once per run.
+    QHash<QString, Articulo_Maestro> porCodigo;
+    QHash<QString, Articulo_Maestro> porReferencia;
+    QSet<QString> preguntados;
+    auto pregunta = [&](const QVector<frmestarts_impl::LineaLeida>& lineas) {
+        QStringList nuevos;
+        for (const frmestarts_impl::LineaLeida& l : lineas) {
+            const QString k = FrmArts::Clave_Articulo(l.codigo);
+            if (k.isEmpty() || preguntados.contains(k)) continue;
+            preguntados.insert(k);
+            nuevos << l.codigo;
+        }
+        if (nuevos.isEmpty()) return;
+        const QHash<QString, QVariantList> filas = frmArts().Busca_Articulos(
+            QStringLiteral("CBarras"),
+            {QStringLiteral("Concepto"), QStringLiteral("Marca"), QStringLiteral("Familia"), QStringLiteral("Proveedor")},
+            nuevos);
+        QStringList sinArticulo;
+        for (const QString& c : nuevos) {
+            auto it = filas.constFind(FrmArts::Clave_Articulo(c));
+            if (it == filas.constEnd()) {
+                sinArticulo << c;
+                continue;
+            }
+            porCodigo.insert(it.key(), Articulo_Maestro{it->value(0), it->value(1), it->value(2), it->value(3)});
+        }
+        // A code that is no article may be an article's supplier reference.
+        const QHash<QString, QVariantList> refs = frmArts().Busca_Articulos(
+            QStringLiteral("Referencia"), {QStringLiteral("Marca"), QStringLiteral("Familia"), QStringLiteral("Proveedor")},
+            sinArticulo);
+        for (auto it = refs.constBegin(); it != refs.constEnd(); ++it)
+            porReferencia.insert(it.key(), Articulo_Maestro{QVariant(), it->value(0), it->value(1), it->value(2)});
+    };
+    auto cumple = [&](const Articulo_Maestro* a) {
+        if (!conFiltros) return true;
+        if (!a) return false;
+        const QVariant* columnas[4] = {&a->Concepto, &a->Marca, &a->Familia, &a->Proveedor};
+        for (int i = 0; i < 4; ++i) {
+            if (filtros[i].isEmpty()) continue;
+            if (columnas[i]->isNull() || !columnas[i]->toString().contains(filtros[i], Qt::CaseInsensitive))
+                return false;
+        }
+        return true;
+    };
+
+    if (inicio.year() > fin.year()) return true;
+    // Each yearly file is opened once for the whole run.
+    QVector<db::Database> bases;
+    for (const yearly::File& f : yearly::Existing(inicio.year(), fin.year())) {
+        db::Database base = db::Database::Open(f.path);
+        if (base.IsOpen()) bases.append(base);
+        db::Err::Clear();
+    }
+    const auto cierra = [&bases] {
+        for (db::Database& b : bases) b.Close();
+        db::Err::Clear();
+    };
+
+    for (const frmestarts_impl::TipoLeido& t : frmestarts_impl::kTipos) {
+        const QString tipo = QString::fromLatin1(t.tipo);
+        // The headers of the period through the date index, joined to their
+        // lines by number and series through the lines' index.
+        QString donde = QStringLiteral(" WHERE g.Fecha >= ? AND g.Fecha < ?");
+        QVariantList params{inicio, fin.addDays(1)};
+        if (t.soloSinEnvio) donde += QStringLiteral(" AND (g.Envio Is Null OR g.Envio = '')");
+        if (!cliente.isEmpty()) {
+            donde += QStringLiteral(" AND g.Cliente = ?");
+            params << cliente;
+        }
+        if (!tecnico.isEmpty()) {
+            donde += QStringLiteral(" AND g.Tecnico = ?");
+            params << tecnico;
+        }
+        const QString union_ = QStringLiteral(" AS l ON l.Numero = g.Numero AND IIf(l.Serie Is Null, '', l.Serie) = "
+                                              "IIf(g.Serie Is Null, '', g.Serie)");
+        const QString sqlArts = QStringLiteral("SELECT l.CBarras, l.Cantidad, l.Concepto, l.TotalMon1, l.TotalMon2 "
+                                               "FROM Gral%1 AS g INNER JOIN Det%1")
+                                    .arg(tipo) +
+                                union_ + donde;
+        const QString sqlObra =
+            QStringLiteral("SELECT l.Nombre, l.Horas, l.Total FROM Gral%1 AS g INNER JOIN Obra%1").arg(tipo) + union_ +
+            donde;
+        for (db::Database& base : bases) {
+            QVector<frmestarts_impl::LineaLeida> lineas;
+            db::Recordset rs = base.OpenRecordset(sqlArts, params);
+            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+                lineas.append(frmestarts_impl::LineaLeida{rs.FieldText(0), Basico::ParseAmount(rs.FieldText(1)), rs.FieldText(2),
+                                         Basico::ParseAmount(rs.FieldText(3)), Basico::ParseAmount(rs.FieldText(4))});
+            rs.Close();
+            db::Err::Clear();
+            pregunta(lineas);
+            for (const frmestarts_impl::LineaLeida& l : lineas) {
+                const QString k = FrmArts::Clave_Articulo(l.codigo);
+                auto a = k.isEmpty() ? porCodigo.constEnd() : porCodigo.constFind(k);
+                const Articulo_Maestro* articulo = a == porCodigo.constEnd() ? nullptr : &*a;
+                if (!cumple(articulo)) continue;
+                const Articulo_Maestro* referencia = nullptr;
+                if (!articulo && !k.isEmpty()) {
+                    auto r = porReferencia.constFind(k);
+                    if (r != porReferencia.constEnd()) referencia = &*r;
+                }
+                Acumula_Articulo(l.codigo, l.cantidad, l.concepto, l.importe1, l.importe2, articulo, referencia);
+            }
+            rs = base.OpenRecordset(sqlObra, params);
+            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+                Acumula_Mano_Obra(rs.FieldDouble(1), rs.FieldText(0), rs.FieldDouble(2));
+            rs.Close();
+            db::Err::Clear();
+            if (!Cede()) {   // the window was closed meanwhile
+                cierra();
+                return false;
+            }
+        }
+    }
+    cierra();
+    return true;
+}
+
+void FrmEstArts::Acumula_Articulo(const QString& codigo, double cantidad, const QString& concepto, double importe1,
+                                  double importe2, const Articulo_Maestro* porCodigo,
+                                  const Articulo_Maestro* porReferencia) {
+    const QString clave = codigo + QChar(0x1F) + concepto;
+    auto it = posArticulos_.constFind(clave);
+    if (it != posArticulos_.constEnd()) {
+        Articulo_Vendido& a = articulos_[*it];
+        a.Cantidad += cantidad;
+        a.TotalMon1 += importe1;
+        a.TotalMon2 += importe2;
+        return;
+    }
+    // A key's first line creates its row unless both its quantity and its
+    // amount are zero.
+    if (cantidad == 0 && (frmestarts_impl::Moneda_Dos() ? importe2 : importe1) == 0) return;
+    Articulo_Vendido a;
+    a.CBarras = codigo;
+    a.Cantidad = cantidad;
+    a.Concepto = concepto;
+    a.TotalMon1 = importe1;
+    a.TotalMon2 = importe2;
+    if (const Articulo_Maestro* m = porCodigo ? porCodigo : porReferencia) {
+        a.Marca = frmestarts_impl::Texto(m->Marca);
+        a.Familia = frmestarts_impl::Texto(m->Familia);
+        a.Proveedor = frmestarts_impl::Texto(m->Proveedor);
+    }
+    posArticulos_.insert(clave, int(articulos_.size()));
+    articulos_.append(a);
+}
+
+void FrmEstArts::Acumula_Mano_Obra(double horas, const QString& nombre, double total) {
+    auto it = posObras_.constFind(nombre);
+    if (it != posObras_.constEnd()) {
+        Obra_Realizada& o = obras_[*it];
+        o.Horas += horas;
+        o.Total += total;
+        return;
+    }
+    if (horas == 0 && total == 0) return;
+    posObras_.insert(nombre, int(obras_.size()));
+    obras_.append(Obra_Realizada{horas, nombre, total});
+}
+
+// Rows of equal keys come later-created first; texts compare by character
+// code, capitals before lower case.
+void FrmEstArts::Ordena_Articulos(bool porConcepto) {
+    ordenArticulos_.resize(articulos_.size());
+    for (int i = 0; i < articulos_.size(); ++i) ordenArticulos_[i] = i;
+    std::sort(ordenArticulos_.begin(), ordenArticulos_.end(), [this, porConcepto](int x, int y) {
+        const Articulo_Vendido& a = articulos_[x];
+        const Articulo_Vendido& c = articulos_[y];
+        if (porConcepto) {
+            const int k = QString::compare(a.Concepto, c.Concepto, Qt::CaseSensitive);
+            if (k != 0) return k < 0;
+        } else if (a.Cantidad != c.Cantidad) {
+            return a.Cantidad > c.Cantidad;
+        }
+        return x > y;
+    });
+}
+
+void FrmEstArts::Ordena_Obras(bool porNombre) {
+    ordenObras_.resize(obras_.size());
+    for (int i = 0; i < obras_.size(); ++i) ordenObras_[i] = i;
+    std::sort(ordenObras_.begin(), ordenObras_.end(), [this, porNombre](int x, int y) {
+        const Obra_Realizada& a = obras_[x];
+        const Obra_Realizada& c = obras_[y];
+        if (porNombre) {
+            const int k = QString::compare(a.Nombre, c.Nombre, Qt::CaseSensitive);
+            if (k != 0) return k < 0;
+        } else if (a.Horas != c.Horas) {
+            return a.Horas > c.Horas;
+        }
+        return x > y;
+    });
+}
+
+void FrmEstArts::Calcula_Totales() {
+    const bool dos = frmestarts_impl::Moneda_Dos();
+    double unidades = 0, articulos = 0, horas = 0, manoObra = 0;
+    for (const Articulo_Vendido& a : articulos_) {
+        unidades += a.Cantidad;
+        articulos += dos ? a.TotalMon2 : a.TotalMon1;
+    }
+    for (const Obra_Realizada& o : obras_) {
+        horas += o.Horas;
+        manoObra += o.Total;
+    }
+    lblUnidades->setText(Basico::Numero_Texto(unidades));
+    lblMedia->setText(unidades == 0 ? QString() : frmestarts_impl::Importe(articulos, decFinal_));
+    Label11->setText(horas == 0 ? QString() : Basico::Numero_Texto(horas));
+    Label8->setText(horas == 0 ? QString() : frmestarts_impl::Importe(manoObra, decFinal_));
+    lblTotal->setText(frmestarts_impl::Importe(articulos + manoObra, decFinal_));
+}
+
+void FrmEstArts::Muestra_Resultados() {
+    const bool dos = frmestarts_impl::Moneda_Dos();
+    Grid->SetRedraw(false);
+    Grid2->SetRedraw(false);
+    Prepara_Rejillas();
+    Grid->SetRows(int(articulos_.size()) + 1);
+    for (int k = 0; k < ordenArticulos_.size(); ++k) {
+        const Articulo_Vendido& a = articulos_[ordenArticulos_[k]];
+        Grid->SetTextMatrix(k + 1, 0, QString::number(k + 1));
+        // The stripes run on from the last row painted, whatever filling it was.
+        Grid->SetRowTexts(k + 1,
+                          {Basico::Numero_Texto(a.Cantidad), a.Concepto, a.Marca, a.Familia, a.Proveedor,
+                           frmestarts_impl::Importe(dos ? a.TotalMon2 : a.TotalMon1, decArticulo_)},
+                          1, Color_Fila == 1 ? frmestarts_impl::kBlanco : frmestarts_impl::kGris);
+        Color_Fila = -Color_Fila;
+    }
+    Grid2->SetRows(int(obras_.size()) + 1);
+    for (int k = 0; k < ordenObras_.size(); ++k) {
+        const Obra_Realizada& o = obras_[ordenObras_[k]];
+        Grid2->SetRowTexts(k + 1, {QString::number(k + 1), Basico::Numero_Texto(o.Horas), o.Nombre,
+                                   frmestarts_impl::Importe(o.Total, decArticulo_)});
+    }
+    Grid->SetRedraw(true);
+    Grid2->SetRedraw(true);
+}
+
+void FrmEstArts::Reordena() {
+    if (Calculando() || !IsLoaded()) return;
+    if (!Comprueba_Fechas()) return;
+    // Only the articles change order; the labour keeps the last computation's.
+    Ordena_Articulos(optConcepto->isChecked());
+    Muestra_Resultados();
+    txtFechaIni->setFocus();
+}
+
+// The article locator writes the chosen article's concept into `concepto`
+// and gives this window the focus back.
+void FrmEstArts::Elige_Concepto() {
+    if (!IsLoaded()) return;
+    frmLocArts().Entrar(QStringLiteral("Concepto"), 4);
+}
+
+// ------------------------------------------------------------------ print and export
+
+void FrmEstArts::Imprime_Informe() {
+    if (!IsLoaded()) return;
+    Imprime_Con_Marco([this](int& pagina, const QString& titulo) {
+        print::PrinterObject& p = print::Printer();
+        const int fila = Grid->Row();
+        Imprime_Filtros();
+        Basico::Imprime_Grid(pagina, *Grid, titulo);
+        Grid->SetRow(fila);
+        Grid->SetCol(Grid->Cols() - 1);
+        Grid->SetColSel(1);
+        for (int i = 0; i < 4; ++i) p.Print();
+        // The three totals share one line.
+        const double y = p.CurrentY();
+        p.SetFontBold(true);
+        p.SetCurrentX(400);
+        p.Print(Label7->text() + lblUnidades->text());
+        p.SetCurrentY(y);
+        p.SetCurrentX(4500);
+        p.Print(QStringLiteral("Total Artículos: ") + lblMedia->text());
+        p.SetCurrentY(y);
+        Imprime_Derecha(QStringLiteral("Total: ") + lblTotal->text());
+    });
+}
+
+void FrmEstArts::Imprime_Filtros() {
+    print::PrinterObject& p = print::Printer();
+    p.Print();
+    const double y = p.CurrentY();
+    Basico::Imprime_Etiqueta_Valor(QStringLiteral("Fecha Inicial: "), txtFechaIni->text(), 1000, y);
+    Basico::Imprime_Etiqueta_Valor(QStringLiteral("Fecha Final: "), txtFechaFin->text(), 6000, y);
+    p.Print();
+    auto linea = [&p](const char* rotulo, const QString& valor) {
+        if (!valor.isEmpty())
+            Basico::Imprime_Etiqueta_Valor(QString::fromUtf8(rotulo) + QLatin1Char(' '), valor, 1000, p.CurrentY());
+    };
+    linea("Cliente:", cmbClientes->currentText());
+    p.Print();
+    linea("Concepto:", concepto->text());
+    linea("Marca:", marca->currentText());
+    linea("Familia:", familia->currentText());
+    linea("Proveedor:", proveedor->currentText());
+    p.SetFontBold(true);
+    p.Print();
+    p.Print();
+}
+
+void FrmEstArts::Exporta_Informe() {
+    if (!IsLoaded() || Calculando()) return;
+    Exporta_Rejilla(*Grid);
+}

@@ -1,0 +1,314 @@
+// Article-sales statistics: the article lines of tickets, delivery notes,
+// invoices and repair orders per code and concept, and their labour per
+// name, filtered by party, technician and the article's own data.
+#include "ReportsFixture.h"
+
+#include "catalogue/frmLocArts.h"
+#include "platform/print/Printer.h"
+#include "platform/sheet/Sheet.h"
+#include "platform/ui/Grid.h"
+#include "reports/frmEstArts.h"
+#include "shell/mdDiseno_Submenus.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+class ArticulosVendidos : public Informes {
+protected:
+    void SetUp() override {
+        Informes::SetUp();
+        Cierra_Despues({&frmLocArts(), &frmEstArts()});
+        Sql("Ventas.mdb",
+            "INSERT INTO Arts (CInt, CBarras, Referencia, Concepto, Marca, Familia, Proveedor) VALUES "
+            "(1, 'FIL', 'R-FIL', 'Filtro aceite', 'Bosch', 'Filtros', 'Recambios Sur'), "
+            "(2, 'PAS', 'R-PAS', 'Pastillas freno', NULL, 'Frenos', 'Frenos SA'), "
+            "(3, 'BAT', NULL, 'Batería', 'VARTA', 'Eléctrico', 'Recambios Sur')");
+        Sql("Ventas.mdb", "INSERT INTO Marca (Nombre) VALUES ('VARTA'), (''), ('Bosch')");
+        Sql("Ventas.mdb", "INSERT INTO Familia (Nombre) VALUES ('Filtros'), (NULL)");
+        Sql("Ventas.mdb", "INSERT INTO Proveedores (Proveedor) VALUES ('Recambios Sur'), ('Frenos SA')");
+        Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES (1, 'Luis'), (2, 'Ana'), (3, NULL)");
+        Sql("Ventas.mdb", "INSERT INTO Vendedores (Codigo, Nombre) VALUES (1, 'Pepe'), (2, 'Juan')");
+        // Keys go where the focus is, in the active main window.
+        MDIPrinc().MainWindow()->activateWindow();
+        QApplication::processEvents();
+    }
+    const QDate hoy = QDate::currentDate();
+    const QDate dia1 = QDate(hoy.year(), hoy.month(), 1);
+    // A document with its article lines ("code|qty|concept|amount") and its
+    // labour lines ("name|hours|amount").
+    void Doc(const QString& tipo, const QDate& fecha, int numero, const QString& serie, const QString& cliente,
+             const QVariant& envio, const QStringList& arts, const QStringList& obra = {},
+             const QString& tecnico = "Pepe") {
+        const QString f = Ano(fecha);
+        Sql(f, "INSERT INTO Gral" + tipo + " (Numero, Serie, Fecha, Cliente, Tecnico, Envio) VALUES (?, ?, ?, ?, ?, ?)",
+            {numero, serie, fecha, cliente, tecnico, envio});
+        for (const QString& l : arts) {
+            const QStringList p = l.split('|');
+            Sql(f, "INSERT INTO Det" + tipo + " (Numero, Serie, CBarras, Cantidad, Concepto, TotalMon1, TotalMon2) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {numero, serie, p[0].isEmpty() ? QVariant() : QVariant(p[0]), p[1], p[2], p[3], p[3]});
+        }
+        for (const QString& l : obra) {
+            const QStringList p = l.split('|');
+            Sql(f, "INSERT INTO Obra" + tipo + " (Numero, Serie, Nombre, Horas, Total) VALUES (?, ?, ?, ?, ?)",
+                {numero, serie, p[0], p[1].toDouble(), p[2].toDouble()});
+        }
+    }
+    // The month's documents of every kind.
+    void Mes() {
+        Doc("Ticket", dia1, 1, "", "Ana", QVariant(), {"FIL|2|Filtro|20"});
+        Doc("Ticket", dia1, 2, "", "Ana", "Fact3", {"FIL|50|Filtro|500"});   // passed on
+        Doc("Alb", hoy, 1, "", "Ana", "Fact5", {"FIL|100|Filtro|1000"});     // passed on
+        Doc("Alb", hoy, 2, "", "Ana", "", {"BAT|1|Batería 60|90"});
+        // Passed on or not, invoices count; the supplier reference gets its
+        // article's family and supplier; a line without code counts alone.
+        Doc("Fact", hoy, 1, "A", "Luis", "X", {"FIL|1|Filtro|10", "R-PAS|5|Pastillas|50", "|2|Varios|6"},
+            {"Cambio aceite|0.5|20"});
+        Doc("Fact", hoy, 1, "B", "Ana", QVariant(), {"FIL|3|Filtro B|30"}, {}, "Juan");
+        Doc("Reps", hoy, 1, "", "Ana", "Fact9", {"FIL|1|Filtro|10", "BAT|0|Sin unidades|0"},
+            {"Cambio aceite|1|40", "Nada|0|0"});
+        Doc("Fact", dia1.addDays(-1), 9, "", "Ana", QVariant(), {"FIL|7|Antes|70"});
+    }
+    static QStringList Filas(ui::Grid* g) {
+        QStringList out;
+        for (int r = 1; r < g->Rows(); ++r) {
+            QStringList c;
+            for (int k = 0; k < g->Cols(); ++k) c << g->TextMatrix(r, k);
+            out << c.join("|");
+        }
+        return out;
+    }
+    static QStringList Totales(FrmEstArts& w) {
+        return {w.lblUnidades->text(), w.lblMedia->text(), w.Label11->text(), w.Label8->text(), w.lblTotal->text()};
+    }
+    static QWidget* Foco() { return QApplication::focusWidget(); }
+    static bool Tiene(QWidget* w) { return w && (Foco() == w || w->isAncestorOf(Foco())); }
+};
+
+const QStringList kTodas = {"1|5|Pastillas||Frenos|Frenos SA|50.00", "2|4|Filtro|Bosch|Filtros|Recambios Sur|40.00",
+                            "3|3|Filtro B|Bosch|Filtros|Recambios Sur|30.00", "4|2|Varios||||6.00",
+                            "5|1|Batería 60|VARTA|Eléctrico|Recambios Sur|90.00"};
+
+TEST_F(ArticulosVendidos, OpensOnTheMonthWithItsListsAndEveryKindSummed) {
+    Mes();
+    Item("mnuEstArtsVends")->trigger();
+    FrmEstArts& w = frmEstArts();
+    ASSERT_TRUE(w.IsLoaded());
+    EXPECT_EQ(w.Caption(), "Estadística de artículos vendidos");
+    EXPECT_EQ(w.Label3->text(), "&Cliente:");
+    auto items = [](QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(items(w.cmbClientes), QStringList({"Ana", "Luis"}));
+    EXPECT_EQ(items(w.marca), QStringList({"Bosch", "VARTA"}));
+    EXPECT_EQ(items(w.familia), QStringList({"Filtros"}));
+    EXPECT_EQ(items(w.proveedor), QStringList({"Frenos SA", "Recambios Sur"}));
+    EXPECT_EQ(items(w.cmbDependiente), QStringList({"Juan", "Pepe"}));
+    for (QComboBox* c : {w.cmbClientes, w.marca, w.familia, w.proveedor, w.cmbDependiente})
+        EXPECT_TRUE(c->currentText().isEmpty()) << c->objectName().toStdString();
+    EXPECT_TRUE(w.concepto->text().isEmpty());
+    EXPECT_EQ(w.txtFechaIni->text(), "01/" + hoy.toString("MM/yyyy"));
+    EXPECT_TRUE(w.optCantidad->isChecked());
+
+    EXPECT_EQ(w.Grid->TextMatrix(0, 6), "Tot. B.Imp.");
+    EXPECT_NEAR(w.Grid->ColWidth(3), 1205, 15);
+    EXPECT_EQ(Filas(w.Grid), kTodas) << "by quantity; a line whose quantity and amount are zero makes no row";
+    EXPECT_EQ(Filas(w.Grid2), QStringList({"1|1.5|Cambio aceite|60.00"}));
+    EXPECT_EQ(Totales(w), QStringList({"15", "216.00", "1.5", "60.00", "276.00"}));
+
+    // The modern menu's entry brings the open window forward unchanged.
+    w.concepto->setText("algo");
+    mdDiseno::Ejecuta_Submenu(1040);
+    EXPECT_EQ(w.concepto->text(), "algo");
+    EXPECT_EQ(Filas(w.Grid), kTodas);
+
+    // Concept order re-lists the last computation without reading again;
+    // the labour keeps its order, and the stripes run on from the last row.
+    QFile::remove(Basico::Ruta_Fichero(yearly::FileName(hoy.year())));
+    w.optConcepto->click();
+    QStringList conceptos;
+    for (int r = 1; r < w.Grid->Rows(); ++r) conceptos << w.Grid->TextMatrix(r, 2);
+    EXPECT_EQ(conceptos, QStringList({"Batería 60", "Filtro", "Filtro B", "Pastillas", "Varios"}));
+    EXPECT_EQ(w.Grid->item(1, 1)->background().color(), QColor(0xE0, 0xE0, 0xE0)) << "five rows were painted before";
+    EXPECT_TRUE(Tiene(w.txtFechaIni));
+    // With a period box empty the order option says nothing and changes nothing.
+    w.txtFechaFin->clear();
+    ui::Dialogs::ClearShown();
+    w.optCantidad->click();
+    EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
+    EXPECT_EQ(w.Grid->TextMatrix(1, 2), "Batería 60");
+}
+
+TEST_F(ArticulosVendidos, FiltersOnPartyTechnicianAndTheArticlesOwnData) {
+    Mes();
+    Item("mnuEstArtsVends")->trigger();
+    FrmEstArts& w = frmEstArts();
+    auto calcula = [&w] { w.Command1->click(); };
+    auto conceptos = [&w] {
+        QStringList out;
+        for (int r = 1; r < w.Grid->Rows(); ++r) out << w.Grid->TextMatrix(r, 2);
+        return out;
+    };
+    struct Caso {
+        const char* cliente; int tecnico; const char* concepto; const char* marca; const char* familia;
+        const char* proveedor; QStringList filas; const char* horas;
+    };
+    const Caso casos[] = {
+        // The brand box holds part of the brand, in other case; codes that are
+        // no article, lines without code and articles without brand drop out.
+        {"", -1, "", "bos", "", "", {"Filtro", "Filtro B"}, "1.5"},
+        // The concept filter looks at the article's concept, not the line's.
+        {"", -1, "ACEITE", "", "", "sur", {"Filtro", "Filtro B"}, "1.5"},
+        {"", -1, "", "", "eléc", "", {"Batería 60"}, "1.5"},
+        {"", -1, "", "", "", "Frenos", {}, "1.5"},
+        {"Luis", -1, "", "", "", "", {"Pastillas", "Varios", "Filtro"}, "0.5"},
+        {"", 0, "", "", "", "", {"Filtro B"}, ""},   // Juan
+    };
+    for (const Caso& c : casos) {
+        w.cmbClientes->setEditText(c.cliente);
+        w.cmbDependiente->setCurrentIndex(c.tecnico);
+        w.concepto->setText(c.concepto);
+        w.marca->setEditText(c.marca);
+        w.familia->setEditText(c.familia);
+        w.proveedor->setEditText(c.proveedor);
+        calcula();
+        EXPECT_EQ(conceptos(), c.filas) << c.cliente << c.concepto << c.marca << c.familia << c.proveedor;
+        EXPECT_EQ(w.Label11->text(), c.horas) << c.cliente;
+    }
+    // Nothing sold: only the headers, zero units, no article total.
+    w.cmbDependiente->setCurrentIndex(-1);
+    w.cmbClientes->setEditText("");
+    w.concepto->setText("nada de esto");
+    w.marca->setEditText("");
+    w.familia->setEditText("");
+    w.proveedor->setEditText("");
+    calcula();
+    EXPECT_EQ(w.Grid->Rows(), 1);
+    EXPECT_EQ(Totales(w), QStringList({"0", "", "1.5", "60.00", "60.00"}));
+}
+
+TEST_F(ArticulosVendidos, KeysTheConceptLocatorAndAPeriodOverTwoYears) {
+    const int y = hoy.year() - 3;
+    Doc("Fact", QDate(y, 12, 31), 4, "", "Luis", QVariant(), {"BAT|1|Batería|80"});
+    Doc("Fact", QDate(y + 2, 1, 1), 4, "", "Luis", QVariant(), {"BAT|2|Batería|160"});
+    Doc("Fact", QDate(y + 2, 1, 2), 5, "", "Ana", QVariant(), {"BAT|4|Batería|320"});
+    Item("mnuEstArtsVends")->trigger();
+    FrmEstArts& w = frmEstArts();
+    ASSERT_TRUE(Tiene(w.txtFechaIni)) << "the computation leaves the focus in the start box; "
+                                      << (Foco() ? Foco()->objectName().toStdString() : "none");
+
+    // The client typed, Enter walks to the start box (and computes, as Enter
+    // released does anywhere); the period typed, Enter in the end box computes.
+    w.cmbClientes->setFocus();
+    QTest::keyClicks(Foco(), "Luis");
+    QTest::keyClick(Foco(), Qt::Key_Return);
+    ASSERT_TRUE(Tiene(w.txtFechaIni));
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Foco(), QString("31/12/%1").arg(y));
+    QTest::keyClick(Foco(), Qt::Key_Tab);
+    ASSERT_TRUE(Tiene(w.txtFechaFin));
+    QTest::keyClick(Foco(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Foco(), QString("01/01/%1").arg(y + 2));
+    QTest::keyClick(Foco(), Qt::Key_Return);
+    EXPECT_EQ(Filas(w.Grid), QStringList({"1|3|Batería|VARTA|Eléctrico|Recambios Sur|240.00"}))
+        << "the year between has no file";
+
+    // An empty box: the message, the focus to the start box, nothing computed.
+    w.txtFechaFin->clear();
+    ui::Dialogs::ClearShown();
+    QTest::keyClick(w.txtFechaFin, Qt::Key_Return);
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "Han de rellenarse las dos fechas.");
+    EXPECT_TRUE(Tiene(w.txtFechaIni));
+    w.txtFechaFin->setText("31/02/2024");
+    w.Command1->click();
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "Alguna de las fechas no es válida.");
+    EXPECT_EQ(w.Grid->Rows(), 2);
+
+    // The concept from the article locator, ordered by concept; the grids stay.
+    w.Command5->click();
+    FrmLocArts& loc = frmLocArts();
+    ASSERT_TRUE(loc.IsLoaded());
+    EXPECT_EQ(loc.Orden, "Concepto");
+    EXPECT_EQ(loc.iMision, 4);
+    int fila = -1;
+    for (int r = 1; r < loc.Grid()->Rows(); ++r)
+        if (loc.Grid()->TextMatrix(r, 3) == "Filtro aceite") fila = r;
+    ASSERT_GT(fila, 0);
+    loc.Grid()->SetRow(fila);
+    loc.Acepta_Articulo();
+    EXPECT_FALSE(loc.IsLoaded());
+    EXPECT_EQ(w.concepto->text(), "Filtro aceite");
+    EXPECT_TRUE(Tiene(w.concepto));
+    EXPECT_EQ(w.Grid->Rows(), 2);
+
+    QTest::keyClick(w.concepto, Qt::Key_Escape);
+    EXPECT_FALSE(w.IsLoaded());
+}
+
+TEST_F(ArticulosVendidos, PrintsItsFiltersAndTotalsAndExportsTheArticlesOnly) {
+    Mes();
+    Item("mnuEstArtsVends")->trigger();
+    FrmEstArts& w = frmEstArts();
+    w.cmbClientes->setEditText("Luis");
+    w.Command1->click();
+    ASSERT_EQ(w.Grid->Rows(), 4);
+    // Filters changed after computing are printed as they stand; the
+    // technician never is.
+    w.marca->setEditText("Bosch");
+    w.cmbDependiente->setCurrentIndex(1);
+
+    Impresora_De_Pruebas();
+    print::Recorder& rec = print::UseRecorder();
+    rec.Clear();
+    w.Command26->click();
+    ASSERT_EQ(rec.EndedDocuments(), 1);
+    QStringList t;
+    for (const QString& s : rec.Texts()) t << s.trimmed();
+    const QString titulo = "Garvendo - Estadística de artículos vendidos - Pág. 1";
+    EXPECT_EQ(t.count(titulo), 2);
+    const int ini = t.indexOf("Fecha Inicial:");
+    ASSERT_GE(ini, 0);
+    EXPECT_EQ(t.mid(ini, 8), QStringList({"Fecha Inicial:", w.txtFechaIni->text(), "Fecha Final:",
+                                          w.txtFechaFin->text(), "Cliente:", "Luis", "Marca:", "Bosch"}));
+    EXPECT_FALSE(t.contains("Pepe"));
+    EXPECT_FALSE(t.contains("Cambio aceite")) << "the labour table is not printed";
+    ASSERT_GE(t.size(), 3);
+    EXPECT_EQ(t.mid(t.size() - 3), QStringList({"Unidades Vendidas:8", "Total Artículos: 66.00", "Total: 86.00"}));
+    const print::Drawn* total = rec.FindText("Total: 86.00");
+    const print::Drawn* unidades = rec.FindText("Unidades Vendidas:8");
+    ASSERT_TRUE(total && unidades);
+    EXPECT_EQ(total->y1, unidades->y1) << "one line";
+
+    // Without a workbook program: no message of its own, the articles only.
+    QFile bloqueo(PathOf("bloqueo"));
+    ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
+    bloqueo.close();
+    sheet::SetFolder(PathOf("bloqueo"));
+    ui::Dialogs::ClearShown();
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        f.Ctl<QLineEdit>("txtFile")->setText("arts.csv");
+        f.Ctl<QPushButton>("Command1")->click();
+    });
+    w.Command3->click();
+    QStringList mensajes;
+    for (const ui::ShownMessage& m : ui::Dialogs::Shown()) mensajes << m.prompt;
+    EXPECT_EQ(mensajes.filter("Excel").size(), 0) << mensajes.join(" | ").toStdString();
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "La exportación concluyó con éxito.");
+    QFile csv(files::ProgramFolder() + "/arts.csv");
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList filas = QString::fromUtf8(csv.readAll()).split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
+    ASSERT_EQ(filas.size(), 4);
+    EXPECT_TRUE(filas[0].contains("Cantidad,Concepto,Marca,Familia,Proveedor,Tot. B.Imp.,")) << filas[0].toStdString();
+    EXPECT_TRUE(filas[1].startsWith("1,5,Pastillas,")) << filas[1].toStdString();
+}
+
+}  // namespace
