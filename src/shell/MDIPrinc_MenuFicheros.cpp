@@ -27,6 +27,9 @@
 #include "platform/ui/Dialogs.h"
 #include "reports/frmBen.h"
 #include "reports/frmHoras.h"
+#include "reports/frmDec347.h"
+#include "reports/frmInfImp.h"
+#include "reports/frmORsinFact.h"
 #include "reports/frmEst.h"
 #include "reports/frmReps.h"
 #include "shell/Comandos.h"
@@ -271,7 +274,8 @@ void Informes(QMenuBar* bar) {
                      [] { frmHoras().Entrar(false); });
     comandos::Agrega(estReps, QStringLiteral("mnuEstRepsEf"), QStringLiteral("Estadísticas de &reparaciones efectuadas"), 7,
                      [] { frmReps().Entrar(); });
-    comandos::Pendiente(estReps, QStringLiteral("mnuEstRepSinFact"), QStringLiteral("Estadísticas de reparaciones sin &facturar"), 7);
+    comandos::Agrega(estReps, QStringLiteral("mnuEstRepSinFact"), QStringLiteral("Estadísticas de reparaciones sin &facturar"), 7,
+                     [] { frmORsinFact().Entrar(); });
     // Unavailable for good: it has no window behind it.
     comandos::Pendiente(estReps, QStringLiteral("mnuEstRepsSinCoste"), QStringLiteral("Estadísticas de reparaciones sin &coste"), 7);
     comandos::Pendiente(est, QStringLiteral("mnuEstVehi"), QStringLiteral("Estadísticas de &vehículos"), 7);
@@ -289,8 +293,10 @@ void Informes(QMenuBar* bar) {
     comandos::Pendiente(ben, QStringLiteral("mnuBenCoste"), QStringLiteral("Según los &precios de coste"), 7);
     comandos::Agrega(ben, QStringLiteral("mnuBenCompras"), QStringLiteral("Según las &compras realizadas"), 7,
                      [] { frmBen().Entrar(); });
-    comandos::Pendiente(informes, QStringLiteral("mnuImpRep"), QStringLiteral("Impuestos Repercutidos y Soportados"), 7);
-    comandos::Pendiente(informes, QStringLiteral("mnudecla"), QStringLiteral("Declaración de operaciones con terceros (347)"), 7);
+    comandos::Agrega(informes, QStringLiteral("mnuImpRep"), QStringLiteral("Impuestos Repercutidos y Soportados"), 7,
+                     [] { frmInfImp().Abre(); });
+    comandos::Agrega(informes, QStringLiteral("mnudecla"), QStringLiteral("Declaración de operaciones con terceros (347)"), 7,
+                     [] { frmDec347().Entrar(); });
 }
 
 }  // namespace mdMenus

@@ -34,6 +34,7 @@
 #include "platform/ui/Dialogs.h"
 #include "reports/frmBen.h"
 #include "reports/frmHoras.h"
+#include "reports/frmORsinFact.h"
 #include "reports/frmEst.h"
 #include "reports/frmReps.h"
 #include "workshop/frmHistorialAp.h"
@@ -229,7 +230,7 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1051, kInformes, {});   // frmRentVar().Entrar("Técnicos", ...)
     fila(1052, kInformes, [] { frmHoras().Entrar(false); });
     fila(1053, kInformes, [] { frmReps().Entrar(); });
-    fila(1054, kInformes, {});   // frmORsinFact().Entrar()
+    fila(1054, kInformes, [] { frmORsinFact().Entrar(); });
 
     // Stock valuation: the inventory menu items' opener (the question on
     // articles without stock, then frmInv) with the order.

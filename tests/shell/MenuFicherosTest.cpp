@@ -84,7 +84,8 @@ TEST_F(MenuFicheros, ItemsCarryTheirCaptionsPositionsAndState) {
         {"mnuEstHorMObra", "Estadísticas de &horas de mano de obra", 7, true},
         {"mnuEstRepsSinCoste", "Estadísticas de reparaciones sin &coste", 7, false},
         {"mnuOrdVal", "Orden por &Valor Total", 7, false},
-        {"mnudecla", "Declaración de operaciones con terceros (347)", 7, false},
+        {"mnudecla", "Declaración de operaciones con terceros (347)", 7, true},
+        {"mnuImpRep", "Impuestos Repercutidos y Soportados", 7, true},
     };
     for (const Case& c : cases) {
         QAction* a = Item(c.name);
