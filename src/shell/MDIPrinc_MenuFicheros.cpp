@@ -28,6 +28,7 @@
 #include "reports/frmBen.h"
 #include "reports/frmHoras.h"
 #include "reports/frmDec347.h"
+#include "reports/frmEstAp.h"
 #include "reports/frmInfImp.h"
 #include "reports/frmORsinFact.h"
 #include "reports/frmEst.h"
@@ -278,7 +279,8 @@ void Informes(QMenuBar* bar) {
                      [] { frmORsinFact().Entrar(); });
     // Unavailable for good: it has no window behind it.
     comandos::Pendiente(estReps, QStringLiteral("mnuEstRepsSinCoste"), QStringLiteral("Estadísticas de reparaciones sin &coste"), 7);
-    comandos::Pendiente(est, QStringLiteral("mnuEstVehi"), QStringLiteral("Estadísticas de &vehículos"), 7);
+    comandos::Agrega(est, QStringLiteral("mnuEstVehi"), QStringLiteral("Estadísticas de &vehículos"), 7,
+                     [] { frmEstAp().Entrar(); });
 
     // Inventory: each item asks whether articles without stock are listed.
     QMenu* inv = FichSubmenu(informes, QStringLiteral("mnuInvent"), QStringLiteral("&Inventario"), 7);

@@ -33,6 +33,7 @@
 #include "parties/frmLocProveedores.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/frmBen.h"
+#include "reports/frmEstAp.h"
 #include "reports/frmHoras.h"
 #include "reports/frmORsinFact.h"
 #include "reports/frmEst.h"
@@ -214,7 +215,7 @@ QHash<int, AccionSubmenu> CreaAcciones() {
 
     // Statistics: frmEst with its filter ("" every document, "F" those not
     // invoiced), kind and caption; frmEstArts; the report windows.
-    fila(1039, kInformes, {});   // frmEstAp().Entrar()
+    fila(1039, kInformes, [] { frmEstAp().Entrar(); });
     fila(1040, kInformes, {});   // frmEstArts: Tipo_Envio "", "Estadística de artículos vendidos"
     fila(1055, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Ticket"), QStringLiteral("Estadística de Tickets")); });
     fila(1041, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Fact"), QStringLiteral("Estadística de Facturas")); });
