@@ -31,6 +31,7 @@
 #include "reports/frmEstAp.h"
 #include "reports/frmInfImp.h"
 #include "reports/frmORsinFact.h"
+#include "reports/frmVolVentasClis.h"
 #include "reports/frmEst.h"
 #include "reports/frmReps.h"
 #include "shell/Comandos.h"
@@ -261,7 +262,8 @@ void Informes(QMenuBar* bar) {
     comandos::Agrega(estArts, QStringLiteral("mnuEstComProv"), QStringLiteral("&Estadísticas de Facturas de compras"), 7,
                      [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Compras"), QStringLiteral("Estadísticas de Compras")); });
     QMenu* estClis = FichSubmenu(est, QStringLiteral("mnuEstClis"), QStringLiteral("Estadísticas de &clientes"), 7);
-    comandos::Pendiente(estClis, QStringLiteral("mnuVolVentClis"), QStringLiteral("&Volumen de ventas a cliente"), 7);
+    comandos::Agrega(estClis, QStringLiteral("mnuVolVentClis"), QStringLiteral("&Volumen de ventas a cliente"), 7,
+                     [] { frmVolVentasClis().Entrar(); });
     comandos::Pendiente(estClis, QStringLiteral("mnuRentClis"), QStringLiteral("&Rentabilidad y volumen de ventas por cliente"), 7);
     QMenu* estProvs = FichSubmenu(est, QStringLiteral("mnuEstProvs"), QStringLiteral("Estadísticas de &proveedores"), 7);
     comandos::Pendiente(estProvs, QStringLiteral("mnuRentProvs"),

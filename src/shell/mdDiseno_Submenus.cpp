@@ -36,6 +36,7 @@
 #include "reports/frmEstAp.h"
 #include "reports/frmHoras.h"
 #include "reports/frmORsinFact.h"
+#include "reports/frmVolVentasClis.h"
 #include "reports/frmEst.h"
 #include "reports/frmReps.h"
 #include "workshop/frmHistorialAp.h"
@@ -224,7 +225,7 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1044, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Reps"), QStringLiteral("Estadística de Todas las Reparaciones")); });
     fila(1045, kInformes, [] { frmEst().Abre(QStringLiteral("F"), QStringLiteral("Reps"), QStringLiteral("Estadística de Reparaciones sin Facturar")); });
     fila(1046, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Compras"), QStringLiteral("Estadísticas de Compras")); });
-    fila(1047, kInformes, {});   // frmVolVentasClis().Entrar()
+    fila(1047, kInformes, [] { frmVolVentasClis().Entrar(); });
     fila(1048, kInformes, {});   // frmRentVar().Entrar("Clientes", ...)
     fila(1049, kInformes, {});   // frmRentVar().Entrar("Proveedores", ...)
     fila(1050, kInformes, [] { frmHoras().Entrar(true); });
