@@ -31,6 +31,7 @@
 #include "reports/frmEstAp.h"
 #include "reports/frmInfImp.h"
 #include "reports/frmORsinFact.h"
+#include "reports/frmRentVar.h"
 #include "reports/frmVolVentasClis.h"
 #include "reports/frmEst.h"
 #include "reports/frmReps.h"
@@ -264,14 +265,17 @@ void Informes(QMenuBar* bar) {
     QMenu* estClis = FichSubmenu(est, QStringLiteral("mnuEstClis"), QStringLiteral("Estadísticas de &clientes"), 7);
     comandos::Agrega(estClis, QStringLiteral("mnuVolVentClis"), QStringLiteral("&Volumen de ventas a cliente"), 7,
                      [] { frmVolVentasClis().Entrar(); });
-    comandos::Pendiente(estClis, QStringLiteral("mnuRentClis"), QStringLiteral("&Rentabilidad y volumen de ventas por cliente"), 7);
+    comandos::Agrega(estClis, QStringLiteral("mnuRentClis"), QStringLiteral("&Rentabilidad y volumen de ventas por cliente"), 7,
+                     [] { frmRentVar().Entrar_Modo(QStringLiteral("Clientes")); });
     QMenu* estProvs = FichSubmenu(est, QStringLiteral("mnuEstProvs"), QStringLiteral("Estadísticas de &proveedores"), 7);
-    comandos::Pendiente(estProvs, QStringLiteral("mnuRentProvs"),
-                        QStringLiteral("&Rentabilidad y volumen de compras por proveedor"), 7);
+    comandos::Agrega(estProvs, QStringLiteral("mnuRentProvs"),
+                     QStringLiteral("&Rentabilidad y volumen de compras por proveedor"), 7,
+                     [] { frmRentVar().Entrar_Modo(QStringLiteral("Proveedores")); });
     QMenu* estTec = FichSubmenu(est, QStringLiteral("mnuEstFacturacion"), QStringLiteral("Estadísticas de &técnicos"), 7);
     comandos::Agrega(estTec, QStringLiteral("mnuFactMens"), QStringLiteral("&Mano de obra mensual"), 7,
                      [] { frmHoras().Entrar(true); });
-    comandos::Pendiente(estTec, QStringLiteral("mnuEstRentVend"), QStringLiteral("&Rentabilidad por técnico"), 7);
+    comandos::Agrega(estTec, QStringLiteral("mnuEstRentVend"), QStringLiteral("&Rentabilidad por técnico"), 7,
+                     [] { frmRentVar().Entrar_Modo(QStringLiteral("Técnicos")); });
     QMenu* estReps = FichSubmenu(est, QStringLiteral("mnuEstTecnVend"), QStringLiteral("Estadísticas de &reparaciones"), 7);
     comandos::Agrega(estReps, QStringLiteral("mnuEstHorMObra"), QStringLiteral("Estadísticas de &horas de mano de obra"), 7,
                      [] { frmHoras().Entrar(false); });

@@ -36,6 +36,7 @@
 #include "reports/frmEstAp.h"
 #include "reports/frmHoras.h"
 #include "reports/frmORsinFact.h"
+#include "reports/frmRentVar.h"
 #include "reports/frmVolVentasClis.h"
 #include "reports/frmEst.h"
 #include "reports/frmReps.h"
@@ -226,10 +227,10 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1045, kInformes, [] { frmEst().Abre(QStringLiteral("F"), QStringLiteral("Reps"), QStringLiteral("Estadística de Reparaciones sin Facturar")); });
     fila(1046, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Compras"), QStringLiteral("Estadísticas de Compras")); });
     fila(1047, kInformes, [] { frmVolVentasClis().Entrar(); });
-    fila(1048, kInformes, {});   // frmRentVar().Entrar("Clientes", ...)
-    fila(1049, kInformes, {});   // frmRentVar().Entrar("Proveedores", ...)
+    fila(1048, kInformes, [] { frmRentVar().Entrar_Modo(QStringLiteral("Clientes")); });
+    fila(1049, kInformes, [] { frmRentVar().Entrar_Modo(QStringLiteral("Proveedores")); });
     fila(1050, kInformes, [] { frmHoras().Entrar(true); });
-    fila(1051, kInformes, {});   // frmRentVar().Entrar("Técnicos", ...)
+    fila(1051, kInformes, [] { frmRentVar().Entrar_Modo(QStringLiteral("Técnicos")); });
     fila(1052, kInformes, [] { frmHoras().Entrar(false); });
     fila(1053, kInformes, [] { frmReps().Entrar(); });
     fila(1054, kInformes, [] { frmORsinFact().Entrar(); });
