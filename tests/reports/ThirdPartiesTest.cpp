@@ -8,8 +8,11 @@
 #include "shell/mdDiseno.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cstdio>
 
 namespace {
 
@@ -118,6 +121,40 @@ TEST_F(Listado347, APeriodOverTwoYearsListsEachYearAndBadDatesComputeNothing) {
 
     Tecla(w.txtFechaIni, Qt::Key_Escape);
     EXPECT_FALSE(w.IsLoaded());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Listado347, FiveThousandClientsAndTenThousandInvoicesOfAYearInAboutASecond) {
+    {
+        db::Database v = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        ASSERT_TRUE(v.BeginTrans());
+        for (int i = 1; i <= 5000; ++i)
+            v.Execute("INSERT INTO Clientes (Codigo, Nombre) VALUES (?, ?)", {QString::number(i), QString("Cliente %1").arg(i)});
+        ASSERT_TRUE(v.CommitTrans());
+        v.Close();
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero(Ano(QDate(2023, 1, 1))));
+        ASSERT_TRUE(d.BeginTrans());
+        for (int i = 1; i <= 10000; ++i)
+            d.Execute("INSERT INTO GralFact (Numero, Serie, Fecha, Cliente, Importe, Iva, RecEq) VALUES (?, '', ?, ?, 2000, 21, 0)",
+                      {i, QDate(2023, 1, 1).addDays(i % 365), QString("Cliente %1").arg(i % 5000 + 1)});
+        ASSERT_TRUE(d.CommitTrans());
+        d.Close();
+    }
+    frmDec347().Entrar();
+    FrmDec347& w = frmDec347();
+    w.txtFechaIni->setText("01/01/2023");
+    w.txtFechaFin->setText("31/12/2023");
+    QElapsedTimer t;
+    t.start();
+    w.Picture2->click();
+    const qint64 ms = t.elapsed();
+    EXPECT_EQ(w.Grid->Rows(), 5001) << "each client with two invoices of 2420";
+    EXPECT_EQ(w.Grid->TextMatrix(1, 3), "4840.00");
+    EXPECT_LT(ms, Budget(1500)) << ms << " ms";
+    std::printf("[ listado 347: 5000 clientes, 10000 facturas en %lld ms ]\n", static_cast<long long>(ms));
 }
 
 }  // namespace
