@@ -205,7 +205,6 @@ void FrmMDIPrinc::Load() {
     ui::AfterFirstPaint(MainWindow(), [] { Basico::Carga_Articulos(); });
     // The used-vehicle record binds its controls to their columns.
     frmVehiculos().Inicializa_Controles();
-    FrmVehiculos::Localiza_Tecnicos = [](int mision) { frmLocVendedores().Entrar(QStringLiteral("Nombre"), mision); };
 }
 
 void FrmMDIPrinc::Muestra() {

@@ -29,7 +29,13 @@
 #include "reports/frmBen.h"
 #include "reports/frmBenCoste.h"
 #include "reports/frmHoras.h"
+#include "reports/frmDec347.h"
+#include "reports/frmEstAp.h"
+#include "reports/frmInfImp.h"
 #include "reports/frmInv.h"
+#include "reports/frmORsinFact.h"
+#include "reports/frmRentVar.h"
+#include "reports/frmVolVentasClis.h"
 #include "reports/frmEst.h"
 #include "reports/frmEstArts.h"
 #include "reports/frmReps.h"
@@ -273,24 +279,30 @@ void Informes(QMenuBar* bar) {
     comandos::Agrega(estArts, QStringLiteral("mnuEstComProv"), QStringLiteral("&Estadísticas de Facturas de compras"), 7,
                      [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Compras"), QStringLiteral("Estadísticas de Compras")); });
     QMenu* estClis = FichSubmenu(est, QStringLiteral("mnuEstClis"), QStringLiteral("Estadísticas de &clientes"), 7);
-    comandos::Pendiente(estClis, QStringLiteral("mnuVolVentClis"), QStringLiteral("&Volumen de ventas a cliente"), 7);
-    comandos::Pendiente(estClis, QStringLiteral("mnuRentClis"), QStringLiteral("&Rentabilidad y volumen de ventas por cliente"), 7);
+    comandos::Agrega(estClis, QStringLiteral("mnuVolVentClis"), QStringLiteral("&Volumen de ventas a cliente"), 7,
+                     [] { frmVolVentasClis().Entrar(); });
+    comandos::Agrega(estClis, QStringLiteral("mnuRentClis"), QStringLiteral("&Rentabilidad y volumen de ventas por cliente"), 7,
+                     [] { frmRentVar().Entrar_Modo(QStringLiteral("Clientes")); });
     QMenu* estProvs = FichSubmenu(est, QStringLiteral("mnuEstProvs"), QStringLiteral("Estadísticas de &proveedores"), 7);
-    comandos::Pendiente(estProvs, QStringLiteral("mnuRentProvs"),
-                        QStringLiteral("&Rentabilidad y volumen de compras por proveedor"), 7);
+    comandos::Agrega(estProvs, QStringLiteral("mnuRentProvs"),
+                     QStringLiteral("&Rentabilidad y volumen de compras por proveedor"), 7,
+                     [] { frmRentVar().Entrar_Modo(QStringLiteral("Proveedores")); });
     QMenu* estTec = FichSubmenu(est, QStringLiteral("mnuEstFacturacion"), QStringLiteral("Estadísticas de &técnicos"), 7);
     comandos::Agrega(estTec, QStringLiteral("mnuFactMens"), QStringLiteral("&Mano de obra mensual"), 7,
                      [] { frmHoras().Entrar(true); });
-    comandos::Pendiente(estTec, QStringLiteral("mnuEstRentVend"), QStringLiteral("&Rentabilidad por técnico"), 7);
+    comandos::Agrega(estTec, QStringLiteral("mnuEstRentVend"), QStringLiteral("&Rentabilidad por técnico"), 7,
+                     [] { frmRentVar().Entrar_Modo(QStringLiteral("Técnicos")); });
     QMenu* estReps = FichSubmenu(est, QStringLiteral("mnuEstTecnVend"), QStringLiteral("Estadísticas de &reparaciones"), 7);
     comandos::Agrega(estReps, QStringLiteral("mnuEstHorMObra"), QStringLiteral("Estadísticas de &horas de mano de obra"), 7,
                      [] { frmHoras().Entrar(false); });
     comandos::Agrega(estReps, QStringLiteral("mnuEstRepsEf"), QStringLiteral("Estadísticas de &reparaciones efectuadas"), 7,
                      [] { frmReps().Entrar(); });
-    comandos::Pendiente(estReps, QStringLiteral("mnuEstRepSinFact"), QStringLiteral("Estadísticas de reparaciones sin &facturar"), 7);
+    comandos::Agrega(estReps, QStringLiteral("mnuEstRepSinFact"), QStringLiteral("Estadísticas de reparaciones sin &facturar"), 7,
+                     [] { frmORsinFact().Entrar(); });
     // Unavailable for good: it has no window behind it.
     comandos::Pendiente(estReps, QStringLiteral("mnuEstRepsSinCoste"), QStringLiteral("Estadísticas de reparaciones sin &coste"), 7);
-    comandos::Pendiente(est, QStringLiteral("mnuEstVehi"), QStringLiteral("Estadísticas de &vehículos"), 7);
+    comandos::Agrega(est, QStringLiteral("mnuEstVehi"), QStringLiteral("Estadísticas de &vehículos"), 7,
+                     [] { frmEstAp().Entrar(); });
 
     // Inventory: each item asks whether articles without stock are listed.
     QMenu* inv = FichSubmenu(informes, QStringLiteral("mnuInvent"), QStringLiteral("&Inventario"), 7);
@@ -311,8 +323,10 @@ void Informes(QMenuBar* bar) {
                      [] { frmBenCoste().Entrar(); });
     comandos::Agrega(ben, QStringLiteral("mnuBenCompras"), QStringLiteral("Según las &compras realizadas"), 7,
                      [] { frmBen().Entrar(); });
-    comandos::Pendiente(informes, QStringLiteral("mnuImpRep"), QStringLiteral("Impuestos Repercutidos y Soportados"), 7);
-    comandos::Pendiente(informes, QStringLiteral("mnudecla"), QStringLiteral("Declaración de operaciones con terceros (347)"), 7);
+    comandos::Agrega(informes, QStringLiteral("mnuImpRep"), QStringLiteral("Impuestos Repercutidos y Soportados"), 7,
+                     [] { frmInfImp().Abre(); });
+    comandos::Agrega(informes, QStringLiteral("mnudecla"), QStringLiteral("Declaración de operaciones con terceros (347)"), 7,
+                     [] { frmDec347().Entrar(); });
 }
 
 }  // namespace mdMenus

@@ -8,6 +8,8 @@
 
 #include "catalogue/frmArts.h"
 #include "catalogue/frmLocArts.h"
+#include "reports/frmDec347.h"
+#include "reports/frmInfImp.h"
 #include "common/frmCor.h"
 #include "flows/frmFactSer.h"
 #include "money/LocRecibos.h"
@@ -144,7 +146,8 @@ QHash<int, OpcionDiseno> CreaTablaOpciones() {
 
     // Reports (position 7).
     submenu({59, 60, 61, 62}, 7);  // "Listados", "Estadísticas", "Inventarios", "Beneficios"
-    espera({63, 64}, 7);           // frmInfImp, frmDec347.Entrar
+    cmd(63, 7, [] { frmInfImp().Abre(); });
+    cmd(64, 7, [] { frmDec347().Entrar(); });
 
     // Settings (position 8).
     cmd(65, 8, [] { frmConfGral().Show(); });

@@ -38,8 +38,12 @@
 #include "platform/ui/Dialogs.h"
 #include "reports/frmBen.h"
 #include "reports/frmBenCoste.h"
+#include "reports/frmEstAp.h"
 #include "reports/frmHoras.h"
 #include "reports/frmInv.h"
+#include "reports/frmORsinFact.h"
+#include "reports/frmRentVar.h"
+#include "reports/frmVolVentasClis.h"
 #include "reports/frmEst.h"
 #include "reports/frmEstArts.h"
 #include "reports/frmReps.h"
@@ -228,7 +232,7 @@ QHash<int, AccionSubmenu> CreaAcciones() {
 
     // Statistics: frmEst with its filter ("" every document, "F" those not
     // invoiced), kind and caption; frmEstArts; the report windows.
-    fila(1039, kInformes, {});   // frmEstAp().Entrar()
+    fila(1039, kInformes, [] { frmEstAp().Entrar(); });
     fila(1040, kInformes, [] { frmEstArts().Abre(); });
     fila(1055, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Ticket"), QStringLiteral("Estadística de Tickets")); });
     fila(1041, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Fact"), QStringLiteral("Estadística de Facturas")); });
@@ -237,14 +241,14 @@ QHash<int, AccionSubmenu> CreaAcciones() {
     fila(1044, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Reps"), QStringLiteral("Estadística de Todas las Reparaciones")); });
     fila(1045, kInformes, [] { frmEst().Abre(QStringLiteral("F"), QStringLiteral("Reps"), QStringLiteral("Estadística de Reparaciones sin Facturar")); });
     fila(1046, kInformes, [] { frmEst().Abre(QStringLiteral(""), QStringLiteral("Compras"), QStringLiteral("Estadísticas de Compras")); });
-    fila(1047, kInformes, {});   // frmVolVentasClis().Entrar()
-    fila(1048, kInformes, {});   // frmRentVar().Entrar("Clientes", ...)
-    fila(1049, kInformes, {});   // frmRentVar().Entrar("Proveedores", ...)
+    fila(1047, kInformes, [] { frmVolVentasClis().Entrar(); });
+    fila(1048, kInformes, [] { frmRentVar().Entrar_Modo(QStringLiteral("Clientes")); });
+    fila(1049, kInformes, [] { frmRentVar().Entrar_Modo(QStringLiteral("Proveedores")); });
     fila(1050, kInformes, [] { frmHoras().Entrar(true); });
-    fila(1051, kInformes, {});   // frmRentVar().Entrar("Técnicos", ...)
+    fila(1051, kInformes, [] { frmRentVar().Entrar_Modo(QStringLiteral("Técnicos")); });
     fila(1052, kInformes, [] { frmHoras().Entrar(false); });
     fila(1053, kInformes, [] { frmReps().Entrar(); });
-    fila(1054, kInformes, {});   // frmORsinFact().Entrar()
+    fila(1054, kInformes, [] { frmORsinFact().Entrar(); });
 
     // Stock valuation: the inventory menu items' opener (the question on
     // articles without stock, then frmInv) with the order.

@@ -54,9 +54,6 @@ public:
     void Rellena_Clientes();
     void Rellena_Proveedores();
     void Rellena_Vendedores();
-    // Opens the technician locator handing the chosen name to cmbVendedor
-    // (1) or cmbResponsable (2); the main window provides it at load.
-    static std::function<void(int mision)> Localiza_Tecnicos;
 
     // A field gets the focus: whole text selected, pale yellow.
     void Recibe_Enfoque(QWidget* control);

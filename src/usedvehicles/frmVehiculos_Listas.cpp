@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <cmath>
 
-std::function<void(int)> FrmVehiculos::Localiza_Tecnicos;
 
 namespace frmvehiculos_listas_cpp {
 
@@ -164,7 +163,7 @@ void FrmVehiculos::Localiza_Parte(const QString& boton) {
         });
         frmLocClientes().Entrar(QStringLiteral("Nombre"), 15);
     } else if (boton == QLatin1String("Command6") || boton == QLatin1String("Command7")) {
-        if (Localiza_Tecnicos) Localiza_Tecnicos(boton == QLatin1String("Command6") ? 1 : 2);
+        if (auto& abre = Basico::Localizador_Tecnicos()) abre(QStringLiteral("Nombre"), boton == QLatin1String("Command6") ? 1 : 2);
     }
 }
 

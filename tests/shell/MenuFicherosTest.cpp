@@ -94,7 +94,8 @@ TEST_F(MenuFicheros, ItemsCarryTheirCaptionsPositionsAndState) {
         {"mnuEstRepsSinCoste", "Estadísticas de reparaciones sin &coste", 7, false},
         {"mnuOrdVal", "Orden por &Valor Total", 7, true},
         {"mnuActPrecs", "&Actualización automática de precios", 5, true},
-        {"mnudecla", "Declaración de operaciones con terceros (347)", 7, false},
+        {"mnudecla", "Declaración de operaciones con terceros (347)", 7, true},
+        {"mnuImpRep", "Impuestos Repercutidos y Soportados", 7, true},
     };
     for (const Case& c : cases) {
         QAction* a = Item(c.name);

@@ -1,0 +1,248 @@
+#include "reports/frmDec347.h"
+
+#include "common/Basico.h"
+#include "common/Basico_Informes.h"
+#include "common/MonedaActiva.h"
+#include "data/YearlyFiles.h"
+#include "platform/db/Database.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+
+GARVENDO_FORM_IMPL(FrmDec347, frmDec347)
+
+namespace frmdec347_impl {
+
+FrmInforme::Opciones Marco() {
+    FrmInforme::Opciones o;
+    o.enter = FrmInforme::Opciones::EnterCalcula;
+    o.fijaImpresora = false;
+    return o;
+}
+
+// Names compare as the database compares them: regardless of case.
+QString Clave(const QString& nombre) { return nombre.toCaseFolded(); }
+
+double Centimos(double v) { return std::round(v * 100.0) / 100.0; }
+
+}  // namespace frmdec347_impl
+
+
+FrmDec347::FrmDec347() : FrmInforme(QStringLiteral("frmDec347"), frmdec347_impl::Marco()) {}
+
+void FrmDec347::Build(QWidget* top) {
+    SetCaption(QStringLiteral("Declaración de operaciones con terceros"));
+    SetClientSize(7470, 7365);
+
+    Label5 = new QLabel(QStringLiteral("Este informe muestra los clientes cuya facturación total se halle entre los "
+                                       "intervalos de importes y fechas indicadas a continuación:"),
+                        top);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setWordWrap(true);
+    ui::Place(Label5, 240, 120, 6975, 495);
+
+    auto importe = [&](const char* nombre, const char* rotulo, int xr, int x) {
+        auto* l = new QLabel(QString::fromUtf8(rotulo), top);
+        ui::Place(l, xr, 880, 1560, 285);
+        auto* e = new QLineEdit(top);
+        e->setObjectName(QLatin1String(nombre));
+        e->setMaxLength(15);
+        ui::Place(e, x, 840, 1575, 360);
+        l->setBuddy(e);
+        return e;
+    };
+    txtImpMin = importe("txtImpMin", "Importe &mínimo:", 240, 1800);
+    txtImpMax = importe("txtImpMax", "Importe má&ximo:", 3960, 5520);
+    Crea_Periodo(top, QStringLiteral("Fecha &Inicial:"), 240, 1320, QStringLiteral("Fecha &Final:"), 3960, 1320, 1560);
+    Picture6->setToolTip(QStringLiteral("Insertar Fecha"));
+    Picture1->setToolTip(QStringLiteral("Insertar Fecha"));
+
+    auto* lt = new QLabel(QStringLiteral("&Tipo de facturas:"), top);
+    ui::Place(lt, 240, 1840, 1560, 285);
+    cmbTipo = new QComboBox(top);
+    cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
+    cmbTipo->addItems({QStringLiteral("Ventas"), QStringLiteral("Compras")});
+    ui::Place(cmbTipo, 1800, 1800, 1815, 360);
+    lt->setBuddy(cmbTipo);
+
+    Picture2 = new QPushButton(QStringLiteral("C&alcular"), top);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setToolTip(QStringLiteral("Calcular el listado (Intro)"));
+    ui::Place(Picture2, 5520, 1800, 1575, 400);
+
+    Grid = new ui::Grid(top);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    ui::Place(Grid, 120, 2880, 7215, 3735);
+
+    auto boton = [&](const char* nombre, const char* texto, const char* ayuda, int x) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), top);
+        b->setObjectName(QLatin1String(nombre));
+        b->setToolTip(QString::fromUtf8(ayuda));
+        ui::Place(b, x, 6720, 1500, 500);
+        return b;
+    };
+    Command6 = boton("Command6", "&Exportar", "Exportar el listado", 2520);
+    Command26 = boton("Command26", "Im&primir", "Imprimir el listado", 4140);
+    Command3 = boton("Command3", "Salir (Esc)", "Cerrar la ventana (Esc)", 5835);
+
+    QObject::connect(Picture2, &QPushButton::clicked, top, [this] { Calcula_Informe(); });
+    QObject::connect(Command26, &QPushButton::clicked, top, [this] { Imprime_Informe(); });
+    QObject::connect(Command6, &QPushButton::clicked, top, [this] { Exporta_Informe(); });
+    QObject::connect(Command3, &QPushButton::clicked, top, [this] { Close(); });
+}
+
+void FrmDec347::Unload() {
+    FrmInforme::Unload();
+    Label5 = nullptr;
+    txtImpMin = txtImpMax = nullptr;
+    cmbTipo = nullptr;
+    Grid = nullptr;
+    Picture2 = Command26 = Command6 = Command3 = nullptr;
+}
+
+void FrmDec347::Entrar() {
+    Inicializa_Criterios();
+    Prepara_Grid();
+    CentreInMain();
+    Show();
+    txtImpMin->setFocus();
+    if (!Cede()) return;
+    Calcula_Informe();
+}
+
+void FrmDec347::Inicializa_Criterios() {
+    Widget();
+    const QString ano = QString::number(QDate::currentDate().year());
+    txtImpMin->setText(QStringLiteral("3005.06"));
+    txtImpMax->clear();
+    txtFechaIni->setText(QStringLiteral("01/01/") + ano);
+    txtFechaFin->setText(QStringLiteral("31/12/") + ano);
+    cmbTipo->setCurrentIndex(0);
+}
+
+void FrmDec347::Prepara_Grid() {
+    Grid->SetRows(1);
+    Grid->SetCols(4);
+    Grid->SetFixedRows(1);
+    Grid->SetFixedCols(1);
+    const int anchos[] = {300, 1300, std::max(1000, ui::toTwips(Grid->width()) - 3000), 1300};
+    const QString titulos[] = {QString(), QStringLiteral("Código"),
+                               cmbTipo->currentIndex() == 1 ? QStringLiteral("Proveedor") : QStringLiteral("Cliente"),
+                               QStringLiteral("Total")};
+    for (int c = 0; c < 4; ++c) {
+        Grid->SetColWidth(c, anchos[c]);
+        Grid->SetTextMatrix(0, c, titulos[c]);
+    }
+}
+
+void FrmDec347::Calcula_Informe() { Ejecuta_Calculo(false); }
+
+void FrmDec347::Calcula() {
+    QDate inicio, fin;
+    if (!Lee_Periodo(inicio, fin)) {
+        Exige_Periodo_Valido();
+        return;
+    }
+    ui::WaitCursor espera;
+    Prepara_Grid();
+    const bool ventas = cmbTipo->currentIndex() != 1;
+    const double minimo = Basico::ParseAmount(txtImpMin->text());
+    const double maximo = Basico::ParseAmount(txtImpMax->text());
+
+    // One grouped pass per year over the invoices of the period (date
+    // index): each party's total with tax and surcharge.
+    const QString sql = QStringLiteral("SELECT Cliente, SUM(Importe * (1 + Nz(Iva, 0) / 100 + Nz(RecEq, 0) / 100)) FROM ") +
+                        (ventas ? QStringLiteral("GralFact") : QStringLiteral("GralCompras")) +
+                        QStringLiteral(" WHERE Fecha >= ? AND Fecha < ? AND Importe Is Not Null GROUP BY Cliente");
+    const QVariantList params{inicio, fin.addDays(1)};
+    QVector<QHash<QString, double>> anos;
+    const QList<yearly::File> ficheros =
+        inicio.year() <= fin.year() ? yearly::Existing(inicio.year(), fin.year()) : QList<yearly::File>();
+    for (const yearly::File& f : ficheros) {
+        QHash<QString, double> totales;
+        db::Database base = db::Database::Open(f.path);
+        if (base.IsOpen()) {
+            db::Recordset rs = base.OpenRecordset(sql, params);
+            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+                const QString nombre = rs.FieldText(0);
+                if (!nombre.isEmpty()) totales[frmdec347_impl::Clave(nombre)] += rs.FieldDouble(1);
+            }
+            rs.Close();
+        }
+        base.Close();
+        db::Err::Clear();
+        anos.append(totales);
+        if (!Cede()) return;   // the window was closed meanwhile
+    }
+
+    // The parties in name order, each name once with its first code.
+    struct Parte { QString codigo, nombre; };
+    QVector<Parte> partes;
+    {
+        QHash<QString, bool> vistos;
+        db::Database maestro = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+        db::Recordset rs = maestro.IsOpen()
+                               ? maestro.OpenRecordset(ventas ? QStringLiteral("SELECT Nombre, Codigo FROM Clientes ORDER BY Nombre")
+                                                              : QStringLiteral("SELECT Proveedor, Codigo FROM Proveedores ORDER BY Proveedor"))
+                               : db::Recordset();
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+            const QString nombre = rs.FieldText(0);
+            if (nombre.isEmpty() || vistos.contains(frmdec347_impl::Clave(nombre))) continue;
+            vistos.insert(frmdec347_impl::Clave(nombre), true);
+            partes.append({rs.FieldText(1), nombre});
+        }
+        rs.Close();
+        maestro.Close();
+        db::Err::Clear();
+    }
+
+    QList<QStringList> filas;
+    for (const Parte& p : partes) {
+        const QString clave = frmdec347_impl::Clave(p.nombre);
+        for (const QHash<QString, double>& totales : anos) {
+            const double total = frmdec347_impl::Centimos(totales.value(clave, 0.0));
+            if (total == 0) continue;
+            if (minimo > 0 && !(total > frmdec347_impl::Centimos(minimo))) continue;
+            if (maximo > 0 && total > frmdec347_impl::Centimos(maximo)) continue;
+            filas.append({p.codigo, p.nombre, Basico::Formato_Moneda(total)});
+        }
+    }
+    db::Err::Clear();
+    Grid->SetRedraw(false);
+    Grid->SetRows(1 + int(filas.size()));
+    for (int i = 0; i < filas.size(); ++i) Grid->SetRowTexts(i + 1, filas[i], 1);
+    Grid->SetRedraw(true);
+}
+
+void FrmDec347::Imprime_Informe() {
+    if (!IsLoaded() || Calculando()) return;
+    // The bare listing: two blank lines, then the grid with its page titles,
+    // on the printer that is current.
+    print::PrinterObject& p = print::Printer();
+    p.SetScaleMode(print::vbTwips);
+    p.Print(QStringLiteral(" "));
+    p.Print(QStringLiteral(" "));
+    int pagina = 1;
+    Basico::Imprime_Grid(pagina, *Grid, Titulo_Pagina(Caption(), true));
+    if (!p.EndDoc()) {
+        const QString error = p.ErrorText();
+        ui::MsgBox(error.isEmpty() ? QStringLiteral("No se ha podido imprimir el informe.")
+                                   : QStringLiteral("No se ha podido imprimir el informe: ") + error,
+                   ui::vbExclamation, QStringLiteral("Atención"));
+    }
+}
+
+void FrmDec347::Exporta_Informe() {
+    if (!IsLoaded() || Calculando()) return;
+    Exporta_Rejilla(*Grid);
+}

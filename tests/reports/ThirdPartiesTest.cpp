@@ -1,0 +1,160 @@
+// The listing of operations with third parties: per client or supplier and
+// year, the invoiced total with tax between the bounds, with the party's code.
+#include "ReportsFixture.h"
+
+#include "platform/print/Printer.h"
+#include "platform/ui/Grid.h"
+#include "reports/frmDec347.h"
+#include "shell/mdDiseno.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace {
+
+class Listado347 : public Informes {
+protected:
+    void SetUp() override {
+        Informes::SetUp();
+        Cierra_Despues({&frmDec347()});
+    }
+    void Factura(const QString& tipo, const QDate& fecha, const QString& parte, double importe, double iva,
+                 double recargo = 0) {
+        Sql(Ano(fecha), "INSERT INTO Gral" + tipo + " (Numero, Serie, Fecha, Cliente, Importe, Iva, RecEq) VALUES (1, '', ?, ?, ?, ?, ?)",
+            {fecha, parte, importe, iva, recargo});
+    }
+    static QStringList Filas(FrmDec347& w) {
+        QStringList out;
+        for (int r = 1; r < w.Grid->Rows(); ++r)
+            out << w.Grid->TextMatrix(r, 1) + "|" + w.Grid->TextMatrix(r, 2) + "|" + w.Grid->TextMatrix(r, 3);
+        return out;
+    }
+};
+
+TEST_F(Listado347, OpensFromTheMenuOnThisYearAndListsTotalsWithTaxAboveTheMinimum) {
+    const int ano = QDate::currentDate().year();
+    Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES ('C1', 'Talleres O''Donnell'), ('C2', 'Ana'), "
+                      "('C3', 'ana'), ('C4', 'Pequeño'), ('C5', NULL)");
+    Sql("Ventas.mdb", "INSERT INTO Proveedores (Codigo, Proveedor) VALUES ('P1', 'Recambios Sur')");
+    Factura("Fact", QDate(ano, 1, 1), "Talleres O'Donnell", 2000.0, 21.0, 5.2);   // 2000 + 420 + 104
+    Factura("Fact", QDate(ano, 12, 31), "Talleres O'Donnell", 1000.0, 21.0);      // + 1210
+    Factura("Fact", QDate(ano, 3, 3), "ANA", 5000.0, 0.0);                        // same name, other case
+    Factura("Fact", QDate(ano, 3, 3), "Pequeño", 2484.35, 21.0);                  // 3006.06 with tax
+    Factura("Compras", QDate(ano, 4, 4), "Recambios Sur", 4000.0, 21.0);
+
+    Item("mnudecla")->trigger();
+    FrmDec347& w = frmDec347();
+    ASSERT_TRUE(w.IsLoaded());
+    EXPECT_EQ(w.Caption(), "Declaración de operaciones con terceros");
+    EXPECT_EQ(w.txtFechaIni->text(), QString("01/01/%1").arg(ano));
+    EXPECT_EQ(w.txtFechaFin->text(), QString("31/12/%1").arg(ano));
+    EXPECT_EQ(w.txtImpMin->text(), "3005.06");
+    EXPECT_EQ(w.cmbTipo->currentText(), "Ventas");
+    EXPECT_EQ(w.Grid->TextMatrix(0, 2), "Cliente");
+    EXPECT_EQ(Filas(w), QStringList({"C2|Ana|5000.00", "C4|Pequeño|3006.06", "C1|Talleres O'Donnell|3734.00"}))
+        << "a name shared by two records is listed once, with the first code";
+
+    // Bounds: the minimum is exclusive, the maximum inclusive; a comma reads as decimals.
+    struct Caso {
+        const char* que;
+        QString min, max;
+        QStringList filas;
+    };
+    const Caso casos[] = {
+        {"minimum equal to a total leaves it out", "3006,06", "", {"C2|Ana|5000.00", "C1|Talleres O'Donnell|3734.00"}},
+        {"maximum equal to a total keeps it", "", "3734", {"C4|Pequeño|3006.06", "C1|Talleres O'Donnell|3734.00"}},
+        {"no bounds: every total but zero", "", "", {"C2|Ana|5000.00", "C4|Pequeño|3006.06", "C1|Talleres O'Donnell|3734.00"}},
+    };
+    for (const Caso& c : casos) {
+        w.txtImpMin->setText(c.min);
+        w.txtImpMax->setText(c.max);
+        w.Picture2->click();
+        EXPECT_EQ(Filas(w), c.filas) << c.que;
+    }
+
+    // Suppliers, by Enter.
+    w.cmbTipo->setCurrentIndex(1);
+    w.txtImpMin->setText("3005,06");
+    Tecla(w.txtImpMin, Qt::Key_Return);
+    EXPECT_EQ(w.Grid->TextMatrix(0, 2), "Proveedor");
+    EXPECT_EQ(Filas(w), QStringList({"P1|Recambios Sur|4840.00"}));
+
+    // The bar code opens it again with the defaults.
+    mdDiseno::Ejecuta_Opcion(64);
+    EXPECT_EQ(w.cmbTipo->currentText(), "Ventas");
+    EXPECT_EQ(Filas(w).size(), 3);
+}
+
+TEST_F(Listado347, APeriodOverTwoYearsListsEachYearAndBadDatesComputeNothing) {
+    Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES ('C1', 'Ana')");
+    Factura("Fact", QDate(2023, 6, 30), "Ana", 4000.0, 0.0);
+    Factura("Fact", QDate(2023, 6, 29), "Ana", 9000.0, 0.0);   // before the period
+    Factura("Fact", QDate(2024, 2, 1), "Ana", 3500.0, 0.0);
+    frmDec347().Entrar();
+    FrmDec347& w = frmDec347();
+    w.txtFechaIni->setText("30/06/2023");
+    w.txtFechaFin->setText("01/02/2024");
+    w.Picture2->click();
+    EXPECT_EQ(Filas(w), QStringList({"C1|Ana|4000.00", "C1|Ana|3500.00"}));
+
+    ui::Dialogs::ClearShown();
+    w.txtFechaFin->setText("31/02/2024");
+    w.Picture2->click();
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "Alguna de las fechas no es válida.");
+    EXPECT_EQ(Filas(w).size(), 2) << "the listing stays";
+
+    // Printed bare: no title line of its own, the grid with its page title.
+    w.txtFechaFin->setText("01/02/2024");
+    Impresora_De_Pruebas();
+    print::Recorder& rec = print::UseRecorder();
+    w.Command26->click();
+    ASSERT_EQ(rec.EndedDocuments(), 1);
+    const QStringList t = rec.Texts(1);
+    const QString titulo = "Garvendo - Declaración de operaciones con terceros - " +
+                           QDate::currentDate().toString("dd/MM/yyyy") + " - Pág. 1";
+    EXPECT_EQ(t.count(titulo), 1);
+    EXPECT_TRUE(t.contains("4000.00"));
+
+    Tecla(w.txtFechaIni, Qt::Key_Escape);
+    EXPECT_FALSE(w.IsLoaded());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Listado347, FiveThousandClientsAndTenThousandInvoicesOfAYearInAboutASecond) {
+    {
+        db::Database v = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        ASSERT_TRUE(v.BeginTrans());
+        for (int i = 1; i <= 5000; ++i)
+            v.Execute("INSERT INTO Clientes (Codigo, Nombre) VALUES (?, ?)", {QString::number(i), QString("Cliente %1").arg(i)});
+        ASSERT_TRUE(v.CommitTrans());
+        v.Close();
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero(Ano(QDate(2023, 1, 1))));
+        ASSERT_TRUE(d.BeginTrans());
+        for (int i = 1; i <= 10000; ++i)
+            d.Execute("INSERT INTO GralFact (Numero, Serie, Fecha, Cliente, Importe, Iva, RecEq) VALUES (?, '', ?, ?, 2000, 21, 0)",
+                      {i, QDate(2023, 1, 1).addDays(i % 365), QString("Cliente %1").arg(i % 5000 + 1)});
+        ASSERT_TRUE(d.CommitTrans());
+        d.Close();
+    }
+    frmDec347().Entrar();
+    FrmDec347& w = frmDec347();
+    w.txtFechaIni->setText("01/01/2023");
+    w.txtFechaFin->setText("31/12/2023");
+    QElapsedTimer t;
+    t.start();
+    w.Picture2->click();
+    const qint64 ms = t.elapsed();
+    EXPECT_EQ(w.Grid->Rows(), 5001) << "each client with two invoices of 2420";
+    EXPECT_EQ(w.Grid->TextMatrix(1, 3), "4840.00");
+    EXPECT_LT(ms, Budget(1500)) << ms << " ms";
+    std::printf("[ listado 347: 5000 clientes, 10000 facturas en %lld ms ]\n", static_cast<long long>(ms));
+}
+
+}  // namespace
