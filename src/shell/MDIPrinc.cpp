@@ -88,7 +88,8 @@ FrmMDIPrinc::FrmMDIPrinc() : ui::Form(QStringLiteral("MDIPrinc"), false) {
     host.panel = [this] { return Picture2(); };
     ui::SetHost(std::move(host));
     // The "Envio EMail" output: the composer opens with the PDF attached.
-    print::Pon_Destino_Correo([](const QString& pdf) { frmEmail().Entrar(QString(), QString(), QString(), pdf); });
+    print::Pon_Destino_Correo(
+        [](const QString& pdf) { frmEmail().Entrar(print::Toma_Destinatario_Correo(), QString(), QString(), pdf); });
     // The windows below this layer open the technician locator through this.
     Basico::Localizador_Tecnicos() = [](const QString& orden, int mision) { frmLocVendedores().Entrar(orden, mision); };
     // The print layer reads the output list; not loaded, there is none.

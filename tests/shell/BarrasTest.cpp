@@ -193,7 +193,7 @@ TEST_F(Barras, DocumentCodesGoThroughOneContractEachPairAlike) {
 TEST_F(Barras, CodesOpenTheirWindowsOnlyWhenTheProfileAllows) {
     MDIPrinc().Muestra();
     // Codes without a command do nothing.
-    for (int codigo : {0, -1, 72, 87, 88, 1000, 1001}) {
+    for (int codigo : {0, -1, 72, 87, 88, 1000, 1018}) {
         EXPECT_FALSE(mdDiseno::Opcion_Disponible(codigo)) << codigo;
         mdDiseno::Ejecuta_Opcion(codigo);
     }

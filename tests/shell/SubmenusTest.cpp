@@ -107,7 +107,7 @@ TEST_F(Submenus, PopupShowsOneBandPerItemInAlternateColoursAndReturnsTheCodeClic
     frmSubM().Encabezado = "Prueba";
     mdDiseno::Borra_Opciones();
     mdDiseno::Anade_Opcion("Marcas", 1006);
-    mdDiseno::Anade_Opcion("Facturación en serie", 1001);
+    mdDiseno::Anade_Opcion("Sin orden", 1018);   // a code with no command
     mdDiseno::Anade_Opcion("Marcas de vehículos", 1015);
     ASSERT_EQ(mdDiseno::Num_Opciones_Menu, 3);
     Dialogs::QueueModal([](Form& f) {
@@ -130,7 +130,7 @@ TEST_F(Submenus, PopupShowsOneBandPerItemInAlternateColoursAndReturnsTheCodeClic
             EXPECT_EQ(banda->property("Tag").toString(), codigo);
             EXPECT_EQ(texto->property("Tag").toString(), codigo);
         }
-        EXPECT_EQ(f.Ctl<QLabel>("lblMenu_2")->text(), "Facturación en serie");
+        EXPECT_EQ(f.Ctl<QLabel>("lblMenu_2")->text(), "Sin orden");
         EXPECT_EQ(f.Ctl<QLabel>("pctMenu_4"), nullptr);
         EXPECT_EQ(f.Ctl<QLabel>("Picture1")->height(), twips(120 + 3 * 1035 + 50));
         // The band of an item that cannot run is greyed and not chosen.

@@ -274,6 +274,15 @@ void FrmUniversal::Imprimir() {
     // The batch run chose the printer for its whole job.
     if (!(frmIFacSer().boImprimiendo && p.InDocument())) print::Fija_Impresora();
     const int salida = print::IndiceImpresora();
+    // The e-mail output: the composer that takes the file gets the party's address.
+    QString para;
+    if (salida == 1) {
+        para = EMail;
+        const QString parte = cmbClientes_ ? cmbClientes_->currentText() : QString();
+        if (para.isEmpty() && !parte.isEmpty())
+            para = EsCompra(Nombre_Form) ? frmProvs().Devuelve_EMail(parte) : frmClientes().Devuelve_EMail(parte);
+        print::Pon_Destinatario_Correo(para);
+    }
     int copias = salida == 0 || salida == 1 ? 1 : frmConfImp().Numero_Copias(fichero);
     if (copias < 1) copias = 1;
     p.SetScaleMode(print::vbCentimeters);
@@ -320,10 +329,8 @@ void FrmUniversal::Imprimir() {
     }
 
     if (salida == 1) {
-        QString para = EMail;
-        const QString parte = cmbClientes_ ? cmbClientes_->currentText() : QString();
-        if (para.isEmpty() && !parte.isEmpty())
-            para = EsCompra(Nombre_Form) ? frmProvs().Devuelve_EMail(parte) : frmClientes().Devuelve_EMail(parte);
-        frmEmail().Entrar(para, QString(), QString(), print::LastPdfPath());
+        // Without a registered destination the composer is opened here.
+        if (!print::Hay_Destino_Correo()) frmEmail().Entrar(para, QString(), QString(), print::LastPdfPath());
+        print::Pon_Destinatario_Correo(QString());
     }
 }

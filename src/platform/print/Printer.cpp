@@ -624,6 +624,23 @@ std::function<void(const QString&)>& DestinoCorreo() {
 
 void Pon_Destino_Correo(std::function<void(const QString& pdf)> destino) { DestinoCorreo() = std::move(destino); }
 
+bool Hay_Destino_Correo() { return bool(DestinoCorreo()); }
+
+namespace {
+QString& DestinatarioCorreo() {
+    static QString para;
+    return para;
+}
+}  // namespace
+
+void Pon_Destinatario_Correo(const QString& para) { DestinatarioCorreo() = para; }
+
+QString Toma_Destinatario_Correo() {
+    const QString para = DestinatarioCorreo();
+    DestinatarioCorreo().clear();
+    return para;
+}
+
 void UsePdfForMail() {
     if (!DestinoCorreo()) {
         SelectPrinter(kPdfPrinterName);

@@ -314,6 +314,11 @@ QString LastPdfPath();                                     // last PDF file comp
 // registered (the mail composer, which attaches it); none registered, the
 // file is opened as a preview is.
 void Pon_Destino_Correo(std::function<void(const QString& pdf)> destino);
+bool Hay_Destino_Correo();
 void UsePdfForMail();
+// The recipient a printout knows (a document's client), for the mail its
+// file goes to; taking it clears it.
+void Pon_Destinatario_Correo(const QString& para);
+QString Toma_Destinatario_Correo();
 
 }  // namespace print
