@@ -60,11 +60,6 @@ QString Mostrado(const Enlace_Control& e, const QVariant& valor) {
 
 void Avisa(const QString& mensaje) { ui::MsgBox(mensaje, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Atención")); }
 
-void Enfoca(ui::Form& ventana, const QString& control) {
-    if (control.isEmpty()) return;
-    if (QWidget* w = ventana.Ctl<QWidget>(control)) w->setFocus();
-}
-
 // The message of the first test the text fails; "" when it passes.
 QString Falla(const Enlace_Control& e, const QString& texto, qint64 id) {
     const int regla = e.Regla;
