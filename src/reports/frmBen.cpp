@@ -82,16 +82,9 @@ void FrmBen::Build(QWidget* top) {
     lblBeneficio = ben.second;
     ui::Place(lblBeneficio, 4920, 6780, 1500, 285);
 
-    auto boton = [top](const char* nombre, const char* texto, const char* ayuda, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), top);
-        b->setObjectName(QString::fromUtf8(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, x, 7200, 1600, 480);
-        return b;
-    };
-    Command8 = boton("Command8", "E&xportar", "Exportar las dos tablas", 5040);
-    Command26 = boton("Command26", "&Imprimir", "Imprimir el informe", 6720);
-    command2 = boton("command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 8400);
+    Command8 = Crea_Boton(top, "Command8", "E&xportar", "Exportar las dos tablas", 5040, 7200, 1600, 480);
+    Command26 = Crea_Boton(top, "Command26", "&Imprimir", "Imprimir el informe", 6720, 7200, 1600, 480);
+    command2 = Crea_Boton(top, "command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 8400, 7200, 1600, 480);
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] {
         if (!Comprueba_Periodo()) return;

@@ -115,16 +115,9 @@ void FrmBenCoste::Build(QWidget* top) {
     lblBeneficio = total("lblBeneficio", x0 + 2400);
     lblMargen = total("lblMargen", x0 + 3600);
 
-    auto boton = [top](const char* nombre, const char* texto, const char* ayuda, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), top);
-        b->setObjectName(QString::fromUtf8(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, x, 6720, 1575, 480);
-        return b;
-    };
-    Command8 = boton("Command8", "E&xportar", "Exportar la tabla", 5400);
-    Command3 = boton("Command3", "&Imprimir", "Imprimir el informe", 7140);
-    command2 = boton("command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 8880);
+    Command8 = Crea_Boton(top, "Command8", "E&xportar", "Exportar la tabla", 5400, 6720, 1575, 480);
+    Command3 = Crea_Boton(top, "Command3", "&Imprimir", "Imprimir el informe", 7140, 6720, 1575, 480);
+    command2 = Crea_Boton(top, "command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 8880, 6720, 1575, 480);
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] { Calcula_Beneficio(); });
     QObject::connect(Command3, &QPushButton::clicked, top, [this] { Imprime_Informe(); });

@@ -179,16 +179,9 @@ void FrmEst::Build(QWidget* top) {
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::Place(lblTotal, 6360, 6960, 1935, 285);
 
-    auto boton = [top](const char* nombre, const char* texto, const char* ayuda, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), top);
-        b->setObjectName(QString::fromUtf8(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, x, 7320, 1575, 540);
-        return b;
-    };
-    Command3 = boton("Command3", "E&xportar", "Exportar la tabla de artículos", 3240);
-    Command26 = boton("Command26", "&Imprimir", "Imprimir la estadística", 5040);
-    command2 = boton("command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 6720);
+    Command3 = Crea_Boton(top, "Command3", "E&xportar", "Exportar la tabla de artículos", 3240, 7320, 1575, 540);
+    Command26 = Crea_Boton(top, "Command26", "&Imprimir", "Imprimir la estadística", 5040, 7320, 1575, 540);
+    command2 = Crea_Boton(top, "command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 6720, 7320, 1575, 540);
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] { Ejecuta_Calculo(true); });
     QObject::connect(Command26, &QPushButton::clicked, top, [this] { Imprime_Informe(); });

@@ -182,16 +182,9 @@ void FrmEstArts::Build(QWidget* top) {
     lblMedia->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::Place(lblMedia, 8160, 5420, 2175, 285);
 
-    auto boton = [top](const char* nombre, const char* texto, const char* ayuda, int y) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), top);
-        b->setObjectName(QString::fromUtf8(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, 8640, y, 1695, 540);
-        return b;
-    };
-    Command3 = boton("Command3", "E&xportar", "Exportar la tabla de artículos", 6060);
-    Command26 = boton("Command26", "&Imprimir", "Imprimir la estadística", 6720);
-    command2 = boton("command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 7380);
+    Command3 = Crea_Boton(top, "Command3", "E&xportar", "Exportar la tabla de artículos", 8640, 6060, 1695, 540);
+    Command26 = Crea_Boton(top, "Command26", "&Imprimir", "Imprimir la estadística", 8640, 6720, 1695, 540);
+    command2 = Crea_Boton(top, "command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 8640, 7380, 1695, 540);
 
     auto* l6 = new QLabel(QStringLiteral("Mano de Obra:"), top);
     ui::Place(l6, 120, 5820, 4000, 240);

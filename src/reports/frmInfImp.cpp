@@ -178,16 +178,12 @@ void FrmInfImp::Build(QWidget* top) {
     lblIvaCompras = total("lblIvaCompras", 6600, 7080, 1335);
     lblRecCompras = total("lblRecCompras", 7920, 7080, 1335);
 
-    auto boton = [&](const char* nombre, const char* texto, const char* ayuda, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), top);
-        b->setObjectName(QLatin1String(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, x, 7560, frminfimp_impl::kBoton, 600);
-        return b;
-    };
-    Command8 = boton("Command8", "E&xportar", "Exportar las dos tablas", frminfimp_impl::kIzquierda);
-    Command3 = boton("Command3", "&Imprimir", "Imprimir el informe y el desglose por tipos", 6000);
-    command2 = boton("command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 7800);
+    Command8 = Crea_Boton(top, "Command8", "E&xportar", "Exportar las dos tablas",
+                          frminfimp_impl::kIzquierda, 7560, frminfimp_impl::kBoton, 600);
+    Command3 = Crea_Boton(top, "Command3", "&Imprimir", "Imprimir el informe y el desglose por tipos",
+                          6000, 7560, frminfimp_impl::kBoton, 600);
+    command2 = Crea_Boton(top, "command2", "Salir (Esc)", "Cerrar la ventana (Esc)",
+                          7800, 7560, frminfimp_impl::kBoton, 600);
 
     QWidget::setTabOrder(cmbCliente, cmbProveedor);
     QWidget::setTabOrder(cmbProveedor, txtFechaIni);

@@ -242,6 +242,15 @@ void FrmInforme::Exporta_Rejilla(ui::Grid& grid) {
 
 // ------------------------------------------------------------------ placement
 
+QPushButton* FrmInforme::Crea_Boton(QWidget* padre, const char* nombre, const char* texto, const char* ayuda, int x,
+                                    int y, int ancho, int alto) {
+    auto* b = new QPushButton(QString::fromUtf8(texto), padre);
+    b->setObjectName(QString::fromUtf8(nombre));
+    b->setToolTip(QString::fromUtf8(ayuda));
+    ui::Place(b, x, y, ancho, alto);
+    return b;
+}
+
 void FrmInforme::Llena_Area() {
     Widget();
     auto* sub = qobject_cast<QMdiSubWindow*>(Frame());

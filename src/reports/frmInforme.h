@@ -102,6 +102,11 @@ protected:
     // the window takes it) the comma-separated file the user names.
     void Exporta_Rejilla(ui::Grid& grid);
 
+    // A push button with its object name, caption and tip, placed at the
+    // given position and size (twips) in `padre`.
+    static QPushButton* Crea_Boton(QWidget* padre, const char* nombre, const char* texto, const char* ayuda, int x,
+                                   int y, int ancho, int alto);
+
     // Fits the window into the main window's client area.
     void Llena_Area();
 

@@ -76,16 +76,9 @@ void FrmVolVentasClis::Build(QWidget* top) {
     lblMedia->setFrameShape(QFrame::Box);
     ui::Place(lblMedia, 5760, 5880, 1695, 255);
 
-    auto boton = [&](const char* nombre, const char* texto, const char* ayuda, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), top);
-        b->setObjectName(QLatin1String(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, x, 6240, 1590, 510);
-        return b;
-    };
-    Command3 = boton("Command3", "E&xportar", "Exportar el listado", 2280);
-    Command26 = boton("Command26", "Imp&rimir", "Imprimir el listado", 4080);
-    Command2 = boton("Command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 5880);
+    Command3 = Crea_Boton(top, "Command3", "E&xportar", "Exportar el listado", 2280, 6240, 1590, 510);
+    Command26 = Crea_Boton(top, "Command26", "Imp&rimir", "Imprimir el listado", 4080, 6240, 1590, 510);
+    Command2 = Crea_Boton(top, "Command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 5880, 6240, 1590, 510);
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] { Calcula_Informe(); });
     QObject::connect(Command3, &QPushButton::clicked, top, [this] { Exporta_Informe(); });
