@@ -139,12 +139,8 @@ void FrmBen::Calcula() {
     }
     ui::WaitCursor espera;
     Prepara_Tablas();
-    const QString n = Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
-    QString item;
-    const bool conDecimales = monedas::Lee_Decimales(n, true, item);
-    const int decimales = monedas::Decimales(item);
-    db::Err::Clear();
-    auto importe = [&](double v) { return conDecimales ? monedas::Formatea(v, decimales) : QString(); };
+    const QString n = Numero_Moneda();
+    const Formato_Importe importe(n, true);
     // Every run starts from zero, so a period without yearly files never
     // shows an earlier run's figures.
     const QString cero = importe(0);

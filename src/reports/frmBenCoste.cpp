@@ -159,13 +159,7 @@ void FrmBenCoste::Calcula() {
     }
     ui::WaitCursor espera;
     Prepara_Tabla();
-    QString item;
-    const bool conDecimales =
-        monedas::Lee_Decimales(Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"),
-                               true, item);
-    const int decimales = monedas::Decimales(item);
-    db::Err::Clear();
-    auto importe = [&](double v) { return conDecimales ? monedas::Formatea(v, decimales) : QString(); };
+    const Formato_Importe importe(Numero_Moneda(), true);
     // Every run starts from zero, so a period without yearly files never
     // shows an earlier run's figures.
     const QString cero = importe(0);
@@ -256,7 +250,7 @@ void FrmBenCoste::Calcula() {
                           1);
     }
     Grid->SetRedraw(true);
-    if (!conDecimales) return;
+    if (!importe.ok) return;
     lblBase->setText(importe(totalBase));
     lblCoste->setText(importe(totalCoste));
     lblBeneficio->setText(importe(totalBase - totalCoste));

@@ -215,11 +215,7 @@ void FrmEstAp::Calcula() {
         return a.fecha != b.fecha ? a.fecha > b.fecha : a.numero > b.numero;
     });
 
-    QString item;
-    const bool conDecimales = monedas::Lee_Decimales(QStringLiteral("1"), false, item);
-    const int decimales = monedas::Decimales(item);
-    db::Err::Clear();
-    auto fmt = [&](double v) { return conDecimales ? monedas::Formatea(v, decimales) : QString(); };
+    const Formato_Importe fmt(QStringLiteral("1"), false);
 
     double suma = 0;
     Grid->SetRedraw(false);

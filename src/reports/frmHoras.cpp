@@ -52,19 +52,6 @@ QString Tipo_Documento(const QString& texto) {
     return QString();
 }
 
-// The amount text of the currency settings, with its decimals read once.
-struct Importe {
-    bool ok = false;
-    int decimales = 2;
-    Importe() {
-        QString item;
-        ok = monedas::Lee_Decimales(QStringLiteral("1"), false, item);
-        if (ok) decimales = monedas::Decimales(item);
-        db::Err::Clear();
-    }
-    QString operator()(double v) const { return ok ? monedas::Formatea(v, decimales) : QString(); }
-};
-
 QDate Fecha_Campo(const QVariant& v) {
     QDate d = v.toDate();
     if (!d.isValid()) d = v.toDateTime().date();
@@ -388,7 +375,7 @@ void FrmHoras::Calcula_Tabla_Mensual(bool boPorCliente, bool boPorTecnico, bool 
 
     // By TOTAL descending; equal totals keep the order first met.
     std::stable_sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.total > b.total; });
-    const frmhoras_impl::Importe importe;
+    const Formato_Importe importe(QStringLiteral("1"), false);
     QVector<double> sumas(nMeses, 0.0);
     double sumaTotal = 0;
     Grid->SetRedraw(false);
@@ -420,7 +407,7 @@ void FrmHoras::Lista_Horas_Detalladas() {
     const QString tecnicoFiltro = cmbTecnico->currentText();
     struct Linea { QString horas, numero, nombre, tecnico, importe; };
     QVector<Linea> lineas;
-    const frmhoras_impl::Importe importe;
+    const Formato_Importe importe(QStringLiteral("1"), false);
     if (Lee_Periodo(inicio, fin) && !tipo.isEmpty() && inicio.year() <= fin.year()) {
         // The documents of the period through the date index, highest number
         // first, each with its own labour lines (by number and series).

@@ -43,8 +43,6 @@ FrmInforme::Opciones Marco() {
     return o;
 }
 
-QString Moneda() { return Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"); }
-
 QString Nombre_Impuesto(int i) { return i < Basico::Nombres_Impuesto.size() ? Basico::Nombres_Impuesto[i] : QString(); }
 
 quint32 Clave_Tasa(double tasa) {
@@ -84,10 +82,6 @@ int FrmInfImp::Tasas::Posicion(double t) {
     auto it = posiciones.constFind(clave);
     if (it == posiciones.constEnd()) it = posiciones.insert(clave, frmImpuestos().Devuelve_Posicion_Tasa(t));
     return std::clamp(*it, 1, std::max(1, n));
-}
-
-QString FrmInfImp::Formato::operator()(double v) const {
-    return ok ? monedas::Formatea(v, decimales) : QString();
 }
 
 // ------------------------------------------------------------------ window
@@ -381,13 +375,7 @@ void FrmInfImp::Calcula() {
     Prepara_Grids_Tasas(tasas);
 
     // The totals' decimals of the active currency, read once for the run.
-    Formato fmt;
-    {
-        QString item;
-        fmt.ok = monedas::Lee_Decimales(frminfimp_impl::Moneda(), true, item);
-        if (fmt.ok) fmt.decimales = monedas::Decimales(item);
-        db::Err::Clear();
-    }
+    const Formato_Importe fmt(Numero_Moneda(), true);
     Bases_Tasas = QVector<double>(tasas.n + 1, 0.0);
     Ivas_Tasas = QVector<double>(tasas.n + 1, 0.0);
     Recargos_Tasas = QVector<double>(tasas.n + 1, 0.0);
@@ -416,7 +404,8 @@ void FrmInfImp::Calcula() {
 }
 
 void FrmInfImp::Pasada(db::Database& base, const QString& tipo, ui::Grid& grid, const QString& parte,
-                       const QDate& inicio, const QDate& fin, Tasas& tasas, const Formato& fmt, double totales[3]) {
+                       const QDate& inicio, const QDate& fin, Tasas& tasas, const Formato_Importe& fmt,
+                       double totales[3]) {
     if (!base.IsOpen()) return;
     const QString serie = cmbSerie->currentText();
     // The invoices of the period through the date index, of the series and
@@ -440,7 +429,7 @@ void FrmInfImp::Pasada(db::Database& base, const QString& tipo, ui::Grid& grid, 
                                        "WHERE g.Fecha >= ? AND g.Fecha < ? AND g.Serie = ?");
         if (!parte.isEmpty()) donde += QStringLiteral(" AND g.Cliente = ?");
         const QString consultas[] = {
-            QStringLiteral("SELECT d.Numero, d.Tasa, d.TotalMon") + frminfimp_impl::Moneda() + cabeceras +
+            QStringLiteral("SELECT d.Numero, d.Tasa, d.TotalMon") + Numero_Moneda() + cabeceras +
                 QStringLiteral("Det") + tipo + donde,
             QStringLiteral("SELECT d.Numero, d.Tasa, d.Total") + cabeceras + QStringLiteral("Obra") + tipo + donde};
         for (int i = 0; i < 2; ++i) {
@@ -512,7 +501,7 @@ void FrmInfImp::Pasada(db::Database& base, const QString& tipo, ui::Grid& grid, 
 }
 
 void FrmInfImp::Desglosa_Ivas_Documento(const QVector<Linea>& lineas, bool conIva, bool conRecargo, QStringList& fila,
-                                        Tasas& tasas, const Formato& fmt) {
+                                        Tasas& tasas, const Formato_Importe& fmt) {
     const int n = tasas.n;
     QVector<double> base(n + 1, 0.0), iva(n + 1, 0.0), recargo(n + 1, 0.0);
     for (const Linea& l : lineas) {
@@ -540,7 +529,7 @@ void FrmInfImp::Desglosa_Ivas_Documento(const QVector<Linea>& lineas, bool conIv
 }
 
 void FrmInfImp::Fin_Ano(ui::Grid& grid, QLabel* base, QLabel* iva, QLabel* rec, double totales[3], int n,
-                        const Formato& fmt) {
+                        const Formato_Importe& fmt) {
     QLabel* etiquetas[3] = {base, iva, rec};
     if (n <= 1) {
         for (int i = 0; i < 3; ++i) {

@@ -4,8 +4,10 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Exporta.h"
 #include "common/Basico_Informes.h"
+#include "common/MonedaActiva.h"
 #include "common/frmCalendar.h"
 #include "common/frmFileOpen.h"
+#include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
@@ -129,6 +131,23 @@ bool FrmInforme::Exige_Periodo_Valido() {
     ui::MsgBox(QStringLiteral("Alguna de las fechas no es válida."), ui::vbExclamation, QStringLiteral("Atención"));
     if (IsLoaded()) txtFechaIni->setFocus();
     return false;
+}
+
+// ------------------------------------------------------------------ amounts
+
+FrmInforme::Formato_Importe::Formato_Importe(const QString& moneda, bool totales) {
+    QString item;
+    ok = monedas::Lee_Decimales(moneda, totales, item);
+    if (ok) decimales = monedas::Decimales(item);
+    db::Err::Clear();
+}
+
+QString FrmInforme::Formato_Importe::operator()(double v) const {
+    return ok ? monedas::Formatea(v, decimales) : QString();
+}
+
+QString FrmInforme::Numero_Moneda() {
+    return Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
 }
 
 // ------------------------------------------------------------------ runs

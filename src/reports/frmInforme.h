@@ -47,6 +47,19 @@ public:
     QPushButton* Picture6 = nullptr;
     QPushButton* Picture1 = nullptr;
 
+    // An amount as text with the decimals a currency's settings give to its
+    // article amounts or to its totals, read once; empty text when the
+    // settings cannot be read.
+    struct Formato_Importe {
+        bool ok = false;
+        int decimales = 2;
+        Formato_Importe() = default;
+        Formato_Importe(const QString& moneda, bool totales);
+        QString operator()(double v) const;
+    };
+    // The number of the active currency: "2" for the second, else "1".
+    static QString Numero_Moneda();
+
     // True while a computation runs (a second one is refused meanwhile).
     bool Calculando() const { return calculando_; }
 

@@ -177,11 +177,7 @@ void FrmORsinFact::Calcula() {
                      [](const frmorsinfact_impl::Cliente& a, const frmorsinfact_impl::Cliente& b) { return a.coste > b.coste; });
 
     // Amounts and hours with the decimals of article prices, read once.
-    QString item;
-    const bool conDecimales = monedas::Lee_Decimales(QStringLiteral("1"), false, item);
-    const int decimales = monedas::Decimales(item);
-    db::Err::Clear();
-    auto fmt = [&](double v) { return conDecimales ? monedas::Formatea(v, decimales) : QString(); };
+    const Formato_Importe fmt(QStringLiteral("1"), false);
 
     const bool detalle = chDetallar->isChecked();
     Grid->SetRedraw(false);

@@ -226,7 +226,7 @@ void FrmRentVar::Calcula() {
     const bool base = Check1->isChecked();
     const double t = Basico::Tasas_Impuesto.value(1) + Basico::Tasas_Impuesto.value(2);
     const double f = 1 + t * 0.01;
-    const QString n = Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
+    const QString n = Numero_Moneda();
 
     QVector<Fila> filas{Fila{QStringLiteral("Varios"), {}, {}, {}}};
     QHash<QString, int> indice{{QStringLiteral("varios"), 0}};

@@ -31,8 +31,6 @@ FrmInforme::Opciones Marco() {
     return o;
 }
 
-QString Moneda() { return Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"); }
-
 }  // namespace frmvolventasclis_impl
 
 FrmVolVentasClis::FrmVolVentasClis() : FrmInforme(QStringLiteral("frmVolVentasClis"), frmvolventasclis_impl::Marco()) {}
@@ -151,7 +149,7 @@ void FrmVolVentasClis::Calcula() {
     Lee_Periodo(inicio, fin);
     ui::WaitCursor espera;
     const QString columna = chBase->isChecked() ? QStringLiteral("Importe")
-                                                : QStringLiteral("TotalMon") + frmvolventasclis_impl::Moneda();
+                                                : QStringLiteral("TotalMon") + Numero_Moneda();
     const QString pago = cmbPago->currentText();
     QVariantList params{inicio, fin.addDays(1)};
     QString condicion = QStringLiteral(" WHERE Fecha >= ? AND Fecha < ? AND (Envio Is Null OR Envio = '')");
@@ -182,11 +180,7 @@ void FrmVolVentasClis::Calcula() {
         if (!Cede()) return;   // the window was closed meanwhile
     }
 
-    QString item;
-    const bool conDecimales = monedas::Lee_Decimales(frmvolventasclis_impl::Moneda(), true, item);
-    const int decimales = monedas::Decimales(item);
-    db::Err::Clear();
-    auto fmt = [&](double v) { return conDecimales ? monedas::Formatea(v, decimales) : QString(); };
+    const Formato_Importe fmt(Numero_Moneda(), true);
 
     // Every client of the file in the chosen order; a name shared by several
     // records shows each of them, with the first record's code, and counts
