@@ -52,16 +52,6 @@ QString Tipo_Documento(const QString& texto) {
     return QString();
 }
 
-QDate Fecha_Campo(const QVariant& v) {
-    QDate d = v.toDate();
-    if (!d.isValid()) d = v.toDateTime().date();
-    if (!d.isValid()) {
-        int a = 0, m = 0, dia = 0;
-        if (Basico::ParseDate(v.toString(), a, m, dia)) d = QDate(a, m, dia);
-    }
-    return d;
-}
-
 }  // namespace frmhoras_impl
 
 
@@ -343,7 +333,7 @@ void FrmHoras::Calcula_Tabla_Mensual(bool boPorCliente, bool boPorTecnico, bool 
                     for (; !rs.Eof(); rs.MoveNext()) {
                         const QString tecnico = rs.FieldText(4);
                         if (!tecnicoFiltro.isEmpty() && tecnico != tecnicoFiltro) continue;
-                        const QDate fecha = frmhoras_impl::Fecha_Campo(rs.Field(0));
+                        const QDate fecha = Fecha_Campo(rs.Field(0));
                         const int mes = (fecha.year() - inicio.year()) * 12 + fecha.month() - inicio.month();
                         if (mes < 0 || mes >= nMeses) continue;
                         const QString clave = boPorCliente   ? rs.FieldText(1)

@@ -52,16 +52,6 @@ quint32 Clave_Tasa(double tasa) {
     return bits;
 }
 
-QDate Fecha_Campo(const QVariant& v) {
-    QDate d = v.toDate();
-    if (!d.isValid()) d = v.toDateTime().date();
-    if (!d.isValid()) {
-        int a = 0, m = 0, dia = 0;
-        if (Basico::ParseDate(v.toString(), a, m, dia)) d = QDate(a, m, dia);
-    }
-    return d;
-}
-
 // The rates of the tax table, highest first, read once for a run or a layout.
 void Lee_Tasas(int& n, QVector<double>& tasa) {
     n = std::max(0, frmImpuestos().Numero_Impuestos().toInt());
@@ -464,7 +454,7 @@ void FrmInfImp::Pasada(db::Database& base, const QString& tipo, ui::Grid& grid, 
         QStringList fila(columnas);
         const QVariant numero = rs.Field(0);
         if (!numero.isNull()) fila[1] = rs.FieldText(0);
-        const QDate fecha = frminfimp_impl::Fecha_Campo(rs.Field(1));
+        const QDate fecha = Fecha_Campo(rs.Field(1));
         if (fecha.isValid()) fila[2] = fecha.toString(QStringLiteral("dd/MM/yyyy"));
         fila[3] = rs.FieldText(2);
         fila[4] = rs.FieldText(3);

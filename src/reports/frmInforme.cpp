@@ -35,6 +35,16 @@ bool FrmInforme::Lee_Fecha(const QString& texto, QDate& fecha) {
     return fecha.isValid();
 }
 
+QDate FrmInforme::Fecha_Campo(const QVariant& v) {
+    QDate d = v.toDate();
+    if (!d.isValid()) d = v.toDateTime().date();
+    if (!d.isValid()) {
+        int a = 0, m = 0, dia = 0;
+        if (Basico::ParseDate(v.toString(), a, m, dia)) d = QDate(a, m, dia);
+    }
+    return d;
+}
+
 QString FrmInforme::Titulo_Pagina(const QString& caption, bool conFecha) {
     QString t = QStringLiteral("Garvendo - ") + caption + QStringLiteral(" - ");
     if (conFecha) t += QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - ");

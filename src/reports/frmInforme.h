@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class QLineEdit;
@@ -59,6 +60,7 @@ public:
     };
     // The number of the active currency: "2" for the second, else "1".
     static QString Numero_Moneda();
+    static bool Moneda_Dos() { return Numero_Moneda() == QLatin1String("2"); }
 
     // True while a computation runs (a second one is refused meanwhile).
     bool Calculando() const { return calculando_; }
@@ -66,6 +68,9 @@ public:
     // A day-first date ("dd/mm/yyyy"; "d/m/yy" too); false when the text is
     // no valid date (31/02/2024 is not).
     static bool Lee_Fecha(const QString& texto, QDate& fecha);
+    // A date field as read: a date, a date and time, or a day-first text;
+    // invalid when it is none of them.
+    static QDate Fecha_Campo(const QVariant& v);
     // The page title up to its page number: "Garvendo - <caption> - [date - ]Pág. ".
     static QString Titulo_Pagina(const QString& caption, bool conFecha);
 
