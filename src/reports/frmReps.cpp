@@ -30,7 +30,6 @@ FrmInforme::Opciones Marco() {
     return o;
 }
 
-
 }  // namespace frmreps_impl
 
 FrmReps::FrmReps() : FrmInforme(QStringLiteral("frmReps"), frmreps_impl::Marco()) {}
