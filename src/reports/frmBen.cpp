@@ -82,16 +82,9 @@ void FrmBen::Build(QWidget* top) {
     lblBeneficio = ben.second;
     ui::Place(lblBeneficio, 4920, 6780, 1500, 285);
 
-    auto boton = [top](const char* nombre, const char* texto, const char* ayuda, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), top);
-        b->setObjectName(QString::fromUtf8(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, x, 7200, 1600, 480);
-        return b;
-    };
-    Command8 = boton("Command8", "E&xportar", "Exportar las dos tablas", 5040);
-    Command26 = boton("Command26", "&Imprimir", "Imprimir el informe", 6720);
-    command2 = boton("command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 8400);
+    Command8 = Crea_Boton(top, "Command8", "E&xportar", "Exportar las dos tablas", 5040, 7200, 1600, 480);
+    Command26 = Crea_Boton(top, "Command26", "&Imprimir", "Imprimir el informe", 6720, 7200, 1600, 480);
+    command2 = Crea_Boton(top, "command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 8400, 7200, 1600, 480);
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] {
         if (!Comprueba_Periodo()) return;
@@ -146,12 +139,8 @@ void FrmBen::Calcula() {
     }
     ui::WaitCursor espera;
     Prepara_Tablas();
-    const QString n = Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
-    QString item;
-    const bool conDecimales = monedas::Lee_Decimales(n, true, item);
-    const int decimales = monedas::Decimales(item);
-    db::Err::Clear();
-    auto importe = [&](double v) { return conDecimales ? monedas::Formatea(v, decimales) : QString(); };
+    const QString n = Numero_Moneda();
+    const Formato_Importe importe(n, true);
     // Every run starts from zero, so a period without yearly files never
     // shows an earlier run's figures.
     const QString cero = importe(0);

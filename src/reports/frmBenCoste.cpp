@@ -115,16 +115,9 @@ void FrmBenCoste::Build(QWidget* top) {
     lblBeneficio = total("lblBeneficio", x0 + 2400);
     lblMargen = total("lblMargen", x0 + 3600);
 
-    auto boton = [top](const char* nombre, const char* texto, const char* ayuda, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), top);
-        b->setObjectName(QString::fromUtf8(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, x, 6720, 1575, 480);
-        return b;
-    };
-    Command8 = boton("Command8", "E&xportar", "Exportar la tabla", 5400);
-    Command3 = boton("Command3", "&Imprimir", "Imprimir el informe", 7140);
-    command2 = boton("command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 8880);
+    Command8 = Crea_Boton(top, "Command8", "E&xportar", "Exportar la tabla", 5400, 6720, 1575, 480);
+    Command3 = Crea_Boton(top, "Command3", "&Imprimir", "Imprimir el informe", 7140, 6720, 1575, 480);
+    command2 = Crea_Boton(top, "command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 8880, 6720, 1575, 480);
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] { Calcula_Beneficio(); });
     QObject::connect(Command3, &QPushButton::clicked, top, [this] { Imprime_Informe(); });
@@ -166,13 +159,7 @@ void FrmBenCoste::Calcula() {
     }
     ui::WaitCursor espera;
     Prepara_Tabla();
-    QString item;
-    const bool conDecimales =
-        monedas::Lee_Decimales(Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"),
-                               true, item);
-    const int decimales = monedas::Decimales(item);
-    db::Err::Clear();
-    auto importe = [&](double v) { return conDecimales ? monedas::Formatea(v, decimales) : QString(); };
+    const Formato_Importe importe(Numero_Moneda(), true);
     // Every run starts from zero, so a period without yearly files never
     // shows an earlier run's figures.
     const QString cero = importe(0);
@@ -263,7 +250,7 @@ void FrmBenCoste::Calcula() {
                           1);
     }
     Grid->SetRedraw(true);
-    if (!conDecimales) return;
+    if (!importe.ok) return;
     lblBase->setText(importe(totalBase));
     lblCoste->setText(importe(totalCoste));
     lblBeneficio->setText(importe(totalBase - totalCoste));

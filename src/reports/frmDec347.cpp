@@ -84,16 +84,9 @@ void FrmDec347::Build(QWidget* top) {
     Grid->setObjectName(QStringLiteral("Grid"));
     ui::Place(Grid, 120, 2880, 7215, 3735);
 
-    auto boton = [&](const char* nombre, const char* texto, const char* ayuda, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), top);
-        b->setObjectName(QLatin1String(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, x, 6720, 1500, 500);
-        return b;
-    };
-    Command6 = boton("Command6", "&Exportar", "Exportar el listado", 2520);
-    Command26 = boton("Command26", "Im&primir", "Imprimir el listado", 4140);
-    Command3 = boton("Command3", "Salir (Esc)", "Cerrar la ventana (Esc)", 5835);
+    Command6 = Crea_Boton(top, "Command6", "&Exportar", "Exportar el listado", 2520, 6720, 1500, 500);
+    Command26 = Crea_Boton(top, "Command26", "Im&primir", "Imprimir el listado", 4140, 6720, 1500, 500);
+    Command3 = Crea_Boton(top, "Command3", "Salir (Esc)", "Cerrar la ventana (Esc)", 5835, 6720, 1500, 500);
 
     QObject::connect(Picture2, &QPushButton::clicked, top, [this] { Calcula_Informe(); });
     QObject::connect(Command26, &QPushButton::clicked, top, [this] { Imprime_Informe(); });

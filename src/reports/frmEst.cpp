@@ -46,19 +46,6 @@ QString Numero_Punto(double v) {
     return QString::number(v, 'g', 7);
 }
 
-bool Moneda_Dos() { return Basico::Moneda_Activa == QLatin1String("2"); }
-
-// Decimals of the active currency's article amounts or totals; -1 when the
-// settings cannot be read (the amount cells are then left empty).
-int Decimales_Moneda(bool totales) {
-    QString item;
-    const bool ok = monedas::Lee_Decimales(Moneda_Dos() ? QStringLiteral("2") : QStringLiteral("1"), totales, item);
-    db::Err::Clear();
-    return ok ? monedas::Decimales(item) : -1;
-}
-
-QString Importe(double v, int decimales) { return decimales < 0 ? QString() : monedas::Formatea(v, decimales); }
-
 // The kinds whose parties are suppliers.
 bool Es_Compra(const QString& tipo) {
     return tipo != QLatin1String("Alb") && tipo != QLatin1String("Pres") && tipo != QLatin1String("Reps") &&
@@ -179,16 +166,9 @@ void FrmEst::Build(QWidget* top) {
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::Place(lblTotal, 6360, 6960, 1935, 285);
 
-    auto boton = [top](const char* nombre, const char* texto, const char* ayuda, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), top);
-        b->setObjectName(QString::fromUtf8(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, x, 7320, 1575, 540);
-        return b;
-    };
-    Command3 = boton("Command3", "E&xportar", "Exportar la tabla de artículos", 3240);
-    Command26 = boton("Command26", "&Imprimir", "Imprimir la estadística", 5040);
-    command2 = boton("command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 6720);
+    Command3 = Crea_Boton(top, "Command3", "E&xportar", "Exportar la tabla de artículos", 3240, 7320, 1575, 540);
+    Command26 = Crea_Boton(top, "Command26", "&Imprimir", "Imprimir la estadística", 5040, 7320, 1575, 540);
+    command2 = Crea_Boton(top, "command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 6720, 7320, 1575, 540);
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] { Ejecuta_Calculo(true); });
     QObject::connect(Command26, &QPushButton::clicked, top, [this] { Imprime_Informe(); });
@@ -289,8 +269,8 @@ void FrmEst::Calcula() {
     const bool desglose = chDesglose->isChecked();
     bloques_.clear();
     desglosado_ = desglose;
-    decArticulo_ = Decimales_Moneda(false);
-    decFinal_ = Decimales_Moneda(true);
+    decArticulo_ = Formato_Importe(Numero_Moneda(), false);
+    decFinal_ = Formato_Importe(Numero_Moneda(), true);
     if (!Recorre_Documentos(inicio, fin, desglose)) return;   // the window was closed
 
     const bool porConcepto = optConcepto->isChecked();
@@ -562,7 +542,7 @@ void FrmEst::Muestra_Bloques() {
             }
             Grid->SetTextMatrix(ra, 1, Numero_Punto(u));
             Grid->SetTextMatrix(ra, 2, b.Parte);
-            Grid->SetTextMatrix(ra, 3, Importe(a, decFinal_));
+            Grid->SetTextMatrix(ra, 3, decFinal_(a));
             celdas(Grid, ra, kCaraBoton, true);
             ++ra;
         }
@@ -572,7 +552,7 @@ void FrmEst::Muestra_Bloques() {
             Grid->SetTextMatrix(ra, 0, QString::number(k + 1));
             Grid->SetTextMatrix(ra, 1, Numero_Punto(x.Cantidad));
             Grid->SetTextMatrix(ra, 2, x.Concepto);
-            Grid->SetTextMatrix(ra, 3, Importe(dos ? x.TotalMon2 : x.TotalMon1, decArticulo_));
+            Grid->SetTextMatrix(ra, 3, decArticulo_(dos ? x.TotalMon2 : x.TotalMon1));
             celdas(Grid, ra, gris ? kGris : kBlanco, false);
             gris = !gris;
             ++ra;
@@ -585,7 +565,7 @@ void FrmEst::Muestra_Bloques() {
             }
             Grid2->SetTextMatrix(ro, 1, Numero_Punto(h));
             Grid2->SetTextMatrix(ro, 2, b.Parte);
-            Grid2->SetTextMatrix(ro, 3, Importe(m, decFinal_));
+            Grid2->SetTextMatrix(ro, 3, decFinal_(m));
             celdas(Grid2, ro, kCaraBoton, true);
             ++ro;
         }
@@ -595,7 +575,7 @@ void FrmEst::Muestra_Bloques() {
             Grid2->SetTextMatrix(ro, 0, QString::number(k + 1));
             Grid2->SetTextMatrix(ro, 1, Numero_Punto(o.Horas));
             Grid2->SetTextMatrix(ro, 2, o.Nombre);
-            Grid2->SetTextMatrix(ro, 3, Importe(o.Total, decArticulo_));
+            Grid2->SetTextMatrix(ro, 3, decArticulo_(o.Total));
             celdas(Grid2, ro, gris ? kGris : kBlanco, false);
             gris = !gris;
             ++ro;
@@ -611,10 +591,10 @@ void FrmEst::Muestra_Bloques() {
 
 void FrmEst::Muestra_Totales() {
     lblUnidades->setText(Numero_Punto(Total_Unidades));
-    lblMedia->setText(Importe(Total_Articulos, decFinal_));
+    lblMedia->setText(decFinal_(Total_Articulos));
     Label11->setText(Total_Horas == 0 ? QString() : Numero_Punto(Total_Horas));
-    Label8->setText(Total_Horas == 0 ? QString() : Importe(Total_Mano_Obra, decFinal_));
-    lblTotal->setText(Importe(Total_Mano_Obra + Total_Articulos, decFinal_));
+    Label8->setText(Total_Horas == 0 ? QString() : decFinal_(Total_Mano_Obra));
+    lblTotal->setText(decFinal_(Total_Mano_Obra + Total_Articulos));
 }
 
 // ------------------------------------------------------------------ print and export

@@ -110,8 +110,9 @@ private:
 
     QVector<Bloque> bloques_;
     bool desglosado_ = false;
-    int decArticulo_ = -1;   // decimals of the run; -1 when the settings cannot be read
-    int decFinal_ = -1;
+    // The amount formats of the run: article amounts and totals.
+    Formato_Importe decArticulo_;
+    Formato_Importe decFinal_;
     double Total_Unidades = 0;
     double Total_Articulos = 0;
     double Total_Horas = 0;

@@ -93,16 +93,9 @@ void FrmEstAp::Build(QWidget* top) {
     };
     lblCantidad = total("Total vehículos:", "lblCantidad", 60);
     lblTotBase = total("Total Base:", "lblTotBase", 420);
-    auto boton = [&](const char* nombre, const char* texto, const char* ayuda, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), Picture3);
-        b->setObjectName(QLatin1String(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, x, 60, 1500, 600);
-        return b;
-    };
-    Command2 = boton("Command2", "&Exportar", "Exportar la estadística", 3500);
-    Command26 = boton("Command26", "Im&primir", "Imprimir la estadística", 5100);
-    Command3 = boton("Command3", "Salir (Esc)", "Cerrar la ventana (Esc)", 6700);
+    Command2 = Crea_Boton(Picture3, "Command2", "&Exportar", "Exportar la estadística", 3500, 60, 1500, 600);
+    Command26 = Crea_Boton(Picture3, "Command26", "Im&primir", "Imprimir la estadística", 5100, 60, 1500, 600);
+    Command3 = Crea_Boton(Picture3, "Command3", "Salir (Esc)", "Cerrar la ventana (Esc)", 6700, 60, 1500, 600);
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] { Calcula_Informe(); });
     QObject::connect(Command4, &QPushButton::clicked, top, [this] { Localiza_Cliente(); });
@@ -222,11 +215,7 @@ void FrmEstAp::Calcula() {
         return a.fecha != b.fecha ? a.fecha > b.fecha : a.numero > b.numero;
     });
 
-    QString item;
-    const bool conDecimales = monedas::Lee_Decimales(QStringLiteral("1"), false, item);
-    const int decimales = monedas::Decimales(item);
-    db::Err::Clear();
-    auto fmt = [&](double v) { return conDecimales ? monedas::Formatea(v, decimales) : QString(); };
+    const Formato_Importe fmt(QStringLiteral("1"), false);
 
     double suma = 0;
     Grid->SetRedraw(false);

@@ -47,17 +47,6 @@ constexpr int kAnchoGrid = 10215;
 constexpr int kBlanco = 0xFFFFFF;
 constexpr int kGris = 0xE0E0E0;
 
-bool Moneda_Dos() { return Basico::Moneda_Activa == QLatin1String("2"); }
-
-int Decimales_Moneda(bool totales) {
-    QString item;
-    const bool ok = monedas::Lee_Decimales(Moneda_Dos() ? QStringLiteral("2") : QStringLiteral("1"), totales, item);
-    db::Err::Clear();
-    return ok ? monedas::Decimales(item) : -1;
-}
-
-QString Importe(double v, int decimales) { return decimales < 0 ? QString() : monedas::Formatea(v, decimales); }
-
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // The kinds read, in their order, and whether only the documents not
@@ -182,16 +171,9 @@ void FrmEstArts::Build(QWidget* top) {
     lblMedia->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::Place(lblMedia, 8160, 5420, 2175, 285);
 
-    auto boton = [top](const char* nombre, const char* texto, const char* ayuda, int y) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), top);
-        b->setObjectName(QString::fromUtf8(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, 8640, y, 1695, 540);
-        return b;
-    };
-    Command3 = boton("Command3", "E&xportar", "Exportar la tabla de artículos", 6060);
-    Command26 = boton("Command26", "&Imprimir", "Imprimir la estadística", 6720);
-    command2 = boton("command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 7380);
+    Command3 = Crea_Boton(top, "Command3", "E&xportar", "Exportar la tabla de artículos", 8640, 6060, 1695, 540);
+    Command26 = Crea_Boton(top, "Command26", "&Imprimir", "Imprimir la estadística", 8640, 6720, 1695, 540);
+    command2 = Crea_Boton(top, "command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 8640, 7380, 1695, 540);
 
     auto* l6 = new QLabel(QStringLiteral("Mano de Obra:"), top);
     ui::Place(l6, 120, 5820, 4000, 240);
@@ -338,8 +320,8 @@ void FrmEstArts::Calcula() {
     posArticulos_.clear();
     obras_.clear();
     posObras_.clear();
-    decArticulo_ = frmestarts_impl::Decimales_Moneda(false);
-    decFinal_ = frmestarts_impl::Decimales_Moneda(true);
+    decArticulo_ = Formato_Importe(Numero_Moneda(), false);
+    decFinal_ = Formato_Importe(Numero_Moneda(), true);
     if (!Recorre_Documentos(inicio, fin)) return;   // the window was closed
     const bool porConcepto = optConcepto->isChecked();
     Ordena_Articulos(porConcepto);
@@ -490,7 +472,7 @@ void FrmEstArts::Acumula_Articulo(const QString& codigo, double cantidad, const 
     }
     // A key's first line creates its row unless both its quantity and its
     // amount are zero.
-    if (cantidad == 0 && (frmestarts_impl::Moneda_Dos() ? importe2 : importe1) == 0) return;
+    if (cantidad == 0 && (Moneda_Dos() ? importe2 : importe1) == 0) return;
     Articulo_Vendido a;
     a.CBarras = codigo;
     a.Cantidad = cantidad;
@@ -554,7 +536,7 @@ void FrmEstArts::Ordena_Obras(bool porNombre) {
 }
 
 void FrmEstArts::Calcula_Totales() {
-    const bool dos = frmestarts_impl::Moneda_Dos();
+    const bool dos = Moneda_Dos();
     double unidades = 0, articulos = 0, horas = 0, manoObra = 0;
     for (const Articulo_Vendido& a : articulos_) {
         unidades += a.Cantidad;
@@ -565,14 +547,14 @@ void FrmEstArts::Calcula_Totales() {
         manoObra += o.Total;
     }
     lblUnidades->setText(Basico::Numero_Texto(unidades));
-    lblMedia->setText(unidades == 0 ? QString() : frmestarts_impl::Importe(articulos, decFinal_));
+    lblMedia->setText(unidades == 0 ? QString() : decFinal_(articulos));
     Label11->setText(horas == 0 ? QString() : Basico::Numero_Texto(horas));
-    Label8->setText(horas == 0 ? QString() : frmestarts_impl::Importe(manoObra, decFinal_));
-    lblTotal->setText(frmestarts_impl::Importe(articulos + manoObra, decFinal_));
+    Label8->setText(horas == 0 ? QString() : decFinal_(manoObra));
+    lblTotal->setText(decFinal_(articulos + manoObra));
 }
 
 void FrmEstArts::Muestra_Resultados() {
-    const bool dos = frmestarts_impl::Moneda_Dos();
+    const bool dos = Moneda_Dos();
     Grid->SetRedraw(false);
     Grid2->SetRedraw(false);
     Prepara_Rejillas();
@@ -583,7 +565,7 @@ void FrmEstArts::Muestra_Resultados() {
         // The stripes run on from the last row painted, whatever filling it was.
         Grid->SetRowTexts(k + 1,
                           {Basico::Numero_Texto(a.Cantidad), a.Concepto, a.Marca, a.Familia, a.Proveedor,
-                           frmestarts_impl::Importe(dos ? a.TotalMon2 : a.TotalMon1, decArticulo_)},
+                           decArticulo_(dos ? a.TotalMon2 : a.TotalMon1)},
                           1, Color_Fila == 1 ? frmestarts_impl::kBlanco : frmestarts_impl::kGris);
         Color_Fila = -Color_Fila;
     }
@@ -591,7 +573,7 @@ void FrmEstArts::Muestra_Resultados() {
     for (int k = 0; k < ordenObras_.size(); ++k) {
         const Obra_Realizada& o = obras_[ordenObras_[k]];
         Grid2->SetRowTexts(k + 1, {QString::number(k + 1), Basico::Numero_Texto(o.Horas), o.Nombre,
-                                   frmestarts_impl::Importe(o.Total, decArticulo_)});
+                                   decArticulo_(o.Total)});
     }
     Grid->SetRedraw(true);
     Grid2->SetRedraw(true);

@@ -116,8 +116,9 @@ private:
     // Colour of the next article row painted: 1 white, -1 grey. It runs on
     // from one filling to the next.
     int Color_Fila = 1;
-    int decArticulo_ = -1;   // decimals of the run; -1 when the settings cannot be read
-    int decFinal_ = -1;
+    // The amount formats of the run: article amounts and totals.
+    Formato_Importe decArticulo_;
+    Formato_Importe decFinal_;
 };
 
 GARVENDO_FORM(FrmEstArts, frmEstArts)

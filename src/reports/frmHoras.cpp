@@ -52,29 +52,6 @@ QString Tipo_Documento(const QString& texto) {
     return QString();
 }
 
-// The amount text of the currency settings, with its decimals read once.
-struct Importe {
-    bool ok = false;
-    int decimales = 2;
-    Importe() {
-        QString item;
-        ok = monedas::Lee_Decimales(QStringLiteral("1"), false, item);
-        if (ok) decimales = monedas::Decimales(item);
-        db::Err::Clear();
-    }
-    QString operator()(double v) const { return ok ? monedas::Formatea(v, decimales) : QString(); }
-};
-
-QDate Fecha_Campo(const QVariant& v) {
-    QDate d = v.toDate();
-    if (!d.isValid()) d = v.toDateTime().date();
-    if (!d.isValid()) {
-        int a = 0, m = 0, dia = 0;
-        if (Basico::ParseDate(v.toString(), a, m, dia)) d = QDate(a, m, dia);
-    }
-    return d;
-}
-
 }  // namespace frmhoras_impl
 
 
@@ -356,7 +333,7 @@ void FrmHoras::Calcula_Tabla_Mensual(bool boPorCliente, bool boPorTecnico, bool 
                     for (; !rs.Eof(); rs.MoveNext()) {
                         const QString tecnico = rs.FieldText(4);
                         if (!tecnicoFiltro.isEmpty() && tecnico != tecnicoFiltro) continue;
-                        const QDate fecha = frmhoras_impl::Fecha_Campo(rs.Field(0));
+                        const QDate fecha = Fecha_Campo(rs.Field(0));
                         const int mes = (fecha.year() - inicio.year()) * 12 + fecha.month() - inicio.month();
                         if (mes < 0 || mes >= nMeses) continue;
                         const QString clave = boPorCliente   ? rs.FieldText(1)
@@ -388,7 +365,7 @@ void FrmHoras::Calcula_Tabla_Mensual(bool boPorCliente, bool boPorTecnico, bool 
 
     // By TOTAL descending; equal totals keep the order first met.
     std::stable_sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.total > b.total; });
-    const frmhoras_impl::Importe importe;
+    const Formato_Importe importe(QStringLiteral("1"), false);
     QVector<double> sumas(nMeses, 0.0);
     double sumaTotal = 0;
     Grid->SetRedraw(false);
@@ -420,7 +397,7 @@ void FrmHoras::Lista_Horas_Detalladas() {
     const QString tecnicoFiltro = cmbTecnico->currentText();
     struct Linea { QString horas, numero, nombre, tecnico, importe; };
     QVector<Linea> lineas;
-    const frmhoras_impl::Importe importe;
+    const Formato_Importe importe(QStringLiteral("1"), false);
     if (Lee_Periodo(inicio, fin) && !tipo.isEmpty() && inicio.year() <= fin.year()) {
         // The documents of the period through the date index, highest number
         // first, each with its own labour lines (by number and series).

@@ -43,8 +43,6 @@ FrmInforme::Opciones Marco() {
     return o;
 }
 
-QString Moneda() { return Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"); }
-
 QString Nombre_Impuesto(int i) { return i < Basico::Nombres_Impuesto.size() ? Basico::Nombres_Impuesto[i] : QString(); }
 
 quint32 Clave_Tasa(double tasa) {
@@ -52,16 +50,6 @@ quint32 Clave_Tasa(double tasa) {
     quint32 bits = 0;
     std::memcpy(&bits, &f, sizeof bits);
     return bits;
-}
-
-QDate Fecha_Campo(const QVariant& v) {
-    QDate d = v.toDate();
-    if (!d.isValid()) d = v.toDateTime().date();
-    if (!d.isValid()) {
-        int a = 0, m = 0, dia = 0;
-        if (Basico::ParseDate(v.toString(), a, m, dia)) d = QDate(a, m, dia);
-    }
-    return d;
 }
 
 // The rates of the tax table, highest first, read once for a run or a layout.
@@ -84,10 +72,6 @@ int FrmInfImp::Tasas::Posicion(double t) {
     auto it = posiciones.constFind(clave);
     if (it == posiciones.constEnd()) it = posiciones.insert(clave, frmImpuestos().Devuelve_Posicion_Tasa(t));
     return std::clamp(*it, 1, std::max(1, n));
-}
-
-QString FrmInfImp::Formato::operator()(double v) const {
-    return ok ? monedas::Formatea(v, decimales) : QString();
 }
 
 // ------------------------------------------------------------------ window
@@ -178,16 +162,12 @@ void FrmInfImp::Build(QWidget* top) {
     lblIvaCompras = total("lblIvaCompras", 6600, 7080, 1335);
     lblRecCompras = total("lblRecCompras", 7920, 7080, 1335);
 
-    auto boton = [&](const char* nombre, const char* texto, const char* ayuda, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), top);
-        b->setObjectName(QLatin1String(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, x, 7560, frminfimp_impl::kBoton, 600);
-        return b;
-    };
-    Command8 = boton("Command8", "E&xportar", "Exportar las dos tablas", frminfimp_impl::kIzquierda);
-    Command3 = boton("Command3", "&Imprimir", "Imprimir el informe y el desglose por tipos", 6000);
-    command2 = boton("command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 7800);
+    Command8 = Crea_Boton(top, "Command8", "E&xportar", "Exportar las dos tablas",
+                          frminfimp_impl::kIzquierda, 7560, frminfimp_impl::kBoton, 600);
+    Command3 = Crea_Boton(top, "Command3", "&Imprimir", "Imprimir el informe y el desglose por tipos",
+                          6000, 7560, frminfimp_impl::kBoton, 600);
+    command2 = Crea_Boton(top, "command2", "Salir (Esc)", "Cerrar la ventana (Esc)",
+                          7800, 7560, frminfimp_impl::kBoton, 600);
 
     QWidget::setTabOrder(cmbCliente, cmbProveedor);
     QWidget::setTabOrder(cmbProveedor, txtFechaIni);
@@ -385,13 +365,7 @@ void FrmInfImp::Calcula() {
     Prepara_Grids_Tasas(tasas);
 
     // The totals' decimals of the active currency, read once for the run.
-    Formato fmt;
-    {
-        QString item;
-        fmt.ok = monedas::Lee_Decimales(frminfimp_impl::Moneda(), true, item);
-        if (fmt.ok) fmt.decimales = monedas::Decimales(item);
-        db::Err::Clear();
-    }
+    const Formato_Importe fmt(Numero_Moneda(), true);
     Bases_Tasas = QVector<double>(tasas.n + 1, 0.0);
     Ivas_Tasas = QVector<double>(tasas.n + 1, 0.0);
     Recargos_Tasas = QVector<double>(tasas.n + 1, 0.0);
@@ -420,7 +394,8 @@ void FrmInfImp::Calcula() {
 }
 
 void FrmInfImp::Pasada(db::Database& base, const QString& tipo, ui::Grid& grid, const QString& parte,
-                       const QDate& inicio, const QDate& fin, Tasas& tasas, const Formato& fmt, double totales[3]) {
+                       const QDate& inicio, const QDate& fin, Tasas& tasas, const Formato_Importe& fmt,
+                       double totales[3]) {
     if (!base.IsOpen()) return;
     const QString serie = cmbSerie->currentText();
     // The invoices of the period through the date index, of the series and
@@ -444,7 +419,7 @@ void FrmInfImp::Pasada(db::Database& base, const QString& tipo, ui::Grid& grid, 
                                        "WHERE g.Fecha >= ? AND g.Fecha < ? AND g.Serie = ?");
         if (!parte.isEmpty()) donde += QStringLiteral(" AND g.Cliente = ?");
         const QString consultas[] = {
-            QStringLiteral("SELECT d.Numero, d.Tasa, d.TotalMon") + frminfimp_impl::Moneda() + cabeceras +
+            QStringLiteral("SELECT d.Numero, d.Tasa, d.TotalMon") + Numero_Moneda() + cabeceras +
                 QStringLiteral("Det") + tipo + donde,
             QStringLiteral("SELECT d.Numero, d.Tasa, d.Total") + cabeceras + QStringLiteral("Obra") + tipo + donde};
         for (int i = 0; i < 2; ++i) {
@@ -479,7 +454,7 @@ void FrmInfImp::Pasada(db::Database& base, const QString& tipo, ui::Grid& grid, 
         QStringList fila(columnas);
         const QVariant numero = rs.Field(0);
         if (!numero.isNull()) fila[1] = rs.FieldText(0);
-        const QDate fecha = frminfimp_impl::Fecha_Campo(rs.Field(1));
+        const QDate fecha = Fecha_Campo(rs.Field(1));
         if (fecha.isValid()) fila[2] = fecha.toString(QStringLiteral("dd/MM/yyyy"));
         fila[3] = rs.FieldText(2);
         fila[4] = rs.FieldText(3);
@@ -516,7 +491,7 @@ void FrmInfImp::Pasada(db::Database& base, const QString& tipo, ui::Grid& grid, 
 }
 
 void FrmInfImp::Desglosa_Ivas_Documento(const QVector<Linea>& lineas, bool conIva, bool conRecargo, QStringList& fila,
-                                        Tasas& tasas, const Formato& fmt) {
+                                        Tasas& tasas, const Formato_Importe& fmt) {
     const int n = tasas.n;
     QVector<double> base(n + 1, 0.0), iva(n + 1, 0.0), recargo(n + 1, 0.0);
     for (const Linea& l : lineas) {
@@ -544,7 +519,7 @@ void FrmInfImp::Desglosa_Ivas_Documento(const QVector<Linea>& lineas, bool conIv
 }
 
 void FrmInfImp::Fin_Ano(ui::Grid& grid, QLabel* base, QLabel* iva, QLabel* rec, double totales[3], int n,
-                        const Formato& fmt) {
+                        const Formato_Importe& fmt) {
     QLabel* etiquetas[3] = {base, iva, rec};
     if (n <= 1) {
         for (int i = 0; i < 3; ++i) {

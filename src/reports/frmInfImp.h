@@ -83,11 +83,6 @@ private:
         double importe = 0;
         double tasa = 0;
     };
-    struct Formato {
-        bool ok = false;
-        int decimales = 2;
-        QString operator()(double v) const;
-    };
 
     void Coloca_Controles();
     void Prepara_Grids();
@@ -97,12 +92,13 @@ private:
     void Carga_Proveedores();
     // One pass of one kind over one year into its grid.
     void Pasada(db::Database& base, const QString& tipo, ui::Grid& grid, const QString& parte, const QDate& inicio,
-                const QDate& fin, Tasas& tasas, const Formato& fmt, double totales[3]);
+                const QDate& fin, Tasas& tasas, const Formato_Importe& fmt, double totales[3]);
     // Fills the invoice's row (its cells by column) with its amounts by
     // rate and adds them, as shown, to the per-rate totals.
     void Desglosa_Ivas_Documento(const QVector<Linea>& lineas, bool conIva, bool conRecargo, QStringList& fila,
-                                 Tasas& tasas, const Formato& fmt);
-    void Fin_Ano(ui::Grid& grid, QLabel* base, QLabel* iva, QLabel* rec, double totales[3], int n, const Formato& fmt);
+                                 Tasas& tasas, const Formato_Importe& fmt);
+    void Fin_Ano(ui::Grid& grid, QLabel* base, QLabel* iva, QLabel* rec, double totales[3], int n,
+                 const Formato_Importe& fmt);
     void Imprime_Criterios();
     void Imprime_Trabajo(const QString& primerTitulo, int& pagina);
     void Linea_Totales(QLabel* base, QLabel* iva, QLabel* rec);

@@ -4,8 +4,10 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Exporta.h"
 #include "common/Basico_Informes.h"
+#include "common/MonedaActiva.h"
 #include "common/frmCalendar.h"
 #include "common/frmFileOpen.h"
+#include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
@@ -31,6 +33,16 @@ bool FrmInforme::Lee_Fecha(const QString& texto, QDate& fecha) {
     if (texto.trimmed().isEmpty() || !Basico::ParseDate(texto.trimmed(), y, m, d)) return false;
     fecha = QDate(y, m, d);
     return fecha.isValid();
+}
+
+QDate FrmInforme::Fecha_Campo(const QVariant& v) {
+    QDate d = v.toDate();
+    if (!d.isValid()) d = v.toDateTime().date();
+    if (!d.isValid()) {
+        int a = 0, m = 0, dia = 0;
+        if (Basico::ParseDate(v.toString(), a, m, dia)) d = QDate(a, m, dia);
+    }
+    return d;
 }
 
 QString FrmInforme::Titulo_Pagina(const QString& caption, bool conFecha) {
@@ -129,6 +141,23 @@ bool FrmInforme::Exige_Periodo_Valido() {
     ui::MsgBox(QStringLiteral("Alguna de las fechas no es válida."), ui::vbExclamation, QStringLiteral("Atención"));
     if (IsLoaded()) txtFechaIni->setFocus();
     return false;
+}
+
+// ------------------------------------------------------------------ amounts
+
+FrmInforme::Formato_Importe::Formato_Importe(const QString& moneda, bool totales) {
+    QString item;
+    ok = monedas::Lee_Decimales(moneda, totales, item);
+    if (ok) decimales = monedas::Decimales(item);
+    db::Err::Clear();
+}
+
+QString FrmInforme::Formato_Importe::operator()(double v) const {
+    return ok ? monedas::Formatea(v, decimales) : QString();
+}
+
+QString FrmInforme::Numero_Moneda() {
+    return Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
 }
 
 // ------------------------------------------------------------------ runs
@@ -241,6 +270,15 @@ void FrmInforme::Exporta_Rejilla(ui::Grid& grid) {
 }
 
 // ------------------------------------------------------------------ placement
+
+QPushButton* FrmInforme::Crea_Boton(QWidget* padre, const char* nombre, const char* texto, const char* ayuda, int x,
+                                    int y, int ancho, int alto) {
+    auto* b = new QPushButton(QString::fromUtf8(texto), padre);
+    b->setObjectName(QString::fromUtf8(nombre));
+    b->setToolTip(QString::fromUtf8(ayuda));
+    ui::Place(b, x, y, ancho, alto);
+    return b;
+}
 
 void FrmInforme::Llena_Area() {
     Widget();

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class QLineEdit;
@@ -47,12 +48,29 @@ public:
     QPushButton* Picture6 = nullptr;
     QPushButton* Picture1 = nullptr;
 
+    // An amount as text with the decimals a currency's settings give to its
+    // article amounts or to its totals, read once; empty text when the
+    // settings cannot be read.
+    struct Formato_Importe {
+        bool ok = false;
+        int decimales = 2;
+        Formato_Importe() = default;
+        Formato_Importe(const QString& moneda, bool totales);
+        QString operator()(double v) const;
+    };
+    // The number of the active currency: "2" for the second, else "1".
+    static QString Numero_Moneda();
+    static bool Moneda_Dos() { return Numero_Moneda() == QLatin1String("2"); }
+
     // True while a computation runs (a second one is refused meanwhile).
     bool Calculando() const { return calculando_; }
 
     // A day-first date ("dd/mm/yyyy"; "d/m/yy" too); false when the text is
     // no valid date (31/02/2024 is not).
     static bool Lee_Fecha(const QString& texto, QDate& fecha);
+    // A date field as read: a date, a date and time, or a day-first text;
+    // invalid when it is none of them.
+    static QDate Fecha_Campo(const QVariant& v);
     // The page title up to its page number: "Garvendo - <caption> - [date - ]Pág. ".
     static QString Titulo_Pagina(const QString& caption, bool conFecha);
 
@@ -101,6 +119,11 @@ protected:
     // The export of a grid: a workbook, else (after the fallback message when
     // the window takes it) the comma-separated file the user names.
     void Exporta_Rejilla(ui::Grid& grid);
+
+    // A push button with its object name, caption and tip, placed at the
+    // given position and size (twips) in `padre`.
+    static QPushButton* Crea_Boton(QWidget* padre, const char* nombre, const char* texto, const char* ayuda, int x,
+                                   int y, int ancho, int alto);
 
     // Fits the window into the main window's client area.
     void Llena_Area();

@@ -71,16 +71,9 @@ void FrmORsinFact::Build(QWidget* top) {
     Grid->setObjectName(QStringLiteral("Grid"));
     ui::Place(Grid, 120, 1080, 8160, 5280);
 
-    auto boton = [&](const char* nombre, const char* texto, const char* ayuda, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), top);
-        b->setObjectName(QLatin1String(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, x, 6500, 1500, 500);
-        return b;
-    };
-    Command6 = boton("Command6", "&Exportar", "Exportar el informe", 3180);
-    Command26 = boton("Command26", "Im&primir", "Imprimir el informe", 4980);
-    Command2 = boton("Command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 6780);
+    Command6 = Crea_Boton(top, "Command6", "&Exportar", "Exportar el informe", 3180, 6500, 1500, 500);
+    Command26 = Crea_Boton(top, "Command26", "Im&primir", "Imprimir el informe", 4980, 6500, 1500, 500);
+    Command2 = Crea_Boton(top, "Command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 6780, 6500, 1500, 500);
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] { Calcula_Informe(); });
     QObject::connect(Command26, &QPushButton::clicked, top, [this] { Imprime_Informe(); });
@@ -184,11 +177,7 @@ void FrmORsinFact::Calcula() {
                      [](const frmorsinfact_impl::Cliente& a, const frmorsinfact_impl::Cliente& b) { return a.coste > b.coste; });
 
     // Amounts and hours with the decimals of article prices, read once.
-    QString item;
-    const bool conDecimales = monedas::Lee_Decimales(QStringLiteral("1"), false, item);
-    const int decimales = monedas::Decimales(item);
-    db::Err::Clear();
-    auto fmt = [&](double v) { return conDecimales ? monedas::Formatea(v, decimales) : QString(); };
+    const Formato_Importe fmt(QStringLiteral("1"), false);
 
     const bool detalle = chDetallar->isChecked();
     Grid->SetRedraw(false);

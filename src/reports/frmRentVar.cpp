@@ -106,16 +106,9 @@ void FrmRentVar::Build(QWidget* top) {
     Picture3 = new QWidget(top);
     Picture3->setObjectName(QStringLiteral("Picture3"));
     Picture3->resize(ui::twips(5100), ui::twips(800));
-    auto boton = [&](const char* nombre, const char* texto, const char* ayuda, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), Picture3);
-        b->setObjectName(QLatin1String(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, x, 60, 1500, 600);
-        return b;
-    };
-    Command8 = boton("Command8", "E&xportar", "Exportar el informe", 60);
-    command3 = boton("command3", "Im&primir", "Imprimir el informe", 1660);
-    Command2 = boton("Command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 3260);
+    Command8 = Crea_Boton(Picture3, "Command8", "E&xportar", "Exportar el informe", 60, 60, 1500, 600);
+    command3 = Crea_Boton(Picture3, "command3", "Im&primir", "Imprimir el informe", 1660, 60, 1500, 600);
+    Command2 = Crea_Boton(Picture3, "Command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 3260, 60, 1500, 600);
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] { Calcula_Informe(); });
     QObject::connect(Command8, &QPushButton::clicked, top, [this] { Exporta_Informe(); });
@@ -233,7 +226,7 @@ void FrmRentVar::Calcula() {
     const bool base = Check1->isChecked();
     const double t = Basico::Tasas_Impuesto.value(1) + Basico::Tasas_Impuesto.value(2);
     const double f = 1 + t * 0.01;
-    const QString n = Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
+    const QString n = Numero_Moneda();
 
     QVector<Fila> filas{Fila{QStringLiteral("Varios"), {}, {}, {}}};
     QHash<QString, int> indice{{QStringLiteral("varios"), 0}};

@@ -30,8 +30,6 @@ FrmInforme::Opciones Marco() {
     return o;
 }
 
-QString Moneda() { return Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"); }
-
 }  // namespace frmreps_impl
 
 FrmReps::FrmReps() : FrmInforme(QStringLiteral("frmReps"), frmreps_impl::Marco()) {}
@@ -157,7 +155,7 @@ void FrmReps::Calcula() {
         Exige_Periodo_Valido();
         return;
     }
-    const QString n = frmreps_impl::Moneda();
+    const QString n = Numero_Moneda();
     const QString tecnico = cmbTecnico->currentText();
     // The orders of the period through the date index, the technician's
     // when one is chosen; within a year the highest number first.
@@ -171,10 +169,7 @@ void FrmReps::Calcula() {
     sql += QStringLiteral(" ORDER BY Numero DESC");
 
     // The totals' decimals are read once for the whole listing.
-    QString item;
-    const bool conDecimales = monedas::Lee_Decimales(n, true, item);
-    const int decimales = monedas::Decimales(item);
-    db::Err::Clear();
+    const Formato_Importe fmt(n, true);
 
     struct Fila { QString numero, tecnico, averia, reparacion, importe; };
     QVector<Fila> filas;
@@ -192,8 +187,7 @@ void FrmReps::Calcula() {
                     fila.tecnico = rs.FieldText(1);
                     fila.averia = rs.FieldText(2);
                     fila.reparacion = rs.FieldText(3);
-                    if (conDecimales && !rs.FieldText(4).isEmpty())
-                        fila.importe = monedas::Formatea(rs.FieldDouble(4), decimales);
+                    if (!rs.FieldText(4).isEmpty()) fila.importe = fmt(rs.FieldDouble(4));
                     // The total is the sum of the amounts as shown.
                     total += Basico::Val(fila.importe);
                     filas.append(fila);

@@ -31,8 +31,6 @@ FrmInforme::Opciones Marco() {
     return o;
 }
 
-QString Moneda() { return Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"); }
-
 }  // namespace frmvolventasclis_impl
 
 FrmVolVentasClis::FrmVolVentasClis() : FrmInforme(QStringLiteral("frmVolVentasClis"), frmvolventasclis_impl::Marco()) {}
@@ -76,16 +74,9 @@ void FrmVolVentasClis::Build(QWidget* top) {
     lblMedia->setFrameShape(QFrame::Box);
     ui::Place(lblMedia, 5760, 5880, 1695, 255);
 
-    auto boton = [&](const char* nombre, const char* texto, const char* ayuda, int x) {
-        auto* b = new QPushButton(QString::fromUtf8(texto), top);
-        b->setObjectName(QLatin1String(nombre));
-        b->setToolTip(QString::fromUtf8(ayuda));
-        ui::Place(b, x, 6240, 1590, 510);
-        return b;
-    };
-    Command3 = boton("Command3", "E&xportar", "Exportar el listado", 2280);
-    Command26 = boton("Command26", "Imp&rimir", "Imprimir el listado", 4080);
-    Command2 = boton("Command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 5880);
+    Command3 = Crea_Boton(top, "Command3", "E&xportar", "Exportar el listado", 2280, 6240, 1590, 510);
+    Command26 = Crea_Boton(top, "Command26", "Imp&rimir", "Imprimir el listado", 4080, 6240, 1590, 510);
+    Command2 = Crea_Boton(top, "Command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 5880, 6240, 1590, 510);
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] { Calcula_Informe(); });
     QObject::connect(Command3, &QPushButton::clicked, top, [this] { Exporta_Informe(); });
@@ -158,7 +149,7 @@ void FrmVolVentasClis::Calcula() {
     Lee_Periodo(inicio, fin);
     ui::WaitCursor espera;
     const QString columna = chBase->isChecked() ? QStringLiteral("Importe")
-                                                : QStringLiteral("TotalMon") + frmvolventasclis_impl::Moneda();
+                                                : QStringLiteral("TotalMon") + Numero_Moneda();
     const QString pago = cmbPago->currentText();
     QVariantList params{inicio, fin.addDays(1)};
     QString condicion = QStringLiteral(" WHERE Fecha >= ? AND Fecha < ? AND (Envio Is Null OR Envio = '')");
@@ -189,11 +180,7 @@ void FrmVolVentasClis::Calcula() {
         if (!Cede()) return;   // the window was closed meanwhile
     }
 
-    QString item;
-    const bool conDecimales = monedas::Lee_Decimales(frmvolventasclis_impl::Moneda(), true, item);
-    const int decimales = monedas::Decimales(item);
-    db::Err::Clear();
-    auto fmt = [&](double v) { return conDecimales ? monedas::Formatea(v, decimales) : QString(); };
+    const Formato_Importe fmt(Numero_Moneda(), true);
 
     // Every client of the file in the chosen order; a name shared by several
     // records shows each of them, with the first record's code, and counts
