@@ -211,11 +211,7 @@ void FrmEtiquetas::Elige_Fila() {
 
 void FrmEtiquetas::Borra_Linea() {
     if (iFila_Edicion < 0 || iFila_Edicion >= grid_->Rows()) return;
-    const int ultima = grid_->Rows() - 1;
-    // The texts move up; each position keeps its stripe.
-    for (int r = iFila_Edicion; r < ultima; ++r)
-        for (int c = 1; c <= 4; ++c) grid_->SetTextMatrix(r, c, grid_->TextMatrix(r + 1, c));
-    grid_->SetRows(ultima);
+    etiquetas::Quita_Fila(*grid_, iFila_Edicion, 4);
     iFila_Edicion = -1;
     txtCodigo->clear();
     txtConcepto->clear();
@@ -238,8 +234,7 @@ void FrmEtiquetas::Asigna_Cantidad() {
 void FrmEtiquetas::Asigna_Defecto() {
     int cantidad = 0;
     if (!etiquetas::Pide_Cantidad(txtDefecto, cantidad)) return;
-    for (int r = 0; r < grid_->Rows(); ++r) grid_->SetTextMatrix(r, 3, QString::number(cantidad));
-    if (grid_->Rows() > 0) grid_->SetCol(4);
+    etiquetas::Cantidad_A_Todas(*grid_, 3, cantidad, 4);
 }
 
 // ------------------------------------------------------------------ layout

@@ -132,6 +132,18 @@ bool Pide_Cantidad(QLineEdit* caja, int& cantidad) {
     return false;
 }
 
+void Quita_Fila(ui::Grid& lista, int fila, int ultimaCol) {
+    const int ultima = lista.Rows() - 1;
+    for (int r = fila; r < ultima; ++r)
+        for (int c = 1; c <= ultimaCol; ++c) lista.SetTextMatrix(r, c, lista.TextMatrix(r + 1, c));
+    lista.SetRows(ultima);
+}
+
+void Cantidad_A_Todas(ui::Grid& lista, int col, int cantidad, int oculta) {
+    for (int r = 0; r < lista.Rows(); ++r) lista.SetTextMatrix(r, col, QString::number(cantidad));
+    if (lista.Rows() > 0) lista.SetCol(oculta);
+}
+
 void Imprime_Hojas(ui::Grid& lista, const Config_Etiqueta& c, const std::function<int(int)>& cuantas,
                    const std::function<void(int, int)>& imprime) {
     print::PrinterObject& p = print::Printer();

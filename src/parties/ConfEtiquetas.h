@@ -72,6 +72,13 @@ bool Lee_Cantidad(const QString& texto, int& cantidad);
 // goes back to the box.
 bool Pide_Cantidad(QLineEdit* caja, int& cantidad);
 
+// Drops a row of a label list: the texts of the rows below move up one row
+// (columns 1 to `ultimaCol`), so each position keeps its stripe.
+void Quita_Fila(ui::Grid& lista, int fila, int ultimaCol);
+// The same number of labels for every row (in column `col`); the current
+// column goes back to the hidden one (`oculta`).
+void Cantidad_A_Todas(ui::Grid& lista, int col, int cantidad, int oculta);
+
 // Prints the labels of every row of a label list across the sheets of a
 // layout, row after row: each row is made current and `imprime(x, y)` draws
 // each of its `cuantas(fila)` labels at column x, row y of the sheet; a full

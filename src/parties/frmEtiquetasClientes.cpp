@@ -194,11 +194,7 @@ void FrmEtiquetasClientes::Pregunta_Fila() {
 
 void FrmEtiquetasClientes::Quita_Etiqueta() {
     if (fila_ < 0 || fila_ >= grid_->Rows()) return;
-    const int ultima = grid_->Rows() - 1;
-    // The texts move up; each row keeps its colour.
-    for (int r = fila_; r < ultima; ++r)
-        for (int c = 1; c <= 3; ++c) grid_->SetTextMatrix(r, c, grid_->TextMatrix(r + 1, c));
-    grid_->SetRows(ultima);
+    etiquetas::Quita_Fila(*grid_, fila_, 3);
     fila_ = -1;
     txtConcepto->clear();
     txtCantidad->clear();
@@ -219,8 +215,7 @@ void FrmEtiquetasClientes::Asigna_Cantidad() {
 void FrmEtiquetasClientes::Asigna_Cantidad_Todas() {
     int cantidad = 0;
     if (!etiquetas::Pide_Cantidad(txtDefecto, cantidad)) return;
-    for (int r = 0; r < grid_->Rows(); ++r) grid_->SetTextMatrix(r, 2, QString::number(cantidad));
-    if (grid_->Rows() > 0) grid_->SetCol(3);
+    etiquetas::Cantidad_A_Todas(*grid_, 2, cantidad, 3);
 }
 
 void FrmEtiquetasClientes::Cierra_Ventana() { Close(); }
