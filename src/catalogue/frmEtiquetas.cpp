@@ -20,28 +20,12 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
 GARVENDO_FORM_IMPL(FrmEtiquetas, frmEtiquetas)
 
 namespace {
-
-// Twips per layout millimetre on labels: the layouts are kept on this scale.
-constexpr double kEtiArtTwipsMm = 55.8;
-
-// A number of labels: a whole 16-bit number once rounded (halves to even);
-// a decimal point or comma is taken. False when the text is no number or
-// out of range.
-bool EtiArtCantidad(const QString& texto, int& cantidad) {
-    static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
-    if (!numero.match(texto).hasMatch()) return false;
-    const double r = std::nearbyint(Basico::ParseAmount(texto.trimmed()));
-    if (r < -32768 || r > 32767) return false;
-    cantidad = int(r);
-    return true;
-}
 
 // The labels of a row: its number, rounded halves to even; none when it is
 // no number, not above 0 or beyond the 16-bit range.
@@ -227,11 +211,7 @@ void FrmEtiquetas::Elige_Fila() {
 
 void FrmEtiquetas::Borra_Linea() {
     if (iFila_Edicion < 0 || iFila_Edicion >= grid_->Rows()) return;
-    const int ultima = grid_->Rows() - 1;
-    // The texts move up; each position keeps its stripe.
-    for (int r = iFila_Edicion; r < ultima; ++r)
-        for (int c = 1; c <= 4; ++c) grid_->SetTextMatrix(r, c, grid_->TextMatrix(r + 1, c));
-    grid_->SetRows(ultima);
+    etiquetas::Quita_Fila(*grid_, iFila_Edicion, 4);
     iFila_Edicion = -1;
     txtCodigo->clear();
     txtConcepto->clear();
@@ -242,12 +222,7 @@ void FrmEtiquetas::Borra_Linea() {
 void FrmEtiquetas::Asigna_Cantidad() {
     if (iFila_Edicion < 0 || iFila_Edicion >= grid_->Rows()) return;
     int cantidad = 0;
-    if (!EtiArtCantidad(txtCantidad->text(), cantidad)) {
-        ui::MsgBox(QStringLiteral("La cantidad introducida no es válida."), ui::vbExclamation,
-                   QStringLiteral("Atención"));
-        txtCantidad->setFocus();
-        return;
-    }
+    if (!etiquetas::Pide_Cantidad(txtCantidad, cantidad)) return;
     grid_->SetTextMatrix(iFila_Edicion, 3, QString::number(cantidad));
     txtCantidad->clear();
     txtCodigo->clear();
@@ -258,14 +233,8 @@ void FrmEtiquetas::Asigna_Cantidad() {
 
 void FrmEtiquetas::Asigna_Defecto() {
     int cantidad = 0;
-    if (!EtiArtCantidad(txtDefecto->text(), cantidad)) {
-        ui::MsgBox(QStringLiteral("La cantidad introducida no es válida."), ui::vbExclamation,
-                   QStringLiteral("Atención"));
-        txtDefecto->setFocus();
-        return;
-    }
-    for (int r = 0; r < grid_->Rows(); ++r) grid_->SetTextMatrix(r, 3, QString::number(cantidad));
-    if (grid_->Rows() > 0) grid_->SetCol(4);
+    if (!etiquetas::Pide_Cantidad(txtDefecto, cantidad)) return;
+    etiquetas::Cantidad_A_Todas(*grid_, 3, cantidad, 4);
 }
 
 // ------------------------------------------------------------------ layout
@@ -345,21 +314,9 @@ void FrmEtiquetas::Imprimir() {
     ui::WaitCursor espera;
     Carga_Precios();
     barras_.clear();
-    int x = 0, y = 0;
-    for (int r = 0; r < grid_->Rows(); ++r) {
-        grid_->SetRow(r);
-        const int n = EtiArtNumero(grid_->TextMatrix(r, 3));
-        for (int i = 0; i < n; ++i) {
-            ImprimeEtiqueta(x, y);
-            if (++x == config_.columnas) {
-                x = 0;
-                if (++y == config_.filas) {
-                    y = 0;
-                    p.NewPage();   // begins only when a label is drawn on it
-                }
-            }
-        }
-    }
+    etiquetas::Imprime_Hojas(
+        *grid_, config_, [this](int r) { return EtiArtNumero(grid_->TextMatrix(r, 3)); },
+        [this](int x, int y) { ImprimeEtiqueta(x, y); });
     p.EndDoc();
     precios_.clear();
     barras_.clear();
@@ -372,7 +329,7 @@ void FrmEtiquetas::ImprimeEtiqueta(int X, int Y) {
     const int fila = grid_->Row();
     if (fila < 0 || fila >= grid_->Rows()) return;
     print::PrinterObject& p = print::Printer();
-    const double F = kEtiArtTwipsMm;
+    const double F = etiquetas::kTwipsPorMm;
     const double x0 = config_.lat_margen + double(X) * config_.ancho_etiqueta;
     const double y0 = config_.sup_margen + double(Y) * config_.alto_etiqueta;
     const QString codigo = grid_->TextMatrix(fila, 1);

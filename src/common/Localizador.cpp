@@ -5,11 +5,13 @@
 #include "common/Basico_Localizador.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/VbColor.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 // ------------------------------------------------------------------ conditions
@@ -67,6 +69,20 @@ void Localizador::Empieza(QWidget* top, const QString& caption) {
     resalte_ = Basico::Filtro_Resalte(top);
     cadena_.clear();
     grid_ = nullptr;
+    botonesSinFoco_ = false;
+}
+
+QFont Localizador::Letra_Datos() {
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(9.75);
+    return f;
+}
+
+void Localizador::Pinta_Fondo(int color) {
+    top_->setAutoFillBackground(true);
+    QPalette fondo = top_->palette();
+    fondo.setColor(QPalette::Window, ui::VbColor(color));
+    top_->setPalette(fondo);
 }
 
 QLabel* Localizador::Rotulo(const QString& texto, QWidget* casilla, int left, int top, int width, int height) {
@@ -93,14 +109,15 @@ QPushButton* Localizador::Boton(const QString& nombre, const QString& texto, int
     auto* b = new QPushButton(texto, padre ? padre : top_);
     b->setObjectName(nombre);
     b->setFont(letra_);
+    if (botonesSinFoco_) b->setFocusPolicy(Qt::NoFocus);
     ui::Place(b, left, top, width, height);
     return b;
 }
 
-ui::Grid* Localizador::Crea_Grid(int left, int top, int width, int height) {
+ui::Grid* Localizador::Crea_Grid(int left, int top, int width, int height, bool porFilas) {
     grid_ = new ui::Grid(top_);
     grid_->setObjectName(QStringLiteral("Grid"));
-    grid_->SetSelectionMode(ui::flexSelectionByRow);
+    if (porFilas) grid_->SetSelectionMode(ui::flexSelectionByRow);
     ui::Place(grid_, left, top, width, height);
     return grid_;
 }

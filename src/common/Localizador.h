@@ -63,7 +63,15 @@ protected:
     // Caption, the bold caption font and the focus highlight of the boxes.
     void Empieza(QWidget* top, const QString& caption);
     const QFont& Letra() const { return letra_; }
+    // The plain font of the boxes and grids that show data (Verdana 9.75).
+    static QFont Letra_Datos();
+    // The window's background colour (a VB colour value).
+    void Pinta_Fondo(int color);
+    // Buttons made after this take no focus: the keys stay on the boxes.
+    void Botones_Sin_Foco() { botonesSinFoco_ = true; }
     QWidget* Superficie() const { return top_; }
+    // The filter that highlights a box while it has the focus.
+    QObject* Resalte() const { return resalte_; }
     QLabel* Rotulo(const QString& texto, QWidget* casilla, int left, int top, int width, int height = 360);
     QComboBox* Combo_Filtro(const QString& nombre, int left, int top, int width, int height = 360,
                             bool resalta = true);
@@ -71,7 +79,8 @@ protected:
                               bool resalta = true);
     QPushButton* Boton(const QString& nombre, const QString& texto, int left, int top, QWidget* padre = nullptr,
                        int width = 1590, int height = 510);
-    ui::Grid* Crea_Grid(int left, int top, int width, int height);
+    // The grid selects whole rows unless `porFilas` is false.
+    ui::Grid* Crea_Grid(int left, int top, int width, int height, bool porFilas = true);
     // The boxes in the order Enter walks them (and the tab order, with the
     // widgets of `resto` after them).
     void Cadena(const QList<QWidget*>& casillas, const QList<QWidget*>& resto = {});
@@ -122,4 +131,5 @@ private:
     int colDesde_ = 1;
     int colHasta_ = 5;
     bool f6_ = true;
+    bool botonesSinFoco_ = false;
 };

@@ -5,8 +5,13 @@
 #include "common/Basico.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace etiquetas {
@@ -109,6 +114,54 @@ void Copia_Si_Falta(int tipo) {
         return;
     }
     if (files::Exists(destino) || !QFile::rename(temporal, destino)) QFile::remove(temporal);
+}
+
+bool Lee_Cantidad(const QString& texto, int& cantidad) {
+    static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
+    if (!numero.match(texto).hasMatch()) return false;
+    const double r = std::nearbyint(Basico::ParseAmount(texto.trimmed()));
+    if (r < -32768 || r > 32767) return false;
+    cantidad = int(r);
+    return true;
+}
+
+bool Pide_Cantidad(QLineEdit* caja, int& cantidad) {
+    if (Lee_Cantidad(caja->text(), cantidad)) return true;
+    ui::MsgBox(QStringLiteral("La cantidad introducida no es válida."), ui::vbExclamation, QStringLiteral("Atención"));
+    caja->setFocus();
+    return false;
+}
+
+void Quita_Fila(ui::Grid& lista, int fila, int ultimaCol) {
+    const int ultima = lista.Rows() - 1;
+    for (int r = fila; r < ultima; ++r)
+        for (int c = 1; c <= ultimaCol; ++c) lista.SetTextMatrix(r, c, lista.TextMatrix(r + 1, c));
+    lista.SetRows(ultima);
+}
+
+void Cantidad_A_Todas(ui::Grid& lista, int col, int cantidad, int oculta) {
+    for (int r = 0; r < lista.Rows(); ++r) lista.SetTextMatrix(r, col, QString::number(cantidad));
+    if (lista.Rows() > 0) lista.SetCol(oculta);
+}
+
+void Imprime_Hojas(ui::Grid& lista, const Config_Etiqueta& c, const std::function<int(int)>& cuantas,
+                   const std::function<void(int, int)>& imprime) {
+    print::PrinterObject& p = print::Printer();
+    int x = 0, y = 0;
+    for (int r = 0; r < lista.Rows(); ++r) {
+        lista.SetRow(r);
+        const int n = cuantas(r);
+        for (int i = 0; i < n; ++i) {
+            imprime(x, y);
+            if (++x == c.columnas) {
+                x = 0;
+                if (++y == c.filas) {
+                    y = 0;
+                    p.NewPage();   // begins only when a label is drawn on it
+                }
+            }
+        }
+    }
 }
 
 }  // namespace etiquetas

@@ -13,10 +13,16 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
+
+class QLineEdit;
+namespace ui { class Grid; }
 
 namespace etiquetas {
 
 constexpr int kLineas = 17;
+// Twips per layout millimetre on the labels: the layouts are kept on this scale.
+constexpr double kTwipsPorMm = 55.8;
 // Lines (from 0) that hold the three flags.
 constexpr int kLineaCBarras = 6, kLineaPVP = 11, kLineaConcepto = 14;
 inline bool EsLineaMarca(int i) { return i == kLineaCBarras || i == kLineaPVP || i == kLineaConcepto; }
@@ -57,5 +63,27 @@ QString Lee_Para_Imprimir(const QString& path, Config_Etiqueta& c);
 // no client layout exists under any case of its name. A failed copy leaves
 // nothing behind.
 void Copia_Si_Falta(int tipo);
+
+// A number of labels typed in a box: a whole 16-bit number once rounded
+// (halves to even); a decimal point or comma is taken. False when the text
+// is no number or out of range.
+bool Lee_Cantidad(const QString& texto, int& cantidad);
+// The same from a box of the window; a bad number is said and the focus
+// goes back to the box.
+bool Pide_Cantidad(QLineEdit* caja, int& cantidad);
+
+// Drops a row of a label list: the texts of the rows below move up one row
+// (columns 1 to `ultimaCol`), so each position keeps its stripe.
+void Quita_Fila(ui::Grid& lista, int fila, int ultimaCol);
+// The same number of labels for every row (in column `col`); the current
+// column goes back to the hidden one (`oculta`).
+void Cantidad_A_Todas(ui::Grid& lista, int col, int cantidad, int oculta);
+
+// Prints the labels of every row of a label list across the sheets of a
+// layout, row after row: each row is made current and `imprime(x, y)` draws
+// each of its `cuantas(fila)` labels at column x, row y of the sheet; a full
+// sheet moves on to a new page.
+void Imprime_Hojas(ui::Grid& lista, const Config_Etiqueta& c, const std::function<int(int)>& cuantas,
+                   const std::function<void(int, int)>& imprime);
 
 }  // namespace etiquetas

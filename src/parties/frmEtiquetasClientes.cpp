@@ -20,30 +20,10 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
 GARVENDO_FORM_IMPL(FrmEtiquetasClientes, frmEtiquetasClientes)
-
-namespace {
-
-constexpr double kEtiCliTwipsMm = 55.8;   // twips per layout millimetre on labels
-
-
-// A typed quantity: a whole 16-bit number once rounded (halves to even); a
-// decimal point or comma is taken. False when the text is no number or the
-// number is out of range.
-bool EtiCliCantidad(const QString& texto, int& cantidad) {
-    static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)\\s*$"));
-    if (!numero.match(texto).hasMatch()) return false;
-    const double r = std::nearbyint(Basico::ParseAmount(texto.trimmed()));
-    if (r < -32768 || r > 32767) return false;
-    cantidad = int(r);
-    return true;
-}
-
-}  // namespace
 
 FrmEtiquetasClientes::FrmEtiquetasClientes() : ui::Form(QStringLiteral("frmEtiquetasClientes"), true) {}
 
@@ -214,11 +194,7 @@ void FrmEtiquetasClientes::Pregunta_Fila() {
 
 void FrmEtiquetasClientes::Quita_Etiqueta() {
     if (fila_ < 0 || fila_ >= grid_->Rows()) return;
-    const int ultima = grid_->Rows() - 1;
-    // The texts move up; each row keeps its colour.
-    for (int r = fila_; r < ultima; ++r)
-        for (int c = 1; c <= 3; ++c) grid_->SetTextMatrix(r, c, grid_->TextMatrix(r + 1, c));
-    grid_->SetRows(ultima);
+    etiquetas::Quita_Fila(*grid_, fila_, 3);
     fila_ = -1;
     txtConcepto->clear();
     txtCantidad->clear();
@@ -228,12 +204,7 @@ void FrmEtiquetasClientes::Quita_Etiqueta() {
 void FrmEtiquetasClientes::Asigna_Cantidad() {
     if (fila_ < 0 || fila_ >= grid_->Rows()) return;
     int cantidad = 0;
-    if (!EtiCliCantidad(txtCantidad->text(), cantidad)) {
-        ui::MsgBox(QStringLiteral("La cantidad introducida no es válida."), ui::vbExclamation,
-                   QStringLiteral("Atención"));
-        txtCantidad->setFocus();
-        return;
-    }
+    if (!etiquetas::Pide_Cantidad(txtCantidad, cantidad)) return;
     grid_->SetTextMatrix(fila_, 2, QString::number(cantidad));
     txtCantidad->clear();
     txtConcepto->clear();
@@ -243,14 +214,8 @@ void FrmEtiquetasClientes::Asigna_Cantidad() {
 
 void FrmEtiquetasClientes::Asigna_Cantidad_Todas() {
     int cantidad = 0;
-    if (!EtiCliCantidad(txtDefecto->text(), cantidad)) {
-        ui::MsgBox(QStringLiteral("La cantidad introducida no es válida."), ui::vbExclamation,
-                   QStringLiteral("Atención"));
-        txtDefecto->setFocus();
-        return;
-    }
-    for (int r = 0; r < grid_->Rows(); ++r) grid_->SetTextMatrix(r, 2, QString::number(cantidad));
-    if (grid_->Rows() > 0) grid_->SetCol(3);
+    if (!etiquetas::Pide_Cantidad(txtDefecto, cantidad)) return;
+    etiquetas::Cantidad_A_Todas(*grid_, 2, cantidad, 3);
 }
 
 void FrmEtiquetasClientes::Cierra_Ventana() { Close(); }
@@ -349,21 +314,9 @@ void FrmEtiquetasClientes::Imprimir() {
     }
     ui::WaitCursor wait;
     Carga_Direcciones();
-    int x = 0, y = 0;
-    for (int r = 0; r < grid_->Rows(); ++r) {
-        grid_->SetRow(r);
-        const int n = int(std::nearbyint(Basico::Val(grid_->TextMatrix(r, 2))));
-        for (int i = 0; i < n; ++i) {
-            ImprimeEtiqueta(x, y);
-            if (++x == config_.columnas) {
-                x = 0;
-                if (++y == config_.filas) {
-                    y = 0;
-                    p.NewPage();   // begins only when a label is drawn on it
-                }
-            }
-        }
-    }
+    etiquetas::Imprime_Hojas(
+        *grid_, config_, [this](int r) { return int(std::nearbyint(Basico::Val(grid_->TextMatrix(r, 2)))); },
+        [this](int x, int y) { ImprimeEtiqueta(x, y); });
     p.EndDoc();
     cargadas_ = false;
 }
@@ -374,7 +327,7 @@ void FrmEtiquetasClientes::ImprimeEtiqueta(int X, int Y) {
     const int fila = grid_->Row();
     if (fila < 0 || fila >= grid_->Rows()) return;
     print::PrinterObject& p = print::Printer();
-    const double F = kEtiCliTwipsMm;
+    const double F = etiquetas::kTwipsPorMm;
     const double W = config_.ancho_etiqueta, H = config_.alto_etiqueta;
     const double L = (config_.lat_margen + X * W + 0.5) * F;
     const double T = (config_.sup_margen + Y * H + 0.5) * F;

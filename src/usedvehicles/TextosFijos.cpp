@@ -210,6 +210,13 @@ void Color_Texto(QWidget* caja, int bgr) {
     caja->setPalette(p);
 }
 
+void Pagina_Blanca(QWidget* superficie) {
+    superficie->setAutoFillBackground(true);
+    QPalette fondo = superficie->palette();
+    fondo.setColor(QPalette::Window, Qt::white);
+    superficie->setPalette(fondo);
+}
+
 void Color_Fondo(QWidget* caja, int bgr) {
     if (!caja) return;
     QPalette p = caja->palette();
@@ -270,6 +277,40 @@ void Parrafo(const QString& texto, bool conSaltos) {
     int lineas = 0;
     Basico::Imprime_Memo_Justificado(t, ancho, x, lineas);
     Impresora().SetCurrentX(0);
+}
+
+void Cabecera_Documento(const QString& titulo) {
+    Empieza();
+    Fuente(16, true);
+    Blancas(3);
+    Centrado(titulo);
+    Fuente(12, false);
+}
+
+QString Lugar_Fecha(const QString& en, const QString& ciudad, const QString& a, const QString& fecha) {
+    return en + QLatin1Char(' ') + ciudad + QLatin1Char(' ') + a + QLatin1Char(' ') + fecha;
+}
+
+void Cuerpo_Documento(const QString& encabezado, const QString& introduccion, const QString& vehiculo,
+                      const QStringList& parrafos, const QString& firma) {
+    Blancas();
+    Fuente(14, true);
+    Centrado(encabezado);
+    Blancas();
+    Fuente(12, false);
+    Parrafo(introduccion);
+    Blancas();
+    Fuente(12, true);
+    Parrafo(vehiculo, true);
+    Blancas();
+    Fuente(12, false);
+    for (int i = 0; i < parrafos.size(); ++i) {
+        if (i > 0) Blancas();
+        Parrafo(parrafos.at(i));
+    }
+    Blancas(3);
+    Sangrado(firma);
+    Termina();
 }
 
 void Termina() {

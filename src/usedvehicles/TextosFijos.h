@@ -68,6 +68,8 @@ QPlainTextEdit* Caja_Parrafo(QWidget* padre, const QString& nombre, int left, in
 // A small picture button that opens the date picker on the box and writes
 // the chosen date back.
 QWidget* Boton_Fecha(QWidget* padre, const QString& nombre, int left, int top, QLineEdit* fecha);
+// The white of the page behind the boxes.
+void Pagina_Blanca(QWidget* superficie);
 // Text and back colours of a box (&HBBGGRR).
 void Color_Texto(QWidget* caja, int bgr);
 void Color_Fondo(QWidget* caja, int bgr);
@@ -98,5 +100,19 @@ void Parrafo(const QString& texto, bool conSaltos = false);
 void Termina();
 // The width of five blanks in the current font.
 double Margen();
+
+// The frame the loan documents and the certificate print in. The head: the
+// page begun, the title centred in large bold three lines down, then the
+// body font (12 points).
+void Cabecera_Documento(const QString& titulo);
+// The place-and-date line: the three fixed texts and the date, one blank
+// apart, indented.
+QString Lugar_Fecha(const QString& en, const QString& ciudad, const QString& a, const QString& fecha);
+// The rest of the page after the opening paragraph: the heading centred in
+// bold, the introduction, the vehicle in bold with its own line breaks, the
+// paragraphs that follow (a blank line between each), and the signature
+// three lines down; the job ends.
+void Cuerpo_Documento(const QString& encabezado, const QString& introduccion, const QString& vehiculo,
+                      const QStringList& parrafos, const QString& firma);
 
 }  // namespace textos_fijos

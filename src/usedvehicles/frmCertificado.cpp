@@ -262,34 +262,15 @@ void FrmCertificado::Imprime_Certificado() {
     using namespace textos_fijos;
     auto F = [this](int i) { return txtFijo[i]->text(); };
     print::PrinterObject& p = print::Printer();
-    Empieza();
-    Fuente(16, true);
-    Blancas(3);
-    Centrado(F(0));
-    Fuente(12, false);
+    Cabecera_Documento(F(0));
     p.SetCurrentX(1);
     p.Print(QStringLiteral(" "));
-    Sangrado(F(1) + QLatin1Char(' ') + F(2) + QLatin1Char(' ') + F(3) + QLatin1Char(' ') + txtVariable[0]->text());
+    Sangrado(Lugar_Fecha(F(1), F(2), F(3), txtVariable[0]->text()));
     Blancas();
     p.SetCurrentX(0);
     p.Print(QString(28, QLatin1Char(' ')) + QStringLiteral("Nº Certificado: ") + QString::number(numero_));
     Blancas();
     Parrafo(txtFijoM[0]->toPlainText());
-    Blancas();
-    Fuente(14, true);
-    Centrado(F(4));
-    Blancas();
-    Fuente(12, false);
-    Parrafo(txtFijoM[1]->toPlainText());
-    Blancas();
-    Fuente(12, true);
-    Parrafo(txtVariableM0->toPlainText(), true);
-    Blancas();
-    Fuente(12, false);
-    Parrafo(F(5) + QLatin1Char(' ') + txtVariableM1->text());
-    Blancas();
-    Parrafo(txtFijoM[2]->toPlainText());
-    Blancas(3);
-    Sangrado(F(6));
-    Termina();
+    Cuerpo_Documento(F(4), txtFijoM[1]->toPlainText(), txtVariableM0->toPlainText(),
+                     {F(5) + QLatin1Char(' ') + txtVariableM1->text(), txtFijoM[2]->toPlainText()}, F(6));
 }

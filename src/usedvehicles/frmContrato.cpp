@@ -121,10 +121,7 @@ FrmContrato::FrmContrato() : ui::Form(QStringLiteral("frmContrato"), true) {}
 void FrmContrato::Build(QWidget* top) {
     SetCaption(QStringLiteral("Contrato de compra-venta"));
     SetClientSize(10695, 6165);
-    top->setAutoFillBackground(true);
-    QPalette fondo = top->palette();
-    fondo.setColor(QPalette::Window, Qt::white);
-    top->setPalette(fondo);
+    textos_fijos::Pagina_Blanca(top);
 
     auto fijo = [&](int i, int l, int t, int w, int color = 0, bool centrado = false, double puntos = 9.75) {
         txtFijo[i] = textos_fijos::Caja(top, QStringLiteral("txtFijo(%1)").arg(i), l, t, w, 285,

@@ -53,10 +53,7 @@ FrmContrato2::FrmContrato2() : ui::Form(QStringLiteral("frmContrato2"), true) {}
 void FrmContrato2::Build(QWidget* top) {
     SetCaption(QStringLiteral("Autorización y responsabilidad por préstamo"));
     SetClientSize(10920, 6105);
-    top->setAutoFillBackground(true);
-    QPalette fondo = top->palette();
-    fondo.setColor(QPalette::Window, Qt::white);
-    top->setPalette(fondo);
+    textos_fijos::Pagina_Blanca(top);
 
     auto fijo = [&](int i, int l, int t, int w, int color = 0, bool centrado = false, double puntos = 9.75) {
         txtFijo[i] = textos_fijos::Caja(top, QStringLiteral("txtFijo(%1)").arg(i), l, t, w, 285,
@@ -209,59 +206,23 @@ void FrmContrato2::Imprime_Copias() {
 void FrmContrato2::Imprime_Autorizacion() {
     using namespace textos_fijos;
     auto F = [this](int i) { return txtFijo[i]->text(); };
-    Empieza();
-    Fuente(16, true);
-    Blancas(3);
-    Centrado(F(0));
-    Fuente(12, false);
+    Cabecera_Documento(F(0));
     Blancas();
-    Sangrado(F(1) + QLatin1Char(' ') + F(2) + QLatin1Char(' ') + F(3) + QLatin1Char(' ') + txtVariable[0]->text());
+    Sangrado(Lugar_Fecha(F(1), F(2), F(3), txtVariable[0]->text()));
     Blancas();
     Parrafo(txtFijoM[0]->toPlainText());
-    Blancas();
-    Fuente(14, true);
-    Centrado(F(4));
-    Blancas();
-    Fuente(12, false);
-    Parrafo(txtFijoM[1]->toPlainText());
-    Blancas();
-    Fuente(12, true);
-    Parrafo(txtVariableM[0]->toPlainText(), true);
-    Blancas();
-    Fuente(12, false);
-    Parrafo(Une2(F(5), txtVariableM[1]->toPlainText()));
-    Blancas();
-    Parrafo(txtFijoM[2]->toPlainText());
-    Blancas(3);
-    Sangrado(F(6));
-    Termina();
+    Cuerpo_Documento(F(4), txtFijoM[1]->toPlainText(), txtVariableM[0]->toPlainText(),
+                     {Une2(F(5), txtVariableM[1]->toPlainText()), txtFijoM[2]->toPlainText()}, F(6));
 }
 
 void FrmContrato2::Imprime_Responsabilidad() {
     using namespace textos_fijos;
     auto F = [this](int i) { return txtFijo[i]->text(); };
-    Empieza();
-    Fuente(16, true);
-    Blancas(3);
-    Centrado(F(7));
-    Fuente(12, false);
+    Cabecera_Documento(F(7));
     Blancas();
-    Sangrado(F(8) + QLatin1Char(' ') + F(9) + QLatin1Char(' ') + F(10) + QLatin1Char(' ') + txtVariable[1]->text());
+    Sangrado(Lugar_Fecha(F(8), F(9), F(10), txtVariable[1]->text()));
     Blancas();
     Parrafo(Une2(txtFijoM[3]->toPlainText(), txtVariableM[2]->toPlainText()));
-    Blancas();
-    Fuente(14, true);
-    Centrado(F(11));
-    Blancas();
-    Fuente(12, false);
-    Parrafo(txtFijoM[4]->toPlainText());
-    Blancas();
-    Fuente(12, true);
-    Parrafo(txtVariableM[3]->toPlainText(), true);
-    Blancas();
-    Fuente(12, false);
-    Parrafo(txtFijoM[5]->toPlainText());
-    Blancas(3);
-    Sangrado(F(12));
-    Termina();
+    Cuerpo_Documento(F(11), txtFijoM[4]->toPlainText(), txtVariableM[3]->toPlainText(), {txtFijoM[5]->toPlainText()},
+                     F(12));
 }

@@ -9,7 +9,6 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "platform/ui/VbColor.h"
 #include "usedvehicles/frmLocVehiculos.h"
 
 #include <QDate>
@@ -45,82 +44,64 @@ QString HistVehFecha(const QVariant& v) {
 
 using namespace frmhistorialvehiculos_cpp;
 
-FrmHistorialVehiculos::FrmHistorialVehiculos() : ui::Form(QStringLiteral("frmHistorialVehiculos"), true) {}
+FrmHistorialVehiculos::FrmHistorialVehiculos() : Localizador(QStringLiteral("frmHistorialVehiculos"), true) {
+    Acepta_Con_F6(false);
+}
 
 void FrmHistorialVehiculos::Build(QWidget* top) {
-    SetCaption(QStringLiteral("Historial de Vehículos"));
+    Empieza(top, QStringLiteral("Historial de Vehículos"));
     SetClientSize(9855, 6105);
     SetMaxButton(false);
-    top->setAutoFillBackground(true);
-    QPalette fondo = top->palette();
-    fondo.setColor(QPalette::Window, ui::VbColor(0xFFC0C0));
-    top->setPalette(fondo);
-    QFont rotulo(QStringLiteral("Tahoma"));
-    rotulo.setPointSizeF(9);
-    rotulo.setBold(true);
+    Pinta_Fondo(0xFFC0C0);
 
-    auto* label = new QLabel(QStringLiteral("MATRICULA:"), top);
-    label->setObjectName(QStringLiteral("Label5"));
-    label->setFont(rotulo);
-    ui::Place(label, 1680, 390, 1155, 240);
-    cmbClientes = new QLineEdit(top);
-    cmbClientes->setObjectName(QStringLiteral("cmbClientes"));
+    cmbClientes = Casilla_Filtro(QStringLiteral("cmbClientes"), 2880, 360, 4335, 375);
     cmbClientes->setMaxLength(50);
     QFont placa(QStringLiteral("Tahoma"));
     placa.setPointSizeF(9.75);
     placa.setBold(true);
     cmbClientes->setFont(placa);
-    cmbClientes->installEventFilter(Basico::Filtro_Resalte(top));
-    ui::Place(cmbClientes, 2880, 360, 4335, 375);
-    label->setBuddy(cmbClientes);
+    Rotulo(QStringLiteral("MATRICULA:"), cmbClientes, 1680, 390, 1155, 240)->setObjectName(QStringLiteral("Label5"));
 
-    auto boton = [&](const char* nombre, const QString& texto, int left, int topT, int w, int h) {
-        auto* b = new QPushButton(texto, top);
-        b->setObjectName(QLatin1String(nombre));
-        b->setFont(rotulo);
-        b->setFocusPolicy(Qt::NoFocus);
-        ui::Place(b, left, topT, w, h);
-        return b;
-    };
-    auto* localiza = boton("Command4", QStringLiteral("…"), 7320, 360, 375, 375);
+    Botones_Sin_Foco();
+    auto* localiza = Boton(QStringLiteral("Command4"), QStringLiteral("…"), 7320, 360, nullptr, 375, 375);
     localiza->setToolTip(QStringLiteral("Localizar Clientes"));
-    auto* buscar = boton("Command1", QStringLiteral("Localizar"), 4200, 840, 1590, 510);
-    Grid_ = new ui::Grid(top);
-    Grid_->setObjectName(QStringLiteral("Grid"));
+    auto* buscar = Boton(QStringLiteral("Command1"), QStringLiteral("Localizar"), 4200, 840);
+    // The grid selects cell by cell.
+    Crea_Grid(120, 1560, 9615, 3855, false);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(9.75);
-    Grid_->setFont(tahoma);
-    Grid_->SetRows(0);
-    ui::Place(Grid_, 120, 1560, 9615, 3855);
-    auto* imprimir = boton("Command26", QStringLiteral("Imprimir"), 6480, 5520, 1590, 510);
-    auto* salir = boton("Command3", QStringLiteral("Salir (Esc)"), 8160, 5520, 1590, 510);
+    grid_->setFont(tahoma);
+    grid_->SetRows(0);
+    auto* imprimir = Boton(QStringLiteral("Command26"), QStringLiteral("Imprimir"), 6480, 5520);
+    auto* salir = Boton(QStringLiteral("Command3"), QStringLiteral("Salir (Esc)"), 8160, 5520);
 
     QObject::connect(buscar, &QPushButton::clicked, top, [this] { Localizar(); });
     QObject::connect(imprimir, &QPushButton::clicked, top, [this] { Imprime_Historial(); });
     QObject::connect(salir, &QPushButton::clicked, top, [this] { Close(); });
     QObject::connect(localiza, &QPushButton::clicked, top, [] { frmLocVehiculos().Entrar(3); });
+    Cadena({cmbClientes});
 }
 
 void FrmHistorialVehiculos::Unload() {
     cmbClientes = nullptr;
-    Grid_ = nullptr;
+    grid_ = nullptr;
 }
 
 void FrmHistorialVehiculos::Prepara_Grid() {
-    Grid_->SetRows(2);
-    Grid_->SetCols(7);
-    Grid_->SetFixedRows(1);
-    Grid_->SetFixedCols(1);
-    Grid_->Clear();
+    grid_->SetRows(2);
+    grid_->SetCols(7);
+    grid_->SetFixedRows(1);
+    grid_->SetFixedCols(1);
+    grid_->Clear();
     static const int anchos[] = {300, 1300, 2800, 2800, 1300, 1200, 0};
     static const char* const titulos[] = {"", "Fecha", "Averia", "Reparación", "Número", "Tipo", ""};
     for (int c = 0; c < 7; ++c) {
-        Grid_->SetColWidth(c, anchos[c]);
-        Grid_->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
+        grid_->SetColWidth(c, anchos[c]);
+        grid_->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
     }
-    Grid_->SetRow(1);
-    Grid_->SetCol(1);
-    Grid_->SetColSel(5);
+    grid_->SetRow(1);
+    grid_->SetCol(1);
+    grid_->SetColSel(5);
 }
 
 void FrmHistorialVehiculos::Localizar() {
@@ -128,7 +109,7 @@ void FrmHistorialVehiculos::Localizar() {
     ui::WaitCursor wait;
     Prepara_Grid();
     const QString matricula = cmbClientes->text();
-    Grid_->SetRedraw(false);
+    grid_->SetRedraw(false);
     // From this year back while the yearly files follow one another; the
     // headers are found by plate through their index, the plate bound as typed.
     for (int ano = QDate::currentDate().year();; --ano) {
@@ -144,31 +125,31 @@ void FrmHistorialVehiculos::Localizar() {
                     .arg(QLatin1String(clase.tabla)),
                 {matricula});
             for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-                const int r = Grid_->Rows() - 1;
-                Grid_->SetRows(r + 2);
-                Grid_->SetRowTexts(r, {QString(), HistVehFecha(rs.Field(1)), rs.FieldText(2), rs.FieldText(3),
+                const int r = grid_->Rows() - 1;
+                grid_->SetRows(r + 2);
+                grid_->SetRowTexts(r, {QString(), HistVehFecha(rs.Field(1)), rs.FieldText(2), rs.FieldText(3),
                                        rs.FieldIsNull(0) ? QString() : QString::number(rs.FieldLong(0)),
                                        QLatin1String(clase.etiqueta)});
-                Grid_->SetRow(r);
+                grid_->SetRow(r);
             }
         }
         base.Close();
     }
     db::Err::Clear();
-    Grid_->SetRedraw(true);
-    Grid_->SetCol(5);
-    Grid_->SetColSel(1);
+    grid_->SetRedraw(true);
+    grid_->SetCol(5);
+    grid_->SetColSel(1);
 }
 
 void FrmHistorialVehiculos::Imprime_Historial() {
     Widget();
     print::Fija_Impresora();
-    const int fila = Grid_->Row();
+    const int fila = grid_->Row();
     print::PrinterObject& p = print::Printer();
-    Basico::Imprime_Grid_Titulado(*Grid_, Caption(), [this] { Imprime_Matricula(); });
-    if (fila >= 0 && fila < Grid_->Rows()) Grid_->SetRow(fila);
-    if (Grid_->Cols() > 0) Grid_->SetCol(Grid_->Cols() - 1);
-    Grid_->SetColSel(1);
+    Basico::Imprime_Grid_Titulado(*grid_, Caption(), [this] { Imprime_Matricula(); });
+    if (fila >= 0 && fila < grid_->Rows()) grid_->SetRow(fila);
+    if (grid_->Cols() > 0) grid_->SetCol(grid_->Cols() - 1);
+    grid_->SetColSel(1);
     p.Print();
     if (!p.EndDoc() && !p.ErrorText().isEmpty())
         ui::MsgBox(p.ErrorText(), ui::vbExclamation, QStringLiteral("Atención"));
@@ -187,18 +168,5 @@ void FrmHistorialVehiculos::Imprime_Matricula() {
 
 bool FrmHistorialVehiculos::KeyPress(int key, Qt::KeyboardModifiers) {
     ArmKey(key);
-    return false;
-}
-
-bool FrmHistorialVehiculos::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (!ReleaseArmedKey(key)) return false;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        Localizar();
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        Close();
-        return true;
-    }
     return false;
 }

@@ -3,34 +3,34 @@
 // quotes whose header names a plate, from the current year's file back
 // while the yearly files follow one another; printable as a list.
 
-#include "platform/ui/Form.h"
+#include "common/Localizador.h"
 
 class QLineEdit;
 namespace ui { class Grid; }
 
-class FrmHistorialVehiculos : public ui::Form {
+class FrmHistorialVehiculos : public Localizador {
 public:
     FrmHistorialVehiculos();
 
     // Searches the plate of cmbClientes and fills the grid.
-    void Localizar();
+    void Localizar() override;
     void Imprime_Historial();
 
-    ui::Grid* Grid() { Widget(); return Grid_; }
+    ui::Grid* Grid() { Widget(); return grid_; }
     QLineEdit* Matricula() { Widget(); return cmbClientes; }
 
 protected:
     void Build(QWidget* top) override;
     void Unload() override;
+    // Enter searches and Esc closes; the keys go on to the plate box too.
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
-    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+    void Enter_Suelta() override { Localizar(); }
 
 private:
     void Prepara_Grid();
     void Imprime_Matricula();
 
     QLineEdit* cmbClientes = nullptr;
-    ui::Grid* Grid_ = nullptr;
 };
 
 GARVENDO_FORM(FrmHistorialVehiculos, frmHistorialVehiculos)

@@ -12,7 +12,6 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "platform/ui/VbColor.h"
 #include "settings/frmMonedas.h"
 #include "usedvehicles/binding/mdIDE.h"
 #include "usedvehicles/frmHistorialVehiculos.h"
@@ -30,7 +29,6 @@ GARVENDO_FORM_IMPL(FrmLocVehiculos, frmLocVehiculos)
 
 namespace frmlocvehiculos_cpp {
 
-constexpr int kLocVehCols = 10;
 const QString kLocVehVentas = QStringLiteral("Ventas.mdb");
 
 // A price typed in a filter: "," or "." as the decimal separator.
@@ -40,40 +38,27 @@ bool Precio_Filtro(const QString& texto, double& valor) { return mdIDE::Lee_Nume
 
 using namespace frmlocvehiculos_cpp;
 
-FrmLocVehiculos::FrmLocVehiculos() : ui::Form(QStringLiteral("frmLocVehiculos"), true) {}
+FrmLocVehiculos::FrmLocVehiculos() : Localizador(QStringLiteral("frmLocVehiculos"), true) {}
 
 void FrmLocVehiculos::Build(QWidget* top) {
-    SetCaption(QStringLiteral("Localización de vehículos"));
+    Empieza(top, QStringLiteral("Localización de vehículos"));
     SetClientSize(11070, 6135);
     SetMaxButton(false);
-    top->setAutoFillBackground(true);
-    QPalette fondo = top->palette();
-    fondo.setColor(QPalette::Window, ui::VbColor(0xFFC0C0));
-    top->setPalette(fondo);
-    QFont rotulo(QStringLiteral("Tahoma"));
-    rotulo.setPointSizeF(9);
-    rotulo.setBold(true);
-    QFont caja(QStringLiteral("Verdana"));
-    caja.setPointSizeF(9.75);
-    QObject* resalte = Basico::Filtro_Resalte(top);
+    Pinta_Fondo(0xFFC0C0);
+    const QFont caja = Letra_Datos();
 
     auto etiqueta = [&](const QString& texto, QWidget* buddy, int left, int topT, int width) {
-        auto* l = new QLabel(texto, top);
-        l->setFont(rotulo);
-        l->setBuddy(buddy);
-        ui::Place(l, left, topT + 60, width, 300);
+        Rotulo(texto, buddy, left, topT + 60, width, 300);
     };
     auto linea = [&](const char* nombre, int left, int topT) {
-        auto* e = Basico::Casilla_Busqueda(top, QLatin1String(nombre), resalte);
+        auto* e = Casilla_Filtro(QLatin1String(nombre), left, topT, 2535, 375);
         e->setFont(caja);
         e->setMaxLength(30);
-        ui::Place(e, left, topT, 2535, 375);
         return e;
     };
     auto combo = [&](const char* nombre, int left, int topT) {
-        auto* c = Basico::Combo_Busqueda(top, QLatin1String(nombre), resalte);
+        auto* c = Combo_Filtro(QLatin1String(nombre), left, topT, 2535);
         c->setFont(caja);
-        ui::Place(c, left, topT, 2535, 360);
         return c;
     };
     txtReferencia = linea("txtReferencia", 2760, 120);
@@ -92,36 +77,28 @@ void FrmLocVehiculos::Build(QWidget* top) {
     etiqueta(QStringLiteral("&Precio de:"), txtPrecioIni, 1680, 1560, 1815);
     txtPrecioFin = linea("txtPrecioFin", 6840, 1560);
     etiqueta(QStringLiteral("&a:"), txtPrecioFin, 5520, 1560, 1815);
-    cmbEstado = new QComboBox(top);
+    cmbEstado = new QComboBox(Superficie());
     cmbEstado->setObjectName(QStringLiteral("cmbEstado"));
     cmbEstado->setFont(caja);
     cmbEstado->addItems({QString(), QStringLiteral("En stock o prestado"), QStringLiteral("En stock"),
                          QStringLiteral("Prestado"), QStringLiteral("Vendido")});
     cmbEstado->setCurrentIndex(-1);
-    cmbEstado->installEventFilter(resalte);
+    cmbEstado->installEventFilter(Resalte());
     ui::Place(cmbEstado, 2760, 2040, 2535, 360);
     etiqueta(QStringLiteral("Estado:"), cmbEstado, 1680, 2000, 1935);
 
-    Grid_ = new ui::Grid(top);
-    Grid_->setObjectName(QStringLiteral("Grid"));
-    Grid_->setFont(caja);
-    ui::Place(Grid_, 120, 2640, 10815, 2775);
+    // The grid selects cell by cell, as the list printing expects.
+    Crea_Grid(120, 2640, 10815, 2775, false);
+    grid_->setFont(caja);
 
-    auto boton = [&](const char* nombre, const QString& texto, int left, int topT) {
-        auto* b = new QPushButton(texto, top);
-        b->setObjectName(QLatin1String(nombre));
-        b->setFont(rotulo);
-        b->setFocusPolicy(Qt::NoFocus);
-        ui::Place(b, left, topT, 1590, 510);
-        return b;
-    };
-    auto* localizar = boton("Command1", QStringLiteral("Localizar"), 7800, 1920);
-    auto* catalogo = boton("Command4", QStringLiteral("Catálogo"), 2280, 5520);
-    auto* borrar = boton("Command2", QStringLiteral("Borrar"), 4080, 5520);
-    auto* imprimir = boton("Command6", QStringLiteral("Imprimir"), 5880, 5520);
-    Command3 = boton("Command3", QStringLiteral("Consultar"), 7680, 5520);
-    cmdOK = boton("cmdOK", QStringLiteral("Aceptar (F6)"), 7680, 5520);
-    auto* salir = boton("Command5", QStringLiteral("Salir (Esc)"), 9360, 5520);
+    Botones_Sin_Foco();
+    auto* localizar = Boton(QStringLiteral("Command1"), QStringLiteral("Localizar"), 7800, 1920);
+    auto* catalogo = Boton(QStringLiteral("Command4"), QStringLiteral("Catálogo"), 2280, 5520);
+    auto* borrar = Boton(QStringLiteral("Command2"), QStringLiteral("Borrar"), 4080, 5520);
+    auto* imprimir = Boton(QStringLiteral("Command6"), QStringLiteral("Imprimir"), 5880, 5520);
+    Command3 = Boton(QStringLiteral("Command3"), QStringLiteral("Consultar"), 7680, 5520);
+    cmdOK = Boton(QStringLiteral("cmdOK"), QStringLiteral("Aceptar (F6)"), 7680, 5520);
+    auto* salir = Boton(QStringLiteral("Command5"), QStringLiteral("Salir (Esc)"), 9360, 5520);
 
     QObject::connect(cmbMarca, &QComboBox::activated, top, [this] { Rellena_Modelos(); });
     QObject::connect(localizar, &QPushButton::clicked, top, [this] { Localiza_Vehiculos(); });
@@ -131,14 +108,16 @@ void FrmLocVehiculos::Build(QWidget* top) {
     QObject::connect(salir, &QPushButton::clicked, top, [this] { Close(); });
     QObject::connect(imprimir, &QPushButton::clicked, top, [this] { Imprime_Listado(); });
     QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Devuelve_Vehiculo(); });
-    QObject::connect(Grid_, &ui::Grid::DblClick, top, [this] {
+    QObject::connect(grid_, &ui::Grid::DblClick, top, [this] {
         if (!cmdOK->isHidden()) Devuelve_Vehiculo();
         else Consulta_Vehiculo();
     });
 
-    const QList<QWidget*> orden = {txtReferencia, txtMatricula, cmbMarca,     cmbModelo,    cmbCarroceria,
-                                   cmbCombustible, txtPrecioIni, txtPrecioFin, cmbEstado,    Grid_};
-    for (int i = 0; i + 1 < orden.size(); ++i) QWidget::setTabOrder(orden[i], orden[i + 1]);
+    // Enter walks none of the boxes here (it searches from any of them):
+    // the chain only sets the tab order.
+    Cadena({txtReferencia, txtMatricula, cmbMarca, cmbModelo, cmbCarroceria, cmbCombustible, txtPrecioIni,
+            txtPrecioFin, cmbEstado},
+           {grid_});
 }
 
 void FrmLocVehiculos::Load() {
@@ -155,7 +134,7 @@ void FrmLocVehiculos::Load() {
 }
 
 void FrmLocVehiculos::Unload() {
-    Grid_ = nullptr;
+    grid_ = nullptr;
     txtReferencia = txtMatricula = txtPrecioIni = txtPrecioFin = nullptr;
     cmbMarca = cmbModelo = cmbCarroceria = cmbCombustible = cmbEstado = nullptr;
     cmdOK = Command3 = nullptr;
@@ -224,17 +203,13 @@ QString FrmLocVehiculos::Construye_Consulta() {
 }
 
 void FrmLocVehiculos::Prepara_Grid() {
-    Grid_->SetRows(1);
-    Grid_->SetCols(kLocVehCols);
-    Grid_->SetFixedRows(1);
-    Grid_->SetFixedCols(1);
-    static const int anchos[] = {300, 0, 900, 1500, 1500, 1500, 1400, 1000, 1000, 0};
-    for (int c = 0; c < kLocVehCols - 1; ++c) Grid_->SetColWidth(c, anchos[c]);
-    Grid_->SetColWidth(9, 10815 - 9800);
-    Grid_->SetColAlignment(2, ui::flexAlignRightTop);
-    Grid_->SetColAlignment(7, ui::flexAlignRightTop);
-    static const char* const titulos[] = {"", "", "Código", "Matrícula", "Marca", "Modelo", "Combustible", "Año", "Kms", "Precio"};
-    for (int c = 0; c < kLocVehCols; ++c) Grid_->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
+    grid_->SetRows(1);
+    Columnas({300, 0, 900, 1500, 1500, 1500, 1400, 1000, 1000, 10815 - 9800},
+             {QString(), QString(), QStringLiteral("Código"), QStringLiteral("Matrícula"), QStringLiteral("Marca"),
+              QStringLiteral("Modelo"), QStringLiteral("Combustible"), QStringLiteral("Año"), QStringLiteral("Kms"),
+              QStringLiteral("Precio")});
+    grid_->SetColAlignment(2, ui::flexAlignRightTop);
+    grid_->SetColAlignment(7, ui::flexAlignRightTop);
 }
 
 void FrmLocVehiculos::Localiza_Vehiculos() {
@@ -243,7 +218,7 @@ void FrmLocVehiculos::Localiza_Vehiculos() {
     const QString sql = Construye_Consulta();
     Prepara_Grid();
     if (sql.isEmpty()) return;
-    Grid_->SetRedraw(false);
+    grid_->SetRedraw(false);
     db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(kLocVehVentas));
     if (ventas.IsOpen()) {
         db::Recordset rs = ventas.OpenRecordset(sql);
@@ -260,39 +235,39 @@ void FrmLocVehiculos::Localiza_Vehiculos() {
             filas << fila;
         }
         // The rows go in at once: one growth of the grid, not one per vehicle.
-        Grid_->SetRows(1 + int(filas.size()));
-        for (int i = 0; i < filas.size(); ++i) Grid_->SetRowTexts(i + 1, filas.at(i));
+        grid_->SetRows(1 + int(filas.size()));
+        for (int i = 0; i < filas.size(); ++i) grid_->SetRowTexts(i + 1, filas.at(i));
     }
     db::Err::Clear();
-    Grid_->SetRedraw(true);
-    Grid_->SetRow(Grid_->Rows() - 1);
-    Grid_->SetCol(1);
+    grid_->SetRedraw(true);
+    grid_->SetRow(grid_->Rows() - 1);
+    grid_->SetCol(1);
 }
 
 void FrmLocVehiculos::Devuelve_Vehiculo() {
     Widget();
-    const int r = Grid_->Row();
-    if (r < 1 || r >= Grid_->Rows()) return;
+    const int r = grid_->Row();
+    if (r < 1 || r >= grid_->Rows()) return;
     if (Mision == 2) {
         // Only into a breakdown sheet that is open.
         if (frmAveria().IsVisible()) {
-            if (auto* c = frmAveria().Ctl<QComboBox>(QStringLiteral("txtNSerie"))) c->setEditText(Grid_->TextMatrix(r, 3));
-            if (auto* c = frmAveria().Ctl<QComboBox>(QStringLiteral("txtMarca"))) c->setEditText(Grid_->TextMatrix(r, 4));
-            if (auto* e = frmAveria().Ctl<QLineEdit>(QStringLiteral("txtModelo"))) e->setText(Grid_->TextMatrix(r, 5));
+            if (auto* c = frmAveria().Ctl<QComboBox>(QStringLiteral("txtNSerie"))) c->setEditText(grid_->TextMatrix(r, 3));
+            if (auto* c = frmAveria().Ctl<QComboBox>(QStringLiteral("txtMarca"))) c->setEditText(grid_->TextMatrix(r, 4));
+            if (auto* e = frmAveria().Ctl<QLineEdit>(QStringLiteral("txtModelo"))) e->setText(grid_->TextMatrix(r, 5));
             frmAveria().Show();
         }
     } else if (Mision == 3) {
         FrmHistorialVehiculos& historial = frmHistorialVehiculos();
-        if (auto* placa = historial.Ctl<QLineEdit>(QStringLiteral("cmbClientes"))) placa->setText(Grid_->TextMatrix(r, 3));
+        if (auto* placa = historial.Ctl<QLineEdit>(QStringLiteral("cmbClientes"))) placa->setText(grid_->TextMatrix(r, 3));
         historial.Show();
     } else if (frmUniversal().IsVisible()) {
         // The editor's line entry, only while it shows a document.
         FrmUniversal& editor = frmUniversal();
         const double tasas = Basico::Tasas_Impuesto.value(1) + Basico::Tasas_Impuesto.value(2);
-        const double precio = mdIDE::Numero_Inicial(Grid_->TextMatrix(r, 9)) / (tasas * 0.01 + 1);
-        if (auto* c = editor.Ctl<QComboBox>(QStringLiteral("cmbCodigo"))) c->setEditText(Grid_->TextMatrix(r, 2));
+        const double precio = mdIDE::Numero_Inicial(grid_->TextMatrix(r, 9)) / (tasas * 0.01 + 1);
+        if (auto* c = editor.Ctl<QComboBox>(QStringLiteral("cmbCodigo"))) c->setEditText(grid_->TextMatrix(r, 2));
         if (auto* c = editor.Ctl<QComboBox>(QStringLiteral("cmbConcepto")))
-            c->setEditText((Grid_->TextMatrix(r, 4) + QLatin1Char(' ') + Grid_->TextMatrix(r, 5)).trimmed());
+            c->setEditText((grid_->TextMatrix(r, 4) + QLatin1Char(' ') + grid_->TextMatrix(r, 5)).trimmed());
         if (auto* e = editor.Ctl<QLineEdit>(QStringLiteral("txtPrecio")))
             e->setText(frmMonedas().Formato_Moneda_Articulo(Basico::Moneda_Activa, precio));
         db::Err::Clear();
@@ -303,19 +278,19 @@ void FrmLocVehiculos::Devuelve_Vehiculo() {
 
 void FrmLocVehiculos::Consulta_Vehiculo() {
     Widget();
-    const int r = Grid_->Row();
-    const qint64 id = r >= 1 && r < Grid_->Rows() ? Grid_->TextMatrix(r, 1).toLongLong() : 0;
+    const int r = grid_->Row();
+    const qint64 id = r >= 1 && r < grid_->Rows() ? grid_->TextMatrix(r, 1).toLongLong() : 0;
     frmVehiculos().Entrar(id);
 }
 
 void FrmLocVehiculos::Borra_Vehiculo() {
     Widget();
-    const int r = Grid_->Row();
-    if (r < 1 || r >= Grid_->Rows()) return;
+    const int r = grid_->Row();
+    if (r < 1 || r >= grid_->Rows()) return;
     if (ui::MsgBox(QStringLiteral("¿Está seguro de eliminar el presente registro?"), ui::vbYesNo | ui::vbQuestion,
                    QStringLiteral("Atención")) != ui::vbYes)
         return;
-    const qint64 id = Grid_->TextMatrix(r, 1).toLongLong();
+    const qint64 id = grid_->TextMatrix(r, 1).toLongLong();
     db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(kLocVehVentas));
     if (!ventas.IsOpen() || !ventas.Execute(QStringLiteral("DELETE FROM Vehiculos WHERE ID = ?"), {id}))
         ui::MsgBox(QStringLiteral("No se ha podido eliminar el vehículo: %1").arg(db::Err::Description()),
@@ -329,13 +304,13 @@ void FrmLocVehiculos::Borra_Vehiculo() {
 void FrmLocVehiculos::Imprime_Listado() {
     Widget();
     print::Fija_Impresora();
-    const int fila = Grid_->Row();
+    const int fila = grid_->Row();
     print::PrinterObject& p = print::Printer();
-    Basico::Imprime_Grid_Titulado(*Grid_, Caption(), [this] { Imprime_Criterios(); });
-    if (fila >= 0 && fila < Grid_->Rows()) {
-        Grid_->SetRow(fila);
-        Grid_->SetCol(Grid_->Cols() - 1);
-        Grid_->SetColSel(1);
+    Basico::Imprime_Grid_Titulado(*grid_, Caption(), [this] { Imprime_Criterios(); });
+    if (fila >= 0 && fila < grid_->Rows()) {
+        grid_->SetRow(fila);
+        grid_->SetCol(grid_->Cols() - 1);
+        grid_->SetColSel(1);
     }
     p.Print();
     if (!p.EndDoc() && !p.ErrorText().isEmpty())
@@ -371,15 +346,4 @@ void FrmLocVehiculos::Imprime_Criterios() {
 bool FrmLocVehiculos::KeyPress(int key, Qt::KeyboardModifiers) {
     ArmKey(key);
     return false;
-}
-
-bool FrmLocVehiculos::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (!ReleaseArmedKey(key)) return false;
-    switch (key) {
-    case Qt::Key_Escape: Close(); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: Localiza_Vehiculos(); return true;
-    case Qt::Key_F6: Devuelve_Vehiculo(); return true;
-    default: return false;
-    }
 }

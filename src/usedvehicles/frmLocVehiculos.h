@@ -5,7 +5,7 @@
 // that asked for one (its mode): the document editor's line entry (0, 1, 4),
 // the breakdown sheet (2) or the used-vehicle history (3).
 
-#include "platform/ui/Form.h"
+#include "common/Localizador.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 namespace ui { class Grid; }
 
-class FrmLocVehiculos : public ui::Form {
+class FrmLocVehiculos : public Localizador {
 public:
     FrmLocVehiculos();
 
@@ -28,6 +28,7 @@ public:
 
     // Runs the search with the filters and refills the grid.
     void Localiza_Vehiculos();
+    void Localizar() override { Localiza_Vehiculos(); }
     // The statement of the search (values as quoted literals); "" when a
     // price text is no number.
     QString Construye_Consulta();
@@ -38,14 +39,17 @@ public:
     // One sheet per listed vehicle, four to a page, under the company header.
     void Imprime_Catalogo();
 
-    ui::Grid* Grid() { Widget(); return Grid_; }
+    ui::Grid* Grid() { Widget(); return grid_; }
 
 protected:
     void Build(QWidget* top) override;
     void Load() override;
     void Unload() override;
+    // Enter searches from any box (it walks none), F6 hands the vehicle
+    // over, Esc closes; the keys go on to the boxes as well.
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
-    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+    void Enter_Suelta() override { Localiza_Vehiculos(); }
+    void Aceptar() override { Devuelve_Vehiculo(); }
 
 private:
     void Prepara_Grid();
@@ -55,7 +59,6 @@ private:
     void Imprime_Ficha_Vehiculo(qint64 ID, double B, double M, double T);
     void Imprime_Cabecera_Catalogo(const QString& empresa, int pagina);
 
-    ui::Grid* Grid_ = nullptr;
     QLineEdit* txtReferencia = nullptr;
     QLineEdit* txtMatricula = nullptr;
     QComboBox* cmbMarca = nullptr;

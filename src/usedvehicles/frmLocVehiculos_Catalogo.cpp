@@ -57,11 +57,11 @@ void FrmLocVehiculos::Imprime_Catalogo() {
     int bandas = 0;
     int pagina = 1;
     Imprime_Cabecera_Catalogo(empresa, pagina);
-    for (int i = 1; i < Grid_->Rows(); ++i) {
+    for (int i = 1; i < grid_->Rows(); ++i) {
         ++bandas;
-        Grid_->SetRow(i);
-        Grid_->SetCol(1);
-        const qint64 id = std::llround(mdIDE::Numero_Inicial(Grid_->TextMatrix(i, 1)));
+        grid_->SetRow(i);
+        grid_->SetCol(1);
+        const qint64 id = std::llround(mdIDE::Numero_Inicial(grid_->TextMatrix(i, 1)));
         Imprime_Ficha_Vehiculo(id, B, M, T);
         if (bandas == 4) {
             p.NewPage();

@@ -30,31 +30,20 @@ QDate Lee_Fecha(const QString& texto) { return QDate::fromString(texto.trimmed()
 
 namespace lem = frmlocemails_impl;
 
-FrmLocEMails::FrmLocEMails() : ui::Form(QStringLiteral("frmLocEMails"), true) {}
+FrmLocEMails::FrmLocEMails() : Localizador(QStringLiteral("frmLocEMails"), true) { Acepta_Con_F6(false); }
 
 void FrmLocEMails::Build(QWidget* top) {
-    SetCaption(QStringLiteral("Historial de e-mails enviados"));
-    top->setAutoFillBackground(true);
-    QPalette fondo = top->palette();
-    fondo.setColor(QPalette::Window, ui::VbColor(0xFFC0C0));
-    top->setPalette(fondo);
-    QFont rotulo(QStringLiteral("Tahoma"));
-    rotulo.setPointSizeF(9);
-    rotulo.setBold(true);
-    QFont letra(QStringLiteral("Verdana"));
-    letra.setPointSizeF(9.75);
-    auto* resalte = Basico::Filtro_Resalte(top);
+    Empieza(top, QStringLiteral("Historial de e-mails enviados"));
+    Pinta_Fondo(0xFFC0C0);
+    const QFont letra = Letra_Datos();
 
     auto fecha = [&](const char* nombre, int l, int t) {
-        auto* e = new QLineEdit(top);
-        e->setObjectName(QString::fromLatin1(nombre));
+        auto* e = Casilla_Filtro(QString::fromLatin1(nombre), l, t, 1575, 360);
         e->setMaxLength(10);
         e->setFont(letra);
         QPalette p = e->palette();
         p.setColor(QPalette::Text, ui::VbColor(0xFF0000));
         e->setPalette(p);
-        e->installEventFilter(resalte);
-        ui::Place(e, l, t, 1575, 360);
         return e;
     };
     auto calendario = [top](const char* nombre, int l, int t) {
@@ -66,11 +55,7 @@ void FrmLocEMails::Build(QWidget* top) {
         return b;
     };
     auto etiqueta = [&](const char* nombre, const QString& texto, QWidget* buddy, int l, int t, int w) {
-        auto* x = new QLabel(texto, top);
-        x->setObjectName(QString::fromLatin1(nombre));
-        x->setFont(rotulo);
-        x->setBuddy(buddy);
-        ui::Place(x, l, t, w + 200, 240);
+        Rotulo(texto, buddy, l, t, w + 200, 240)->setObjectName(QString::fromLatin1(nombre));
     };
     txtFechaIni = fecha("txtFechaIni", 4080, 120);
     txtFechaFin = fecha("txtFechaFin", 7440, 150);
@@ -79,10 +64,9 @@ void FrmLocEMails::Build(QWidget* top) {
     etiqueta("Label2", QStringLiteral("Fecha Inicial:"), txtFechaIni, 2760, 180, 1155);
     etiqueta("Label3", QStringLiteral("Fecha Final:"), txtFechaFin, 6240, 180, 1035);
 
-    grid_ = new ui::Grid(top);
-    grid_->setObjectName(QStringLiteral("Grid"));
+    // The grid selects cell by cell.
+    Crea_Grid(120, 1200, 12975, 4935, false);
     grid_->setFont(letra);
-    ui::Place(grid_, 120, 1200, 12975, 4935);
 
     Picture1 = new QWidget(top);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -121,26 +105,12 @@ void FrmLocEMails::Build(QWidget* top) {
         if (!p.EndDoc() && !p.ErrorText().isEmpty())
             ui::MsgBox(p.ErrorText(), ui::vbExclamation, QStringLiteral("Atención"));
     });
-    QObject::connect(Command6, &QPushButton::clicked, top, [this] { Basico::Exporta_Grid(*grid_); });
+    QObject::connect(Command6, &QPushButton::clicked, top, [this] { Exporta(); });
     SetClientSize(13230, 6945);
 }
 
-bool FrmLocEMails::KeyPress(int key, Qt::KeyboardModifiers) {
-    ArmKey(key);
-    return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-bool FrmLocEMails::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (!ReleaseArmedKey(key)) return false;
-    if (key == Qt::Key_Escape) {
-        Close();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (Valida_Fechas()) Localiza_EMails();
-        return true;
-    }
-    return false;
+void FrmLocEMails::Enter_Suelta() {
+    if (Valida_Fechas()) Localiza_EMails();
 }
 
 void FrmLocEMails::Entrar() {

@@ -4,7 +4,7 @@
 // client's or supplier's name of each recipient; one is shown read-only in
 // the composer; the list prints and exports as every grid list does.
 
-#include "platform/ui/Form.h"
+#include "common/Localizador.h"
 
 #include <QPointer>
 
@@ -12,7 +12,7 @@ class QLineEdit;
 class QWidget;
 namespace ui { class Grid; }
 
-class FrmLocEMails : public ui::Form {
+class FrmLocEMails : public Localizador {
 public:
     FrmLocEMails();
 
@@ -21,6 +21,7 @@ public:
     // The search of the period in the date boxes (after their check).
     bool Valida_Fechas();
     void Localiza_EMails();
+    void Localizar() override { Localiza_EMails(); }
     // Shows the message of the current row in the composer, without its
     // send button.
     void Consulta_EMail();
@@ -29,15 +30,15 @@ public:
 
 protected:
     void Build(QWidget* top) override;
-    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
-    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+    void Unload() override { grid_ = nullptr; }
+    // Enter searches the period once its dates are checked; Esc closes.
+    void Enter_Suelta() override;
 
 private:
     void Prepara_Grid();
     void Consulta_Si_Fila();
 
     QPointer<QLineEdit> txtFechaIni, txtFechaFin;
-    QPointer<ui::Grid> grid_;
     QPointer<QWidget> Picture1;
 };
 
