@@ -61,6 +61,24 @@ QString Ruta_Fichero(const QString& name) {
 }
 
 QString Formatea_Fecha(const QString& stored) {
+    // The usual stored form, eight digits first, is read without splitting.
+    if (stored.size() >= 8) {
+        int v[8];
+        bool digits = true;
+        for (int i = 0; i < 8 && digits; ++i) {
+            const char16_t c = stored[i].unicode();
+            digits = c >= u'0' && c <= u'9';
+            v[i] = c - u'0';
+        }
+        if (digits) {
+            const int y = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], m = v[4] * 10 + v[5], d = v[6] * 10 + v[7];
+            if (y < 100 || !QDate::isValid(y, m, d)) return QString();
+            const char16_t shown[10] = {char16_t(u'0' + v[6]), char16_t(u'0' + v[7]), u'/', char16_t(u'0' + v[4]),
+                                        char16_t(u'0' + v[5]), u'/', char16_t(u'0' + v[0]), char16_t(u'0' + v[1]),
+                                        char16_t(u'0' + v[2]), char16_t(u'0' + v[3])};
+            return QString(reinterpret_cast<const QChar*>(shown), 10);
+        }
+    }
     const QString shown = stored.mid(6, 2) + u'/' + stored.mid(4, 2) + u'/' + stored.left(4);
     int year = 0, month = 0, day = 0;
     if (!ParseDate(shown, year, month, day)) return QString();

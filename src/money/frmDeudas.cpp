@@ -22,11 +22,13 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QPushButton>
-#include <QTableWidgetItem>
+
+#include <QThread>
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 GARVENDO_FORM_IMPL(FrmDeudas, frmDeudas)
@@ -40,10 +42,6 @@ QDate DeudasDia(const QVariant& v) {
     if (v.typeId() == QMetaType::QDate) return v.toDate();
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
-QString DeudasClave(const QString& kind, qint64 id, const QString& serie) {
-    return kind + QLatin1Char('|') + QString::number(id) + QLatin1Char('|') + serie;
 }
 
 }  // namespace
@@ -182,168 +180,167 @@ void FrmDeudas::Rellena_Partes() {
     cmbNombre->setEditText(QString());
 }
 
-void FrmDeudas::Rellena() {
-    Widget();
-    if (rellenando_) return;   // one fill at a time
-    rellenando_ = true;
-    ui::WaitCursor wait;
-    const QString filtro = cmbNombre->currentText();
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    QString decimales;
-    const bool conFormato = monedas::Lee_Decimales(QStringLiteral("1"), false, decimales);
-    db::Err::Clear();
-    const int nDecimales = monedas::Decimales(decimales);
-    auto moneda = [&](double v) { return conFormato ? monedas::Formatea(v, nDecimales) : QString(); };
-    const QString total = QStringLiteral("TotalMon") +
-                          (Basico::Moneda_Activa.trimmed() == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"));
+namespace {
 
-    // The debt of each party, in the order the parties are first met.
-    QHash<QString, double> deuda;
-    QStringList orden;
-    auto suma = [&](const QString& parte, double importe) {
-        if (!deuda.contains(parte)) orden << parte;
-        deuda[parte] += importe;
+// "yyyyMMdd" (or an ISO date) shown as "dd/MM/yyyy"; empty when it is no date.
+QString DeudasFechaMostrada(const QDate& d) {
+    if (!d.isValid()) return QString();
+    QString out(10, u'/');
+    auto put = [&out](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10) out[at + i] = QChar(u'0' + value % 10);
     };
+    put(0, d.day(), 2);
+    put(3, d.month(), 2);
+    put(6, d.year(), 4);
+    return out;
+}
 
-    // Due dates before today not covered by their own document's collections.
-    std::vector<std::array<QString, 6>> pendientes;
-    for (const yearly::File& f : yearly::Existing(Basico::Devuelve_Primer_Ano(), QDate::currentDate().year())) {
-        db::Database base = db::Database::Open(f.path);
-        if (!base.IsOpen()) continue;
-        db::Err::Clear();
-        // Each file is read in three passes: the collections and the due
-        // dates before today of every document, each table read once as its rows come ("GROUP BY rowid" groups
-        // nothing: it keeps the rows read-only, so no row ids are read
-        // first), summed and gathered per document here.
-        struct Clave {
-            qint64 id;
-            QString kind, serie;   // as the database compares them: case folded
-            bool operator==(const Clave& o) const { return id == o.id && kind == o.kind && serie == o.serie; }
-        };
-        struct ClaveHash {
-            size_t operator()(const Clave& c) const { return qHashMulti(0, c.id, c.kind, c.serie); }
-        };
-        auto clave = [](qint64 id, const QString& kind, const QString& serie) {
-            return Clave{id, kind.toCaseFolded(), serie.toCaseFolded()};
-        };
-        std::unordered_map<Clave, double, ClaveHash> cobrado;
-        db::Recordset cs = base.OpenRecordset(QStringLiteral("SELECT Nombre_Form, ID, Serie, Importe FROM Cobros "
-                                                             "WHERE Corrector = ? GROUP BY rowid"),
-                                              {Corrector});
-        for (; cs.IsOpen() && !cs.Eof(); cs.MoveNext())
-            cobrado[clave(cs.FieldLong(1), cs.FieldText(0), cs.FieldText(2))] += cs.FieldDouble(3);
-        cs.Close();
-        struct Venc { QString fecha; double importe; };
-        struct Documento { QString kind, serie; qint64 id; double pagado; std::vector<Venc> vencs; };
-        std::vector<Documento> documentos;
-        std::unordered_map<Clave, size_t, ClaveHash> porDocumento;
-        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT ID, Nombre_Form, Serie, Fecha, Importe "
-                                                             "FROM Vencimientos WHERE Corrector = ? AND Fecha < ? "
-                                                             "GROUP BY rowid"),
-                                              {Corrector, hoy});
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            const qint64 id = rs.FieldLong(0);
-            const QString kind = rs.FieldText(1), serie = rs.FieldText(2);
-            const Clave k = clave(id, kind, serie);
-            auto it = porDocumento.find(k);
-            if (it == porDocumento.end()) {
-                const auto c = cobrado.find(k);
-                it = porDocumento.emplace(k, documentos.size()).first;
-                documentos.push_back({kind, serie, id, c == cobrado.end() ? 0.0 : c->second, {}});
-            }
-            documentos[it->second].vencs.push_back({rs.FieldText(3), rs.FieldDouble(4)});
-        }
-        std::sort(documentos.begin(), documentos.end(), [](const Documento& a, const Documento& b) {
-            if (a.id != b.id) return a.id < b.id;
-            const int k = QString::compare(a.kind, b.kind, Qt::CaseInsensitive);
-            if (k != 0) return k < 0;
-            return QString::compare(a.serie, b.serie, Qt::CaseInsensitive) < 0;
-        });
-        for (Documento& d : documentos)
-            std::stable_sort(d.vencs.begin(), d.vencs.end(), [](const Venc& a, const Venc& b) { return a.fecha < b.fecha; });
+bool DeudasMismo(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+
+struct DeudasVenc { QString fecha; double importe; };
+struct DeudasDocumento {
+    QString kind, serie;
+    qint64 id = 0;
+    double pagado = 0;
+    std::vector<DeudasVenc> vencs;
+    QString parte;   // party and date of the document's header
+    QDate fecha;
+};
+
+// The documents of one yearly file whose due dates before today are not
+// covered by their own collections, each with those due dates, earliest
+// first. Both tables are read straight through (their rows lie in the order
+// they were saved) and set against each other number by number; kind and
+// series match without regard to case, as the database compares them.
+std::vector<DeudasDocumento> DeudasDocumentos(db::Database& base, int corrector, const QString& hoy) {
+    struct Fila { qint64 id; QString kind, serie, fecha; double importe; };
+    auto lee = [&](const QString& sql, const QVariantList& params, bool conFecha) {
+        std::vector<Fila> filas;
+        db::Recordset rs = base.OpenSnapshot(sql, params);
+        if (!rs.IsOpen()) return filas;
+        filas.reserve(size_t(std::max<long long>(0, rs.RecordCount())));
+        for (; !rs.Eof(); rs.MoveNext())
+            filas.push_back({rs.FieldLong(0), rs.FieldText(1), rs.FieldText(2), conFecha ? rs.FieldText(3) : QString(),
+                             rs.FieldDouble(conFecha ? 4 : 3)});
         rs.Close();
-        documentos.erase(std::remove_if(documentos.begin(), documentos.end(),
-                                        [](const Documento& d) {
-                                            double vencido = 0;
-                                            for (const Venc& v : d.vencs) vencido += v.importe;
-                                            return vencido - d.pagado <= 0.0000001;
-                                        }),
-                         documentos.end());
-        // Party and date of the documents still owing, looked up by number
-        // through the headers' index, a few hundred numbers per query.
-        struct Cabecera { QString parte; QDate fecha; };
-        QHash<QString, Cabecera> cabeceras;
-        QHash<QString, QList<qint64>> numerosPorTipo;
-        for (const Documento& d : documentos) {
-            QList<qint64>& numeros = numerosPorTipo[d.kind];
-            if (numeros.isEmpty() || numeros.back() != d.id) numeros << d.id;
+        // By number; rows of one number keep the order they were saved in.
+        std::stable_sort(filas.begin(), filas.end(), [](const Fila& x, const Fila& y) { return x.id < y.id; });
+        return filas;
+    };
+    const std::vector<Fila> vencs = lee(QStringLiteral("SELECT ID, Nombre_Form, Serie, Fecha, Importe FROM Vencimientos "
+                                                       "WHERE Corrector = ? AND Fecha < ?"),
+                                        {corrector, hoy}, true);
+    const std::vector<Fila> cobros = lee(QStringLiteral("SELECT ID, Nombre_Form, Serie, Importe FROM Cobros WHERE Corrector = ?"),
+                                         {corrector}, false);
+    std::vector<DeudasDocumento> documentos;
+    std::vector<DeudasDocumento> grupo;   // the documents of one number
+    size_t c = 0;
+    for (size_t v = 0; v < vencs.size();) {
+        const qint64 id = vencs[v].id;
+        grupo.clear();
+        for (; v < vencs.size() && vencs[v].id == id; ++v) {
+            const Fila& f = vencs[v];
+            auto it = std::find_if(grupo.begin(), grupo.end(), [&](const DeudasDocumento& d) {
+                return DeudasMismo(d.kind, f.kind) && DeudasMismo(d.serie, f.serie);
+            });
+            if (it == grupo.end()) it = grupo.insert(grupo.end(), DeudasDocumento{f.kind, f.serie, id, 0, {}, {}, {}});
+            it->vencs.push_back({f.fecha, f.importe});
         }
-        for (auto it = numerosPorTipo.constBegin(); it != numerosPorTipo.constEnd(); ++it) {
-            const QString& kind = it.key();
-            if (!kind.contains(QRegularExpression(QStringLiteral("^[A-Za-z]+$")))) continue;
-            const QList<qint64>& numeros = it.value();
-            constexpr int kPorConsulta = 400;
-            for (int i = 0; i < numeros.size(); i += kPorConsulta) {
-                const int n = std::min<int>(kPorConsulta, int(numeros.size()) - i);
-                QString marcas = QStringLiteral("?");
-                for (int k = 1; k < n; ++k) marcas += QStringLiteral(", ?");
-                QVariantList params;
-                for (int k = 0; k < n; ++k) params << numeros[i + k];
-                // DISTINCT: read once as the rows come (a header is one row anyway).
-                db::Recordset h = base.OpenRecordset(
-                    QStringLiteral("SELECT DISTINCT Numero, Serie, Cliente, Fecha FROM Gral%1 WHERE Numero IN (%2)")
-                        .arg(kind, marcas),
-                    params);
-                for (; h.IsOpen() && !h.Eof(); h.MoveNext()) {
-                    const QString clave = DeudasClave(kind, h.FieldLong(0), h.FieldText(1));
-                    if (!cabeceras.contains(clave)) cabeceras.insert(clave, {h.FieldText(2), DeudasDia(h.Field(3))});
-                }
-                h.Close();
-            }
+        for (; c < cobros.size() && cobros[c].id < id; ++c) {}
+        for (; c < cobros.size() && cobros[c].id == id; ++c)
+            for (DeudasDocumento& d : grupo)
+                if (DeudasMismo(d.kind, cobros[c].kind) && DeudasMismo(d.serie, cobros[c].serie)) d.pagado += cobros[c].importe;
+        std::sort(grupo.begin(), grupo.end(), [](const DeudasDocumento& x, const DeudasDocumento& y) {
+            const int k = QString::compare(x.kind, y.kind, Qt::CaseInsensitive);
+            if (k != 0) return k < 0;
+            return QString::compare(x.serie, y.serie, Qt::CaseInsensitive) < 0;
+        });
+        for (DeudasDocumento& d : grupo) {
+            double vencido = 0;
+            for (const DeudasVenc& x : d.vencs) vencido += x.importe;
+            if (vencido - d.pagado <= 0.0000001) continue;
+            std::stable_sort(d.vencs.begin(), d.vencs.end(),
+                             [](const DeudasVenc& x, const DeudasVenc& y) { return x.fecha < y.fecha; });
+            documentos.push_back(std::move(d));
         }
-        db::Err::Clear();
-        for (const Documento& d : documentos) {
-            const double pagado = d.pagado;
-            // The header: party and date of the document itself.
-            const Cabecera cab = cabeceras.value(DeudasClave(d.kind, d.id, d.serie));
-            const QString parte = cab.parte;
-            const QDate fecha = cab.fecha.isValid() ? cab.fecha : QDate::currentDate();
-            if (!filtro.trimmed().isEmpty() && filtro != parte) continue;
-            const QString numero = QString::number(d.id) + d.serie + QLatin1Char('-') +
-                                   (d.kind == QLatin1String("Compras") ? QStringLiteral("Fact") : d.kind);
-            // Collections cover the earliest due dates first; the first one
-            // not wholly covered shows what remains of it.
-            double corrido = 0;
-            size_t i = 0;
-            while (i < d.vencs.size() && corrido < pagado) corrido += d.vencs[i++].importe;
-            auto emite = [&](size_t k, double importe) {
-                pendientes.push_back({numero, fecha.toString(QStringLiteral("dd/MM/yyyy")), parte, QString::number(k + 1),
-                                      Basico::Formatea_Fecha(d.vencs[k].fecha), moneda(importe)});
-                if (!parte.isEmpty() && importe != 0) suma(parte, importe);
-            };
-            if (corrido > pagado && i > 0) emite(i - 1, corrido - pagado);
-            for (; i < d.vencs.size(); ++i) emite(i, d.vencs[i].importe);
-        }
-        base.Close();
     }
-    // A long list is filled cell by cell without moving the current cell.
-    Grid2->SetRedraw(false);
-    Grid2->SetRows(1);
-    Grid2->SetRows(1 + int(pendientes.size()));
-    for (int i = 0; i < int(pendientes.size()); ++i)
-        Grid2->SetRowTexts(i + 1, QStringList(pendientes[size_t(i)].begin(), pendientes[size_t(i)].begin() + 6), 1);
-    Grid2->SetRedraw(true);
-    Grid2->SetCol(7);
+    return documentos;
+}
 
-    // Unpaid invoices and delivery notes without due dates.
-    struct SinVenc { QString numero, fecha, fechaInt, nombre; double importe; };
-    std::vector<SinVenc> sin;
-    const int ano = QDate::currentDate().year();
-    for (const yearly::File& f : yearly::Existing(ano - 100, ano)) {
-        db::Database base = db::Database::Open(f.path);
-        if (!base.IsOpen()) continue;
+// Party and date of each document, looked up by number through the
+// headers' index, a few hundred numbers per query.
+void DeudasCabeceras(db::Database& base, std::vector<DeudasDocumento>& documentos) {
+    struct Cabecera { qint64 numero; QString serie, parte; QDate fecha; };
+    QHash<QString, QList<qint64>> numerosPorTipo;
+    for (const DeudasDocumento& d : documentos) {
+        QList<qint64>& numeros = numerosPorTipo[d.kind];
+        if (numeros.isEmpty() || numeros.back() != d.id) numeros << d.id;
+    }
+    QHash<QString, std::vector<Cabecera>> cabeceras;   // by kind, in number order
+    static const QRegularExpression soloLetras(QStringLiteral("^[A-Za-z]+$"));
+    for (auto it = numerosPorTipo.constBegin(); it != numerosPorTipo.constEnd(); ++it) {
+        const QString& kind = it.key();
+        if (!soloLetras.match(kind).hasMatch()) continue;
+        const QList<qint64>& numeros = it.value();
+        std::vector<Cabecera>& delTipo = cabeceras[kind];
+        constexpr int kPorConsulta = 400;
+        for (int i = 0; i < numeros.size(); i += kPorConsulta) {
+            const int n = std::min<int>(kPorConsulta, int(numeros.size()) - i);
+            QString marcas = QStringLiteral("?");
+            for (int k = 1; k < n; ++k) marcas += QStringLiteral(", ?");
+            QVariantList params;
+            for (int k = 0; k < n; ++k) params << numeros[i + k];
+            db::Recordset h = base.OpenSnapshot(
+                QStringLiteral("SELECT Numero, Serie, Cliente, Fecha FROM Gral%1 WHERE Numero IN (%2)").arg(kind, marcas), params);
+            for (; h.IsOpen() && !h.Eof(); h.MoveNext())
+                delTipo.push_back({h.FieldLong(0), h.FieldText(1), h.FieldText(2), DeudasDia(h.Field(3))});
+            h.Close();
+        }
+        std::stable_sort(delTipo.begin(), delTipo.end(), [](const Cabecera& x, const Cabecera& y) { return x.numero < y.numero; });
+    }
+    // The first header of the document's kind, number and series.
+    for (DeudasDocumento& d : documentos) {
+        const auto t = cabeceras.constFind(d.kind);
+        if (t == cabeceras.constEnd()) continue;
+        auto it = std::lower_bound(t->begin(), t->end(), d.id, [](const Cabecera& c, qint64 id) { return c.numero < id; });
+        for (; it != t->end() && it->numero == d.id; ++it)
+            if (it->serie == d.serie) {
+                d.parte = it->parte;
+                d.fecha = it->fecha;
+                break;
+            }
+    }
+}
+
+// An unpaid invoice or delivery note without due dates.
+struct DeudasSinVenc {
+    QString numero;   // number, series and kind as shown
+    QDate fecha;
+    QString nombre;
+    double importe;
+};
+
+// What one yearly file owes, read on a worker thread with a connection of
+// its own: the documents with due dates before today still owing (from the
+// first year kept), and the unpaid invoices and delivery notes without due
+// dates.
+struct DeudasAno {
+    std::vector<DeudasDocumento> documentos;
+    std::vector<DeudasSinVenc> sin;
+};
+
+DeudasAno DeudasLeeAno(const QString& ruta, bool conVencimientos, bool conSinVencimientos, int corrector,
+                       const QString& hoy, const QString& total, const QString& filtro) {
+    DeudasAno ano;
+    db::Database base = db::Database::Open(ruta);
+    if (!base.IsOpen()) return ano;
+    if (conVencimientos) {
+        ano.documentos = DeudasDocumentos(base, corrector, hoy);
+        DeudasCabeceras(base, ano.documentos);
+    }
+    if (conSinVencimientos) {
         for (int albaran = 0; albaran < 2; ++albaran) {
-            const QString kind = Corrector == 1 ? (albaran ? QStringLiteral("Alb") : QStringLiteral("Fact"))
+            const QString kind = corrector == 1 ? (albaran ? QStringLiteral("Alb") : QStringLiteral("Fact"))
                                                 : (albaran ? QStringLiteral("ACompra") : QStringLiteral("Compras"));
             QString sql = QStringLiteral(
                               "SELECT g.Numero, g.Serie, g.Fecha, g.Cliente, g.%1, "
@@ -358,43 +355,140 @@ void FrmDeudas::Rellena() {
                 sql += QStringLiteral(" AND g.Cliente = ?");
                 params << filtro;
             }
-            db::Err::Clear();
-            db::Recordset rs = base.OpenRecordset(sql, params);
-            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-                const QDate fecha = DeudasDia(rs.Field(2));
-                const double pendiente = rs.FieldDouble(4) - (rs.FieldIsNull(5) ? 0.0 : rs.FieldDouble(5));
-                sin.push_back({rs.FieldText(0) + rs.FieldText(1) + (albaran ? QStringLiteral("-Alb") : QStringLiteral("-Fact")),
-                               fecha.toString(QStringLiteral("dd/MM/yyyy")), fecha.toString(QStringLiteral("yyyyMMdd")),
-                               rs.FieldText(3), pendiente});
-                suma(rs.FieldText(3), pendiente);
-            }
+            db::Recordset rs = base.OpenSnapshot(sql, params);
+            const QString sufijo = albaran ? QStringLiteral("-Alb") : QStringLiteral("-Fact");
+            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+                ano.sin.push_back({rs.FieldText(0) + rs.FieldText(1) + sufijo, DeudasDia(rs.Field(2)), rs.FieldText(3),
+                                   rs.FieldDouble(4) - (rs.FieldIsNull(5) ? 0.0 : rs.FieldDouble(5))});
             rs.Close();
         }
-        base.Close();
+    }
+    base.Close();
+    return ano;
+}
+
+}  // namespace
+
+void FrmDeudas::Rellena() {
+    Widget();
+    if (rellenando_) return;   // one fill at a time
+    rellenando_ = true;
+    ui::WaitCursor wait;
+    const QString filtro = cmbNombre->currentText();
+    const bool filtrado = !filtro.trimmed().isEmpty();
+    const QDate hoyDia = QDate::currentDate();
+    const QString hoy = hoyDia.toString(QStringLiteral("yyyyMMdd"));
+    QString decimales;
+    const bool conFormato = monedas::Lee_Decimales(QStringLiteral("1"), false, decimales);
+    db::Err::Clear();
+    const int nDecimales = monedas::Decimales(decimales);
+    auto moneda = [&](double v) { return conFormato ? monedas::Formatea(v, nDecimales) : QString(); };
+    const QString total = QStringLiteral("TotalMon") +
+                          (Basico::Moneda_Activa.trimmed() == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"));
+
+    // The yearly files are read side by side, each on a connection of its
+    // own; what they give is then shown in year order.
+    const int ano = hoyDia.year();
+    const int primero = Basico::Devuelve_Primer_Ano();
+    const QList<yearly::File> ficheros = yearly::Existing(std::min(primero, ano - 100), ano);
+    std::vector<DeudasAno> anos(ficheros.size());
+    std::atomic<size_t> siguiente{0};
+    auto trabajo = [&] {
+        for (size_t i; (i = siguiente++) < size_t(ficheros.size());)
+            anos[i] = DeudasLeeAno(ficheros[i].path, ficheros[i].year >= primero, ficheros[i].year >= ano - 100, Corrector,
+                                   hoy, total, filtro);
+    };
+    {
+        std::vector<std::thread> hilos;
+        const int n = std::min<int>(std::max(1, QThread::idealThreadCount()), int(ficheros.size()));
+        for (int k = 1; k < n; ++k) hilos.emplace_back(trabajo);
+        trabajo();
+        for (std::thread& h : hilos) h.join();
     }
     db::Err::Clear();
-    std::stable_sort(sin.begin(), sin.end(), [](const SinVenc& a, const SinVenc& b) { return a.fechaInt < b.fechaInt; });
+
+    // The debt of each party, in the order the parties are first met.
+    QHash<QString, double> deuda;
+    QStringList orden;
+    auto suma = [&](const QString& parte, double importe) {
+        auto it = deuda.find(parte);
+        if (it == deuda.end()) {
+            orden << parte;
+            deuda.insert(parte, importe);
+        } else {
+            *it += importe;
+        }
+    };
+
+    // Due dates before today not covered by their own document's collections.
+    std::vector<std::array<QString, 6>> pendientes;
+    for (const DeudasAno& a : anos) {
+        for (const DeudasDocumento& d : a.documentos) {
+            const double pagado = d.pagado;
+            const QString& parte = d.parte;
+            if (filtrado && filtro != parte) continue;
+            const QString fecha = DeudasFechaMostrada(d.fecha.isValid() ? d.fecha : hoyDia);
+            const QString numero = QString::number(d.id) + d.serie + QLatin1Char('-') +
+                                   (d.kind == QLatin1String("Compras") ? QStringLiteral("Fact") : d.kind);
+            // Collections cover the earliest due dates first; the first one
+            // not wholly covered shows what remains of it.
+            double corrido = 0;
+            size_t i = 0;
+            while (i < d.vencs.size() && corrido < pagado) corrido += d.vencs[i++].importe;
+            auto emite = [&](size_t k, double importe) {
+                pendientes.push_back({numero, fecha, parte, QString::number(k + 1), Basico::Formatea_Fecha(d.vencs[k].fecha),
+                                      moneda(importe)});
+                if (!parte.isEmpty() && importe != 0) suma(parte, importe);
+            };
+            if (corrido > pagado && i > 0) emite(i - 1, corrido - pagado);
+            for (; i < d.vencs.size(); ++i) emite(i, d.vencs[i].importe);
+        }
+    }
+    // Long lists are filled row by row without moving the current cell.
+    Grid2->SetRedraw(false);
+    Grid2->SetRows(1);
+    Grid2->SetRows(1 + int(pendientes.size()));
+    for (int i = 0; i < int(pendientes.size()); ++i)
+        Grid2->SetRowTexts(i + 1, QStringList(pendientes[size_t(i)].begin(), pendientes[size_t(i)].end()), 1);
+    Grid2->SetRedraw(true);
+    Grid2->SetCol(7);
+
+    // Unpaid invoices and delivery notes without due dates, by date.
+    std::vector<const DeudasSinVenc*> sin;
+    for (const DeudasAno& a : anos)
+        for (const DeudasSinVenc& s : a.sin) {
+            sin.push_back(&s);
+            suma(s.nombre, s.importe);
+        }
+    std::stable_sort(sin.begin(), sin.end(), [](const DeudasSinVenc* a, const DeudasSinVenc* b) {
+        if (!a->fecha.isValid() || !b->fecha.isValid()) return !a->fecha.isValid() && b->fecha.isValid();
+        return a->fecha < b->fecha;
+    });
     Grid3->SetRedraw(false);
     Grid3->SetRows(1);
     Grid3->SetRows(1 + int(sin.size()));
     for (int i = 0; i < int(sin.size()); ++i) {
-        const SinVenc& s = sin[size_t(i)];
-        const QString celdas[4] = {s.numero, s.fecha, s.nombre, moneda(s.importe)};
-        Grid3->SetRowTexts(i + 1, QStringList(celdas, celdas + 4), 1);
+        const DeudasSinVenc& s = *sin[size_t(i)];
+        Grid3->SetRowTexts(i + 1, {s.numero, DeudasFechaMostrada(s.fecha), s.nombre, moneda(s.importe)}, 1);
     }
     Grid3->SetRedraw(true);
     Grid3->SetCol(5);
 
     // The debtors, the largest debt first; the total adds the amounts shown.
-    std::stable_sort(orden.begin(), orden.end(), [&](const QString& a, const QString& b) { return deuda[a] > deuda[b]; });
-    Grid1->SetRows(1 + int(orden.size()));
+    std::vector<std::pair<double, QString>> deudores;
+    deudores.reserve(size_t(orden.size()));
+    for (const QString& parte : std::as_const(orden)) deudores.emplace_back(deuda.value(parte), parte);
+    std::stable_sort(deudores.begin(), deudores.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    Grid1->SetRedraw(false);
+    Grid1->SetRows(1);
+    Grid1->SetRows(1 + int(deudores.size()));
     double suma_total = 0;
-    for (int i = 0; i < int(orden.size()); ++i) {
-        const QString texto = moneda(deuda[orden[i]]);
-        Grid1->SetTextMatrix(i + 1, 1, orden[i]);
-        Grid1->SetTextMatrix(i + 1, 2, texto);
+    for (int i = 0; i < int(deudores.size()); ++i) {
+        const QString texto = moneda(deudores[size_t(i)].first);
+        Grid1->SetRowTexts(i + 1, {deudores[size_t(i)].second, texto}, 1);
         suma_total += Basico::Val(texto);
     }
+    Grid1->SetRedraw(true);
     lblTotal->setText(moneda(suma_total));
     Grid1->SetCol(3);
     rellenando_ = false;

@@ -893,4 +893,31 @@ TEST_F(DeudasVentana, PastDueDatesAndUnpaidDocumentsMakeTheDebtorsList) {
     EXPECT_EQ(Filas(*w.Grid1, 2), QStringList({"Recambios Sur|50.00"}));
 }
 
+TEST_F(DeudasVentana, EveryYearIsReadAndCollectionsMatchTheirDocumentWhateverTheCase) {
+    const int y = ano;
+    const QDate d = QDate::currentDate();
+    auto dia = [&](int n) { return d.addDays(-n); };
+    const QDate diciembre(y - 1, 12, 20);
+    // Last year's invoice, collected under its kind and series written in other case.
+    Documento(y - 1, "Fact", 3, "A", "Ana", 1, {{diciembre, 80}}, 0);
+    Anual(y - 1, "INSERT INTO Cobros (ID, Corrector, Fecha, Banco, Importe, Nombre_Form, Serie) VALUES (3, 1, ?, 'Caja', 30, 'FACT', 'a')",
+          {Dia(diciembre)});
+    // The same number this year is a debt of its own; two due dates of one day are covered in the order saved.
+    Documento(y, "Fact", 3, "A", "Luis", 1, {{dia(4), 25}}, 0);
+    Documento(y, "Alb", 9, "", "Pepe", 1, {{dia(9), 10}, {dia(9), 15}}, 10);
+    Documento(y, "Alb", 2, "", "Pepe", 1, {{dia(2), 5}}, 5);   // covered
+
+    MDIPrinc().Muestra();
+    mdDiseno::Ejecuta_Opcion(1083);
+    FrmDeudas& w = frmDeudas();
+    ASSERT_TRUE(w.IsVisible());
+    auto venc = [&](const QDate& x) { return x.toString("dd/MM/yyyy"); };
+    EXPECT_EQ(Filas(*w.Grid2, 6),
+              QStringList({"3A-Fact|" + venc(QDate(y - 1, 12, 1)) + "|Ana|1|" + venc(diciembre) + "|50.00",
+                           "3A-Fact|" + venc(QDate(y, 12, 1)) + "|Luis|1|" + venc(dia(4)) + "|25.00",
+                           "9-Alb|" + venc(QDate(y, 12, 1)) + "|Pepe|2|" + venc(dia(9)) + "|15.00"}));
+    EXPECT_EQ(Filas(*w.Grid1, 2), QStringList({"Ana|50.00", "Luis|25.00", "Pepe|15.00"}));
+    EXPECT_EQ(w.lblTotal->text(), "90.00");
+}
+
 }  // namespace

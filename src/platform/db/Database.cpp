@@ -20,8 +20,10 @@ struct ErrState {
     int number = 0;
     QString description;
 };
+// Each thread has its own (a worker reading a file of its own leaves the
+// windows' error alone).
 ErrState& State() {
-    static ErrState s;
+    thread_local ErrState s;
     return s;
 }
 int g_busyTimeout = 5000;
@@ -118,6 +120,14 @@ bool Database::Execute(const QString& sql, const QVariantList& params) {
 long long Database::RecordsAffected() const { return d ? d->affected : 0; }
 
 Recordset Database::OpenRecordset(const QString& tableOrSql, const QVariantList& params) {
+    return Open(tableOrSql, params, false);
+}
+
+Recordset Database::OpenSnapshot(const QString& sql, const QVariantList& params) {
+    return Open(sql, params, true);
+}
+
+Recordset Database::Open(const QString& tableOrSql, const QVariantList& params, bool snapshot) {
     Recordset rs;
     if (!IsOpen()) { RaiseNotOpen(); return rs; }
     const QString text = tableOrSql.trimmed();
@@ -133,7 +143,7 @@ Recordset Database::OpenRecordset(const QString& tableOrSql, const QVariantList&
     impl->db = d;
     impl->params = params;
     impl->attachments = plan->attachments;
-    impl->updatable = !plan->updatableSql.isEmpty();
+    impl->updatable = !snapshot && !plan->updatableSql.isEmpty();
     impl->sqlText = impl->updatable ? plan->updatableSql : plan->statements.first();
     impl->table = plan->baseTable;
     if (impl->updatable) {

@@ -82,6 +82,10 @@ public:
 
     // A recordset on a table name or on a SELECT statement.
     Recordset OpenRecordset(const QString& tableOrSql, const QVariantList& params = {});
+    // A snapshot: every row of a SELECT read at once, in the query's own
+    // order, read-only (for lists and sums over many rows of one table,
+    // which a recordset would read row id by row id).
+    Recordset OpenSnapshot(const QString& sql, const QVariantList& params = {});
 
     // First column of the first row of a query, Null when none or on error.
     QVariant Scalar(const QString& sql, const QVariantList& params = {});
@@ -117,6 +121,7 @@ public:
 
 private:
     explicit Database(std::shared_ptr<DatabaseImpl> impl);
+    Recordset Open(const QString& tableOrSql, const QVariantList& params, bool snapshot);
     std::shared_ptr<DatabaseImpl> d;
     friend class Recordset;
 };

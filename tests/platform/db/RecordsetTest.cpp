@@ -1,6 +1,8 @@
 // Recordsets: fields, moving, editing in place, finding rows.
 #include "DbTestUtil.h"
 
+#include <thread>
+
 using dbtest::Rows;
 using dbtest::Show;
 
@@ -214,6 +216,42 @@ TEST_F(RecordsetRows, DeleteMovesOnToTheNextRow) {
     ASSERT_TRUE(rs.Delete());
     EXPECT_TRUE(rs.Field(QStringLiteral("Codigo")).isNull());
     EXPECT_EQ(db::Err::Number(), db::errRecordDeleted);
+}
+
+TEST_F(RecordsetRows, SnapshotsReadEveryRowAtOnceInTheQueryOrderAndStayReadOnly) {
+    db::Database d = WithClients();
+    db::Recordset rs = d.OpenSnapshot(QStringLiteral("SELECT Codigo, Saldo FROM Clientes WHERE Saldo >= ? ORDER BY Saldo DESC"),
+                                      {0});
+    ASSERT_TRUE(rs.IsOpen());
+    EXPECT_EQ(rs.RecordCount(), 4);   // known at once: every row is read on opening
+    EXPECT_FALSE(rs.Updatable());
+    // Rows changed afterwards do not show: the rows were read when it opened.
+    ASSERT_TRUE(d.Execute(QStringLiteral("UPDATE Clientes SET Saldo = 1000 WHERE Codigo = 'C3'")));
+    EXPECT_EQ(Codes(rs), QStringList({QStringLiteral("C4"), QStringLiteral("C1"), QStringLiteral("C10"), QStringLiteral("C3")}));
+    rs.MoveFirst();
+    EXPECT_EQ(rs.FieldDouble(1), 100.0);
+    rs.Edit();
+    EXPECT_EQ(db::Err::Number(), db::errNotUpdatable);
+    db::Err::Clear();
+    // A bare table name reads the whole table; a bad statement opens nothing.
+    EXPECT_EQ(d.OpenSnapshot(QStringLiteral("Clientes")).RecordCount(), 5);
+    EXPECT_FALSE(d.OpenSnapshot(QStringLiteral("SELECT Nada FROM Clientes")).IsOpen());
+    EXPECT_NE(db::Err::Number(), 0);
+}
+
+TEST_F(RecordsetRows, EachThreadHasItsOwnError) {
+    db::Err::Clear();
+    db::Err::Raise(db::errLocked, QStringLiteral("aquí"));
+    int otro = -1;
+    std::thread t([&] {
+        db::Database d = db::Database::Open(QStringLiteral("/no/existe/en/ninguna/parte.mdb"));
+        otro = db::Err::Number();
+    });
+    t.join();
+    EXPECT_EQ(otro, db::errFileNotFound);
+    EXPECT_EQ(db::Err::Number(), db::errLocked);
+    EXPECT_EQ(db::Err::Description(), QStringLiteral("aquí"));
+    db::Err::Clear();
 }
 
 TEST_F(RecordsetRows, JoinsAndTotalsAreReadOnly) {
