@@ -84,7 +84,8 @@ public:
         const QStringList lista = stringList();
         QModelIndexList out;
         for (qsizetype r = start.row(); r < lista.size(); ++r) {
-            if (lista[r].size() != text.size() && cs == Qt::CaseSensitive) continue;
+            // Case folding keeps the length: texts of another length never match.
+            if (lista[r].size() != text.size()) continue;
             if (lista[r].compare(text, cs) != 0) continue;
             out << index(int(r), 0);
             if (hits != -1 && out.size() >= hits) break;
@@ -158,11 +159,14 @@ bool Llena_Grid_Rayado(ui::Grid& grid, const QString& sql, const QVariantList& p
     bool ok = false;
     db::Database base = db::Database::Open(Ruta_Fichero(QStringLiteral("Ventas.mdb")));
     if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(sql, params);
+        // Read once, as a snapshot: the list is not edited through it.
+        db::Recordset rs = base.OpenSnapshot(sql, params);
         ok = rs.IsOpen();
+        if (ok) rows.reserve(qsizetype(rs.RecordCount()));
         for (; ok && !rs.Eof(); rs.MoveNext()) {
             QStringList row;
-            for (int c = 0; c < columnas; ++c) row << (rs.Field(c).isNull() ? QString() : rs.Field(c).toString());
+            row.reserve(columnas);
+            for (int c = 0; c < columnas; ++c) row << rs.FieldText(c);
             rows << row;
         }
         rs.Close();

@@ -1,4 +1,6 @@
 #include "shell/MDIPrinc.h"
+
+#include "platform/ui/Grid.h"
 #include "documents/Banderas_Documento.h"
 #include "documents/frmUniversal.h"
 #include "shell/frmLogo.h"
@@ -158,6 +160,7 @@ void FrmMDIPrinc::Build(QWidget* top) {
     area->setObjectName(QStringLiteral("MdiArea"));
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui::FlatScrollBars(area);
     layout->addWidget(area, 1);
     area_ = area;
 

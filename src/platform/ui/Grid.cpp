@@ -1,5 +1,11 @@
 #include "platform/ui/Grid.h"
 
+#include <QApplication>
+
+#include <QPointer>
+
+#include <QStyleFactory>
+
 #include "platform/ui/Dialogs.h"
 
 #include <QHeaderView>
@@ -392,6 +398,25 @@ private:
     Grid* grid_;
 };
 
+namespace {
+// One style for every grid's scroll bars, owned by the application.
+QStyle* FlatScrollBarStyle() {
+    static QPointer<QStyle> style;
+    if (!style && qApp) {
+        style = QStyleFactory::create(QStringLiteral("Windows"));
+        if (style) style->setParent(qApp);
+    }
+    return style;
+}
+}  // namespace
+
+void FlatScrollBars(QAbstractScrollArea* area) {
+    QStyle* plano = FlatScrollBarStyle();
+    if (!area || !plano) return;
+    area->verticalScrollBar()->setStyle(plano);
+    area->horizontalScrollBar()->setStyle(plano);
+}
+
 Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
     model_->SetRowCount(2);
     model_->SetColCount(2);
@@ -414,6 +439,9 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
     setVerticalScrollMode(ScrollPerItem);
     setSelectionMode(ContiguousSelection);
     setMouseTracking(true);
+    // Flat scroll bars, as grids have always had: they are repainted whenever
+    // the rows change, and the shaded ones cost more than the cells.
+    FlatScrollBars(this);
 
     // The fixed rows: a second view of the same cells laid over the top of
     // the grid, which does not scroll vertically.

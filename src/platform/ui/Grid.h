@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QTableWidget>   // QTableWidgetSelectionRange
 
+class QAbstractScrollArea;
+
 namespace ui {
 
 enum FlexAlignment {
@@ -237,5 +239,9 @@ private:
     mutable GridItem items_[8];
     mutable int nextItem_ = 0;
 };
+
+// Flat scroll bars on a scrolling area (grids have them; so has the
+// windows' area): the shaded ones are slow to repaint.
+void FlatScrollBars(QAbstractScrollArea* area);
 
 }  // namespace ui
