@@ -564,6 +564,7 @@ int main(int argc, char** argv) {
     // As the program's main() does.
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 #endif
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Garvendo"));

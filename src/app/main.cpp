@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     // first such block and keeps the later ones in its heaps, one heap per
     // thread that read them.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 #endif
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Garvendo"));

@@ -371,7 +371,7 @@ public:
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& idx) const override {
         if (!grid_->IsFixed(idx.row(), idx.column())) {
-            QStyledItemDelegate::paint(p, option, idx);
+            PaintCell(p, option, idx);
             return;
         }
         QStyleOptionViewItem opt = option;
@@ -395,6 +395,39 @@ public:
     }
 
 private:
+    // A cell as the style draws an item of a view (its panel, then its text,
+    // then the focus frame), with the text laid out once: cells hold plain
+    // text only, never cut short nor wrapped.
+    void PaintCell(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& idx) const {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, idx);
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        p->save();
+        p->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, w);
+        QPalette::ColorGroup cg = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active)) cg = QPalette::Inactive;
+        if (!opt.text.isEmpty()) {
+            p->setPen(opt.palette.color(cg, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+            p->setFont(opt.font);
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+            QString text = opt.text;
+            text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            const QRect box = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(margin, 0, -margin, 0);
+            p->drawText(box, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)), text);
+        }
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(opt);
+            focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, w);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = opt.palette.color(cg, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, w);
+        }
+        p->restore();
+    }
+
     Grid* grid_;
 };
 
