@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/Basico_Sesion.h"
+#include "platform/ui/Memoria.h"
 #include "shell/frmAcceso.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Garvendo"));
+    ui::Ajusta_Memoria();
 
     // Qt's own dialogs (file choosers, colour and font pickers) in Spanish
     // when the translation is installed.
