@@ -8,12 +8,12 @@ namespace ui {
 //   and returns free room at the end of every heap, the heaps of worker
 //   threads included (otherwise a report that reads on several threads
 //   keeps their heaps for the rest of the session);
-// - the style's cache of painted pieces is kept small: its entries are keyed
-//   by each window's palette, so every window opened again adds new ones
-//   that are never used once it is closed.
+// - the style keeps no cache of painted pieces: its entries are keyed by
+//   each window's palette, so every window opened again added new ones that
+//   were never used once it closed, and the cache churned the heap.
 void Ajusta_Memoria();
 
-// The size the style's pixmap cache is kept under, in KB.
-inline constexpr int kCachePixmapsKb = 2048;
+// The size of the style's pixmap cache, in KB.
+inline constexpr int kCachePixmapsKb = 0;
 
 }  // namespace ui
