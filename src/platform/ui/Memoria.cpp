@@ -20,4 +20,10 @@ void Ajusta_Memoria() {
     QPixmapCache::setCacheLimit(kCachePixmapsKb);
 }
 
+void Devuelve_Memoria_Libre() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace ui

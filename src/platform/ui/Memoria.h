@@ -13,6 +13,10 @@ namespace ui {
 //   were never used once it closed, and the cache churned the heap.
 void Ajusta_Memoria();
 
+// Hands the free room inside the heaps back to the system: for the end of a
+// burst of work that built and dropped much (the start).
+void Devuelve_Memoria_Libre();
+
 // The size of the style's pixmap cache, in KB.
 inline constexpr int kCachePixmapsKb = 0;
 
