@@ -24,6 +24,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Memoria.h"
 #include "reports/frmBenCoste.h"
 #include "reports/frmEstArts.h"
 #include "settings/frmConfGral.h"
@@ -572,6 +573,8 @@ int main(int argc, char** argv) {
     ui::Dialogs::SetScripted(true);
     const QStringList args = app.arguments();
     if (args.size() >= 2 && args[1] == QLatin1String("--minimo")) return MinimalChild();
+    // The process set up as the program's main() sets it up.
+    ui::Ajusta_Memoria();
     if (args.size() >= 3 && args[1] == QLatin1String("--arranque")) {
         g_folder = args[2];
         return StartChild(args.size() > 3 ? args[3] : QString());

@@ -9,6 +9,7 @@
 #endif
 
 #include "common/Basico_Sesion.h"
+#include "platform/ui/Memoria.h"
 #include "shell/frmAcceso.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Garvendo"));
+    ui::Ajusta_Memoria();
 
     // Qt's own dialogs (file choosers, colour and font pickers) in Spanish
     // when the translation is installed.

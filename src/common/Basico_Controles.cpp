@@ -204,6 +204,14 @@ void Quita_Resalte(QWidget* box) { SetBackColor(box, kColorNormal); }
 
 // ---- Article caches ----
 
+QString Codigo_Cache(const QString& codigo) {
+    QString c = codigo.left(25);
+    qsizetype n = c.size();
+    while (n > 0 && c[n - 1] == u' ') --n;
+    c.truncate(n);
+    return c;
+}
+
 void Carga_Articulos() {
     db::Database base = db::Database::Open(Ruta_Fichero(QStringLiteral("Ventas.mdb")));
     if (!base.IsOpen()) return;
@@ -221,16 +229,18 @@ void Carga_Articulos() {
         ++Num_Articulos;
     }
     rs.Close();
+    Conceptos_Articulos.squeeze();
 
     Num_Articulos = 0;
     Codigos_Barras = {QString()};
     rs = base.OpenRecordset(QStringLiteral("Select CBarras From Arts Order By CBarras"));
     if (rs.IsOpen()) {
         for (; !rs.Eof(); rs.MoveNext()) {
-            Codigos_Barras << rs.FieldText(0).left(25).leftJustified(25, u' ');
+            Codigos_Barras << Codigo_Cache(rs.FieldText(0));
             ++Num_Articulos;
         }
         rs.Close();
+        Codigos_Barras.squeeze();
     }
     base.Close();
 }

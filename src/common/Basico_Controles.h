@@ -92,12 +92,17 @@ inline constexpr int kColorNormal = 0xFFFFFF;
 // ---- Article caches ----
 
 // Elements 1..Num_Articulos (element 0 unused, empty): every concept of Arts
-// in concept order (Null as ""), and every article code in code order as a
-// fixed 25-character text (cut or filled with spaces). The two lists are
-// sorted independently.
+// in concept order (Null as ""), and every article code in code order, cut
+// to 25 characters and without trailing blanks (what its readers show: the
+// fixed 25-character text with its filling removed). The two lists are
+// sorted independently. Kept unpadded so that the lists the windows build
+// from them share these texts instead of holding copies.
 inline QList<QString> Conceptos_Articulos{QString()};
 inline QList<QString> Codigos_Barras{QString()};
 inline long Num_Articulos = 0;
+
+// An article code as the code cache keeps it (see above).
+QString Codigo_Cache(const QString& codigo);
 
 // Reloads both caches from Arts of Ventas.mdb. A failure stops the reload
 // where it happens; what was loaded until then stays.

@@ -232,12 +232,14 @@ void FrmEstArts::Unload() {
     Command5 = Command1 = Command3 = Command26 = command2 = nullptr;
     optCantidad = optConcepto = nullptr;
     Grid = Grid2 = nullptr;
-    articulos_.clear();
-    posArticulos_.clear();
-    obras_.clear();
-    posObras_.clear();
-    ordenArticulos_.clear();
-    ordenObras_.clear();
+    // Emptied with their storage: a year's sales run to tens of thousands of
+    // rows, and clear() would keep their room while the window is closed.
+    articulos_ = {};
+    posArticulos_ = {};
+    obras_ = {};
+    posObras_ = {};
+    ordenArticulos_ = {};
+    ordenObras_ = {};
 }
 
 bool FrmEstArts::KeyPress(int key, Qt::KeyboardModifiers mods) {

@@ -30,6 +30,7 @@
 #include "platform/ui/AfterPaint.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Host.h"
+#include "platform/ui/Memoria.h"
 #include "platform/ui/VbColor.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmContadores.h"
@@ -308,6 +309,9 @@ void FrmMDIPrinc::Tras_Primera_Activacion() {
     if (startupWindows && FrmCon::Muestra_Al_Inicio()) frmCon().Show();
     // The start-up script, last.
     frmSQL().Auto_Actualiza();
+    // What the start read and dropped (the lists, the checks) goes back to
+    // the system.
+    ui::Devuelve_Memoria_Libre();
 }
 
 void FrmMDIPrinc::Graba_Pais_Inicial() {

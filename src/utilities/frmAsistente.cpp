@@ -359,8 +359,8 @@ void FrmAsistente::Rellena_Clientes() {
         nombres = Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"),
                                          QStringLiteral("SELECT Nombre FROM Clientes ORDER BY Nombre"));
     }
-    cmbClientes->clear();
-    cmbClientes->addItems(nombres);
+    // Thousands of names: one model filled in one step.
+    Basico::Carga_Lista(cmbClientes, nombres);
     cmbClientes->setEditText(texto);
 }
 

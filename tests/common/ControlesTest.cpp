@@ -211,9 +211,14 @@ TEST_F(ControlesTest, ArticleCachesAreSortedIndependently) {
     ASSERT_EQ(Num_Articulos, 3);
     EXPECT_EQ(Conceptos_Articulos, QList<QString>({"", "", "Aceite", "Zapata freno"}));
     ASSERT_EQ(Codigos_Barras.size(), 4);
+    // Codes cut to 25 characters, kept without the blanks that filled them.
     EXPECT_EQ(Codigos_Barras[1], "1234567890123456789012345");
-    EXPECT_EQ(Codigos_Barras[2], QString("A1").leftJustified(25));
-    EXPECT_EQ(Codigos_Barras[3], QString("B2").leftJustified(25));
+    EXPECT_EQ(Codigos_Barras[2], "A1");
+    EXPECT_EQ(Codigos_Barras[3], "B2");
+    EXPECT_EQ(Codigo_Cache("X9   "), "X9");
+    EXPECT_EQ(Codigo_Cache(" X9"), " X9");
+    EXPECT_EQ(Codigo_Cache(QString()), "");
+    EXPECT_EQ(Codigo_Cache("123456789012345678901234 6789"), "123456789012345678901234");
 
     // Without Ventas.mdb the caches keep what they held.
     QFile::remove(PathOf("Ventas.mdb"));
