@@ -562,11 +562,6 @@ int Steps() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
-    // As the program's main() does.
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
-#endif
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Garvendo"));
     app.setQuitOnLastWindowClosed(false);

@@ -4,9 +4,6 @@
 #include <QLocale>
 #include <QTranslator>
 #include <cstdio>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "common/Basico_Sesion.h"
 #include "platform/ui/Memoria.h"
@@ -16,14 +13,6 @@ int main(int argc, char** argv) {
 #ifdef Q_OS_LINUX
     // Local time read once from the system zone file instead of at every date.
     if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
-#endif
-#if defined(__GLIBC__)
-    // Big blocks (a long list read at once) go back to the system when they
-    // are freed: left to itself the allocator raises this threshold after the
-    // first such block and keeps the later ones in its heaps, one heap per
-    // thread that read them.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
 #endif
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Garvendo"));
