@@ -49,11 +49,14 @@ QStringList Lista_Consulta(const QString& fichero, const QString& sql, bool sinV
     QStringList out;
     db::Database base = db::Database::Open(Ruta_Fichero(fichero));
     if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(sql);
+        // A list is read once, as a snapshot.
+        db::Recordset rs = base.OpenSnapshot(sql);
+        if (rs.IsOpen()) out.reserve(qsizetype(rs.RecordCount()));
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            const QVariant v = rs.Field(0);
-            if (v.isNull() || (sinVacios && v.toString().isEmpty())) continue;
-            out << v.toString();
+            if (rs.FieldIsNull(0)) continue;
+            QString v = rs.FieldText(0);
+            if (sinVacios && v.isEmpty()) continue;
+            out << std::move(v);
         }
         rs.Close();
         base.Close();
