@@ -20,7 +20,6 @@
 #include <QHash>
 #include <QSet>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QPushButton>
 
 #include <QThread>
@@ -277,10 +276,15 @@ void DeudasCabeceras(db::Database& base, std::vector<DeudasDocumento>& documento
         if (numeros.isEmpty() || numeros.back() != d.id) numeros << d.id;
     }
     QHash<QString, std::vector<Cabecera>> cabeceras;   // by kind, in number order
-    static const QRegularExpression soloLetras(QStringLiteral("^[A-Za-z]+$"));
+    // A kind names a table: plain letters only.
+    auto soloLetras = [](const QString& k) {
+        return !k.isEmpty() && std::all_of(k.begin(), k.end(), [](QChar c) {
+            return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        });
+    };
     for (auto it = numerosPorTipo.constBegin(); it != numerosPorTipo.constEnd(); ++it) {
         const QString& kind = it.key();
-        if (!soloLetras.match(kind).hasMatch()) continue;
+        if (!soloLetras(kind)) continue;
         const QList<qint64>& numeros = it.value();
         std::vector<Cabecera>& delTipo = cabeceras[kind];
         constexpr int kPorConsulta = 400;
