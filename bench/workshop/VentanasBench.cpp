@@ -184,10 +184,11 @@ void Idle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Every window on screen painted now, then the events that follow handled.
+// The step's windows painted, then the events that follow handled: what
+// showing and changing widgets asked to repaint is painted as the event loop
+// paints it (the requests gathered, only what changed painted once).
 void PaintedAndIdle() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) w->repaint();
+    QCoreApplication::sendPostedEvents();
     Idle();
 }
 

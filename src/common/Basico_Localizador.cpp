@@ -49,16 +49,10 @@ QStringList Lista_Consulta(const QString& fichero, const QString& sql, bool sinV
     QStringList out;
     db::Database base = db::Database::Open(Ruta_Fichero(fichero));
     if (base.IsOpen()) {
-        // A list is read once, as a snapshot.
-        db::Recordset rs = base.OpenSnapshot(sql);
-        if (rs.IsOpen()) out.reserve(qsizetype(rs.RecordCount()));
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            if (rs.FieldIsNull(0)) continue;
-            QString v = rs.FieldText(0);
-            if (sinVacios && v.isEmpty()) continue;
-            out << std::move(v);
-        }
-        rs.Close();
+        base.ForEachRow(sql, {}, [&](const db::RowTexts& row) {
+            if (row.nulls[0] || (sinVacios && row.texts[0].isEmpty())) return;
+            out << row.texts[0];
+        });
         base.Close();
     }
     db::Err::Clear();
@@ -158,33 +152,44 @@ bool Termina_Borrado(db::Database& base, bool ok, const QString& que) {
 }
 
 bool Llena_Grid_Rayado(ui::Grid& grid, const QString& sql, const QVariantList& params, int columnas) {
-    QList<QStringList> rows;
-    bool ok = false;
     db::Database base = db::Database::Open(Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    if (base.IsOpen()) {
-        // Read once, as a snapshot: the list is not edited through it.
-        db::Recordset rs = base.OpenSnapshot(sql, params);
-        ok = rs.IsOpen();
-        if (ok) rows.reserve(qsizetype(rs.RecordCount()));
-        for (; ok && !rs.Eof(); rs.MoveNext()) {
-            QStringList row;
-            row.reserve(columnas);
-            for (int c = 0; c < columnas; ++c) row << rs.FieldText(c);
-            rows << row;
-        }
-        rs.Close();
-        base.Close();
+    if (!base.IsOpen()) {
+        db::Err::Clear();
+        return false;
     }
+    // Whole rows at a time, straight from the query, striped white and grey
+    // from column 1. The grid is emptied when the query has run (until then
+    // a query that cannot run leaves it as it was); its rows grow in steps
+    // (each one insertion for the view) and are cut to those read.
+    bool empezada = false;
+    const auto empieza = [&] {
+        if (empezada) return;
+        empezada = true;
+        grid.SetRedraw(false);
+        grid.SetRows(1);
+    };
+    int filas = 1;
+    QStringList fila;
+    const bool ok = base.ForEachRow(sql, params, [&](const db::RowTexts& leida) {
+        empieza();
+        if (filas >= grid.Rows()) grid.SetRows(std::max(64, 2 * grid.Rows()));
+        const int color = (filas % 2 == 1) ? 0xFFFFFF : 0xE0E0E0;
+        if (columnas >= leida.texts.size()) {
+            grid.SetRowTexts(filas, leida.texts, 1, color);
+        } else {
+            fila = leida.texts.mid(0, columnas);
+            grid.SetRowTexts(filas, fila, 1, color);
+        }
+        ++filas;
+    });
+    base.Close();
     db::Err::Clear();
-    if (!ok) return false;
-
-    // Whole rows at a time, striped white and grey from column 1.
-    grid.SetRedraw(false);
-    grid.SetRows(1);
-    grid.SetRows(1 + int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) grid.SetRowTexts(r + 1, rows[r], 1, (r % 2 == 0) ? 0xFFFFFF : 0xE0E0E0);
-    grid.SetRedraw(true);
-    return true;
+    if (ok) empieza();
+    if (empezada) {
+        grid.SetRows(filas);
+        grid.SetRedraw(true);
+    }
+    return ok;
 }
 
 std::function<void(const QString& orden, int mision)>& Localizador_Tecnicos() {

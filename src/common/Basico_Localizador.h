@@ -65,7 +65,8 @@ bool Termina_Borrado(db::Database& base, bool ok, const QString& que);
 
 // Fills columns 1 to `columnas` of the grid, from row 1, with the query's
 // rows on Ventas.mdb, white and grey by turns. When the query cannot be
-// read the grid stays as it was and false comes back.
+// run the grid stays as it was and false comes back (a file that fails part
+// way through leaves the rows read before it failed).
 bool Llena_Grid_Rayado(ui::Grid& grid, const QString& sql, const QVariantList& params, int columnas);
 
 // How the technician locator opens (sort column, mission). It belongs to

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace db {
 
@@ -167,6 +168,92 @@ Recordset Database::Open(const QString& tableOrSql, const QVariantList& params, 
     if (!ok) return rs;
     rs.d = std::move(impl);
     return rs;
+}
+
+namespace {
+// A stored UTF-8 text into `out`, as QString::fromUtf8 reads it. A text of
+// its own (not shared with a copy the caller kept) keeps its buffer, so a
+// row's texts read again and again cost no allocation.
+void SetUtf8(QString& out, const char* p, int n, QStringDecoder& decoder) {
+    if (!out.isDetached() || out.capacity() < n) {
+        out = QString::fromUtf8(p, n);
+        return;
+    }
+    out.resize(n);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    int i = 0;
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80) {
+        d[i] = static_cast<unsigned char>(p[i]);
+        ++i;
+    }
+    if (i == n) return;
+    // Beyond ASCII: a character never takes more UTF-16 units than bytes.
+    const QChar* end = decoder.appendToBuffer(reinterpret_cast<QChar*>(d + i), QByteArrayView(p + i, n - i));
+    out.truncate(end - out.constData());
+}
+}  // namespace
+
+bool Database::ForEachRow(const QString& sql, const QVariantList& params,
+                          const std::function<void(const RowTexts&)>& row) {
+    if (!IsOpen()) { RaiseNotOpen(); return false; }
+    const auto plan = sql::Translate(sql);
+    if (!plan->error.isEmpty()) { RaiseSyntax(plan->error, sql); return false; }
+    if (plan->kind != sql::Plan::Statements || plan->statements.size() != 1) {
+        Err::Raise(errExecute, QStringLiteral("Se esperaba una consulta de selección."));
+        return false;
+    }
+    if (!d->Attach(plan->attachments)) return false;
+    // Prepared afresh: `row` may run other statements on this connection,
+    // the same text among them, while this one is half read.
+    sqlite3_stmt* st = d->Prepare(plan->statements.first(), false);
+    bool ok = st != nullptr;
+    if (ok && (sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st))) {
+        Err::Raise(errExecute, QStringLiteral("Se esperaba una consulta de selección."));
+        ok = false;
+    }
+    int used = 0;
+    if (ok) ok = BindParams(st, params, 0, true, used);
+    if (ok) {
+        const int n = sqlite3_column_count(st);
+        std::vector<Kind> kinds(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c) kinds[size_t(c)] = KindOfDecl(sqlite3_column_decltype(st, c));
+        RowTexts texts;
+        texts.texts.resize(n);
+        texts.nulls.resize(n);
+        const bool utf8 = d->utf8;
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int c = 0; c < n; ++c) {
+                const Kind kind = kinds[size_t(c)];
+                const int type = sqlite3_column_type(st, c);
+                QString& text = texts.texts[c];
+                texts.nulls[c] = type == SQLITE_NULL;
+                // The same text as Recordset::FieldText.
+                if (type == SQLITE_TEXT && kind != Kind::Date) {
+                    const char* p = utf8 ? static_cast<const char*>(sqlite3_column_blob(st, c))
+                                         : reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                    const int bytes = sqlite3_column_bytes(st, c);
+                    if (!(kind == Kind::Any && bytes == 19)) {
+                        SetUtf8(text, p, bytes, decoder);
+                        continue;
+                    }
+                }
+                if (type == SQLITE_INTEGER && kind != Kind::Bool) text = QString::number(sqlite3_column_int64(st, c));
+                else if (type == SQLITE_NULL) text.resize(0);
+                else text = Present(ReadRaw(st, c), kind).toString();
+            }
+            row(texts);
+        }
+        if (rc != SQLITE_DONE) {
+            RaiseSqlite(d->handle, rc, plan->statements.first());
+            ok = false;
+        }
+    }
+    d->Done(st, false);
+    d->Detach(plan->attachments);
+    return ok;
 }
 
 QVariant Database::Scalar(const QString& sql, const QVariantList& params) {

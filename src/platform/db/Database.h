@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -58,6 +59,13 @@ enum ErrorCode {
 class Recordset;
 class DatabaseImpl;
 
+// One row of Database::ForEachRow: every column as Recordset::FieldText
+// gives it (a Null as an empty text), and which columns are Null.
+struct RowTexts {
+    QStringList texts;
+    QList<bool> nulls;
+};
+
 // A database file. Copies share the same open connection.
 class Database {
 public:
@@ -86,6 +94,13 @@ public:
     // order, read-only (for lists and sums over many rows of one table,
     // which a recordset would read row id by row id).
     Recordset OpenSnapshot(const QString& sql, const QVariantList& params = {});
+
+    // Every row of a SELECT read straight through in the query's own order,
+    // each handed to `row` as it is read; nothing is kept between rows (for
+    // lists filled from a query). The file is not changed meanwhile through
+    // this connection's statement. False, with the error recorded, when the
+    // query does not run to its end.
+    bool ForEachRow(const QString& sql, const QVariantList& params, const std::function<void(const RowTexts&)>& row);
 
     // First column of the first row of a query, Null when none or on error.
     QVariant Scalar(const QString& sql, const QVariantList& params = {});

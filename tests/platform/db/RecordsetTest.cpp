@@ -239,6 +239,33 @@ TEST_F(RecordsetRows, SnapshotsReadEveryRowAtOnceInTheQueryOrderAndStayReadOnly)
     EXPECT_NE(db::Err::Number(), 0);
 }
 
+TEST_F(RecordsetRows, RowsReadStraightThroughInTheQueryOrder) {
+    db::Database d = WithClients();
+    QStringList seen;
+    // Another statement, the same text among them, may run while a row is handed over.
+    const QString sql = QStringLiteral("SELECT Codigo, Saldo FROM Clientes WHERE Saldo >= ? ORDER BY Saldo DESC");
+    ASSERT_TRUE(d.ForEachRow(sql, {0}, [&](const db::RowTexts& r) {
+        seen << r.texts.join(QLatin1Char('='));
+        if (seen.size() == 1) {
+            int inner = 0;
+            EXPECT_TRUE(d.ForEachRow(sql, {0}, [&](const db::RowTexts&) { ++inner; }));
+            EXPECT_EQ(inner, 4);
+        }
+    }));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("C4=100"), QStringLiteral("C1=10.5"), QStringLiteral("C10=3.25"),
+                                 QStringLiteral("C3=0")}));
+    // Only queries run, and a bad one says so.
+    int calls = 0;
+    for (const char* bad : {"DELETE FROM Clientes", "SELECT Nada FROM Clientes", "UPDATE Clientes SET Saldo = 0"}) {
+        SCOPED_TRACE(bad);
+        db::Err::Clear();
+        EXPECT_FALSE(d.ForEachRow(QString::fromUtf8(bad), {}, [&](const db::RowTexts&) { ++calls; }));
+        EXPECT_NE(db::Err::Number(), 0);
+    }
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Rows(d, QStringLiteral("SELECT Count(*) FROM Clientes WHERE Saldo = 0")), QStringLiteral("1"));
+}
+
 TEST_F(RecordsetRows, EachThreadHasItsOwnError) {
     db::Err::Clear();
     db::Err::Raise(db::errLocked, QStringLiteral("aquí"));
@@ -444,6 +471,22 @@ TEST_F(RecordsetRows, TypedReadersGiveWhatTheVariantGives) {
         int n = 0;
         for (; !rs.Eof(); rs.MoveNext(), ++n) same(rs, sql);
         EXPECT_EQ(n, 5);
+        // Rows read straight through give the same texts, in the same order.
+        if (QString::fromUtf8(sql).startsWith(QLatin1String("SELECT"))) {
+            std::vector<db::RowTexts> read;
+            ASSERT_TRUE(d.ForEachRow(QString::fromUtf8(sql), {}, [&](const db::RowTexts& r) { read.push_back(r); }));
+            ASSERT_EQ(read.size(), 5u);
+            rs.MoveFirst();
+            for (const db::RowTexts& r : read) {
+                ASSERT_EQ(r.texts.size(), rs.FieldCount());
+                for (int i = 0; i < rs.FieldCount(); ++i) {
+                    SCOPED_TRACE(std::string(sql) + " seguido " + rs.FieldName(i).toStdString());
+                    EXPECT_EQ(r.texts[i], rs.FieldText(i));
+                    EXPECT_EQ(r.nulls[i], rs.FieldIsNull(i));
+                }
+                rs.MoveNext();
+            }
+        }
     }
 
     // While editing, the edit buffer is what both read.
