@@ -220,6 +220,28 @@ TEST_F(Alerts, DueVehiclesAreListedByTheirNextRevisionAndTheirItv) {
     ui::Dialogs::ClearShown();
     frmAlertas().Entrar(true);
     EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
+
+    // Shown again with nothing changed, the vehicles' file is not written;
+    // kilometres changed since are read again.
+    const auto changeCounter = [] {
+        QFile f(Basico::Ruta_Fichero("Aparatos.mdb"));
+        return f.open(QIODevice::ReadOnly) ? f.read(28).mid(24) : QByteArray();
+    };
+    frmAlertas().Close();
+    frmAlertas().Entro = false;
+    const QByteArray before = changeCounter();
+    ui::Dialogs::QueueModal([&](ui::Form& f) { seen = Read(f); });
+    frmAlertas().Entrar(false);
+    EXPECT_EQ(changeCounter(), before);
+    EXPECT_EQ(seen.revisiones.size(), 4);
+    db::Database d = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+    ASSERT_TRUE(d.Execute("UPDATE Aparatos SET Tipo = '26500' WHERE NSerie = 'A3'"));
+    d.Close();
+    frmAlertas().Close();
+    frmAlertas().Entro = false;
+    ui::Dialogs::QueueModal([&](ui::Form& f) { seen = Read(f); });
+    frmAlertas().Entrar(false);
+    EXPECT_TRUE(seen.revisiones.contains("A3|26500|27000|" + Dmy(200) + "|Simple")) << seen.revisiones.join(", ").toStdString();
 }
 
 TEST_F(Alerts, TheMenuOpensThemTheBoxIsKeptAndNothingDueIsSaid) {

@@ -10,8 +10,6 @@
 
 #include <QHeaderView>
 #include <QCoreApplication>
-#include <QSet>
-#include <QShowEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -452,56 +450,6 @@ void FlatScrollBars(QAbstractScrollArea* area) {
     area->horizontalScrollBar()->setStyle(plano);
 }
 
-// ---- layout put off by the views ----
-
-namespace {
-
-// The fixed rows' view, which settles like the grid.
-class GridFixedView : public QTableView {
-public:
-    using QTableView::QTableView;
-    void Settle() {
-        executeDelayedItemsLayout();
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    }
-};
-
-// Item views lay their rows out, and show or hide their scroll bars, from
-// the event loop after the change that needs it; a window painted before
-// that is painted again straight after. Before a window with grids paints,
-// the layout requests pending and its grids' put-off layouts are done.
-class GridSettler : public QObject {
-public:
-    static GridSettler& Instance() {
-        static auto* settler = new GridSettler(qApp);
-        return *settler;
-    }
-    void Watch(Grid* grid) {
-        QWidget* w = grid->window();
-        if (!w || watched_.contains(w)) return;
-        watched_.insert(w);
-        w->installEventFilter(this);
-        connect(w, &QObject::destroyed, this, [this, w] { watched_.remove(w); });
-    }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::UpdateRequest && !settling_ && o->isWidgetType()) {
-            settling_ = true;
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            for (Grid* g : static_cast<QWidget*>(o)->findChildren<Grid*>())
-                if (g->isVisible()) g->Settle();
-            settling_ = false;
-        }
-        return false;
-    }
-
-private:
-    using QObject::QObject;
-    QSet<QWidget*> watched_;
-    bool settling_ = false;
-};
-
-}  // namespace
-
 Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
     model_->SetRowCount(2);
     model_->SetColCount(2);
@@ -530,7 +478,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
 
     // The fixed rows: a second view of the same cells laid over the top of
     // the grid, which does not scroll vertically.
-    fixedView_ = new GridFixedView(this);
+    fixedView_ = new QTableView(this);
     fixedView_->setModel(model());
     fixedView_->setItemDelegate(itemDelegate());
     for (QHeaderView* header : {fixedView_->horizontalHeader(), fixedView_->verticalHeader()}) {
@@ -559,24 +507,6 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!syncing_) UserSelected();
     });
-    // A column or row resized lays the cells out again from a queued call
-    // on the grid (the table view's own timer for it fires only after the
-    // window has painted, and makes it paint again).
-    QObject::disconnect(horizontalHeader(), SIGNAL(sectionResized(int,int,int)), this,
-                        SLOT(columnResized(int,int,int)));
-    QObject::disconnect(verticalHeader(), SIGNAL(sectionResized(int,int,int)), this,
-                        SLOT(rowResized(int,int,int)));
-    const auto relayout = [this] {
-        if (relayoutPending_) return;
-        relayoutPending_ = true;
-        QMetaObject::invokeMethod(this, [this] {
-            relayoutPending_ = false;
-            updateGeometries();
-            viewport()->update();
-        }, Qt::QueuedConnection);
-    };
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, relayout);
-    connect(verticalHeader(), &QHeaderView::sectionResized, this, relayout);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
         if (!isColumnHidden(col)) fixedView_->setColumnWidth(col, size);
     });
@@ -994,22 +924,6 @@ void Grid::SetRedraw(bool on) {
         viewport()->update();
         fixedView_->viewport()->update();
     }
-}
-
-void Grid::Settle() {
-    if (!isVisible()) return;
-    // Showing or hiding a scroll bar is a queued call on the grid; it
-    // resizes the cells' area, which may change the other bar's range.
-    for (int pass = 0; pass < 2; ++pass) {
-        executeDelayedItemsLayout();
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    }
-    if (fixedView_->isVisible()) static_cast<GridFixedView*>(fixedView_)->Settle();
-}
-
-void Grid::showEvent(QShowEvent* e) {
-    QTableView::showEvent(e);
-    GridSettler::Instance().Watch(this);
 }
 
 // The views read the cells when they paint: a change only asks for a

@@ -165,10 +165,6 @@ public:
     void SetSelectionMode(int mode);
     // Off while filling many cells; on again repaints.
     void SetRedraw(bool on);
-    // The layout of rows and scroll bars that the views put off until the
-    // event loop runs, done now. Grids do it themselves before their window
-    // paints, so that a window shown or changed paints once, not twice.
-    void Settle();
 
     // The cell under the mouse at the last mouse event (-1 outside the cells).
     int MouseRow() const { return mouseRow_; }
@@ -204,7 +200,6 @@ protected:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void updateGeometries() override;
     void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
@@ -236,7 +231,6 @@ private:
     int selectionMode_ = flexSelectionFree;
     bool syncing_ = false;
     bool skipClick_ = false;
-    bool relayoutPending_ = false;   // a queued layout after columns or rows resized
     int pendingTopRow_ = -1;   // asked for before the grid was on screen
     QList<int> colAlignment_;
     QList<int> fixedAlignment_;

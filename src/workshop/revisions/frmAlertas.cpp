@@ -25,11 +25,21 @@ constexpr int kAlertasVencida = 0x8080FF;
 
 // One data row at the end of the list: its texts from column 1, every cell
 // painted with the row's colour.
-void AlertasFila(ui::Grid* g, const QStringList& textos, int color) {
-    const int fila = g->Rows();
-    g->SetRows(fila + 1);
-    g->SetRowTexts(fila, textos, 1, color);
-}
+// Rows to add to a list, with their colours.
+struct AlertasFilas {
+    QList<QStringList> textos;
+    QList<int> colores;
+    void Anade(QStringList fila, int color) {
+        textos << std::move(fila);
+        colores << color;
+    }
+    // Below the rows the grid has, all at once (the grid grows in one step).
+    void Pon(ui::Grid* g) const {
+        const int primera = g->Rows();
+        g->SetRows(primera + int(textos.size()));
+        for (qsizetype i = 0; i < textos.size(); ++i) g->SetRowTexts(primera + int(i), textos[i], 1, colores[i]);
+    }
+};
 
 }  // namespace
 
@@ -154,20 +164,22 @@ void FrmAlertas::Carga_Alertas() {
         db::Err::Clear();
         return;
     }
-    // The numeric kilometres, refreshed in one statement (the column is added when missing).
+    // The numeric kilometres, refreshed in one statement (the column is added
+    // when missing); only the rows whose kilometres changed are rewritten.
     if (!base.FieldExists(QStringLiteral("Aparatos"), QStringLiteral("Kms_Numerico")))
         base.Execute(QStringLiteral("ALTER TABLE Aparatos ADD COLUMN Kms_Numerico LONG"));
-    base.Execute(QStringLiteral("UPDATE Aparatos SET Kms_Numerico = Val(Tipo)"));
+    base.Execute(QStringLiteral("UPDATE Aparatos SET Kms_Numerico = Val(Tipo) WHERE Kms_Numerico Is Null OR Kms_Numerico <> Val(Tipo)"));
     db::Err::Clear();
 
     // Listed by the next revision only: its date by D, or its kilometres
     // (above 0) reached within the margin.
-    db::Recordset rs = base.OpenRecordset(
+    db::Recordset rs = base.OpenSnapshot(
         QStringLiteral("SELECT NSerie, Tipo, Kms_Prox_Rev, KmsMes, F_Prox_Rev, TRevision FROM Aparatos "
                        "WHERE F_Prox_Rev Is Not Null AND F_Prox_Rev <> '' AND "
                        "(F_Prox_Rev <= ? OR (Kms_Prox_Rev > 0 AND Kms_Numerico + ? >= Kms_Prox_Rev)) ORDER BY NSerie"),
         {d, qint64(k)});
     Grid->SetRedraw(false);
+    AlertasFilas revisiones;
     for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
         int color = kAlertasDebida;
         const QString tipo = rs.FieldText(1);
@@ -186,21 +198,24 @@ void FrmAlertas::Carga_Alertas() {
         // Kilometres of 0 mean none: they make no row overdue.
         if (proxKms > 0 && proxKms < actuales) color = kAlertasVencida;
         if (proxFecha < hoyYmd) color = kAlertasVencida;
-        AlertasFila(Grid, {QString(), rs.FieldText(0), tipo, kms, Basico::Formatea_Fecha(proxFecha), rs.FieldText(5)}, color);
+        revisiones.Anade({QString(), rs.FieldText(0), tipo, kms, Basico::Formatea_Fecha(proxFecha), rs.FieldText(5)}, color);
     }
     rs.Close();
+    revisiones.Pon(Grid);
     Grid->SetRedraw(true);
 
     Grid2->SetRedraw(false);
-    db::Recordset itv = base.OpenRecordset(
+    db::Recordset itv = base.OpenSnapshot(
         QStringLiteral("SELECT NSerie, Tipo, FITV, TRevision FROM Aparatos WHERE FITV < ?"),
         {hoy.addDays(30).toString(QStringLiteral("yyyyMMdd"))});
+    AlertasFilas itvs;
     for (; itv.IsOpen() && !itv.Eof(); itv.MoveNext()) {
         if (itv.FieldIsNull(2) || itv.FieldText(2).isEmpty()) continue;
-        AlertasFila(Grid2, {itv.FieldText(3), itv.FieldText(0), itv.FieldText(1), Basico::Formatea_Fecha(itv.FieldText(2))},
-                    itv.FieldText(2) < hoyYmd ? kAlertasVencida : kAlertasDebida);
+        itvs.Anade({itv.FieldText(3), itv.FieldText(0), itv.FieldText(1), Basico::Formatea_Fecha(itv.FieldText(2))},
+                   itv.FieldText(2) < hoyYmd ? kAlertasVencida : kAlertasDebida);
     }
     itv.Close();
+    itvs.Pon(Grid2);
     Grid2->SetRedraw(true);
     base.Close();
     db::Err::Clear();
