@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
+#include <optional>
 
 GARVENDO_FORM_IMPL(FrmAlertas, frmAlertas)
 
@@ -25,20 +26,19 @@ constexpr int kAlertasVencida = 0x8080FF;
 
 // One data row at the end of the list: its texts from column 1, every cell
 // painted with the row's colour.
-// Rows to add to a list, with their colours.
-struct AlertasFilas {
-    QList<QStringList> textos;
-    QList<int> colores;
-    void Anade(QStringList fila, int color) {
-        textos << std::move(fila);
-        colores << color;
+// Rows added below those a list has, as many as a snapshot read at most
+// (the list grows in one step and is cut to the rows added).
+class AlertasFilas {
+public:
+    AlertasFilas(ui::Grid* g, const db::Recordset& rs) : g_(g), fila_(g->Rows()) {
+        if (rs.IsOpen()) g_->SetRows(fila_ + int(rs.RecordCount()));
     }
-    // Below the rows the grid has, all at once (the grid grows in one step).
-    void Pon(ui::Grid* g) const {
-        const int primera = g->Rows();
-        g->SetRows(primera + int(textos.size()));
-        for (qsizetype i = 0; i < textos.size(); ++i) g->SetRowTexts(primera + int(i), textos[i], 1, colores[i]);
-    }
+    ~AlertasFilas() { g_->SetRows(fila_); }
+    void Anade(const QStringList& textos, int color) { g_->SetRowTexts(fila_++, textos, 1, color); }
+
+private:
+    ui::Grid* g_;
+    int fila_;
 };
 
 }  // namespace
@@ -179,7 +179,8 @@ void FrmAlertas::Carga_Alertas() {
                        "(F_Prox_Rev <= ? OR (Kms_Prox_Rev > 0 AND Kms_Numerico + ? >= Kms_Prox_Rev)) ORDER BY NSerie"),
         {d, qint64(k)});
     Grid->SetRedraw(false);
-    AlertasFilas revisiones;
+    QStringList textos(6);
+    std::optional<AlertasFilas> revisiones(std::in_place, Grid, rs);
     for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
         int color = kAlertasDebida;
         const QString tipo = rs.FieldText(1);
@@ -198,24 +199,34 @@ void FrmAlertas::Carga_Alertas() {
         // Kilometres of 0 mean none: they make no row overdue.
         if (proxKms > 0 && proxKms < actuales) color = kAlertasVencida;
         if (proxFecha < hoyYmd) color = kAlertasVencida;
-        revisiones.Anade({QString(), rs.FieldText(0), tipo, kms, Basico::Formatea_Fecha(proxFecha), rs.FieldText(5)}, color);
+        textos[1] = rs.FieldText(0);
+        textos[2] = tipo;
+        textos[3] = kms;
+        textos[4] = Basico::Formatea_Fecha(proxFecha);
+        textos[5] = rs.FieldText(5);
+        revisiones->Anade(textos, color);
     }
+    revisiones.reset();
     rs.Close();
-    revisiones.Pon(Grid);
     Grid->SetRedraw(true);
 
     Grid2->SetRedraw(false);
     db::Recordset itv = base.OpenSnapshot(
         QStringLiteral("SELECT NSerie, Tipo, FITV, TRevision FROM Aparatos WHERE FITV < ?"),
         {hoy.addDays(30).toString(QStringLiteral("yyyyMMdd"))});
-    AlertasFilas itvs;
+    std::optional<AlertasFilas> itvs(std::in_place, Grid2, itv);
+    textos.resize(4);
     for (; itv.IsOpen() && !itv.Eof(); itv.MoveNext()) {
-        if (itv.FieldIsNull(2) || itv.FieldText(2).isEmpty()) continue;
-        itvs.Anade({itv.FieldText(3), itv.FieldText(0), itv.FieldText(1), Basico::Formatea_Fecha(itv.FieldText(2))},
-                   itv.FieldText(2) < hoyYmd ? kAlertasVencida : kAlertasDebida);
+        const QString fecha = itv.FieldText(2);
+        if (fecha.isEmpty()) continue;
+        textos[0] = itv.FieldText(3);
+        textos[1] = itv.FieldText(0);
+        textos[2] = itv.FieldText(1);
+        textos[3] = Basico::Formatea_Fecha(fecha);
+        itvs->Anade(textos, fecha < hoyYmd ? kAlertasVencida : kAlertasDebida);
     }
+    itvs.reset();
     itv.Close();
-    itvs.Pon(Grid2);
     Grid2->SetRedraw(true);
     base.Close();
     db::Err::Clear();
