@@ -71,6 +71,12 @@ TEST_F(RecordsetRows, TextsOfAFileStoredAsUtf16) {
     db::Database again = db::Database::Open(path);
     EXPECT_EQ(again.Scalar(QStringLiteral("PRAGMA encoding")).toString(), QStringLiteral("UTF-16le"));
     EXPECT_EQ(Rows(again, QStringLiteral("SELECT Nombre FROM T WHERE Nombre = 'ñANDÚ'")), QStringLiteral("Ñandú"));
+    // Read straight through, a row's text after another's.
+    ASSERT_TRUE(again.Execute(QStringLiteral("INSERT INTO T VALUES ('Peñíscola Álamos'), ('Ñu')")));
+    QStringList seen;
+    ASSERT_TRUE(again.ForEachRow(QStringLiteral("SELECT Nombre FROM T"), {},
+                                 [&](const db::RowTexts& r) { seen << r.texts[0]; }));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Ñandú"), QStringLiteral("Peñíscola Álamos"), QStringLiteral("Ñu")}));
 }
 
 TEST_F(RecordsetRows, MovingThroughTheRows) {
