@@ -138,11 +138,8 @@ QHash<QString, QVariantList> FrmArts::Busca_Articulos(const QString& clave, cons
     }
     for (int i = 0; !roto && i < unicos.size(); i += kPorConsulta) {
         const int n = std::min<int>(kPorConsulta, int(unicos.size()) - i);
-        QString marcas = QStringLiteral("?");
-        for (int k = 1; k < n; ++k) marcas += QStringLiteral(", ?");
         QVariantList params;
-        params.reserve(n);
-        for (int k = 0; k < n; ++k) params << unicos[i + k];
+        const QString marcas = Basico::Marcas_Lote(unicos, i, n, params);
         // Read once as they come (DISTINCT keeps the rows read-only: no row
         // ids read first); equal rows of one code are one row anyway.
         db::Recordset rs = ventas.OpenRecordset(

@@ -10,6 +10,7 @@
 // lists, focus colours and the article caches ...).
 
 #include <QString>
+#include <QVariantList>
 
 class QWidget;
 
@@ -40,6 +41,21 @@ QString Formatea_Fecha(const QString& stored);
 QString Formatea_Hora(const QString& stored);
 // "hh:mm" -> "hhmm"; "0000" without ":", out-of-range parts become "00".
 QString Desformatea_Hora(const QString& shown);
+
+// The placeholders "?, ?, ?" of an IN (...) list for the `n` values of
+// `valores` from `desde` on, which are added to `params` (long lists are
+// asked for a few hundred values per query).
+template <class Valores>
+QString Marcas_Lote(const Valores& valores, qsizetype desde, qsizetype n, QVariantList& params) {
+    QString marcas;
+    marcas.reserve(3 * n);
+    for (qsizetype k = 0; k < n; ++k) {
+        if (k > 0) marcas += QLatin1String(", ");
+        marcas += QLatin1Char('?');
+        params << valores[desde + k];
+    }
+    return marcas;
+}
 
 // A number as text for an SQL statement: "." as decimal separator, no
 // thousands separator, the shortest text that reads back as the value.

@@ -290,10 +290,8 @@ void DeudasCabeceras(db::Database& base, std::vector<DeudasDocumento>& documento
         constexpr int kPorConsulta = 400;
         for (int i = 0; i < numeros.size(); i += kPorConsulta) {
             const int n = std::min<int>(kPorConsulta, int(numeros.size()) - i);
-            QString marcas = QStringLiteral("?");
-            for (int k = 1; k < n; ++k) marcas += QStringLiteral(", ?");
             QVariantList params;
-            for (int k = 0; k < n; ++k) params << numeros[i + k];
+            const QString marcas = Basico::Marcas_Lote(numeros, i, n, params);
             db::Recordset h = base.OpenSnapshot(
                 QStringLiteral("SELECT Numero, Serie, Cliente, Fecha FROM Gral%1 WHERE Numero IN (%2)").arg(kind, marcas), params);
             for (; h.IsOpen() && !h.Eof(); h.MoveNext())

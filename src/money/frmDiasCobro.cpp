@@ -268,10 +268,8 @@ void FrmDiasCobro::Rellena_Calendario() {
             const QList<qint64> numeros(it.value().begin(), it.value().end());
             for (int i = 0; i < numeros.size(); i += kPorConsulta) {
                 const int n = std::min<int>(kPorConsulta, int(numeros.size()) - i);
-                QString marcas = QStringLiteral("?");
-                for (int k = 1; k < n; ++k) marcas += QStringLiteral(", ?");
                 QVariantList lote;
-                for (int k = 0; k < n; ++k) lote << numeros[i + k];
+                const QString marcas = Basico::Marcas_Lote(numeros, i, n, lote);
                 if (DiasTipoConocido(kind)) {
                     db::Recordset h = base.OpenRecordset(
                         QStringLiteral("SELECT DISTINCT Numero, Serie, Cliente FROM Gral%1 WHERE Numero IN (%2)")

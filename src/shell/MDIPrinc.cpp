@@ -1,6 +1,4 @@
 #include "shell/MDIPrinc.h"
-
-#include "platform/ui/Grid.h"
 #include "documents/Banderas_Documento.h"
 #include "documents/frmUniversal.h"
 #include "shell/frmLogo.h"
@@ -29,6 +27,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/AfterPaint.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/Memoria.h"
 #include "platform/ui/VbColor.h"

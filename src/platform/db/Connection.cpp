@@ -239,8 +239,7 @@ QVariant ReadRaw(sqlite3_stmt* st, int c) {
 }
 
 QVariant Present(const QVariant& raw, Kind kind) {
-    if ((kind == Kind::Date || kind == Kind::Any) && raw.typeId() == QMetaType::QString &&
-        (kind == Kind::Date || static_cast<const QString*>(raw.constData())->size() == 19)) {
+    if (raw.typeId() == QMetaType::QString && MayBeDate(kind, static_cast<const QString*>(raw.constData())->size())) {
         text::DateParts p;
         if (text::ParseIso(*static_cast<const QString*>(raw.constData()), p)) return QVariant(p.toDateTime());
         return raw;

@@ -25,6 +25,13 @@ namespace db {
 // What a column holds, from its declared type.
 enum class Kind : uint8_t { Any, Int, Real, Text, Date, Bool, Blob };
 Kind KindOfDecl(const char* decl, int* maxLen = nullptr);
+// Whether a stored text of `length` characters in a column of that kind is
+// read as a date when it parses as one (computed columns, Max(Fecha) ...,
+// have no declared type: a stored date there is still a date). Any other
+// text reads as itself.
+inline bool MayBeDate(Kind kind, qsizetype length) {
+    return kind == Kind::Date || (kind == Kind::Any && length == 19);
+}
 
 // ---- errors ----------------------------------------------------------------
 // Records the failure of an SQLite call as the program's error.

@@ -231,11 +231,11 @@ bool Database::ForEachRow(const QString& sql, const QVariantList& params,
                 QString& text = texts.texts[c];
                 texts.nulls[c] = type == SQLITE_NULL;
                 // The same text as Recordset::FieldText.
-                if (type == SQLITE_TEXT && kind != Kind::Date) {
+                if (type == SQLITE_TEXT) {
                     const char* p = utf8 ? static_cast<const char*>(sqlite3_column_blob(st, c))
                                          : reinterpret_cast<const char*>(sqlite3_column_text(st, c));
                     const int bytes = sqlite3_column_bytes(st, c);
-                    if (!(kind == Kind::Any && bytes == 19)) {
+                    if (!MayBeDate(kind, bytes)) {
                         SetUtf8(text, p, bytes, decoder);
                         continue;
                     }

@@ -69,9 +69,7 @@ QVariant RecordsetImpl::Value(const Cell& c, Kind kind) const {
     case Cell::Int: return kind == Kind::Bool ? QVariant(c.i != 0) : QVariant(c.i);
     case Cell::Real: return kind == Kind::Bool ? QVariant(c.d != 0) : QVariant(c.d);
     case Cell::Text:
-        // Computed columns (Max(Fecha) ...) have no declared type: a stored
-        // date there is still a date.
-        if (kind == Kind::Date || (kind == Kind::Any && c.len == 19)) {
+        if (MayBeDate(kind, c.len)) {
             text::DateParts p;
             if (text::ParseIso(Bytes(c), int(c.len), p)) return QVariant(p.toDateTime());
         }
@@ -1085,7 +1083,7 @@ inline const Cell* StoredCell(const std::unique_ptr<RecordsetImpl>& d, int index
 QString Recordset::FieldText(int index) const {
     if (const Cell* c = StoredCell(d, index)) {
         const Kind kind = d->cols[size_t(index)].kind;
-        if (c->type == Cell::Text && kind != Kind::Date && !(kind == Kind::Any && c->len == 19))
+        if (c->type == Cell::Text && !MayBeDate(kind, c->len))
             return QString::fromUtf8(d->Bytes(*c), qsizetype(c->len));
         if (c->type == Cell::Int && kind != Kind::Bool) return QString::number(c->i);
         if (c->type == Cell::Null) return QString();

@@ -1,21 +1,18 @@
 #include "platform/ui/Grid.h"
 
-#include <QApplication>
-
-#include <QPointer>
-
-#include <QStyleFactory>
-
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QAbstractTableModel>

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <cmath>
-#include <optional>
 
 GARVENDO_FORM_IMPL(FrmAlertas, frmAlertas)
 
@@ -26,20 +25,14 @@ constexpr int kAlertasVencida = 0x8080FF;
 
 // One data row at the end of the list: its texts from column 1, every cell
 // painted with the row's colour.
-// Rows added below those a list has, as many as a snapshot read at most
-// (the list grows in one step and is cut to the rows added).
-class AlertasFilas {
-public:
-    AlertasFilas(ui::Grid* g, const db::Recordset& rs) : g_(g), fila_(g->Rows()) {
-        if (rs.IsOpen()) g_->SetRows(fila_ + int(rs.RecordCount()));
-    }
-    ~AlertasFilas() { g_->SetRows(fila_); }
-    void Anade(const QStringList& textos, int color) { g_->SetRowTexts(fila_++, textos, 1, color); }
-
-private:
-    ui::Grid* g_;
-    int fila_;
-};
+// Room below the rows a list has for every row a snapshot read (the list
+// grows in one step); the first new row comes back. The caller cuts the
+// list to the rows it filled.
+int AlertasSitio(ui::Grid* g, const db::Recordset& rs) {
+    const int primera = g->Rows();
+    if (rs.IsOpen()) g->SetRows(primera + int(rs.RecordCount()));
+    return primera;
+}
 
 }  // namespace
 
@@ -180,7 +173,7 @@ void FrmAlertas::Carga_Alertas() {
         {d, qint64(k)});
     Grid->SetRedraw(false);
     QStringList textos(6);
-    std::optional<AlertasFilas> revisiones(std::in_place, Grid, rs);
+    int fila = AlertasSitio(Grid, rs);
     for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
         int color = kAlertasDebida;
         const QString tipo = rs.FieldText(1);
@@ -204,9 +197,9 @@ void FrmAlertas::Carga_Alertas() {
         textos[3] = kms;
         textos[4] = Basico::Formatea_Fecha(proxFecha);
         textos[5] = rs.FieldText(5);
-        revisiones->Anade(textos, color);
+        Grid->SetRowTexts(fila++, textos, 1, color);
     }
-    revisiones.reset();
+    Grid->SetRows(fila);
     rs.Close();
     Grid->SetRedraw(true);
 
@@ -214,7 +207,7 @@ void FrmAlertas::Carga_Alertas() {
     db::Recordset itv = base.OpenSnapshot(
         QStringLiteral("SELECT NSerie, Tipo, FITV, TRevision FROM Aparatos WHERE FITV < ?"),
         {hoy.addDays(30).toString(QStringLiteral("yyyyMMdd"))});
-    std::optional<AlertasFilas> itvs(std::in_place, Grid2, itv);
+    fila = AlertasSitio(Grid2, itv);
     textos.resize(4);
     for (; itv.IsOpen() && !itv.Eof(); itv.MoveNext()) {
         const QString fecha = itv.FieldText(2);
@@ -223,9 +216,9 @@ void FrmAlertas::Carga_Alertas() {
         textos[1] = itv.FieldText(0);
         textos[2] = itv.FieldText(1);
         textos[3] = Basico::Formatea_Fecha(fecha);
-        itvs->Anade(textos, fecha < hoyYmd ? kAlertasVencida : kAlertasDebida);
+        Grid2->SetRowTexts(fila++, textos, 1, fecha < hoyYmd ? kAlertasVencida : kAlertasDebida);
     }
-    itvs.reset();
+    Grid2->SetRows(fila);
     itv.Close();
     Grid2->SetRedraw(true);
     base.Close();
