@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace Basico {
@@ -205,44 +206,40 @@ void Quita_Resalte(QWidget* box) { SetBackColor(box, kColorNormal); }
 // ---- Article caches ----
 
 QString Codigo_Cache(const QString& codigo) {
-    QString c = codigo.left(25);
-    qsizetype n = c.size();
-    while (n > 0 && c[n - 1] == u' ') --n;
-    c.truncate(n);
-    return c;
+    // Read without a copy: a code already as kept is shared, not copied.
+    qsizetype n = std::min<qsizetype>(codigo.size(), 25);
+    while (n > 0 && codigo.at(n - 1) == u' ') --n;
+    return n == codigo.size() ? codigo : codigo.left(n);
 }
 
 void Carga_Articulos() {
     db::Database base = db::Database::Open(Ruta_Fichero(QStringLiteral("Ventas.mdb")));
     if (!base.IsOpen()) return;
 
+    // Each list read straight through in its order (only the column it
+    // keeps: the sort carries nothing else).
     Conceptos_Articulos = {QString()};
     Num_Articulos = 0;
-    // Only the concepts are kept: the sort carries no other column.
-    db::Recordset rs = base.OpenRecordset(QStringLiteral("Select Concepto From Arts Order By Concepto"));
-    if (!rs.IsOpen()) {
+    if (!base.ForEachRow(QStringLiteral("Select Concepto From Arts Order By Concepto"), {},
+                         [](const db::RowTexts& fila) {
+                             Conceptos_Articulos << fila.texts[0];
+                             ++Num_Articulos;
+                         })) {
         base.Close();
+        db::Err::Clear();
         return;
     }
-    for (; !rs.Eof(); rs.MoveNext()) {
-        Conceptos_Articulos << rs.FieldText(0);
-        ++Num_Articulos;
-    }
-    rs.Close();
     Conceptos_Articulos.squeeze();
 
     Num_Articulos = 0;
     Codigos_Barras = {QString()};
-    rs = base.OpenRecordset(QStringLiteral("Select CBarras From Arts Order By CBarras"));
-    if (rs.IsOpen()) {
-        for (; !rs.Eof(); rs.MoveNext()) {
-            Codigos_Barras << Codigo_Cache(rs.FieldText(0));
-            ++Num_Articulos;
-        }
-        rs.Close();
-        Codigos_Barras.squeeze();
-    }
+    base.ForEachRow(QStringLiteral("Select CBarras From Arts Order By CBarras"), {}, [](const db::RowTexts& fila) {
+        Codigos_Barras << Codigo_Cache(fila.texts[0]);
+        ++Num_Articulos;
+    });
+    Codigos_Barras.squeeze();
     base.Close();
+    db::Err::Clear();
 }
 
 // ---- Other questions ----

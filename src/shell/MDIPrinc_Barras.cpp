@@ -34,8 +34,16 @@ class BarrasPulsable : public QLabel {
 public:
     explicit BarrasPulsable(QWidget* parent) : QLabel(parent) {}
     std::function<void()> alPulsar, alSoltar;
+    // The tile's picture, drawn when the tile is first shown: only one
+    // section's tiles show at a time.
+    int mosaico = -1;
 
 protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ShowToParent && mosaico >= 0 && pixmap().isNull())
+            setPixmap(mdDibujos::Mosaico(mosaico, false));
+        return QLabel::event(e);
+    }
     void mousePressEvent(QMouseEvent* e) override {
         e->accept();
         if (alPulsar) alPulsar();
@@ -392,7 +400,7 @@ void FrmMDIPrinc::Anade_Boton(int imagen, int grupo, bool visible) {
     }
     auto* boton = new BarrasPulsable(cont);
     boton->setGeometry(x, ui::twips(450), ui::twips(855), ui::twips(1170));
-    boton->setPixmap(mdDibujos::Mosaico(imagen, false));
+    boton->mosaico = imagen;
     boton->setProperty("Tag", QStringLiteral("%1-%2").arg(grupo).arg(imagen));
     const int w = x + boton->width() - tira->x() + ui::twips(20);
     if (w > tira->width()) {

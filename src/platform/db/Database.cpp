@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <limits>
+
 namespace db {
 
 // ---------------------------------------------------------------------------
@@ -220,6 +222,7 @@ bool Database::ForEachRow(const QString& sql, const QVariantList& params,
         RowTexts texts;
         texts.texts.resize(n);
         texts.nulls.resize(n);
+        texts.numbers.resize(n);
         const bool utf8 = d->utf8;
         QStringDecoder decoder(QStringDecoder::Utf8,
                                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
@@ -230,6 +233,11 @@ bool Database::ForEachRow(const QString& sql, const QVariantList& params,
                 const int type = sqlite3_column_type(st, c);
                 QString& text = texts.texts[c];
                 texts.nulls[c] = type == SQLITE_NULL;
+                double& number = texts.numbers[c];
+                number = type == SQLITE_INTEGER ? double(sqlite3_column_int64(st, c))
+                         : type == SQLITE_FLOAT ? sqlite3_column_double(st, c)
+                         : type == SQLITE_NULL  ? 0.0
+                                                : std::numeric_limits<double>::quiet_NaN();
                 // The same text as Recordset::FieldText.
                 if (type == SQLITE_TEXT) {
                     const char* p = utf8 ? static_cast<const char*>(sqlite3_column_blob(st, c))
@@ -242,7 +250,11 @@ bool Database::ForEachRow(const QString& sql, const QVariantList& params,
                 }
                 if (type == SQLITE_INTEGER && kind != Kind::Bool) text = QString::number(sqlite3_column_int64(st, c));
                 else if (type == SQLITE_NULL) text.resize(0);
-                else text = Present(ReadRaw(st, c), kind).toString();
+                else {
+                    const QVariant v = Present(ReadRaw(st, c), kind);
+                    text = v.toString();
+                    if (kind == Kind::Bool) number = v.toDouble();
+                }
             }
             row(texts);
         }

@@ -60,10 +60,19 @@ class Recordset;
 class DatabaseImpl;
 
 // One row of Database::ForEachRow: every column as Recordset::FieldText
-// gives it (a Null as an empty text), and which columns are Null.
+// gives it (a Null as an empty text), which columns are Null, and each
+// column's number (NaN where a text is stored: Number() reads the text).
 struct RowTexts {
     QStringList texts;
     QList<bool> nulls;
+    QList<double> numbers;
+    // The column as a number, as Recordset::FieldDouble reads it: the
+    // stored number, 0 for a Null, else its text read as a number (0 when
+    // it is none).
+    double Number(int column) const {
+        const double n = numbers[column];
+        return n == n ? n : texts[column].toDouble();
+    }
 };
 
 // A database file. Copies share the same open connection.

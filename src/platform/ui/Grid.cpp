@@ -226,7 +226,8 @@ public:
     QStringView TextView(int r, int c) const { return rows_[size_t(r)].texts.At(c); }
     bool Empty(int r, int c) const { return rows_[size_t(r)].texts.At(c).isEmpty(); }
     void SetText(int r, int c, const QString& text) { rows_[size_t(r)].texts.Set(c, text); }
-    void SetTexts(int r, const QStringList& texts, int firstCol) {
+    template <class Texts>
+    void SetTexts(int r, const Texts& texts, int firstCol) {
         GridRowTexts& row = rows_[size_t(r)].texts;
         const int last = std::min(cols_, firstCol + int(texts.size()));
         const int n = std::max(row.Count(), last);
@@ -574,6 +575,16 @@ void Grid::SetTextMatrix(int row, int col, const QString& text) {
 void Grid::SetRowTexts(int row, const QStringList& texts, int firstCol, int backColor) {
     if (!Valid(row, std::max(0, firstCol))) return;
     model_->SetTexts(row, texts, firstCol);
+    SetRowBack(row, firstCol, backColor);
+}
+
+void Grid::SetRowTextViews(int row, const QList<QStringView>& texts, int firstCol, int backColor) {
+    if (!Valid(row, std::max(0, firstCol))) return;
+    model_->SetTexts(row, texts, firstCol);
+    SetRowBack(row, firstCol, backColor);
+}
+
+void Grid::SetRowBack(int row, int firstCol, int backColor) {
     // One brush a colour, shared by every row striped with it.
     static QHash<int, QBrush> brushes;
     QBrush brush;

@@ -148,6 +148,7 @@ public:
     // background colour (0: the grid's own), kept once for the row (a cell's
     // own colour shows over it); faster than cell by cell.
     void SetRowTexts(int row, const QStringList& texts, int firstCol = 0, int backColor = 0);
+    void SetRowTextViews(int row, const QList<QStringView>& texts, int firstCol = 0, int backColor = 0);
 
     // Number kept with a row (moves with the row when rows are added,
     // removed or sorted).
@@ -219,6 +220,7 @@ private:
     void UserSelected();
     void TrackMouse(const QPoint& viewportPos, const QTableView* view);
     void CellsChanged();
+    void SetRowBack(int row, int firstCol, int backColor);
 
     int fixedRows_ = 1;
     int fixedCols_ = 1;

@@ -23,15 +23,10 @@ namespace {
 constexpr int kAlertasDebida = 0x80C0FF;
 constexpr int kAlertasVencida = 0x8080FF;
 
-// One data row at the end of the list: its texts from column 1, every cell
-// painted with the row's colour.
-// Room below the rows a list has for every row a snapshot read (the list
-// grows in one step); the first new row comes back. The caller cuts the
-// list to the rows it filled.
-int AlertasSitio(ui::Grid* g, const db::Recordset& rs) {
-    const int primera = g->Rows();
-    if (rs.IsOpen()) g->SetRows(primera + int(rs.RecordCount()));
-    return primera;
+// Room in a list for the row `fila` (the list grows in steps; the caller
+// cuts it to the rows it filled).
+void AlertasSitio(ui::Grid* g, int fila) {
+    if (fila >= g->Rows()) g->SetRows(std::max(fila + 64, 2 * g->Rows()));
 }
 
 }  // namespace
@@ -165,61 +160,63 @@ void FrmAlertas::Carga_Alertas() {
     db::Err::Clear();
 
     // Listed by the next revision only: its date by D, or its kilometres
-    // (above 0) reached within the margin.
-    db::Recordset rs = base.OpenSnapshot(
+    // (above 0) reached within the margin. Rows go from the query straight
+    // into the list, which grows in steps and is cut to the rows filled.
+    Grid->SetRedraw(false);
+    int fila = Grid->Rows();
+    QString kms, fecha;
+    // Column 1 stays empty (as the row's colour); the texts from column 2.
+    QList<QStringView> textos(6);
+    base.ForEachRow(
         QStringLiteral("SELECT NSerie, Tipo, Kms_Prox_Rev, KmsMes, F_Prox_Rev, TRevision FROM Aparatos "
                        "WHERE F_Prox_Rev Is Not Null AND F_Prox_Rev <> '' AND "
                        "(F_Prox_Rev <= ? OR (Kms_Prox_Rev > 0 AND Kms_Numerico + ? >= Kms_Prox_Rev)) ORDER BY NSerie"),
-        {d, qint64(k)});
-    Grid->SetRedraw(false);
-    QStringList textos(6);
-    int fila = AlertasSitio(Grid, rs);
-    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-        int color = kAlertasDebida;
-        const QString tipo = rs.FieldText(1);
-        const long actuales = long(std::nearbyint(Basico::Val(tipo)));
-        const long proxKms = rs.FieldIsNull(2) ? 0 : long(rs.FieldLong(2));
-        const double mes = rs.FieldIsNull(3) ? 0 : rs.FieldDouble(3);
-        const QString proxFecha = rs.FieldText(4);
-        QString kms = QStringLiteral("?");
-        if (std::abs(proxKms) > 1) {
-            kms = QString::number(proxKms);
-        } else if (std::fabs(mes) > 1) {
-            const QDate f = QDate::fromString(proxFecha, QStringLiteral("yyyyMMdd"));
-            const long long n = f.isValid() ? hoy.daysTo(f) : 0;
-            if (f.isValid() && n >= 1) kms = QString::number(actuales + n * aparatos::TasaDiaria(mes));
-        }
-        // Kilometres of 0 mean none: they make no row overdue.
-        if (proxKms > 0 && proxKms < actuales) color = kAlertasVencida;
-        if (proxFecha < hoyYmd) color = kAlertasVencida;
-        textos[1] = rs.FieldText(0);
-        textos[2] = tipo;
-        textos[3] = kms;
-        textos[4] = Basico::Formatea_Fecha(proxFecha);
-        textos[5] = rs.FieldText(5);
-        Grid->SetRowTexts(fila++, textos, 1, color);
-    }
+        {d, qint64(k)}, [&](const db::RowTexts& r) {
+            AlertasSitio(Grid, fila);
+            int color = kAlertasDebida;
+            const QString& tipo = r.texts[1];
+            const long actuales = long(std::nearbyint(Basico::Val(tipo)));
+            const long proxKms = long(std::llround(r.Number(2)));
+            const double mes = r.Number(3);
+            const QString& proxFecha = r.texts[4];
+            kms = QStringLiteral("?");
+            if (std::abs(proxKms) > 1) {
+                kms = QString::number(proxKms);
+            } else if (std::fabs(mes) > 1) {
+                const QDate f = QDate::fromString(proxFecha, QStringLiteral("yyyyMMdd"));
+                const long long n = f.isValid() ? hoy.daysTo(f) : 0;
+                if (f.isValid() && n >= 1) kms = QString::number(actuales + n * aparatos::TasaDiaria(mes));
+            }
+            // Kilometres of 0 mean none: they make no row overdue.
+            if (proxKms > 0 && proxKms < actuales) color = kAlertasVencida;
+            if (proxFecha < hoyYmd) color = kAlertasVencida;
+            fecha = Basico::Formatea_Fecha(proxFecha);
+            textos[1] = r.texts[0];
+            textos[2] = tipo;
+            textos[3] = kms;
+            textos[4] = fecha;
+            textos[5] = r.texts[5];
+            Grid->SetRowTextViews(fila++, textos, 1, color);
+        });
     Grid->SetRows(fila);
-    rs.Close();
     Grid->SetRedraw(true);
 
     Grid2->SetRedraw(false);
-    db::Recordset itv = base.OpenSnapshot(
-        QStringLiteral("SELECT NSerie, Tipo, FITV, TRevision FROM Aparatos WHERE FITV < ?"),
-        {hoy.addDays(30).toString(QStringLiteral("yyyyMMdd"))});
-    fila = AlertasSitio(Grid2, itv);
+    fila = Grid2->Rows();
     textos.resize(4);
-    for (; itv.IsOpen() && !itv.Eof(); itv.MoveNext()) {
-        const QString fecha = itv.FieldText(2);
-        if (fecha.isEmpty()) continue;
-        textos[0] = itv.FieldText(3);
-        textos[1] = itv.FieldText(0);
-        textos[2] = itv.FieldText(1);
-        textos[3] = Basico::Formatea_Fecha(fecha);
-        Grid2->SetRowTexts(fila++, textos, 1, fecha < hoyYmd ? kAlertasVencida : kAlertasDebida);
-    }
+    base.ForEachRow(QStringLiteral("SELECT NSerie, Tipo, FITV, TRevision FROM Aparatos WHERE FITV < ?"),
+                    {hoy.addDays(30).toString(QStringLiteral("yyyyMMdd"))}, [&](const db::RowTexts& r) {
+                        const QString& itv = r.texts[2];
+                        if (itv.isEmpty()) return;
+                        AlertasSitio(Grid2, fila);
+                        fecha = Basico::Formatea_Fecha(itv);
+                        textos[0] = r.texts[3];
+                        textos[1] = r.texts[0];
+                        textos[2] = r.texts[1];
+                        textos[3] = fecha;
+                        Grid2->SetRowTextViews(fila++, textos, 1, itv < hoyYmd ? kAlertasVencida : kAlertasDebida);
+                    });
     Grid2->SetRows(fila);
-    itv.Close();
     Grid2->SetRedraw(true);
     base.Close();
     db::Err::Clear();

@@ -489,6 +489,7 @@ TEST_F(RecordsetRows, TypedReadersGiveWhatTheVariantGives) {
                     SCOPED_TRACE(std::string(sql) + " seguido " + rs.FieldName(i).toStdString());
                     EXPECT_EQ(r.texts[i], rs.FieldText(i));
                     EXPECT_EQ(r.nulls[i], rs.FieldIsNull(i));
+                    EXPECT_EQ(r.Number(i), rs.FieldDouble(i));
                 }
                 rs.MoveNext();
             }
