@@ -211,6 +211,10 @@ void Step(const char* what, const std::function<void()>& before, const std::func
     before();
     const std::vector<Event> sql = Recorded(step);
     after();
+    // GARVENDO_BENCH_SQL=1 lists the step's statements (what its reference runs).
+    if (qEnvironmentVariableIsSet("GARVENDO_BENCH_SQL"))
+        for (const Event& e : sql)
+            if (!e.sql.isEmpty()) std::fprintf(stderr, "SQL %s\n", e.sql.left(160).constData());
     std::vector<double> a, b;
     for (int i = 0; i < g_rounds; ++i) {
         before();

@@ -237,18 +237,15 @@ void FrmUniversal::Rellena_Articulos() {
     QStringList codigos, conceptos;
     db::Database base = db::Database::Open(CargaVentas());
     if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(QStringLiteral("Select Distinct Concepto From Arts order by Concepto"));
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            const QVariant v = rs.Field(0);
-            if (!v.isNull()) conceptos << v.toString();
-        }
-        rs.Close();
-        rs = base.OpenRecordset(QStringLiteral("Select CBarras From Arts order by CBarras"));
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            const QVariant v = rs.Field(0);
-            if (!v.isNull()) codigos << v.toString();
-        }
-        rs.Close();
+        // Each list read straight through in its order.
+        base.ForEachRow(QStringLiteral("Select Distinct Concepto From Arts order by Concepto"), {},
+                        [&](const db::RowTexts& r) {
+                            if (!r.nulls[0]) conceptos << r.texts[0];
+                        });
+        db::Err::Clear();
+        base.ForEachRow(QStringLiteral("Select CBarras From Arts order by CBarras"), {}, [&](const db::RowTexts& r) {
+            if (!r.nulls[0]) codigos << r.texts[0];
+        });
     }
     base.Close();
     db::Err::Clear();

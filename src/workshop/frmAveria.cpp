@@ -2,6 +2,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
+#include "common/Basico_Localizador.h"
 #include "common/Basico_Sesion.h"
 #include "common/frmCalendar.h"
 #include "data/Esquema_Documentos.h"
@@ -411,46 +412,40 @@ void FrmAveria::Rellena_Clientes() {
     QStringList clientes, aseguradoras;
     db::Database base = db::Database::Open(AveriaVentas());
     if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(QStringLiteral("Select Nombre, TCliente From Clientes Order by Nombre"));
-        const bool conTipo = rs.IsOpen();
+        // Read straight through; without the kind of client, the names alone.
+        const bool conTipo = base.ForEachRow(
+            QStringLiteral("Select Nombre, TCliente From Clientes Order by Nombre"), {}, [&](const db::RowTexts& r) {
+                if (r.nulls[0]) return;
+                clientes << r.texts[0];
+                if (r.texts[1].toUpper().contains(QStringLiteral("SEGUR"))) aseguradoras << r.texts[0];
+            });
         if (!conTipo) {
             db::Err::Clear();
-            rs = base.OpenRecordset(QStringLiteral("Select Nombre From Clientes Order by Nombre"));
+            clientes.clear();
+            aseguradoras.clear();
+            base.ForEachRow(QStringLiteral("Select Nombre From Clientes Order by Nombre"), {},
+                            [&](const db::RowTexts& r) {
+                                if (!r.nulls[0]) clientes << r.texts[0];
+                            });
         }
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            const QVariant n = rs.Field(0);
-            if (n.isNull()) continue;
-            clientes << n.toString();
-            if (conTipo && AveriaTxt(rs.Field(1)).toUpper().contains(QStringLiteral("SEGUR"))) aseguradoras << n.toString();
-        }
-        rs.Close();
     }
     base.Close();
     db::Err::Clear();
-    cmbClientes->clear();
-    cmbClientes->addItems(clientes);
-    cmbClientes->setEditText(QString());
-    cmbAseguradora->clear();
-    cmbAseguradora->addItems(aseguradoras);
-    cmbAseguradora->setEditText(QString());
+    // Thousands of names: each list through one model in one step.
+    Basico::Carga_Lista(cmbClientes, clientes);
+    Basico::Carga_Lista(cmbAseguradora, aseguradoras);
 }
 
 void FrmAveria::Rellena_Matriculas() {
     QStringList placas;
     db::Database base = db::Database::Open(AveriaAparatos());
-    if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"));
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            const QVariant v = rs.Field(0);
-            if (!v.isNull()) placas << v.toString();
-        }
-        rs.Close();
-    }
+    if (base.IsOpen())
+        base.ForEachRow(QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"), {}, [&](const db::RowTexts& r) {
+            if (!r.nulls[0]) placas << r.texts[0];
+        });
     base.Close();
     db::Err::Clear();
-    txtNSerie->clear();
-    txtNSerie->addItems(placas);
-    txtNSerie->setEditText(QString());
+    Basico::Carga_Lista(txtNSerie, placas);
 }
 
 // ------------------------------------------------------------------ vehicle lookups
