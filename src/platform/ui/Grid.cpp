@@ -929,6 +929,9 @@ void Grid::SetTopRow(int row) {
 void Grid::SetRedraw(bool on) {
     setUpdatesEnabled(on);
     if (on) {
+        // The rows' layout (and with it the scroll bars) settled now, not
+        // after the next paint: a list that changed is painted once.
+        if (isVisible()) executeDelayedItemsLayout();
         viewport()->update();
         fixedView_->viewport()->update();
     }
