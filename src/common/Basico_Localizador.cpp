@@ -10,6 +10,7 @@
 #include "platform/ui/Grid.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,76 @@ void Carga_Lista(QComboBox* combo, const QStringList& items) {
     modelo->setStringList(items);
     combo->setCurrentIndex(-1);
     if (combo->isEditable()) combo->setEditText(QString());
+}
+
+namespace {
+
+// Fills its combo at the first key, click or turn of the wheel in it, then
+// goes away.
+class ListaAlUsarla : public QObject {
+public:
+    static constexpr const char* kNombre = "garvendoListaAlUsarla";
+    ListaAlUsarla(QComboBox* combo, std::function<QStringList()> lee)
+        : QObject(combo), combo_(combo), lee_(std::move(lee)) {
+        setObjectName(QLatin1String(kNombre));
+        combo->installEventFilter(this);
+        if (QLineEdit* le = combo->lineEdit()) le->installEventFilter(this);
+    }
+    void Cambia(std::function<QStringList()> lee) { lee_ = std::move(lee); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            if (lee_) Carga();
+            break;
+        default:
+            break;
+        }
+        return false;   // the event goes on to the box, now with its list
+    }
+
+private:
+    void Carga() {
+        QComboBox* c = combo_;
+        QLineEdit* le = c->lineEdit();
+        const auto lee = std::move(lee_);
+        lee_ = nullptr;
+        c->removeEventFilter(this);
+        if (le) le->removeEventFilter(this);
+        deleteLater();
+        const QString texto = c->currentText();
+        const int cursor = le ? le->cursorPosition() : 0;
+        const int desde = le ? le->selectionStart() : -1;
+        const int largo = le ? int(le->selectedText().size()) : 0;
+        Carga_Lista(c, lee());
+        if (!le) return;
+        c->setEditText(texto);
+        if (desde >= 0) le->setSelection(desde, largo);
+        else le->setCursorPosition(cursor);
+    }
+
+    QComboBox* combo_;
+    std::function<QStringList()> lee_;
+};
+
+}  // namespace
+
+void Carga_Lista_Al_Usarla(QComboBox* combo, std::function<QStringList()> lee) {
+    if (!combo || !lee) return;
+    // An old list never shows in its place; the text typed stays.
+    if (combo->count() > 0) {
+        const QString texto = combo->currentText();
+        Carga_Lista(combo, {});
+        if (combo->isEditable()) combo->setEditText(texto);
+    }
+    // A list still waiting for its first use takes the new one's place.
+    if (auto* espera = combo->findChild<QObject*>(QLatin1String(ListaAlUsarla::kNombre), Qt::FindDirectChildrenOnly)) {
+        static_cast<ListaAlUsarla*>(espera)->Cambia(std::move(lee));
+        return;
+    }
+    new ListaAlUsarla(combo, std::move(lee));
 }
 
 void Rellena_Combo_Consulta(QComboBox* combo, const QString& sql) {

@@ -40,6 +40,11 @@ QStringList Lista_Consulta(const QString& fichero, const QString& sql, bool sinV
 // empty.
 void Carga_Lista(QComboBox* combo, const QStringList& items);
 
+// Gives a combo its list (read by `lee`) when the box is first used: a key
+// in it, a click or the wheel; the window opens without reading a long list
+// nobody may drop down. The box keeps its text, selection and cursor.
+void Carga_Lista_Al_Usarla(QComboBox* combo, std::function<QStringList()> lee);
+
 // Refills an editable combo with the query's list (Ventas.mdb) and leaves
 // its text empty.
 void Rellena_Combo_Consulta(QComboBox* combo, const QString& sql);

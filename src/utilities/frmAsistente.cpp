@@ -349,18 +349,17 @@ void FrmAsistente::Rellena_Clientes() {
     const QString texto = cmbClientes->currentText();
     QCoreApplication::processEvents();
     if (!cmbClientes) return;
-    QStringList nombres;
+    // Thousands of names, read when the box is first used (the assistant
+    // shows at every start); the text typed stays.
+    QString sql;
     if (AsisEsCompra(tipo)) {
         lblParte->setText(QStringLiteral("&Proveedor:"));
-        nombres = Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"),
-                                         QStringLiteral("SELECT Proveedor FROM Proveedores ORDER BY Proveedor"));
+        sql = QStringLiteral("SELECT Proveedor FROM Proveedores ORDER BY Proveedor");
     } else {
         lblParte->setText(QStringLiteral("&Cliente:"));
-        nombres = Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"),
-                                         QStringLiteral("SELECT Nombre FROM Clientes ORDER BY Nombre"));
+        sql = QStringLiteral("SELECT Nombre FROM Clientes ORDER BY Nombre");
     }
-    // Thousands of names: one model filled in one step.
-    Basico::Carga_Lista(cmbClientes, nombres);
+    Basico::Carga_Lista_Al_Usarla(cmbClientes, [sql] { return Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), sql); });
     cmbClientes->setEditText(texto);
 }
 

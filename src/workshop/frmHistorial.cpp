@@ -36,8 +36,12 @@ void FrmHistorialBase::Unload() {
 }
 
 void FrmHistorialBase::Rellena_Matriculas() {
-    Basico::Carga_Lista(txtSerie, Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"),
-                                                         QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie")));
+    // Every plate recorded, read when the box is first used: a history opened
+    // for a given plate never needs the list.
+    Basico::Carga_Lista_Al_Usarla(txtSerie, [] {
+        return Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"),
+                                      QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"));
+    });
 }
 
 void FrmHistorialBase::Prepara_Rejilla(const char* const titulos[6], const int anchos[6], int ultimaIzquierda) {

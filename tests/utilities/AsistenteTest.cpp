@@ -24,8 +24,10 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTest>
 
 using namespace ui;
 
@@ -123,6 +125,8 @@ TEST_F(Asistente, TheProfileDecidesTheDocumentsAndHidesWhatItForbids) {
         EXPECT_EQ(Lista(frmAsistente().cmbDocumento), c.lista);
         EXPECT_EQ(frmAsistente().cmbDocumento->currentText(), c.elegido);
         EXPECT_EQ(frmAsistente().Ctl<QLabel>("Label2")->text(), c.etiqueta);
+        // The parties are read at the first key in the box.
+        QTest::keyClick(frmAsistente().cmbClientes->lineEdit(), Qt::Key_End);
         EXPECT_EQ(Lista(frmAsistente().cmbClientes), c.partes);
     }
     // Neither sales nor purchases: no new documents; no cash, articles,

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -125,10 +126,20 @@ TEST_F(RepairHistory, PlateListKeysAndPrint) {
     FrmHistorialAp& w = frmHistorialAp();
     w.Show();
     EXPECT_EQ(w.Caption(), "Historial de reparaciones");
-    ASSERT_EQ(w.txtSerie->count(), 2);
-    EXPECT_EQ(w.txtSerie->itemText(0), "1111AAA");
     EXPECT_EQ(w.txtSerie->currentText(), "");
     EXPECT_EQ(Rows(w), QStringList({"||||"}));
+    // The plates are read when the box is first used: a key typed in it
+    // finds the list there, in order, and goes into the box as typed.
+    EXPECT_EQ(w.txtSerie->count(), 0);
+    w.txtSerie->setEditText("22");
+    w.txtSerie->lineEdit()->selectAll();
+    QTest::keyClick(w.txtSerie->lineEdit(), Qt::Key_2);
+    ASSERT_EQ(w.txtSerie->count(), 2);
+    EXPECT_EQ(w.txtSerie->itemText(0), "1111AAA");
+    EXPECT_EQ(w.txtSerie->itemText(1), "2222BBB");
+    EXPECT_TRUE(w.txtSerie->currentText().startsWith("2")) << w.txtSerie->currentText().toStdString();
+    QTest::keyClick(w.txtSerie->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(w.txtSerie->count(), 2);   // read once
 
     // F6 belongs to the search alone: the main window's shortcut never sees it.
     w.txtSerie->setEditText("1111AAA");

@@ -14,7 +14,9 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -111,7 +113,10 @@ TEST_F(SparePartsHistory, OpensOnAPlateAndPrintsPageByPage) {
     FrmHistorialRepu& w = frmHistorialRepu();
     EXPECT_EQ(w.cmbDoc->currentText(), "Reparaciones");
     EXPECT_EQ(w.Grid->Rows(), 122);
-    EXPECT_EQ(w.txtSerie->count(), 0);   // no vehicle recorded: an empty plate list
+    // No vehicle recorded: the plate list, read at the first key in the box, is empty.
+    QTest::keyClick(w.txtSerie->lineEdit(), Qt::Key_End);
+    EXPECT_EQ(w.txtSerie->count(), 0);
+    EXPECT_EQ(w.txtSerie->currentText(), "1111AAA");
 
     // The main window's printer list names a printer that is not installed,
     // so the printout stays on the recorder.
