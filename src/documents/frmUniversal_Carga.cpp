@@ -213,44 +213,30 @@ void FrmUniversal::Rellena_Clientes() {
     QComboBox* party = cmbClientes();
     if (!party) return;
     const bool compra = EsCompra(Nombre_Form);
-    QStringList nombres;
-    db::Database base = db::Database::Open(CargaVentas());
-    if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(compra ? QStringLiteral("Select Distinct Proveedor From Proveedores Order by Proveedor")
-                                                     : QStringLiteral("Select Distinct Nombre From Clientes Order by Nombre"));
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            const QVariant v = rs.Field(0);
-            if (!v.isNull()) nombres << v.toString();
-        }
-        rs.Close();
-    }
-    base.Close();
-    db::Err::Clear();
-    CargaLista(party, nombres);
+    // Emptied now; the thousands of names are read when the box is first used.
+    CargaLista(party, {});
+    Basico::Carga_Lista_Al_Usarla(party, [compra] {
+        return Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"),
+                                      compra ? QStringLiteral("Select Distinct Proveedor From Proveedores Order by Proveedor")
+                                             : QStringLiteral("Select Distinct Nombre From Clientes Order by Nombre"));
+    });
 }
 
-// The code and concept lists of the entry row, read from the articles now;
-// both boxes are empty afterwards.
+// The code and concept lists of the entry row: both boxes are empty
+// afterwards, and each list (every article) is read when its box is first
+// used.
 void FrmUniversal::Rellena_Articulos() {
     QComboBox* code = cmbCodigo();
     if (!code || !cmbConcepto) return;
-    QStringList codigos, conceptos;
-    db::Database base = db::Database::Open(CargaVentas());
-    if (base.IsOpen()) {
-        // Each list read straight through in its order.
-        base.ForEachRow(QStringLiteral("Select Distinct Concepto From Arts order by Concepto"), {},
-                        [&](const db::RowTexts& r) {
-                            if (!r.nulls[0]) conceptos << r.texts[0];
-                        });
-        db::Err::Clear();
-        base.ForEachRow(QStringLiteral("Select CBarras From Arts order by CBarras"), {}, [&](const db::RowTexts& r) {
-            if (!r.nulls[0]) codigos << r.texts[0];
-        });
-    }
-    base.Close();
-    db::Err::Clear();
-    CargaLista(cmbConcepto, conceptos);
-    CargaLista(code, codigos);
+    CargaLista(cmbConcepto, {});
+    CargaLista(code, {});
+    Basico::Carga_Lista_Al_Usarla(cmbConcepto, [] {
+        return Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"),
+                                      QStringLiteral("Select Distinct Concepto From Arts order by Concepto"));
+    });
+    Basico::Carga_Lista_Al_Usarla(code, [] {
+        return Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), QStringLiteral("Select CBarras From Arts order by CBarras"));
+    });
 }
 
 void FrmUniversal::Rellena_Tasas() {

@@ -408,44 +408,50 @@ void FrmAveria::Rellena_Estados() {
     cmbEstado->setCurrentIndex(-1);
 }
 
-void FrmAveria::Rellena_Clientes() {
-    QStringList clientes, aseguradoras;
+namespace {
+
+// The clients' names in order; with `soloSeguros`, the insurers' alone (their
+// kind of client says so). Without the kind of client, the names alone.
+QStringList AveriaClientes(bool soloSeguros) {
+    QStringList nombres;
     db::Database base = db::Database::Open(AveriaVentas());
     if (base.IsOpen()) {
-        // Read straight through; without the kind of client, the names alone.
         const bool conTipo = base.ForEachRow(
             QStringLiteral("Select Nombre, TCliente From Clientes Order by Nombre"), {}, [&](const db::RowTexts& r) {
                 if (r.nulls[0]) return;
-                clientes << r.texts[0];
-                if (r.texts[1].toUpper().contains(QStringLiteral("SEGUR"))) aseguradoras << r.texts[0];
+                if (!soloSeguros || r.texts[1].toUpper().contains(QStringLiteral("SEGUR"))) nombres << r.texts[0];
             });
         if (!conTipo) {
             db::Err::Clear();
-            clientes.clear();
-            aseguradoras.clear();
-            base.ForEachRow(QStringLiteral("Select Nombre From Clientes Order by Nombre"), {},
-                            [&](const db::RowTexts& r) {
-                                if (!r.nulls[0]) clientes << r.texts[0];
-                            });
+            nombres.clear();
+            if (!soloSeguros)
+                base.ForEachRow(QStringLiteral("Select Nombre From Clientes Order by Nombre"), {},
+                                [&](const db::RowTexts& r) {
+                                    if (!r.nulls[0]) nombres << r.texts[0];
+                                });
         }
     }
     base.Close();
     db::Err::Clear();
-    // Thousands of names: each list through one model in one step.
-    Basico::Carga_Lista(cmbClientes, clientes);
-    Basico::Carga_Lista(cmbAseguradora, aseguradoras);
+    return nombres;
+}
+
+}  // namespace
+
+// Thousands of names and plates: each box is emptied now and gets its list,
+// through one model, when it is first used.
+void FrmAveria::Rellena_Clientes() {
+    Basico::Carga_Lista(cmbClientes, {});
+    Basico::Carga_Lista(cmbAseguradora, {});
+    Basico::Carga_Lista_Al_Usarla(cmbClientes, [] { return AveriaClientes(false); });
+    Basico::Carga_Lista_Al_Usarla(cmbAseguradora, [] { return AveriaClientes(true); });
 }
 
 void FrmAveria::Rellena_Matriculas() {
-    QStringList placas;
-    db::Database base = db::Database::Open(AveriaAparatos());
-    if (base.IsOpen())
-        base.ForEachRow(QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"), {}, [&](const db::RowTexts& r) {
-            if (!r.nulls[0]) placas << r.texts[0];
-        });
-    base.Close();
-    db::Err::Clear();
-    Basico::Carga_Lista(txtNSerie, placas);
+    Basico::Carga_Lista(txtNSerie, {});
+    Basico::Carga_Lista_Al_Usarla(txtNSerie, [] {
+        return Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"), QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"));
+    });
 }
 
 // ------------------------------------------------------------------ vehicle lookups

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QPixmap>
 
 class FrmUniversalLineasTest : public TestEnv {
@@ -612,6 +613,12 @@ TEST_F(FrmUniversalLineasTest, ListsFillFastWithManyArticlesAndClients) {
     const qint64 ms = t.elapsed();
     std::printf("Code, concept and party lists: %lld ms\n", static_cast<long long>(ms));
     EXPECT_LT(ms, Budget(1000));
+    // The lists are read when their boxes are first used.
+    EXPECT_EQ(C<QComboBox>("cmbCodigo")->count(), 0);
+    t.restart();
+    for (const char* box : {"cmbCodigo", "cmbConcepto", "cmbClientes"}) QTest::keyClick(C<QComboBox>(box), Qt::Key_Shift);
+    std::printf("Read at the first key: %lld ms\n", static_cast<long long>(t.elapsed()));
+    EXPECT_LT(t.elapsed(), Budget(1000));
     EXPECT_EQ(C<QComboBox>("cmbCodigo")->count(), 50002);
     EXPECT_EQ(C<QComboBox>("cmbConcepto")->count(), 40002);
     EXPECT_EQ(C<QComboBox>("cmbClientes")->count(), 20002);

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -478,7 +479,10 @@ TEST_F(BreakdownSheet, ListsCaptionsAndBillToCombo) {
     Vehicle("X", "1111AAA");
     Vehicle("Y", "1111AAA");
     FrmUniversal& doc = Editor();
+    // A list as the user finds it: the long ones are read at the first key
+    // in their box.
     const auto items = [](QComboBox* c) {
+        QTest::keyClick(c, Qt::Key_Shift);
         QStringList out;
         for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
         return out;
@@ -772,13 +776,21 @@ TEST_F(BreakdownSheet, OpensQuicklyWithABigClientAndVehicleFile) {
     QString plate;
     QElapsedTimer t;
     t.start();
+    qint64 ms = 0;
     Open([&](FrmAveria& s) {
+        ms = t.elapsed();
         plate = s.txtNSerie->currentText();
+        EXPECT_EQ(s.cmbClientes->count(), 0) << "read when the box is first used";
+        // A key in each box gives it its list, once.
+        for (QComboBox* c : {s.cmbClientes.data(), s.txtNSerie.data(), s.cmbAseguradora.data()}) {
+            QTest::keyClick(c, Qt::Key_Shift);
+            QTest::keyClick(c, Qt::Key_Shift);
+        }
         clients = s.cmbClientes->count();
         plates = s.txtNSerie->count();
         insurers = s.cmbAseguradora->count();
+        EXPECT_EQ(s.txtNSerie->currentText(), plate) << "the box keeps its text";
     });
-    const qint64 ms = t.elapsed();
     EXPECT_EQ(clients, 20000);
     EXPECT_EQ(plates, 30000);
     EXPECT_EQ(insurers, 200);
