@@ -240,17 +240,13 @@ bool Llena_Grid_Rayado(ui::Grid& grid, const QString& sql, const QVariantList& p
         grid.SetRows(1);
     };
     int filas = 1;
-    QStringList fila;
+    QList<QStringView> fila;
     const bool ok = base.ForEachRow(sql, params, [&](const db::RowTexts& leida) {
         empieza();
-        if (filas >= grid.Rows()) grid.SetRows(std::max(64, 2 * grid.Rows()));
-        const int color = (filas % 2 == 1) ? 0xFFFFFF : 0xE0E0E0;
-        if (columnas >= leida.texts.size()) {
-            grid.SetRowTexts(filas, leida.texts, 1, color);
-        } else {
-            fila = leida.texts.mid(0, columnas);
-            grid.SetRowTexts(filas, fila, 1, color);
-        }
+        grid.MakeRoomFor(filas);
+        fila.resize(std::min<qsizetype>(columnas, leida.texts.size()));
+        for (qsizetype c = 0; c < fila.size(); ++c) fila[c] = leida.texts[c];
+        grid.SetRowTextViews(filas, fila, 1, (filas % 2 == 1) ? 0xFFFFFF : 0xE0E0E0);
         ++filas;
     });
     base.Close();

@@ -15,12 +15,15 @@
 #include "workshop/frmHistorialRepu.h"
 #include "workshop/frmLocAparatos.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -168,6 +171,35 @@ TEST_F(RepairHistory, PlateListKeysAndPrint) {
     EXPECT_TRUE(rec.Texts(1).contains("Reparación"));
     EXPECT_EQ(rec.EndedDocuments(), 1);
 
+    Key(Qt::Key_Escape, w.Grid);
+    EXPECT_FALSE(w.IsLoaded());
+}
+
+// As a clerk works: the menu item of the main window, the plate typed over
+// the box's selected text (the plate list comes in at the first key), Enter
+// to search, Esc to leave.
+TEST_F(RepairHistory, FromTheMenuTypedOverTheBoxAndEnter) {
+    db::Database a = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+    ASSERT_TRUE(a.Execute("INSERT INTO Aparatos (Cliente, NSerie) VALUES ('Ana', '2222BBB'), ('Luis', '1111AAA')"));
+    a.Close();
+    Doc(ano, "Reps", 7, "1111AAA");
+    ASSERT_TRUE(MDIPrinc().IsLoaded());
+    QAction* item = MDIPrinc().MainWindow()->menuBar()->findChild<QAction*>("mnuHistorialApa");
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    FrmHistorialAp& w = frmHistorialAp();
+    ASSERT_TRUE(w.IsVisible());
+    QApplication::processEvents();
+    w.txtSerie->setEditText("9999ZZZ");
+    w.txtSerie->setFocus();
+    w.txtSerie->lineEdit()->selectAll();   // as the box's focus leaves it
+    EXPECT_EQ(w.txtSerie->count(), 0);
+    QTest::keyClicks(w.txtSerie->lineEdit(), "1111AAA");
+    EXPECT_EQ(w.txtSerie->count(), 2);
+    EXPECT_EQ(w.txtSerie->currentText(), "1111AAA") << "typed over the selected text";
+    Key(Qt::Key_Return, w.txtSerie->lineEdit());
+    EXPECT_EQ(w.Caption(), "Historial de reparaciones vehículo: 1111AAA");
+    EXPECT_EQ(Rows(w), QStringList({"04/03/" + QString::number(ano) + "|Ruido|Cambio|7|Rep", "||||"}));
     Key(Qt::Key_Escape, w.Grid);
     EXPECT_FALSE(w.IsLoaded());
 }

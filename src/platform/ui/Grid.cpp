@@ -584,6 +584,10 @@ void Grid::SetRowTextViews(int row, const QList<QStringView>& texts, int firstCo
     SetRowBack(row, firstCol, backColor);
 }
 
+void Grid::MakeRoomFor(int row) {
+    if (row >= rowCount()) SetRows(std::max(row + 64, 2 * rowCount()));
+}
+
 void Grid::SetRowBack(int row, int firstCol, int backColor) {
     // One brush a colour, shared by every row striped with it.
     static QHash<int, QBrush> brushes;

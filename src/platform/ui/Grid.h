@@ -149,6 +149,10 @@ public:
     // own colour shows over it); faster than cell by cell.
     void SetRowTexts(int row, const QStringList& texts, int firstCol = 0, int backColor = 0);
     void SetRowTextViews(int row, const QList<QStringView>& texts, int firstCol = 0, int backColor = 0);
+    // Makes row `row` exist for a fill that adds rows at the end: the grid
+    // grows in steps (one insertion for the view a step, not a row); the
+    // caller cuts it to the rows it filled with SetRows.
+    void MakeRoomFor(int row);
 
     // Number kept with a row (moves with the row when rows are added,
     // removed or sorted).

@@ -23,12 +23,6 @@ namespace {
 constexpr int kAlertasDebida = 0x80C0FF;
 constexpr int kAlertasVencida = 0x8080FF;
 
-// Room in a list for the row `fila` (the list grows in steps; the caller
-// cuts it to the rows it filled).
-void AlertasSitio(ui::Grid* g, int fila) {
-    if (fila >= g->Rows()) g->SetRows(std::max(fila + 64, 2 * g->Rows()));
-}
-
 }  // namespace
 
 FrmAlertas::FrmAlertas() : ui::Form(QStringLiteral("frmAlertas"), false) {}
@@ -172,7 +166,7 @@ void FrmAlertas::Carga_Alertas() {
                        "WHERE F_Prox_Rev Is Not Null AND F_Prox_Rev <> '' AND "
                        "(F_Prox_Rev <= ? OR (Kms_Prox_Rev > 0 AND Kms_Numerico + ? >= Kms_Prox_Rev)) ORDER BY NSerie"),
         {d, qint64(k)}, [&](const db::RowTexts& r) {
-            AlertasSitio(Grid, fila);
+            Grid->MakeRoomFor(fila);
             int color = kAlertasDebida;
             const QString& tipo = r.texts[1];
             const long actuales = long(std::nearbyint(Basico::Val(tipo)));
@@ -208,7 +202,7 @@ void FrmAlertas::Carga_Alertas() {
                     {hoy.addDays(30).toString(QStringLiteral("yyyyMMdd"))}, [&](const db::RowTexts& r) {
                         const QString& itv = r.texts[2];
                         if (itv.isEmpty()) return;
-                        AlertasSitio(Grid2, fila);
+                        Grid2->MakeRoomFor(fila);
                         fecha = Basico::Formatea_Fecha(itv);
                         textos[0] = r.texts[3];
                         textos[1] = r.texts[0];
