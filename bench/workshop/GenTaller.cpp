@@ -9,6 +9,7 @@
 #include "Taller.h"
 
 #include "common/Basico.h"
+#include "common/MonedaActiva.h"
 #include "data/BaseAno.h"
 #include "data/Indices.h"
 #include "data/Instalacion.h"
@@ -46,6 +47,12 @@ void UseFolder(const QString& folder) {
 }
 
 bool Masters() {
+    // The currency file the first-run country choice writes (Spain: euros,
+    // two decimals), which every amount shown reads.
+    if (!monedas::Graba(QStringLiteral("Euros"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("€"))) {
+        std::fprintf(stderr, "error: money.jpg\n");
+        return false;
+    }
     if (!Check(Instalacion::Prepara_Ventas(), "Ventas.mdb")) return false;
     db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
     if (!Check(ventas.IsOpen(), "Ventas.mdb")) return false;

@@ -14,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/VbColor.h"
@@ -235,7 +236,7 @@ void FrmArts::Build(QWidget* top) {
     auto makeCombo = [top](const QString& name) {
         auto* c = new QComboBox(top);
         c->setObjectName(name);
-        c->setEditable(true);
+        ui::HazEditable(c);
         c->setInsertPolicy(QComboBox::NoInsert);
         return c;
     };
@@ -324,7 +325,7 @@ void FrmArts::Build(QWidget* top) {
     cmbImpCompra->setVisible(false);
     Combo1 = new QComboBox(top);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setEditable(true);
+    ui::HazEditable(Combo1);
     Combo1->setVisible(false);
     auto* label3 = ArtsEnlace(top, QStringLiteral("Label3"), QStringLiteral("Otros precios y proveedores"));
     auto* label5 = ArtsEnlace(top, QStringLiteral("Label5"), QString());

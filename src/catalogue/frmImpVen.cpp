@@ -8,6 +8,7 @@
 #include "data/ValoresDefecto.h"
 #include "platform/db/Database.h"
 #include "platform/sheet/Lectura.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QComboBox>
@@ -52,7 +53,7 @@ QComboBox* ImpVenLista(QWidget* top, const char* name, const char* labelName, co
     ui::Place(l, 240, y + 30, 3000, 285);
     auto* combo = new QComboBox(top);
     combo->setObjectName(QLatin1String(name));
-    combo->setEditable(true);
+    ui::HazEditable(combo);
     ui::Place(combo, 3360, y, 4815, 315);
     l->setBuddy(combo);
     return combo;

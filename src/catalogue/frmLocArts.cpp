@@ -18,6 +18,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/VbColor.h"
@@ -107,9 +108,8 @@ void FrmLocArts::Build(QWidget* top) {
     auto combo = [&](const QString& name, int left, int topT, int width, bool colorea) {
         auto* c = new QComboBox(Picture1);
         c->setObjectName(name);
-        c->setEditable(true);
+        ui::HazEditable(c, false);
         c->setInsertPolicy(QComboBox::NoInsert);
-        c->setCompleter(nullptr);
         c->setMaxVisibleItems(20);
         if (colorea) {
             c->installEventFilter(focus);

@@ -9,6 +9,7 @@
 #include "data/Esquema_Articulos.h"
 #include "data/ValoresDefecto.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "common/MonedaActiva.h"
@@ -85,7 +86,7 @@ void FrmOtrosProv::Build(QWidget* top) {
     auto* entrada = new QGridLayout();
     cmbProveedor = new QComboBox(top);
     cmbProveedor->setObjectName(QStringLiteral("cmbProveedor"));
-    cmbProveedor->setEditable(true);
+    ui::HazEditable(cmbProveedor);
     cmbProveedor->setInsertPolicy(QComboBox::NoInsert);
     cmbProveedor->lineEdit()->setMaxLength(kOtrosLargoProveedor);
     cmbProveedor->setFixedWidth(ui::twips(kOtrosAnchoProveedor));

@@ -7,6 +7,7 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Localizador.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QCheckBox>
@@ -62,7 +63,7 @@ void FrmPrecios::Build(QWidget* top) {
         ui::Place(ch, 360, y, 1455, 315);
         auto* cmb = new QComboBox(top);
         cmb->setObjectName(QLatin1String(cmbName));
-        cmb->setEditable(true);
+        ui::HazEditable(cmb);
         cmb->setInsertPolicy(QComboBox::NoInsert);
         ui::Place(cmb, 1920, y, 4335, 315);
         return std::pair<QCheckBox*, QComboBox*>{ch, cmb};

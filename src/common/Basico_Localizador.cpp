@@ -6,6 +6,7 @@
 #include "common/frmFileOpen.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 
@@ -23,7 +24,7 @@ namespace Basico {
 QComboBox* Combo_Busqueda(QWidget* padre, const QString& nombre, QObject* resalte) {
     auto* c = new QComboBox(padre);
     c->setObjectName(nombre);
-    c->setEditable(true);
+    ui::HazEditable(c);
     c->setInsertPolicy(QComboBox::NoInsert);
     if (resalte) {
         c->installEventFilter(resalte);

@@ -17,6 +17,7 @@
 #include "common/Basico_Localizador.h"
 #include "parties/frmClientes.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmPais.h"
@@ -73,7 +74,7 @@ void FrmDatosClis::Build(QWidget* top) {
     auto* lNombre = new QLabel(QStringLiteral("&Nombre:"), top);
     cmbClientes = new QComboBox(top);
     cmbClientes->setObjectName(QStringLiteral("cmbClientes"));
-    cmbClientes->setEditable(true);
+    ui::HazEditable(cmbClientes);
     cmbClientes->setInsertPolicy(QComboBox::NoInsert);
     cmbClientes->setMinimumWidth(ui::twips(5000));
     lNombre->setBuddy(cmbClientes);
@@ -92,7 +93,7 @@ void FrmDatosClis::Build(QWidget* top) {
     lblFacturarA->setObjectName(QStringLiteral("lblFacturarA"));
     cmbFacturarA = new QComboBox(top);
     cmbFacturarA->setObjectName(QStringLiteral("cmbFacturarA"));
-    cmbFacturarA->setEditable(true);
+    ui::HazEditable(cmbFacturarA);
     lblFacturarA->setBuddy(cmbFacturarA);
     grid->addWidget(lblFacturarA, fila, 0);
     grid->addWidget(cmbFacturarA, fila++, 1);

@@ -6,6 +6,7 @@
 #include "documents/Basico_Documento.h"
 #include "documents/frmUniversal_Geometria.h"
 #include "parties/frmClientes.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
@@ -83,7 +84,7 @@ QLineEdit* UniversalText(QWidget* parent, const char* name, int l, int t, int w,
 QComboBox* UniversalCombo(QWidget* parent, const char* name, bool editable, int l, int t, int w, int h) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
-    box->setEditable(editable);
+    if (editable) ui::HazEditable(box);
     box->setInsertPolicy(QComboBox::NoInsert);
     Pon(box, l, t, w, h);
     return box;

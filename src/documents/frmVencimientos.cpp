@@ -17,6 +17,7 @@
 #include "documents/frmUniversal.h"
 #include "documents/frmUniversal_Geometria.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "common/MonedaActiva.h"
@@ -107,7 +108,7 @@ void FrmVencimientos::Build(QWidget* top) {
     l3->setBuddy(txtFCobro);
     cmbBanco = new QComboBox(Frame2);
     cmbBanco->setObjectName(QStringLiteral("cmbBanco"));
-    cmbBanco->setEditable(true);
+    ui::HazEditable(cmbBanco);
     cmbBanco->setInsertPolicy(QComboBox::NoInsert);
     Pon(cmbBanco, 2340, 540, 2200, 330);
     l4->setBuddy(cmbBanco);

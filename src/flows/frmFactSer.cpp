@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 
@@ -110,7 +111,7 @@ void FrmFactSer::Build(QWidget* top) {
 
     cmbClientes = new QComboBox(top);
     cmbClientes->setObjectName(QStringLiteral("cmbClientes"));
-    cmbClientes->setEditable(true);
+    ui::HazEditable(cmbClientes);
     cmbClientes->setInsertPolicy(QComboBox::NoInsert);
     cmbClientes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbClientes->installEventFilter(resalte);

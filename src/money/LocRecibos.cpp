@@ -10,6 +10,7 @@
 #include "money/frmRec.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 
@@ -60,7 +61,7 @@ void LocRecibos::Build(QWidget* top) {
     ui::Place(l1, 120, 150, 735, 300);
     cmbClientes = new QComboBox(top);
     cmbClientes->setObjectName(QStringLiteral("cmbClientes"));
-    cmbClientes->setEditable(true);
+    ui::HazEditable(cmbClientes);
     cmbClientes->setInsertPolicy(QComboBox::NoInsert);
     cmbClientes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbClientes->installEventFilter(resalte);

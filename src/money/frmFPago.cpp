@@ -5,6 +5,7 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Perfil.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 
@@ -76,7 +77,7 @@ void FrmFPago::Build(QWidget* top) {
     etiqueta(QStringLiteral("Label1"), QStringLiteral("Nombre:"), txtNombre, 360);
     cmbBanco = new QComboBox(top);
     cmbBanco->setObjectName(QStringLiteral("cmbBanco"));
-    cmbBanco->setEditable(true);
+    ui::HazEditable(cmbBanco);
     cmbBanco->setInsertPolicy(QComboBox::NoInsert);
     cmbBanco->lineEdit()->setMaxLength(50);
     ui::Place(cmbBanco, 3240, 360, 2895, 330);

@@ -10,6 +10,7 @@
 #include "money/frmCierre2.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "settings/MonedaActiva.h"
 
@@ -123,7 +124,7 @@ void FrmMovimientos::Build(QWidget* top) {
     calendario->setFocusPolicy(Qt::NoFocus);
     ui::Place(calendario, 2950, fila - 450, 400, 330);
     cmbBanco = new QComboBox(top);
-    cmbBanco->setEditable(true);
+    ui::HazEditable(cmbBanco);
     cmbBanco->setInsertPolicy(QComboBox::NoInsert);
     cmbBanco->lineEdit()->setMaxLength(50);
     campo(QStringLiteral("cmbBanco"), QStringLiteral("&Bancos:"), cmbBanco, 3000);

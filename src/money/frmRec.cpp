@@ -7,6 +7,7 @@
 #include "data/Recibos.h"
 #include "money/frmConfRec.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
 #include "common/MonedaActiva.h"
@@ -150,7 +151,7 @@ void FrmRec::Build(QWidget* top) {
                                                 [this] { RecFondo(txtConcepto, Basico::kColorNormal); }));
     cmbNombre = new QComboBox(top);
     cmbNombre->setObjectName(QStringLiteral("cmbNombre"));
-    cmbNombre->setEditable(true);
+    ui::HazEditable(cmbNombre);
     cmbNombre->setInsertPolicy(QComboBox::NoInsert);
     cmbNombre->lineEdit()->setMaxLength(255);   // Recibos.Pagador
     // A big client file: the box is not sized over every name.

@@ -7,6 +7,7 @@
 #include "money/frmRec.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "common/MonedaActiva.h"
@@ -59,7 +60,7 @@ void FrmRecSer::Build(QWidget* top) {
     };
     cmbClientes = new QComboBox(top);
     cmbClientes->setObjectName(QStringLiteral("cmbClientes"));
-    cmbClientes->setEditable(true);
+    ui::HazEditable(cmbClientes);
     cmbClientes->setInsertPolicy(QComboBox::NoInsert);
     cmbClientes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbClientes->installEventFilter(resalte);

@@ -11,6 +11,7 @@
 #include "common/Basico_Controles.h"
 #include "settings/frmConfGral.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
 #include "settings/frmPais.h"
@@ -98,7 +99,7 @@ void FrmClientes::Build(QWidget* top) {
     auto list = [&](const QString& name, int maxLength, int left, int topT, int width) {
         auto* c = new QComboBox(top);
         c->setObjectName(name);
-        c->setEditable(true);
+        ui::HazEditable(c);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setFont(boxFont);
         if (maxLength > 0) c->lineEdit()->setMaxLength(maxLength);

@@ -3,6 +3,7 @@
 #include "common/Basico.h"
 #include "platform/files/TextFile.h"
 #include "platform/port/Port.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/frmConfTicket.h"
 #include "settings/frmSeries.h"
@@ -92,7 +93,7 @@ void FrmConfImpTicket::Build(QWidget* top) {
     auto combo = [top](const char* nombre, bool editable) {
         auto* c = new QComboBox(top);
         c->setObjectName(QLatin1String(nombre));
-        c->setEditable(editable);
+        if (editable) ui::HazEditable(c);
         if (editable) c->setInsertPolicy(QComboBox::NoInsert);
         return c;
     };

@@ -5,6 +5,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
 #include "printlayout/frmColores.h"
@@ -303,7 +304,7 @@ void FrmFuentes::Build(QWidget* top) {
     auto* lblTipo = new QLabel(QStringLiteral("&Tipo de Fuente:"), Frame1);
     cmbTipo = new QComboBox(Frame1);
     cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
-    cmbTipo->setEditable(true);
+    ui::HazEditable(cmbTipo);
     cmbTipo->setInsertPolicy(QComboBox::NoInsert);
     cmbTipo->setMaxVisibleItems(20);
     lblTipo->setBuddy(cmbTipo);

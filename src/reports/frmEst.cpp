@@ -7,6 +7,7 @@
 #include "data/YearlyFiles.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "settings/MonedaActiva.h"
@@ -88,7 +89,7 @@ void FrmEst::Build(QWidget* top) {
     ui::Place(Label3, 120, 100, 1300, 285);
     cmbClientes = new QComboBox(top);
     cmbClientes->setObjectName(QStringLiteral("cmbClientes"));
-    cmbClientes->setEditable(true);
+    ui::HazEditable(cmbClientes);
     cmbClientes->setInsertPolicy(QComboBox::NoInsert);
     cmbClientes->lineEdit()->installEventFilter(resalte);
     ui::Place(cmbClientes, 1440, 60, 6855, 330);
@@ -97,7 +98,7 @@ void FrmEst::Build(QWidget* top) {
     ui::Place(l13, 120, 470, 1300, 285);
     cmbTecnico = new QComboBox(top);
     cmbTecnico->setObjectName(QStringLiteral("cmbTecnico"));
-    cmbTecnico->setEditable(true);
+    ui::HazEditable(cmbTecnico);
     cmbTecnico->setInsertPolicy(QComboBox::NoInsert);
     ui::Place(cmbTecnico, 1440, 430, 6855, 330);
     l13->setBuddy(cmbTecnico);

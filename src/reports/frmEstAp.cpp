@@ -7,6 +7,7 @@
 #include "parties/frmLocClientes.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 
@@ -54,7 +55,7 @@ void FrmEstAp::Build(QWidget* top) {
         ui::Place(l, x, y + 40, 1300, 285);
         auto* c = new QComboBox(Picture2);
         c->setObjectName(QLatin1String(nombre));
-        c->setEditable(true);
+        ui::HazEditable(c);
         c->setInsertPolicy(QComboBox::NoInsert);
         ui::Place(c, x + 1300, y, ancho, 330);
         l->setBuddy(c);

@@ -9,6 +9,7 @@
 #include "data/YearlyFiles.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "settings/MonedaActiva.h"
@@ -101,7 +102,7 @@ void FrmEstArts::Build(QWidget* top) {
     auto combo = [top](const char* nombre, bool editable) {
         auto* c = new QComboBox(top);
         c->setObjectName(QString::fromUtf8(nombre));
-        c->setEditable(editable);
+        if (editable) ui::HazEditable(c);
         if (editable) c->setInsertPolicy(QComboBox::NoInsert);
         return c;
     };

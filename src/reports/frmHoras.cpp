@@ -7,6 +7,7 @@
 #include "data/YearlyFiles.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 
@@ -78,7 +79,7 @@ void FrmHoras::Build(QWidget* top) {
     ui::Place(lblTecnico, 60, 860, 1300, 285);
     cmbTecnico = new QComboBox(pctFrame1);
     cmbTecnico->setObjectName(QStringLiteral("cmbTecnico"));
-    cmbTecnico->setEditable(true);
+    ui::HazEditable(cmbTecnico);
     cmbTecnico->setInsertPolicy(QComboBox::NoInsert);
     ui::Place(cmbTecnico, 1360, 820, 4500, 330);
     lblTecnico->setBuddy(cmbTecnico);
@@ -87,7 +88,7 @@ void FrmHoras::Build(QWidget* top) {
     ui::Place(l5, 60, 1240, 1300, 285);
     cmbDocumento = new QComboBox(pctFrame1);
     cmbDocumento->setObjectName(QStringLiteral("cmbDocumento"));
-    cmbDocumento->setEditable(true);
+    ui::HazEditable(cmbDocumento);
     cmbDocumento->setInsertPolicy(QComboBox::NoInsert);
     cmbDocumento->addItems({QString::fromUtf8("O. Reparación"), QStringLiteral("Facturas"), QStringLiteral("Albaranes")});
     ui::Place(cmbDocumento, 1360, 1200, 3000, 330);

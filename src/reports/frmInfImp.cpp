@@ -13,6 +13,7 @@
 #include "platform/files/Paths.h"
 #include "platform/print/Eleccion.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Host.h"
@@ -94,7 +95,7 @@ void FrmInfImp::Build(QWidget* top) {
     auto combo = [&](const char* nombre, int y) {
         auto* c = new QComboBox(Picture1);
         c->setObjectName(QLatin1String(nombre));
-        c->setEditable(true);
+        ui::HazEditable(c);
         c->setInsertPolicy(QComboBox::NoInsert);
         ui::Place(c, 1440, y, 6015, 360);
         c->installEventFilter(resalte);

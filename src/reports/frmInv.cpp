@@ -14,6 +14,7 @@
 #include "platform/files/Paths.h"
 #include "platform/print/Eleccion.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Host.h"
@@ -91,7 +92,7 @@ void FrmInv::Build(QWidget* top) {
     auto combo = [&](const char* name, const QString& caption, int labelX, int x, int y, int width) {
         auto* c = new QComboBox(Picture2);
         c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
+        ui::HazEditable(c);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setFont(verdana);
         QPalette p = c->palette();

@@ -6,6 +6,7 @@
 #include "data/YearlyFiles.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "settings/MonedaActiva.h"
@@ -46,7 +47,7 @@ void FrmReps::Build(QWidget* top) {
     ui::Place(l4, 60, 500, 1300, 285);
     cmbTecnico = new QComboBox(Picture23);
     cmbTecnico->setObjectName(QStringLiteral("cmbTecnico"));
-    cmbTecnico->setEditable(true);
+    ui::HazEditable(cmbTecnico);
     cmbTecnico->setInsertPolicy(QComboBox::NoInsert);
     ui::Place(cmbTecnico, 1360, 460, 3800, 330);
     l4->setBuddy(cmbTecnico);

@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/print/Eleccion.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "usedvehicles/TextosFijos.h"
 
@@ -93,7 +94,7 @@ QString DefectoParrafo(int i) {
 QComboBox* ComboParte(QWidget* top, const QString& nombre, int left, int t, int width) {
     auto* combo = new QComboBox(top);
     combo->setObjectName(nombre);
-    combo->setEditable(true);
+    ui::HazEditable(combo);
     combo->setInsertPolicy(QComboBox::NoInsert);
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSizeF(9.75);

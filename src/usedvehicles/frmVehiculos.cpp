@@ -6,6 +6,7 @@
 #include "data/Esquema_Vehiculos.h"
 #include "data/Numeracion.h"
 #include "data/ValoresDefecto.h"
+#include "platform/ui/Combo.h"
 #include "settings/frmConfGral.h"
 #include "usedvehicles/binding/mdIDE.h"
 #include "usedvehicles/frmSelImpresion.h"
@@ -168,7 +169,7 @@ void Coloca(QWidget* page, const Sitio (&sitios)[N]) {
         QWidget* campo;
         if (sitios[i].combo) {
             auto* combo = new QComboBox(page);
-            combo->setEditable(true);
+            ui::HazEditable(combo);
             campo = combo;
         } else {
             campo = new QLineEdit(page);

@@ -14,6 +14,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
 #include "workshop/frmLocAparatos.h"
@@ -184,7 +185,7 @@ void FrmAsistente::Build(QWidget* top) {
     ui::Place(lblParte, 240, 1000, 1200, 300);
     cmbClientes = new QComboBox(Frame1);
     cmbClientes->setObjectName(QStringLiteral("cmbClientes"));
-    cmbClientes->setEditable(true);
+    ui::HazEditable(cmbClientes);
     cmbClientes->setInsertPolicy(QComboBox::NoInsert);
     ui::Place(cmbClientes, 1440, 960, 3495, 360);
     lblDocumento->setBuddy(cmbDocumento);

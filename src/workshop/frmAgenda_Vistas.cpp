@@ -9,6 +9,7 @@
 #include "platform/ui/Grid.h"
 #include "workshop/frmCitas.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>

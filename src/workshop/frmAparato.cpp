@@ -14,9 +14,10 @@
 #include "data/Esquema_Aparatos.h"
 #include "data/Upgrade.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
-#include "workshop/frmLocAparatos.h"
 #include "printlayout/frmConfImp.h"
+#include "workshop/frmLocAparatos.h"
 
 #include <QApplication>
 #include <cmath>
@@ -122,7 +123,7 @@ void FrmAparato::Build(QWidget* top) {
     QLabel* lbCliente = label(top, QStringLiteral("C&liente:"), 120, -30, 2000);
     cmbClientes = new QComboBox(top);
     cmbClientes->setObjectName(QStringLiteral("cmbClientes"));
-    cmbClientes->setEditable(true);
+    ui::HazEditable(cmbClientes);
     cmbClientes->lineEdit()->setMaxLength(150);
     cmbClientes->installEventFilter(focus);
     AparatoPlace(cmbClientes, 120, 240, 5655, 360);
@@ -169,7 +170,7 @@ void FrmAparato::Build(QWidget* top) {
     QLabel* lbMarca = label(p0, QStringLiteral("&Marca:"), 120, 1040);
     txtmarca = new QComboBox(p0);
     txtmarca->setObjectName(QStringLiteral("txtmarca"));
-    txtmarca->setEditable(true);
+    ui::HazEditable(txtmarca);
     txtmarca->lineEdit()->setMaxLength(50);
     txtmarca->installEventFilter(focus);
     AparatoPlace(txtmarca, 1200, 1040, 4335, 360);

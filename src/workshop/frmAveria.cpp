@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmPais.h"
@@ -133,12 +134,11 @@ void FrmAveria::Build(QWidget* top) {
     auto combo = [&](QWidget* p, QPointer<QComboBox>& box, const char* name, bool editable, int l, int t, int w) {
         box = new QComboBox(p);
         box->setObjectName(QLatin1String(name));
-        box->setEditable(editable);
         if (editable) {
-            box->setInsertPolicy(QComboBox::NoInsert);
             // No completion: a typed name keeps its letters and is never
             // lengthened into a stored one.
-            box->setCompleter(nullptr);
+            ui::HazEditable(box, false);
+            box->setInsertPolicy(QComboBox::NoInsert);
         }
         box->setMaxVisibleItems(20);
         AveriaPon(box, l, t, w, 330);

@@ -6,6 +6,7 @@
 #include "data/BaseAno.h"
 #include "documents/frmUniversal.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "workshop/frmAgenda.h"
 #include "workshop/frmLocAparatos.h"
@@ -141,7 +142,7 @@ void FrmCitas::Build(QWidget* top) {
     auto combo = [top](const char* name, bool editable, int max) {
         auto* c = new QComboBox(top);
         c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(editable);
+        if (editable) ui::HazEditable(c);
         if (editable) {
             c->setInsertPolicy(QComboBox::NoInsert);
             if (max > 0) c->lineEdit()->setMaxLength(max);

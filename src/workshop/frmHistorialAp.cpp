@@ -1,15 +1,16 @@
 #include "workshop/frmHistorialAp.h"
 
 #include "common/Basico.h"
-#include "common/Basico_Localizador.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_ListadoBandas.h"
+#include "common/Basico_Localizador.h"
 #include "data/YearlyFiles.h"
 #include "platform/db/Database.h"
+#include "platform/print/Eleccion.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "platform/print/Eleccion.h"
 #include "workshop/frmHistorialRepu.h"
 #include "workshop/frmLocAparatos.h"
 
@@ -81,7 +82,7 @@ void FrmHistorialAp::Build(QWidget* top) {
     ui::Place(lbSerie, 2700, 150, 1100, 255);
     txtSerie = new QComboBox(top);
     txtSerie->setObjectName(QStringLiteral("txtSerie"));
-    txtSerie->setEditable(true);
+    ui::HazEditable(txtSerie);
     txtSerie->setInsertPolicy(QComboBox::NoInsert);
     QFont serie(QStringLiteral("Tahoma"));
     serie.setPointSizeF(9.75);

@@ -1,16 +1,17 @@
 #include "workshop/frmHistorialRepu.h"
 
 #include "common/Basico.h"
-#include "common/Basico_Localizador.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Informes.h"
 #include "common/Basico_ListadoBandas.h"
+#include "common/Basico_Localizador.h"
 #include "data/YearlyFiles.h"
 #include "platform/db/Database.h"
+#include "platform/print/Eleccion.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "platform/print/Eleccion.h"
 #include "workshop/frmHistorialAp.h"
 #include "workshop/frmLocAparatos.h"
 
@@ -57,7 +58,7 @@ void FrmHistorialRepu::Build(QWidget* top) {
     ui::Place(lbSerie, 120, 180, 1200, 300);
     txtSerie = new QComboBox(top);
     txtSerie->setObjectName(QStringLiteral("txtSerie"));
-    txtSerie->setEditable(true);
+    ui::HazEditable(txtSerie);
     txtSerie->setInsertPolicy(QComboBox::NoInsert);
     txtSerie->installEventFilter(focus);
     txtSerie->lineEdit()->installEventFilter(focus);

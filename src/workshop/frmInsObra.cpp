@@ -3,14 +3,15 @@
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Sesion.h"
+#include "common/MonedaActiva.h"
 #include "documents/Basico_Documento.h"
 #include "documents/frmGestLinea.h"
 #include "documents/frmLCon.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
+#include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
-#include "common/MonedaActiva.h"
 #include "settings/frmImpuestos.h"
 #include "settings/frmMonedas.h"
 #include "workshop/ManoObra_Principal.h"
@@ -94,7 +95,7 @@ void FrmInsObra::Build(QWidget* top) {
     auto combo = [&](const char* name, bool editable) {
         auto* c = new QComboBox(top);
         c->setObjectName(QLatin1String(name));
-        c->setEditable(editable);
+        if (editable) ui::HazEditable(c);
         if (editable) c->setInsertPolicy(QComboBox::NoInsert);
         return c;
     };

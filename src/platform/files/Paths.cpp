@@ -1,8 +1,13 @@
 #include "platform/files/Paths.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QMutex>
+
+#include <deque>
 
 namespace files {
 
@@ -42,6 +47,51 @@ QString Join(const QString& folder, const QString& name) {
     return f.endsWith(u'/') ? f + n : f + u'/' + n;
 }
 
+namespace {
+
+// The names in a folder. A folder whose last change is more than two seconds
+// old is read once and read again only when it changes (adding, removing or
+// renaming an entry changes its time), so that looking up a missing file, or
+// one named in another case, costs a look at the folder. A folder changed
+// within the last two seconds may change again within its clock's step, so
+// it is read every time.
+QStringList NamesIn(const QString& dir) {
+    struct Listado {
+        QString dir;
+        qint64 changed;
+        QStringList names;
+    };
+    static QMutex mutex;
+    static std::deque<Listado> kept;   // the most recent first
+    const bool absolute = QDir::isAbsolutePath(dir);
+    const QDateTime when = absolute ? QFileInfo(dir).lastModified() : QDateTime();
+    const qint64 changed = when.isValid() ? when.toMSecsSinceEpoch() : -1;
+    if (changed >= 0) {
+        QMutexLocker lock(&mutex);
+        for (const Listado& l : kept)
+            if (l.dir == dir && l.changed == changed) return l.names;
+    }
+    QStringList names;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        names << it.fileName();
+    }
+    if (changed >= 0 && QDateTime::currentMSecsSinceEpoch() - changed > 2000) {
+        QMutexLocker lock(&mutex);
+        for (auto i = kept.begin(); i != kept.end(); ++i)
+            if (i->dir == dir) {
+                kept.erase(i);
+                break;
+            }
+        kept.push_front({dir, changed, names});
+        if (kept.size() > 8) kept.pop_back();
+    }
+    return names;
+}
+
+}  // namespace
+
 QString FindExisting(const QString& path) {
     if (path.isEmpty() || QFileInfo::exists(path)) return path;
     QString p = path;
@@ -57,16 +107,10 @@ QString FindExisting(const QString& path) {
             current = exact;
             continue;
         }
-        const QDir dir(current.isEmpty() ? QStringLiteral(".") : current);
-        const QStringList entries =
-            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        // Of several names that differ only in case, always the same one.
         QString found;
-        for (const QString& e : entries) {
-            if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                found = e;
-                break;
-            }
-        }
+        for (const QString& e : NamesIn(current.isEmpty() ? QStringLiteral(".") : current))
+            if (e.compare(part, Qt::CaseInsensitive) == 0 && (found.isEmpty() || e < found)) found = e;
         if (found.isEmpty()) return path;
         current = current.isEmpty() ? found
                   : current.endsWith(u'/') ? current + found

@@ -2,6 +2,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
+#include <filesystem>
+
 #include "platform/files/Paths.h"
 #include "support/TestEnv.h"
 
@@ -57,6 +60,46 @@ TEST_F(PathsFolderTest, FindsFilesWhateverTheCaseOfEachComponent) {
     EXPECT_EQ(FindExisting(missing), missing);
     EXPECT_FALSE(Exists(missing));
     EXPECT_FALSE(Exists(""));
+}
+
+// A folder's names are kept while the folder is unchanged: a name added,
+// renamed or removed later is seen at the next look-up, whatever its case.
+TEST_F(PathsFolderTest, NamesInAnotherCaseFollowTheFolderAsItChanges) {
+    namespace fs = std::filesystem;
+    const QString dir = PathOf("Datos");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const fs::path native = fs::path(QFile::encodeName(dir).constData());
+    const auto old = fs::last_write_time(native) - std::chrono::hours(1);
+    auto touchOld = [&](int minutes) { fs::last_write_time(native, old + std::chrono::minutes(minutes)); };
+    auto create = [&](const char* name) {
+        QFile f(dir + '/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    const QString asked = dir + "/conf_gral.ini";
+
+    touchOld(0);
+    EXPECT_EQ(FindExisting(asked), asked);   // missing; the folder's names kept
+    EXPECT_EQ(FindExisting(asked), asked);
+    create("CONF_GRAL.INI");                  // the folder changes now
+    EXPECT_EQ(FindExisting(asked), dir + "/CONF_GRAL.INI");
+
+    touchOld(1);
+    EXPECT_EQ(FindExisting(asked), dir + "/CONF_GRAL.INI");
+    ASSERT_TRUE(QFile::rename(dir + "/CONF_GRAL.INI", dir + "/Conf_Gral.Ini"));
+    touchOld(2);                              // changed, then its time put back
+    EXPECT_EQ(FindExisting(asked), dir + "/Conf_Gral.Ini");
+
+    ASSERT_TRUE(QFile::remove(dir + "/Conf_Gral.Ini"));
+    touchOld(3);
+    EXPECT_EQ(FindExisting(asked), asked);
+
+    // Two names that differ only in case: always the same one.
+    create("CONF_GRAL.ini");
+    create("Conf_gral.INI");
+    touchOld(4);
+    const QString first = FindExisting(asked);
+    EXPECT_EQ(first, dir + "/CONF_GRAL.ini");
+    EXPECT_EQ(FindExisting(asked), first);
 }
 
 TEST_F(PathsFolderTest, ProgramFolderFollowsTheSettingThenTheEnvironment) {
