@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace ui {
@@ -181,10 +183,23 @@ struct GridRow {
     qint64 data = 0;
     std::unique_ptr<QHash<int, GridCellLook>> looks;
     // A colour for the row's cells from column `backFrom` on (list stripes),
-    // under any colour of a cell's own.
-    QBrush back;
+    // under any colour of a cell's own: one brush a colour, shared by every
+    // row striped with it, so that a row moves as plain memory.
+    const QBrush* back = nullptr;
     int backFrom = 0;
 };
+static_assert(std::is_nothrow_move_constructible_v<GridRow>);
+
+namespace {
+// The brush of a row colour, kept for the life of the program.
+const QBrush* RowBrush(int backColor) {
+    if (backColor == 0) return nullptr;
+    static std::unordered_map<int, QBrush> brushes;   // its elements never move
+    auto it = brushes.find(backColor);
+    if (it == brushes.end()) it = brushes.emplace(backColor, QBrush(VbColor(backColor))).first;
+    return &it->second;
+}
+}  // namespace
 
 class GridModel : public QAbstractTableModel {
 public:
@@ -241,9 +256,9 @@ public:
     QBrush Back(int r, int c) const {
         if (const GridCellLook* l = Look(r, c); l && l->back.style() != Qt::NoBrush) return l->back;
         const GridRow& row = rows_[size_t(r)];
-        return c >= row.backFrom ? row.back : QBrush();
+        return c >= row.backFrom && row.back ? *row.back : QBrush();
     }
-    void SetRowBack(int r, const QBrush& back, int from) {
+    void SetRowBack(int r, const QBrush* back, int from) {
         rows_[size_t(r)].back = back;
         rows_[size_t(r)].backFrom = from;
     }
@@ -321,7 +336,7 @@ public:
         for (GridRow& row : rows_) {
             row.texts.Clear();
             row.looks.reset();
-            row.back = QBrush();
+            row.back = nullptr;
         }
         Refresh();
     }
@@ -589,15 +604,7 @@ void Grid::MakeRoomFor(int row) {
 }
 
 void Grid::SetRowBack(int row, int firstCol, int backColor) {
-    // One brush a colour, shared by every row striped with it.
-    static QHash<int, QBrush> brushes;
-    QBrush brush;
-    if (backColor != 0) {
-        auto it = brushes.constFind(backColor);
-        if (it == brushes.constEnd()) it = brushes.insert(backColor, QBrush(VbColor(backColor)));
-        brush = it.value();
-    }
-    model_->SetRowBack(row, brush, std::max(0, firstCol));
+    model_->SetRowBack(row, RowBrush(backColor), std::max(0, firstCol));
     CellsChanged();
 }
 
