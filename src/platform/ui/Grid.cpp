@@ -832,7 +832,20 @@ void Grid::ClampCurrent() {
     colSel_ = std::clamp(colSel_, 0, lastCol);
 }
 
+// The view's current cell and selection follow the grid's. While the grid's
+// drawing is off (a window filling it cell by cell, moving the current cell
+// to each), the view is brought up to date once, when anything looks at it:
+// drawing back on, a paint, a key, a click, the focus, the selection read.
 void Grid::ShowCurrent() {
+    if (!updatesEnabled()) {
+        currentPending_ = true;
+        return;
+    }
+    ApplyCurrent();
+}
+
+void Grid::ApplyCurrent() {
+    currentPending_ = false;
     syncing_ = true;
     const bool autoScrolls = hasAutoScroll();
     setAutoScroll(false);
@@ -853,6 +866,10 @@ void Grid::ShowCurrent() {
     }
     setAutoScroll(autoScrolls);
     syncing_ = false;
+}
+
+void Grid::SyncCurrent() {
+    if (currentPending_) ApplyCurrent();
 }
 
 void Grid::MoveCurrent(int row, int col) {
@@ -940,6 +957,7 @@ void Grid::SetTopRow(int row) {
 void Grid::SetRedraw(bool on) {
     setUpdatesEnabled(on);
     if (on) {
+        SyncCurrent();
         // The rows' layout (and with it the scroll bars) settled now, not
         // after the next paint: a list that changed is painted once.
         if (isVisible()) executeDelayedItemsLayout();
@@ -1088,6 +1106,7 @@ void Grid::SetCellAlignment(int alignment) {
 // ---- as item views name them ----
 
 QList<QTableWidgetSelectionRange> Grid::selectedRanges() const {
+    const_cast<Grid*>(this)->SyncCurrent();
     QList<QTableWidgetSelectionRange> out;
     for (const QItemSelectionRange& r : selectionModel()->selection())
         out << QTableWidgetSelectionRange(r.top(), r.left(), r.bottom(), r.right());
@@ -1124,6 +1143,7 @@ QFont GridItem::font() const {
 }
 
 bool GridItem::isSelected() const {
+    const_cast<Grid*>(grid_)->SyncCurrent();
     return grid_->Valid(row_, col_) && grid_->selectionModel()->isSelected(grid_->model_->index(row_, col_));
 }
 
@@ -1149,6 +1169,7 @@ void Grid::scrollTo(const QModelIndex& index, ScrollHint hint) {
 }
 
 void Grid::keyPressEvent(QKeyEvent* e) {
+    SyncCurrent();
     emit KeyDown(e->key(), e->modifiers());
     int ascii = 0;
     const QString text = e->text();
@@ -1166,6 +1187,7 @@ void Grid::TrackMouse(const QPoint& pos, const QTableView* view) {
 }
 
 void Grid::mousePressEvent(QMouseEvent* e) {
+    SyncCurrent();
     TrackMouse(e->position().toPoint(), this);
     const QModelIndex at = indexAt(e->position().toPoint());
     if (at.isValid() && IsFixed(at.row(), at.column())) {
@@ -1188,12 +1210,23 @@ void Grid::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void Grid::mouseDoubleClickEvent(QMouseEvent* e) {
+    SyncCurrent();
     TrackMouse(e->position().toPoint(), this);
     const QModelIndex at = indexAt(e->position().toPoint());
     if (!at.isValid() || !IsFixed(at.row(), at.column())) QTableView::mouseDoubleClickEvent(e);
     if (e->button() != Qt::LeftButton) return;
     skipClick_ = true;
     emit DblClick();
+}
+
+void Grid::focusInEvent(QFocusEvent* e) {
+    SyncCurrent();   // the view picks a current cell on focus when it has none
+    QTableView::focusInEvent(e);
+}
+
+bool Grid::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::Paint) SyncCurrent();
+    return QTableView::viewportEvent(e);
 }
 
 void Grid::mouseMoveEvent(QMouseEvent* e) {

@@ -178,10 +178,13 @@ public:
     // As item views name them: the current cell (-1 when none), the selected
     // ranges and cells, and a look at one cell (null outside the grid or for
     // a cell with neither text nor look of its own).
-    int currentRow() const { return currentIndex().row(); }
-    int currentColumn() const { return currentIndex().column(); }
+    int currentRow() const { return ViewCurrent().row(); }
+    int currentColumn() const { return ViewCurrent().column(); }
     QList<QTableWidgetSelectionRange> selectedRanges() const;
-    QModelIndexList selectedItems() const { return selectedIndexes(); }
+    QModelIndexList selectedItems() const {
+        const_cast<Grid*>(this)->SyncCurrent();
+        return selectedIndexes();
+    }
     const GridItem* item(int row, int col) const;
 
 signals:
@@ -200,6 +203,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     void keyboardSearch(const QString&) override {}
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -218,6 +223,12 @@ private:
     void SyncFixedRows();
     void PlaceFixedRows();
     void ShowCurrent();
+    void ApplyCurrent();
+    void SyncCurrent();
+    QModelIndex ViewCurrent() const {
+        const_cast<Grid*>(this)->SyncCurrent();
+        return currentIndex();
+    }
     void ClampCurrent();
     void MoveCurrent(int row, int col);
     void UserMovedTo(int row, int col);
@@ -236,6 +247,7 @@ private:
     int mouseCol_ = -1;
     int selectionMode_ = flexSelectionFree;
     bool syncing_ = false;
+    bool currentPending_ = false;   // the view shows an older current cell
     bool skipClick_ = false;
     int pendingTopRow_ = -1;   // asked for before the grid was on screen
     QList<int> colAlignment_;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 using namespace ui;
 
@@ -249,6 +250,50 @@ TEST_F(GridTest, CurrentCellSelectsAndReportsChanges) {
     g.SetRow(5);
     g.SetRows(3);
     EXPECT_EQ(g.Row(), 2);
+}
+
+// A window fills a grid with its drawing off, moving the current cell to
+// each cell it colours: the view catches up once, and whatever looks at it
+// (drawing back on, the selection, a key, the focus) finds the grid's cell.
+TEST_F(GridTest, CurrentCellMovedWithDrawingOffIsTheViewsWhenLookedAt) {
+    QWidget top;
+    auto* g = new Grid(&top);
+    g->resize(300, 200);
+    FillList(*g, 6);
+    top.show();
+    int userMoves = 0;
+    QObject::connect(g, &Grid::RowColChange, [&] { ++userMoves; });
+
+    g->SetRedraw(false);
+    g->SetRow(4);
+    g->SetCol(2);
+    EXPECT_EQ(userMoves, 2);   // reported as they happen
+    EXPECT_EQ(g->currentRow(), 4);
+    EXPECT_EQ(g->currentColumn(), 2);
+    g->SetRow(2);
+    ASSERT_EQ(g->selectedRanges().size(), 1);
+    EXPECT_EQ(g->selectedRanges().first().topRow(), 2);
+    g->SetRow(5);
+    EXPECT_TRUE(g->item(5, 2)->isSelected());
+    EXPECT_FALSE(g->item(2, 2)->isSelected());
+    g->SetRow(3);
+    g->SetRedraw(true);
+    EXPECT_EQ(g->currentIndex(), g->model()->index(3, 2));
+
+    // Focus and keys while the drawing is off start from the grid's cell.
+    g->SetRedraw(false);
+    g->SetRow(1);
+    g->SetCol(1);
+    userMoves = 0;
+    g->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), 1);
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 1);
+    EXPECT_EQ(userMoves, 1);
+    g->SetRedraw(true);
 }
 
 TEST_F(GridTest, SortOrdersTheRowsUnderTheCaptions) {
