@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QAbstractTableModel>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -427,8 +429,8 @@ private:
             const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
             QString text = opt.text;
             text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            const QRect box = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w).adjusted(margin, 0, -margin, 0);
-            p->drawText(box, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)), text);
+            p->drawText(TextBox(opt, style, w).adjusted(margin, 0, -margin, 0),
+                        int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)), text);
         }
         if (opt.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
@@ -439,6 +441,31 @@ private:
             style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, w);
         }
         p->restore();
+    }
+
+    // Where the style puts a cell's text. It measures the text to place it:
+    // a line of text set to the left or to the right lands where a box of
+    // the cell's width and one line's height, placed as the text is, puts
+    // it, and the line's height is the font's. A style is taken at its word
+    // once, on its first such cell; other texts and styles ask the style.
+    static QRect TextBox(const QStyleOptionViewItem& opt, const QStyle* style, const QWidget* w) {
+        const Qt::Alignment across = opt.displayAlignment & Qt::AlignHorizontal_Mask;
+        const bool oneLine = !opt.text.contains(QLatin1Char('\n')) && !opt.text.contains(QChar::LineSeparator);
+        if (!oneLine || opt.direction != Qt::LeftToRight || (across != Qt::AlignLeft && across != Qt::AlignRight) ||
+            (opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)))
+            return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w);
+        const int height = std::min(int(std::ceil(QFontMetricsF(opt.font).height())), opt.rect.height());
+        const QRect box = QStyle::alignedRect(opt.direction, (opt.displayAlignment & Qt::AlignVertical_Mask) | Qt::AlignLeft,
+                                              QSize(opt.rect.width(), height), opt.rect);
+        static std::unordered_map<const QStyle*, bool> agrees;
+        auto it = agrees.find(style);
+        if (it == agrees.end()) {
+            const QRect asked = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w);
+            const bool same = asked.top() == box.top() && asked.height() == box.height() &&
+                              (across == Qt::AlignLeft ? asked.left() == box.left() : asked.right() == box.right());
+            it = agrees.emplace(style, same).first;
+        }
+        return it->second ? box : style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w);
     }
 
     Grid* grid_;
