@@ -446,17 +446,29 @@ private:
     // Where the style puts a cell's text. It measures the text to place it:
     // a line of text set to the left or to the right lands where a box of
     // the cell's width and one line's height, placed as the text is, puts
-    // it, and the line's height is the font's. A style is taken at its word
-    // once, on its first such cell; other texts and styles ask the style.
+    // it. The line's height is the style's, measured once for a font. A
+    // style is taken at its word on its first such cell; other texts, and a
+    // style that places them otherwise, ask the style.
     static QRect TextBox(const QStyleOptionViewItem& opt, const QStyle* style, const QWidget* w) {
         const Qt::Alignment across = opt.displayAlignment & Qt::AlignHorizontal_Mask;
         const bool oneLine = !opt.text.contains(QLatin1Char('\n')) && !opt.text.contains(QChar::LineSeparator);
         if (!oneLine || opt.direction != Qt::LeftToRight || (across != Qt::AlignLeft && across != Qt::AlignRight) ||
             (opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)))
             return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, w);
-        const int height = std::min(int(std::ceil(QFontMetricsF(opt.font).height())), opt.rect.height());
+        static const QStyle* lineStyle = nullptr;
+        static QFont lineFont;
+        static int lineHeight = 0;
+        if (style != lineStyle || !(opt.font == lineFont)) {
+            QStyleOptionViewItem probe = opt;
+            probe.text = QStringLiteral("Ág");
+            probe.rect.setHeight(1000);
+            probe.displayAlignment = Qt::AlignLeft | Qt::AlignTop;
+            lineHeight = style->subElementRect(QStyle::SE_ItemViewItemText, &probe, w).height();
+            lineStyle = style;
+            lineFont = opt.font;
+        }
         const QRect box = QStyle::alignedRect(opt.direction, (opt.displayAlignment & Qt::AlignVertical_Mask) | Qt::AlignLeft,
-                                              QSize(opt.rect.width(), height), opt.rect);
+                                              QSize(opt.rect.width(), std::min(lineHeight, opt.rect.height())), opt.rect);
         static std::unordered_map<const QStyle*, bool> agrees;
         auto it = agrees.find(style);
         if (it == agrees.end()) {
