@@ -219,6 +219,12 @@ bool Database::ForEachRow(const QString& sql, const QVariantList& params,
         const int n = sqlite3_column_count(st);
         std::vector<Kind> kinds(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c) kinds[size_t(c)] = KindOfDecl(sqlite3_column_decltype(st, c));
+        struct DateText {
+            bool valid = false;
+            QByteArray stored;
+            QString text;
+        };
+        std::vector<DateText> lastDates(static_cast<size_t>(n));
         RowTexts texts;
         texts.texts.resize(n);
         texts.nulls.resize(n);
@@ -247,6 +253,20 @@ bool Database::ForEachRow(const QString& sql, const QVariantList& params,
                         SetUtf8(text, p, bytes, decoder);
                         continue;
                     }
+                    // A date column repeats its value over rows that follow
+                    // one another (the lines of one document): the same
+                    // stored text gives the same text as the row before.
+                    DateText& last = lastDates[size_t(c)];
+                    const QByteArrayView stored(p, bytes);
+                    if (last.valid && last.stored == stored) {
+                        text = last.text;
+                        continue;
+                    }
+                    text = Present(ReadRaw(st, c), kind).toString();
+                    last.stored = stored.toByteArray();
+                    last.text = text;
+                    last.valid = true;
+                    continue;
                 }
                 if (type == SQLITE_INTEGER && kind != Kind::Bool) text = QString::number(sqlite3_column_int64(st, c));
                 else if (type == SQLITE_NULL) text.resize(0);

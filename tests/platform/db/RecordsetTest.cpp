@@ -439,6 +439,36 @@ TEST_F(RecordsetRows, LoopsReadingOnSeeWholeRows) {
     EXPECT_EQ(rs.AbsolutePosition(), 4799);
 }
 
+// Dates read straight through, repeated over rows that follow one another
+// or changing from one row to the next, give each row's own text.
+TEST_F(RecordsetRows, RepeatedDatesReadStraightThroughKeepEachRowsText) {
+    db::Database d = WithClients();
+    ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE Dias (N LONG, Dia DATETIME, Libre)")));
+    const QDateTime tarde(QDate(2024, 3, 9), QTime(17, 30, 5));
+    const QVariant dias[] = {QDate(2024, 3, 8), QDate(2024, 3, 8), tarde, QDate(2024, 3, 8), QVariant(),
+                                 QVariant(), QDate(2024, 3, 8), tarde, tarde};
+    const QVariant libres[] = {QStringLiteral("2024-03-08 00:00:00"), QStringLiteral("2024-03-08 00:00:00"),
+                                   QStringLiteral("2024-13-45 99:99:99"), QStringLiteral("2024-13-45 99:99:99"),
+                                   QStringLiteral("2024-03-08 00:00:00"), QVariant(), QStringLiteral("otra cosa"),
+                                   QStringLiteral("2024-03-09 17:30:05"), QStringLiteral("2024-03-09 17:30:05")};
+    for (int i = 0; i < int(std::size(dias)); ++i)
+        ASSERT_TRUE(d.Execute(QStringLiteral("INSERT INTO Dias VALUES (?, ?, ?)"), {i, dias[i], libres[i]}));
+    const QString sql = QStringLiteral("SELECT Dia, Libre, N FROM Dias ORDER BY N");
+    db::Recordset rs = d.OpenSnapshot(sql);
+    ASSERT_TRUE(rs.IsOpen());
+    int n = 0;
+    ASSERT_TRUE(d.ForEachRow(sql, {}, [&](const db::RowTexts& r) {
+        ASSERT_FALSE(rs.Eof());
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_EQ(r.texts[c], rs.FieldText(c)) << "row " << n << " column " << c;
+            EXPECT_EQ(r.nulls[c], rs.FieldIsNull(c)) << "row " << n << " column " << c;
+        }
+        rs.MoveNext();
+        ++n;
+    }));
+    EXPECT_EQ(n, int(std::size(dias)));
+}
+
 // The typed readers give what Field(...).toString(), .toLongLong(),
 // .toDouble() and .isNull() give, whatever the column holds, while editing
 // and on errors too.
