@@ -5,8 +5,10 @@
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 // ------------------------------------------------------------ currency state
 
@@ -65,18 +67,70 @@ int Decimales(const QString& item) {
     return static_cast<int>(std::nearbyint(v));
 }
 
+namespace {
+
+// The significant digits of a number written in scientific form with
+// `precision` digits after the point (correctly rounded), and its exponent.
+bool CifrasCientificas(double valor, int precision, std::string& digitos, int& exponente) {
+    char sci[840];
+    const auto escrito = std::to_chars(sci, sci + sizeof sci, valor, std::chars_format::scientific, precision);
+    if (escrito.ec != std::errc()) return false;
+    const std::string_view texto(sci, size_t(escrito.ptr - sci));
+    const size_t e = texto.find('e');
+    if (e == std::string_view::npos) return false;
+    digitos.clear();
+    for (size_t i = 0; i < e; ++i)
+        if (texto[i] != '.') digitos += texto[i];
+    exponente = 0;
+    std::from_chars(texto.data() + e + (texto[e + 1] == '+' ? 2 : 1), texto.data() + texto.size(), exponente);
+    return true;
+}
+
+}  // namespace
+
 QString Formatea(double Cantidad, int decimales) {
     if (!std::isfinite(Cantidad)) Cantidad = 0;
     if (decimales < 0) decimales = 0;
     const bool negativo = Cantidad < 0;
 
-    // The amount's 15 significant digits: d.dddddddddddddde±x.
-    const QString sci = QString::number(std::fabs(Cantidad), 'e', 14);
-    const qsizetype e = sci.indexOf(u'e');
-    QString mant = sci.left(e);
-    mant.remove(u'.');
-    std::string digits = mant.toStdString();
-    int enteros = sci.mid(e + 1).toInt() + 1;  // digits before the point
+    // The amount's 15 significant digits, rounded to nearest and, when the
+    // amount lies exactly halfway, away from zero: d.dddddddddddddde±x.
+    // Written with sixteen, the sixteenth tells which way the fifteenth
+    // goes, unless it is a 5: then the amount's exact digits (at most 767)
+    // tell whether it lies halfway (it goes up) or not (the fifteen
+    // correctly rounded ones).
+    const double valor = std::fabs(Cantidad);
+    std::string digits;
+    int exponente = 0;
+    bool sube16 = false;
+    if (CifrasCientificas(valor, 15, digits, exponente) && digits.size() == 16) {
+        if (digits[15] == '5') {
+            std::string exactos;
+            int exponenteExacto = 0;
+            const bool mitad = CifrasCientificas(valor, 800, exactos, exponenteExacto) &&
+                               exponenteExacto == exponente && exactos.compare(0, 16, digits) == 0 &&
+                               exactos.find_first_not_of('0', 16) == std::string::npos;
+            if (mitad) sube16 = true;
+            else CifrasCientificas(valor, 14, digits, exponente);
+        } else {
+            sube16 = digits[15] > '5';
+        }
+        if (digits.size() == 16) {
+            digits.pop_back();
+            if (sube16) {
+                int k = 14;
+                while (k >= 0 && digits[size_t(k)] == '9') digits[size_t(k--)] = '0';
+                if (k < 0) {
+                    digits.insert(digits.begin(), '1');
+                    digits.pop_back();
+                    ++exponente;
+                } else {
+                    ++digits[size_t(k)];
+                }
+            }
+        }
+    }
+    int enteros = exponente + 1;  // digits before the point
     if (enteros <= 0) {
         digits.insert(0, static_cast<size_t>(1 - enteros), '0');
         enteros = 1;
@@ -101,15 +155,18 @@ QString Formatea(double Cantidad, int decimales) {
         digits.append(guardar - digits.size(), '0');
     }
 
-    std::string entera = digits.substr(0, enteros);
-    const std::string fraccion = digits.substr(enteros);
-    const size_t primero = entera.find_first_not_of('0');
-    entera = primero == std::string::npos ? "0" : entera.substr(primero);
-
-    QString out = QString::fromStdString(entera);
-    if (decimales > 0) out += u'.' + QString::fromStdString(fraccion);
-    if (negativo && digits.find_first_not_of('0') != std::string::npos) out.prepend(u'-');
-    return out;
+    // Sign, whole part without leading zeros, point and decimals, in one go.
+    std::string out;
+    out.reserve(digits.size() + 3);
+    if (negativo && digits.find_first_not_of('0') != std::string::npos) out += '-';
+    size_t primero = 0;
+    while (primero + 1 < size_t(enteros) && digits[primero] == '0') ++primero;
+    out.append(digits, primero, size_t(enteros) - primero);
+    if (decimales > 0) {
+        out += '.';
+        out.append(digits, size_t(enteros), std::string::npos);
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
 bool Lee_Decimales(const QString& Tipo_Moneda, bool totales, QString& decimales) {

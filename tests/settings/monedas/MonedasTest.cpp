@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <random>
+#include <cmath>
 
 namespace {
 
@@ -110,6 +112,66 @@ TEST_F(Monedas, FormattersPickTheDecimalsOfTheCurrencyAndRoundHalfAwayFromZero) 
             << c.tipo << "' cantidad " << c.cantidad;
         EXPECT_FALSE(db::Err::Failed());
     }
+}
+
+// The amount's fifteen significant digits are the correctly rounded ones,
+// as Qt's scientific number text gives them: compared, over amounts of
+// every size and sign and every number of decimals, with the amount built
+// from that text.
+TEST_F(Monedas, FormatterDigitsAreThoseOfTheScientificText) {
+    auto porTexto = [](double x, int dec) {
+        const bool negativo = x < 0;
+        const QString sci = QString::number(std::fabs(x), 'e', 14);
+        const qsizetype e = sci.indexOf(u'e');
+        QString d = sci.left(e);
+        d.remove(u'.');
+        int enteros = sci.mid(e + 1).toInt() + 1;
+        if (enteros <= 0) {
+            d.prepend(QString(1 - enteros, u'0'));
+            enteros = 1;
+        }
+        if (d.size() < enteros) d.append(QString(enteros - d.size(), u'0'));
+        const int guardar = enteros + dec;
+        if (d.size() > guardar) {
+            const bool sube = d[guardar] >= u'5';
+            d.truncate(guardar);
+            if (sube) {
+                int i = guardar - 1;
+                while (i >= 0 && d[i] == u'9') d[i--] = u'0';
+                if (i < 0) {
+                    d.prepend(u'1');
+                    ++enteros;
+                } else {
+                    d[i] = QChar(d[i].unicode() + 1);
+                }
+            }
+        } else {
+            d.append(QString(guardar - d.size(), u'0'));
+        }
+        QString entera = d.left(enteros);
+        while (entera.size() > 1 && entera.startsWith(u'0')) entera.remove(0, 1);
+        QString out = entera;
+        if (dec > 0) out += u'.' + d.mid(enteros);
+        bool cero = true;
+        for (QChar c : d) cero = cero && c == u'0';
+        if (negativo && !cero) out.prepend(u'-');
+        return out;
+    };
+    std::mt19937_64 rnd(2026);
+    std::uniform_real_distribution<double> mantisa(-1, 1);
+    std::uniform_int_distribution<int> potencia(-12, 15);
+    QList<double> cantidades = {0, -0.0, 0.5, 1.005, 2.675, 999.995, 1e15, 123456789012345.6, 5e-324, 1.7976931348623157e308,
+                                0.1 + 0.2, 8.675, -0.125, 1234567.891};
+    for (int i = 0; i < 20000; ++i) cantidades << mantisa(rnd) * std::pow(10.0, potencia(rnd));
+    for (int i = 0; i < 2000; ++i) cantidades << std::round(mantisa(rnd) * 1e6) / 1000.0;   // amounts of three decimals
+    int distintos = 0;
+    for (double x : cantidades)
+        for (int dec : {0, 1, 2, 3, 6}) {
+            const QString nuestro = monedas::Formatea(x, dec), suyo = porTexto(x, dec);
+            if (nuestro != suyo && ++distintos <= 5) ADD_FAILURE() << x << " con " << dec << ": " << nuestro.toStdString()
+                                                                   << " / " << suyo.toStdString();
+        }
+    EXPECT_EQ(distintos, 0);
 }
 
 TEST_F(Monedas, BasicoFormatoMonedaIsCurrencyOneWhicheverIsActive) {
