@@ -2,6 +2,7 @@
 #include "workshop/revisions/ProxRevs.h"
 
 #include "common/Basico.h"
+#include "common/Basico_Localizador.h"
 #include "common/frmCor.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
@@ -221,6 +222,10 @@ long Devuelve_Kms_Mes(const QString& matricula) {
     const QVariant v = AparatosScalar(QStringLiteral("KmsMes"), matricula);
     db::Err::Clear();
     return v.isNull() ? 0 : (long)AparatosRound(AparatosNum(v));
+}
+
+QStringList Matriculas() {
+    return Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"), QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"));
 }
 
 QString Cliente_Segun_Serie(const QString& serie) {

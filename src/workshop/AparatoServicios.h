@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace aparatos {
 
@@ -22,6 +23,8 @@ void Fuerza_Kms(const QString& matricula, long kms, const QDate& hoy = QDate::cu
 long Devuelve_Kms(const QString& matricula);
 long Devuelve_Kms_Mes(const QString& matricula);
 QString Devuelve_Tipo_Revision(const QString& matricula);
+// Every plate recorded, in order (the plate boxes' list).
+QStringList Matriculas();
 // The owner (Cliente) of the first vehicle with that plate; "" when none
 // matches, the owner is null or the file cannot be read.
 QString Cliente_Segun_Serie(const QString& serie);

@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmPais.h"
+#include "workshop/AparatoServicios.h"
 #include "workshop/frmLocAparatos.h"
 
 #include <QApplication>
@@ -449,9 +450,7 @@ void FrmAveria::Rellena_Clientes() {
 
 void FrmAveria::Rellena_Matriculas() {
     Basico::Carga_Lista(txtNSerie, {});
-    Basico::Carga_Lista_Al_Usarla(txtNSerie, [] {
-        return Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"), QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"));
-    });
+    Basico::Carga_Lista_Al_Usarla(txtNSerie, &aparatos::Matriculas);
 }
 
 // ------------------------------------------------------------------ vehicle lookups

@@ -8,6 +8,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "workshop/AparatoServicios.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -38,10 +39,7 @@ void FrmHistorialBase::Unload() {
 void FrmHistorialBase::Rellena_Matriculas() {
     // Every plate recorded, read when the box is first used: a history opened
     // for a given plate never needs the list.
-    Basico::Carga_Lista_Al_Usarla(txtSerie, [] {
-        return Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"),
-                                      QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"));
-    });
+    Basico::Carga_Lista_Al_Usarla(txtSerie, &aparatos::Matriculas);
 }
 
 void FrmHistorialBase::Prepara_Rejilla(const char* const titulos[6], const int anchos[6], int ultimaIzquierda) {

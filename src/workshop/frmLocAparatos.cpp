@@ -231,8 +231,7 @@ void FrmLocAparatos::Carga_Marcas() {
 }
 
 void FrmLocAparatos::Carga_Matriculas() {
-    Basico::Carga_Lista(txtSerie, Basico::Lista_Consulta(QStringLiteral("Aparatos.mdb"),
-                                                         QStringLiteral("SELECT NSerie FROM Aparatos ORDER BY NSerie"), false));
+    Basico::Carga_Lista(txtSerie, aparatos::Matriculas());
 }
 
 // ------------------------------------------------------------------ search
