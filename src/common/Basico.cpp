@@ -6,10 +6,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace Basico {
 
@@ -191,53 +193,59 @@ int Devuelve_Primer_Ano() {
 void Atiende_Combo(QWidget*) {}
 void No_Hace_Nada() {}
 
-double Val(const QString& text) {
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n')) ++i;
-    QByteArray number;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) number += char(text[i++].unicode());
-    bool digits = false;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') { number += char(text[i++].unicode()); digits = true; }
-    if (i < n && text[i] == u'.') {
-        number += '.';
+double Val(QStringView text) {
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const auto at = [&text](qsizetype k) { return text[k].unicode(); };
+    const auto digit = [&](qsizetype k) { return k < n && at(k) >= u'0' && at(k) <= u'9'; };
+    while (i < n && (at(i) == u' ' || at(i) == u'\t' || at(i) == u'\r' || at(i) == u'\n')) ++i;
+    // The number's characters as the conversion reads them (a plus sign is
+    // left out); a short number stays in the string's own buffer.
+    std::string number;
+    if (i < n && (at(i) == u'+' || at(i) == u'-')) {
+        if (at(i) == u'-') number += '-';
         ++i;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') { number += char(text[i++].unicode()); digits = true; }
+    }
+    bool digits = false;
+    for (; digit(i); ++i, digits = true) number += char(at(i));
+    if (i < n && at(i) == u'.') {
+        number += '.';
+        for (++i; digit(i); ++i, digits = true) number += char(at(i));
     }
     if (!digits) return 0;
-    if (i < n && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
-        int j = i + 1;
-        QByteArray exponent = "e";
-        if (j < n && (text[j] == u'+' || text[j] == u'-')) exponent += char(text[j++].unicode());
-        bool expDigits = false;
-        while (j < n && text[j] >= u'0' && text[j] <= u'9') { exponent += char(text[j++].unicode()); expDigits = true; }
-        if (expDigits) number += exponent;
+    if (i < n && (at(i) == u'e' || at(i) == u'E' || at(i) == u'd' || at(i) == u'D')) {
+        qsizetype j = i + 1;
+        const bool sign = j < n && (at(j) == u'+' || at(j) == u'-');
+        if (digit(j + (sign ? 1 : 0))) {
+            number += 'e';
+            if (sign) number += char(at(j++));
+            for (; digit(j); ++j) number += char(at(j));
+        }
     }
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    // Correctly rounded; out of range (too big or too small) reads 0.
+    double value = 0;
+    const std::from_chars_result r = std::from_chars(number.data(), number.data() + number.size(), value);
+    return r.ec == std::errc() && std::isfinite(value) ? value : 0;
 }
 
+double Val(const QString& text) { return Val(QStringView(text)); }
+
 double ParseAmount(const QString& text) {
-    QString t = text.trimmed();
-    const int lastDot = int(t.lastIndexOf(u'.'));
-    const int lastComma = int(t.lastIndexOf(u','));
-    const int last = std::max(lastDot, lastComma);
+    const QStringView t = QStringView(text).trimmed();
+    const qsizetype lastDot = t.lastIndexOf(u'.');
+    const qsizetype lastComma = t.lastIndexOf(u',');
+    const qsizetype last = std::max(lastDot, lastComma);
     if (last < 0) return Val(t);
-    const QChar decimal = t[last];
-    if (t.count(decimal) > 1) {
-        // "1.234.567": the only separator repeats, so it groups thousands.
-        t.remove(u'.');
-        t.remove(u',');
-        return Val(t);
-    }
-    QString cleaned;
-    for (int i = 0; i < t.size(); ++i) {
+    // "1.234.567": the only separator repeats, so it groups thousands; else
+    // the last separator is the decimal one and the others group thousands.
+    const bool agrupa = t.count(t[last]) > 1;
+    QVarLengthArray<QChar, 64> cleaned;
+    for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t[i];
-        if (i == last) cleaned += u'.';
-        else if (c != u'.' && c != u',') cleaned += c;
+        if (i == last && !agrupa) cleaned.append(u'.');
+        else if (c != u'.' && c != u',') cleaned.append(c);
     }
-    return Val(cleaned);
+    return Val(QStringView(cleaned.constData(), cleaned.size()));
 }
 
 bool ParseDate(const QString& text, int& year, int& month, int& day) {

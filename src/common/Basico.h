@@ -99,6 +99,7 @@ void No_Hace_Nada();
 // settings and windows read numbers: blanks skipped, optional sign, digits,
 // "." decimals and an exponent; 0 when there is none ("12abc" gives 12).
 double Val(const QString& text);
+double Val(QStringView text);
 
 // A typed amount, price, rate or quantity: like Val, but a decimal comma is
 // taken as the decimal separator ("12,50" reads 12.5). When the text holds

@@ -20,9 +20,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 GARVENDO_FORM_IMPL(FrmEstArts, frmEstArts)
 
@@ -58,13 +59,16 @@ struct TipoLeido {
 };
 constexpr TipoLeido kTipos[] = {{"Ticket", true}, {"Alb", true}, {"Fact", false}, {"Reps", false}};
 
-// One article line as read, before the article file has been asked.
+// One article line as read, before the article file has been asked: its
+// code's key, and the place of what the article file says of that key.
 struct LineaLeida {
     QString codigo;
     double cantidad;
     QString concepto;
     double importe1;
     double importe2;
+    QString clave;
+    int ficha = -1;
 };
 
 }  // namespace frmestarts_impl
@@ -343,17 +347,30 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
     const bool conFiltros =
         std::any_of(std::begin(filtros), std::end(filtros), [](const QString& f) { return !f.isEmpty(); });
 
-    // What the article file says of each code, asked once per run.
-    QHash<QString, Articulo_Maestro> porCodigo;
-    QHash<QString, Articulo_Maestro> porReferencia;
-    QSet<QString> preguntados;
-    auto pregunta = [&](const QVector<frmestarts_impl::LineaLeida>& lineas) {
+    // What the article file says of each code, asked once per run: each key
+    // once, its answer kept at a place of its own, which every line of that
+    // key points to.
+    struct Ficha {
+        Articulo_Maestro maestro;
+        bool porCodigo = false, porReferencia = false;
+    };
+    QHash<QString, int> fichaDe;
+    std::vector<Ficha> fichas;
+    auto pregunta = [&](QVector<frmestarts_impl::LineaLeida>& lineas) {
         QStringList nuevos;
-        for (const frmestarts_impl::LineaLeida& l : lineas) {
-            const QString k = FrmArts::Clave_Articulo(l.codigo);
-            if (k.isEmpty() || preguntados.contains(k)) continue;
-            preguntados.insert(k);
+        QVector<int> nuevasFichas;
+        for (frmestarts_impl::LineaLeida& l : lineas) {
+            if (l.clave.isEmpty()) continue;
+            auto it = fichaDe.constFind(l.clave);
+            if (it != fichaDe.constEnd()) {
+                l.ficha = *it;
+                continue;
+            }
+            l.ficha = int(fichas.size());
+            fichaDe.insert(l.clave, l.ficha);
+            fichas.emplace_back();
             nuevos << l.codigo;
+            nuevasFichas << l.ficha;
         }
         if (nuevos.isEmpty()) return;
         const QHash<QString, QVariantList> filas = frmArts().Busca_Articulos(
@@ -361,20 +378,29 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
             {QStringLiteral("Concepto"), QStringLiteral("Marca"), QStringLiteral("Familia"), QStringLiteral("Proveedor")},
             nuevos);
         QStringList sinArticulo;
-        for (const QString& c : nuevos) {
-            auto it = filas.constFind(FrmArts::Clave_Articulo(c));
+        QVector<int> fichasSinArticulo;
+        for (qsizetype i = 0; i < nuevos.size(); ++i) {
+            auto it = filas.constFind(FrmArts::Clave_Articulo(nuevos[i]));
             if (it == filas.constEnd()) {
-                sinArticulo << c;
+                sinArticulo << nuevos[i];
+                fichasSinArticulo << nuevasFichas[i];
                 continue;
             }
-            porCodigo.insert(it.key(), Articulo_Maestro{it->value(0), it->value(1), it->value(2), it->value(3)});
+            Ficha& f = fichas[size_t(nuevasFichas[i])];
+            f.maestro = Articulo_Maestro{it->value(0), it->value(1), it->value(2), it->value(3)};
+            f.porCodigo = true;
         }
         // A code that is no article may be an article's supplier reference.
         const QHash<QString, QVariantList> refs = frmArts().Busca_Articulos(
             QStringLiteral("Referencia"), {QStringLiteral("Marca"), QStringLiteral("Familia"), QStringLiteral("Proveedor")},
             sinArticulo);
-        for (auto it = refs.constBegin(); it != refs.constEnd(); ++it)
-            porReferencia.insert(it.key(), Articulo_Maestro{QVariant(), it->value(0), it->value(1), it->value(2)});
+        for (qsizetype i = 0; i < sinArticulo.size(); ++i) {
+            auto it = refs.constFind(FrmArts::Clave_Articulo(sinArticulo[i]));
+            if (it == refs.constEnd()) continue;
+            Ficha& f = fichas[size_t(fichasSinArticulo[i])];
+            f.maestro = Articulo_Maestro{QVariant(), it->value(0), it->value(1), it->value(2)};
+            f.porReferencia = true;
+        }
     };
     auto cumple = [&](const Articulo_Maestro* a) {
         if (!conFiltros) return true;
@@ -428,22 +454,21 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
         for (db::Database& base : bases) {
             QVector<frmestarts_impl::LineaLeida> lineas;
             db::Recordset rs = base.OpenRecordset(sqlArts, params);
-            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
-                lineas.append(frmestarts_impl::LineaLeida{rs.FieldText(0), Basico::ParseAmount(rs.FieldText(1)), rs.FieldText(2),
-                                         Basico::ParseAmount(rs.FieldText(3)), Basico::ParseAmount(rs.FieldText(4))});
+            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
+                QString codigo = rs.FieldText(0);
+                QString clave = FrmArts::Clave_Articulo(codigo);
+                lineas.append(frmestarts_impl::LineaLeida{std::move(codigo), Basico::ParseAmount(rs.FieldText(1)),
+                                                          rs.FieldText(2), Basico::ParseAmount(rs.FieldText(3)),
+                                                          Basico::ParseAmount(rs.FieldText(4)), std::move(clave)});
+            }
             rs.Close();
             db::Err::Clear();
             pregunta(lineas);
             for (const frmestarts_impl::LineaLeida& l : lineas) {
-                const QString k = FrmArts::Clave_Articulo(l.codigo);
-                auto a = k.isEmpty() ? porCodigo.constEnd() : porCodigo.constFind(k);
-                const Articulo_Maestro* articulo = a == porCodigo.constEnd() ? nullptr : &*a;
+                const Ficha* f = l.ficha < 0 ? nullptr : &fichas[size_t(l.ficha)];
+                const Articulo_Maestro* articulo = f && f->porCodigo ? &f->maestro : nullptr;
                 if (!cumple(articulo)) continue;
-                const Articulo_Maestro* referencia = nullptr;
-                if (!articulo && !k.isEmpty()) {
-                    auto r = porReferencia.constFind(k);
-                    if (r != porReferencia.constEnd()) referencia = &*r;
-                }
+                const Articulo_Maestro* referencia = f && f->porReferencia ? &f->maestro : nullptr;
                 Acumula_Articulo(l.codigo, l.cantidad, l.concepto, l.importe1, l.importe2, articulo, referencia);
             }
             rs = base.OpenRecordset(sqlObra, params);
@@ -464,7 +489,7 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
 void FrmEstArts::Acumula_Articulo(const QString& codigo, double cantidad, const QString& concepto, double importe1,
                                   double importe2, const Articulo_Maestro* porCodigo,
                                   const Articulo_Maestro* porReferencia) {
-    const QString clave = codigo + QChar(0x1F) + concepto;
+    const std::pair<QString, QString> clave(codigo, concepto);
     auto it = posArticulos_.constFind(clave);
     if (it != posArticulos_.constEnd()) {
         Articulo_Vendido& a = articulos_[*it];

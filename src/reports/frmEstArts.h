@@ -108,7 +108,7 @@ private:
     void Imprime_Filtros();
 
     QVector<Articulo_Vendido> articulos_;
-    QHash<QString, int> posArticulos_;
+    QHash<std::pair<QString, QString>, int> posArticulos_;   // code and concept
     QVector<Obra_Realizada> obras_;
     QHash<QString, int> posObras_;
     QVector<int> ordenArticulos_;

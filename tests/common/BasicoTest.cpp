@@ -209,6 +209,8 @@ TEST_F(BasicoTest, NumbersTypedWithACommaOrAPoint) {
     const Case cases[] = {
         {"12,50", 12.5}, {"12.50", 12.5}, {"1.234,50", 1234.5}, {"1,234.50", 1234.5},
         {"1.234.567", 1234567}, {" -3,25 ", -3.25}, {"21", 21}, {"", 0}, {"abc", 0}, {"7 kg", 7},
+        {"+5,5", 5.5}, {",5", 0.5}, {"5,", 5}, {"1,234.567.8", 12345678}, {"1.234.567,25", 1234567.25},
+        {"\t2.675\n", 2.675}, {"0,1", 0.1},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseAmount(c.text), c.value) << c.text;
 
@@ -216,6 +218,14 @@ TEST_F(BasicoTest, NumbersTypedWithACommaOrAPoint) {
     EXPECT_DOUBLE_EQ(Val("1.5e2x"), 150);
     EXPECT_DOUBLE_EQ(Val("12,5"), 12) << "Val reads the point only";
     EXPECT_DOUBLE_EQ(Val("-"), 0);
+    // Sign, exponent (e or d, either case) and what is out of range.
+    const Case vals[] = {
+        {"+7", 7}, {"-.5", -0.5}, {"5.", 5}, {" \t\r\n8", 8}, {"1.5E+2", 150}, {"1d3", 1000}, {"2D-1", 0.2},
+        {"1e", 1}, {"1e+", 1}, {"1e-x", 1}, {"1e400", 0}, {"1e-400", 0}, {"- 5", 0}, {"+-5", 0},
+        {"123456789012345678901234567890", 1.2345678901234568e29}, {"0.1", 0.1},
+    };
+    for (const Case& c : vals) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
+    EXPECT_TRUE(std::signbit(Val("-0")));
 }
 
 TEST_F(BasicoTest, ParseDateReadsDayFirst) {
