@@ -100,11 +100,12 @@ QHash<QString, QVariantList> FrmArts::Busca_Articulos(const QString& clave, cons
     QStringList unicos;
     {
         QSet<QString> vistos;
-        for (const QString& v : valores)
-            if (!vistos.contains(Clave_Articulo(v))) {
-                vistos.insert(Clave_Articulo(v));
-                unicos << v;
-            }
+        vistos.reserve(valores.size());
+        for (const QString& v : valores) {
+            const qsizetype antes = vistos.size();
+            vistos.insert(Clave_Articulo(v));
+            if (vistos.size() != antes) unicos << v;
+        }
     }
     const int errNumber = db::Err::Number();
     const QString errText = db::Err::Description();
@@ -124,9 +125,12 @@ QHash<QString, QVariantList> FrmArts::Busca_Articulos(const QString& clave, cons
         if (!rs.IsOpen() || db::Err::Failed()) {
             roto = true;
         } else {
-            for (; !rs.Eof(); rs.MoveNext()) {
+            // A code found is taken out of those sought: the first article
+            // of a code counts, and the pass ends when none is left.
+            out.reserve(buscados.size());
+            for (; !rs.Eof() && !buscados.isEmpty(); rs.MoveNext()) {
                 const QString k = Clave_Articulo(rs.FieldText(0));
-                if (!buscados.contains(k) || out.contains(k)) continue;
+                if (!buscados.remove(k)) continue;
                 QVariantList fila;
                 fila.reserve(columnas.size());
                 for (int c = 0; c < columnas.size(); ++c) fila << rs.Field(c + 1);

@@ -15,10 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSet>
+#include <QStringList>
 #include <QVector>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 GARVENDO_FORM_IMPL(FrmBenCoste, frmBenCoste)
 
@@ -52,7 +54,7 @@ struct Factura {
 // One article line with a quantity: its invoice, its code and its quantity.
 struct LineaCoste {
     int factura;
-    QString clave;   // the code as the article file compares it
+    int codigo;   // its place among the period's codes
     double cantidad;
 };
 
@@ -174,7 +176,9 @@ void FrmBenCoste::Calcula() {
     // once with empty line columns.
     QVector<frmbencoste_impl::Factura> facturas;
     QVector<frmbencoste_impl::LineaCoste> lineas;
-    QSet<QString> codigos;
+    // Each code as the article file compares it, once, at its own place.
+    QHash<QString, int> codigoEn;
+    QStringList codigos;
     const QVariantList params{inicio, fin.addDays(1)};
     const QList<yearly::File> anos =
         inicio.year() <= fin.year() ? yearly::Existing(inicio.year(), fin.year()) : QList<yearly::File>();
@@ -212,8 +216,12 @@ void FrmBenCoste::Calcula() {
                 if (codigo.isEmpty()) continue;
                 const double cantidad = Basico::Val(rs.FieldText(6));
                 if (cantidad == 0) continue;
-                codigos.insert(codigo);
-                lineas.append(frmbencoste_impl::LineaCoste{actual, codigo, cantidad});
+                auto en = codigoEn.constFind(codigo);
+                if (en == codigoEn.constEnd()) {
+                    en = codigoEn.insert(codigo, int(codigos.size()));
+                    codigos << codigo;
+                }
+                lineas.append(frmbencoste_impl::LineaCoste{actual, *en, cantidad});
             }
             rs.Close();
         }
@@ -223,11 +231,15 @@ void FrmBenCoste::Calcula() {
     }
 
     // Today's purchase price of every code of the period, each looked up once.
-    const QHash<QString, double> precios = frmArts().Devuelve_Precios_Compra(QStringList(codigos.begin(), codigos.end()));
-    for (const frmbencoste_impl::LineaCoste& l : lineas) {
-        auto it = precios.constFind(l.clave);
-        if (it != precios.constEnd()) facturas[l.factura].coste += *it * l.cantidad;
+    const QHash<QString, double> precios = frmArts().Devuelve_Precios_Compra(codigos);
+    std::vector<std::optional<double>> precioDe(size_t(codigos.size()));
+    for (qsizetype i = 0; i < codigos.size(); ++i) {
+        auto it = precios.constFind(codigos[i]);
+        if (it != precios.constEnd()) precioDe[size_t(i)] = *it;
     }
+    for (const frmbencoste_impl::LineaCoste& l : lineas)
+        if (const std::optional<double>& precio = precioDe[size_t(l.codigo)])
+            facturas[l.factura].coste += *precio * l.cantidad;
     // By date, number and series (years ascending).
     std::stable_sort(facturas.begin(), facturas.end(),
                      [](const frmbencoste_impl::Factura& a, const frmbencoste_impl::Factura& b) {
