@@ -997,9 +997,14 @@ void Grid::SetRedraw(bool on) {
     setUpdatesEnabled(on);
     if (on) {
         SyncCurrent();
-        // The rows' layout (and with it the scroll bars) settled now, not
-        // after the next paint: a list that changed is painted once.
-        if (isVisible()) executeDelayedItemsLayout();
+        // The rows' layout and the scroll bars settled now, not after the
+        // next paint: a list that changed is painted once. (The view shows or
+        // hides its scroll bars for their new ranges only from the event
+        // loop; laying out its margins again does it at once.)
+        if (isVisible()) {
+            executeDelayedItemsLayout();
+            setViewportMargins(viewportMargins());
+        }
         viewport()->update();
         fixedView_->viewport()->update();
     }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace ui;
@@ -294,6 +295,37 @@ TEST_F(GridTest, CurrentCellMovedWithDrawingOffIsTheViewsWhenLookedAt) {
     EXPECT_EQ(g->Col(), 1);
     EXPECT_EQ(userMoves, 1);
     g->SetRedraw(true);
+}
+
+// A list refilled with its drawing off has the scroll bars it needs as soon
+// as the drawing is back on, before anything is painted (else it is painted
+// once without them and again with them).
+TEST_F(GridTest, ScrollBarsFollowARefilledListWhenDrawingIsBackOn) {
+    QWidget top;
+    auto* g = new Grid(&top);
+    g->resize(300, 200);
+    FillList(*g, 2);
+    top.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(g->verticalScrollBar()->isVisible());
+    const QSize alone = g->viewport()->size();
+
+    g->SetRedraw(false);
+    g->SetColWidth(1, 8000);
+    for (int i = 3; i <= 60; ++i) g->AddItem(QString("%1\tArtículo %1\t%2").arg(i).arg(i * 10));
+    g->SetRedraw(true);
+    EXPECT_TRUE(g->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(g->horizontalScrollBar()->isVisible());
+    EXPECT_LT(g->viewport()->width(), alone.width());
+    EXPECT_GT(g->verticalScrollBar()->maximum(), 0);
+
+    g->SetRedraw(false);
+    g->SetRows(3);
+    g->SetColWidth(1, 1000);
+    g->SetRedraw(true);
+    EXPECT_FALSE(g->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(g->viewport()->size(), alone);
 }
 
 TEST_F(GridTest, SortOrdersTheRowsUnderTheCaptions) {
