@@ -25,6 +25,15 @@ void FillList(Grid& g, int dataRows) {
         g.AddItem(QString("%1\tArtículo %1\t%2").arg(i).arg(i * 10));
 }
 
+// The list above in a window on screen, 300 x 200 pixels.
+Grid* ShownList(QWidget& top, int dataRows) {
+    auto* g = new Grid(&top);
+    g->resize(300, 200);
+    FillList(*g, dataRows);
+    top.show();
+    return g;
+}
+
 TEST_F(GridTest, RowsColsAndTextMatrixRoundTrip) {
     Grid g;
     EXPECT_EQ(g.Rows(), 2);
@@ -258,10 +267,7 @@ TEST_F(GridTest, CurrentCellSelectsAndReportsChanges) {
 // (drawing back on, the selection, a key, the focus) finds the grid's cell.
 TEST_F(GridTest, CurrentCellMovedWithDrawingOffIsTheViewsWhenLookedAt) {
     QWidget top;
-    auto* g = new Grid(&top);
-    g->resize(300, 200);
-    FillList(*g, 6);
-    top.show();
+    Grid* g = ShownList(top, 6);
     int userMoves = 0;
     QObject::connect(g, &Grid::RowColChange, [&] { ++userMoves; });
 
@@ -302,10 +308,7 @@ TEST_F(GridTest, CurrentCellMovedWithDrawingOffIsTheViewsWhenLookedAt) {
 // once without them and again with them).
 TEST_F(GridTest, ScrollBarsFollowARefilledListWhenDrawingIsBackOn) {
     QWidget top;
-    auto* g = new Grid(&top);
-    g->resize(300, 200);
-    FillList(*g, 2);
-    top.show();
+    Grid* g = ShownList(top, 2);
     QApplication::processEvents();
     ASSERT_FALSE(g->verticalScrollBar()->isVisible());
     const QSize alone = g->viewport()->size();
