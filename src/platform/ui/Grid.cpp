@@ -907,8 +907,10 @@ void Grid::ApplyCurrent() {
     syncing_ = false;
 }
 
-void Grid::SyncCurrent() {
-    if (currentPending_) ApplyCurrent();
+// Reading the view brings it up to date: a look from outside changes
+// nothing the grid says, only catches the view up with it.
+void Grid::SyncCurrent() const {
+    if (currentPending_) const_cast<Grid*>(this)->ApplyCurrent();
 }
 
 void Grid::MoveCurrent(int row, int col) {
@@ -1150,7 +1152,7 @@ void Grid::SetCellAlignment(int alignment) {
 // ---- as item views name them ----
 
 QList<QTableWidgetSelectionRange> Grid::selectedRanges() const {
-    const_cast<Grid*>(this)->SyncCurrent();
+    SyncCurrent();
     QList<QTableWidgetSelectionRange> out;
     for (const QItemSelectionRange& r : selectionModel()->selection())
         out << QTableWidgetSelectionRange(r.top(), r.left(), r.bottom(), r.right());
@@ -1187,7 +1189,7 @@ QFont GridItem::font() const {
 }
 
 bool GridItem::isSelected() const {
-    const_cast<Grid*>(grid_)->SyncCurrent();
+    grid_->SyncCurrent();
     return grid_->Valid(row_, col_) && grid_->selectionModel()->isSelected(grid_->model_->index(row_, col_));
 }
 

@@ -182,7 +182,7 @@ public:
     int currentColumn() const { return ViewCurrent().column(); }
     QList<QTableWidgetSelectionRange> selectedRanges() const;
     QModelIndexList selectedItems() const {
-        const_cast<Grid*>(this)->SyncCurrent();
+        SyncCurrent();
         return selectedIndexes();
     }
     const GridItem* item(int row, int col) const;
@@ -224,9 +224,9 @@ private:
     void PlaceFixedRows();
     void ShowCurrent();
     void ApplyCurrent();
-    void SyncCurrent();
+    void SyncCurrent() const;
     QModelIndex ViewCurrent() const {
-        const_cast<Grid*>(this)->SyncCurrent();
+        SyncCurrent();
         return currentIndex();
     }
     void ClampCurrent();
