@@ -502,6 +502,24 @@ void FlatScrollBars(QAbstractScrollArea* area) {
     area->horizontalScrollBar()->setStyle(plano);
 }
 
+// The fixed rows' own surface: the grid paints them on it and reads the
+// mouse on it.
+class GridFixedRows : public QWidget {
+public:
+    explicit GridFixedRows(Grid* grid) : QWidget(grid), grid_(grid) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+        installEventFilter(grid);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override { grid_->PaintFixedRows(this, e->rect()); }
+
+private:
+    Grid* grid_;
+};
+
 Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
     model_->SetRowCount(2);
     model_->SetColCount(2);
@@ -528,30 +546,10 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
     // the rows change, and the shaded ones cost more than the cells.
     FlatScrollBars(this);
 
-    // The fixed rows: a second view of the same cells laid over the top of
-    // the grid, which does not scroll vertically.
-    fixedView_ = new QTableView(this);
-    fixedView_->setModel(model());
-    fixedView_->setItemDelegate(itemDelegate());
-    for (QHeaderView* header : {fixedView_->horizontalHeader(), fixedView_->verticalHeader()}) {
-        header->hide();
-        header->setMinimumSectionSize(1);
-        header->setSectionResizeMode(QHeaderView::Fixed);
-    }
-    fixedView_->horizontalHeader()->setDefaultSectionSize(twips(kDefaultColWidthTwips));
-    fixedView_->verticalHeader()->setDefaultSectionSize(rowHeight);
-    fixedView_->setFocusPolicy(Qt::NoFocus);
-    fixedView_->setSelectionMode(NoSelection);
-    fixedView_->setEditTriggers(NoEditTriggers);
-    fixedView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fixedView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fixedView_->setHorizontalScrollMode(ScrollPerPixel);
-    fixedView_->setFrameShape(QFrame::NoFrame);
-    fixedView_->setWordWrap(false);
-    fixedView_->setTextElideMode(Qt::ElideNone);
-    fixedView_->viewport()->setMouseTracking(true);
-    fixedView_->viewport()->installEventFilter(this);
-    viewport()->stackUnder(fixedView_);
+    // The fixed rows: painted over the top of the cells, they do not scroll
+    // vertically and follow the columns across.
+    fixedRowsView_ = new GridFixedRows(this);
+    viewport()->stackUnder(fixedRowsView_);
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
         if (!syncing_ && now.isValid()) UserMovedTo(now.row(), now.column());
@@ -559,14 +557,11 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!syncing_) UserSelected();
     });
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
-        if (!isColumnHidden(col)) fixedView_->setColumnWidth(col, size);
-    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, fixedRowsView_, qOverload<>(&QWidget::update));
     connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int) {
         if (row < fixedRows_) SyncFixedRows();
     });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, fixedView_->horizontalScrollBar(),
-            &QScrollBar::setValue);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, fixedRowsView_, qOverload<>(&QWidget::update));
 
     SyncFixedRows();
     ShowCurrent();
@@ -612,7 +607,7 @@ void Grid::SetFixedCols(int cols) {
     if (col_ < fixedCols_ && fixedCols_ < columnCount()) col_ = colSel_ = fixedCols_;
     ShowCurrent();
     viewport()->update();
-    fixedView_->viewport()->update();
+    fixedRowsView_->update();
 }
 
 QString Grid::TextMatrix(int row, int col) const {
@@ -729,14 +724,11 @@ void Grid::SetColWidth(int col, int widthTwips) {
     if (col < 0 || col >= columnCount()) return;
     if (widthTwips == 0) {
         setColumnHidden(col, true);
-        fixedView_->setColumnHidden(col, true);
         return;
     }
     const int px = widthTwips < 0 ? horizontalHeader()->defaultSectionSize() : std::max(1, twips(widthTwips));
     setColumnHidden(col, false);
-    fixedView_->setColumnHidden(col, false);
     setColumnWidth(col, px);
-    fixedView_->setColumnWidth(col, px);
 }
 
 int Grid::RowHeight(int row) const {
@@ -781,34 +773,70 @@ int Grid::FixedHeight() const {
 }
 
 void Grid::SyncFixedRows() {
-    if (!fixedView_) return;   // still being built
-    const int cols = columnCount();
-    for (int c = 0; c < cols; ++c) {
-        const bool hidden = isColumnHidden(c);
-        fixedView_->setColumnHidden(c, hidden);
-        if (!hidden) fixedView_->setColumnWidth(c, columnWidth(c));
-    }
-    const int rows = std::min(fixedRows_, rowCount());
-    for (int r = 0; r < rows; ++r) {
-        const bool hidden = isRowHidden(r);
-        fixedView_->setRowHidden(r, hidden);
-        if (!hidden) fixedView_->setRowHeight(r, rowHeight(r));
-    }
     PlaceFixedRows();
+    if (fixedRowsView_) fixedRowsView_->update();
 }
 
 void Grid::PlaceFixedRows() {
-    if (!fixedView_) return;   // still being built
+    if (!fixedRowsView_) return;   // still being built
     const int height = FixedHeight();
     const QRect area = viewport()->geometry();
     if (height <= 0 || area.isEmpty()) {
-        fixedView_->hide();
+        fixedRowsView_->hide();
         return;
     }
-    fixedView_->setGeometry(area.x(), area.y(), area.width(), std::min(height, area.height()));
-    fixedView_->verticalScrollBar()->setValue(0);
-    fixedView_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
-    fixedView_->show();
+    fixedRowsView_->setGeometry(area.x(), area.y(), area.width(), std::min(height, area.height()));
+    fixedRowsView_->show();
+}
+
+// The fixed rows as the view paints its cells (a caption look given by the
+// delegate, the grid's lines), at the view's column positions; the room
+// right of the last column in the cells' background.
+void Grid::PaintFixedRows(QWidget* on, const QRect& dirty) {
+    QPainter p(on);
+    p.fillRect(dirty, palette().brush(QPalette::Base));
+    const int rows = std::min(fixedRows_, rowCount());
+    const int cols = columnCount();
+    if (rows <= 0 || cols <= 0) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    if (option.state & QStyle::State_Enabled) option.palette.setCurrentColorGroup(QPalette::Normal);
+    const int gridSize = showGrid() ? 1 : 0;
+    int left = columnAt(dirty.left());
+    int right = columnAt(dirty.right());
+    if (left < 0) left = 0;
+    if (right < 0) right = cols - 1;
+    QAbstractItemDelegate* delegate = itemDelegate();
+    int y = 0;
+    for (int r = 0; r < rows && y <= dirty.bottom(); ++r) {
+        if (isRowHidden(r)) continue;
+        const int h = rowHeight(r);
+        if (y + h > dirty.top())
+            for (int c = left; c <= right; ++c) {
+                if (isColumnHidden(c)) continue;
+                option.rect = QRect(columnViewportPosition(c), y, columnWidth(c) - gridSize, h - gridSize);
+                delegate->paint(&p, option, model_->index(r, c));
+            }
+        y += h;
+    }
+    if (!gridSize) return;
+    const int hint = style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this);
+    p.setPen(QPen(QColor::fromRgba(static_cast<QRgb>(hint)), 1, gridStyle()));
+    const int lastX = horizontalHeader()->length() - horizontalHeader()->offset() - 1;
+    const int lineRight = std::min(dirty.right(), lastX);
+    y = 0;
+    for (int r = 0; r < rows; ++r) {
+        if (isRowHidden(r)) continue;
+        y += rowHeight(r);
+        if (y - 1 >= dirty.top() && y - 1 <= dirty.bottom())
+            p.drawLine(QLineF(dirty.left(), y - 1, lineRight, y - 1).translated(0.5, 0.5));
+    }
+    for (int c = left; c <= right; ++c) {
+        if (isColumnHidden(c)) continue;
+        const int x = columnViewportPosition(c) + columnWidth(c) - 1;
+        p.drawLine(QLineF(x, dirty.top(), x, dirty.bottom()).translated(0.5, 0.5));
+    }
 }
 
 void Grid::updateGeometries() {
@@ -833,7 +861,7 @@ void Grid::SetColAlignment(int col, int alignment) {
     while (colAlignment_.size() <= col) colAlignment_.append(flexAlignGeneral);
     colAlignment_[col] = alignment;
     viewport()->update();
-    fixedView_->viewport()->update();
+    fixedRowsView_->update();
 }
 
 int Grid::FixedAlignment(int col) const {
@@ -846,7 +874,7 @@ void Grid::SetFixedAlignment(int col, int alignment) {
     while (fixedAlignment_.size() <= col) fixedAlignment_.append(-1);
     fixedAlignment_[col] = alignment;
     viewport()->update();
-    fixedView_->viewport()->update();
+    fixedRowsView_->update();
 }
 
 Qt::Alignment Grid::DisplayAlignment(int row, int col) const {
@@ -1008,7 +1036,7 @@ void Grid::SetRedraw(bool on) {
             setViewportMargins(viewportMargins());
         }
         viewport()->update();
-        fixedView_->viewport()->update();
+        fixedRowsView_->update();
     }
 }
 
@@ -1018,7 +1046,7 @@ void Grid::SetRedraw(bool on) {
 void Grid::CellsChanged() {
     if (!isVisible() || !updatesEnabled()) return;
     viewport()->update();
-    if (fixedView_->isVisible()) fixedView_->viewport()->update();
+    if (fixedRowsView_->isVisible()) fixedRowsView_->update();
 }
 
 // ---- current cell formatting ----
@@ -1227,14 +1255,28 @@ void Grid::keyPressEvent(QKeyEvent* e) {
     QTableView::keyPressEvent(e);
 }
 
-void Grid::TrackMouse(const QPoint& pos, const QTableView* view) {
-    mouseRow_ = view->rowAt(pos.y());
-    mouseCol_ = view->columnAt(pos.x());
+void Grid::TrackMouse(const QPoint& pos) {
+    mouseRow_ = rowAt(pos.y());
+    mouseCol_ = columnAt(pos.x());
+}
+
+void Grid::TrackFixedMouse(const QPoint& pos) {
+    mouseRow_ = -1;
+    const int rows = std::min(fixedRows_, rowCount());
+    for (int r = 0, y = 0; r < rows; ++r) {
+        if (isRowHidden(r)) continue;
+        y += rowHeight(r);
+        if (pos.y() >= 0 && pos.y() < y) {
+            mouseRow_ = r;
+            break;
+        }
+    }
+    mouseCol_ = columnAt(pos.x());
 }
 
 void Grid::mousePressEvent(QMouseEvent* e) {
     SyncCurrent();
-    TrackMouse(e->position().toPoint(), this);
+    TrackMouse(e->position().toPoint());
     const QModelIndex at = indexAt(e->position().toPoint());
     if (at.isValid() && IsFixed(at.row(), at.column())) {
         setFocus(Qt::MouseFocusReason);
@@ -1245,7 +1287,7 @@ void Grid::mousePressEvent(QMouseEvent* e) {
 }
 
 void Grid::mouseReleaseEvent(QMouseEvent* e) {
-    TrackMouse(e->position().toPoint(), this);
+    TrackMouse(e->position().toPoint());
     QTableView::mouseReleaseEvent(e);
     if (e->button() != Qt::LeftButton) return;
     if (skipClick_) {
@@ -1257,7 +1299,7 @@ void Grid::mouseReleaseEvent(QMouseEvent* e) {
 
 void Grid::mouseDoubleClickEvent(QMouseEvent* e) {
     SyncCurrent();
-    TrackMouse(e->position().toPoint(), this);
+    TrackMouse(e->position().toPoint());
     const QModelIndex at = indexAt(e->position().toPoint());
     if (!at.isValid() || !IsFixed(at.row(), at.column())) QTableView::mouseDoubleClickEvent(e);
     if (e->button() != Qt::LeftButton) return;
@@ -1276,22 +1318,22 @@ bool Grid::viewportEvent(QEvent* e) {
 }
 
 void Grid::mouseMoveEvent(QMouseEvent* e) {
-    TrackMouse(e->position().toPoint(), this);
+    TrackMouse(e->position().toPoint());
     QTableView::mouseMoveEvent(e);
 }
 
 bool Grid::eventFilter(QObject* obj, QEvent* ev) {
-    if (fixedView_ && obj == fixedView_->viewport()) {
+    if (fixedRowsView_ && obj == fixedRowsView_) {
         switch (ev->type()) {
         case QEvent::MouseButtonPress: {
             auto* me = static_cast<QMouseEvent*>(ev);
-            TrackMouse(me->position().toPoint(), fixedView_);
+            TrackFixedMouse(me->position().toPoint());
             setFocus(Qt::MouseFocusReason);
             return true;
         }
         case QEvent::MouseButtonRelease: {
             auto* me = static_cast<QMouseEvent*>(ev);
-            TrackMouse(me->position().toPoint(), fixedView_);
+            TrackFixedMouse(me->position().toPoint());
             if (me->button() == Qt::LeftButton) {
                 if (skipClick_) skipClick_ = false;
                 else emit Click();
@@ -1300,7 +1342,7 @@ bool Grid::eventFilter(QObject* obj, QEvent* ev) {
         }
         case QEvent::MouseButtonDblClick: {
             auto* me = static_cast<QMouseEvent*>(ev);
-            TrackMouse(me->position().toPoint(), fixedView_);
+            TrackFixedMouse(me->position().toPoint());
             if (me->button() == Qt::LeftButton) {
                 skipClick_ = true;
                 emit DblClick();
@@ -1308,7 +1350,7 @@ bool Grid::eventFilter(QObject* obj, QEvent* ev) {
             return true;
         }
         case QEvent::MouseMove:
-            TrackMouse(static_cast<QMouseEvent*>(ev)->position().toPoint(), fixedView_);
+            TrackFixedMouse(static_cast<QMouseEvent*>(ev)->position().toPoint());
             return false;
         case QEvent::Wheel:
             QCoreApplication::sendEvent(viewport(), ev);

@@ -215,6 +215,7 @@ protected:
 private:
     friend class GridDelegate;
     friend class GridItem;
+    friend class GridFixedRows;
     bool Valid(int row, int col) const {
         return row >= 0 && col >= 0 && row < rowCount() && col < columnCount();
     }
@@ -233,7 +234,9 @@ private:
     void MoveCurrent(int row, int col);
     void UserMovedTo(int row, int col);
     void UserSelected();
-    void TrackMouse(const QPoint& viewportPos, const QTableView* view);
+    void TrackMouse(const QPoint& viewportPos);
+    void TrackFixedMouse(const QPoint& pos);
+    void PaintFixedRows(QWidget* on, const QRect& dirty);
     void CellsChanged();
     void SetRowBack(int row, int firstCol, int backColor);
 
@@ -252,7 +255,7 @@ private:
     int pendingTopRow_ = -1;   // asked for before the grid was on screen
     QList<int> colAlignment_;
     QList<int> fixedAlignment_;
-    QTableView* fixedView_ = nullptr;
+    QWidget* fixedRowsView_ = nullptr;   // the fixed rows, over the top of the cells
     GridModel* model_ = nullptr;
     mutable GridItem items_[8];
     mutable int nextItem_ = 0;

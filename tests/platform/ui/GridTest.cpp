@@ -434,6 +434,54 @@ TEST_F(GridTest, CaptionRowsStayOnViewWhileTheRestScrolls) {
     EXPECT_EQ(g.TopRow(), 49);
 }
 
+// The caption band as it shows: scrolled down or across, the fixed row is
+// painted over the rows beneath exactly as the list itself paints it
+// unscrolled (its own surface, grabbed without what lies over it).
+TEST_F(GridTest, CaptionRowsPaintAsTheListDoes) {
+    QWidget top;
+    Grid* g = ShownList(top, 100);
+    g->SetColWidth(1, 4000);   // wider than the window: the list scrolls across
+    g->SetTextMatrix(0, 1, "Nombre del artículo");
+    QApplication::processEvents();
+    const int band = g->rowHeight(0);
+    const QSize size(g->viewport()->width(), band);
+    const auto shown = [&] {
+        QApplication::processEvents();
+        return g->grab(QRect(g->viewport()->pos(), size)).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto listOwn = [&] {
+        QApplication::processEvents();
+        return g->viewport()->grab(QRect(QPoint(0, 0), size)).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    g->SetTopRow(1);
+    const QImage unscrolled = listOwn();
+    // Text, lines and the caption's face: not one plain colour.
+    QSet<QRgb> colours;
+    for (int x = 0; x < unscrolled.width(); ++x)
+        for (int y = 0; y < unscrolled.height(); ++y) colours.insert(unscrolled.pixel(x, y));
+    EXPECT_GT(colours.size(), 3);
+
+    g->SetTopRow(60);
+    ASSERT_EQ(g->TopRow(), 60);
+    EXPECT_EQ(shown(), unscrolled);
+
+    g->horizontalScrollBar()->setValue(40);
+    const QImage across = shown();
+    EXPECT_NE(across, unscrolled);
+    g->SetTopRow(1);
+    EXPECT_EQ(listOwn(), across);
+
+    // A caption cell changed or a column resized shows at once over a scrolled list.
+    g->SetTopRow(60);
+    g->SetTextMatrix(0, 2, "PVP");
+    g->SetColWidth(0, 300);
+    g->horizontalScrollBar()->setValue(0);
+    const QImage changed = shown();
+    EXPECT_NE(changed, unscrolled);
+    g->SetTopRow(1);
+    EXPECT_EQ(listOwn(), changed);
+}
+
 TEST_F(GridTest, KeysAreReported) {
     Grid g;
     FillList(g, 3);
