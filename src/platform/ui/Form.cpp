@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalBlocker>
 #include <QScreen>
 
 namespace ui {
@@ -227,6 +228,19 @@ void EnsureKeyPreview() {
     installedOn = app;
 }
 
+// The active child window, other than `next`, made inactive before `next`
+// comes up. Left to the area, it would be brought to the front as it turns
+// inactive (the area raises a child whose state changes to a normal one,
+// an inactive one too) and so be repainted whole before `next` covers it
+// again; made inactive here, only its title bar changes.
+void DeactivateOthers(QMdiSubWindow* next) {
+    QMdiArea* area = next->mdiArea();
+    QMdiSubWindow* current = area ? area->activeSubWindow() : nullptr;
+    if (!current || current == next) return;
+    const QSignalBlocker quiet(current);
+    area->setActiveSubWindow(nullptr);
+}
+
 }  // namespace
 
 namespace {
@@ -307,7 +321,10 @@ void Form::Load_() {
     }
     loading_ = false;
     // A child window shows itself once loaded.
-    if (sub && frame_ == sub) sub->show();
+    if (sub && frame_ == sub) {
+        DeactivateOthers(sub);
+        sub->show();
+    }
 }
 
 void Form::ApplySize() {
@@ -463,6 +480,7 @@ void Form::Show() {
     const bool scripted = Dialogs::Scripted();
     KeepInsideMain();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
+        DeactivateOthers(sub);
         sub->show();
         sub->raise();
         if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);

@@ -211,6 +211,73 @@ TEST_F(FormTest, RefusedCloseKeepsTheWindowWhateverClosesIt) {
     EXPECT_EQ(frmFicha().descargas, 1);
 }
 
+// A note window: another child of the main window, placed clear of the
+// record window's controls.
+class FrmNota : public ui::Form {
+public:
+    FrmNota() : ui::Form("frmNota", true) {}
+protected:
+    void Build(QWidget* top) override {
+        SetCaption("Nota");
+        new QLabel("Nota", top);
+        SetSize(3000, 2000);
+        Move(6000, 3000);
+    }
+};
+GARVENDO_FORM(FrmNota, frmNota)
+GARVENDO_FORM_IMPL(FrmNota, frmNota)
+
+// Paint events reaching a widget.
+class PaintsSeen : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A window opened over another leaves it where it is, inactive, with its
+// controls not painted again (only its title bar changes): the other window
+// is not brought to the front and repainted before the new one covers it.
+TEST_F(FormTest, AWindowOpenedOverAnotherLeavesItBeneathUnpainted) {
+    MDIPrinc().MainWindow()->resize(900, 700);
+    MDIPrinc().MainWindow()->show();
+    frmFicha().Show();
+    frmFicha().Move(0, 0);
+    QApplication::processEvents();
+    auto* ficha = qobject_cast<QMdiSubWindow*>(frmFicha().Frame());
+    ASSERT_NE(ficha, nullptr);
+    PaintsSeen seen;   // (the control with the focus repaints as it loses it)
+    for (const char* name : {"cmdAceptar", "lblNombre", "lblLiteral"})
+        frmFicha().Widget()->findChild<QWidget*>(name)->installEventFilter(&seen);
+
+    frmNota().Show();
+    QApplication::processEvents();
+    auto* nota = qobject_cast<QMdiSubWindow*>(frmNota().Frame());
+    ASSERT_NE(nota, nullptr);
+    ASSERT_FALSE(nota->geometry().intersects(ficha->geometry()));
+    EXPECT_EQ(seen.paints, 0);
+    EXPECT_EQ(ui::Form::Active(), &frmNota());
+    EXPECT_EQ(MDIPrinc().MdiArea()->activeSubWindow(), nota);
+    EXPECT_FALSE(ficha->windowState() & Qt::WindowActive);
+    const QList<QMdiSubWindow*> stacked = MDIPrinc().MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    EXPECT_LT(stacked.indexOf(ficha), stacked.indexOf(nota));
+
+    // Shown again, the first window is the active one and in front.
+    const int activaciones = frmFicha().activaciones;
+    frmFicha().Show();
+    QApplication::processEvents();
+    EXPECT_EQ(frmFicha().activaciones, activaciones + 1);
+    EXPECT_EQ(MDIPrinc().MdiArea()->activeSubWindow(), ficha);
+    EXPECT_TRUE(ficha->windowState() & Qt::WindowActive);
+    EXPECT_FALSE(nota->windowState() & Qt::WindowActive);
+    EXPECT_EQ(MDIPrinc().MdiArea()->subWindowList(QMdiArea::StackingOrder).last(), ficha);
+    frmNota().Close();
+    frmFicha().Close();
+    FlushDeletes();
+}
+
 TEST_F(FormTest, ActivateRunsWhenTheWindowBecomesActive) {
     frmFicha().Show();
     EXPECT_EQ(frmFicha().activaciones, 1);
