@@ -11,6 +11,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/VbColor.h"
 #include "settings/MonedaActiva.h"
 
 #include <QComboBox>
@@ -50,7 +51,7 @@ FrmDeudas::FrmDeudas() : ui::Form(QStringLiteral("frmDeudas"), true) {}
 void FrmDeudas::Build(QWidget* top) {
     SetSize(9555, 7320);
     top->setObjectName(QStringLiteral("frmDeudasTop"));
-    top->setStyleSheet(QStringLiteral("QWidget#frmDeudasTop { background: #C0C0FF; }"));
+    ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(9);
     tahoma.setBold(true);

@@ -46,7 +46,7 @@ void FrmLocMovs::Build(QWidget* top) {
     SetCaption(QStringLiteral("Localización de movimientos"));
     SetSize(10800, 7600);
     top->setObjectName(QStringLiteral("frmLocMovsTop"));
-    top->setStyleSheet(QStringLiteral("QWidget#frmLocMovsTop { background: #C0C0FF; }"));
+    ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     tahoma.setBold(true);

@@ -9,6 +9,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Clickable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/VbColor.h"
 #include "utilities/frmConfiguraMail.h"
 #include "parties/frmLocClientes.h"
 
@@ -34,7 +35,7 @@ void FrmEmail::Build(QWidget* top) {
     SetCaption(QStringLiteral("Envío de email"));
     SetSize(9270, 6630);
     top->setObjectName(QStringLiteral("frmEmailTop"));
-    top->setStyleSheet(QStringLiteral("QWidget#frmEmailTop { background: #C0C0FF; }"));
+    ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(9);
     tahoma.setBold(true);

@@ -15,6 +15,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/VbColor.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmPais.h"
 #include "workshop/AparatoServicios.h"
@@ -118,7 +119,7 @@ void FrmAveria::Build(QWidget* top) {
     SetCaption(QStringLiteral("Datos Avería"));
     SetSize(10440, 7620);
     top->setObjectName(QStringLiteral("frmAveriaTop"));
-    top->setStyleSheet(QStringLiteral("QWidget#frmAveriaTop { background: %1; }").arg(AveriaColor(0xFFC0C0)));
+    ui::OwnBackground(top, ui::VbColor(0xFFC0C0));
     auto* ev = new AveriaEventos(top, this);
     auto label = [](QWidget* p, const QString& text, int l, int t, int w) {
         auto* lb = new QLabel(text, p);

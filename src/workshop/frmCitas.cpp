@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/VbColor.h"
 #include "workshop/frmAgenda.h"
 #include "workshop/frmLocAparatos.h"
 
@@ -130,7 +131,7 @@ void FrmCitas::Eventos(QWidget* campo, std::function<void()> entra, std::functio
 void FrmCitas::Build(QWidget* top) {
     SetCaption(QStringLiteral("Gestión de Citas"));
     top->setObjectName(QStringLiteral("frmCitasTop"));
-    top->setStyleSheet(QStringLiteral("QWidget#frmCitasTop { background: #C0C0FF; }"));
+    ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     auto* main = new QVBoxLayout(top);
 
     auto linea = [top](const char* name, int max) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/VbColor.h"
 #include "workshop/frmHistorialRepu.h"
 #include "workshop/frmLocAparatos.h"
 
@@ -70,7 +71,7 @@ void FrmHistorialAp::Build(QWidget* top) {
     SetClientSize(9825, 5145);
     SetMaxButton(false);
     top->setObjectName(QStringLiteral("frmHistorialApTop"));
-    top->setStyleSheet(QStringLiteral("QWidget#frmHistorialApTop { background: #C0C0FF; }"));
+    ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     tahoma.setBold(true);

@@ -12,6 +12,7 @@
 #include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/VbColor.h"
 #include "workshop/frmHistorialAp.h"
 #include "workshop/frmLocAparatos.h"
 
@@ -47,7 +48,7 @@ void FrmHistorialRepu::Build(QWidget* top) {
     SetCaption(QStringLiteral("Historial de repuestos"));
     SetSize(10260, 6255);
     top->setObjectName(QStringLiteral("frmHistorialRepuTop"));
-    top->setStyleSheet(QStringLiteral("QWidget#frmHistorialRepuTop { background: #C0C0FF; }"));
+    ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     QFont captionFont(QStringLiteral("Tahoma"));
     captionFont.setPointSizeF(9);
     captionFont.setBold(true);

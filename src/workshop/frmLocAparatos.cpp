@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/print/Eleccion.h"
+#include "platform/ui/VbColor.h"
 #include "workshop/AparatoServicios.h"
 
 #include <QApplication>
@@ -87,7 +88,7 @@ void FrmLocAparatos::Build(QWidget* top) {
     Empieza(top, QStringLiteral("Localización y gestión de vehículos"));
     SetSize(11850, 5745);
     top->setObjectName(QStringLiteral("frmLocAparatosTop"));
-    top->setStyleSheet(QStringLiteral("QWidget#frmLocAparatosTop { background: #C0C0FF; }"));
+    ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(9.75);
     const QFont& captionFont = Letra();

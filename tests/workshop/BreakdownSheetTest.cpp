@@ -3,6 +3,7 @@
 // keyboard path, the acceptance that hands everything back and registers a
 // new client, and the show-first list of Averia.ini.
 #include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "common/Basico_Sesion.h"
 #include "common/Basico_Vencimientos.h"
 #include "data/BaseAno.h"
@@ -15,6 +16,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/VbColor.h"
 #include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
 #include "workshop/frmAveria.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -798,6 +801,26 @@ TEST_F(BreakdownSheet, OpensQuicklyWithABigClientAndVehicleFile) {
     EXPECT_LT(ms, Budget(1000));
     RecordProperty("open_ms", QString::number(ms).toStdString());
     std::printf("breakdown sheet opened in %lld ms\n", static_cast<long long>(ms));
+}
+
+// On screen: the sheet in its own colour, and the box with the focus lit as
+// every box of the program is (the sheet's colour does not reach its boxes).
+TEST_F(BreakdownSheet, ItsColourAndTheBoxWithTheFocusShowOnScreen) {
+    Editor();
+    Open([](FrmAveria& s) {
+        QWidget* win = s.Widget()->window();
+        win->show();
+        win->activateWindow();
+        s.txtNSerie->setFocus();
+        QApplication::processEvents();
+        const QImage shown = s.Widget()->grab().toImage();
+        QLineEdit* edit = s.txtNSerie->lineEdit();
+        const QPoint inBox = edit->mapTo(s.Widget(), QPoint(edit->width() - 4, edit->height() / 2));
+        EXPECT_EQ(QColor(shown.pixel(inBox)), ui::VbColor(Basico::kColorResalte));
+        const QPoint inModel = s.txtModelo->mapTo(s.Widget(), QPoint(s.txtModelo->width() - 4, s.txtModelo->height() / 2));
+        EXPECT_EQ(QColor(shown.pixel(inModel)), ui::VbColor(Basico::kColorNormal));
+        EXPECT_EQ(QColor(shown.pixel(s.Widget()->width() - 2, s.Widget()->height() - 2)), ui::VbColor(0xFFC0C0));
+    });
 }
 
 TEST_F(BreakdownSheet, Screenshot) {

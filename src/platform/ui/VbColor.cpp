@@ -1,11 +1,30 @@
 #include "platform/ui/VbColor.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
+#include <QWidget>
 
 namespace ui {
 
 namespace {
+
+class BackgroundPainter : public QObject {
+public:
+    BackgroundPainter(QWidget* window, const QColor& colour) : QObject(window), colour_(colour) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o == parent()) {
+            QPainter p(static_cast<QWidget*>(o));
+            p.fillRect(static_cast<QPaintEvent*>(e)->rect(), colour_);
+        }
+        return false;
+    }
+
+private:
+    QColor colour_;
+};
 
 QColor SystemColour(int index) {
     QPalette palette;
@@ -42,6 +61,12 @@ QColor VbColor(int bgr) {
 
 int ToVbColor(const QColor& colour) {
     return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+void OwnBackground(QWidget* window, const QColor& colour) {
+    if (!window) return;
+    window->installEventFilter(new BackgroundPainter(window, colour));
+    window->update();
 }
 
 }  // namespace ui
