@@ -15,7 +15,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDate>
 #include <QEvent>
 #include <QFocusEvent>
@@ -157,7 +156,6 @@ void FrmRec::Build(QWidget* top) {
     // A big client file: the box is not sized over every name.
     cmbNombre->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbNombre->setMinimumContentsLength(30);
-    cmbNombre->completer()->setCompletionMode(QCompleter::InlineCompletion);
     // Leaving the payer box fetches the payer's bank data.
     auto* salirNombre = new RecFoco(top, [this] { RecFondo(cmbNombre->lineEdit(), Basico::kColorResalte); },
                                     [this] {

@@ -18,7 +18,8 @@ using ComboTest = TestEnv;
 // A box made editable cheaply behaves as one made editable by Qt: typed
 // text is completed inline from its list, whatever the case, also after
 // its list is replaced by another model; its drop-down list opens and
-// picks; a box without completion keeps exactly what is typed.
+// picks; a box without completion keeps exactly what is typed. Its
+// completion is made when it is first given the focus or typed into.
 TEST_F(ComboTest, EditableBoxesCompleteAndPickAsQtsOwn) {
     QWidget top;
     auto* qt = new QComboBox(&top);
@@ -37,11 +38,12 @@ TEST_F(ComboTest, EditableBoxesCompleteAndPickAsQtsOwn) {
         QTest::keyClicks(c->lineEdit(), keys);
         return std::pair{c->currentText(), c->lineEdit()->selectedText()};
     };
+    EXPECT_EQ(nuestro->completer(), nullptr) << "not used yet";
     for (QComboBox* c : {qt, nuestro}) {
         ASSERT_TRUE(c->isEditable());
+        EXPECT_EQ(typed(c, "ber"), std::pair(QString("bermudez"), QString("mudez")));
         ASSERT_NE(c->completer(), nullptr);
         EXPECT_EQ(c->completer()->widget(), c);
-        EXPECT_EQ(typed(c, "ber"), std::pair(QString("bermudez"), QString("mudez")));
         EXPECT_EQ(typed(c, "BEN"), std::pair(QString("BENitez"), QString("itez")));
 
         // A list given later through another model completes as well.
@@ -67,6 +69,23 @@ TEST_F(ComboTest, EditableBoxesCompleteAndPickAsQtsOwn) {
     ui::HazEditable(qt, false);
     EXPECT_EQ(qt->completer(), nullptr);
     EXPECT_EQ(typed(qt, "cas"), std::pair(QString("cas"), QString()));
+
+    // Typed into without the focus (keys sent to it), a new box gets its
+    // completion; one whose completion is taken back before its first use
+    // never gets one.
+    auto* tecleado = new QComboBox(&top);
+    ui::HazEditable(tecleado);
+    tecleado->addItems({"Alvarez", "Benitez"});
+    tecleado->lineEdit()->clear();
+    QTest::keyClicks(tecleado->lineEdit(), "alv");
+    ASSERT_NE(tecleado->completer(), nullptr);
+    EXPECT_EQ(tecleado->completer()->widget(), tecleado);
+    auto* retirado = new QComboBox(&top);
+    ui::HazEditable(retirado);
+    retirado->addItems({"Alvarez", "Benitez"});
+    ui::HazEditable(retirado, false);
+    EXPECT_EQ(typed(retirado, "alv"), std::pair(QString("alv"), QString()));
+    EXPECT_EQ(retirado->completer(), nullptr);
 }
 
 }  // namespace
