@@ -50,7 +50,6 @@ FrmDeudas::FrmDeudas() : ui::Form(QStringLiteral("frmDeudas"), true) {}
 
 void FrmDeudas::Build(QWidget* top) {
     SetSize(9555, 7320);
-    top->setObjectName(QStringLiteral("frmDeudasTop"));
     ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(9);

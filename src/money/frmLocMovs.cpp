@@ -45,7 +45,6 @@ FrmLocMovs::FrmLocMovs() : ui::Form(QStringLiteral("frmLocMovs"), true) {}
 void FrmLocMovs::Build(QWidget* top) {
     SetCaption(QStringLiteral("Localización de movimientos"));
     SetSize(10800, 7600);
-    top->setObjectName(QStringLiteral("frmLocMovsTop"));
     ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);

@@ -34,7 +34,6 @@ FrmEmail::FrmEmail() : ui::Form(QStringLiteral("frmEmail"), true) {}
 void FrmEmail::Build(QWidget* top) {
     SetCaption(QStringLiteral("Envío de email"));
     SetSize(9270, 6630);
-    top->setObjectName(QStringLiteral("frmEmailTop"));
     ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(9);

@@ -118,7 +118,6 @@ void FrmAveria::EMail_Documentos_Ano(db::Database& base) { esquema::EMail_Docume
 void FrmAveria::Build(QWidget* top) {
     SetCaption(QStringLiteral("Datos Avería"));
     SetSize(10440, 7620);
-    top->setObjectName(QStringLiteral("frmAveriaTop"));
     ui::OwnBackground(top, ui::VbColor(0xFFC0C0));
     auto* ev = new AveriaEventos(top, this);
     auto label = [](QWidget* p, const QString& text, int l, int t, int w) {

@@ -130,7 +130,6 @@ void FrmCitas::Eventos(QWidget* campo, std::function<void()> entra, std::functio
 
 void FrmCitas::Build(QWidget* top) {
     SetCaption(QStringLiteral("Gestión de Citas"));
-    top->setObjectName(QStringLiteral("frmCitasTop"));
     ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     auto* main = new QVBoxLayout(top);
 

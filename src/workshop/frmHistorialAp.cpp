@@ -70,7 +70,6 @@ void FrmHistorialAp::Build(QWidget* top) {
     SetCaption(QStringLiteral("Historial de reparaciones"));
     SetClientSize(9825, 5145);
     SetMaxButton(false);
-    top->setObjectName(QStringLiteral("frmHistorialApTop"));
     ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);

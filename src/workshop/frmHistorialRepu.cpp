@@ -47,7 +47,6 @@ FrmHistorialRepu::FrmHistorialRepu() : FrmHistorialBase(QStringLiteral("frmHisto
 void FrmHistorialRepu::Build(QWidget* top) {
     SetCaption(QStringLiteral("Historial de repuestos"));
     SetSize(10260, 6255);
-    top->setObjectName(QStringLiteral("frmHistorialRepuTop"));
     ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     QFont captionFont(QStringLiteral("Tahoma"));
     captionFont.setPointSizeF(9);

@@ -87,7 +87,6 @@ void FrmLocAparatos::Selecciona_Cliente(const QString& cliente, const QString& m
 void FrmLocAparatos::Build(QWidget* top) {
     Empieza(top, QStringLiteral("Localización y gestión de vehículos"));
     SetSize(11850, 5745);
-    top->setObjectName(QStringLiteral("frmLocAparatosTop"));
     ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(9.75);
