@@ -24,6 +24,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Estilo.h"
 #include "platform/ui/Memoria.h"
 #include "reports/frmBenCoste.h"
 #include "reports/frmEstArts.h"
@@ -575,6 +576,7 @@ int main(int argc, char** argv) {
     if (args.size() >= 2 && args[1] == QLatin1String("--minimo")) return MinimalChild();
     // The process set up as the program's main() sets it up.
     ui::Ajusta_Memoria();
+    ui::Instala_Estilo();
     if (args.size() >= 3 && args[1] == QLatin1String("--arranque")) {
         g_folder = args[2];
         return StartChild(args.size() > 3 ? args[3] : QString());

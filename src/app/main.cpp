@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/Basico_Sesion.h"
+#include "platform/ui/Estilo.h"
 #include "platform/ui/Memoria.h"
 #include "shell/frmAcceso.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Garvendo"));
     ui::Ajusta_Memoria();
+    ui::Instala_Estilo();
 
     // Qt's own dialogs (file choosers, colour and font pickers) in Spanish
     // when the translation is installed.

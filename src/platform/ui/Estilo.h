@@ -1,0 +1,23 @@
+#pragma once
+
+class QStyle;
+
+namespace ui {
+
+// The program's style, set once at the start before any window is built.
+//
+// Where the platform's style is Qt's own cross-platform one (Linux), the
+// frames of the edit boxes, the faces of the buttons and the list boxes are
+// drawn from pieces painted once and kept: each is painted at a narrow width
+// and stretched across the control by repeating its middle, which is the
+// same from end to end (the style's rounded, smoothed outlines cost as much
+// as the rest of a window's paint together, once per control). The pieces
+// are kept by height, state and colours, so every box of a window and of the
+// windows after it is drawn from the same few. The look is the style's own,
+// to the pixel. Elsewhere (the native styles of Windows) nothing changes.
+void Instala_Estilo();
+
+// A style drawing as `Instala_Estilo` sets it up, over `base` (taken over).
+QStyle* Estilo_Con_Piezas(QStyle* base);
+
+}  // namespace ui

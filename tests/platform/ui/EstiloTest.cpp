@@ -1,0 +1,153 @@
+#include "support/TestEnv.h"
+
+#include "platform/ui/Estilo.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using EstiloTest = TestEnv;
+
+// Largest difference of any channel of any pixel (images of one size).
+int Difference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    if (x.size() != y.size()) return 256;
+    int worst = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            worst = std::max({worst, std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
+                              std::abs(qBlue(p[col]) - qBlue(q[col])), std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
+        }
+    }
+    return worst;
+}
+
+// A control drawn by `draw` at (3, 2) over a window-coloured image.
+QImage Drawn(QStyle* style, const QSize& size, const QPalette& palette,
+             const std::function<void(QStyle*, QPainter*, const QRect&)>& draw) {
+    QImage img(size.width() + 8, size.height() + 6, QImage::Format_ARGB32_Premultiplied);
+    img.fill(palette.color(QPalette::Window));
+    QPainter p(&img);
+    draw(style, &p, QRect(QPoint(3, 2), size));
+    return img;
+}
+
+struct Case {
+    const char* what;
+    QSize size;
+    QStyle::State state;
+    bool yellow;   // the box's colour changed, as the focus colouring does
+    int kind;      // 0 edit box, 1 button, 2 default button, 3 flat button, 4 list, 5 typed-in list
+};
+
+// Every control the pieces draw looks as the style itself draws it, in every
+// state, size and colour, the first time and from the kept pieces after.
+TEST_F(EstiloTest, ControlsDrawnFromPiecesLookAsTheStyleDrawsThem) {
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    std::unique_ptr<QStyle> pieces(ui::Estilo_Con_Piezas(QStyleFactory::create(QStringLiteral("Fusion"))));
+    ASSERT_TRUE(plain && pieces);
+    using S = QStyle;
+    const Case cases[] = {
+        {"caja", {137, 21}, S::State_Enabled, false, 0},
+        {"caja ancha", {420, 23}, S::State_Enabled, false, 0},
+        {"caja con el foco", {137, 21}, S::State_Enabled | S::State_HasFocus, false, 0},
+        {"caja coloreada con el foco", {90, 20}, S::State_Enabled | S::State_HasFocus, true, 0},
+        {"caja desactivada", {137, 21}, S::State_None, false, 0},
+        {"caja estrecha", {18, 21}, S::State_Enabled, false, 0},
+        {"botón", {107, 25}, S::State_Enabled | S::State_Raised, false, 1},
+        {"botón pulsado", {107, 25}, S::State_Enabled | S::State_Sunken, false, 1},
+        {"botón con el foco", {64, 40}, S::State_Enabled | S::State_HasFocus | S::State_KeyboardFocusChange, false, 1},
+        {"botón bajo el ratón", {64, 40}, S::State_Enabled | S::State_MouseOver, false, 1},
+        {"botón por defecto", {90, 25}, S::State_Enabled, false, 2},
+        {"botón plano pulsado", {90, 25}, S::State_Enabled | S::State_Sunken, false, 3},
+        {"botón desactivado", {90, 25}, S::State_None, false, 1},
+        {"lista", {160, 21}, S::State_Enabled, false, 4},
+        {"lista desplegada", {160, 21}, S::State_Enabled | S::State_On, false, 4},
+        {"lista escrita", {200, 21}, S::State_Enabled, false, 5},
+        {"lista escrita con el foco", {200, 22},
+         S::State_Enabled | S::State_HasFocus | S::State_KeyboardFocusChange, true, 5},
+        {"lista escrita desactivada", {75, 21}, S::State_None, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPalette pal = QApplication::palette();
+        pal.setCurrentColorGroup(c.state & S::State_Enabled ? QPalette::Active : QPalette::Disabled);
+        if (c.yellow) pal.setColor(QPalette::Base, QColor(255, 255, 192));
+        const auto draw = [&](QStyle* s, QPainter* p, const QRect& r) {
+            if (c.kind == 0) {
+                QStyleOptionFrame o;
+                o.state = c.state;
+                o.palette = pal;
+                o.rect = r;
+                o.lineWidth = 1;
+                s->drawPrimitive(S::PE_PanelLineEdit, &o, p);
+            } else if (c.kind <= 3) {
+                QStyleOptionButton o;
+                o.state = c.state;
+                o.palette = pal;
+                o.rect = r;
+                if (c.kind == 2) o.features = QStyleOptionButton::DefaultButton;
+                if (c.kind == 3) o.features = QStyleOptionButton::Flat;
+                s->drawPrimitive(S::PE_PanelButtonCommand, &o, p);
+            } else {
+                QStyleOptionComboBox o;
+                o.state = c.state;
+                o.palette = pal;
+                o.rect = r;
+                o.editable = c.kind == 5;
+                o.subControls = S::SC_All;
+                s->drawComplexControl(S::CC_ComboBox, &o, p);
+            }
+        };
+        const QImage expected = Drawn(plain.get(), c.size, pal, draw);
+        EXPECT_LE(Difference(expected, Drawn(pieces.get(), c.size, pal, draw)), 2);
+        EXPECT_LE(Difference(expected, Drawn(pieces.get(), c.size, pal, draw)), 2);
+    }
+}
+
+// The program's boxes, buttons and lists on screen, as users see them.
+TEST_F(EstiloTest, ABoxAButtonAndAListOnScreenLookAsTheStyleDrawsThem) {
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    std::unique_ptr<QStyle> pieces(ui::Estilo_Con_Piezas(QStyleFactory::create(QStringLiteral("Fusion"))));
+    const auto shown = [](QStyle* s) {
+        QWidget window;
+        window.setStyle(s);
+        window.resize(360, 110);
+        auto* box = new QLineEdit(QStringLiteral("1234-ABC"), &window);
+        box->setGeometry(10, 10, 150, 22);
+        auto* button = new QPushButton(QStringLiteral("Aceptar"), &window);
+        button->setGeometry(180, 10, 100, 30);
+        auto* list = new QComboBox(&window);
+        list->setEditable(true);
+        list->addItems({QStringLiteral("Contado"), QStringLiteral("Recibo")});
+        list->setGeometry(10, 60, 220, 22);
+        for (QWidget* w : window.findChildren<QWidget*>()) w->setStyle(s);
+        window.show();
+        QApplication::processEvents();
+        return window.grab().toImage();
+    };
+    EXPECT_LE(Difference(shown(plain.get()), shown(pieces.get())), 2);
+}
+
+// The program sets it up at the start (as the tests do) over the
+// cross-platform style; setting it up again changes nothing.
+TEST_F(EstiloTest, InstalledOnceOverTheCrossPlatformStyle) {
+    QStyle* installed = QApplication::style();
+    EXPECT_NE(qobject_cast<QProxyStyle*>(installed), nullptr);
+    ui::Instala_Estilo();
+    EXPECT_EQ(QApplication::style(), installed);
+}
+
+}  // namespace
