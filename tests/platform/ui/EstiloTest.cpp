@@ -117,6 +117,59 @@ TEST_F(EstiloTest, ControlsDrawnFromPiecesLookAsTheStyleDrawsThem) {
     }
 }
 
+// Captions are drawn where and as the painter draws them: aligned every way,
+// over several lines, with their access key shown or hidden, clipped, in
+// several fonts; the first time and from the kept layout after.
+TEST_F(EstiloTest, CaptionsLookAsThePainterDrawsThem) {
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    std::unique_ptr<QStyle> pieces(ui::Estilo_Con_Piezas(QStyleFactory::create(QStringLiteral("Fusion"))));
+    struct Text {
+        const char* text;
+        int flags;
+        QSize size;
+    };
+    const Text texts[] = {
+        {"Matrícula", Qt::AlignLeft | Qt::AlignVCenter, {120, 20}},
+        {"Kms. actuales", Qt::AlignRight | Qt::AlignVCenter, {120, 20}},
+        {"&Aceptar", Qt::AlignCenter | Qt::TextShowMnemonic, {90, 26}},
+        {"&Aceptar", Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextHideMnemonic, {90, 26}},
+        {"Salir\nEsc", Qt::AlignCenter | Qt::TextShowMnemonic, {80, 40}},
+        {"Salir\nEsc\nF12", Qt::AlignHCenter | Qt::AlignTop, {80, 22}},
+        {"Salir\nEsc\nF12", Qt::AlignRight | Qt::AlignVCenter, {80, 64}},
+        {"Taller && Recambios", Qt::AlignLeft | Qt::AlignBottom | Qt::TextShowMnemonic, {160, 30}},
+        {"Un texto mucho más largo que su casilla", Qt::AlignLeft | Qt::AlignVCenter, {70, 18}},
+        {"Sin recortar, más largo que su casilla", Qt::AlignLeft | Qt::TextDontClip, {70, 18}},
+        {"Importe\tneto", Qt::AlignLeft | Qt::AlignTop, {140, 20}},
+        {"Importe\tneto", Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, {140, 20}},
+        {"&Fecha:", Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs | Qt::TextShowMnemonic |
+                        Qt::TextForceLeftToRight, {100, 20}},
+        {"&", Qt::AlignLeft | Qt::TextShowMnemonic, {40, 20}},
+        {"Línea\nsola", Qt::AlignLeft | Qt::TextSingleLine, {140, 20}},
+        {"Un rótulo que no cabe en una línea y se parte en varias", Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+         {90, 70}},
+        {"Un rótulo que no cabe en una línea y se parte en varias", Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
+         {130, 40}},
+        {"Referencia_sin_espacios_muy_larga", Qt::AlignHCenter | Qt::TextWrapAnywhere, {60, 60}},
+    };
+    QFont bold(QStringLiteral("Tahoma"));
+    bold.setPointSize(10);
+    bold.setBold(true);
+    const QFont fonts[] = {QApplication::font(), bold};
+    for (const QFont& font : fonts) {
+        for (const Text& t : texts) {
+            SCOPED_TRACE(std::string(t.text) + " / " + font.toString().toStdString());
+            const QPalette pal = QApplication::palette();
+            const auto draw = [&](QStyle* s, QPainter* p, const QRect& r) {
+                p->setFont(font);
+                s->drawItemText(p, r, t.flags, pal, true, QString::fromUtf8(t.text), QPalette::WindowText);
+            };
+            const QImage expected = Drawn(plain.get(), t.size, pal, draw);
+            EXPECT_LE(Difference(expected, Drawn(pieces.get(), t.size, pal, draw)), 2);
+            EXPECT_LE(Difference(expected, Drawn(pieces.get(), t.size, pal, draw)), 2);
+        }
+    }
+}
+
 // The program's boxes, buttons and lists on screen, as users see them.
 TEST_F(EstiloTest, ABoxAButtonAndAListOnScreenLookAsTheStyleDrawsThem) {
     std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
