@@ -120,7 +120,7 @@ public:
     // The standard icons (the window menu's, the title bar's buttons) are
     // read from the style's pictures at every request: kept once read.
     QIcon standardIcon(StandardPixmap sp, const QStyleOption* opt, const QWidget* w) const override {
-        if (QThread::currentThread() != qApp->thread()) return QProxyStyle::standardIcon(sp, opt, w);
+        if (!fusion_ || QThread::currentThread() != qApp->thread()) return QProxyStyle::standardIcon(sp, opt, w);
         const bool rtl = opt ? opt->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
         const int key = int(sp) * 2 + (rtl ? 1 : 0);
         const auto it = icons_.constFind(key);
@@ -290,7 +290,7 @@ private:
     template <class Option>
     bool FromPieces(QPainter* p, const Option& opt, std::initializer_list<quint32> what, int rightEnd,
                     const std::function<void(QPainter*, const QStyleOption&)>& paint) const {
-        if (painting_ || !p || !p->isActive() || QThread::currentThread() != qApp->thread()) return false;
+        if (!fusion_ || painting_ || !p || !p->isActive() || QThread::currentThread() != qApp->thread()) return false;
         const QRect r = opt.rect;
         const int narrow = kEnd + kMiddle + rightEnd;
         if (r.width() <= narrow || r.height() <= 0 || r.height() > 256) return false;

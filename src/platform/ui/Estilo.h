@@ -17,7 +17,8 @@ namespace ui {
 // to the pixel. Elsewhere (the native styles of Windows) nothing changes.
 void Instala_Estilo();
 
-// A style drawing as `Instala_Estilo` sets it up, over `base` (taken over).
+// A style drawing as `Instala_Estilo` sets it up, over `base` (taken over):
+// over any other style than the cross-platform one it draws as `base` does.
 QStyle* Estilo_Con_Piezas(QStyle* base);
 
 }  // namespace ui

@@ -44,6 +44,15 @@ QImage Drawn(QStyle* style, const QSize& size, const QPalette& palette,
     return img;
 }
 
+// Drawn by the pieces as by the plain style: the first time (the pieces
+// made) and the second (drawn from those kept).
+void ExpectDrawnAlike(QStyle* plain, QStyle* pieces, const QSize& size, const QPalette& palette,
+                      const std::function<void(QStyle*, QPainter*, const QRect&)>& draw) {
+    const QImage expected = Drawn(plain, size, palette, draw);
+    EXPECT_LE(Difference(expected, Drawn(pieces, size, palette, draw)), 2);
+    EXPECT_LE(Difference(expected, Drawn(pieces, size, palette, draw)), 2);
+}
+
 struct Case {
     const char* what;
     QSize size;
@@ -111,9 +120,7 @@ TEST_F(EstiloTest, ControlsDrawnFromPiecesLookAsTheStyleDrawsThem) {
                 s->drawComplexControl(S::CC_ComboBox, &o, p);
             }
         };
-        const QImage expected = Drawn(plain.get(), c.size, pal, draw);
-        EXPECT_LE(Difference(expected, Drawn(pieces.get(), c.size, pal, draw)), 2);
-        EXPECT_LE(Difference(expected, Drawn(pieces.get(), c.size, pal, draw)), 2);
+        ExpectDrawnAlike(plain.get(), pieces.get(), c.size, pal, draw);
     }
 }
 
@@ -163,9 +170,7 @@ TEST_F(EstiloTest, CaptionsLookAsThePainterDrawsThem) {
                 p->setFont(font);
                 s->drawItemText(p, r, t.flags, pal, true, QString::fromUtf8(t.text), QPalette::WindowText);
             };
-            const QImage expected = Drawn(plain.get(), t.size, pal, draw);
-            EXPECT_LE(Difference(expected, Drawn(pieces.get(), t.size, pal, draw)), 2);
-            EXPECT_LE(Difference(expected, Drawn(pieces.get(), t.size, pal, draw)), 2);
+            ExpectDrawnAlike(plain.get(), pieces.get(), t.size, pal, draw);
         }
     }
 }
