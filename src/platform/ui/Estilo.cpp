@@ -67,8 +67,176 @@ size_t qHash(const CaptionKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.text, k.font, k.flags, k.direction, k.lineWidth);
 }
 
-// Captions kept at most; past it they are laid out afresh.
-constexpr int kMaxCaptions = 512;
+// Captions kept in a generation (see CaptionCache).
+constexpr int kMaxCaptions = 1024;
+
+// The captions laid out, in two generations: when the newer fills up, the
+// older goes and the newer becomes the older; a caption found in the older
+// comes back into the newer. Those drawn again and again stay, and what a
+// long list scrolled past leaves goes after two generations.
+class CaptionCache {
+public:
+    std::shared_ptr<Caption> Find(const CaptionKey& key) {
+        if (auto it = newer_.constFind(key); it != newer_.constEnd()) return *it;
+        auto it = older_.find(key);
+        if (it == older_.end()) return nullptr;
+        std::shared_ptr<Caption> c = std::move(*it);
+        older_.erase(it);
+        Keep(key, c);
+        return c;
+    }
+    void Keep(const CaptionKey& key, std::shared_ptr<Caption> c) {
+        if (newer_.size() >= kMaxCaptions) {
+            older_ = std::move(newer_);
+            newer_.clear();
+        }
+        newer_.insert(key, std::move(c));
+    }
+
+private:
+    QHash<CaptionKey, std::shared_ptr<Caption>> newer_, older_;
+};
+
+CaptionCache& KeptCaptions() {
+    static CaptionCache cache;
+    return cache;
+}
+
+// The caption laid out as the painter lays out a text it draws: line
+// breaks kept, wrapped within its width when asked, returns (and tabs,
+// unless they go to tab stops) as spaces, the access key's '&' taken out
+// and its letter underlined when asked to show it.
+std::shared_ptr<Caption> LaidOut(const CaptionKey& key, Qt::LayoutDirection direction) {
+    const int tf = key.flags;
+    const bool singleLine = tf & Qt::TextSingleLine;
+    const bool showMnemonic = tf & Qt::TextShowMnemonic;
+    const bool hideMnemonic = tf & Qt::TextHideMnemonic;
+    QString text = key.text;
+    int ampersands = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch == u'\r' || (singleLine && ch == u'\n')) text[i] = u' ';
+        else if (ch == u'\n') text[i] = QChar::LineSeparator;
+        else if (ch == u'&') ++ampersands;
+        else if (ch == u'\t' && (tf & Qt::TextExpandTabs)) return nullptr;   // tab stops
+        else if (ch == u'\t') text[i] = u' ';
+        else if (ch == u'\x9c') return nullptr;   // a text of several lengths
+    }
+    QList<QTextLayout::FormatRange> underlines;
+    if ((hideMnemonic || showMnemonic) && ampersands > 0) {
+        QString out;
+        out.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == u'&') {
+                ++i;
+                if (i >= text.size()) break;
+                if (text.at(i) != u'&' && !hideMnemonic) {
+                    QTextLayout::FormatRange range;
+                    range.start = int(out.size());
+                    range.length = 1;
+                    range.format.setFontUnderline(true);
+                    underlines.append(range);
+                }
+            }
+            out.append(text.at(i));
+        }
+        text = out;
+    }
+
+    auto c = std::make_shared<Caption>();
+    if (text.isEmpty()) return c;
+    c->layout.setText(text);
+    c->layout.setFont(key.font);
+    QTextOption option = c->layout.textOption();
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    if (tf & Qt::TextWrapAnywhere) option.setWrapMode(QTextOption::WrapAnywhere);
+    c->layout.setTextOption(option);
+    c->layout.setCacheEnabled(true);
+    c->layout.setFormats(underlines);
+    const QFontMetricsF fm(key.font);
+    const qreal leading = fm.leading();
+    qreal height = -leading, width = 0;
+    c->layout.beginLayout();
+    for (;;) {
+        QTextLine line = c->layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(key.lineWidth);
+        height += leading;
+        height = std::ceil(height);   // lines on whole pixels
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        width = std::max(width, line.naturalTextWidth());
+        c->heightAfter.push_back(height);
+        c->widthUpTo.push_back(width);
+    }
+    c->layout.endLayout();
+    return c;
+}
+
+// Draws `str` in `r` as `QPainter::drawText(r, tf, str)` does, from the
+// caption kept for it: false when the text asks for what is not kept so
+// (tab stops, justification, right to left), left to the painter.
+bool FromCaption(QPainter* p, const QRect& rect, int tf, const QString& str) {
+    if (!p || !p->isActive() || QThread::currentThread() != qApp->thread()) return false;
+    if (p->pen().style() == Qt::NoPen) return true;
+    constexpr int kNotKept = Qt::TextJustificationForced | Qt::AlignJustify |
+                             Qt::TextDontPrint | Qt::TextForceRightToLeft | Qt::TextLongestVariant;
+    if (tf & kNotKept) return false;
+    const Qt::LayoutDirection direction =
+        (tf & Qt::TextForceLeftToRight) ? Qt::LeftToRight : p->layoutDirection();
+    if (direction == Qt::RightToLeft || (direction != Qt::LeftToRight && str.isRightToLeft())) return false;
+    if (!(tf & Qt::AlignHorizontal_Mask)) tf |= Qt::AlignLeft;
+    // A wrapped text is laid out within the rectangle's width.
+    const bool wrap = tf & (Qt::TextWordWrap | Qt::TextWrapAnywhere);
+    const int lineWidth = wrap ? std::max(0, rect.width()) : 0x01000000;
+
+    const CaptionKey key{str, p->font(), tf, int(direction), lineWidth};
+    std::shared_ptr<Caption> kept = KeptCaptions().Find(key);
+    if (!kept) {
+        kept = LaidOut(key, direction);
+        if (!kept) return false;
+        KeptCaptions().Keep(key, kept);
+    }
+    const Caption& c = *kept;
+    const int lines = c.layout.lineCount();
+    if (lines == 0) return true;   // nothing left to show (a lone '&')
+
+    // The lines that fit (the painter stops at the first that fills the
+    // rectangle, unless told not to clip).
+    const QRectF r(rect);
+    const bool dontClip = tf & Qt::TextDontClip;
+    int last = lines - 1;
+    if (!dontClip)
+        for (int i = 0; i < lines; ++i)
+            if (c.heightAfter[size_t(i)] >= r.height()) {
+                last = i;
+                break;
+            }
+    const qreal height = c.heightAfter[size_t(last)];
+    const qreal width = c.widthUpTo[size_t(last)];
+    qreal yoff = 0, xoff = 0;
+    if (tf & Qt::AlignBottom) yoff = r.height() - height;
+    else if (tf & Qt::AlignVCenter) yoff = (r.height() - height) / 2;
+    if (tf & Qt::AlignRight) xoff = r.width() - width;
+    else if (tf & Qt::AlignHCenter) xoff = (r.width() - width) / 2;
+    const QRectF bounds(r.x() + xoff, r.y() + yoff, width, height);
+    const bool clip = !dontClip && !r.contains(bounds);
+    if (clip) {
+        p->save();
+        p->setClipRect(r, Qt::IntersectClip);
+    }
+    for (int i = 0; i <= last; ++i) {
+        const QTextLine line = c.layout.lineAt(i);
+        const qreal advance = line.horizontalAdvance();
+        xoff = 0;
+        if (tf & Qt::AlignRight) xoff = r.width() - advance;
+        else if (tf & Qt::AlignHCenter) xoff = (r.width() - advance) / 2;
+        line.draw(p, QPointF(r.x() + xoff, r.y() + yoff));
+    }
+    if (clip) p->restore();
+    return true;
+}
 
 class PiezasStyle final : public QProxyStyle {
 public:
@@ -146,143 +314,6 @@ public:
     }
 
 private:
-    // Draws `str` in `r` as `QPainter::drawText(r, tf, str)` does, from the
-    // caption kept for it: false when the text asks for what is not kept so
-    // (tab stops, justification, right to left), left to the painter.
-    bool FromCaption(QPainter* p, const QRect& rect, int tf, const QString& str) const {
-        if (!p || !p->isActive() || QThread::currentThread() != qApp->thread()) return false;
-        if (p->pen().style() == Qt::NoPen) return true;
-        constexpr int kNotKept = Qt::TextJustificationForced | Qt::AlignJustify |
-                                 Qt::TextDontPrint | Qt::TextForceRightToLeft | Qt::TextLongestVariant;
-        if (tf & kNotKept) return false;
-        const Qt::LayoutDirection direction =
-            (tf & Qt::TextForceLeftToRight) ? Qt::LeftToRight : p->layoutDirection();
-        if (direction == Qt::RightToLeft || (direction != Qt::LeftToRight && str.isRightToLeft())) return false;
-        if (!(tf & Qt::AlignHorizontal_Mask)) tf |= Qt::AlignLeft;
-        // A wrapped text is laid out within the rectangle's width.
-        const bool wrap = tf & (Qt::TextWordWrap | Qt::TextWrapAnywhere);
-        const int lineWidth = wrap ? std::max(0, rect.width()) : 0x01000000;
-
-        const CaptionKey key{str, p->font(), tf, int(direction), lineWidth};
-        auto it = captions_.constFind(key);
-        if (it == captions_.constEnd()) {
-            std::shared_ptr<Caption> made = LaidOut(key, direction);
-            if (!made) return false;
-            if (captions_.size() >= kMaxCaptions) captions_.clear();
-            it = captions_.insert(key, std::move(made));
-        }
-        const Caption& c = **it;
-        const int lines = c.layout.lineCount();
-        if (lines == 0) return true;   // nothing left to show (a lone '&')
-
-        // The lines that fit (the painter stops at the first that fills the
-        // rectangle, unless told not to clip).
-        const QRectF r(rect);
-        const bool dontClip = tf & Qt::TextDontClip;
-        int last = lines - 1;
-        if (!dontClip)
-            for (int i = 0; i < lines; ++i)
-                if (c.heightAfter[size_t(i)] >= r.height()) {
-                    last = i;
-                    break;
-                }
-        const qreal height = c.heightAfter[size_t(last)];
-        const qreal width = c.widthUpTo[size_t(last)];
-        qreal yoff = 0, xoff = 0;
-        if (tf & Qt::AlignBottom) yoff = r.height() - height;
-        else if (tf & Qt::AlignVCenter) yoff = (r.height() - height) / 2;
-        if (tf & Qt::AlignRight) xoff = r.width() - width;
-        else if (tf & Qt::AlignHCenter) xoff = (r.width() - width) / 2;
-        const QRectF bounds(r.x() + xoff, r.y() + yoff, width, height);
-        const bool clip = !dontClip && !r.contains(bounds);
-        if (clip) {
-            p->save();
-            p->setClipRect(r, Qt::IntersectClip);
-        }
-        for (int i = 0; i <= last; ++i) {
-            const QTextLine line = c.layout.lineAt(i);
-            const qreal advance = line.horizontalAdvance();
-            xoff = 0;
-            if (tf & Qt::AlignRight) xoff = r.width() - advance;
-            else if (tf & Qt::AlignHCenter) xoff = (r.width() - advance) / 2;
-            line.draw(p, QPointF(r.x() + xoff, r.y() + yoff));
-        }
-        if (clip) p->restore();
-        return true;
-    }
-
-    // The caption laid out as the painter lays out a text it draws: line
-    // breaks kept, wrapped within its width when asked, returns (and tabs,
-    // unless they go to tab stops) as spaces, the access key's '&' taken out
-    // and its letter underlined when asked to show it.
-    static std::shared_ptr<Caption> LaidOut(const CaptionKey& key, Qt::LayoutDirection direction) {
-        const int tf = key.flags;
-        const bool singleLine = tf & Qt::TextSingleLine;
-        const bool showMnemonic = tf & Qt::TextShowMnemonic;
-        const bool hideMnemonic = tf & Qt::TextHideMnemonic;
-        QString text = key.text;
-        int ampersands = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar ch = text.at(i);
-            if (ch == u'\r' || (singleLine && ch == u'\n')) text[i] = u' ';
-            else if (ch == u'\n') text[i] = QChar::LineSeparator;
-            else if (ch == u'&') ++ampersands;
-            else if (ch == u'\t' && (tf & Qt::TextExpandTabs)) return nullptr;   // tab stops
-            else if (ch == u'\t') text[i] = u' ';
-            else if (ch == u'\x9c') return nullptr;   // a text of several lengths
-        }
-        QList<QTextLayout::FormatRange> underlines;
-        if ((hideMnemonic || showMnemonic) && ampersands > 0) {
-            QString out;
-            out.reserve(text.size());
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                if (text.at(i) == u'&') {
-                    ++i;
-                    if (i >= text.size()) break;
-                    if (text.at(i) != u'&' && !hideMnemonic) {
-                        QTextLayout::FormatRange range;
-                        range.start = int(out.size());
-                        range.length = 1;
-                        range.format.setFontUnderline(true);
-                        underlines.append(range);
-                    }
-                }
-                out.append(text.at(i));
-            }
-            text = out;
-        }
-
-        auto c = std::make_shared<Caption>();
-        if (text.isEmpty()) return c;
-        c->layout.setText(text);
-        c->layout.setFont(key.font);
-        QTextOption option = c->layout.textOption();
-        option.setTextDirection(direction);
-        option.setAlignment(Qt::AlignLeft);
-        if (tf & Qt::TextWrapAnywhere) option.setWrapMode(QTextOption::WrapAnywhere);
-        c->layout.setTextOption(option);
-        c->layout.setCacheEnabled(true);
-        c->layout.setFormats(underlines);
-        const QFontMetricsF fm(key.font);
-        const qreal leading = fm.leading();
-        qreal height = -leading, width = 0;
-        c->layout.beginLayout();
-        for (;;) {
-            QTextLine line = c->layout.createLine();
-            if (!line.isValid()) break;
-            line.setLineWidth(key.lineWidth);
-            height += leading;
-            height = std::ceil(height);   // lines on whole pixels
-            line.setPosition(QPointF(0, height));
-            height += line.ascent() + line.descent();
-            width = std::max(width, line.naturalTextWidth());
-            c->heightAfter.push_back(height);
-            c->widthUpTo.push_back(width);
-        }
-        c->layout.endLayout();
-        return c;
-    }
-
     // Draws the control from its pieces, painting them first when they are
     // not kept yet: false when it cannot be drawn so (a turned or scaled
     // painter, a control too narrow, a textured palette, ...), and the style
@@ -343,7 +374,6 @@ private:
 
     const bool fusion_;
     mutable QHash<Key, Pieces> pieces_;
-    mutable QHash<CaptionKey, std::shared_ptr<Caption>> captions_;
     mutable QHash<int, QIcon> icons_;
     mutable bool painting_ = false;
 };
@@ -351,6 +381,11 @@ private:
 }  // namespace
 
 QStyle* Estilo_Con_Piezas(QStyle* base) { return new PiezasStyle(base); }
+
+void Dibuja_Texto(QPainter* p, const QRect& rect, int flags, const QString& text) {
+    if (text.isEmpty()) return;
+    if (!FromCaption(p, rect, flags, text)) p->drawText(rect, flags, text);
+}
 
 void Instala_Estilo() {
     QStyle* actual = QApplication::style();

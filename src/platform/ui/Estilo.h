@@ -1,5 +1,8 @@
 #pragma once
 
+class QPainter;
+class QRect;
+class QString;
 class QStyle;
 
 namespace ui {
@@ -20,5 +23,11 @@ void Instala_Estilo();
 // A style drawing as `Instala_Estilo` sets it up, over `base` (taken over):
 // over any other style than the cross-platform one it draws as `base` does.
 QStyle* Estilo_Con_Piezas(QStyle* base);
+
+// Draws `text` in `rect` as `QPainter::drawText(rect, flags, text)` does,
+// from the layout kept for the same text, font and flags (laid out, that is
+// shaped with its font, only the first time): for the texts a window paints
+// again and again, such as a list's cells.
+void Dibuja_Texto(QPainter* p, const QRect& rect, int flags, const QString& text);
 
 }  // namespace ui

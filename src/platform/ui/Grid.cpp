@@ -1,5 +1,7 @@
 #include "platform/ui/Grid.h"
 
+#include "platform/ui/Estilo.h"
+
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -405,7 +407,7 @@ public:
         const QVariant fore = idx.data(Qt::ForegroundRole);
         p->setPen(fore.isValid() ? fore.value<QBrush>().color() : opt.palette.color(QPalette::ButtonText));
         p->setFont(opt.font);
-        p->drawText(r.adjusted(3, 1, -3, -1), static_cast<int>(opt.displayAlignment), opt.text);
+        Dibuja_Texto(p, r.adjusted(3, 1, -3, -1), static_cast<int>(opt.displayAlignment), opt.text);
         p->restore();
     }
 
@@ -429,8 +431,8 @@ private:
             const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
             QString text = opt.text;
             text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            p->drawText(TextBox(opt, style, w).adjusted(margin, 0, -margin, 0),
-                        int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)), text);
+            Dibuja_Texto(p, TextBox(opt, style, w).adjusted(margin, 0, -margin, 0),
+                         int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)), text);
         }
         if (opt.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;

@@ -152,6 +152,7 @@ TEST_F(EstiloTest, CaptionsLookAsThePainterDrawsThem) {
                         Qt::TextForceLeftToRight, {100, 20}},
         {"&", Qt::AlignLeft | Qt::TextShowMnemonic, {40, 20}},
         {"Línea\nsola", Qt::AlignLeft | Qt::TextSingleLine, {140, 20}},
+        {"Línea\u2028de celda", Qt::AlignLeft | Qt::AlignVCenter, {140, 40}},
         {"Un rótulo que no cabe en una línea y se parte en varias", Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
          {90, 70}},
         {"Un rótulo que no cabe en una línea y se parte en varias", Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
@@ -171,7 +172,37 @@ TEST_F(EstiloTest, CaptionsLookAsThePainterDrawsThem) {
                 s->drawItemText(p, r, t.flags, pal, true, QString::fromUtf8(t.text), QPalette::WindowText);
             };
             ExpectDrawnAlike(plain.get(), pieces.get(), t.size, pal, draw);
+            // The same text drawn as a list draws its cells.
+            const auto cell = [&](QStyle* s, QPainter* p, const QRect& r) {
+                p->setFont(font);
+                if (s == plain.get()) p->drawText(r, t.flags, QString::fromUtf8(t.text));
+                else ui::Dibuja_Texto(p, r, t.flags, QString::fromUtf8(t.text));
+            };
+            ExpectDrawnAlike(plain.get(), pieces.get(), t.size, pal, cell);
         }
+    }
+}
+
+// A long list scrolled past lays out more texts than are kept: the texts
+// drawn before and after are still drawn as the painter draws them.
+TEST_F(EstiloTest, TextsPastThoseKeptStillDrawAsThePainterDoes) {
+    const QPalette pal = QApplication::palette();
+    const QSize size(120, 20);
+    const auto text = [](int i) { return QStringLiteral("Cliente %1").arg(i); };
+    const auto drawn = [&](bool kept, int i) {
+        return Drawn(nullptr, size, pal, [&](QStyle*, QPainter* p, const QRect& r) {
+            if (kept) ui::Dibuja_Texto(p, r, Qt::AlignLeft | Qt::AlignVCenter, text(i));
+            else p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text(i));
+        });
+    };
+    for (int i = 0; i < 2600; ++i) {
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&img);
+        ui::Dibuja_Texto(&p, QRect(QPoint(), size), Qt::AlignLeft | Qt::AlignVCenter, text(i));
+    }
+    for (int i : {0, 1, 1500, 2599, 0}) {
+        SCOPED_TRACE(i);
+        EXPECT_LE(Difference(drawn(false, i), drawn(true, i)), 2);
     }
 }
 
