@@ -1,8 +1,7 @@
 #include "platform/ui/Grid.h"
 
-#include "platform/ui/Estilo.h"
-
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Estilo.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
