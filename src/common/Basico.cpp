@@ -62,29 +62,51 @@ QString Ruta_Fichero(const QString& name) {
     return files::FindExisting(folder + u'/' + file);
 }
 
-QString Formatea_Fecha(const QString& stored) {
-    // The usual stored form, eight digits first, is read without splitting.
-    if (stored.size() >= 8) {
-        int v[8];
-        bool digits = true;
-        for (int i = 0; i < 8 && digits; ++i) {
-            const char16_t c = stored[i].unicode();
-            digits = c >= u'0' && c <= u'9';
-            v[i] = c - u'0';
-        }
-        if (digits) {
-            const int y = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], m = v[4] * 10 + v[5], d = v[6] * 10 + v[7];
-            if (y < 100 || !QDate::isValid(y, m, d)) return QString();
-            const char16_t shown[10] = {char16_t(u'0' + v[6]), char16_t(u'0' + v[7]), u'/', char16_t(u'0' + v[4]),
-                                        char16_t(u'0' + v[5]), u'/', char16_t(u'0' + v[0]), char16_t(u'0' + v[1]),
-                                        char16_t(u'0' + v[2]), char16_t(u'0' + v[3])};
-            return QString(reinterpret_cast<const QChar*>(shown), 10);
-        }
+namespace {
+// The usual stored form, eight digits first, read without splitting: 1 and
+// the date shown in `shown`, 0 for eight digits that are no date, -1 for
+// any other form.
+int Fecha_De_Ocho_Cifras(QStringView stored, char16_t (&shown)[10]) {
+    if (stored.size() < 8) return -1;
+    int v[8];
+    for (int i = 0; i < 8; ++i) {
+        const char16_t c = stored[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v[i] = c - u'0';
     }
-    const QString shown = stored.mid(6, 2) + u'/' + stored.mid(4, 2) + u'/' + stored.left(4);
+    const int y = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], m = v[4] * 10 + v[5], d = v[6] * 10 + v[7];
+    if (y < 100 || !QDate::isValid(y, m, d)) return 0;
+    const int order[10] = {6, 7, -1, 4, 5, -1, 0, 1, 2, 3};
+    for (int i = 0; i < 10; ++i) shown[i] = order[i] < 0 ? u'/' : char16_t(u'0' + v[order[i]]);
+    return 1;
+}
+}  // namespace
+
+QString Formatea_Fecha(const QString& stored) {
+    char16_t shown[10];
+    switch (Fecha_De_Ocho_Cifras(stored, shown)) {
+    case 1: return QString(reinterpret_cast<const QChar*>(shown), 10);
+    case 0: return QString();
+    default: break;
+    }
+    const QString text = stored.mid(6, 2) + u'/' + stored.mid(4, 2) + u'/' + stored.left(4);
     int year = 0, month = 0, day = 0;
-    if (!ParseDate(shown, year, month, day)) return QString();
-    return shown;
+    if (!ParseDate(text, year, month, day)) return QString();
+    return text;
+}
+
+void Formatea_Fecha_En(const QString& stored, QString& shown) {
+    char16_t digits[10];
+    switch (Fecha_De_Ocho_Cifras(stored, digits)) {
+    case 1:
+        // Written over the text's own room when it has it (a text filled
+        // row after row allocates once).
+        shown.resize(10);
+        std::copy(std::begin(digits), std::end(digits), reinterpret_cast<char16_t*>(shown.data()));
+        return;
+    case 0: shown.resize(0); return;
+    default: shown = Formatea_Fecha(stored); return;
+    }
 }
 
 QString Formatea_Hora(const QString& stored) {

@@ -37,6 +37,9 @@ QString Ruta_Fichero(const QString& name);
 
 // "yyyymmdd" -> "dd/mm/yyyy"; "" when that is no valid date.
 QString Formatea_Fecha(const QString& stored);
+// The same, written into `shown` (over its own room when it has it: for a
+// text filled row after row).
+void Formatea_Fecha_En(const QString& stored, QString& shown);
 // "hhmm" -> "hh:mm", without any check ("930" gives "93:0").
 QString Formatea_Hora(const QString& stored);
 // "hh:mm" -> "hhmm"; "0000" without ":", out-of-range parts become "00".

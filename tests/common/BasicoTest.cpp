@@ -67,6 +67,13 @@ TEST_F(BasicoTest, FormateaFecha) {
         {"201301", ""}, {"2013010a", ""}, {"00990101", ""}, {"201301051230", "05/01/2013"},
     };
     for (const Case& c : cases) EXPECT_EQ(Formatea_Fecha(c.stored), QString(c.shown)) << c.stored;
+    // Written over one text, one after another (a date after none, none after
+    // a date), each as it is given on its own.
+    QString shown;
+    for (const Case& c : cases) {
+        Formatea_Fecha_En(c.stored, shown);
+        EXPECT_EQ(shown, QString(c.shown)) << c.stored;
+    }
 }
 
 TEST_F(BasicoTest, HorasEnTextoYDeVuelta) {

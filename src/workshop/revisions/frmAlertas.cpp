@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <charconv>
 #include <cmath>
 
 GARVENDO_FORM_IMPL(FrmAlertas, frmAlertas)
@@ -22,6 +23,14 @@ namespace {
 
 constexpr int kAlertasDebida = 0x80C0FF;
 constexpr int kAlertasVencida = 0x8080FF;
+
+// `n` in digits, as QString::number gives it, written over `out`.
+void Numero_En(long long n, QString& out) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.resize(end - digits);
+    std::copy(digits, end, out.data());
+}
 
 }  // namespace
 
@@ -173,18 +182,23 @@ void FrmAlertas::Carga_Alertas() {
             const long proxKms = long(std::llround(r.Number(2)));
             const double mes = r.Number(3);
             const QString& proxFecha = r.texts[4];
-            kms = QStringLiteral("?");
+            // The kilometres and the date written over the same two texts
+            // row after row (the list keeps its own copy of each row).
             if (std::abs(proxKms) > 1) {
-                kms = QString::number(proxKms);
-            } else if (std::fabs(mes) > 1) {
-                const QDate f = QDate::fromString(proxFecha, QStringLiteral("yyyyMMdd"));
-                const long long n = f.isValid() ? hoy.daysTo(f) : 0;
-                if (f.isValid() && n >= 1) kms = QString::number(actuales + n * aparatos::TasaDiaria(mes));
+                Numero_En(proxKms, kms);
+            } else {
+                kms.resize(1);
+                kms.data()[0] = u'?';
+                if (std::fabs(mes) > 1) {
+                    const QDate f = QDate::fromString(proxFecha, QStringLiteral("yyyyMMdd"));
+                    const long long n = f.isValid() ? hoy.daysTo(f) : 0;
+                    if (f.isValid() && n >= 1) Numero_En(actuales + n * aparatos::TasaDiaria(mes), kms);
+                }
             }
             // Kilometres of 0 mean none: they make no row overdue.
             if (proxKms > 0 && proxKms < actuales) color = kAlertasVencida;
             if (proxFecha < hoyYmd) color = kAlertasVencida;
-            fecha = Basico::Formatea_Fecha(proxFecha);
+            Basico::Formatea_Fecha_En(proxFecha, fecha);
             textos[1] = r.texts[0];
             textos[2] = tipo;
             textos[3] = kms;
@@ -203,7 +217,7 @@ void FrmAlertas::Carga_Alertas() {
                         const QString& itv = r.texts[2];
                         if (itv.isEmpty()) return;
                         Grid2->MakeRoomFor(fila);
-                        fecha = Basico::Formatea_Fecha(itv);
+                        Basico::Formatea_Fecha_En(itv, fecha);
                         textos[0] = r.texts[3];
                         textos[1] = r.texts[0];
                         textos[2] = r.texts[1];
