@@ -24,8 +24,8 @@ namespace {
 // them) and the width of its middle, repeated across the control.
 constexpr int kEnd = 6;
 constexpr int kMiddle = 8;
-// Pieces kept at most; past it they are painted afresh.
-constexpr int kMaxPieces = 512;
+// Pieces kept in a generation (see Generaciones).
+constexpr int kPiecesGeneration = 256;
 
 // The colours the style draws these controls with (it derives its outlines,
 // shadows and gradients from them).
@@ -36,7 +36,7 @@ constexpr QPalette::ColorRole kRoles[] = {QPalette::Window, QPalette::WindowText
 constexpr int kRoleCount = int(sizeof(kRoles) / sizeof(kRoles[0]));
 
 struct Key {
-    std::array<quint32, 10 + kRoleCount> v{};
+    std::array<quint32, 9 + kRoleCount> v{};
     bool operator==(const Key& o) const { return v == o.v; }
 };
 size_t qHash(const Key& k, size_t seed = 0) { return qHashRange(k.v.begin(), k.v.end(), seed); }
@@ -67,39 +67,42 @@ size_t qHash(const CaptionKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.text, k.font, k.flags, k.direction, k.lineWidth);
 }
 
-// Captions kept in a generation (see CaptionCache).
-constexpr int kMaxCaptions = 1024;
+// Captions kept in a generation (see Generaciones).
+constexpr int kCaptionsGeneration = 1024;
 
-// The captions laid out, in two generations: when the newer fills up, the
-// older goes and the newer becomes the older; a caption found in the older
-// comes back into the newer. Those drawn again and again stay, and what a
-// long list scrolled past leaves goes after two generations.
-class CaptionCache {
+// What is kept, in two generations: when the newer fills up, the older goes
+// and the newer becomes the older; what is found in the older comes back
+// into the newer. What is drawn again and again stays, and what a long list
+// scrolled past leaves goes after two generations. What `Find` and `Keep`
+// give stays valid until the next `Keep`.
+template <class K, class V>
+class Generaciones {
 public:
-    std::shared_ptr<Caption> Find(const CaptionKey& key) {
-        if (auto it = newer_.constFind(key); it != newer_.constEnd()) return *it;
+    explicit Generaciones(qsizetype size) : size_(size) {}
+    const V* Find(const K& key) {
+        if (auto it = newer_.constFind(key); it != newer_.constEnd()) return &*it;
         auto it = older_.find(key);
         if (it == older_.end()) return nullptr;
-        std::shared_ptr<Caption> c = std::move(*it);
+        V value = std::move(*it);
         older_.erase(it);
-        Keep(key, c);
-        return c;
+        return &Keep(key, std::move(value));
     }
-    void Keep(const CaptionKey& key, std::shared_ptr<Caption> c) {
-        if (newer_.size() >= kMaxCaptions) {
+    const V& Keep(const K& key, V value) {
+        if (newer_.size() >= size_) {
             older_ = std::move(newer_);
             newer_.clear();
         }
-        newer_.insert(key, std::move(c));
+        return *newer_.insert(key, std::move(value));
     }
 
 private:
-    QHash<CaptionKey, std::shared_ptr<Caption>> newer_, older_;
+    qsizetype size_;
+    QHash<K, V> newer_, older_;
 };
 
-CaptionCache& KeptCaptions() {
-    static CaptionCache cache;
-    return cache;
+Generaciones<CaptionKey, std::shared_ptr<Caption>>& KeptCaptions() {
+    static Generaciones<CaptionKey, std::shared_ptr<Caption>> kept(kCaptionsGeneration);
+    return kept;
 }
 
 // The caption laid out as the painter lays out a text it draws: line
@@ -192,8 +195,10 @@ bool FromCaption(QPainter* p, const QRect& rect, int tf, const QString& str) {
     const int lineWidth = wrap ? std::max(0, rect.width()) : 0x01000000;
 
     const CaptionKey key{str, p->font(), tf, int(direction), lineWidth};
-    std::shared_ptr<Caption> kept = KeptCaptions().Find(key);
-    if (!kept) {
+    std::shared_ptr<Caption> kept;
+    if (const auto* found = KeptCaptions().Find(key)) {
+        kept = *found;
+    } else {
         kept = LaidOut(key, direction);
         if (!kept) return false;
         KeptCaptions().Keep(key, kept);
@@ -309,7 +314,7 @@ public:
         if (text.isEmpty()) return;
         const QPen saved = p->pen();
         if (role != QPalette::NoRole) p->setPen(QPen(pal.brush(role), saved.widthF()));
-        if (!FromCaption(p, rect, flags, text)) p->drawText(rect, flags, text);
+        Dibuja_Texto(p, rect, flags, text);
         p->setPen(saved);
     }
 
@@ -332,23 +337,22 @@ private:
         if (p->opacity() != 1.0 || p->compositionMode() != QPainter::CompositionMode_SourceOver) return false;
         if (p->device() && p->device()->devicePixelRatioF() != 1.0) return false;
 
+        // What the control is (its element first), then how it is drawn.
         Key key;
         int i = 0;
         for (quint32 x : what) key.v[i++] = x;
-        i = 5;
         key.v[i++] = quint32(opt.state);
         key.v[i++] = quint32(r.height());
         key.v[i++] = quint32(rightEnd);
         key.v[i++] = quint32(opt.palette.currentColorGroup());
-        key.v[i++] = 0;
         for (QPalette::ColorRole role : kRoles) {
             const QBrush& b = opt.palette.brush(role);
             if (b.style() != Qt::SolidPattern) return false;
             key.v[i++] = b.color().rgba();
         }
 
-        auto it = pieces_.constFind(key);
-        if (it == pieces_.constEnd()) {
+        const Pieces* pieces = pieces_.Find(key);
+        if (!pieces) {
             QImage img(narrow, r.height(), QImage::Format_ARGB32_Premultiplied);
             img.fill(Qt::transparent);
             {
@@ -363,17 +367,16 @@ private:
             made.left = QPixmap::fromImage(img.copy(0, 0, kEnd, r.height()));
             made.middle = QPixmap::fromImage(img.copy(kEnd, 0, kMiddle, r.height()));
             made.right = QPixmap::fromImage(img.copy(narrow - rightEnd, 0, rightEnd, r.height()));
-            if (pieces_.size() >= kMaxPieces) pieces_.clear();
-            it = pieces_.insert(key, made);
+            pieces = &pieces_.Keep(key, std::move(made));
         }
-        p->drawPixmap(r.x(), r.y(), it->left);
-        p->drawTiledPixmap(QRect(r.x() + kEnd, r.y(), r.width() - kEnd - rightEnd, r.height()), it->middle);
-        p->drawPixmap(r.x() + r.width() - rightEnd, r.y(), it->right);
+        p->drawPixmap(r.x(), r.y(), pieces->left);
+        p->drawTiledPixmap(QRect(r.x() + kEnd, r.y(), r.width() - kEnd - rightEnd, r.height()), pieces->middle);
+        p->drawPixmap(r.x() + r.width() - rightEnd, r.y(), pieces->right);
         return true;
     }
 
     const bool fusion_;
-    mutable QHash<Key, Pieces> pieces_;
+    mutable Generaciones<Key, Pieces> pieces_{kPiecesGeneration};
     mutable QHash<int, QIcon> icons_;
     mutable bool painting_ = false;
 };
