@@ -51,10 +51,12 @@
 #include <QProcess>
 #include <QTextStream>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace taller {
@@ -85,10 +87,12 @@ struct Event {
     QByteArray sql;    // a statement; both empty: a close
 };
 std::vector<Event> g_events;
-bool g_recording = false;
+std::atomic<bool> g_recording{false};
+std::mutex g_eventsMutex;   // the program reads on threads of its own too
 
 void Record(const void* connection, const QString& path, const char* sql) {
     if (!g_recording) return;
+    const std::lock_guard<std::mutex> lock(g_eventsMutex);
     g_events.push_back({connection, path, sql ? QByteArray(sql) : QByteArray()});
 }
 

@@ -355,6 +355,7 @@ void FrmLocArts::Coloca_Grid() {
 // ------------------------------------------------------------------ lists
 
 void FrmLocArts::Rellena_Codigos_Conceptos() {
+    Basico::Espera_Articulos();
     QStringList codigos;
     QStringList conceptos;
     const int n = int(std::min<qsizetype>(Basico::Num_Articulos, Basico::Codigos_Barras.size() - 1));

@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <algorithm>
+#include <future>
+#include <system_error>
 #include <cmath>
 
 namespace Basico {
@@ -212,34 +214,84 @@ QString Codigo_Cache(const QString& codigo) {
     return n == codigo.size() ? codigo : codigo.left(n);
 }
 
-void Carga_Articulos() {
-    db::Database base = db::Database::Open(Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    if (!base.IsOpen()) return;
+namespace {
 
+// The two lists as one reload reads them, ready to take the caches' place.
+struct ListasArticulos {
+    bool abierta = false;            // Ventas.mdb opened
+    bool conceptosLeidos = false;    // the concepts read to the end
+    QList<QString> conceptos{QString()};
+    long numConceptos = 0;
+    QList<QString> codigos{QString()};
+    long numCodigos = 0;
+};
+
+// Reads both lists (any thread: nothing shared is touched).
+ListasArticulos Lee_Articulos(const QString& ruta) {
+    ListasArticulos l;
+    db::Database base = db::Database::Open(ruta);
+    if (!base.IsOpen()) {
+        db::Err::Clear();
+        return l;
+    }
+    l.abierta = true;
     // Each list read straight through in its order (only the column it
     // keeps: the sort carries nothing else).
-    Conceptos_Articulos = {QString()};
-    Num_Articulos = 0;
-    if (!base.ForEachRow(QStringLiteral("Select Concepto From Arts Order By Concepto"), {},
-                         [](const db::RowTexts& fila) {
-                             Conceptos_Articulos << fila.texts[0];
-                             ++Num_Articulos;
-                         })) {
-        base.Close();
-        db::Err::Clear();
-        return;
+    l.conceptosLeidos = base.ForEachRow(QStringLiteral("Select Concepto From Arts Order By Concepto"), {},
+                                        [&l](const db::RowTexts& fila) {
+                                            l.conceptos << fila.texts[0];
+                                            ++l.numConceptos;
+                                        });
+    if (l.conceptosLeidos) {
+        l.conceptos.squeeze();
+        base.ForEachRow(QStringLiteral("Select CBarras From Arts Order By CBarras"), {}, [&l](const db::RowTexts& fila) {
+            l.codigos << Codigo_Cache(fila.texts[0]);
+            ++l.numCodigos;
+        });
+        l.codigos.squeeze();
     }
-    Conceptos_Articulos.squeeze();
-
-    Num_Articulos = 0;
-    Codigos_Barras = {QString()};
-    base.ForEachRow(QStringLiteral("Select CBarras From Arts Order By CBarras"), {}, [](const db::RowTexts& fila) {
-        Codigos_Barras << Codigo_Cache(fila.texts[0]);
-        ++Num_Articulos;
-    });
-    Codigos_Barras.squeeze();
     base.Close();
     db::Err::Clear();
+    return l;
+}
+
+// The lists take the caches' place as far as the reload got.
+void Pon_Articulos(ListasArticulos&& l) {
+    if (!l.abierta) return;
+    Conceptos_Articulos = std::move(l.conceptos);
+    Num_Articulos = l.numConceptos;
+    if (!l.conceptosLeidos) return;
+    Codigos_Barras = std::move(l.codigos);
+    Num_Articulos = l.numCodigos;
+}
+
+std::future<ListasArticulos> g_articulosAparte;
+
+// A newer reload makes a pending one worthless: it is waited for and dropped.
+void Descarta_Articulos_Aparte() {
+    if (g_articulosAparte.valid()) g_articulosAparte.get();
+}
+
+}  // namespace
+
+void Carga_Articulos() {
+    Descarta_Articulos_Aparte();
+    Pon_Articulos(Lee_Articulos(Ruta_Fichero(QStringLiteral("Ventas.mdb"))));
+}
+
+void Carga_Articulos_Aparte() {
+    Descarta_Articulos_Aparte();
+    const QString ruta = Ruta_Fichero(QStringLiteral("Ventas.mdb"));
+    auto lee = [ruta] { return Lee_Articulos(ruta); };
+    try {
+        g_articulosAparte = std::async(std::launch::async, lee);
+    } catch (const std::system_error&) {
+        g_articulosAparte = std::async(std::launch::deferred, lee);   // no thread to be had: read when taken
+    }
+}
+
+void Espera_Articulos() {
+    if (g_articulosAparte.valid()) Pon_Articulos(g_articulosAparte.get());
 }
 
 // ---- Other questions ----

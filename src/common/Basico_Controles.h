@@ -107,6 +107,12 @@ QString Codigo_Cache(const QString& codigo);
 // Reloads both caches from Arts of Ventas.mdb. A failure stops the reload
 // where it happens; what was loaded until then stays.
 void Carga_Articulos();
+// The same reload read on a thread of its own (the start begins it while the
+// main window is built): the caches change only when it is taken, on this
+// thread, by Espera_Articulos, which whoever reads them calls first. A reload
+// begun while another is pending takes the place of the older one.
+void Carga_Articulos_Aparte();
+void Espera_Articulos();
 
 // ---- Other questions ----
 

@@ -216,6 +216,7 @@ void FrmInv::Prepara_Grid() {
 }
 
 void FrmInv::Carga_Codigos_Conceptos() {
+    Basico::Espera_Articulos();
     QStringList codigos, conceptos;
     for (long i = 1; i <= Basico::Num_Articulos; ++i) {
         QString codigo = Basico::Codigos_Barras.value(i);

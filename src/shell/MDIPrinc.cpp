@@ -4,7 +4,6 @@
 #include "shell/frmLogo.h"
 #include "shell/Comandos.h"
 #include "shell/MDIPrinc_Menus.h"
-#include "workshop/AparatoServicios.h"
 #include "workshop/frmAgenda.h"
 #include "shell/frmLocVendedores.h"
 #include "common/Basico_Localizador.h"
@@ -202,11 +201,20 @@ void FrmMDIPrinc::Load() {
     Comprueba_Resolucion();
     frmMonedas().Establece_Valores();
     // What the window does not need to show runs once it has been painted,
-    // in this order: the installed printers, the article caches, then the
-    // first activation's own (see Activate).
+    // in this order: the installed printers, the first activation's own (see
+    // Activate), then the article caches, read meanwhile on a thread of their
+    // own (whatever reads them before takes them then); last, what the start
+    // read and dropped goes back to the system.
     Rellena_Impresoras();
+    ui::AfterFirstPaint(MainWindow(), [] { Basico::Carga_Articulos_Aparte(); });
     ui::AfterFirstPaint(MainWindow(), [this] { Anade_Impresoras_Instaladas(); });
-    ui::AfterFirstPaint(MainWindow(), [] { Basico::Carga_Articulos(); });
+    ui::AfterFirstPaint(MainWindow(), [this] {
+        // Queued again: behind the first activation's work, queued by then.
+        ui::AfterFirstPaint(MainWindow(), [] {
+            Basico::Espera_Articulos();
+            ui::Devuelve_Memoria_Libre();
+        });
+    });
     // The used-vehicle record binds its controls to their columns.
     frmVehiculos().Inicializa_Controles();
 }
@@ -287,6 +295,9 @@ void FrmMDIPrinc::Activate() {
         Basico::Carga_Valores_Defecto();
     }
     Ajusta_Barra_Clasica();
+    // The vehicles' kilometres and the alerts are read on a thread of their
+    // own while the window paints and the start-up windows open.
+    ui::AfterFirstPaint(MainWindow(), [] { frmAlertas().Adelanta_Inicio(); });
     ui::AfterFirstPaint(MainWindow(), [this] { Tras_Primera_Activacion(); });
 }
 
@@ -300,17 +311,14 @@ void FrmMDIPrinc::Tras_Primera_Activacion() {
     if (startupWindows && frmAgenda().Inicia_Agenda()) frmAgenda().Entrar();
     if (startupWindows) frmAsistente().Entrar(false);
     frmPeds().Entrar(false);
-    aparatos::Actualiza_Kilometrajes();
-    // The revision and ITV alerts, when their setting asks for them.
-    frmAlertas().Entrar(true);
+    // The vehicles' estimated kilometres, then the revision and ITV alerts
+    // when their setting asks for them.
+    frmAlertas().Entrar_Inicio();
     // The tips (their files come with the installation, written when missing).
     FrmCon::Instala_Consejos();
     if (startupWindows && FrmCon::Muestra_Al_Inicio()) frmCon().Show();
     // The start-up script, last.
     frmSQL().Auto_Actualiza();
-    // What the start read and dropped (the lists, the checks) goes back to
-    // the system.
-    ui::Devuelve_Memoria_Libre();
 }
 
 void FrmMDIPrinc::Graba_Pais_Inicial() {

@@ -227,6 +227,45 @@ TEST_F(ControlesTest, ArticleCachesAreSortedIndependently) {
     EXPECT_EQ(Conceptos_Articulos.size(), 4);
 }
 
+TEST_F(ControlesTest, ArticleCachesReadApartChangeOnlyWhenTaken) {
+    db::Database base = Ventas();
+    Exec(base, "CREATE TABLE Arts (CInt LONG, CBarras VARCHAR(50), Concepto VARCHAR(100))");
+    Exec(base, "INSERT INTO Arts (CInt, CBarras, Concepto) VALUES (1, 'B2', 'Zapata')");
+    Exec(base, "INSERT INTO Arts (CInt, CBarras, Concepto) VALUES (2, 'A1', 'Aceite')");
+    base.Close();
+    Conceptos_Articulos = {QString()};
+    Codigos_Barras = {QString()};
+    Num_Articulos = 0;
+
+    Carga_Articulos_Aparte();
+    EXPECT_EQ(Num_Articulos, 0) << "nothing changes before it is taken";
+    Espera_Articulos();
+    EXPECT_EQ(Num_Articulos, 2);
+    EXPECT_EQ(Conceptos_Articulos, QList<QString>({"", "Aceite", "Zapata"}));
+    EXPECT_EQ(Codigos_Barras, QList<QString>({"", "A1", "B2"}));
+    Espera_Articulos();   // nothing pending: nothing changes
+    EXPECT_EQ(Num_Articulos, 2);
+
+    // A reload begun while another is pending takes its place, whichever way
+    // it reads: the older one is never taken afterwards.
+    Carga_Articulos_Aparte();
+    base = Ventas();
+    Exec(base, "INSERT INTO Arts (CInt, CBarras, Concepto) VALUES (3, 'C3', 'Bujía')");
+    base.Close();
+    Carga_Articulos();
+    EXPECT_EQ(Num_Articulos, 3);
+    Espera_Articulos();
+    EXPECT_EQ(Num_Articulos, 3);
+    EXPECT_EQ(Conceptos_Articulos.value(2), "Bujía");
+
+    // Without Ventas.mdb a reload read apart keeps what the caches held.
+    QFile::remove(PathOf("Ventas.mdb"));
+    Carga_Articulos_Aparte();
+    Espera_Articulos();
+    EXPECT_EQ(Num_Articulos, 3);
+    EXPECT_EQ(Codigos_Barras.size(), 4);
+}
+
 TEST_F(ControlesTest, PostalCodeFillsOnlyEmptyBoxes) {
     db::Database base = Ventas();
     Exec(base, QString::fromUtf8("CREATE TABLE Clientes (Nombre VARCHAR(100), CPostal VARCHAR(10), "

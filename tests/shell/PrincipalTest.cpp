@@ -66,7 +66,7 @@ TEST_F(Principal, LoadFillsCaptionOutputListAndArticleCaches) {
     MDIPrinc().Muestra();
     EXPECT_EQ(MDIPrinc().Caption(), "Garvendo");
     EXPECT_EQ(MDIPrinc().Ctl<QComboBox>("cmbImpresora")->itemText(0), "Vista Previa-Crear PDF");
-    // The article caches wait for the window's first paint.
+    // The article caches are taken once the window has painted.
     EXPECT_EQ(Basico::Num_Articulos, -1);
     for (int i = 0; i < 50 && Basico::Num_Articulos < 0; ++i) {
         MDIPrinc().MainWindow()->repaint();

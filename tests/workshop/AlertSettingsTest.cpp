@@ -244,6 +244,43 @@ TEST_F(Alerts, DueVehiclesAreListedByTheirNextRevisionAndTheirItv) {
     EXPECT_TRUE(seen.revisiones.contains("A3|26500|27000|" + Dmy(200) + "|Simple")) << seen.revisiones.join(", ").toStdString();
 }
 
+TEST_F(Alerts, AtTheStartTheKilometresAreBroughtUpToDateBeforeTheListsAreRead) {
+    // Kilometres last set 40 days ago, 600 a month: the start estimates them again.
+    Vehicle("A1", "25300", 30000, Ymd(20), QVariant());
+    Vehicle("A2", "25300", 26000, Ymd(200), QVariant());
+    Vehicle("I1", "1000", QVariant(), QVariant(), Ymd(-1));
+    Lists atStart, later;
+    ui::Dialogs::QueueModal([&](ui::Form& f) { atStart = Read(f); });
+    frmAlertas().Adelanta_Inicio();
+    frmAlertas().Entrar_Inicio();
+    ASSERT_EQ(atStart.revisiones.size(), 2);
+    EXPECT_FALSE(atStart.revisiones.first().startsWith("A1|25300|")) << "the kilometres were estimated first";
+    EXPECT_EQ(aparatos::Devuelve_Kms("A1"), atStart.revisiones.first().section('|', 1, 1).toLong());
+    // Read again through the menu, the lists and colours are the same.
+    frmAlertas().Close();
+    ui::Dialogs::QueueModal([&](ui::Form& f) { later = Read(f); });
+    frmAlertas().Entrar(false);
+    EXPECT_EQ(atStart.revisiones, later.revisiones);
+    EXPECT_EQ(atStart.itv, later.itv);
+    EXPECT_EQ(atStart.colRev, later.colRev);
+    EXPECT_EQ(atStart.colItv, later.colItv);
+    EXPECT_TRUE(frmAlertas().Entro);
+
+    // With the alerts turned off the start shows nothing and still estimates
+    // the kilometres; nothing begun, the start does both itself.
+    frmAlertas().Close();
+    frmAlertas().Entro = false;
+    ASSERT_TRUE(files::WriteLines(Ini(), {"30", "1000", "0"}));
+    db::Database d = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+    ASSERT_TRUE(d.Execute("UPDATE Aparatos SET Tipo = '25300', F_Puntero = ?", {Ymd(-40)}));
+    d.Close();
+    ui::Dialogs::ClearShown();
+    frmAlertas().Entrar_Inicio();
+    EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
+    EXPECT_FALSE(frmAlertas().IsLoaded());
+    EXPECT_GT(aparatos::Devuelve_Kms("A1"), 25300);
+}
+
 TEST_F(Alerts, TheMenuOpensThemTheBoxIsKeptAndNothingDueIsSaid) {
     ASSERT_TRUE(files::WriteLines(Ini(), {"30", "1000", " 0 "}));
     frmAlertas().Entrar(true);   // the setting says no

@@ -319,6 +319,18 @@ public:
             endRemoveColumns();
         }
     }
+    // Rows made apart, added after the last one.
+    void AppendRows(std::vector<GridRow>&& rows) {
+        if (rows.empty()) return;
+        const int now = int(rows_.size());
+        beginInsertRows(QModelIndex(), now, now + int(rows.size()) - 1);
+        rows_.reserve(rows_.size() + rows.size());
+        for (GridRow& row : rows) {
+            row.texts.Truncate(cols_);
+            rows_.push_back(std::move(row));
+        }
+        endInsertRows();
+    }
     void InsertRow(int at, const QStringList& texts) {
         beginInsertRows(QModelIndex(), at, at);
         GridRow row;
@@ -632,6 +644,56 @@ void Grid::SetRowTextViews(int row, const QList<QStringView>& texts, int firstCo
     if (!Valid(row, std::max(0, firstCol))) return;
     model_->SetTexts(row, texts, firstCol);
     SetRowBack(row, firstCol, backColor);
+}
+
+struct GridFilas::Datos {
+    std::vector<GridRow> rows;
+    std::vector<int> colors;   // each row's colour, turned into the grid's brush when handed over
+};
+
+GridFilas::GridFilas() : d_(std::make_unique<Datos>()) {}
+GridFilas::~GridFilas() = default;
+GridFilas::GridFilas(GridFilas&& other) noexcept : d_(std::move(other.d_)) {}
+GridFilas& GridFilas::operator=(GridFilas&& other) noexcept {
+    d_ = std::move(other.d_);
+    return *this;
+}
+
+void GridFilas::Add(const QList<QStringView>& texts, int firstCol, int backColor) {
+    if (!d_) d_ = std::make_unique<Datos>();
+    firstCol = std::max(0, firstCol);
+    GridCellViews views = GridEmptyViews(firstCol + texts.size());
+    for (qsizetype c = 0; c < texts.size(); ++c) views[firstCol + c] = texts[c];
+    GridRow row;
+    row.texts.Assign(views);
+    row.backFrom = firstCol;
+    d_->rows.push_back(std::move(row));
+    d_->colors.push_back(backColor);
+}
+
+int GridFilas::Count() const { return d_ ? int(d_->rows.size()) : 0; }
+
+void Grid::AddRows(GridFilas&& filas) {
+    if (!filas.d_ || filas.d_->rows.empty()) return;
+    GridFilas::Datos& d = *filas.d_;
+    // The brushes are the grid's own (kept on this thread): one lookup a run of rows of one colour.
+    int color = 0;
+    const QBrush* brush = nullptr;
+    for (size_t i = 0; i < d.rows.size(); ++i) {
+        if (d.colors[i] != color) {
+            color = d.colors[i];
+            brush = RowBrush(color);
+        }
+        d.rows[i].back = color == 0 ? nullptr : brush;
+    }
+    syncing_ = true;
+    model_->AppendRows(std::move(d.rows));
+    syncing_ = false;
+    filas.d_.reset();
+    ClampCurrent();
+    SyncFixedRows();
+    ShowCurrent();
+    CellsChanged();
 }
 
 void Grid::MakeRoomFor(int row) {

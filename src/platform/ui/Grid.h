@@ -10,6 +10,7 @@
 #include "platform/ui/VbColor.h"
 
 #include <QTableView>
+#include <memory>
 #include <QTableWidget>   // QTableWidgetSelectionRange
 
 class QAbstractScrollArea;
@@ -35,6 +36,28 @@ enum FlexSort {
 
 class Grid;
 class GridModel;
+
+// Rows made apart from any grid, on any thread (a list read while the
+// window is built), then handed to a grid at once (Grid::AddRows): each row
+// is kept as the grid keeps it, so handing them over copies no text.
+class GridFilas {
+public:
+    GridFilas();
+    ~GridFilas();
+    GridFilas(GridFilas&&) noexcept;
+    GridFilas& operator=(GridFilas&&) noexcept;
+
+    // A row with `texts` from column `firstCol` on (the cells before it
+    // empty) and those cells given one background colour (0: the grid's own),
+    // as Grid::SetRowTextViews fills one.
+    void Add(const QList<QStringView>& texts, int firstCol = 0, int backColor = 0);
+    int Count() const;
+
+private:
+    friend class Grid;
+    struct Datos;
+    std::unique_ptr<Datos> d_;
+};
 
 // A look at one cell as item views show it (for checks and callers that
 // read a cell's look): its text, brushes, font and whether it is selected.
@@ -153,6 +176,9 @@ public:
     // grows in steps (one insertion for the view a step, not a row); the
     // caller cuts it to the rows it filled with SetRows.
     void MakeRoomFor(int row);
+    // Adds the rows made apart after the last row, in one step (a cell past
+    // the grid's columns is not kept); `filas` is left empty.
+    void AddRows(GridFilas&& filas);
 
     // Number kept with a row (moves with the row when rows are added,
     // removed or sorted).

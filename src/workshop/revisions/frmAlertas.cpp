@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <future>
+#include <system_error>
 #include <charconv>
 #include <cmath>
 
@@ -30,6 +32,94 @@ void Numero_En(long long n, QString& out) {
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
     out.resize(end - digits);
     std::copy(digits, end, out.data());
+}
+
+}  // namespace
+
+// The two lists as the window shows them, read apart from it.
+struct FrmAlertas::Leidas {
+    bool leidas = false;
+    ui::GridFilas revisiones;
+    ui::GridFilas itv;
+};
+
+namespace {
+
+// Reads the alerts from the vehicles' file at `ruta` (any thread: nothing of
+// the window is touched). Listed by the next revision only: its date within
+// `periodo` days, or its kilometres (above 0) reached within `margen`; and
+// the ITVs within 30 days.
+FrmAlertas::Leidas Lee_Alertas(const QString& ruta, const QDate& hoy, long periodo, long margen) {
+    FrmAlertas::Leidas l;
+    l.leidas = true;
+    const QString hoyYmd = hoy.toString(QStringLiteral("yyyyMMdd"));
+    const QString d = hoy.addDays(periodo).toString(QStringLiteral("yyyyMMdd"));
+    db::Database base = files::Exists(ruta) ? db::Database::Open(ruta) : db::Database();
+    if (!base.IsOpen()) {
+        db::Err::Clear();
+        return l;
+    }
+    // The numeric kilometres, refreshed in one statement (the column is added
+    // when missing); only the rows whose kilometres changed are rewritten.
+    if (!base.FieldExists(QStringLiteral("Aparatos"), QStringLiteral("Kms_Numerico")))
+        base.Execute(QStringLiteral("ALTER TABLE Aparatos ADD COLUMN Kms_Numerico LONG"));
+    base.Execute(QStringLiteral("UPDATE Aparatos SET Kms_Numerico = Val(Tipo) WHERE Kms_Numerico Is Null OR Kms_Numerico <> Val(Tipo)"));
+    db::Err::Clear();
+
+    QString kms, fecha;
+    // Column 1 stays empty (as the row's colour); the texts from column 2.
+    QList<QStringView> textos(6);
+    base.ForEachRow(
+        QStringLiteral("SELECT NSerie, Tipo, Kms_Prox_Rev, KmsMes, F_Prox_Rev, TRevision FROM Aparatos "
+                       "WHERE F_Prox_Rev Is Not Null AND F_Prox_Rev <> '' AND "
+                       "(F_Prox_Rev <= ? OR (Kms_Prox_Rev > 0 AND Kms_Numerico + ? >= Kms_Prox_Rev)) ORDER BY NSerie"),
+        {d, qint64(margen)}, [&](const db::RowTexts& r) {
+            int color = kAlertasDebida;
+            const QString& tipo = r.texts[1];
+            const long actuales = long(std::nearbyint(Basico::Val(tipo)));
+            const long proxKms = long(std::llround(r.Number(2)));
+            const double mes = r.Number(3);
+            const QString& proxFecha = r.texts[4];
+            // The kilometres and the date written over the same two texts
+            // row after row (each row keeps its own copy).
+            if (std::abs(proxKms) > 1) {
+                Numero_En(proxKms, kms);
+            } else {
+                kms.resize(1);
+                kms.data()[0] = u'?';
+                if (std::fabs(mes) > 1) {
+                    const QDate f = QDate::fromString(proxFecha, QStringLiteral("yyyyMMdd"));
+                    const long long n = f.isValid() ? hoy.daysTo(f) : 0;
+                    if (f.isValid() && n >= 1) Numero_En(actuales + n * aparatos::TasaDiaria(mes), kms);
+                }
+            }
+            // Kilometres of 0 mean none: they make no row overdue.
+            if (proxKms > 0 && proxKms < actuales) color = kAlertasVencida;
+            if (proxFecha < hoyYmd) color = kAlertasVencida;
+            Basico::Formatea_Fecha_En(proxFecha, fecha);
+            textos[1] = r.texts[0];
+            textos[2] = tipo;
+            textos[3] = kms;
+            textos[4] = fecha;
+            textos[5] = r.texts[5];
+            l.revisiones.Add(textos, 1, color);
+        });
+
+    textos.resize(4);
+    base.ForEachRow(QStringLiteral("SELECT NSerie, Tipo, FITV, TRevision FROM Aparatos WHERE FITV < ?"),
+                    {hoy.addDays(30).toString(QStringLiteral("yyyyMMdd"))}, [&](const db::RowTexts& r) {
+                        const QString& itv = r.texts[2];
+                        if (itv.isEmpty()) return;
+                        Basico::Formatea_Fecha_En(itv, fecha);
+                        textos[0] = r.texts[3];
+                        textos[1] = r.texts[0];
+                        textos[2] = r.texts[1];
+                        textos[3] = fecha;
+                        l.itv.Add(textos, 1, itv < hoyYmd ? kAlertasVencida : kAlertasDebida);
+                    });
+    base.Close();
+    db::Err::Clear();
+    return l;
 }
 
 }  // namespace
@@ -88,7 +178,9 @@ void FrmAlertas::Build(QWidget* top) {
     SetSize(11640, 6840);
 }
 
-void FrmAlertas::Entrar(bool boInicio) {
+void FrmAlertas::Entrar(bool boInicio) { Entra(boInicio, nullptr); }
+
+void FrmAlertas::Entra(bool boInicio, Leidas* leidas) {
     boMostrado = false;
     FrmConfAvsRevs& conf = frmConfAvsRevs();
     if (boInicio && (Entro || !conf.Muestra_Alerta())) return;
@@ -96,7 +188,8 @@ void FrmAlertas::Entrar(bool boInicio) {
     if (!IsLoaded()) return;
     Basico::Centra_Formulario(*this);
     Formatea_Grids();
-    Carga_Alertas();
+    if (leidas && leidas->leidas) Pon_Alertas(std::move(*leidas));
+    else Carga_Alertas();
     if (Grid->Rows() < 2 && Grid2->Rows() < 2) {
         Close();
         if (!boInicio)
@@ -144,92 +237,56 @@ void FrmAlertas::Formatea_Grids() {
 }
 
 void FrmAlertas::Carga_Alertas() {
-    const QDate hoy = QDate::currentDate();
-    const QString hoyYmd = hoy.toString(QStringLiteral("yyyyMMdd"));
     FrmConfAvsRevs& conf = frmConfAvsRevs();
-    const QString d = hoy.addDays(conf.Periodo_Revision()).toString(QStringLiteral("yyyyMMdd"));
-    const long k = conf.Kms_Revision();
-    const QString path = Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb"));
-    db::Database base = files::Exists(path) ? db::Database::Open(path) : db::Database();
-    if (!base.IsOpen()) {
-        db::Err::Clear();
-        return;
-    }
-    // The numeric kilometres, refreshed in one statement (the column is added
-    // when missing); only the rows whose kilometres changed are rewritten.
-    if (!base.FieldExists(QStringLiteral("Aparatos"), QStringLiteral("Kms_Numerico")))
-        base.Execute(QStringLiteral("ALTER TABLE Aparatos ADD COLUMN Kms_Numerico LONG"));
-    base.Execute(QStringLiteral("UPDATE Aparatos SET Kms_Numerico = Val(Tipo) WHERE Kms_Numerico Is Null OR Kms_Numerico <> Val(Tipo)"));
-    db::Err::Clear();
+    Pon_Alertas(Lee_Alertas(Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb")), QDate::currentDate(),
+                            conf.Periodo_Revision(), conf.Kms_Revision()));
+}
 
-    // Listed by the next revision only: its date by D, or its kilometres
-    // (above 0) reached within the margin. Rows go from the query straight
-    // into the list, which grows in steps and is cut to the rows filled.
+void FrmAlertas::Pon_Alertas(Leidas&& leidas) {
     Grid->SetRedraw(false);
-    int fila = Grid->Rows();
-    QString kms, fecha;
-    // Column 1 stays empty (as the row's colour); the texts from column 2.
-    QList<QStringView> textos(6);
-    base.ForEachRow(
-        QStringLiteral("SELECT NSerie, Tipo, Kms_Prox_Rev, KmsMes, F_Prox_Rev, TRevision FROM Aparatos "
-                       "WHERE F_Prox_Rev Is Not Null AND F_Prox_Rev <> '' AND "
-                       "(F_Prox_Rev <= ? OR (Kms_Prox_Rev > 0 AND Kms_Numerico + ? >= Kms_Prox_Rev)) ORDER BY NSerie"),
-        {d, qint64(k)}, [&](const db::RowTexts& r) {
-            Grid->MakeRoomFor(fila);
-            int color = kAlertasDebida;
-            const QString& tipo = r.texts[1];
-            const long actuales = long(std::nearbyint(Basico::Val(tipo)));
-            const long proxKms = long(std::llround(r.Number(2)));
-            const double mes = r.Number(3);
-            const QString& proxFecha = r.texts[4];
-            // The kilometres and the date written over the same two texts
-            // row after row (the list keeps its own copy of each row).
-            if (std::abs(proxKms) > 1) {
-                Numero_En(proxKms, kms);
-            } else {
-                kms.resize(1);
-                kms.data()[0] = u'?';
-                if (std::fabs(mes) > 1) {
-                    const QDate f = QDate::fromString(proxFecha, QStringLiteral("yyyyMMdd"));
-                    const long long n = f.isValid() ? hoy.daysTo(f) : 0;
-                    if (f.isValid() && n >= 1) Numero_En(actuales + n * aparatos::TasaDiaria(mes), kms);
-                }
-            }
-            // Kilometres of 0 mean none: they make no row overdue.
-            if (proxKms > 0 && proxKms < actuales) color = kAlertasVencida;
-            if (proxFecha < hoyYmd) color = kAlertasVencida;
-            Basico::Formatea_Fecha_En(proxFecha, fecha);
-            textos[1] = r.texts[0];
-            textos[2] = tipo;
-            textos[3] = kms;
-            textos[4] = fecha;
-            textos[5] = r.texts[5];
-            Grid->SetRowTextViews(fila++, textos, 1, color);
-        });
-    Grid->SetRows(fila);
+    Grid->AddRows(std::move(leidas.revisiones));
     Grid->SetRedraw(true);
-
     Grid2->SetRedraw(false);
-    fila = Grid2->Rows();
-    textos.resize(4);
-    base.ForEachRow(QStringLiteral("SELECT NSerie, Tipo, FITV, TRevision FROM Aparatos WHERE FITV < ?"),
-                    {hoy.addDays(30).toString(QStringLiteral("yyyyMMdd"))}, [&](const db::RowTexts& r) {
-                        const QString& itv = r.texts[2];
-                        if (itv.isEmpty()) return;
-                        Grid2->MakeRoomFor(fila);
-                        Basico::Formatea_Fecha_En(itv, fecha);
-                        textos[0] = r.texts[3];
-                        textos[1] = r.texts[0];
-                        textos[2] = r.texts[1];
-                        textos[3] = fecha;
-                        Grid2->SetRowTextViews(fila++, textos, 1, itv < hoyYmd ? kAlertasVencida : kAlertasDebida);
-                    });
-    Grid2->SetRows(fila);
+    Grid2->AddRows(std::move(leidas.itv));
     Grid2->SetRedraw(true);
-    base.Close();
-    db::Err::Clear();
     if (Grid->Rows() > 1) Grid->SetCol(1);
     if (Grid2->Rows() > 1) Grid2->SetCol(1);
+}
+
+// ------------------------------------------------------------------ start
+
+struct FrmAlertas::Inicio {
+    std::future<Leidas> leidas;
+};
+
+FrmAlertas::~FrmAlertas() = default;
+
+void FrmAlertas::Adelanta_Inicio() {
+    // A start begun again (another data folder) waits for the older one.
+    if (inicio_ && inicio_->leidas.valid()) inicio_->leidas.wait();
+    inicio_ = std::make_unique<Inicio>();
+    FrmConfAvsRevs& conf = frmConfAvsRevs();
+    const bool lee = !Entro && conf.Muestra_Alerta();
+    const QDate hoy = QDate::currentDate();
+    const long periodo = lee ? conf.Periodo_Revision() : 0;
+    const long kms = lee ? conf.Kms_Revision() : 0;
+    const QString ruta = Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb"));
+    auto trabajo = [=] {
+        aparatos::Actualiza_Kilometrajes(hoy);
+        return lee ? Lee_Alertas(ruta, hoy, periodo, kms) : Leidas();
+    };
+    try {
+        inicio_->leidas = std::async(std::launch::async, trabajo);
+    } catch (const std::system_error&) {
+        inicio_->leidas = std::async(std::launch::deferred, trabajo);   // no thread to be had: done when taken
+    }
+}
+
+void FrmAlertas::Entrar_Inicio() {
+    if (!inicio_ || !inicio_->leidas.valid()) Adelanta_Inicio();
+    Leidas leidas = inicio_->leidas.get();
+    inicio_.reset();
+    Entra(true, &leidas);
 }
 
 void FrmAlertas::Proximas_Revisiones() {

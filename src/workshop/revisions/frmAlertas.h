@@ -7,21 +7,33 @@
 
 #include "platform/ui/Form.h"
 
+#include <memory>
+
 class QCheckBox;
 namespace ui { class Grid; }
 
 class FrmAlertas : public ui::Form {
 public:
     FrmAlertas();
+    ~FrmAlertas() override;
 
     // boInicio: the start-up call, which shows nothing after a first call
     // ran through or when the settings say no.
     void Entrar(bool boInicio);
 
+    // The start's part: the vehicles' estimated kilometres brought up to
+    // date (at every start), then the alerts as Entrar(true) shows them.
+    // Adelanta_Inicio begins the update and the reading of the two lists on a
+    // thread of its own; Entrar_Inicio waits for it (or does both itself
+    // when nothing was begun) and shows the window on this thread.
+    void Adelanta_Inicio();
+    void Entrar_Inicio();
+
     bool Entro = false;
     int iLista_Activa = 0;
 
     void Carga_Alertas();
+    struct Leidas;
     // The next revisions of the vehicle selected in the list clicked last.
     void Proximas_Revisiones();
 
@@ -33,6 +45,10 @@ protected:
 
 private:
     void Formatea_Grids();
+    void Entra(bool boInicio, Leidas* leidas);
+    void Pon_Alertas(Leidas&& leidas);
+    struct Inicio;
+    std::unique_ptr<Inicio> inicio_;
 
     bool boMostrado = false;
     ui::Grid* Grid = nullptr;

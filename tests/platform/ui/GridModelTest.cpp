@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <thread>
 
 using namespace ui;
 
@@ -63,6 +64,60 @@ TEST_F(GridModelTest, FiftyThousandRowsFillStripeAndSortOnTheModel) {
     EXPECT_EQ(g.CellBackColor(), 0xE0E0E0);
     EXPECT_LT(ms, Budget(3000)) << "well under half a second on a quiet machine";
     std::cout << "[ figure ] 50,000 rows of six cells filled, striped and sorted in " << ms << " ms\n";
+}
+
+TEST_F(GridModelTest, RowsMadeOnAnotherThreadAreHandedOverAsTheyWouldBeFilled) {
+    // Each row made apart on a thread of its own, and the same row filled in place.
+    struct Row {
+        QStringList texts;
+        int firstCol, color;
+    };
+    const std::vector<Row> rows = {{{"", "A1", "25300", "", "Simple"}, 1, 0x80C0FF},
+                                   {{"B2", "", "x"}, 2, 0},
+                                   {{"C3", "100", "7", "extra", "past", "the end"}, 1, 0x8080FF},
+                                   {{}, 0, 0x8080FF},
+                                   {{"D4"}, 0, 0}};
+    GridFilas filas;
+    std::thread([&] {
+        for (const Row& r : rows) {
+            QList<QStringView> views;
+            for (const QString& t : r.texts) views << t;
+            filas.Add(views, r.firstCol, r.color);
+        }
+    }).join();
+    EXPECT_EQ(filas.Count(), int(rows.size()));
+
+    Grid made, filled;
+    for (Grid* g : {&made, &filled}) {
+        g->SetCols(6);
+        g->SetRows(2);
+        g->SetTextMatrix(0, 1, "Matrícula");
+        g->SetTextMatrix(1, 1, "antes");
+    }
+    made.AddRows(std::move(filas));
+    EXPECT_EQ(filas.Count(), 0) << "handed over, not copied";
+    filled.SetRows(2 + int(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QList<QStringView> views;
+        for (const QString& t : rows[i].texts) views << t;
+        filled.SetRowTextViews(2 + int(i), views, rows[i].firstCol, rows[i].color);
+    }
+    ASSERT_EQ(made.Rows(), filled.Rows());
+    EXPECT_EQ(made.TextMatrix(1, 1), "antes") << "the rows go after those there";
+    EXPECT_EQ(made.TextMatrix(4, 5), "past") << "cells within the columns kept";
+    for (int r = 0; r < made.Rows(); ++r)
+        for (int c = 0; c < 6; ++c) {
+            SCOPED_TRACE(QString("row %1 col %2").arg(r).arg(c).toStdString());
+            EXPECT_EQ(made.TextMatrix(r, c), filled.TextMatrix(r, c));
+            made.SetRow(r), made.SetCol(c), filled.SetRow(r), filled.SetCol(c);
+            EXPECT_EQ(made.CellBackColor(), filled.CellBackColor());
+        }
+    // Columns added later show no text left past the old last one.
+    made.SetCols(8);
+    EXPECT_EQ(made.TextMatrix(4, 6), "");
+    // An empty set of rows changes nothing.
+    made.AddRows(GridFilas());
+    EXPECT_EQ(made.Rows(), filled.Rows());
 }
 
 TEST_F(GridModelTest, ShrinkingColumnsDropsTheirTextsAndLooks) {
