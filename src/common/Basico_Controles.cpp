@@ -9,6 +9,7 @@
 #include "platform/ui/VbColor.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QDir>
 #include <QLineEdit>
@@ -281,6 +282,9 @@ void Carga_Articulos() {
 
 void Carga_Articulos_Aparte() {
     Descarta_Articulos_Aparte();
+    // A program that ends before taking it lets the reading end first.
+    static const bool alSalir = (qAddPostRoutine(Descarta_Articulos_Aparte), true);
+    (void)alSalir;
     const QString ruta = Ruta_Fichero(QStringLiteral("Ventas.mdb"));
     auto lee = [ruta] { return Lee_Articulos(ruta); };
     try {

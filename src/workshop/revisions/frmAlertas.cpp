@@ -12,6 +12,7 @@
 #include "workshop/revisions/frmProxRevs.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <future>
@@ -255,16 +256,23 @@ void FrmAlertas::Pon_Alertas(Leidas&& leidas) {
 
 // ------------------------------------------------------------------ start
 
-struct FrmAlertas::Inicio {
-    std::future<Leidas> leidas;
-};
+namespace {
 
-FrmAlertas::~FrmAlertas() = default;
+// The start's reading, begun by Adelanta_Inicio and taken by Entrar_Inicio.
+std::future<FrmAlertas::Leidas> g_inicio;
+
+// A program that ends during its start lets the reading end first.
+void Espera_Inicio() {
+    if (g_inicio.valid()) g_inicio.wait();
+}
+
+}  // namespace
 
 void FrmAlertas::Adelanta_Inicio() {
     // A start begun again (another data folder) waits for the older one.
-    if (inicio_ && inicio_->leidas.valid()) inicio_->leidas.wait();
-    inicio_ = std::make_unique<Inicio>();
+    Espera_Inicio();
+    static const bool alSalir = (qAddPostRoutine(Espera_Inicio), true);
+    (void)alSalir;
     FrmConfAvsRevs& conf = frmConfAvsRevs();
     const bool lee = !Entro && conf.Muestra_Alerta();
     const QDate hoy = QDate::currentDate();
@@ -276,16 +284,15 @@ void FrmAlertas::Adelanta_Inicio() {
         return lee ? Lee_Alertas(ruta, hoy, periodo, kms) : Leidas();
     };
     try {
-        inicio_->leidas = std::async(std::launch::async, trabajo);
+        g_inicio = std::async(std::launch::async, trabajo);
     } catch (const std::system_error&) {
-        inicio_->leidas = std::async(std::launch::deferred, trabajo);   // no thread to be had: done when taken
+        g_inicio = std::async(std::launch::deferred, trabajo);   // no thread to be had: done when taken
     }
 }
 
 void FrmAlertas::Entrar_Inicio() {
-    if (!inicio_ || !inicio_->leidas.valid()) Adelanta_Inicio();
-    Leidas leidas = inicio_->leidas.get();
-    inicio_.reset();
+    if (!g_inicio.valid()) Adelanta_Inicio();
+    Leidas leidas = g_inicio.get();
     Entra(true, &leidas);
 }
 

@@ -7,15 +7,12 @@
 
 #include "platform/ui/Form.h"
 
-#include <memory>
-
 class QCheckBox;
 namespace ui { class Grid; }
 
 class FrmAlertas : public ui::Form {
 public:
     FrmAlertas();
-    ~FrmAlertas() override;
 
     // boInicio: the start-up call, which shows nothing after a first call
     // ran through or when the settings say no.
@@ -33,6 +30,7 @@ public:
     int iLista_Activa = 0;
 
     void Carga_Alertas();
+    // The two lists as read apart from the window, ready to be shown.
     struct Leidas;
     // The next revisions of the vehicle selected in the list clicked last.
     void Proximas_Revisiones();
@@ -47,8 +45,6 @@ private:
     void Formatea_Grids();
     void Entra(bool boInicio, Leidas* leidas);
     void Pon_Alertas(Leidas&& leidas);
-    struct Inicio;
-    std::unique_ptr<Inicio> inicio_;
 
     bool boMostrado = false;
     ui::Grid* Grid = nullptr;
