@@ -295,9 +295,14 @@ void FrmMDIPrinc::Activate() {
         Basico::Carga_Valores_Defecto();
     }
     Ajusta_Barra_Clasica();
-    // The vehicles' kilometres and the alerts are read on a thread of their
-    // own while the window paints and the start-up windows open.
-    ui::AfterFirstPaint(MainWindow(), [] { frmAlertas().Adelanta_Inicio(); });
+    // What the start-up windows show is read on threads of its own while the
+    // window paints and the windows before open: the agenda's clients, the
+    // vehicles' kilometres and the alerts.
+    ui::AfterFirstPaint(MainWindow(), [this] {
+        agendaAlInicio_ = startupWindows && frmAgenda().Inicia_Agenda();
+        if (agendaAlInicio_) frmAgenda().Adelanta_Clientes();
+        frmAlertas().Adelanta_Inicio();
+    });
     ui::AfterFirstPaint(MainWindow(), [this] { Tras_Primera_Activacion(); });
 }
 
@@ -308,7 +313,7 @@ void FrmMDIPrinc::Tras_Primera_Activacion() {
     // estimated kilometres, the revision and ITV alerts, the tips and the
     // automatic SQL script. The vehicles' estimated kilometres are brought up
     // to date at every start, with no setting of their own.
-    if (startupWindows && frmAgenda().Inicia_Agenda()) frmAgenda().Entrar();
+    if (agendaAlInicio_) frmAgenda().Entrar();
     if (startupWindows) frmAsistente().Entrar(false);
     frmPeds().Entrar(false);
     // The vehicles' estimated kilometres, then the revision and ITV alerts

@@ -173,6 +173,8 @@ private:
     void Anade_Impresoras_Instaladas();
     // The first activation's start-up work that waits for the first paint.
     void Tras_Primera_Activacion();
+    // Whether that work opens the agenda (decided as it begins).
+    bool agendaAlInicio_ = false;
 
     // ---- Command bars ----
     QWidget* Crea_Contenedor_Moderno(QWidget* central);

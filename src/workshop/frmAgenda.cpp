@@ -30,6 +30,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <future>
+#include <optional>
+#include <system_error>
 #include <QPushButton>
 #include <QStringList>
 #include <QToolButton>
@@ -325,7 +328,36 @@ void FrmAgenda::Unload() {
 
 // ------------------------------------------------------------------ opening
 
+namespace {
+
+const QString kAgendaSqlClientes = QStringLiteral("Select Distinct Nombre From Clientes Order by Nombre");
+
+// The clients read ahead, taken by the next Entrar (and by nothing later).
+std::future<QStringList> g_clientesAdelantados;
+
+void Descarta_Clientes_Adelantados() {
+    if (g_clientesAdelantados.valid()) g_clientesAdelantados.get();
+}
+
+}  // namespace
+
+void FrmAgenda::Adelanta_Clientes() {
+    Descarta_Clientes_Adelantados();
+    // A program that ends before taking them lets the reading end first.
+    static const bool alSalir = (qAddPostRoutine(Descarta_Clientes_Adelantados), true);
+    (void)alSalir;
+    const auto lee = [] { return Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), kAgendaSqlClientes); };
+    try {
+        g_clientesAdelantados = std::async(std::launch::async, lee);
+    } catch (const std::system_error&) {
+        g_clientesAdelantados = std::async(std::launch::deferred, lee);   // no thread to be had: read when taken
+    }
+}
+
 void FrmAgenda::Entrar() {
+    // The clients read ahead serve this opening only, whatever happens below.
+    std::optional<QStringList> clientes;
+    if (g_clientesAdelantados.valid()) clientes = g_clientesAdelantados.get();
     boPermiteMostrar = false;
     boAtiendeFiltros = false;
     Widget();
@@ -340,7 +372,8 @@ void FrmAgenda::Entrar() {
     cmbVista->setCurrentIndex(1);          // "Semanal"
     Prepara_Grids();
     Rellena_Tecnicos();
-    Rellena_Clientes();
+    if (clientes) Rellena_Lista(cmbCliente, *clientes);
+    else Rellena_Clientes();
     Rellena_Documentos();
     if (cmbTecnico->count() > 0) cmbTecnico->setCurrentIndex(0);
     if (cmbCliente->count() > 0) cmbCliente->setCurrentIndex(0);
@@ -365,12 +398,12 @@ bool FrmAgenda::Inicia_Agenda() {
 
 // ------------------------------------------------------------------ lists
 
-void FrmAgenda::Rellena_Lista(QComboBox* lista, const QString& sql) {
+void FrmAgenda::Rellena_Lista(QComboBox* lista, const QStringList& leidos) {
     const bool permite = boPermiteMostrar, atiende = boAtiendeFiltros;
     boPermiteMostrar = boAtiendeFiltros = false;
     const QString antes = lista->currentText();
     QStringList nombres{QString()};
-    nombres << Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), sql);
+    nombres << leidos;
     Basico::Carga_Lista(lista, nombres);
     const int i = lista->findText(antes);
     lista->setCurrentIndex(i >= 0 ? i : 0);
@@ -380,7 +413,8 @@ void FrmAgenda::Rellena_Lista(QComboBox* lista, const QString& sql) {
 
 void FrmAgenda::Rellena_Tecnicos() {
     Widget();
-    Rellena_Lista(cmbTecnico, QStringLiteral("Select Distinct Nombre From Vendedores Order by Nombre"));
+    Rellena_Lista(cmbTecnico, Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"),
+                                                     QStringLiteral("Select Distinct Nombre From Vendedores Order by Nombre")));
     // Without technicians there is nothing to filter by.
     const bool hay = cmbTecnico->count() > 1;
     cmbTecnico->setVisible(hay);
@@ -390,7 +424,7 @@ void FrmAgenda::Rellena_Tecnicos() {
 
 void FrmAgenda::Rellena_Clientes() {
     Widget();
-    Rellena_Lista(cmbCliente, QStringLiteral("Select Distinct Nombre From Clientes Order by Nombre"));
+    Rellena_Lista(cmbCliente, Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), kAgendaSqlClientes));
 }
 
 void FrmAgenda::Rellena_Documentos() {

@@ -45,6 +45,10 @@ public:
     void Rellena_Tecnicos();
     void Rellena_Clientes();
     void Rellena_Documentos();
+    // The clients' list read ahead on a thread of its own (the start begins it
+    // as the main window paints, when the agenda opens at start): the next
+    // Entrar takes it instead of reading the list again.
+    void Adelanta_Clientes();
 
     // Opens what lies under the current cell of the grid last clicked: the
     // appointment drawn there, or a new one at that time.
@@ -96,7 +100,8 @@ private:
     void Filtro_Elegido(QComboBox* elegido, QComboBox* otro);
     void Lee_Estado_Agenda();
     void Graba_Estado_Agenda();
-    void Rellena_Lista(QComboBox* lista, const QString& sql);
+    // Fills a filter list with an empty entry then `leidos`, keeping the choice when still there.
+    void Rellena_Lista(QComboBox* lista, const QStringList& leidos);
     void Dobleclick_Semana();
     static int Corrector_De(const QString& tipo);
     QString Tipo_Elegido() const;

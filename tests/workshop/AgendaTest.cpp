@@ -418,6 +418,22 @@ TEST_F(Agenda, OpensAtStartWithoutItsFileAndFromTheAgendaCommand) {
 
 // ---- Pickers and the document panel ----
 
+TEST_F(Agenda, ClientsReadAheadServeTheNextOpeningOnly) {
+    const auto clientes = [] {
+        QStringList l;
+        for (int i = 0; i < Combo("cmbCliente")->count(); ++i) l << Combo("cmbCliente")->itemText(i);
+        return l;
+    };
+    frmAgenda().Adelanta_Clientes();
+    frmAgenda().Entrar();
+    EXPECT_EQ(clientes(), QStringList({"", "Ana O'Neil", "Talleres del Norte Sociedad Limitada"}));
+    // Opened again, the list is read again: the one read ahead is not kept.
+    Ventas("INSERT INTO Clientes (Codigo, Nombre) VALUES ('3', 'Bea')");
+    frmAgenda().Close();
+    frmAgenda().Entrar();
+    EXPECT_EQ(clientes(), QStringList({"", "Ana O'Neil", "Bea", "Talleres del Norte Sociedad Limitada"}));
+}
+
 TEST_F(Agenda, TheLocatorsPickTheFilters) {
     Abre("17/03/2027");
     QTest::mouseClick(frmAgenda().Ctl<QPushButton>("Command4"), Qt::LeftButton);
