@@ -203,17 +203,14 @@ void FrmMDIPrinc::Load() {
     // What the window does not need to show runs once it has been painted,
     // in this order: the installed printers, the first activation's own (see
     // Activate), then the article caches, read meanwhile on a thread of their
-    // own (whatever reads them before takes them then); last, what the start
-    // read and dropped goes back to the system.
+    // own (whatever reads them before takes them then).
     Rellena_Impresoras();
     ui::AfterFirstPaint(MainWindow(), [] { Basico::Carga_Articulos_Aparte(); });
     ui::AfterFirstPaint(MainWindow(), [this] { Anade_Impresoras_Instaladas(); });
     ui::AfterFirstPaint(MainWindow(), [this] {
-        // Queued again: behind the first activation's work, queued by then.
-        ui::AfterFirstPaint(MainWindow(), [] {
-            Basico::Espera_Articulos();
-            ui::Devuelve_Memoria_Libre();
-        });
+        // Queued again: behind the first activation's work, queued by then,
+        // which takes them itself (this, for a window painted without it).
+        ui::AfterFirstPaint(MainWindow(), [] { Basico::Espera_Articulos(); });
     });
     // The used-vehicle record binds its controls to their columns.
     frmVehiculos().Inicializa_Controles();
@@ -324,6 +321,10 @@ void FrmMDIPrinc::Tras_Primera_Activacion() {
     if (startupWindows && FrmCon::Muestra_Al_Inicio()) frmCon().Show();
     // The start-up script, last.
     frmSQL().Auto_Actualiza();
+    // The article caches read meanwhile; then what the start read and
+    // dropped (the lists, the checks) goes back to the system.
+    Basico::Espera_Articulos();
+    ui::Devuelve_Memoria_Libre();
 }
 
 void FrmMDIPrinc::Graba_Pais_Inicial() {
