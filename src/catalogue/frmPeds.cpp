@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
+#include <system_error>
 
 GARVENDO_FORM_IMPL(FrmPeds, frmPeds)
 
@@ -61,14 +63,20 @@ private:
 
 }  // namespace
 
+namespace {
+void Descarta_Lista_Adelantada();
+}  // namespace
+
 FrmPeds::FrmPeds() : ui::Form(QStringLiteral("frmPeds"), true) {}
 
 // ------------------------------------------------------------------ opening
 
 void FrmPeds::Entrar(bool boFuerzaEntrada) {
     boFuerzaEntrada_ = boFuerzaEntrada;
-    // The file is always read, so the check box tells what it holds.
+    // The file is always read, so the check box tells what it holds (which
+    // loads the window, taking any list read ahead; none is left after).
     const bool alInicio = Muestra_Al_Inicio();
+    Descarta_Lista_Adelantada();
     if (!boFuerzaEntrada && !alInicio) return;
     // Not forced, the load has closed the window when nothing is below minimum.
     if (!boFuerzaEntrada && !IsLoaded()) return;
@@ -81,14 +89,21 @@ QString FrmPeds::Fichero_Minimos() {
     return files::FindExisting(files::Join(files::ProgramFolder(), QStringLiteral("Minimos.ini")));
 }
 
+namespace {
+
+// What Minimos.ini says of the start (no file: show).
+bool PedsAlInicio() {
+    const QString path = FrmPeds::Fichero_Minimos();
+    if (!files::Exists(path)) return true;
+    QStringList lines;
+    return files::ReadLines(path, lines) && !lines.isEmpty() && Basico::Val(lines.first().trimmed()) == 1 &&
+           !lines.first().trimmed().isEmpty();
+}
+
+}  // namespace
+
 bool FrmPeds::Muestra_Al_Inicio() {
-    const QString path = Fichero_Minimos();
-    bool muestra = true;
-    if (files::Exists(path)) {
-        QStringList lines;
-        muestra = files::ReadLines(path, lines) && !lines.isEmpty() && Basico::Val(lines.first().trimmed()) == 1 &&
-                  !lines.first().trimmed().isEmpty();
-    }
+    const bool muestra = PedsAlInicio();
     if (muestra) {
         // Ticking the box builds the window: its list is read here.
         if (Widget() && Check1) Check1->setChecked(true);
@@ -170,6 +185,63 @@ void FrmPeds::Load() {
     if (!boFuerzaEntrada_ && Grid1->Rows() <= 1) Close();
 }
 
+namespace {
+
+// The list's rows from column 1 on (any thread: nothing of the window is
+// touched). One query; an article without stock or minimum is not compared.
+// The file is closed as soon as the rows are read.
+ui::GridFilas Lee_Lista(const QString& ruta) {
+    ui::GridFilas filas;
+    db::Database ventas = db::Database::Open(ruta);
+    if (ventas.IsOpen()) {
+        db::Recordset rs = ventas.OpenRecordset(QStringLiteral(
+            "SELECT CBarras, Concepto, Proveedor, Existencias, E_Minimas FROM Arts "
+            "WHERE Existencias < E_Minimas ORDER BY Proveedor"));
+        if (rs.IsOpen() && !db::Err::Failed()) {
+            QString textos[5];
+            QList<QStringView> vistas(5);
+            for (; !rs.Eof(); rs.MoveNext()) {
+                for (int c = 0; c < 3; ++c) {
+                    const QVariant v = rs.Field(c);
+                    textos[c] = v.isNull() ? QString() : v.toString();
+                }
+                textos[3] = PedsNumero(rs.Field(3));
+                textos[4] = PedsNumero(rs.Field(4));
+                for (int c = 0; c < 5; ++c) vistas[c] = textos[c];
+                filas.Add(vistas, 1);
+            }
+        }
+        rs.Close();
+    }
+    ventas.Close();
+    db::Err::Clear();
+    return filas;
+}
+
+// The rows read ahead, taken by the next load of the window (and by nothing later).
+std::future<ui::GridFilas> g_listaAdelantada;
+
+void Descarta_Lista_Adelantada() {
+    if (g_listaAdelantada.valid()) g_listaAdelantada.get();
+}
+
+}  // namespace
+
+void FrmPeds::Adelanta_Lista() {
+    Descarta_Lista_Adelantada();
+    if (!PedsAlInicio()) return;
+    // A program that ends before taking them lets the reading end first.
+    static const bool alSalir = (qAddPostRoutine(Descarta_Lista_Adelantada), true);
+    (void)alSalir;
+    const QString ruta = Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb"));
+    const auto lee = [ruta] { return Lee_Lista(ruta); };
+    try {
+        g_listaAdelantada = std::async(std::launch::async, lee);
+    } catch (const std::system_error&) {
+        g_listaAdelantada = std::async(std::launch::deferred, lee);   // no thread to be had: read when taken
+    }
+}
+
 void FrmPeds::Carga_Lista() {
     Grid1->SetRedraw(false);
     Grid1->SetRows(1);
@@ -177,30 +249,8 @@ void FrmPeds::Carga_Lista() {
     Grid1->SetFixedCols(1);
     const char* const titulos[kPedsColumnas] = {"", "CBarras", "Concepto", "Proveedor", "Existencias", "E_Minimas"};
     for (int c = 0; c < kPedsColumnas; ++c) Grid1->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
-    // One query; an article without stock or minimum is not compared. The
-    // file is closed as soon as the rows are read.
-    db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    if (ventas.IsOpen()) {
-        db::Recordset rs = ventas.OpenRecordset(QStringLiteral(
-            "SELECT CBarras, Concepto, Proveedor, Existencias, E_Minimas FROM Arts "
-            "WHERE Existencias < E_Minimas ORDER BY Proveedor"));
-        if (rs.IsOpen() && !db::Err::Failed()) {
-            Grid1->SetRows(1 + int(rs.RecordCount()));
-            int r = 1;
-            for (; !rs.Eof() && r < Grid1->Rows(); rs.MoveNext(), ++r) {
-                for (int c = 0; c < 3; ++c) {
-                    const QVariant v = rs.Field(c);
-                    Grid1->SetTextMatrix(r, c + 1, v.isNull() ? QString() : v.toString());
-                }
-                Grid1->SetTextMatrix(r, 4, PedsNumero(rs.Field(3)));
-                Grid1->SetTextMatrix(r, 5, PedsNumero(rs.Field(4)));
-            }
-            Grid1->SetRows(r);
-        }
-        rs.Close();
-    }
-    ventas.Close();
-    db::Err::Clear();
+    Grid1->AddRows(g_listaAdelantada.valid() ? g_listaAdelantada.get()
+                                             : Lee_Lista(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb"))));
     Grid1->SetColAlignment(4, ui::flexAlignRightCenter);
     Grid1->SetColAlignment(5, ui::flexAlignRightCenter);
     Grid1->SetRedraw(true);

@@ -34,6 +34,11 @@ public:
 
     // Full path of Minimos.ini (the existing file whatever the case of its name).
     static QString Fichero_Minimos();
+    // The list read ahead on a thread of its own when Minimos.ini says it
+    // shows at start (the start begins it as the main window paints): the
+    // start's Entrar takes it as it loads the window instead of reading the
+    // list again.
+    static void Adelanta_Lista();
 
     ui::Grid* Grid() { Widget(); return Grid1; }
 

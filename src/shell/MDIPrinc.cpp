@@ -294,10 +294,11 @@ void FrmMDIPrinc::Activate() {
     Ajusta_Barra_Clasica();
     // What the start-up windows show is read on threads of its own while the
     // window paints and the windows before open: the agenda's clients, the
-    // vehicles' kilometres and the alerts.
+    // articles below minimum, the vehicles' kilometres and the alerts.
     ui::AfterFirstPaint(MainWindow(), [this] {
         agendaAlInicio_ = startupWindows && frmAgenda().Inicia_Agenda();
         if (agendaAlInicio_) frmAgenda().Adelanta_Clientes();
+        FrmPeds::Adelanta_Lista();
         frmAlertas().Adelanta_Inicio();
     });
     ui::AfterFirstPaint(MainWindow(), [this] { Tras_Primera_Activacion(); });

@@ -87,6 +87,21 @@ TEST_F(BelowMinimum, OnlyStockUnderTheMinimumIsListedBySupplier) {
     EXPECT_EQ(G()->CellFontName(), "Tahoma");
 }
 
+TEST_F(BelowMinimum, TheListReadAheadServesTheStartsOpeningOnly) {
+    Articulo("CERO", "'B'", "0", "1");
+    Articulo("NEGATIVO", "'A'", "-2", "0");
+    FrmPeds::Adelanta_Lista();
+    frmPeds().Entrar(false);
+    ASSERT_TRUE(frmPeds().IsLoaded());
+    EXPECT_EQ(Codes(), QStringList({"NEGATIVO", "CERO"}));
+    EXPECT_EQ(G()->TextMatrix(1, 4), "-2");
+    // Opened again, the list is read again.
+    Articulo("DECIMAL", "'C'", "2.5", "4");
+    frmPeds().Close();
+    frmPeds().Entrar(true);
+    EXPECT_EQ(Codes(), QStringList({"NEGATIVO", "CERO", "DECIMAL"}));
+}
+
 TEST_F(BelowMinimum, MinimosIniDecidesTheStart) {
     Articulo("A1", "'P'", "0", "2");
     struct Case {
