@@ -362,6 +362,13 @@ int WaitForLock(void* arg, int count) {
 
 namespace {
 
+// SQLite keeps no count of the memory it uses (nothing here reads it): with
+// the count, every allocation of every connection takes one lock of the whole
+// process, and connections working on several threads at once (the start's
+// readings, the reports' yearly files) queue for it at every step. Set as the
+// library loads, before SQLite starts and before any thread.
+[[maybe_unused]] const int kSinCuentaDeMemoria = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 Trace g_connectionTrace = nullptr;
 
 int ConnectionTraceStatement(unsigned, void* ctx, void* p, void*) {
