@@ -5,6 +5,7 @@
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Informes.h"
+#include "common/Lectura_Aparte.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
@@ -25,8 +26,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <future>
-#include <system_error>
 
 GARVENDO_FORM_IMPL(FrmPeds, frmPeds)
 
@@ -36,6 +35,9 @@ constexpr int kPedsColumnas = 6;
 constexpr int kPedsUltimaRayada = 199;
 constexpr int kPedsGris = 0xE0E0E0;
 constexpr int kPedsMargen = 120;
+
+// The rows read ahead, taken by the next load of the window (and by nothing later).
+Basico::Lectura_Aparte<ui::GridFilas> g_listaAdelantada;
 
 QString PedsNumero(const QVariant& v) { return v.isNull() ? QString() : Basico::Numero_SQL(v.toDouble()); }
 
@@ -63,10 +65,6 @@ private:
 
 }  // namespace
 
-namespace {
-void Descarta_Lista_Adelantada();
-}  // namespace
-
 FrmPeds::FrmPeds() : ui::Form(QStringLiteral("frmPeds"), true) {}
 
 // ------------------------------------------------------------------ opening
@@ -76,7 +74,7 @@ void FrmPeds::Entrar(bool boFuerzaEntrada) {
     // The file is always read, so the check box tells what it holds (which
     // loads the window, taking any list read ahead; none is left after).
     const bool alInicio = Muestra_Al_Inicio();
-    Descarta_Lista_Adelantada();
+    g_listaAdelantada.Descarta();
     if (!boFuerzaEntrada && !alInicio) return;
     // Not forced, the load has closed the window when nothing is below minimum.
     if (!boFuerzaEntrada && !IsLoaded()) return;
@@ -190,7 +188,7 @@ namespace {
 // The list's rows from column 1 on (any thread: nothing of the window is
 // touched). One query; an article without stock or minimum is not compared.
 // The file is closed as soon as the rows are read.
-ui::GridFilas Lee_Lista(const QString& ruta) {
+ui::GridFilas PedsLeeLista(const QString& ruta) {
     ui::GridFilas filas;
     db::Database ventas = db::Database::Open(ruta);
     if (ventas.IsOpen()) {
@@ -218,28 +216,13 @@ ui::GridFilas Lee_Lista(const QString& ruta) {
     return filas;
 }
 
-// The rows read ahead, taken by the next load of the window (and by nothing later).
-std::future<ui::GridFilas> g_listaAdelantada;
-
-void Descarta_Lista_Adelantada() {
-    if (g_listaAdelantada.valid()) g_listaAdelantada.get();
-}
-
 }  // namespace
 
 void FrmPeds::Adelanta_Lista() {
-    Descarta_Lista_Adelantada();
+    g_listaAdelantada.Descarta();
     if (!PedsAlInicio()) return;
-    // A program that ends before taking them lets the reading end first.
-    static const bool alSalir = (qAddPostRoutine(Descarta_Lista_Adelantada), true);
-    (void)alSalir;
     const QString ruta = Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb"));
-    const auto lee = [ruta] { return Lee_Lista(ruta); };
-    try {
-        g_listaAdelantada = std::async(std::launch::async, lee);
-    } catch (const std::system_error&) {
-        g_listaAdelantada = std::async(std::launch::deferred, lee);   // no thread to be had: read when taken
-    }
+    g_listaAdelantada.Empieza([ruta] { return PedsLeeLista(ruta); });
 }
 
 void FrmPeds::Carga_Lista() {
@@ -249,8 +232,8 @@ void FrmPeds::Carga_Lista() {
     Grid1->SetFixedCols(1);
     const char* const titulos[kPedsColumnas] = {"", "CBarras", "Concepto", "Proveedor", "Existencias", "E_Minimas"};
     for (int c = 0; c < kPedsColumnas; ++c) Grid1->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
-    Grid1->AddRows(g_listaAdelantada.valid() ? g_listaAdelantada.get()
-                                             : Lee_Lista(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb"))));
+    Grid1->AddRows(g_listaAdelantada.Pendiente() ? g_listaAdelantada.Toma()
+                                             : PedsLeeLista(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb"))));
     Grid1->SetColAlignment(4, ui::flexAlignRightCenter);
     Grid1->SetColAlignment(5, ui::flexAlignRightCenter);
     Grid1->SetRedraw(true);

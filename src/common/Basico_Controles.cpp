@@ -1,6 +1,7 @@
 #include "common/Basico_Controles.h"
 
 #include "common/Basico.h"
+#include "common/Lectura_Aparte.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/VbColor.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QDir>
 #include <QLineEdit>
@@ -18,8 +18,6 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <algorithm>
-#include <future>
-#include <system_error>
 #include <cmath>
 
 namespace Basico {
@@ -266,36 +264,23 @@ void Pon_Articulos(ListasArticulos&& l) {
     Num_Articulos = l.numCodigos;
 }
 
-std::future<ListasArticulos> g_articulosAparte;
-
-// A newer reload makes a pending one worthless: it is waited for and dropped.
-void Descarta_Articulos_Aparte() {
-    if (g_articulosAparte.valid()) g_articulosAparte.get();
-}
+Lectura_Aparte<ListasArticulos> g_articulosAparte;
 
 }  // namespace
 
 void Carga_Articulos() {
-    Descarta_Articulos_Aparte();
+    // A newer reload makes a pending one worthless.
+    g_articulosAparte.Descarta();
     Pon_Articulos(Lee_Articulos(Ruta_Fichero(QStringLiteral("Ventas.mdb"))));
 }
 
 void Carga_Articulos_Aparte() {
-    Descarta_Articulos_Aparte();
-    // A program that ends before taking it lets the reading end first.
-    static const bool alSalir = (qAddPostRoutine(Descarta_Articulos_Aparte), true);
-    (void)alSalir;
     const QString ruta = Ruta_Fichero(QStringLiteral("Ventas.mdb"));
-    auto lee = [ruta] { return Lee_Articulos(ruta); };
-    try {
-        g_articulosAparte = std::async(std::launch::async, lee);
-    } catch (const std::system_error&) {
-        g_articulosAparte = std::async(std::launch::deferred, lee);   // no thread to be had: read when taken
-    }
+    g_articulosAparte.Empieza([ruta] { return Lee_Articulos(ruta); });
 }
 
 void Espera_Articulos() {
-    if (g_articulosAparte.valid()) Pon_Articulos(g_articulosAparte.get());
+    if (g_articulosAparte.Pendiente()) Pon_Articulos(g_articulosAparte.Toma());
 }
 
 // ---- Other questions ----

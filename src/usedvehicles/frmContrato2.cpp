@@ -4,6 +4,7 @@
 #include "common/Basico_Controles.h"
 #include "platform/print/Eleccion.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Dialogs.h"
 #include "usedvehicles/TextosFijos.h"
 
 #include <QCheckBox>

@@ -3,6 +3,7 @@
 #include "common/Basico_Controles.h"
 #include "parties/frmClientes.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
 #include "usedvehicles/TextosFijos.h"
 #include "usedvehicles/frmContrato.h"
 #include "usedvehicles/frmContrato2.h"

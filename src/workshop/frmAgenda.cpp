@@ -2,6 +2,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Localizador.h"
+#include "common/Lectura_Aparte.h"
 #include "common/Basico_Perfil.h"
 #include "common/frmCalendar.h"
 #include "data/Esquema_Agenda.h"
@@ -30,9 +31,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <future>
 #include <optional>
-#include <system_error>
 #include <QPushButton>
 #include <QStringList>
 #include <QToolButton>
@@ -333,31 +332,19 @@ namespace {
 const QString kAgendaSqlClientes = QStringLiteral("Select Distinct Nombre From Clientes Order by Nombre");
 
 // The clients read ahead, taken by the next Entrar (and by nothing later).
-std::future<QStringList> g_clientesAdelantados;
-
-void Descarta_Clientes_Adelantados() {
-    if (g_clientesAdelantados.valid()) g_clientesAdelantados.get();
-}
+Basico::Lectura_Aparte<QStringList> g_clientesAdelantados;
 
 }  // namespace
 
 void FrmAgenda::Adelanta_Clientes() {
-    Descarta_Clientes_Adelantados();
-    // A program that ends before taking them lets the reading end first.
-    static const bool alSalir = (qAddPostRoutine(Descarta_Clientes_Adelantados), true);
-    (void)alSalir;
-    const auto lee = [] { return Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), kAgendaSqlClientes); };
-    try {
-        g_clientesAdelantados = std::async(std::launch::async, lee);
-    } catch (const std::system_error&) {
-        g_clientesAdelantados = std::async(std::launch::deferred, lee);   // no thread to be had: read when taken
-    }
+    g_clientesAdelantados.Empieza(
+        [] { return Basico::Lista_Consulta(QStringLiteral("Ventas.mdb"), kAgendaSqlClientes); });
 }
 
 void FrmAgenda::Entrar() {
     // The clients read ahead serve this opening only, whatever happens below.
     std::optional<QStringList> clientes;
-    if (g_clientesAdelantados.valid()) clientes = g_clientesAdelantados.get();
+    if (g_clientesAdelantados.Pendiente()) clientes = g_clientesAdelantados.Toma();
     boPermiteMostrar = false;
     boAtiendeFiltros = false;
     Widget();

@@ -2,6 +2,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
+#include "common/Lectura_Aparte.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -12,11 +13,8 @@
 #include "workshop/revisions/frmProxRevs.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <future>
-#include <system_error>
 #include <charconv>
 #include <cmath>
 
@@ -259,40 +257,27 @@ void FrmAlertas::Pon_Alertas(Leidas&& leidas) {
 namespace {
 
 // The start's reading, begun by Adelanta_Inicio and taken by Entrar_Inicio.
-std::future<FrmAlertas::Leidas> g_inicio;
-
-// A program that ends during its start lets the reading end first.
-void Espera_Inicio() {
-    if (g_inicio.valid()) g_inicio.wait();
-}
+Basico::Lectura_Aparte<FrmAlertas::Leidas> g_alertasInicio;
 
 }  // namespace
 
 void FrmAlertas::Adelanta_Inicio() {
-    // A start begun again (another data folder) waits for the older one.
-    Espera_Inicio();
-    static const bool alSalir = (qAddPostRoutine(Espera_Inicio), true);
-    (void)alSalir;
     FrmConfAvsRevs& conf = frmConfAvsRevs();
     const bool lee = !Entro && conf.Muestra_Alerta();
     const QDate hoy = QDate::currentDate();
     const long periodo = lee ? conf.Periodo_Revision() : 0;
     const long kms = lee ? conf.Kms_Revision() : 0;
     const QString ruta = Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb"));
-    auto trabajo = [=] {
+    // A start begun again (another data folder) waits for the older one.
+    g_alertasInicio.Empieza([=] {
         aparatos::Actualiza_Kilometrajes(hoy);
         return lee ? Lee_Alertas(ruta, hoy, periodo, kms) : Leidas();
-    };
-    try {
-        g_inicio = std::async(std::launch::async, trabajo);
-    } catch (const std::system_error&) {
-        g_inicio = std::async(std::launch::deferred, trabajo);   // no thread to be had: done when taken
-    }
+    });
 }
 
 void FrmAlertas::Entrar_Inicio() {
-    if (!g_inicio.valid()) Adelanta_Inicio();
-    Leidas leidas = g_inicio.get();
+    if (!g_alertasInicio.Pendiente()) Adelanta_Inicio();
+    Leidas leidas = g_alertasInicio.Toma();
     Entra(true, &leidas);
 }
 
