@@ -39,7 +39,10 @@ constexpr int kPedsMargen = 120;
 // The rows read ahead, taken by the next load of the window (and by nothing later).
 Basico::Lectura_Aparte<ui::GridFilas> g_listaAdelantada;
 
-QString PedsNumero(const QVariant& v) { return v.isNull() ? QString() : Basico::Numero_SQL(v.toDouble()); }
+// A stock column as the list shows it (Null: empty).
+QString PedsNumero(const db::Recordset& rs, int col) {
+    return rs.FieldIsNull(col) ? QString() : Basico::Numero_SQL(rs.FieldDouble(col));
+}
 
 QPushButton* PedsBoton(QWidget* parent, const QString& name, const QString& text, const QString& tip) {
     auto* b = new QPushButton(text, parent);
@@ -199,12 +202,9 @@ ui::GridFilas PedsLeeLista(const QString& ruta) {
             QString textos[5];
             QList<QStringView> vistas(5);
             for (; !rs.Eof(); rs.MoveNext()) {
-                for (int c = 0; c < 3; ++c) {
-                    const QVariant v = rs.Field(c);
-                    textos[c] = v.isNull() ? QString() : v.toString();
-                }
-                textos[3] = PedsNumero(rs.Field(3));
-                textos[4] = PedsNumero(rs.Field(4));
+                for (int c = 0; c < 3; ++c) textos[c] = rs.FieldText(c);
+                textos[3] = PedsNumero(rs, 3);
+                textos[4] = PedsNumero(rs, 4);
                 for (int c = 0; c < 5; ++c) vistas[c] = textos[c];
                 filas.Add(vistas, 1);
             }
