@@ -200,6 +200,14 @@ void FrmMDIPrinc::Load() {
     Carga_Conf_General();
     Comprueba_Resolucion();
     frmMonedas().Establece_Valores();
+    // What the start-up windows show is read on threads of its own while the
+    // window is built and painted and the windows before them open: the
+    // agenda's clients, the articles below minimum, the vehicles' kilometres
+    // and the alerts.
+    agendaAlInicio_ = startupWindows && frmAgenda().Inicia_Agenda();
+    if (agendaAlInicio_) frmAgenda().Adelanta_Clientes();
+    FrmPeds::Adelanta_Lista();
+    frmAlertas().Adelanta_Inicio();
     // What the window does not need to show runs once it has been painted,
     // in this order: the installed printers, the first activation's own (see
     // Activate), then the article caches, read meanwhile on a thread of their
@@ -292,15 +300,6 @@ void FrmMDIPrinc::Activate() {
         Basico::Carga_Valores_Defecto();
     }
     Ajusta_Barra_Clasica();
-    // What the start-up windows show is read on threads of its own while the
-    // window paints and the windows before open: the agenda's clients, the
-    // articles below minimum, the vehicles' kilometres and the alerts.
-    ui::AfterFirstPaint(MainWindow(), [this] {
-        agendaAlInicio_ = startupWindows && frmAgenda().Inicia_Agenda();
-        if (agendaAlInicio_) frmAgenda().Adelanta_Clientes();
-        FrmPeds::Adelanta_Lista();
-        frmAlertas().Adelanta_Inicio();
-    });
     ui::AfterFirstPaint(MainWindow(), [this] { Tras_Primera_Activacion(); });
 }
 

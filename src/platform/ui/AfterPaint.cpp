@@ -21,6 +21,11 @@ public:
         if (painted_) Schedule();
     }
     void RunAll() {
+        // Once at a time: a piece of work that lets events run (a window it
+        // opens) does not run the pieces after it; this turn runs them once
+        // it is over, in their order.
+        if (running_) return;
+        running_ = true;
         // Work queued while running runs too, in its turn.
         while (!pending_.empty()) {
             std::function<void()> work = std::move(pending_.front());
@@ -29,6 +34,7 @@ public:
             work();
             if (!alive) return;
         }
+        running_ = false;
     }
 
 protected:
@@ -53,6 +59,7 @@ private:
     std::deque<std::function<void()>> pending_;
     bool painted_ = false;
     bool scheduled_ = false;
+    bool running_ = false;
 };
 
 AfterPaintQueue* QueueOf(QWidget* window, bool create) {

@@ -145,18 +145,23 @@ TEST_F(GridModelTest, WorkAfterTheFirstPaintRunsInOrderOnceAndGoesWithItsWindow)
         ran << "articulos";
         AfterFirstPaint(w, [&] { ran << "añadido"; });
     });
-    AfterFirstPaint(w, [&] { ran << "kilometrajes"; });
+    AfterFirstPaint(w, [&] {
+        // A window opened here lets events run: the work after this waits for it.
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        ran << "kilometrajes";
+    });
+    AfterFirstPaint(w, [&] { ran << "alertas"; });
     QApplication::processEvents();
     EXPECT_TRUE(ran.isEmpty()) << "nothing before the window is painted";
     w->show();
-    for (int i = 0; i < 50 && ran.size() < 4; ++i) {
+    for (int i = 0; i < 50 && ran.size() < 5; ++i) {
         w->repaint();
         QApplication::processEvents();
     }
-    EXPECT_EQ(ran, QStringList({"impresoras", "articulos", "kilometrajes", "añadido"}));
+    EXPECT_EQ(ran, QStringList({"impresoras", "articulos", "kilometrajes", "alertas", "añadido"}));
     w->repaint();
     QApplication::processEvents();
-    EXPECT_EQ(ran.size(), 4) << "each runs once";
+    EXPECT_EQ(ran.size(), 5) << "each runs once";
 
     // A window closed before its first paint drops what waited for it.
     QStringList dropped;
