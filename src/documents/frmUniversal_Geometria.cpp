@@ -5,33 +5,47 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QVariant>
 #include <QWidget>
 
 namespace frmu {
 
 namespace {
-const char* const kTwips = "garvendoTwips";
+
+// Where each control was placed in twips (a pixel holds fifteen, and the
+// window's arithmetic is done in twips), kept until the control goes. Kept
+// for the whole run: controls can go as the program ends.
+QHash<const QObject*, QRect>& Colocados() {
+    static auto* colocados = new QHash<const QObject*, QRect>;
+    return *colocados;
+}
 
 void Aplica(QWidget* w, const QRect& r) {
-    w->setProperty(kTwips, r);
     // Each edge to its nearest pixel, so boxes placed edge to edge in twips
     // meet on screen as well.
     const int x0 = (r.x() * 2 + (r.x() >= 0 ? 15 : -15)) / 30;
     const int y0 = (r.y() * 2 + (r.y() >= 0 ? 15 : -15)) / 30;
     const int x1 = ((r.x() + r.width()) * 2 + 15) / 30;
     const int y1 = ((r.y() + r.height()) * 2 + 15) / 30;
+    QHash<const QObject*, QRect>& colocados = Colocados();
+    auto it = colocados.find(w);
+    if (it == colocados.end()) {
+        it = colocados.insert(w, r);
+        QObject::connect(w, &QObject::destroyed, [](QObject* o) { Colocados().remove(o); });
+    } else {
+        *it = r;
+    }
     w->setGeometry(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 }  // namespace
 
 QRect Rect(const QWidget* w) {
     if (!w) return {};
-    const QVariant v = w->property(kTwips);
-    if (v.isValid()) return v.toRect();
+    const auto it = Colocados().constFind(w);
+    if (it != Colocados().cend()) return *it;
     const QRect g = w->geometry();
     return {ui::toTwips(g.x()), ui::toTwips(g.y()), ui::toTwips(g.width()), ui::toTwips(g.height())};
 }

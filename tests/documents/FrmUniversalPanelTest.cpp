@@ -6,6 +6,7 @@
 #include "data/BaseAno.h"
 #include "data/Instalacion.h"
 #include "documents/frmUniversal.h"
+#include "documents/frmUniversal_Geometria.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
@@ -44,7 +45,7 @@ protected:
         return W().Ctl<T>(QLatin1String(name));
     }
     static bool Hidden(const char* name) { return C(name)->isHidden(); }
-    static QRect Tw(const char* name) { return C(name)->property("garvendoTwips").toRect(); }
+    static QRect Tw(const char* name) { return frmu::Rect(C(name)); }
     // A layout whose five "do not show" flags (positions 73..85 with no
     // company or conformity lines) are the given ones.
     void Layout(const QString& file, std::initializer_list<int> hidden) {

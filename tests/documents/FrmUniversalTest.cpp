@@ -11,6 +11,7 @@
 #include "documents/Banderas_Documento.h"
 #include "documents/Basico_Documento.h"
 #include "documents/frmUniversal.h"
+#include "documents/frmUniversal_Geometria.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
@@ -520,7 +521,7 @@ TEST_F(FrmUniversalTest, LayoutStretchesTheRowsAndColumnsToTheWidth) {
         W().Abre_Nuevo("Fact", c.corrector, "Facturas");
         W().Widget()->resize(800, W().Widget()->height());   // 12000 twips
         W().Ajusta_Controles();
-        auto tw = [](const char* n) { return C(n)->property("garvendoTwips").toRect(); };
+        auto tw = [](const char* n) { return frmu::Rect(C(n)); };
         EXPECT_EQ(tw("Grid").width(), 11820);
         EXPECT_EQ(tw("Command6").left(), 8970);
         EXPECT_EQ(Hidden("txtCodCli"), !c.codeBox);
@@ -639,7 +640,7 @@ TEST_F(FrmUniversalTest, TotalsPanelFollowsTheLayoutFlagsAndTheFranchiseSwitch) 
     EXPECT_TRUE(Hidden("txtFranquicia"));
     // The row is right-aligned: the total ends the width of the entry button
     // short of the panel's edge.
-    auto tw = [](const char* n) { return C(n)->property("garvendoTwips").toRect(); };
+    auto tw = [](const char* n) { return frmu::Rect(C(n)); };
     EXPECT_EQ(tw("txtTotal").left() + tw("Label22").width(), tw("Picture2").width() - tw("Picture3").width());
 
     ASSERT_TRUE(files::WriteLines(PathOf("ConfImpReps.fran"), {" 1"}));
