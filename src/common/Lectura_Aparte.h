@@ -15,17 +15,6 @@ namespace lectura_aparte {
 void Al_Salir(std::function<void()> espera);
 }  // namespace lectura_aparte
 
-// `lee` begun on a thread of its own, or, with no thread to be had, left to
-// be done when its result is asked for.
-template <class F>
-auto Aparte(F lee) -> std::future<decltype(lee())> {
-    try {
-        return std::async(std::launch::async, lee);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, std::move(lee));
-    }
-}
-
 // Kept for the life of the program (a static): each is waited for before it ends.
 template <class T>
 class Lectura_Aparte {
@@ -39,7 +28,11 @@ public:
             registrada_ = true;
             lectura_aparte::Al_Salir([this] { Descarta(); });
         }
-        lectura_ = Aparte(std::move(lee));
+        try {
+            lectura_ = std::async(std::launch::async, lee);
+        } catch (const std::system_error&) {
+            lectura_ = std::async(std::launch::deferred, std::move(lee));
+        }
     }
     bool Pendiente() const { return lectura_.valid(); }
     // What was read, waited for: taken once.

@@ -44,33 +44,6 @@ struct FrmAlertas::Leidas {
 
 namespace {
 
-// The ITVs within 30 days, from the vehicles' file at `ruta` (any thread).
-ui::GridFilas Lee_ITV(const QString& ruta, const QDate& hoy) {
-    ui::GridFilas itv;
-    db::Database base = db::Database::Open(ruta);
-    if (!base.IsOpen()) {
-        db::Err::Clear();
-        return itv;
-    }
-    const QString hoyYmd = hoy.toString(QStringLiteral("yyyyMMdd"));
-    QString fecha;
-    QList<QStringView> textos(4);
-    base.ForEachRow(QStringLiteral("SELECT NSerie, Tipo, FITV, TRevision FROM Aparatos WHERE FITV < ?"),
-                    {hoy.addDays(30).toString(QStringLiteral("yyyyMMdd"))}, [&](const db::RowTexts& r) {
-                        const QString& fitv = r.texts[2];
-                        if (fitv.isEmpty()) return;
-                        Basico::Formatea_Fecha_En(fitv, fecha);
-                        textos[0] = r.texts[3];
-                        textos[1] = r.texts[0];
-                        textos[2] = r.texts[1];
-                        textos[3] = fecha;
-                        itv.Add(textos, 1, fitv < hoyYmd ? kAlertasVencida : kAlertasDebida);
-                    });
-    base.Close();
-    db::Err::Clear();
-    return itv;
-}
-
 // Reads the alerts from the vehicles' file at `ruta` (any thread: nothing of
 // the window is touched). Listed by the next revision only: its date within
 // `periodo` days, or its kilometres (above 0) reached within `margen`; and
@@ -91,8 +64,6 @@ FrmAlertas::Leidas Lee_Alertas(const QString& ruta, const QDate& hoy, long perio
         base.Execute(QStringLiteral("ALTER TABLE Aparatos ADD COLUMN Kms_Numerico LONG"));
     base.Execute(QStringLiteral("UPDATE Aparatos SET Kms_Numerico = Val(Tipo) WHERE Kms_Numerico Is Null OR Kms_Numerico <> Val(Tipo)"));
     db::Err::Clear();
-    // The ITVs meanwhile, on a connection of their own.
-    std::future<ui::GridFilas> itv = Basico::Aparte([ruta, hoy] { return Lee_ITV(ruta, hoy); });
 
     QString kms, fecha;
     // Column 1 stays empty (as the row's colour); the texts from column 2.
@@ -133,8 +104,19 @@ FrmAlertas::Leidas Lee_Alertas(const QString& ruta, const QDate& hoy, long perio
             l.revisiones.Add(textos, 1, color);
         });
 
+    textos.resize(4);
+    base.ForEachRow(QStringLiteral("SELECT NSerie, Tipo, FITV, TRevision FROM Aparatos WHERE FITV < ?"),
+                    {hoy.addDays(30).toString(QStringLiteral("yyyyMMdd"))}, [&](const db::RowTexts& r) {
+                        const QString& itv = r.texts[2];
+                        if (itv.isEmpty()) return;
+                        Basico::Formatea_Fecha_En(itv, fecha);
+                        textos[0] = r.texts[3];
+                        textos[1] = r.texts[0];
+                        textos[2] = r.texts[1];
+                        textos[3] = fecha;
+                        l.itv.Add(textos, 1, itv < hoyYmd ? kAlertasVencida : kAlertasDebida);
+                    });
     base.Close();
-    l.itv = itv.get();
     db::Err::Clear();
     return l;
 }
