@@ -107,6 +107,17 @@ void AparatosEscribe(db::Database& base, const QVector<AparatosFila>& filas, con
     }
 }
 
+// The rows of `where` brought up to `hoy`, read again inside the write
+// transaction: the first reading only tells whether any is there, and the
+// kilometres another workstation wrote in between are the ones advanced.
+void AparatosAdelanta(db::Database& base, const QString& where, const QVariantList& params, const QDate& hoy) {
+    db::Err::Clear();
+    if (AparatosLee(base, where, params).isEmpty() || db::Err::Failed() || !base.BeginTrans()) return;
+    const QVector<AparatosFila> filas = AparatosLee(base, where, params);
+    if (!db::Err::Failed()) AparatosEscribe(base, filas, hoy);
+    if (db::Err::Failed() || !base.CommitTrans()) base.Rollback();
+}
+
 QVariant AparatosScalar(const QString& column, const QString& matricula) {
     db::Database base = AparatosOpen();
     if (!base.IsOpen()) return {};
@@ -125,11 +136,7 @@ long TasaDiaria(double kmsMes) {
 void Actualiza_Kms_Auto(const QString& matricula, const QDate& hoy) {
     db::Database base = AparatosOpen();
     if (base.IsOpen()) {
-        const QVector<AparatosFila> filas = AparatosLee(base, QStringLiteral("NSerie = ?"), {matricula});
-        if (!filas.isEmpty() && base.BeginTrans()) {
-            AparatosEscribe(base, filas, hoy);
-            if (!base.CommitTrans()) base.Rollback();
-        }
+        AparatosAdelanta(base, QStringLiteral("NSerie = ?"), {matricula}, hoy);
         base.Close();
     }
     db::Err::Clear();
@@ -141,12 +148,7 @@ void Actualiza_Kilometrajes(const QDate& hoy) {
     const QString limite = AparatosYmd(hoy.addDays(-Periodo_Revision()));
     db::Database base = AparatosOpen();
     if (base.IsOpen()) {
-        const QVector<AparatosFila> filas = AparatosLee(
-            base, QStringLiteral("F_Puntero <= ? AND NSerie IS NOT NULL"), {limite});
-        if (!db::Err::Failed() && !filas.isEmpty() && base.BeginTrans()) {
-            AparatosEscribe(base, filas, hoy);
-            if (!base.CommitTrans()) base.Rollback();
-        }
+        AparatosAdelanta(base, QStringLiteral("F_Puntero <= ? AND NSerie IS NOT NULL"), {limite}, hoy);
         base.Close();
     }
     db::Err::Clear();

@@ -9,6 +9,8 @@
 #include "printlayout/frmConfImp.h"
 
 #include <QDate>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -79,6 +81,22 @@ TEST_F(VehicleServices, StartUpRefreshTouchesOnlyStaleVehicles) {
     EXPECT_EQ(aparatos::Periodo_Revision(), 5);
     aparatos::Actualiza_Kilometrajes();
     EXPECT_EQ(Get("NEW", "Tipo").toString(), "10330");
+}
+
+TEST_F(VehicleServices, KilometresAnotherWorkstationWritesMeanwhileAreTheOnesAdvanced) {
+    Add("W1", "10000", 1000, Ymd(hoy.addDays(-40)));
+    // Another workstation is writing the vehicle's real reading as the
+    // estimate begins: the estimate waits for it and advances what it wrote.
+    db::Database otra = Db();
+    ASSERT_TRUE(otra.BeginTrans());
+    ASSERT_TRUE(otra.Execute("UPDATE Aparatos SET Tipo = '20000' WHERE NSerie = 'W1'"));
+    std::thread estimacion([this] { aparatos::Actualiza_Kilometrajes(hoy); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(otra.CommitTrans());
+    estimacion.join();
+    otra.Close();
+    EXPECT_EQ(Get("W1", "Tipo").toString(), "21320");
+    EXPECT_EQ(Get("W1", "F_Puntero").toString(), Ymd(hoy));
 }
 
 TEST_F(VehicleServices, KilometresAtADateCountDaysWithTheirSign) {

@@ -17,7 +17,7 @@
 namespace db {
 
 // The last error, as the statement-level error suppression expects it.
-// One per program (the user interface runs on one thread).
+// One per thread (what a reading apart meets stays on its own thread).
 class Err {
 public:
     static int Number();
