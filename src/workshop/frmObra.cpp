@@ -224,12 +224,32 @@ void FrmObra::Aceptar() {
         db::Err::Clear();
         return;
     }
-    // Name look-up, new identifier and write under one write lock.
-    bool ok = base.BeginTrans();
-    long existente = -1;
-    if (ok) {
+    // The question about a name in use is asked before the write lock is
+    // taken (other workstations keep saving meanwhile); the look-up is made
+    // again under the lock, with the new identifier and the write.
+    const auto busca = [&base, &nombre]() -> long {
         const QVariant v = base.Scalar(QStringLiteral("SELECT ID FROM MObra WHERE Nombre = ?"), {nombre});
-        if (!v.isNull()) existente = long(v.toLongLong());
+        return v.isNull() ? -1 : long(v.toLongLong());
+    };
+    const long visto = busca();
+    if (visto >= 0 && (ID_Actual == -1 || visto != ID_Actual)) {
+        if (ui::MsgBox(QStringLiteral("Dicho Nombre ya existe, ¿ sobreescribir ?"), ui::vbYesNo | ui::vbExclamation,
+                       QStringLiteral("Atención")) != ui::vbYes) {
+            base.Close();
+            txtNombre->setFocus();
+            return;
+        }
+    }
+    bool ok = base.BeginTrans();
+    const long existente = ok ? busca() : -1;
+    if (ok && existente != visto) {
+        base.Rollback();
+        base.Close();
+        db::Err::Clear();
+        ui::MsgBox(QStringLiteral("Otro puesto acaba de cambiar los tipos de mano de obra. Vuelva a aceptar para guardar."),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+        txtNombre->setFocus();
+        return;
     }
     long destino = -1;   // the row to write over; -1 for a new row
     long nuevoId = ID_Actual;
@@ -240,15 +260,6 @@ void FrmObra::Aceptar() {
         destino = ID_Actual;
         nuevoId = maximo;
     } else if (ok) {
-        if (ID_Actual == -1 || existente != ID_Actual) {
-            if (ui::MsgBox(QStringLiteral("Dicho Nombre ya existe, ¿ sobreescribir ?"), ui::vbYesNo | ui::vbExclamation,
-                           QStringLiteral("Atención")) != ui::vbYes) {
-                base.Rollback();
-                base.Close();
-                txtNombre->setFocus();
-                return;
-            }
-        }
         destino = existente;
         nuevoId = existente;
     }

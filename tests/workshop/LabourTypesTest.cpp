@@ -118,6 +118,30 @@ TEST_F(LabourTypesTest, CreateRenameOverwriteAndDelete) {
     EXPECT_EQ(frmObra().Devuelve_Tasa_MObra("Nadie"), "21");
 }
 
+TEST_F(LabourTypesTest, TheOverwriteQuestionIsAskedWithoutHoldingOtherWorkstationsUp) {
+    frmObra().Entrar();
+    Save("Chapa", "30");
+    // Another workstation is saving: the question comes at once, and a No
+    // leaves the lock alone (it used to wait for it and then fail).
+    db::Database otra = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+    ASSERT_TRUE(otra.BeginTrans());
+    const int antes = db::Database::BusyTimeout();
+    db::Database::SetBusyTimeout(200);
+    ui::Dialogs::ClearShown();
+    ui::Dialogs::QueueAnswer(ui::vbNo);
+    Save("chapa", "45");
+    db::Database::SetBusyTimeout(antes);
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "Dicho Nombre ya existe, ¿ sobreescribir ?");
+    EXPECT_EQ(ui::Dialogs::Shown().size(), 1);
+    ASSERT_TRUE(otra.CommitTrans());
+    otra.Close();
+    // With the lock free again, a Yes overwrites it under the lock.
+    ui::Dialogs::QueueAnswer(ui::vbYes);
+    Click("cmdOk");
+    EXPECT_DOUBLE_EQ(One("SELECT PVP1Hora FROM MObra WHERE ID = 1").toDouble(), 45.0);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM MObra").toInt(), 1);
+}
+
 TEST_F(LabourTypesTest, SecondCurrencyAndNoAdministrationRight) {
     Sql("INSERT INTO MObra (ID, Nombre, PVP1Hora, PVP1HoraIva, PVP2Hora, PVP2HoraIva, ImpVenta) "
         "VALUES (1, 'Chapa', 30, 36.3, 5, 6.05, '21')");
