@@ -44,6 +44,27 @@ const Destino* Busca(const QString& texto) {
     return nullptr;
 }
 
+// The source still offers the pass as the editor showed it: its link names
+// no document it went on to (none, "0", or a delivery note's receipt).
+bool Sin_Destino(const QString& envio, const QString& tipo) {
+    const QString e = envio.trimmed();
+    if (e.isEmpty() || e == QLatin1String("0")) return true;
+    return tipo == QLatin1String("Alb") && envio.at(0).toUpper() == QLatin1Char('R') &&
+           !envio.startsWith(QLatin1String("Rep"));
+}
+
+// "Albarán nº 7", as the refusal names the source.
+QString Nombre_Origen(const QString& tipo, long numero) {
+    static const struct { const char* tipo; const char* nombre; } nombres[] = {
+        {"Pres", "Presupuesto"}, {"Alb", "Albarán"}, {"Reps", "Parte de Reparación"}, {"Ticket", "Ticket"},
+        {"Fact", "Factura"}, {"Peds", "Pedido"}, {"ACompra", "Albarán de compra"}, {"Compras", "Factura de compra"},
+    };
+    QString n = tipo;
+    for (const auto& x : nombres)
+        if (tipo == QLatin1String(x.tipo)) n = QString::fromUtf8(x.nombre);
+    return n + QStringLiteral(" nº ") + QString::number(numero);
+}
+
 QString Texto(FrmUniversal& ed, const char* control) {
     if (auto* e = ed.Ctl<QLineEdit>(QLatin1String(control))) return e->text();
     if (auto* c = ed.Ctl<QComboBox>(QLatin1String(control))) return c->currentText();
@@ -190,7 +211,10 @@ void FrmPasar::Pasa_Documento() {
     frmConfImp().Lee_Configuraciones_Impresion(QStringLiteral("ConfImp") + tipo + QStringLiteral(".ini"));
     ed.Visualiza_Finales();
 
-    // The source's link, payment and schedule go with the new document's save.
+    // The source's link, payment and schedule go with the new document's save,
+    // in its transaction, and only while the source is still as shown (not
+    // passed on nor deleted by another workstation meanwhile): else nothing
+    // is stored.
     if (origen != -1) {
         FrmUniversal::Anexo_Grabacion anexo;
         QString prefijo;
@@ -201,10 +225,28 @@ void FrmPasar::Pasa_Documento() {
         const QString pago = QStringLiteral("1") + pasar::Texto(ed, "txtFPago");
         anexo.Paso = [=](db::Database& base, long numero) {
             const QVariantList clave{qint64(origen), tipoOrigen, serie};
-            return base.Execute(QStringLiteral("UPDATE %1Gral%2 SET Envio = ?, Pago = ? WHERE Numero = ? AND Serie = ?")
-                                    .arg(prefijo, tipoOrigen),
-                                {tipo + QString::number(numero), pago, qint64(origen), serie}) &&
-                   base.Execute(QStringLiteral("DELETE FROM %1Cobros WHERE ID = ? AND Nombre_Form = ? AND Serie = ?").arg(prefijo),
+            const QString gral = QStringLiteral("%1Gral%2").arg(prefijo, tipoOrigen);
+            auto cambiado = [&] {
+                if (!db::Err::Failed())
+                    db::Err::Raise(db::errExecute, pasar::Nombre_Origen(tipoOrigen, origen) +
+                                                       QStringLiteral(" ya no está pendiente de pasar: se ha pasado o "
+                                                                      "eliminado desde otro puesto."));
+                return false;
+            };
+            db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Envio FROM ") + gral +
+                                                      QStringLiteral(" WHERE Numero = ? AND Serie = ?"),
+                                                  {qint64(origen), serie});
+            if (!rs.IsOpen() || rs.Eof()) return cambiado();
+            const QString envio = rs.FieldText(QStringLiteral("Envio"));
+            rs.Close();
+            if (!pasar::Sin_Destino(envio, tipoOrigen)) return cambiado();
+            if (!base.Execute(QStringLiteral("UPDATE ") + gral +
+                                  QStringLiteral(" SET Envio = ?, Pago = ? WHERE Numero = ? AND Serie = ? "
+                                                 "AND Nz(Envio, '') = ?"),
+                              {tipo + QString::number(numero), pago, qint64(origen), serie, envio}))
+                return false;
+            if (base.RecordsAffected() != 1) return cambiado();
+            return base.Execute(QStringLiteral("DELETE FROM %1Cobros WHERE ID = ? AND Nombre_Form = ? AND Serie = ?").arg(prefijo),
                                 clave) &&
                    base.Execute(QStringLiteral("DELETE FROM %1Vencimientos WHERE ID = ? AND Nombre_Form = ? AND Serie = ?")
                                     .arg(prefijo),

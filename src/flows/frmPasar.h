@@ -4,7 +4,8 @@
 // receipt from it. The source's link (Envio) and payment state (Pago) are
 // written, and its due dates and collections move to the new document, in
 // the same write transaction as the new document's save: a failed save
-// leaves the source as it was.
+// leaves the source as it was, and a source passed on or deleted meanwhile
+// from another workstation refuses the save (nothing is stored).
 
 #include "platform/ui/Form.h"
 

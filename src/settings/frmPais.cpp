@@ -27,10 +27,15 @@ void Borra_Fichero_Datos(const QString& name) {
 }
 
 // The Mexican taxes: a single 16 % rate, default for sales and purchases.
+// All or nothing: without the write lock (another workstation holds it)
+// the tables are not touched.
 void Impuestos_Mexico() {
     db::Database d = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
     if (!d.IsOpen()) return;
-    d.BeginTrans();
+    if (!d.BeginTrans()) {
+        d.Close();
+        return;
+    }
     const bool ok =
         d.Execute(QStringLiteral("DELETE FROM Nombres_Imp")) &&
         d.Execute(QStringLiteral("INSERT INTO Nombres_Imp (Nombre, Indice) VALUES ('IVA', 1)")) &&
@@ -38,10 +43,7 @@ void Impuestos_Mexico() {
         d.Execute(QStringLiteral("DELETE FROM Tasas_Imp")) &&
         d.Execute(QStringLiteral(
             "INSERT INTO Tasas_Imp(Tasa1, Tasa2, PVentas, PCompras) VALUES (16, 0, 1, 1)"));
-    if (ok)
-        d.CommitTrans();
-    else
-        d.Rollback();  // the tables stay as they were
+    if ((!ok || !d.CommitTrans()) && d.InTransaction()) d.Rollback();  // the tables stay as they were
     d.Close();
 }
 

@@ -2,8 +2,9 @@
 // invoice (new number, no stock moved, the source marked and its schedule
 // moved, all with the invoice's save), an invoice made out to the party to
 // invoice, a ticket's prices made net by each line's own rate, a quote's
-// stock taken out, a refused save leaving the source as it was, and a
-// receipt filled from an order.
+// stock taken out, a refused save leaving the source as it was, a source
+// passed on or deleted meanwhile from another workstation refusing the pass,
+// and a receipt filled from an order.
 #include "common/Basico.h"
 #include "common/Basico_Perfil.h"
 #include "common/Basico_Vencimientos.h"
@@ -29,6 +30,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 using ui::Dialogs;
 
@@ -90,10 +93,12 @@ protected:
              {qint64(n), tipo});
         frmUniversal().Abre_Documento(tipo, corrector, "Doc", year_, "", n);
     }
-    void Pasa(const QString& destino) {
+    // `mientras` runs once the pass window is open, before its OK.
+    void Pasa(const QString& destino, std::function<void()> mientras = {}) {
         QPushButton* b = frmUniversal().Ctl<QPushButton>("command2");
         ASSERT_TRUE(b->isEnabled());
-        Dialogs::QueueModal([destino](ui::Form& f) {
+        Dialogs::QueueModal([destino, mientras](ui::Form& f) {
+            if (mientras) mientras();
             f.Ctl<QComboBox>("cmbPasar")->setCurrentText(destino);
             static_cast<FrmPasar&>(f).Acepta_Paso();
         });
@@ -167,6 +172,54 @@ TEST_F(PassOn, ARefusedSaveLeavesTheSourceAsItWas) {
     EXPECT_EQ(Ano("SELECT Pago FROM GralAlb WHERE Numero = 5").toString(), "0Efectivo");
     EXPECT_EQ(Ano("SELECT COUNT(*) FROM Vencimientos WHERE Nombre_Form = 'Alb'").toInt(), 1);
     EXPECT_EQ(Ano("SELECT COUNT(*) FROM GralFact").toInt(), 0);
+}
+
+TEST_F(PassOn, ASourcePassedOnOrDeletedFromAnotherWorkstationMeanwhileIsRefusedAndNothingIsStored) {
+    struct Case {
+        const char* tipo; long numero; int corrector; const char* destino; const char* tabla;
+        const char* otroPuesto;   // what another workstation did to the source once the pass window was open
+        const char* envio;        // the source's link it left ("" and no row: deleted)
+        const char* mensaje;
+    };
+    const Case cases[] = {
+        {"Alb", 7, 1, "Factura", "Fact", "UPDATE GralAlb SET Envio = 'Fact5', Pago = '1Efectivo' WHERE Numero = 7",
+         "Fact5", "Albarán nº 7 ya no está pendiente de pasar"},
+        {"Pres", 4, 0, "Albarán", "Alb", "UPDATE GralPres SET Envio = 'Reps2' WHERE Numero = 4", "Reps2",
+         "Presupuesto nº 4 ya no está pendiente de pasar"},
+        {"Reps", 9, 1, "Presupuesto", "Pres", "DELETE FROM GralReps WHERE Numero = 9", "",
+         "Parte de Reparación nº 9 ya no está pendiente de pasar"},
+    };
+    const QString f = yearly::FileName(year_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tipo);
+        Abre(c.tipo, c.numero, c.corrector);   // shown with no link: the pass is offered
+        const QString origen = QStringLiteral("FROM Gral%1 WHERE Numero = %2").arg(c.tipo).arg(c.numero);
+        const bool borrado = QString(c.envio).isEmpty();
+        auto nuevos = [&] {   // what the target kind holds: header, lines, due dates
+            return QList<int>{Ano(QStringLiteral("SELECT COUNT(*) FROM Gral%1").arg(c.tabla)).toInt(),
+                              Ano(QStringLiteral("SELECT COUNT(*) FROM Det%1").arg(c.tabla)).toInt(),
+                              Ano(QStringLiteral("SELECT COUNT(*) FROM Vencimientos WHERE Nombre_Form = '%1'").arg(c.tabla))
+                                  .toInt()};
+        };
+        const QList<int> antes = nuevos();
+        const double stock = Stock();
+        Dialogs::ClearShown();
+        Pasa(c.destino, [&] { Exec(f, c.otroPuesto); });
+        EXPECT_TRUE(Dialogs::LastPrompt().startsWith(QStringLiteral("No se ha podido grabar el documento. ") +
+                                                     QString::fromUtf8(c.mensaje)))
+            << Dialogs::LastPrompt().toStdString();
+        // The other workstation's work stays; the new document, its lines,
+        // due dates and stock are not stored; the source's schedule stays.
+        EXPECT_EQ(Ano("SELECT COUNT(*) " + origen).toInt(), borrado ? 0 : 1);
+        EXPECT_EQ(Ano("SELECT Envio " + origen).toString(), c.envio);
+        EXPECT_EQ(nuevos(), antes);
+        EXPECT_EQ(Ano(QStringLiteral("SELECT COUNT(*) FROM Vencimientos WHERE Nombre_Form = '%1' AND ID = %2")
+                          .arg(c.tipo)
+                          .arg(c.numero))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(Stock(), stock);
+    }
 }
 
 TEST_F(PassOn, AReceiptIsFilledFromAnOrderThatStaysAsItWas) {

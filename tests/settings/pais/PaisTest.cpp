@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QPushButton>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class Pais : public TestEnv {
@@ -118,6 +121,31 @@ TEST_F(Pais, MexicoWithoutTaxTablesStillWritesItsSettings) {
     Elige("México");
     EXPECT_EQ(frmPais().Devuelve_Pais(), "México");
     EXPECT_EQ(Lineas("money.jpg").value(0), "Pesos");
+}
+
+TEST_F(Pais, MexicoWithoutTheWriteLockLeavesTheTaxTablesAsTheyWere) {
+    Ventas_Con_Impuestos();
+    // Another workstation is writing a rate as the country is accepted: the
+    // tax tables wait past the busy timeout and give up whole, even when the
+    // lock frees soon after.
+    db::Database otra = db::Database::Open(PathOf("Ventas.mdb"));
+    ASSERT_TRUE(otra.BeginTrans());
+    ASSERT_TRUE(otra.Execute("INSERT INTO Tasas_Imp VALUES(4, 0, 0, 0)"));
+    db::Database::SetBusyTimeout(400);
+    std::thread suelta([&otra] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        otra.CommitTrans();
+    });
+    Elige("México");
+    const QString pais = frmPais().Devuelve_Pais();
+    suelta.join();
+    otra.Close();
+    db::Database::SetBusyTimeout(5000);
+    EXPECT_EQ(pais, "México");
+    EXPECT_EQ(Lineas("money.jpg").value(0), "Pesos");
+    EXPECT_EQ(Filas("SELECT Nombre, Indice FROM Nombres_Imp ORDER BY Indice"), "I.V.A.,1");
+    EXPECT_EQ(Filas("SELECT Tasa1, Tasa2, PVentas, PCompras FROM Tasas_Imp ORDER BY Tasa1"),
+              "4,0,0,0;10,1.4,0,0;21,5.2,1,1");
 }
 
 TEST_F(Pais, WindowClosedWithoutOkWritesAnEmptyCountryAndNoSettings) {
