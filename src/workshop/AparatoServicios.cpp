@@ -118,6 +118,28 @@ void AparatosAdelanta(db::Database& base, const QString& where, const QVariantLi
     if (db::Err::Failed() || !base.CommitTrans()) base.Rollback();
 }
 
+// The kilometres estimated at `fecha` from the stored reading of the plate
+// (0 when there is none or it runs no kilometres a month).
+long AparatosKmsEnFecha(db::Database& base, const QString& matricula, const QString& fecha, const QDate& hoy) {
+    db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT KmsMes, Tipo FROM Aparatos WHERE NSerie = ?"), {matricula});
+    long resultado = 0;
+    if (rs.IsOpen() && !rs.Eof()) {
+        const QVariant mes = rs.Field(QStringLiteral("KmsMes"));
+        const QVariant tipo = rs.Field(QStringLiteral("Tipo"));
+        const double kmsMes = AparatosNum(mes);
+        const double kms = Basico::Val(tipo.toString());
+        if (!mes.isNull() && !tipo.isNull() && kmsMes > 0 && kms > 0) {
+            const QDate d = AparatosFromYmd(fecha);
+            const long long dias = d.isValid() ? hoy.daysTo(d) : 0;   // with its sign
+            const long rate = TasaDiaria(kmsMes);
+            const double anadidos = rate != 0 ? double(rate) * double(dias) : AparatosRound(kmsMes / 30.0 * double(dias));
+            resultado = (long)std::max(0.0, AparatosRound(kms + anadidos));
+        }
+    }
+    rs.Close();
+    return resultado;
+}
+
 QVariant AparatosScalar(const QString& column, const QString& matricula) {
     db::Database base = AparatosOpen();
     if (!base.IsOpen()) return {};
@@ -158,23 +180,16 @@ long Kms_A_Fecha_Dada(const QString& matricula, const QString& fecha, const QDat
     Actualiza_Kms_Auto(matricula, hoy);
     db::Database base = AparatosOpen();
     if (!base.IsOpen()) { db::Err::Clear(); return 0; }
-    db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT KmsMes, Tipo FROM Aparatos WHERE NSerie = ?"), {matricula});
-    long resultado = 0;
-    if (rs.IsOpen() && !rs.Eof()) {
-        const QVariant mes = rs.Field(QStringLiteral("KmsMes"));
-        const QVariant tipo = rs.Field(QStringLiteral("Tipo"));
-        const double kmsMes = AparatosNum(mes);
-        const double kms = Basico::Val(tipo.toString());
-        if (!mes.isNull() && !tipo.isNull() && kmsMes > 0 && kms > 0) {
-            const QDate d = AparatosFromYmd(fecha);
-            const long long dias = d.isValid() ? hoy.daysTo(d) : 0;   // with its sign
-            const long rate = TasaDiaria(kmsMes);
-            const double anadidos = rate != 0 ? double(rate) * double(dias) : AparatosRound(kmsMes / 30.0 * double(dias));
-            resultado = (long)std::max(0.0, AparatosRound(kms + anadidos));
-        }
-    }
-    rs.Close();
+    const long resultado = AparatosKmsEnFecha(base, matricula, fecha, hoy);
     base.Close();
+    db::Err::Clear();
+    return resultado;
+}
+
+long Kms_A_Fecha_Dada(db::Database& base, const QString& matricula, const QString& fecha, const QDate& hoy) {
+    AparatosAdelanta(base, QStringLiteral("NSerie = ?"), {matricula}, hoy);
+    db::Err::Clear();
+    const long resultado = AparatosKmsEnFecha(base, matricula, fecha, hoy);
     db::Err::Clear();
     return resultado;
 }
@@ -203,15 +218,27 @@ QDate Fecha_A_Kms_Dados(long kmsAct, long kmsFut, long kmsMes, const QDate& hoy)
 void Fuerza_Kms(const QString& matricula, long kms, const QDate& hoy) {
     db::Database base = AparatosOpen();
     if (base.IsOpen()) {
-        base.Execute(QStringLiteral("UPDATE Aparatos SET Tipo = ?, F_Puntero = ? WHERE NSerie = ?"),
-                     {QString::number(kms), AparatosYmd(hoy), matricula});
+        // The revision plans are only read: the write lock is on the vehicles alone.
+        const QString rutaRevisiones = Basico::Ruta_Fichero(QStringLiteral("Revisiones.mdb"));
+        db::Database revisiones = files::Exists(rutaRevisiones) ? db::Database::Open(rutaRevisiones) : db::Database();
+        db::Err::Clear();
+        // The reading and the next revision that follows it, together or not at all.
+        if (base.BeginTrans()) {
+            if (!Fuerza_Kms(base, revisiones, matricula, kms, hoy) || !base.CommitTrans()) base.Rollback();
+        }
+        revisiones.Close();
         base.Close();
     }
     db::Err::Clear();
     QCoreApplication::processEvents();
+}
+
+bool Fuerza_Kms(db::Database& base, db::Database& revisiones, const QString& matricula, long kms, const QDate& hoy) {
+    if (!base.Execute(QStringLiteral("UPDATE Aparatos SET Tipo = ?, F_Puntero = ? WHERE NSerie = ?"),
+                      {QString::number(kms), AparatosYmd(hoy), matricula}))
+        return false;
     // The next revision follows the new reading.
-    proxrevs::Actualiza_Revision_Proxima(matricula, hoy);
-    QCoreApplication::processEvents();
+    return proxrevs::Actualiza_Revision_Proxima(base, revisiones, matricula, hoy);
 }
 
 long Devuelve_Kms(const QString& matricula) {
@@ -422,8 +449,15 @@ bool Es_Particular(const QString& matricula) {
     const QString path = Basico::Ruta_Fichero(QStringLiteral("Revisiones.mdb"));
     if (!files::Exists(path)) return false;
     db::Database base = db::Database::Open(path);
-    const QVariant v = base.Scalar(QStringLiteral("SELECT COUNT(*) FROM Personalizacion WHERE Matricula = ?"), {matricula});
+    const bool propio = Es_Particular(base, matricula);
     base.Close();
+    db::Err::Clear();
+    return propio;
+}
+
+bool Es_Particular(db::Database& revisiones, const QString& matricula) {
+    if (!revisiones.IsOpen()) return false;
+    const QVariant v = revisiones.Scalar(QStringLiteral("SELECT COUNT(*) FROM Personalizacion WHERE Matricula = ?"), {matricula});
     db::Err::Clear();
     return !v.isNull() && v.toLongLong() > 0;
 }

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace db {
+class Database;
+}
+
 namespace aparatos {
 
 // Rounded daily rate: kilometres per month / 30, halves to the even neighbour.
@@ -18,8 +22,17 @@ void Actualiza_Kms_Auto(const QString& matricula, const QDate& hoy = QDate::curr
 // old, in one transaction.
 void Actualiza_Kilometrajes(const QDate& hoy = QDate::currentDate());
 long Kms_A_Fecha_Dada(const QString& matricula, const QString& fecha, const QDate& hoy = QDate::currentDate());
+// The same on `base`, a connection that reaches the Aparatos table, inside
+// the caller's write transaction (the reading is advanced and read there).
+long Kms_A_Fecha_Dada(db::Database& base, const QString& matricula, const QString& fecha, const QDate& hoy);
 QDate Fecha_A_Kms_Dados(long kmsAct, long kmsFut, long kmsMes, const QDate& hoy = QDate::currentDate());
+// Stores the real reading and the next revision that follows it, in one transaction.
 void Fuerza_Kms(const QString& matricula, long kms, const QDate& hoy = QDate::currentDate());
+// The same inside the caller's write transaction on `base` (it reaches the
+// Aparatos table); `revisiones` reaches the revision plans (it may be `base`
+// itself when that file is joined to it). False when a write failed: the
+// caller rolls back.
+bool Fuerza_Kms(db::Database& base, db::Database& revisiones, const QString& matricula, long kms, const QDate& hoy);
 long Devuelve_Kms(const QString& matricula);
 long Devuelve_Kms_Mes(const QString& matricula);
 QString Devuelve_Tipo_Revision(const QString& matricula);
@@ -50,5 +63,7 @@ QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy = QDate
 int Periodo_Revision();
 // True when the plate has its own copy of a revision template.
 bool Es_Particular(const QString& matricula);
+// The same read on an open connection to the revision plans.
+bool Es_Particular(db::Database& revisiones, const QString& matricula);
 
 }  // namespace aparatos

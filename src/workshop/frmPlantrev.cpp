@@ -164,6 +164,22 @@ bool FrmPlantrev::Graba_Plantilla() {
     bool ok = base.IsOpen() && base.BeginTrans();
     long id = ID_Plantilla_Actual;
     if (ok) {
+        // The name again under the lock: another workstation may have taken it since it was checked.
+        const QVariant otra = base.Scalar(QStringLiteral("SELECT Count(*) FROM Plantillas WHERE Nombre = ? AND "
+                                                         "(ID Is Null Or ID <> ?)"),
+                                          {txtNombre->text(), qint64(id)});
+        ok = !db::Err::Failed() && !otra.isNull();
+        if (ok && otra.toLongLong() > 0) {
+            base.Rollback();
+            base.Close();
+            db::Err::Clear();
+            ui::MsgBox(QStringLiteral("Ya existe dicho nombre en otra plantilla de revisiones."), ui::vbExclamation,
+                       QStringLiteral("Atención"));
+            if (IsLoaded()) txtNombre->setFocus();
+            return false;
+        }
+    }
+    if (ok) {
         if (id == -1) {
             id = Basico::Devuelve_Maximo(QStringLiteral("ID"), QStringLiteral("Plantillas"), base) + 1;
             ok = base.Execute(QStringLiteral("INSERT INTO Plantillas (ID, Nombre) VALUES (?, ?)"),

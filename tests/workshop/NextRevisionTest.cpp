@@ -24,6 +24,9 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -77,6 +80,17 @@ protected:
         rs.Close();
         d.Close();
         return out;
+    }
+    // The vehicles' file refuses to store any next revision (a failure halfway through a save).
+    void RefuseNextRevision() {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(Basico::Ruta_Fichero("Aparatos.mdb").toUtf8().constData(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "CREATE TRIGGER refuse BEFORE UPDATE OF F_Prox_Rev ON Aparatos "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(h);
+        sqlite3_close(h);
     }
     static QString Ymd(const QDate& d) { return d.toString("yyyyMMdd"); }
     const QDate hoy{2025, 6, 10};
@@ -165,6 +179,37 @@ TEST_F(NextRevision, ForcingTheKilometresRecomputesTheNextRevision) {
     ASSERT_EQ(Stored("F1").second, 30000);
     aparatos::Fuerza_Kms("F1", 31000, hoy);
     EXPECT_EQ(Stored("F1"), std::make_pair(Ymd(hoy.addMonths(6)), 40000L));   // 9000 km at 1500 a month
+}
+
+TEST_F(NextRevision, TheEstimateFollowsTheReadingAnotherWorkstationStoresMeanwhile) {
+    Template(1, "Flota", {10000});
+    Vehicle("C1", "25300", 1500, "Flota");
+    Vehicle("C2", "25300", 1500, "Flota", Ymd(hoy.addDays(10)));   // through the ITV's estimate too
+    for (const char* plate : {"C1", "C2"}) {
+        // Another workstation is storing a new reading as the estimate begins:
+        // the estimate waits for it and is built from what it stored.
+        db::Database otra = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+        ASSERT_TRUE(otra.BeginTrans());
+        ASSERT_TRUE(otra.Execute("UPDATE Aparatos SET Tipo = '31000' WHERE NSerie = ?", {QString(plate)}));
+        std::thread estimacion([this, plate] { proxrevs::Actualiza_Revision_Proxima(plate, hoy); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(otra.CommitTrans());
+        estimacion.join();
+        otra.Close();
+    }
+    EXPECT_EQ(Stored("C1"), std::make_pair(Ymd(aparatos::Fecha_A_Kms_Dados(31000, 40000, 1500, hoy)), 40000L));
+    EXPECT_EQ(Stored("C2"), std::make_pair(Ymd(hoy.addDays(10)), 31500L));
+}
+
+TEST_F(NextRevision, AForcedReadingWhoseNextRevisionCannotBeStoredIsNotStoredEither) {
+    Template(1, "Flota", {10000});
+    Vehicle("F2", "25300", 1500, "Flota");
+    RefuseNextRevision();
+    aparatos::Fuerza_Kms("F2", 31000, hoy);
+    db::Database d = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+    EXPECT_EQ(d.Scalar("SELECT Tipo FROM Aparatos WHERE NSerie = 'F2'").toString(), "25300");
+    d.Close();
+    EXPECT_EQ(Stored("F2"), std::make_pair(QString(), 0L));
 }
 
 }  // namespace
@@ -354,6 +399,45 @@ TEST_F(RecordingRevisions, ANewRevisionIsStoredThenSetsTheKilometresAndTheNextRe
     EXPECT_EQ(Rev_("SELECT Fecha FROM Revisiones WHERE ID = 1"), QStringList({"20250504"}));
     EXPECT_EQ(Rev_("SELECT Valor FROM Det_Revisiones WHERE ID = 1 ORDER BY rowid").mid(0, 1), QStringList({"1"}));
     EXPECT_EQ(Rev_("SELECT Count(*) FROM Det_Revisiones WHERE ID = 1"), QStringList({"20"}));
+}
+
+TEST_F(RecordingRevisions, ARevisionWhoseVehicleCannotBeUpdatedIsNotStoredEither) {
+    Template(1, "Flota", {10000});
+    struct Case { const char* plate; bool bloqueado; const char* what; };
+    const Case cases[] = {
+        {"V1", true, "another workstation holds the vehicles' file"},
+        {"V2", false, "the vehicle's next revision is refused halfway through"},
+    };
+    for (const Case& c : cases) {
+        Vehicle(c.plate, "25300", 1500, "Flota");
+        FrmAparato& w = Record(c.plate, "25300");
+        if (!c.bloqueado) RefuseNextRevision();
+        db::Database otra = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+        if (c.bloqueado) ASSERT_TRUE(otra.BeginTrans());
+        const int antes = db::Database::BusyTimeout();
+        db::Database::SetBusyTimeout(200);
+        ui::Dialogs::ClearShown();
+        bool abierta = false;
+        ui::Dialogs::QueueModal([&](ui::Form& f) {
+            f.Ctl<QLineEdit>("txtKms")->setText("26000");
+            f.Ctl<QPushButton>("cmdOk")->click();
+            abierta = f.IsLoaded();
+        });
+        w.Command5->click();
+        db::Database::SetBusyTimeout(antes);
+        if (c.bloqueado) ASSERT_TRUE(otra.Rollback());
+        otra.Close();
+        EXPECT_TRUE(abierta) << c.what;
+        EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("No se ha podido grabar la revisión")) << c.what;
+        EXPECT_EQ(Rev_(QString("SELECT Count(*) FROM Revisiones WHERE Matricula = '%1'").arg(c.plate)), QStringList({"0"}))
+            << c.what;
+        EXPECT_EQ(Rev_("SELECT Count(*) FROM Det_Revisiones"), QStringList({"0"})) << c.what;
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
+        EXPECT_EQ(d.Scalar("SELECT Tipo FROM Aparatos WHERE NSerie = ?", {QString(c.plate)}).toString(), "25300") << c.what;
+        d.Close();
+        EXPECT_EQ(Stored(c.plate), std::make_pair(QString(), 0L)) << c.what;
+        EXPECT_EQ(w.txtKmsReales->text(), "25300") << c.what;
+    }
 }
 
 TEST_F(RecordingRevisions, ARevisionThatCannotBeStoredLeavesTheVehicleAlone) {

@@ -150,6 +150,29 @@ TEST_F(RevisionTemplates, ATemplateIsBuiltLineByLineCheckedAndSaved) {
     EXPECT_EQ(Stored("SELECT Count(*) FROM Plantillas"), QStringList({"2"}));
 }
 
+TEST_F(RevisionTemplates, ANameAnotherWorkstationTakesAfterTheCheckIsRefusedOnSaving) {
+    P().Entrar(-1);
+    E("txtNombre")->setText("Flota ligera");
+    Line("Aceite", "10000");
+    ASSERT_TRUE(P().Valida_Plantilla());
+    // Between the check and the save another workstation stores a template of that name.
+    db::Database d = db::Database::Open(Basico::Ruta_Fichero("Revisiones.mdb"));
+    ASSERT_TRUE(d.Execute("INSERT INTO Plantillas (ID, Nombre) VALUES (4, 'FLOTA LIGERA')"));
+    d.Close();
+    ui::Dialogs::ClearShown();
+    EXPECT_FALSE(P().Graba_Plantilla());
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "Ya existe dicho nombre en otra plantilla de revisiones.");
+    EXPECT_EQ(ui::Dialogs::Shown().size(), 1);
+    EXPECT_EQ(Stored("SELECT ID, Nombre FROM Plantillas"), QStringList({"4|FLOTA LIGERA"}));
+    EXPECT_TRUE(Stored("SELECT * FROM Det_Plantillas").isEmpty());
+    // The window keeps what was typed, to be saved under another name.
+    EXPECT_EQ(E("txtNombre")->text(), "Flota ligera");
+    EXPECT_EQ(Rows(), QStringList({"1|Aceite|10000"}));
+    E("txtNombre")->setText("Flota media");
+    EXPECT_TRUE(P().Graba_Plantilla());
+    EXPECT_EQ(Stored("SELECT ID, Nombre FROM Plantillas ORDER BY ID"), QStringList({"4|FLOTA LIGERA", "5|Flota media"}));
+}
+
 TEST_F(RevisionTemplates, TheLocatorFindsTemplatesByPartOfTheNameAndReopensThem) {
     db::Database d = db::Database::Open(Basico::Ruta_Fichero("Revisiones.mdb"));
     ASSERT_TRUE(d.Execute("INSERT INTO Plantillas (ID, Nombre) VALUES (1, 'Taxis'), (2, 'Furgonetas de reparto'), (3, 'REPARTO urbano')"));

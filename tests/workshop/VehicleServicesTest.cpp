@@ -109,6 +109,23 @@ TEST_F(VehicleServices, KilometresAtADateCountDaysWithTheirSign) {
     EXPECT_EQ(aparatos::Kms_A_Fecha_Dada("NONE", Ymd(hoy), hoy), 0);
 }
 
+TEST_F(VehicleServices, KilometresAtADateInsideASaveThatJoinsTheVehiclesFile) {
+    // As the revision save reaches the vehicles: the reading is advanced and read
+    // on the save's own connection, and stays with its transaction.
+    Add("J1", "10000", 1000, Ymd(hoy.addDays(-40)));
+    db::Database::Create(PathOf("Otra.mdb")).Close();
+    for (bool confirma : {false, true}) {
+        db::Database base = db::Database::Open(PathOf("Otra.mdb"));
+        ASSERT_TRUE(base.Attach("vehiculos", Basico::Ruta_Fichero("Aparatos.mdb")));
+        ASSERT_TRUE(base.BeginTrans());
+        EXPECT_EQ(aparatos::Kms_A_Fecha_Dada(base, "J1", Ymd(hoy.addDays(10)), hoy), 11650);
+        EXPECT_EQ(base.Scalar("SELECT Tipo FROM Aparatos WHERE NSerie = 'J1'").toString(), "11320");
+        ASSERT_TRUE(confirma ? base.CommitTrans() : base.Rollback());
+        base.Close();
+        EXPECT_EQ(Get("J1", "Tipo").toString(), confirma ? "11320" : "10000");
+    }
+}
+
 TEST_F(VehicleServices, DateForAMileage) {
     const QDate t(2025, 1, 15);
     EXPECT_EQ(aparatos::Fecha_A_Kms_Dados(10000, 15000, 1000, t), t.addMonths(5));

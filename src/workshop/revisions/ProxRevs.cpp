@@ -30,11 +30,10 @@ db::Database ProxRevsAbre(const QString& nombre) {
 
 // The operations (period of each) of the vehicle's own plan, or of the
 // template of that name; in the order they were written.
-QList<double> ProxRevsOperaciones(const QString& matricula, const QString& plan) {
+QList<double> ProxRevsOperaciones(db::Database& base, const QString& matricula, const QString& plan) {
     QList<double> out;
-    db::Database base = ProxRevsAbre(QStringLiteral("Revisiones.mdb"));
     if (!base.IsOpen()) return out;
-    const bool propio = aparatos::Es_Particular(matricula);
+    const bool propio = aparatos::Es_Particular(base, matricula);
     const QVariant id = propio
                             ? base.Scalar(QStringLiteral("SELECT ID FROM Personalizacion WHERE Matricula = ?"), {matricula})
                             : base.Scalar(QStringLiteral("SELECT ID FROM Plantillas WHERE Nombre = ?"), {plan});
@@ -46,7 +45,6 @@ QList<double> ProxRevsOperaciones(const QString& matricula, const QString& plan)
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) out << rs.FieldDouble(0);
         rs.Close();
     }
-    base.Close();
     db::Err::Clear();
     return out;
 }
@@ -58,16 +56,24 @@ void Ultima_Revision(const QString& Matricula, QString& Fecha, long& Kms) {
     Kms = 0;
     db::Database base = ProxRevsAbre(QStringLiteral("Revisiones.mdb"));
     if (base.IsOpen()) {
-        db::Recordset rs =
-            base.OpenRecordset(QStringLiteral("SELECT Fecha, Kms FROM Revisiones WHERE Matricula = ? ORDER BY ID Desc"),
-                               {Matricula});
-        if (rs.IsOpen() && !rs.Eof()) {
-            Fecha = rs.FieldText(0);
-            Kms = ProxRevsEntero(rs.FieldDouble(1));
-        }
-        rs.Close();
+        Ultima_Revision(base, Matricula, Fecha, Kms);
         base.Close();
     }
+    db::Err::Clear();
+}
+
+void Ultima_Revision(db::Database& revisiones, const QString& Matricula, QString& Fecha, long& Kms) {
+    Fecha.clear();
+    Kms = 0;
+    if (!revisiones.IsOpen()) return;
+    db::Recordset rs =
+        revisiones.OpenRecordset(QStringLiteral("SELECT Fecha, Kms FROM Revisiones WHERE Matricula = ? ORDER BY ID Desc"),
+                                 {Matricula});
+    if (rs.IsOpen() && !rs.Eof()) {
+        Fecha = rs.FieldText(0);
+        Kms = ProxRevsEntero(rs.FieldDouble(1));
+    }
+    rs.Close();
     db::Err::Clear();
 }
 
@@ -93,45 +99,55 @@ void Prox_Rev(long Periodo, long Kms_Ant, long KMS_Act, long KMS_Mes, QString& F
 }
 
 void Actualiza_Revision_Proxima(const QString& Matricula, const QDate& hoy) {
+    db::Database ap = ProxRevsAbre(QStringLiteral("Aparatos.mdb"));
+    // Without the vehicles there is nothing to store.
+    if (!ap.IsOpen()) { db::Err::Clear(); return; }
+    // The plans are only read: the write lock is on the vehicles alone.
+    db::Database revisiones = ProxRevsAbre(QStringLiteral("Revisiones.mdb"));
+    db::Err::Clear();
+    // What the estimate is built from is read under the lock it is stored
+    // with: a reading another workstation stores meanwhile is not lost.
+    if (ap.BeginTrans()) {
+        if (!Actualiza_Revision_Proxima(ap, revisiones, Matricula, hoy) || !ap.CommitTrans()) ap.Rollback();
+    }
+    revisiones.Close();
+    ap.Close();
+    db::Err::Clear();
+}
+
+bool Actualiza_Revision_Proxima(db::Database& ap, db::Database& revisiones, const QString& Matricula, const QDate& hoy) {
     QString fecha;
     long kms = 0;
-    const QString plan = aparatos::Devuelve_Tipo_Revision(Matricula);
+    db::Err::Clear();
+    const QVariant tipo = ap.Scalar(QStringLiteral("SELECT TRevision FROM Aparatos WHERE NSerie = ?"), {Matricula});
+    const QString plan = tipo.isNull() ? QStringLiteral("Simple") : tipo.toString();
+    db::Err::Clear();
     bool hayFila = false;
     if (plan != QLatin1String("Simple")) {
         // The ITV first: its estimate brings the stored kilometres up to the day.
-        {
-            db::Database ap = ProxRevsAbre(QStringLiteral("Aparatos.mdb"));
-            const QVariant itv = ap.IsOpen()
-                                     ? ap.Scalar(QStringLiteral("SELECT FITV FROM Aparatos WHERE NSerie = ?"), {Matricula})
-                                     : QVariant();
-            ap.Close();
-            db::Err::Clear();
-            if (itv.isValid() && !itv.isNull()) {
-                fecha = itv.toString();
-                kms = aparatos::Kms_A_Fecha_Dada(Matricula, fecha, hoy);
-            }
+        const QVariant itv = ap.Scalar(QStringLiteral("SELECT FITV FROM Aparatos WHERE NSerie = ?"), {Matricula});
+        db::Err::Clear();
+        if (itv.isValid() && !itv.isNull()) {
+            fecha = itv.toString();
+            kms = aparatos::Kms_A_Fecha_Dada(ap, Matricula, fecha, hoy);
         }
         long mes = 0, actuales = 0;
         {
-            db::Database ap = ProxRevsAbre(QStringLiteral("Aparatos.mdb"));
-            if (ap.IsOpen()) {
-                db::Recordset rs =
-                    ap.OpenRecordset(QStringLiteral("SELECT KmsMes, Tipo FROM Aparatos WHERE NSerie = ?"), {Matricula});
-                if (rs.IsOpen() && !rs.Eof()) {
-                    hayFila = true;
-                    mes = ProxRevsEntero(rs.FieldDouble(0));
-                    actuales = ProxRevsEntero(Basico::Val(rs.FieldText(1)));
-                }
-                rs.Close();
-                ap.Close();
+            db::Recordset rs =
+                ap.OpenRecordset(QStringLiteral("SELECT KmsMes, Tipo FROM Aparatos WHERE NSerie = ?"), {Matricula});
+            if (rs.IsOpen() && !rs.Eof()) {
+                hayFila = true;
+                mes = ProxRevsEntero(rs.FieldDouble(0));
+                actuales = ProxRevsEntero(Basico::Val(rs.FieldText(1)));
             }
+            rs.Close();
             db::Err::Clear();
         }
         if (hayFila && mes > 0) {
             QString ultimaFecha;
             long ultimosKms = 0;
-            Ultima_Revision(Matricula, ultimaFecha, ultimosKms);
-            for (double periodo : ProxRevsOperaciones(Matricula, plan)) {
+            Ultima_Revision(revisiones, Matricula, ultimaFecha, ultimosKms);
+            for (double periodo : ProxRevsOperaciones(revisiones, Matricula, plan)) {
                 const long p = ProxRevsEntero(periodo);
                 if (p <= 0) continue;   // such an operation never falls due
                 QString f;
@@ -142,38 +158,29 @@ void Actualiza_Revision_Proxima(const QString& Matricula, const QDate& hoy) {
             }
         }
     } else {
-        db::Database ap = ProxRevsAbre(QStringLiteral("Aparatos.mdb"));
-        if (ap.IsOpen()) {
-            db::Recordset rs = ap.OpenRecordset(
-                QStringLiteral("SELECT Tipo, KmsMes, LimiteKms, LimiteFecha FROM Aparatos WHERE NSerie = ?"), {Matricula});
-            if (rs.IsOpen() && !rs.Eof() && !rs.FieldIsNull(1) && rs.FieldDouble(1) > 0) {
-                const long k = ProxRevsEntero(Basico::Val(rs.FieldText(0)));
-                const long m = ProxRevsEntero(rs.FieldDouble(1));
-                const long lk = ProxRevsEntero(rs.FieldDouble(2));
-                const QString lf = rs.FieldText(3);
-                rs.Close();
-                ap.Close();
-                if (lk != 0) {
-                    fecha = ProxRevsYmd(aparatos::Fecha_A_Kms_Dados(k, lk, m, hoy));
-                    kms = lk;
-                }
-                if (!lf.isEmpty() && (fecha.isEmpty() || lf < fecha)) {
-                    fecha = lf;
-                    kms = aparatos::Kms_A_Fecha_Dada(Matricula, lf, hoy);
-                }
-            }
+        db::Recordset rs = ap.OpenRecordset(
+            QStringLiteral("SELECT Tipo, KmsMes, LimiteKms, LimiteFecha FROM Aparatos WHERE NSerie = ?"), {Matricula});
+        if (rs.IsOpen() && !rs.Eof() && !rs.FieldIsNull(1) && rs.FieldDouble(1) > 0) {
+            const long k = ProxRevsEntero(Basico::Val(rs.FieldText(0)));
+            const long m = ProxRevsEntero(rs.FieldDouble(1));
+            const long lk = ProxRevsEntero(rs.FieldDouble(2));
+            const QString lf = rs.FieldText(3);
             rs.Close();
-            ap.Close();
+            if (lk != 0) {
+                fecha = ProxRevsYmd(aparatos::Fecha_A_Kms_Dados(k, lk, m, hoy));
+                kms = lk;
+            }
+            if (!lf.isEmpty() && (fecha.isEmpty() || lf < fecha)) {
+                fecha = lf;
+                kms = aparatos::Kms_A_Fecha_Dada(ap, Matricula, lf, hoy);
+            }
         }
+        rs.Close();
         db::Err::Clear();
     }
     // Store (a vehicle that is not there changes nothing).
-    db::Database ap = ProxRevsAbre(QStringLiteral("Aparatos.mdb"));
-    if (ap.IsOpen())
-        ap.Execute(QStringLiteral("UPDATE Aparatos SET F_Prox_Rev = ?, Kms_Prox_Rev = ? WHERE NSerie = ?"),
-                   {fecha.isNull() ? QString(QLatin1String("")) : fecha, qint64(kms), Matricula});
-    ap.Close();
-    db::Err::Clear();
+    return ap.Execute(QStringLiteral("UPDATE Aparatos SET F_Prox_Rev = ?, Kms_Prox_Rev = ? WHERE NSerie = ?"),
+                      {fecha.isNull() ? QString(QLatin1String("")) : fecha, qint64(kms), Matricula});
 }
 
 }  // namespace proxrevs

@@ -225,10 +225,15 @@ bool FrmRevision::Graba_Revision() {
     const QString fecha = QDate(y, m, d).toString(QStringLiteral("yyyyMMdd"));
     const bool nueva = ID_Revision_Actual == -1;
     const QString matricula = nueva ? Matricula_Actual : lblVehiculo->text();
+    const QDate hoy = QDate::currentDate();
     db::Err::Clear();
     db::Database base = RevisionAbre();
-    // The revision and its check list together, or nothing.
-    bool ok = base.IsOpen() && base.BeginTrans();
+    // The vehicles' file is joined to the save: the revision, its check list,
+    // the vehicle's kilometres and its next revision together, or nothing.
+    const QString rutaAparatos = Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb"));
+    const bool conAparatos = files::Exists(rutaAparatos);
+    bool ok = base.IsOpen() && (!conAparatos || base.Attach(QStringLiteral("revaparatos"), rutaAparatos)) &&
+              base.BeginTrans();
     long id = ID_Revision_Actual;
     if (ok) {
         if (nueva) {
@@ -243,6 +248,10 @@ bool FrmRevision::Graba_Revision() {
         for (int k = 0; ok && k < Operaciones.size(); ++k)
             ok = base.Execute(QStringLiteral("INSERT INTO Det_Revisiones (ID, Descripcion, Valor) VALUES (?, ?, ?)"),
                               {qint64(id), Operaciones[k], Valores[k]});
+        // Read on the same connection, the next revision counts the one just written.
+        if (ok && conAparatos)
+            ok = nueva ? aparatos::Fuerza_Kms(base, base, matricula, kms, hoy)   // also recomputes the next revision
+                       : proxrevs::Actualiza_Revision_Proxima(base, base, matricula, hoy);
         ok = ok && base.CommitTrans();
     }
     const QString detalle = db::Err::Description();
@@ -260,10 +269,6 @@ bool FrmRevision::Graba_Revision() {
         // Only now that the revision is stored: its kilometres become the vehicle's.
         FrmAparato& ficha = frmAparato();
         if (ficha.IsLoaded() && ficha.txtKmsReales) ficha.txtKmsReales->setText(txtKms->text());
-        QCoreApplication::processEvents();
-        aparatos::Fuerza_Kms(matricula, kms);   // also recomputes the next revision
-    } else {
-        proxrevs::Actualiza_Revision_Proxima(matricula);
     }
     QCoreApplication::processEvents();
     Close();
