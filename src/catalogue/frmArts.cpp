@@ -9,6 +9,7 @@
 #include "common/Basico_Sesion.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Perfil.h"
+#include "data/Numeracion.h"
 #include "data/ValoresDefecto.h"
 #include "documents/frmUniversal.h"
 #include "platform/db/Database.h"
@@ -114,16 +115,12 @@ QString ArtsPrecio(const QVariant& v) {
 
 QString ArtsTexto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-// Stores the article counter inside the caller's transaction (to be served
-// by the counters service that takes part in a caller's transaction).
+// Raises the article counter to the stored code inside the caller's
+// transaction: the code was proposed from a counter read earlier, and
+// another workstation may have moved the counter on since; it never goes
+// back.
 bool ArtsGrabaContador(db::Database& ventas, qint64 valor) {
-    const QString key = QStringLiteral("Arts");
-    if (!ventas.Execute(QStringLiteral("UPDATE Contadores SET Contador = ? WHERE Nombre_Form = ? AND Serie = ?"),
-                        {valor, key, QStringLiteral("")}))
-        return false;
-    if (ventas.RecordsAffected() > 0) return true;
-    return ventas.Execute(QStringLiteral("INSERT INTO Contadores (Nombre_Form, Serie, Contador) VALUES (?, ?, ?)"),
-                          {key, QStringLiteral(""), valor});
+    return numeracion::Eleva_Contador(ventas, valor, QStringLiteral("Arts"), QStringLiteral(""));
 }
 
 QPushButton* ArtsBoton(QWidget* parent, const QString& name, const QString& text, const QString& tip) {
@@ -592,18 +589,29 @@ bool FrmArts::alta() {
         return false;
     }
     const bool nuevo = ModoNuevo();
+    const bool conceptoUnico = nuevo && !frmConfGral().boRepite_Conceptos_Articulos();
     db::Err::Clear();
     db::Database ventas = db::Database::Open(ArtsVentasPath());
     bool ok = ventas.IsOpen() && ventas.BeginTrans();
     long cint = cintActual_;
     db::Recordset rs;
     if (ok && nuevo) {
-        // The code checked free again and the number taken, under the write lock.
+        // The code (and the concept, when it may not repeat) checked free
+        // again and the number taken, under the write lock.
         const QVariant usado = ventas.Scalar(QStringLiteral("SELECT COUNT(*) FROM Arts WHERE CBarras = ?"), {codigo->text()});
         ok = !db::Err::Failed() && !usado.isNull();
         if (ok && usado.toLongLong() > 0) {
             motivo_ = QStringLiteral("Ya existe un artículo con dicho código.");
             ok = false;
+        }
+        if (ok && conceptoUnico) {
+            const QVariant repetido =
+                ventas.Scalar(QStringLiteral("SELECT COUNT(*) FROM Arts WHERE Concepto = ?"), {concepto->text()});
+            ok = !db::Err::Failed() && !repetido.isNull();
+            if (ok && repetido.toLongLong() > 0) {
+                motivo_ = QStringLiteral("Ya existe un artículo con dicho concepto.");
+                ok = false;
+            }
         }
         const QVariant maximo = ok ? ventas.Scalar(QStringLiteral("SELECT MAX(CInt) FROM Arts")) : QVariant();
         ok = ok && !db::Err::Failed();
@@ -668,8 +676,9 @@ bool FrmArts::alta() {
     }
     rs.Close();
     if (ok && nuevo) {
-        // The counter follows the stored code: its leading number, 0 when it
-        // has none; a number beyond the counter's range leaves it as it is.
+        // The counter is raised to the stored code's leading number (0 when
+        // it has none), never lowered; a number beyond the counter's range
+        // leaves it as it is.
         const double n = std::nearbyint(Basico::Val(codigo->text()));
         if (std::fabs(n) <= double(std::numeric_limits<qint32>::max())) ok = ArtsGrabaContador(ventas, qint64(n));
     }

@@ -330,9 +330,16 @@ void FrmContadores::Muestra_Contadores() {
     static const char* const order[] = {"Fact", "Alb", "Reps", "Pres", "Compras", "Recibos", "Ticket",
                                         "Vales", "Movs", "Peds", "ACompra", "Arts", "Clientes", "Proveedores"};
     db::Err::Clear();
+    for (Box& b : boxes_) {
+        b.leido = QVariant();
+        b.leidoOk = false;
+    }
     db::Database base = db::Database::Open(VentasPath());
     if (!base.IsOpen()) {
-        for (Box& b : boxes_) b.edit->clear();
+        for (Box& b : boxes_) {
+            b.edit->clear();
+            b.mostrado = b.edit->text();
+        }
         db::Err::Clear();
         modificado_ = false;
         return;
@@ -345,11 +352,14 @@ void FrmContadores::Muestra_Contadores() {
         const bool found = FindCounter(base, rs, key, WindowKeyAlone(key) ? nullptr : &s);
         if (!rs.IsOpen()) {
             box->edit->clear();
+            box->mostrado = box->edit->text();
             ok = false;
             continue;
         }
+        box->leidoOk = true;
         if (found) {
             const QVariant v = rs.Field(QStringLiteral("Contador"));
+            box->leido = v;
             qint64 n = 0;
             if (key == QLatin1String("Arts")) {
                 if (!v.isNull()) box->edit->setText(QString::number(CounterValue(v, n, BoxMax(key)) ? n : 0));
@@ -364,7 +374,9 @@ void FrmContadores::Muestra_Contadores() {
             // found by key alone.
             if (ok) ok = AddCounter(base, key, NameValue(s), 0);
             box->edit->setText(QStringLiteral("0"));
+            box->leido = qint64(0);
         }
+        box->mostrado = box->edit->text();
         rs.Close();
     }
     if (ok) ok = base.CommitTrans();
@@ -378,11 +390,13 @@ bool FrmContadores::Graba_Contadores() {
     Widget();
     const QString s = cmbSerie->currentIndex() >= 0 ? cmbSerie->currentText() : QStringLiteral("");
 
-    // Every visible box must hold a whole number, digits only.
+    // Only the boxes the user changed are written; each must hold a whole
+    // number, digits only.
     QVector<qint64> values(boxes_.size(), 0);
-    QVector<bool> use(boxes_.size(), true);
+    QVector<bool> use(boxes_.size(), false);
     for (int i = 0; i < boxes_.size(); ++i) {
         Box& b = boxes_[i];
+        if (b.edit->text() == b.mostrado) continue;
         const QString t = b.edit->text().trimmed();
         bool digits = !t.isEmpty();
         for (const QChar c : t) digits = digits && c >= u'0' && c <= u'9';
@@ -390,12 +404,10 @@ bool FrmContadores::Graba_Contadores() {
         const qint64 v = digits && t.size() <= 18 ? t.toLongLong(&ok) : 0;
         if (ok && v <= BoxMax(b.key)) {
             values[i] = v;
+            use[i] = true;
             continue;
         }
-        if (b.edit->isHidden()) {   // the hidden vouchers box is never refused
-            use[i] = false;
-            continue;
-        }
+        if (b.edit->isHidden()) continue;   // the hidden vouchers box is never refused
         ui::MsgBox(QStringLiteral("El contador de %1 debe ser un número entero de 0 a %2, escrito sólo con cifras.")
                        .arg(b.caption)
                        .arg(BoxMax(b.key)),
@@ -405,22 +417,36 @@ bool FrmContadores::Graba_Contadores() {
         return false;
     }
 
+    // A stored value compared with the one read when the window was filled.
+    auto igual = [](const QVariant& a, const QVariant& b) {
+        return a.isNull() == b.isNull() && (a.isNull() || a.toString() == b.toString());
+    };
     static const char* const order[] = {"Fact", "Ticket", "Alb", "Reps", "Pres", "Compras", "Recibos",
                                         "Vales", "Movs", "Peds", "ACompra", "Arts", "Clientes", "Proveedores"};
     db::Err::Clear();
     db::Database base = db::Database::Open(VentasPath());
     bool ok = base.IsOpen() && base.BeginTrans();
+    bool cambiado = false;   // moved by another workstation since shown
     for (const char* k : order) {
         if (!ok) break;
         const QString key = QString::fromLatin1(k);
         const int i = static_cast<int>(BoxOf(key) - boxes_.data());
         if (!use[i]) continue;
         db::Recordset rs;
-        // Only rows that exist are written; none is added here.
+        // Only rows that exist are written; none is added here. Each is
+        // written only while it still holds the value that was shown.
         if (FindCounter(base, rs, key, WindowKeyAlone(key) ? nullptr : &s)) {
-            rs.Edit();
-            rs.SetField(QStringLiteral("Contador"), values[i]);
-            ok = rs.Update();
+            const QVariant actual = rs.Field(QStringLiteral("Contador"));
+            if (db::Err::Failed()) {
+                ok = false;
+            } else if (!boxes_[i].leidoOk || !igual(actual, boxes_[i].leido)) {
+                cambiado = true;
+                ok = false;
+            } else {
+                rs.Edit();
+                rs.SetField(QStringLiteral("Contador"), values[i]);
+                ok = rs.Update();
+            }
         } else {
             ok = rs.IsOpen();
         }
@@ -430,6 +456,13 @@ bool FrmContadores::Graba_Contadores() {
     if (!ok && base.InTransaction()) base.Rollback();
     base.Close();
     db::Err::Clear();
+    if (cambiado) {
+        ui::MsgBox(QStringLiteral("Otro puesto ha cambiado los contadores mientras estaban en pantalla; no se ha "
+                                  "grabado nada. Se muestran de nuevo como están ahora."),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+        Muestra_Contadores();
+        return false;
+    }
     if (!ok) {
         ui::MsgBox(QStringLiteral("No se han podido grabar los contadores; quedan como estaban."), ui::vbCritical,
                    QStringLiteral("Atención"));

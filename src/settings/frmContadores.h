@@ -6,6 +6,7 @@
 #include "platform/ui/Form.h"
 
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 class QComboBox;
@@ -44,9 +45,12 @@ public:
     void Rellena_Series();
     // Shows the counters of the selected series, adding the missing rows with 0.
     void Muestra_Contadores();
-    // Stores the boxes into the existing rows and closes the window. A box
-    // that is not a whole number is refused with a message and nothing is
-    // stored; returns false then, or when the counters could not be stored.
+    // Stores the boxes the user changed into their existing rows and closes
+    // the window. A changed box that is not a whole number is refused with a
+    // message and nothing is stored; returns false then, or when the
+    // counters could not be stored. A counter changed here that another
+    // workstation moved since it was shown stores nothing: the user is told
+    // and the counters are shown again as they are now.
     bool Graba_Contadores();
 
 protected:
@@ -62,6 +66,11 @@ private:
         QString control;
         QString caption;   // as the user reads it in messages
         QLineEdit* edit = nullptr;
+        // As the window was filled: the text shown and the stored value
+        // read (leidoOk false when it could not be read).
+        QString mostrado;
+        QVariant leido;
+        bool leidoOk = false;
     };
     Box* BoxOf(const QString& key);
     void SiguienteCaja(QWidget* from);

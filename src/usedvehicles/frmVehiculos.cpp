@@ -517,9 +517,11 @@ void FrmVehiculos::Graba_Vehiculo() {
         ok = ventas.Execute(QStringLiteral("INSERT INTO Fotografias (ReferenciaV, Ruta) SELECT ?, ? WHERE NOT EXISTS "
                                            "(SELECT 1 FROM Fotografias WHERE ReferenciaV = ? AND Ruta = ?)"),
                             {referencia->text(), ruta, referencia->text(), ruta});
-    // Vehicles and articles draw their codes from one sequence.
+    // Vehicles and articles draw their codes from one sequence; it is raised
+    // to the code stored, never lowered (another workstation may have moved
+    // it on since the code was proposed).
     const qint64 valor = static_cast<qint64>(std::nearbyint(mdIDE::Numero_Inicial(referencia->text())));
-    ok = ok && numeracion::Graba_Contador(ventas, valor, QStringLiteral("Arts"), QString(), false);
+    ok = ok && numeracion::Eleva_Contador(ventas, valor, QStringLiteral("Arts"), QString());
     if (!ok || !ventas.CommitTrans()) {
         deshaz(fallo.arg(db::Err::Description()), QString());
         return;

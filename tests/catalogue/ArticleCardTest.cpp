@@ -23,6 +23,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class ArticleCard : public TestEnv {
@@ -140,6 +143,60 @@ TEST_F(ArticleCard, CodeTakenMeanwhileIsRefusedAtStoreAndTheCardKeepsItsContent)
     EXPECT_TRUE(Messages().startsWith("Ya existe un artículo con dicho código.")) << Messages().toStdString();
     EXPECT_EQ(C("codigo")->text(), "Z9");
     EXPECT_EQ(C("concepto")->text(), "Correa");
+}
+
+TEST_F(ArticleCard, ConceptTakenMeanwhileIsRefusedAtStoreUnlessConceptsMayRepeat) {
+    Ajustes("", "1");
+    frmArts().Show();
+    Rellena("C1", "Correa");
+    ASSERT_EQ(frmArts().Valida(), "");
+    // Another workstation is storing the same concept (other case) as this
+    // card stores: the store waits for it and then refuses.
+    db::Database otra = db::Database::Open(Ventas());
+    ASSERT_TRUE(otra.BeginTrans());
+    ASSERT_TRUE(otra.Execute("INSERT INTO Arts (CInt, CBarras, Concepto) VALUES (1, 'C2', 'CORREA')"));
+    bool confirmado = false;
+    std::thread otroPuesto([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        confirmado = otra.CommitTrans();
+    });
+    const bool guardado = frmArts().alta();
+    otroPuesto.join();
+    otra.Close();
+    ASSERT_TRUE(confirmado);
+    EXPECT_FALSE(guardado);
+    EXPECT_EQ(look::Texts(Ventas(), "SELECT CBarras FROM Arts"), QStringList{"C2"});
+    EXPECT_EQ(C("concepto")->text(), "Correa");
+
+    // With repeated concepts allowed it is stored.
+    Ajustes("", "0");
+    EXPECT_TRUE(frmArts().alta());
+    EXPECT_EQ(look::Texts(Ventas(), "SELECT CBarras FROM Arts ORDER BY CInt"), (QStringList{"C2", "C1"}));
+}
+
+TEST_F(ArticleCard, CounterIsRaisedToTheStoredCodeAndNeverLowered) {
+    Sql({"INSERT INTO Contadores (Nombre_Form, Serie, Contador) VALUES ('Arts', '', 41)"});
+    auto contador = [this] {
+        db::Database base = db::Database::Open(Ventas());
+        return base.Scalar("SELECT Contador FROM Contadores WHERE Nombre_Form = 'Arts'").toLongLong();
+    };
+    frmArts().Show();
+    ASSERT_EQ(C("codigo")->text(), "00042");
+    // Another workstation takes codes up to 50 while the card is open.
+    Sql({"UPDATE Contadores SET Contador = 50"});
+    const struct { const char* code; qint64 counter; } cases[] = {
+        {"00042", 50},   // proposed before the other workstation moved on
+        {"00060", 60},
+        {"SIN", 60},     // a code with no number
+        {"00055", 60},
+    };
+    for (const auto& c : cases) {
+        Rellena(c.code, QString("Artículo %1").arg(c.code));
+        frmArts().Acepta_Articulo();
+        EXPECT_EQ(Messages(), "") << c.code;
+        EXPECT_EQ(contador(), c.counter) << c.code;
+    }
+    EXPECT_EQ(look::Texts(Ventas(), "SELECT COUNT(*) FROM Arts"), QStringList{"4"});
 }
 
 TEST_F(ArticleCard, InternalNumberIsTakenInsideTheStoreNotFromTheReservation) {

@@ -135,13 +135,29 @@ TEST_F(UsedVehicleRecord, F6SavesTheRowExtrasCodesAndCountersThenShowsTheNextNew
     EXPECT_EQ(Box("txtMatricula")->text(), "");
     EXPECT_EQ(F().Ctl<QComboBox>("cmbVendido")->currentIndex(), 0);
 
-    // A second vehicle takes the next ID; the counters follow a lower code.
+    // A second vehicle takes the next ID; a lower code leaves the counters
+    // where they are.
     Box("txtReferencia")->setText("000005");
     Box("txtMatricula")->setText("9999-ZZZ");
     F().Ctl<QPushButton>("cmdOk")->click();
     EXPECT_EQ(Value("SELECT ID FROM Vehiculos WHERE Matricula = '9999-ZZZ'").toLongLong(), 2);
-    EXPECT_EQ(CounterOf("Arts"), 5);
-    EXPECT_EQ(CounterOf("Vehiculos"), 5);
+    EXPECT_EQ(CounterOf("Arts"), 121);
+    EXPECT_EQ(CounterOf("Vehiculos"), 121);
+}
+
+TEST_F(UsedVehicleRecord, CountersMovedOnByAnotherWorkstationMeanwhileAreNotTakenBack) {
+    Counter("Vehiculos", "Referencia", 7);
+    Counter("Arts", "", 120);
+    F().Entrar(-1);
+    ASSERT_EQ(Box("txtReferencia")->text(), "00121");
+    ASSERT_TRUE(Ventas().Execute("UPDATE Contadores SET Contador = 130"));
+    Box("txtMatricula")->setText("1234-BCD");
+    Key(Box("txtMatricula"), Qt::Key_F6);
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "");
+    EXPECT_EQ(Value("SELECT Referencia FROM Vehiculos").toString(), "00121");
+    EXPECT_EQ(CounterOf("Arts"), 130);
+    EXPECT_EQ(CounterOf("Vehiculos"), 130);
+    EXPECT_EQ(Box("txtReferencia")->text(), "00131");
 }
 
 TEST_F(UsedVehicleRecord, AFieldThatFailsItsCheckStopsTheSaveWithItsMessageAndFocus) {

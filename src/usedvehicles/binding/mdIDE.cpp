@@ -309,8 +309,9 @@ qint64 Graba_Registro(ui::Form& ventana, qint64 id, db::Database& base, QString&
         }
         columnas << e.Campo;
         valores << Guardado(e, texto);
+        // The field's counter is raised to the value stored, never lowered.
         if (e.Tipo_Dato == Contador &&
-            !numeracion::Graba_Contador(base, static_cast<qint64>(Numero_Inicial(texto)), e.Tabla, e.Campo, false)) {
+            !numeracion::Eleva_Contador(base, static_cast<qint64>(Numero_Inicial(texto)), e.Tabla, e.Campo)) {
             error = fallo.arg(db::Err::Description());
             return 0;
         }

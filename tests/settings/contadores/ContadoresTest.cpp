@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <chrono>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -211,6 +213,58 @@ TEST_F(ContadoresTest, SavingWritesEveryBoxIntoItsExistingRowAndCloses) {
     EXPECT_TRUE(rows.contains("Peds/B/8"));
     EXPECT_TRUE(rows.contains("Movs/B/31"));
     EXPECT_TRUE(rows.contains("Pres/B/0"));
+}
+
+TEST_F(ContadoresTest, SavingWritesOnlyTheChangedBoxesSoWhatAnotherWorkstationStoredStays) {
+    Series({""}, "");
+    Counters({{"Fact", "", 5}, {"Alb", "", 6}, {"Vales", "", 3}, {"Arts", "", QVariant()}});
+    frmContadores().Show();
+    // Another workstation stores documents while the window is open.
+    Exec("UPDATE Contadores SET Contador = 40 WHERE Nombre_Form <> 'Fact'");
+    Box("txtNumFact")->setText("12");
+    EXPECT_TRUE(frmContadores().Graba_Contadores());
+    EXPECT_FALSE(frmContadores().IsLoaded());
+    EXPECT_EQ(ui::Dialogs::Shown().size(), 0);
+    const QStringList rows = Table();
+    for (const char* r : {"Fact//12", "Alb//40", "Vales//40", "Arts//40"})
+        EXPECT_TRUE(rows.contains(r)) << r << " in " << rows.join(" ").toStdString();
+}
+
+TEST_F(ContadoresTest, ACounterTypedHereThatAnotherWorkstationMovedStoresNothingAndAllAreShownAgain) {
+    Series({""}, "");
+    Counters({{"Fact", "", 5}, {"Proveedores", "", 8}});
+    frmContadores().Show();
+    Box("txtNumFact")->setText("12");
+    Box("txtNumProvs")->setText("20");
+    // The other workstation holds the write lock with the suppliers counter
+    // moved, and commits while this save waits for the lock.
+    db::Database otra = db::Database::Open(PathOf("Ventas.mdb"));
+    ASSERT_TRUE(otra.BeginTrans());
+    ASSERT_TRUE(otra.Execute("UPDATE Contadores SET Contador = 9 WHERE Nombre_Form = 'Proveedores'"));
+    bool confirmado = false;
+    std::thread otroPuesto([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        confirmado = otra.CommitTrans();
+    });
+    const bool grabado = frmContadores().Graba_Contadores();
+    otroPuesto.join();
+    otra.Close();
+    ASSERT_TRUE(confirmado);
+    EXPECT_FALSE(grabado);
+    EXPECT_TRUE(frmContadores().IsLoaded());
+    ASSERT_EQ(ui::Dialogs::Shown().size(), 1);
+    EXPECT_TRUE(ui::Dialogs::Shown()[0].prompt.startsWith("Otro puesto ha cambiado los contadores"));
+    // All or nothing: the invoices counter, written first, went back too.
+    EXPECT_TRUE(Table().contains("Fact//5"));
+    EXPECT_TRUE(Table().contains("Proveedores//9"));
+    EXPECT_EQ(Box("txtNumFact")->text(), "5");
+    EXPECT_EQ(Box("txtNumProvs")->text(), "9");
+
+    // Typed again over what is shown now, it is stored.
+    Box("txtNumProvs")->setText("20");
+    EXPECT_TRUE(frmContadores().Graba_Contadores());
+    EXPECT_TRUE(Table().contains("Proveedores//20"));
+    EXPECT_TRUE(Table().contains("Fact//5"));
 }
 
 TEST_F(ContadoresTest, BoxesThatAreNotWholeNumbersAreRefused) {
