@@ -221,6 +221,8 @@ bool FrmUniversal::Elimina_Documento() {
             }
         }
     }
+    // The checkpoints of this year's file the document weighed on go with it.
+    ok = ok && frmCierre2().Depura_Documento(base, diaCaja, QString());
     ok = ok && base.CommitTrans();
     if (!ok) {
         const QString motivo = db::Err::Description();

@@ -134,6 +134,10 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     ok = ok && base.BeginTrans();
     ok = ok && Graba_Documento(base, Y, numero);
     ok = ok && (!anexo.Paso || anexo.Paso(base, numero));
+    // The checkpoints of this year's file from the first day the document
+    // weighs on (before or now) go with the save; later years' right after.
+    const QString diaDespues = ok ? frmCierre2().Primera_Fecha_Documento(base, K, numero, Serie()) : QString();
+    ok = ok && frmCierre2().Depura_Documento(base, diaAntes, diaDespues);
     ok = ok && base.CommitTrans();
     if (!ok) {
         const QString motivo = db::Err::Description();
@@ -150,7 +154,7 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     db::Err::Clear();
     frmu::PonTexto(txtNumero, QString::number(numero));
     Numero_Grabado = numero;
-    frmCierre2().Depura_Documento(diaAntes, frmCierre2().Primera_Fecha_Documento(K, numero, Serie(), Y));
+    frmCierre2().Depura_Documento(diaAntes, diaDespues);
 
     if (boRestaurar) {
         ID_Actual = -1;

@@ -19,6 +19,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace db { class Database; }
 namespace ui { class Grid; }
 
 class FrmCierre2 : public ui::Form {
@@ -44,14 +45,28 @@ public:
     // every yearly file from the day's year): something dated then was
     // stored, changed or deleted, so the balances from that day are computed
     // again. Today's own checkpoints stay; a text that is no date does nothing.
-    void Depura_Cierres(const QString& Fecha);
+    // A file whose checkpoints cannot be deleted is reported with a message
+    // (the closings from that day would show wrong balances); false then.
+    bool Depura_Cierres(const QString& Fecha);
+    // The same in one yearly file only, inside the write transaction the
+    // caller holds on `base` (the file itself, or the yearly file joined to
+    // it as `alias`), so that the checkpoints go together with the change
+    // that makes them wrong. False, with the error recorded, when the DELETE
+    // fails; no message.
+    bool Depura_Cierres(db::Database& base, const QString& Fecha, const QString& alias = QString());
     // The earliest day ("yyyymmdd") a stored document weighs on the
     // balances: its own date and those of its collections or payments; ""
     // when it is not stored, or is of a kind that never reaches an account.
     QString Primera_Fecha_Documento(const QString& Nombre_Form, long Numero, const QString& Serie, int Ano);
+    // The same read through `base`, the document's yearly file open (inside
+    // the caller's transaction, what it wrote there counts).
+    QString Primera_Fecha_Documento(db::Database& base, const QString& Nombre_Form, long Numero, const QString& Serie);
     // A document was saved or deleted: the checkpoints from the earliest of
     // the days given on are forgotten when that day is before today.
-    void Depura_Documento(const QString& antes, const QString& despues);
+    bool Depura_Documento(const QString& antes, const QString& despues);
+    // The same in the document's yearly file, inside the caller's
+    // transaction on `base` (see Depura_Cierres above).
+    bool Depura_Documento(db::Database& base, const QString& antes, const QString& despues);
 
     // ---- the window ----
 

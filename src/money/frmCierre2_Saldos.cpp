@@ -6,6 +6,7 @@
 #include "money/FPago.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
+#include "platform/ui/Dialogs.h"
 #include "settings/MonedaActiva.h"
 
 #include <QSet>
@@ -132,14 +133,32 @@ double FrmCierre2::Suma_Movimientos_Dia(const QString& FDia, const QString& Banc
 double FrmCierre2::Saldo_Inicial(const QString& Fecha, const QString& Banco) {
     const QDate dia = SaldosDia(Fecha);
     if (!dia.isValid()) return 0;
+    const int anoFecha = SaldosAno(Fecha);
+    // The checkpoint goes into the yearly file of its day, and the write lock
+    // of that file is taken before the latest checkpoint and the sums are
+    // read: whatever dated earlier another workstation stores meanwhile is
+    // either read here, or its clean-up (which deletes in this file too)
+    // waits for the checkpoint and deletes it. Without the lock the balance
+    // is computed all the same and no checkpoint is stored.
+    db::Database propia;
+    if (SaldosExiste(anoFecha)) {
+        propia = db::Database::Open(SaldosRuta(anoFecha));
+        if (propia.IsOpen() && !propia.BeginTrans()) propia.Close();
+        db::Err::Clear();
+    }
+    auto termina = [&propia] {
+        if (propia.InTransaction()) propia.Rollback();
+        propia.Close();
+        db::Err::Clear();
+    };
     QString inicio;
     double saldo = 0;
-    for (int ano = SaldosAno(Fecha); inicio.isEmpty(); --ano) {
+    for (int ano = anoFecha; inicio.isEmpty(); --ano) {
         if (!SaldosExiste(ano)) {
             inicio = QStringLiteral("%1").arg(ano + 1, 4, 10, QLatin1Char('0')) + QStringLiteral("0101");
             break;
         }
-        db::Database base = db::Database::Open(SaldosRuta(ano));
+        db::Database base = ano == anoFecha && propia.IsOpen() ? propia : db::Database::Open(SaldosRuta(ano));
         if (base.IsOpen()) {
             db::Err::Clear();
             db::Recordset rs = base.OpenRecordset(
@@ -152,23 +171,22 @@ double FrmCierre2::Saldo_Inicial(const QString& Fecha, const QString& Banco) {
             }
             rs.Close();
         }
-        base.Close();
+        if (ano != anoFecha || !propia.IsOpen()) base.Close();
         db::Err::Clear();
     }
-    if (inicio == Fecha.left(8)) return saldo;
+    if (inicio == Fecha.left(8)) {
+        termina();
+        return saldo;
+    }
     const double result = saldo + Suma_Movimientos(inicio, Fecha.left(8), Banco);
     // The checkpoint is the balance as shown, rounded to the amount decimals.
     const QString texto = Basico::Formato_Moneda(result);
     db::Err::Clear();
-    const int ano = SaldosAno(Fecha);
-    if (SaldosExiste(ano) && !texto.isEmpty()) {
-        db::Database base = db::Database::Open(SaldosRuta(ano));
-        if (base.IsOpen())
-            base.Execute(QStringLiteral("INSERT INTO Saldo (Fecha, Saldo, Banco) VALUES (?, ?, ?)"),
-                         {Fecha.left(8), texto.toDouble(), Banco});
-        base.Close();
-    }
-    db::Err::Clear();
+    if (propia.InTransaction() && !texto.isEmpty() &&
+        propia.Execute(QStringLiteral("INSERT INTO Saldo (Fecha, Saldo, Banco) VALUES (?, ?, ?)"),
+                       {Fecha.left(8), texto.toDouble(), Banco}))
+        propia.CommitTrans();
+    termina();
     return result;
 }
 
@@ -202,52 +220,102 @@ double FrmCierre2::Suma_Comisiones(const QDate& Dia, const QString& Banco) {
     return total;
 }
 
-void FrmCierre2::Depura_Cierres(const QString& Fecha) {
+namespace {
+
+// The first day ("yyyymmdd") whose checkpoints a change dated `Fecha`
+// ("yyyymmdd" or "dd/mm/yyyy") makes wrong; "" when there is nothing to
+// forget (no date, or today: today's own checkpoints stay).
+QString DepuraDesde(const QString& Fecha) {
     QDate dia = SaldosDia(Fecha);
     int y = 0, m = 0, d = 0;
     if (Fecha.contains(QLatin1Char('/'))) dia = Basico::ParseDate(Fecha, y, m, d) ? QDate(y, m, d) : QDate();
-    if (!dia.isValid() || dia == QDate::currentDate()) return;
-    const QString desde = dia.toString(QStringLiteral("yyyyMMdd"));
+    if (!dia.isValid() || dia == QDate::currentDate()) return {};
+    return dia.toString(QStringLiteral("yyyyMMdd"));
+}
+
+}  // namespace
+
+bool FrmCierre2::Depura_Cierres(const QString& Fecha) {
+    const QString desde = DepuraDesde(Fecha);
+    if (desde.isEmpty()) return true;
+    QStringList fallos;
     // Checkpoints may lie ahead of today (a closing computed for a later day).
-    for (const yearly::File& f : yearly::Existing(dia.year(), QDate::currentDate().year() + 20)) {
+    for (const yearly::File& f : yearly::Existing(SaldosAno(desde), QDate::currentDate().year() + 20)) {
+        db::Err::Clear();
         db::Database base = db::Database::Open(f.path);
-        if (base.IsOpen()) base.Execute(QStringLiteral("DELETE FROM Saldo WHERE Fecha >= ?"), {desde});
+        if (!base.IsOpen() || !base.Execute(QStringLiteral("DELETE FROM Saldo WHERE Fecha >= ?"), {desde}))
+            fallos << yearly::FileName(f.year) + QStringLiteral(": ") + db::Err::Description();
         base.Close();
     }
     db::Err::Clear();
+    if (fallos.isEmpty()) return true;
+    ui::MsgBox(QStringLiteral("No se han podido borrar los saldos guardados a partir del %1, que ya no son "
+                              "correctos:\n%2\nLos cierres de caja desde ese día pueden mostrar saldos "
+                              "equivocados.")
+                   .arg(SaldosDia(desde).toString(QStringLiteral("dd/MM/yyyy")), fallos.join(QLatin1Char('\n'))),
+               ui::vbExclamation, QStringLiteral("Atención"));
+    return false;
+}
+
+bool FrmCierre2::Depura_Cierres(db::Database& base, const QString& Fecha, const QString& alias) {
+    const QString desde = DepuraDesde(Fecha);
+    if (desde.isEmpty()) return true;
+    const QString tabla = alias.isEmpty() ? QStringLiteral("Saldo") : alias + QStringLiteral(".Saldo");
+    return base.Execute(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE Fecha >= ?"), {desde});
 }
 
 QString FrmCierre2::Primera_Fecha_Documento(const QString& Nombre_Form, long Numero, const QString& Serie, int Ano) {
-    for (const char* nunca : {"Pres", "Reps", "Peds"})
-        if (Nombre_Form == QLatin1String(nunca)) return {};
-    if (Numero < 0 || !SaldosExiste(Ano)) return {};
-    QString primera;
+    if (!SaldosExiste(Ano)) return {};
     db::Database base = db::Database::Open(SaldosRuta(Ano));
-    if (base.IsOpen()) {
-        const QVariantList clave{qint64(Numero), Serie};
-        const QVariant fecha = base.Scalar(
-            QStringLiteral("SELECT Fecha FROM Gral%1 WHERE Numero = ? AND Serie = ?").arg(Nombre_Form), clave);
-        if (!db::Err::Failed() && !fecha.isNull()) {
-            const QDate d = fecha.typeId() == QMetaType::QDate       ? fecha.toDate()
-                            : fecha.typeId() == QMetaType::QDateTime ? fecha.toDateTime().date()
-                                                                     : QDate::fromString(fecha.toString().left(10), Qt::ISODate);
-            if (d.isValid()) primera = d.toString(QStringLiteral("yyyyMMdd"));
-        }
-        db::Err::Clear();
-        const QVariant cobro = base.Scalar(
-            QStringLiteral("SELECT MIN(Fecha) FROM Cobros WHERE ID = ? AND Nombre_Form = ? AND Serie = ?"),
-            {qint64(Numero), Nombre_Form, Serie});
-        if (!db::Err::Failed() && !cobro.isNull() && SaldosDia(cobro.toString()).isValid() &&
-            (primera.isEmpty() || cobro.toString() < primera))
-            primera = cobro.toString().left(8);
-    }
+    const QString primera = base.IsOpen() ? Primera_Fecha_Documento(base, Nombre_Form, Numero, Serie) : QString();
     base.Close();
     db::Err::Clear();
     return primera;
 }
 
-void FrmCierre2::Depura_Documento(const QString& antes, const QString& despues) {
+QString FrmCierre2::Primera_Fecha_Documento(db::Database& base, const QString& Nombre_Form, long Numero,
+                                            const QString& Serie) {
+    for (const char* nunca : {"Pres", "Reps", "Peds"})
+        if (Nombre_Form == QLatin1String(nunca)) return {};
+    if (Numero < 0) return {};
+    QString primera;
+    db::Err::Clear();
+    const QVariantList clave{qint64(Numero), Serie};
+    const QVariant fecha = base.Scalar(
+        QStringLiteral("SELECT Fecha FROM Gral%1 WHERE Numero = ? AND Serie = ?").arg(Nombre_Form), clave);
+    if (!db::Err::Failed() && !fecha.isNull()) {
+        const QDate d = fecha.typeId() == QMetaType::QDate       ? fecha.toDate()
+                        : fecha.typeId() == QMetaType::QDateTime ? fecha.toDateTime().date()
+                                                                 : QDate::fromString(fecha.toString().left(10), Qt::ISODate);
+        if (d.isValid()) primera = d.toString(QStringLiteral("yyyyMMdd"));
+    }
+    db::Err::Clear();
+    const QVariant cobro = base.Scalar(
+        QStringLiteral("SELECT MIN(Fecha) FROM Cobros WHERE ID = ? AND Nombre_Form = ? AND Serie = ?"),
+        {qint64(Numero), Nombre_Form, Serie});
+    if (!db::Err::Failed() && !cobro.isNull() && SaldosDia(cobro.toString()).isValid() &&
+        (primera.isEmpty() || cobro.toString() < primera))
+        primera = cobro.toString().left(8);
+    db::Err::Clear();
+    return primera;
+}
+
+namespace {
+
+QString DepuraDocumentoDesde(const QString& antes, const QString& despues) {
     QString desde = antes;
     if (desde.isEmpty() || (!despues.isEmpty() && despues < desde)) desde = despues;
-    if (!desde.isEmpty() && desde < QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))) Depura_Cierres(desde);
+    return !desde.isEmpty() && desde < QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) ? desde : QString();
+}
+
+}  // namespace
+
+bool FrmCierre2::Depura_Documento(const QString& antes, const QString& despues) {
+    const QString desde = DepuraDocumentoDesde(antes, despues);
+    return desde.isEmpty() || Depura_Cierres(desde);
+}
+
+bool FrmCierre2::Depura_Documento(db::Database& base, const QString& antes, const QString& despues) {
+    const QString desde = DepuraDocumentoDesde(antes, despues);
+    return desde.isEmpty() || Depura_Cierres(base, desde);
 }

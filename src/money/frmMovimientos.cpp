@@ -409,6 +409,15 @@ bool FrmMovimientos::Graba_Movimiento(QString& fechaAnterior) {
                           valores) &&
              base.RecordsAffected() == 1;
     }
+    // The checkpoints of the files written from the earliest day touched on
+    // go with the movement (those of later years' files right after it).
+    if (ok) {
+        QString desde = fecha.toString(QStringLiteral("yyyyMMdd"));
+        if (!fechaAnterior.isEmpty() && fechaAnterior < desde) desde = fechaAnterior;
+        if (desde < QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))
+            ok = frmCierre2().Depura_Cierres(base, desde) &&
+                 (!traslado || frmCierre2().Depura_Cierres(base, desde, QStringLiteral("anterior")));
+    }
     if (ok) ok = base.CommitTrans();
     const QString razon = db::Err::Description();
     if (!ok && base.InTransaction()) base.Rollback();
@@ -463,12 +472,19 @@ void FrmMovimientos::Borra_Movimiento() {
                    QStringLiteral("Atención")) != ui::vbYes)
         return;
     db::Err::Clear();
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     db::Database base = db::Database::Open(MovRuta(ano_));
-    const QVariant f = base.IsOpen() ? base.Scalar(QStringLiteral("SELECT Fecha FROM Movimientos WHERE ID = ?"),
-                                                   {qint64(id_)})
-                                     : QVariant();
-    const bool ok = base.IsOpen() && base.Execute(QStringLiteral("DELETE FROM Movimientos WHERE ID = ?"), {qint64(id_)});
+    bool ok = base.IsOpen() && base.BeginTrans();
+    const QVariant f = ok ? base.Scalar(QStringLiteral("SELECT Fecha FROM Movimientos WHERE ID = ?"), {qint64(id_)})
+                          : QVariant();
+    ok = ok && !db::Err::Failed();
+    ok = ok && base.Execute(QStringLiteral("DELETE FROM Movimientos WHERE ID = ?"), {qint64(id_)});
+    // The checkpoints of this file from the movement's day go with it.
+    const QString fecha = f.toString();
+    if (ok && !fecha.isEmpty() && fecha < hoy) ok = frmCierre2().Depura_Cierres(base, fecha);
+    ok = ok && base.CommitTrans();
     const QString razon = db::Err::Description();
+    if (!ok && base.InTransaction()) base.Rollback();
     base.Close();
     db::Err::Clear();
     if (!ok) {
@@ -476,9 +492,7 @@ void FrmMovimientos::Borra_Movimiento() {
                    QStringLiteral("Atención"));
         return;
     }
-    const QString fecha = f.toString();
-    if (!fecha.isEmpty() && fecha < QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))
-        frmCierre2().Depura_Cierres(fecha);
+    if (!fecha.isEmpty() && fecha < hoy) frmCierre2().Depura_Cierres(fecha);
     Siguiente_Numero = -1;
     Nuevo_Movimiento();
 }

@@ -173,15 +173,35 @@ void FrmGestModelos::Introduce_Modelo() {
 }
 
 void FrmGestModelos::Anade_Modelo() {
+    const QString modelo = txtModelo->text();
+    const QString marca = cmbMarca->currentText();
+    // The list shown may be old: the model is looked for again inside the
+    // write transaction, so two workstations never add it twice.
+    // 1 added, 0 already there, -1 failed.
+    int resultado = -1;
+    QString motivo;
+    db::Err::Clear();
     db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    bool ok = ventas.IsOpen() && ventas.Execute(QStringLiteral("INSERT INTO Modelos (nombre, marca) VALUES (?, ?)"),
-                                                {txtModelo->text(), cmbMarca->currentText()});
-    if (!ok)
-        ui::MsgBox(QStringLiteral("No se ha podido añadir el modelo: %1").arg(db::Err::Description()),
-                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Atención"));
+    if (ventas.IsOpen() && ventas.BeginTrans()) {
+        const QVariant hay = ventas.Scalar(QStringLiteral("SELECT COUNT(*) FROM Modelos WHERE nombre = ? AND marca = ?"),
+                                           {modelo, marca});
+        if (!db::Err::Failed() && hay.toLongLong() > 0) resultado = 0;
+        else if (!db::Err::Failed() &&
+                 ventas.Execute(QStringLiteral("INSERT INTO Modelos (nombre, marca) VALUES (?, ?)"), {modelo, marca}) &&
+                 ventas.CommitTrans())
+            resultado = 1;
+    }
+    if (resultado < 0) motivo = db::Err::Description();
+    if (ventas.InTransaction()) ventas.Rollback();
     ventas.Close();
     db::Err::Clear();
-    if (ok) txtModelo->clear();
+    if (resultado == 0)
+        ui::MsgBox(QStringLiteral("El modelo que desea introducir ya existe."), ui::vbOKOnly | ui::vbExclamation,
+                   QStringLiteral("Atención"));
+    else if (resultado < 0)
+        ui::MsgBox(QStringLiteral("No se ha podido añadir el modelo: %1").arg(motivo),
+                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Atención"));
+    if (resultado == 1) txtModelo->clear();
     Rellena_Modelos();
     txtModelo->setFocus();
 }

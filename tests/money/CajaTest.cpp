@@ -38,6 +38,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
 namespace {
 
 class Caja : public TestEnv {
@@ -75,6 +81,13 @@ protected:
         db::Database d = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year)));
         ASSERT_TRUE(d.Execute(sql, p)) << sql.toStdString() << db::Err::Description().toStdString();
         d.Close();
+    }
+    // A statement the program's SQL does not take (a trigger), run on the file as it is.
+    static void EscribeSinSql(int year, const char* sql) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(Basico::Ruta_Fichero(yearly::FileName(year)).toUtf8().constData(), &h), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+        sqlite3_close(h);
     }
     static QVariant Valor(int year, const QString& sql, const QVariantList& p = {}) {
         db::Database d = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year)));
@@ -640,6 +653,144 @@ TEST_F(Cierre, ThePurgeRemovesTheCheckpointsFromItsDayOn) {
     frmCierre2().Depura_Cierres("15/04/" + QString::number(antes));
     EXPECT_EQ(Valor(antes, "SELECT COUNT(*) FROM Saldo").toInt(), 1);
     EXPECT_EQ(Valor(ano, "SELECT COUNT(*) FROM Saldo").toInt(), 0);
+}
+
+// Another workstation stores a movement of last year while a checkpoint of
+// today is computed, and then clears the checkpoints from the movement's day
+// on. The clean-up of this year's file is run on a connection that was
+// already writing this file when the computation began, so it comes in
+// before the checkpoint's own write could: the checkpoint either counts the
+// movement or is cleared with the rest, never kept without it.
+TEST_F(Cierre, ACheckpointComputedWhileAnEarlierMovementIsStoredElsewhereIsNeverKeptWrong) {
+    const int antes = ano - 1;
+    Basico::Crea_Base_Ano(antes);
+    const QString dia = QString::number(antes) + "0601";
+    db::Database esteAno = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(ano)));
+    db::Database anoPasado = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(antes)));
+    ASSERT_TRUE(esteAno.BeginTrans());
+    ASSERT_TRUE(anoPasado.BeginTrans());
+    ASSERT_TRUE(anoPasado.Execute("INSERT INTO Movimientos (ID, Numero, Fecha, Concepto, Cantidad, Entrada, Banco) "
+                                  "VALUES (1, 1, ?, 'Olvidado', 30, 0, 'Caja')",
+                                  {dia}));
+    double saldo = -1;
+    std::thread cierre([&saldo, this] { saldo = frmCierre2().Saldo_Inicial(hoy, "Caja"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(anoPasado.CommitTrans());
+    EXPECT_TRUE(esteAno.Execute("DELETE FROM Saldo WHERE Fecha >= ?", {dia}));
+    EXPECT_TRUE(esteAno.CommitTrans());
+    cierre.join();
+    anoPasado.Close();
+    esteAno.Close();
+    EXPECT_DOUBLE_EQ(saldo, 30);
+    EXPECT_DOUBLE_EQ(frmCierre2().Saldo_Inicial(hoy, "Caja"), 30) << "no checkpoint without the movement";
+    const QVariant guardado = Valor(ano, "SELECT Saldo FROM Saldo WHERE Fecha = ? AND Banco = 'Caja'", {hoy});
+    EXPECT_TRUE(guardado.isNull() || guardado.toDouble() == 30) << guardado.toDouble();
+}
+
+// A file kept busy by another workstation past the wait: its checkpoints
+// cannot be deleted, and the user is told so; the other files are cleared.
+TEST_F(Cierre, AClearingThatCannotDeleteSaysWhereAndWhy) {
+    const int antes = ano - 1;
+    Anual(antes, "INSERT INTO Saldo (Fecha, Saldo, Banco) VALUES (?, 1, 'Caja')", {QString::number(antes) + "0601"});
+    Anual(ano, "INSERT INTO Saldo (Fecha, Saldo, Banco) VALUES (?, 1, 'Caja')", {hoy});
+    struct Espera {
+        const int antes = db::Database::BusyTimeout();
+        Espera() { db::Database::SetBusyTimeout(100); }
+        ~Espera() { db::Database::SetBusyTimeout(antes); }
+    };
+    bool hecho = true;
+    {
+        const Espera corta;
+        db::Database otro = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(ano)));
+        ASSERT_TRUE(otro.BeginTrans());
+        ui::Dialogs::ClearShown();
+        hecho = frmCierre2().Depura_Cierres(QString::number(antes) + "0301");
+        otro.Rollback();
+        otro.Close();
+    }
+    EXPECT_FALSE(hecho);
+    const QString aviso = ui::Dialogs::LastPrompt();
+    EXPECT_TRUE(aviso.startsWith("No se han podido borrar los saldos guardados a partir del 01/03/" +
+                                 QString::number(antes)))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(yearly::FileName(ano))) << aviso.toStdString();
+    EXPECT_EQ(Valor(antes, "SELECT COUNT(*) FROM Saldo").toInt(), 0);
+    EXPECT_EQ(Valor(ano, "SELECT COUNT(*) FROM Saldo").toInt(), 1);
+    ui::Dialogs::ClearShown();
+    EXPECT_TRUE(frmCierre2().Depura_Cierres(QString::number(antes) + "0301"));
+    EXPECT_EQ(ui::Dialogs::Shown().size(), 0);
+    EXPECT_EQ(Valor(ano, "SELECT COUNT(*) FROM Saldo").toInt(), 0);
+}
+
+// Saving or deleting a past movement or document clears the checkpoints of
+// its own yearly file in the same transaction: when they cannot be deleted
+// nothing is stored, so no program stopped halfway leaves a change with the
+// checkpoints it made wrong.
+TEST_F(Cierre, SavesAndDeletionsClearTheirOwnFilesCheckpointsOrChangeNothing) {
+    const int antes = ano - 1;
+    struct Caso {
+        const char* que;
+        std::function<bool()> hace;
+        const char* consulta;   // the row the change would alter, as it was
+    };
+    const Caso casos[] = {
+        {"movement saved",
+         [] {
+             frmMovimientos().Entrar(4, QDate::currentDate().year() - 1);
+             frmMovimientos().txtImporte->setText("45");
+             return frmMovimientos().Acepta_Movimiento();
+         },
+         "SELECT COUNT(*) FROM Movimientos WHERE ID = 4 AND Cantidad = 30"},
+        {"movement deleted",
+         [] {
+             frmMovimientos().Entrar(4, QDate::currentDate().year() - 1);
+             ui::Dialogs::QueueAnswer(ui::vbYes);
+             frmMovimientos().Command1->click();
+             return frmMovimientos().ID_Movimiento() == -1;
+         },
+         "SELECT COUNT(*) FROM Movimientos WHERE ID = 4"},
+        {"document saved",
+         [] {
+             const int y = QDate::currentDate().year() - 1;
+             frmUniversal().Abre_Documento("Fact", 1, FrmUniversal::Titulo_Documento("Fact"), y, "", 20);
+             frmUniversal().Ctl<QLineEdit>("txtFecha")->setText(QString("04/02/%1").arg(y));
+             const bool ok = frmUniversal().Aceptar(false);
+             frmUniversal().Close();
+             return ok;
+         },
+         "SELECT COUNT(*) FROM GralFact WHERE Numero = 20 AND Day(Fecha) = 3"},
+        {"document deleted",
+         [] {
+             const int y = QDate::currentDate().year() - 1;
+             frmUniversal().Abre_Documento("Fact", 1, FrmUniversal::Titulo_Documento("Fact"), y, "", 20);
+             const bool ok = frmUniversal().Elimina_Documento();
+             frmUniversal().Close();
+             return ok;
+         },
+         "SELECT COUNT(*) FROM GralFact WHERE Numero = 20"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        Anual(antes, "DELETE FROM Movimientos");
+        Anual(antes, "DELETE FROM GralFact");
+        Anual(antes, "DELETE FROM Saldo");
+        Mov(QDate(antes, 6, 1), 3, "Caja", 30, 0, "Viejo", 4);
+        Doc("Fact", QDate(antes, 2, 3), 20, 100, "1Efectivo");
+        Anual(antes, "INSERT INTO Saldo (Fecha, Saldo, Banco) VALUES (?, 130, 'Caja')", {QString::number(antes) + "1231"});
+        EscribeSinSql(antes, "CREATE TRIGGER guarda BEFORE DELETE ON Saldo BEGIN SELECT RAISE(ABORT, 'protegido'); END;");
+        ui::Dialogs::ClearShown();
+        EXPECT_FALSE(c.hace());
+        EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("No se ha podido")) << ui::Dialogs::LastPrompt().toStdString();
+        EXPECT_EQ(Valor(antes, c.consulta).toInt(), 1) << "the change is not stored";
+        EXPECT_EQ(Valor(antes, "SELECT COUNT(*) FROM Saldo").toInt(), 1);
+
+        EscribeSinSql(antes, "DROP TRIGGER guarda;");
+        ui::Dialogs::ClearShown();
+        EXPECT_TRUE(c.hace()) << ui::Dialogs::LastPrompt().toStdString();
+        EXPECT_EQ(Valor(antes, c.consulta).toInt(), 0) << "the change is stored";
+        EXPECT_EQ(Valor(antes, "SELECT COUNT(*) FROM Saldo").toInt(), 0);
+        if (frmMovimientos().IsLoaded()) frmMovimientos().Close();
+    }
 }
 
 // ---------------------------------------------------------------- payment methods

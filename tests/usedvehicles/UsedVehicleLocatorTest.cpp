@@ -28,7 +28,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -410,6 +412,42 @@ TEST_F(UsedVehicleLocator, TheModelsEditorAddsAndDeletesTheModelsOfAMake) {
 
     QTest::keyClick(modelo, Qt::Key_Escape);
     EXPECT_FALSE(m.IsLoaded());
+}
+
+// Another workstation adds the model (in other letters) while this one adds
+// it from a list that does not show it yet: the model is stored once, and the
+// user is told it exists.
+TEST_F(UsedVehicleLocator, AModelAnotherWorkstationAddsMeanwhileIsNotAddedTwice) {
+    Ejecuta("INSERT INTO MarcaV (Nombre) VALUES ('Seat')");
+    Ejecuta("INSERT INTO Modelos (nombre, Marca) VALUES ('Ibiza', 'Seat')");
+    FrmGestModelos& m = frmGestModelos();
+    m.Entrar();
+    QComboBox* marca = m.Ctl<QComboBox>("cmbMarca");
+    marca->setCurrentIndex(marca->findText("Seat"));
+    emit marca->activated(marca->currentIndex());
+    QListWidget* lista = m.Ctl<QListWidget>("List");
+    ASSERT_EQ(lista->count(), 1);
+
+    db::Database otra = db::Database::Open(PathOf("Ventas.mdb"));
+    ASSERT_TRUE(otra.BeginTrans());
+    ASSERT_TRUE(otra.Execute("INSERT INTO Modelos (nombre, Marca) VALUES ('arona', 'Seat')"));
+    bool guardado = false;
+    std::thread puesto([&otra, &guardado] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        guardado = otra.CommitTrans();
+    });
+    QLineEdit* modelo = m.Ctl<QLineEdit>("txtModelo");
+    modelo->setFocus();
+    modelo->setText("ARONA");
+    ui::Dialogs::ClearShown();
+    QTest::keyClick(modelo, Qt::Key_Return);
+    puesto.join();
+    otra.Close();
+    EXPECT_TRUE(guardado);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM Modelos WHERE Marca = 'Seat'").toInt(), 2);
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "El modelo que desea introducir ya existe.");
+    EXPECT_EQ(lista->count(), 2) << "the list shows the model added elsewhere";
+    EXPECT_EQ(modelo->text(), "ARONA");
 }
 
 }  // namespace
