@@ -14,6 +14,7 @@
 #include "settings/MonedaActiva.h"
 #include "shell/MDIPrinc.h"
 #include "support/SchemaLook.h"
+#include "support/OtroPuesto.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
@@ -23,8 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -152,18 +151,11 @@ TEST_F(ArticleCard, ConceptTakenMeanwhileIsRefusedAtStoreUnlessConceptsMayRepeat
     ASSERT_EQ(frmArts().Valida(), "");
     // Another workstation is storing the same concept (other case) as this
     // card stores: the store waits for it and then refuses.
-    db::Database otra = db::Database::Open(Ventas());
-    ASSERT_TRUE(otra.BeginTrans());
-    ASSERT_TRUE(otra.Execute("INSERT INTO Arts (CInt, CBarras, Concepto) VALUES (1, 'C2', 'CORREA')"));
-    bool confirmado = false;
-    std::thread otroPuesto([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        confirmado = otra.CommitTrans();
-    });
+    OtroPuesto otro(Ventas());
+    ASSERT_TRUE(otro.Escribe("INSERT INTO Arts (CInt, CBarras, Concepto) VALUES (1, 'C2', 'CORREA')"));
+    otro.ConfirmaEn(300);
     const bool guardado = frmArts().alta();
-    otroPuesto.join();
-    otra.Close();
-    ASSERT_TRUE(confirmado);
+    ASSERT_TRUE(otro.Confirmado());
     EXPECT_FALSE(guardado);
     EXPECT_EQ(look::Texts(Ventas(), "SELECT CBarras FROM Arts"), QStringList{"C2"});
     EXPECT_EQ(C("concepto")->text(), "Correa");

@@ -14,6 +14,7 @@
 #include "platform/ui/Grid.h"
 #include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
+#include "support/OtroPuesto.h"
 #include "usedvehicles/frmGestModelos.h"
 #include "usedvehicles/frmHistorialVehiculos.h"
 #include "usedvehicles/frmLocVehiculos.h"
@@ -28,9 +29,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 namespace {
 
@@ -428,22 +427,15 @@ TEST_F(UsedVehicleLocator, AModelAnotherWorkstationAddsMeanwhileIsNotAddedTwice)
     QListWidget* lista = m.Ctl<QListWidget>("List");
     ASSERT_EQ(lista->count(), 1);
 
-    db::Database otra = db::Database::Open(PathOf("Ventas.mdb"));
-    ASSERT_TRUE(otra.BeginTrans());
-    ASSERT_TRUE(otra.Execute("INSERT INTO Modelos (nombre, Marca) VALUES ('arona', 'Seat')"));
-    bool guardado = false;
-    std::thread puesto([&otra, &guardado] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        guardado = otra.CommitTrans();
-    });
+    OtroPuesto otro(PathOf("Ventas.mdb"));
+    ASSERT_TRUE(otro.Escribe("INSERT INTO Modelos (nombre, Marca) VALUES ('arona', 'Seat')"));
+    otro.ConfirmaEn(300);
     QLineEdit* modelo = m.Ctl<QLineEdit>("txtModelo");
     modelo->setFocus();
     modelo->setText("ARONA");
     ui::Dialogs::ClearShown();
     QTest::keyClick(modelo, Qt::Key_Return);
-    puesto.join();
-    otra.Close();
-    EXPECT_TRUE(guardado);
+    EXPECT_TRUE(otro.Confirmado());
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Modelos WHERE Marca = 'Seat'").toInt(), 2);
     EXPECT_EQ(ui::Dialogs::LastPrompt(), "El modelo que desea introducir ya existe.");
     EXPECT_EQ(lista->count(), 2) << "the list shows the model added elsewhere";

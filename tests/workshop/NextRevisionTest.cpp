@@ -328,6 +328,18 @@ protected:
     }
     static QCheckBox* Box(FrmRevision& r, int i) { return r.Ctl<QCheckBox>(QString("chRevisado_%1").arg(i)); }
     static QString Op(FrmRevision& r, int i) { return r.Ctl<QLineEdit>(QString("txtOperacion_%1").arg(i))->text(); }
+    // A new revision at 26,000 km accepted from the record: whether its window
+    // stayed open (the save refused).
+    static bool AcceptNewRevision(FrmAparato& w) {
+        bool abierta = false;
+        ui::Dialogs::QueueModal([&](ui::Form& f) {
+            f.Ctl<QLineEdit>("txtKms")->setText("26000");
+            f.Ctl<QPushButton>("cmdOk")->click();
+            abierta = f.IsLoaded();
+        });
+        w.Command5->click();
+        return abierta;
+    }
 };
 
 TEST_F(RecordingRevisions, ANewRevisionIsStoredThenSetsTheKilometresAndTheNextRevision) {
@@ -417,13 +429,7 @@ TEST_F(RecordingRevisions, ARevisionWhoseVehicleCannotBeUpdatedIsNotStoredEither
         const int antes = db::Database::BusyTimeout();
         db::Database::SetBusyTimeout(200);
         ui::Dialogs::ClearShown();
-        bool abierta = false;
-        ui::Dialogs::QueueModal([&](ui::Form& f) {
-            f.Ctl<QLineEdit>("txtKms")->setText("26000");
-            f.Ctl<QPushButton>("cmdOk")->click();
-            abierta = f.IsLoaded();
-        });
-        w.Command5->click();
+        const bool abierta = AcceptNewRevision(w);
         db::Database::SetBusyTimeout(antes);
         if (c.bloqueado) ASSERT_TRUE(otra.Rollback());
         otra.Close();
@@ -445,14 +451,7 @@ TEST_F(RecordingRevisions, ARevisionThatCannotBeStoredLeavesTheVehicleAlone) {
     Vehicle("R2", "25300", 1500, "Flota");
     FrmAparato& w = Record("R2", "25300");
     ASSERT_TRUE(QFile::remove(Basico::Ruta_Fichero("Revisiones.mdb")));
-    bool abierta = false;
-    ui::Dialogs::QueueModal([&](ui::Form& f) {
-        f.Ctl<QLineEdit>("txtKms")->setText("26000");
-        f.Ctl<QPushButton>("cmdOk")->click();
-        abierta = f.IsLoaded();
-    });
-    w.Command5->click();
-    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(AcceptNewRevision(w));
     EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("No se ha podido grabar la revisión"));
     db::Database d = db::Database::Open(Basico::Ruta_Fichero("Aparatos.mdb"));
     EXPECT_EQ(d.Scalar("SELECT Tipo FROM Aparatos WHERE NSerie = 'R2'").toString(), "25300");

@@ -1,6 +1,7 @@
 // Document counters: the services that read and store the last numbers and
 // the counters window.
 #include "support/TestEnv.h"
+#include "support/OtroPuesto.h"
 
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -14,9 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <chrono>
 #include <iterator>
-#include <thread>
 
 namespace {
 
@@ -238,18 +237,11 @@ TEST_F(ContadoresTest, ACounterTypedHereThatAnotherWorkstationMovedStoresNothing
     Box("txtNumProvs")->setText("20");
     // The other workstation holds the write lock with the suppliers counter
     // moved, and commits while this save waits for the lock.
-    db::Database otra = db::Database::Open(PathOf("Ventas.mdb"));
-    ASSERT_TRUE(otra.BeginTrans());
-    ASSERT_TRUE(otra.Execute("UPDATE Contadores SET Contador = 9 WHERE Nombre_Form = 'Proveedores'"));
-    bool confirmado = false;
-    std::thread otroPuesto([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        confirmado = otra.CommitTrans();
-    });
+    OtroPuesto otro(PathOf("Ventas.mdb"));
+    ASSERT_TRUE(otro.Escribe("UPDATE Contadores SET Contador = 9 WHERE Nombre_Form = 'Proveedores'"));
+    otro.ConfirmaEn(300);
     const bool grabado = frmContadores().Graba_Contadores();
-    otroPuesto.join();
-    otra.Close();
-    ASSERT_TRUE(confirmado);
+    ASSERT_TRUE(otro.Confirmado());
     EXPECT_FALSE(grabado);
     EXPECT_TRUE(frmContadores().IsLoaded());
     ASSERT_EQ(ui::Dialogs::Shown().size(), 1);

@@ -1,6 +1,7 @@
 // Country choice at the first run: ConfIni.ini, the first money.jpg and the
 // Mexican taxes.
 #include "support/TestEnv.h"
+#include "support/OtroPuesto.h"
 
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
@@ -11,8 +12,6 @@
 #include <QFile>
 #include <QPushButton>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -128,18 +127,13 @@ TEST_F(Pais, MexicoWithoutTheWriteLockLeavesTheTaxTablesAsTheyWere) {
     // Another workstation is writing a rate as the country is accepted: the
     // tax tables wait past the busy timeout and give up whole, even when the
     // lock frees soon after.
-    db::Database otra = db::Database::Open(PathOf("Ventas.mdb"));
-    ASSERT_TRUE(otra.BeginTrans());
-    ASSERT_TRUE(otra.Execute("INSERT INTO Tasas_Imp VALUES(4, 0, 0, 0)"));
+    OtroPuesto otro(PathOf("Ventas.mdb"));
+    ASSERT_TRUE(otro.Escribe("INSERT INTO Tasas_Imp VALUES(4, 0, 0, 0)"));
     db::Database::SetBusyTimeout(400);
-    std::thread suelta([&otra] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        otra.CommitTrans();
-    });
+    otro.ConfirmaEn(600);
     Elige("México");
     const QString pais = frmPais().Devuelve_Pais();
-    suelta.join();
-    otra.Close();
+    EXPECT_TRUE(otro.Confirmado());
     db::Database::SetBusyTimeout(5000);
     EXPECT_EQ(pais, "México");
     EXPECT_EQ(Lineas("money.jpg").value(0), "Pesos");
