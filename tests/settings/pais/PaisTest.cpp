@@ -129,8 +129,10 @@ TEST_F(Pais, MexicoWithoutTheWriteLockLeavesTheTaxTablesAsTheyWere) {
     // lock frees soon after.
     OtroPuesto otro(PathOf("Ventas.mdb"));
     ASSERT_TRUE(otro.Escribe("INSERT INTO Tasas_Imp VALUES(4, 0, 0, 0)"));
-    db::Database::SetBusyTimeout(400);
-    otro.ConfirmaEn(600);
+    // The window reaches the taxes well within the first second; the wait
+    // gives up at 1.5 s and the lock frees at 2.5 s.
+    db::Database::SetBusyTimeout(1500);
+    otro.ConfirmaEn(2500);
     Elige("México");
     const QString pais = frmPais().Devuelve_Pais();
     EXPECT_TRUE(otro.Confirmado());
