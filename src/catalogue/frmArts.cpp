@@ -598,21 +598,16 @@ bool FrmArts::alta() {
     if (ok && nuevo) {
         // The code (and the concept, when it may not repeat) checked free
         // again and the number taken, under the write lock.
-        const QVariant usado = ventas.Scalar(QStringLiteral("SELECT COUNT(*) FROM Arts WHERE CBarras = ?"), {codigo->text()});
-        ok = !db::Err::Failed() && !usado.isNull();
-        if (ok && usado.toLongLong() > 0) {
-            motivo_ = QStringLiteral("Ya existe un artículo con dicho código.");
-            ok = false;
-        }
-        if (ok && conceptoUnico) {
-            const QVariant repetido =
-                ventas.Scalar(QStringLiteral("SELECT COUNT(*) FROM Arts WHERE Concepto = ?"), {concepto->text()});
-            ok = !db::Err::Failed() && !repetido.isNull();
-            if (ok && repetido.toLongLong() > 0) {
-                motivo_ = QStringLiteral("Ya existe un artículo con dicho concepto.");
-                ok = false;
-            }
-        }
+        const auto libre = [&](const QString& columna, const QString& valor, const QString& motivo) {
+            const QVariant n =
+                ventas.Scalar(QStringLiteral("SELECT COUNT(*) FROM Arts WHERE ") + columna + QStringLiteral(" = ?"), {valor});
+            if (db::Err::Failed() || n.isNull()) return false;
+            if (n.toLongLong() > 0) motivo_ = motivo;
+            return n.toLongLong() == 0;
+        };
+        ok = libre(QStringLiteral("CBarras"), codigo->text(), QStringLiteral("Ya existe un artículo con dicho código."));
+        if (ok && conceptoUnico)
+            ok = libre(QStringLiteral("Concepto"), concepto->text(), QStringLiteral("Ya existe un artículo con dicho concepto."));
         const QVariant maximo = ok ? ventas.Scalar(QStringLiteral("SELECT MAX(CInt) FROM Arts")) : QVariant();
         ok = ok && !db::Err::Failed();
         if (ok) {

@@ -27,14 +27,19 @@ bool CorTablaValida(const QString& tabla) {
     return nombre.match(tabla).hasMatch();
 }
 
-// Adds the name inside one write transaction unless an equal one (the
-// engine compares text without regard to case) is there. 1 added, 0 already
-// there, -1 failed (error recorded).
-int AnadeSiFalta(db::Database& base, const QString& tabla, const QString& nombre) {
+}  // namespace
+
+int Anade_Si_Falta(db::Database& base, const QString& tabla, const QStringList& columnas, const QVariantList& valores) {
     if (!base.BeginTrans()) return -1;
     db::Err::Clear();
-    const QVariant existe =
-        base.Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabla + QStringLiteral(" WHERE Nombre = ?"), {nombre});
+    QStringList condiciones, marcas;
+    for (const QString& c : columnas) {
+        condiciones << c + QStringLiteral(" = ?");
+        marcas << QStringLiteral("?");
+    }
+    const QVariant existe = base.Scalar(
+        QStringLiteral("SELECT COUNT(*) FROM ") + tabla + QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND ")),
+        valores);
     if (db::Err::Failed()) {
         base.Rollback();
         return -1;
@@ -43,7 +48,9 @@ int AnadeSiFalta(db::Database& base, const QString& tabla, const QString& nombre
         base.Rollback();
         return 0;
     }
-    if (!base.Execute(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (Nombre) VALUES (?)"), {nombre}) ||
+    if (!base.Execute(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas.join(QStringLiteral(", ")) +
+                          QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                      valores) ||
         !base.CommitTrans()) {
         const int numero = db::Err::Number();
         const QString descripcion = db::Err::Description();
@@ -52,6 +59,12 @@ int AnadeSiFalta(db::Database& base, const QString& tabla, const QString& nombre
         return -1;
     }
     return 1;
+}
+
+namespace {
+
+int AnadeSiFalta(db::Database& base, const QString& tabla, const QString& nombre) {
+    return Anade_Si_Falta(base, tabla, {QStringLiteral("Nombre")}, {nombre});
 }
 
 }  // namespace

@@ -7,9 +7,17 @@
 
 #include "platform/ui/Form.h"
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 class QLineEdit;
 namespace db { class Database; }
+
+// Adds the row inside one write transaction on `base` unless an equal one
+// (the engine compares text without regard to case) is there. `tabla` and
+// `columnas` are the program's own names. 1 added, 0 already there, -1
+// failed (error recorded).
+int Anade_Si_Falta(db::Database& base, const QString& tabla, const QStringList& columnas, const QVariantList& valores);
 class QListWidget;
 
 class FrmCor : public ui::Form {

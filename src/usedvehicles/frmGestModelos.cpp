@@ -1,6 +1,7 @@
 #include "usedvehicles/frmGestModelos.h"
 
 #include "common/Basico.h"
+#include "common/frmCor.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Localizador.h"
 #include "platform/db/Database.h"
@@ -177,22 +178,13 @@ void FrmGestModelos::Anade_Modelo() {
     const QString marca = cmbMarca->currentText();
     // The list shown may be old: the model is looked for again inside the
     // write transaction, so two workstations never add it twice.
-    // 1 added, 0 already there, -1 failed.
-    int resultado = -1;
-    QString motivo;
     db::Err::Clear();
     db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    if (ventas.IsOpen() && ventas.BeginTrans()) {
-        const QVariant hay = ventas.Scalar(QStringLiteral("SELECT COUNT(*) FROM Modelos WHERE nombre = ? AND marca = ?"),
-                                           {modelo, marca});
-        if (!db::Err::Failed() && hay.toLongLong() > 0) resultado = 0;
-        else if (!db::Err::Failed() &&
-                 ventas.Execute(QStringLiteral("INSERT INTO Modelos (nombre, marca) VALUES (?, ?)"), {modelo, marca}) &&
-                 ventas.CommitTrans())
-            resultado = 1;
-    }
-    if (resultado < 0) motivo = db::Err::Description();
-    if (ventas.InTransaction()) ventas.Rollback();
+    const int resultado = ventas.IsOpen() ? Anade_Si_Falta(ventas, QStringLiteral("Modelos"),
+                                                           {QStringLiteral("nombre"), QStringLiteral("marca")},
+                                                           {modelo, marca})
+                                          : -1;
+    const QString motivo = db::Err::Description();
     ventas.Close();
     db::Err::Clear();
     if (resultado == 0)

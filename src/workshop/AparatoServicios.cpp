@@ -270,6 +270,12 @@ QString Devuelve_Tipo_Revision(const QString& matricula) {
     return v.isNull() ? QStringLiteral("Simple") : v.toString();
 }
 
+QString Devuelve_Tipo_Revision(db::Database& base, const QString& matricula) {
+    const QVariant v = base.Scalar(QStringLiteral("SELECT TRevision FROM Aparatos WHERE NSerie = ?"), {matricula});
+    db::Err::Clear();
+    return v.isNull() ? QStringLiteral("Simple") : v.toString();
+}
+
 QString Calcula_Revision_Kms(const QString& limiteKms, const QString& kmsReales, const QString& kmsMes,
                              const QDate& hoy, QString& mensaje, int& foco) {
     mensaje.clear();

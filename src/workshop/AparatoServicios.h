@@ -36,6 +36,8 @@ bool Fuerza_Kms(db::Database& base, db::Database& revisiones, const QString& mat
 long Devuelve_Kms(const QString& matricula);
 long Devuelve_Kms_Mes(const QString& matricula);
 QString Devuelve_Tipo_Revision(const QString& matricula);
+// The same read on `base`, a connection that reaches the Aparatos table.
+QString Devuelve_Tipo_Revision(db::Database& base, const QString& matricula);
 // Every plate recorded, in order (the plate boxes' list).
 QStringList Matriculas();
 // The owner (Cliente) of the first vehicle with that plate; "" when none

@@ -18,6 +18,16 @@
 
 GARVENDO_FORM_IMPL(FrmPlantrev, frmPlantrev)
 
+namespace {
+
+// How many other templates (not `id`) bear `nombre`.
+QVariant PlantrevOtrasConNombre(db::Database& base, const QString& nombre, long id) {
+    return base.Scalar(QStringLiteral("SELECT Count(*) FROM Plantillas WHERE Nombre = ? AND (ID Is Null Or ID <> ?)"),
+                       {nombre, qint64(id)});
+}
+
+}  // namespace
+
 FrmPlantrev::FrmPlantrev() : ui::Form(QStringLiteral("frmPlantrev"), true) {}
 
 void FrmPlantrev::Build(QWidget* top) {
@@ -135,10 +145,7 @@ bool FrmPlantrev::Valida_Plantilla() {
     }
     const QString path = Basico::Ruta_Fichero(QStringLiteral("Revisiones.mdb"));
     db::Database base = files::Exists(path) ? db::Database::Open(path) : db::Database();
-    const QVariant otra = base.IsOpen() ? base.Scalar(QStringLiteral("SELECT Count(*) FROM Plantillas WHERE Nombre = ? AND "
-                                                                     "(ID Is Null Or ID <> ?)"),
-                                                      {txtNombre->text(), qint64(ID_Plantilla_Actual)})
-                                        : QVariant();
+    const QVariant otra = base.IsOpen() ? PlantrevOtrasConNombre(base, txtNombre->text(), ID_Plantilla_Actual) : QVariant();
     base.Close();
     db::Err::Clear();
     if (otra.toLongLong() > 0) {
@@ -165,9 +172,7 @@ bool FrmPlantrev::Graba_Plantilla() {
     long id = ID_Plantilla_Actual;
     if (ok) {
         // The name again under the lock: another workstation may have taken it since it was checked.
-        const QVariant otra = base.Scalar(QStringLiteral("SELECT Count(*) FROM Plantillas WHERE Nombre = ? AND "
-                                                         "(ID Is Null Or ID <> ?)"),
-                                          {txtNombre->text(), qint64(id)});
+        const QVariant otra = PlantrevOtrasConNombre(base, txtNombre->text(), id);
         ok = !db::Err::Failed() && !otra.isNull();
         if (ok && otra.toLongLong() > 0) {
             base.Rollback();

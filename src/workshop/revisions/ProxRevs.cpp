@@ -119,9 +119,7 @@ bool Actualiza_Revision_Proxima(db::Database& ap, db::Database& revisiones, cons
     QString fecha;
     long kms = 0;
     db::Err::Clear();
-    const QVariant tipo = ap.Scalar(QStringLiteral("SELECT TRevision FROM Aparatos WHERE NSerie = ?"), {Matricula});
-    const QString plan = tipo.isNull() ? QStringLiteral("Simple") : tipo.toString();
-    db::Err::Clear();
+    const QString plan = aparatos::Devuelve_Tipo_Revision(ap, Matricula);
     bool hayFila = false;
     if (plan != QLatin1String("Simple")) {
         // The ITV first: its estimate brings the stored kilometres up to the day.
