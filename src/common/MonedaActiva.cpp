@@ -2,7 +2,6 @@
 
 #include "common/Basico.h"
 #include "platform/db/Database.h"
-#include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 
 #include <charconv>
@@ -55,9 +54,8 @@ bool EsMonedaUno(const QString& Tipo_Moneda) {
 
 }  // namespace
 
-QString Fichero() {
-    return files::FindExisting(Basico::Ruta_Fichero(QStringLiteral("money.jpg")));
-}
+// The data folder's name resolves the name's case already.
+QString Fichero() { return Basico::Ruta_Fichero(QStringLiteral("money.jpg")); }
 
 int Decimales(const QString& item) {
     bool ok = false;
@@ -172,7 +170,7 @@ QString Formatea(double Cantidad, int decimales) {
 bool Lee_Decimales(const QString& Tipo_Moneda, bool totales, QString& decimales) {
     const QString path = Fichero();
     files::ItemReader r;
-    if (!files::Exists(path) || !r.Open(path)) {
+    if (!r.Open(path)) {
         db::Err::Raise(kErrFicheroNoEncontrado, QStringLiteral("No se encuentra el fichero money.jpg."));
         return false;
     }

@@ -95,7 +95,7 @@ QVector<FrmConfGral::Registro_Configuracion> FrmConfGral::Lee(int& num) {
     num = 0;
     files::ItemReader reader;
     const QString path = FicheroConf();
-    if (!files::Exists(path) || !reader.Open(path)) {
+    if (!reader.Open(path)) {
         // No file (or one that cannot be read now): the defaults, not written.
         const Registro_Configuracion defecto[] = {
             {1, 1, kConfAutonumerico}, {1, 2, QStringLiteral("5")}, {1, 3, QStringLiteral("0")},

@@ -25,7 +25,7 @@ void FrmMonedas2::Establece_Valores() {
 bool FrmMonedas2::Revisa_Fichero() {
     const QString path = monedas::Fichero();
     files::ItemReader r;
-    if (!files::Exists(path) || !r.Open(path)) {
+    if (!r.Open(path)) {
         db::Err::Raise(53, QStringLiteral("No se encuentra el fichero money.jpg."));
         return false;
     }
