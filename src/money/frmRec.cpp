@@ -306,6 +306,10 @@ void FrmRec::Nuevo() {
     Show();
 }
 
+void FrmRec::Pon_Nombre(const QString& nombre) {
+    if (IsLoaded() && cmbNombre) cmbNombre->setEditText(nombre);
+}
+
 long FrmRec::Asigna_Numero() { return long(recibos::Numero_Propuesto(QDate::currentDate().year())); }
 
 void FrmRec::Muestra() {

@@ -35,6 +35,9 @@ public:
     // The menus' opening: Actualiza True, ID_Actual -1, then shown (an open
     // window comes to the front as it is).
     void Nuevo();
+    // Writes a payer's name into the name box of the receipt on screen (the
+    // start assistant's party for a new receipt).
+    void Pon_Nombre(const QString& nombre);
     // Prepares the window from ID_Actual and Ano_Actual (builds it first
     // when it is not open; an open window changes in place).
     void Muestra();

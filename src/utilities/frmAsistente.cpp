@@ -7,6 +7,12 @@
 #include "common/Basico_Localizador.h"
 #include "common/Basico_Perfil.h"
 #include "documents/frmUniversal.h"
+#include "flows/search/frmLoc.h"
+#include "money/LocRecibos.h"
+#include "money/frmCierre2.h"
+#include "money/frmLocMovs.h"
+#include "money/frmMovimientos.h"
+#include "money/frmRec.h"
 #include "parties/frmClientes.h"
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
@@ -17,12 +23,15 @@
 #include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
+#include "usedvehicles/frmLocVehiculos.h"
+#include "usedvehicles/frmVehiculos.h"
 #include "workshop/frmLocAparatos.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -38,8 +47,6 @@ namespace {
 QString AsisFichero() { return files::Join(files::ProgramFolder(), QStringLiteral("Asistente.ini")); }
 
 const char* const kAsisSeparador = "--------------";
-// The used-vehicle record and locator are part of the program.
-constexpr bool kAsisCompraVenta = false;
 
 bool AsisEsCompra(const QString& tipo) {
     return tipo == QLatin1String("Peds") || tipo == QLatin1String("ACompra") || tipo == QLatin1String("Compras");
@@ -160,11 +167,9 @@ void FrmAsistente::Build(QWidget* top) {
     Frame4 = AsisMarco(top, "Frame4", QStringLiteral("Ficheros generales:"), 5640, 0, 3615, 3735);
     Frame3 = AsisMarco(top, "Frame3", QStringLiteral("Utilidades:"), 9360, 0, 1935, 2295);
     Frame5 = AsisMarco(top, "Frame5", QStringLiteral("Compra-Venta:"), 9360, 0, 1935, 2295);
-    // "Compra-Venta:" lies in front of "Utilidades:" in the same place; while
-    // the used-vehicle windows are not part of the program the utilities
-    // show there instead.
-    if (kAsisCompraVenta) Frame5->raise();
-    else Frame5->hide();
+    // "Compra-Venta:" lies in front of "Utilidades:" in the same place: the
+    // utilities' buttons stay behind it, enabled and in the tab order.
+    Frame5->raise();
 
     // The document and the party.
     QFont verdana(QStringLiteral("Verdana"));
@@ -277,19 +282,15 @@ void FrmAsistente::Build(QWidget* top) {
         ui::WaitCursor espera;
         shell::StartSystemProgram(QStringLiteral("Calc.Exe"));
     });
-    // The cash windows (frmMovimientos.Entrar(-1, year), frmLocMovs.Entrar,
-    // frmCierre2.Entrar) and the used-vehicle stock (frmVehiculos.Entrar(-1),
-    // frmLocVehiculos.Entrar(1)) are not part of the program yet.
-    for (QPushButton* b : {command2, command3, command4, command14, command16}) {
-        b->setEnabled(false);
-        b->setToolTip(b->toolTip().isEmpty() ? QStringLiteral("No disponible")
-                                             : b->toolTip() + QStringLiteral(" (no disponible)"));
-    }
+    al(command2, 4, [] { frmMovimientos().Entrar(-1, QDate::currentDate().year()); });
+    al(command3, 4, [] { frmLocMovs().Entrar(); });
+    al(command4, 4, [] { frmCierre2().Entrar(); });
+    al(command14, 0, [] { frmVehiculos().Entrar(-1); });
+    al(command16, 0, [] { frmLocVehiculos().Entrar(1); });
 
     QObject::connect(Check1, &QCheckBox::toggled, top, [this] { Graba_Muestra(); });
     QObject::connect(cmbDocumento, &QComboBox::currentIndexChanged, top, [this] {
         if (!rellenando_) Rellena_Clientes();
-        Ajusta_Botones();
     });
 
     // The client locator's mission 6 writes the chosen client here.
@@ -307,7 +308,7 @@ void FrmAsistente::Build(QWidget* top) {
     for (size_t i = 1; i < sizeof(orden) / sizeof(orden[0]); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
 
     SetCaption(QStringLiteral("Asistente de Garvendo"));
-    SetSize(11340, 4500);
+    SetClientSize(11340, 4500);   // the inside, as the frames are placed in it
 }
 
 void FrmAsistente::Aplica_Permisos() {
@@ -341,7 +342,6 @@ void FrmAsistente::Rellena_Documentos() {
         if (!ventas) cmbDocumento->setCurrentIndex(2);
     }
     rellenando_ = false;
-    Ajusta_Botones();
 }
 
 void FrmAsistente::Rellena_Clientes() {
@@ -364,15 +364,6 @@ void FrmAsistente::Rellena_Clientes() {
     cmbClientes->setEditText(texto);
 }
 
-// "Crear" waits for the receipt window when a receipt is chosen; "Localizar"
-// for the document and receipt locators.
-void FrmAsistente::Ajusta_Botones() {
-    if (!Command1 || !command10) return;
-    Command1->setEnabled(Tipo_Elegido() != QLatin1String("Rec"));
-    command10->setEnabled(false);
-    command10->setToolTip(QStringLiteral("No disponible"));
-}
-
 void FrmAsistente::Crear() {
     Widget();
     const QString texto = cmbDocumento->currentText();
@@ -382,10 +373,14 @@ void FrmAsistente::Crear() {
         return;
     }
     if (!AsisPermite(AsisPosicionTipo(tipo))) return;
-    // A new receipt (frmRec: Actualiza True, ID_Actual -1, the party in
-    // cmbNombre) waits for the receipt window.
-    if (tipo == QLatin1String("Rec")) return;
     const QString parte = cmbClientes->currentText();
+    if (tipo == QLatin1String("Rec")) {
+        // A new receipt, as the receipts command opens it, for the party.
+        frmRec().Nuevo();
+        QCoreApplication::processEvents();
+        frmRec().Pon_Nombre(parte);
+        return;
+    }
     frmUniversal().Abre_Nuevo(tipo, AsisCorrector(tipo), texto);
     QCoreApplication::processEvents();
     QComboBox* caja = frmUniversal().IsLoaded() ? frmUniversal().cmbClientes() : nullptr;
@@ -409,10 +404,16 @@ void FrmAsistente::Localizar() {
         return;
     }
     if (!AsisPermite(AsisPosicionTipo(tipo))) return;
-    // The receipt locator (frmLocRecs) and the document locator (frmLoc:
-    // Corrector, Nombre_Form, Futuro_Caption, caption "Localización de " +
-    // the list text, the party as client filter, searched when given) are
-    // not part of the program yet.
+    if (tipo == QLatin1String("Rec")) {
+        frmLocRecs().Show();   // the party is not passed
+        return;
+    }
+    // The document locator built afresh for the kind, the party as its
+    // client filter, searched at once when there is one.
+    const QString texto = cmbDocumento->currentText();
+    const QString parte = cmbClientes->currentText();
+    frmLoc().Abre(tipo, AsisCorrector(tipo), texto, QStringLiteral("Localización de ") + texto, true);
+    frmLoc().Filtra_Parte(parte);
 }
 
 void FrmAsistente::Elige_Parte() {

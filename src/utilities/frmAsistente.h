@@ -48,7 +48,6 @@ private:
     void Aplica_Permisos();
     void Rellena_Documentos();
     void Rellena_Clientes();
-    void Ajusta_Botones();
     void Graba_Muestra();
     QString Tipo_Elegido() const;
 

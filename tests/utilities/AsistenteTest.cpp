@@ -5,13 +5,23 @@
 #include "UtilidadesFixture.h"
 
 #include "catalogue/frmLocArts.h"
+#include "data/BaseAno.h"
+#include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
+#include "flows/search/frmLoc.h"
+#include "money/LocRecibos.h"
+#include "money/frmCierre2.h"
+#include "money/frmLocMovs.h"
+#include "money/frmMovimientos.h"
+#include "money/frmRec.h"
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
 #include "parties/frmProvs.h"
 #include "platform/ui/AfterPaint.h"
 #include "platform/ui/Grid.h"
 #include "shell/mdDiseno.h"
+#include "usedvehicles/frmLocVehiculos.h"
+#include "usedvehicles/frmVehiculos.h"
 #include "utilities/frmAsistente.h"
 #include "utilities/frmCon.h"
 #include "utilities/frmSQL.h"
@@ -19,6 +29,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -43,7 +54,8 @@ protected:
             Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES (?, ?)", {QString(c).left(3), c});
         Sql("Ventas.mdb", "INSERT INTO Proveedores (Proveedor) VALUES ('Recambios Sur')");
         Cierra_Despues({&frmAsistente(), &frmUniversal(), &frmLocClientes(), &frmLocProveedores(), &frmLocArts(),
-                        &frmProvs(), &frmCon()});
+                        &frmProvs(), &frmCon(), &frmRec(), &frmLocRecs(), &frmLoc(), &frmMovimientos(),
+                        &frmLocMovs(), &frmCierre2(), &frmVehiculos(), &frmLocVehiculos()});
     }
     QStringList Lista(QComboBox* c) {
         QStringList out;
@@ -165,7 +177,7 @@ TEST_F(Asistente, CreateOpensTheDocumentOfTheKindForTheParty) {
         EXPECT_EQ(frmUniversal().cmbClientes()->currentText(), c.parte);
         EXPECT_TRUE(frmAsistente().IsLoaded());   // the assistant stays
     }
-    // The separator: the warning; a receipt waits for its window.
+    // The separator: the warning.
     frmUniversal().Close();
     Elige("--------------");
     Dialogs::ClearShown();
@@ -173,8 +185,15 @@ TEST_F(Asistente, CreateOpensTheDocumentOfTheKindForTheParty) {
     EXPECT_EQ(Dialogs::LastPrompt(), "Seleccione el documento a crear.");
     EXPECT_FALSE(frmUniversal().IsLoaded());
     EXPECT_EQ(frmAsistente().Ctl<QLabel>("Label2")->text(), "&Cliente:");
+    // A receipt: a new one, as the receipts command opens it, for the party.
     Elige("Recibo");
-    EXPECT_FALSE(Boton("Command1")->isEnabled());
+    frmAsistente().cmbClientes->setEditText("Ana");
+    Boton("Command1")->click();
+    ASSERT_TRUE(frmRec().IsVisible());
+    EXPECT_EQ(frmRec().ID_Actual, -1);
+    EXPECT_TRUE(frmRec().Actualiza);
+    EXPECT_EQ(frmRec().Ctl<QComboBox>("cmbNombre")->currentText(), "Ana");
+    EXPECT_FALSE(frmUniversal().IsLoaded());
     // Purchases refused: a purchase document is not created.
     Basico::Perfil_Actual = "1011111111";
     Elige("Pedido");
@@ -223,9 +242,101 @@ TEST_F(Asistente, FileButtonsOpenTheirWindows) {
     Dialogs::ClearShown();
     Boton("command15")->click();   // the vehicle locator, modal
     EXPECT_EQ(Dialogs::Shown().value(0).prompt, "frmLocAparatos");
-    // Windows still to come are shown disabled.
-    for (const char* n : {"command2", "Command3", "Command4", "Command14", "Command16", "command10"})
-        EXPECT_FALSE(Boton(n)->isEnabled()) << n;
+}
+
+TEST_F(Asistente, CashAndUsedVehicleButtonsOpenTheirWindowsAsTheMenusDo) {
+    MDIPrinc().MainWindow()->findChild<QAction*>("mnuAsist")->trigger();
+    ASSERT_TRUE(frmAsistente().IsVisible());
+    // "Compra-Venta:" lies in front of "Utilidades:", whose buttons stay enabled behind it.
+    QWidget* compraVenta = frmAsistente().Ctl<QWidget>("Frame5");
+    QWidget* utilidades = frmAsistente().Ctl<QWidget>("Frame3");
+    ASSERT_TRUE(compraVenta && utilidades);
+    EXPECT_TRUE(compraVenta->isVisibleTo(frmAsistente().Widget()));
+    QWidget* arriba = frmAsistente().Widget()->childAt(compraVenta->geometry().center());
+    EXPECT_TRUE(arriba == compraVenta || compraVenta->isAncestorOf(arriba));
+    EXPECT_TRUE(Boton("Command5")->isEnabled());
+
+    struct Case { const char* boton; ui::Form* ventana; };
+    const Case cases[] = {
+        {"command2", &frmMovimientos()}, {"Command3", &frmLocMovs()}, {"Command4", &frmCierre2()},
+        {"Command14", &frmVehiculos()},  {"Command16", &frmLocVehiculos()},
+    };
+    for (const Case& c : cases) {
+        QPushButton* b = Boton(c.boton);
+        ASSERT_NE(b, nullptr) << c.boton;
+        EXPECT_TRUE(b->isEnabled()) << c.boton;
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_TRUE(c.ventana->IsVisible()) << c.boton;
+        EXPECT_TRUE(frmAsistente().IsLoaded()) << c.boton;   // the assistant stays
+    }
+    EXPECT_EQ(frmMovimientos().ID_Movimiento(), -1);   // a new movement
+    EXPECT_EQ(frmMovimientos().Ano_Movimiento(), QDate::currentDate().year());
+    EXPECT_EQ(frmLocVehiculos().Mision, 1);
+
+    // Without the cash position the cash frame is hidden and its buttons do nothing.
+    for (ui::Form* f : {static_cast<ui::Form*>(&frmMovimientos()), static_cast<ui::Form*>(&frmLocMovs()),
+                        static_cast<ui::Form*>(&frmCierre2())})
+        f->Close();
+    frmAsistente().Close();
+    Basico::Perfil_Actual = "1110111111";
+    frmAsistente().Entrar(true);
+    EXPECT_TRUE(Oculto("Frame2"));
+    Boton("Command4")->click();
+    EXPECT_FALSE(frmCierre2().IsLoaded());
+}
+
+TEST_F(Asistente, FindOpensTheLocatorOfTheKindSearchingForTheParty) {
+    const int ano = QDate::currentDate().year();
+    const QString hoy = QDate::currentDate().toString("yyyy-MM-dd");
+    if (!QFile::exists(PathOf(yearly::FileName(ano)))) Basico::Crea_Base_Ano(ano);
+    ASSERT_TRUE(QFile::exists(PathOf(yearly::FileName(ano))));
+    for (const auto& [numero, cliente] : {std::pair{1, "Talleres Pérez"}, std::pair{2, "Ana"}})
+        Sql(yearly::FileName(ano), "INSERT INTO GralFact (Numero, Serie, Fecha, Cliente, TotalMon1) VALUES (?, '', ?, ?, 10)",
+            {numero, hoy, cliente});
+    const auto clientes = [] {
+        QStringList out;
+        Grid* g = frmLoc().Ctl<Grid>("Grid");
+        for (int r = 1; r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c)
+                if (g->TextMatrix(r, c) == "Ana" || g->TextMatrix(r, c) == "Talleres Pérez") out << g->TextMatrix(r, c);
+        out.sort();
+        return out;
+    };
+
+    frmAsistente().Entrar(true);
+    Elige("Factura");
+    frmAsistente().cmbClientes->setEditText("Talleres Pérez");
+    QTest::mouseClick(Boton("command10"), Qt::LeftButton);
+    ASSERT_TRUE(frmLoc().IsVisible());
+    EXPECT_EQ(frmLoc().Nombre_Form, "Fact");
+    EXPECT_EQ(frmLoc().Corrector, 1);
+    EXPECT_EQ(frmLoc().Futuro_Caption, "Factura");
+    EXPECT_EQ(frmLoc().Caption(), "Localización de Factura");
+    EXPECT_EQ(frmLoc().Ctl<QComboBox>("cmbClientes")->currentText(), "Talleres Pérez");
+    EXPECT_EQ(clientes(), QStringList({"Talleres Pérez"}));
+    EXPECT_TRUE(frmAsistente().IsLoaded());
+
+    // No party: the locator as its own opening leaves it, every client listed.
+    frmAsistente().cmbClientes->setEditText(QString());
+    Boton("command10")->click();
+    ASSERT_TRUE(frmLoc().IsVisible());
+    EXPECT_EQ(clientes(), QStringList({"Ana", "Talleres Pérez"}));
+
+    // Another kind builds it afresh for that kind.
+    Elige("Albarán de compra");
+    Boton("command10")->click();
+    EXPECT_EQ(frmLoc().Nombre_Form, "ACompra");
+    EXPECT_EQ(frmLoc().Corrector, -1);
+    EXPECT_EQ(frmLoc().Caption(), "Localización de Albarán de compra");
+
+    // Receipts have their own locator; the separator warns.
+    Elige("Recibo");
+    Boton("command10")->click();
+    EXPECT_TRUE(frmLocRecs().IsVisible());
+    Elige("--------------");
+    Dialogs::ClearShown();
+    Boton("command10")->click();
+    EXPECT_EQ(Dialogs::LastPrompt(), "Seleccione el documento a localizar.");
 }
 
 // ---- The start-up of the main window ----

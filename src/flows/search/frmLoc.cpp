@@ -384,6 +384,12 @@ void FrmLoc::Pon_Descuento(bool visible) {
 
 // ------------------------------------------------------------------ party locators
 
+void FrmLoc::Filtra_Parte(const QString& parte) {
+    if (!IsLoaded() || !cmbClientes) return;
+    cmbClientes->setEditText(parte);
+    if (!parte.isEmpty()) Localizar();
+}
+
 void FrmLoc::Localiza_Partes() {
     if (boLocalizando || boOcupado) return;
     if (frmUniversal().EsCompra(Nombre_Form)) {

@@ -50,6 +50,9 @@ public:
     // The search with the filters on screen. A call while a search, a print
     // or an export runs does nothing.
     void Localizar();
+    // The client or supplier filter set to `parte`, and searched at once
+    // when it is not empty (the start assistant's party).
+    void Filtra_Parte(const QString& parte);
     // The search picture: stops a running search; otherwise checks the dates
     // and the number and searches.
     void Valida_Filtros();
