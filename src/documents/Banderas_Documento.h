@@ -1,8 +1,7 @@
 #pragma once
-// Flags of the windows that drive the document editor or finish its
-// documents, kept until those windows are built: the sale-finishing window
-// of a ticket, the invoicing run and the batch print run. The editor reads
-// them; their windows set them.
+// The windows that drive the document editor or finish its documents, with
+// the flags the editor reads and they set: the sale-finishing window of a
+// ticket, the invoicing run and the batch print run.
 
 #include "flows/frmFactSer.h"
 #include "flows/frmIFacSer.h"
