@@ -82,8 +82,10 @@ void FrmRuta::Entrega(const QString& path) {
 
 void FrmRuta2::Entrega(const QString& path) { Ruta = path; }
 
-bool FrmRuta2::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (key != Qt::Key_Escape || !IsLoaded()) return false;
-    Close();
+// Esc closes at its press already; F6 and Enter accept at their release,
+// as in the other pickers.
+bool FrmRuta2::KeyPress(int key, Qt::KeyboardModifiers mods) {
+    if (key != Qt::Key_Escape) return FrmRutaBase::KeyPress(key, mods);
+    if (IsLoaded()) Close();
     return true;
 }

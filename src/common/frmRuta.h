@@ -54,7 +54,7 @@ public:
     QString Ruta;
 protected:
     void Entrega(const QString& path) override;
-    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
 };
 
 GARVENDO_FORM(FrmRuta, frmRuta)

@@ -136,6 +136,22 @@ TEST_F(PickersTest, BackgroundPictureKeepsTheLastAcceptedPath) {
     ui::Dialogs::QueueModal([](ui::Form& f) { Key(f, Qt::Key_Escape); });
     frmRuta2().ShowModal();
     EXPECT_EQ(frmRuta2().Ruta, datos_ + "/fondo.jpg") << "cancelling keeps the earlier path";
+
+    // F6 and Enter accept, as the OK picture does.
+    Picture(datos_ + "/otro.jpg", 40, 30);
+    for (int tecla : {Qt::Key_F6, Qt::Key_Return}) {
+        frmRuta2().Ruta.clear();
+        ui::Dialogs::QueueModal([&](ui::Form& f) {
+            auto& w = static_cast<FrmRuta2&>(f);
+            ASSERT_TRUE(w.SetFolder(datos_));
+            w.SetPattern("*.bmp;*.jpg;*.jpeg;");
+            PickFile(f, "otro.jpg");
+            Key(f, tecla);
+        });
+        frmRuta2().ShowModal();
+        EXPECT_EQ(frmRuta2().Ruta, datos_ + "/otro.jpg") << tecla;
+        EXPECT_FALSE(frmRuta2().IsLoaded()) << tecla;
+    }
 }
 
 TEST_F(PickersTest, ImportFileGoesToTheImportWindow) {
