@@ -8,6 +8,7 @@
 #include "parties/frmClientes.h"
 #include "platform/ui/Combo.h"
 #include "platform/ui/Grid.h"
+#include "workshop/frmCitas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -197,7 +198,8 @@ void FrmUniversal::Entrada_Taller(const QString& ClienteE, const QString& NIFE, 
     Color = ColorE;
     EMail = frmClientes().Devuelve_EMail(ClienteE);
     frmu::PonTexto(cmbClientes_, ClienteE);
-    // The appointment window closes itself once it has called here.
+    // The appointment goes before the breakdown sheet opens over the order.
+    if (frmCitas().IsLoaded()) frmCitas().Close();
     Ventana_Averia(true);
     ImpideMostrarAveria = false;
 }

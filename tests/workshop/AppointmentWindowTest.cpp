@@ -345,9 +345,14 @@ TEST_F(AppointmentWindow, PassingToRepairHandsTheScreenToANewRepairOrder) {
     Nueva("10/05/2031", "Luis", "Ana O'Neil", "10:00", "1h");
     Combo("cmbMatriculaB")->setEditText("7777KKK");   // typed, not saved
     QString plate;
-    ui::Dialogs::QueueModal([&plate](ui::Form& f) { plate = static_cast<FrmAveria&>(f).txtNSerie->currentText(); });
+    bool citaAbierta = true;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        plate = static_cast<FrmAveria&>(f).txtNSerie->currentText();
+        citaAbierta = frmCitas().IsVisible();   // gone before the sheet opens
+    });
     frmCitas().Widget()->findChild<QPushButton*>("Command1")->click();
     EXPECT_EQ(plate, "7777KKK");
+    EXPECT_FALSE(citaAbierta);
     EXPECT_EQ(frmUniversal().Nombre_Form, "Reps");
     EXPECT_EQ(frmUniversal().Nombre, "Ana O'Neil");
     EXPECT_FALSE(frmCitas().IsVisible());
