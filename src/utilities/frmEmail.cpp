@@ -67,6 +67,7 @@ void FrmEmail::Build(QWidget* top) {
     txtTexto = new QPlainTextEdit(top);
     txtTexto->setObjectName(QStringLiteral("txtTexto"));
     txtTexto->setFont(verdana);
+    txtTexto->setTabChangesFocus(true);   // Tab goes on to the attachment
     txtTexto->setStyleSheet(QStringLiteral("QPlainTextEdit { color: #0000FF; }"));
     txtTexto->installEventFilter(focus);
     ui::Place(txtTexto, 120, 840, 9015, 4575);
@@ -119,6 +120,11 @@ void FrmEmail::Build(QWidget* top) {
     ui::Place(Label6, 120, 5880, 4575, 615);
     Label6->hide();
     ui::OnClick(Label6, [] { frmConfiguraMail().Entrar(); });
+    // Tab order: the boxes, then the attachment and locator pictures, then
+    // leaving and sending.
+    QWidget* orden[] = {txtDestinatario, txtAsunto, txtTexto, txtAttach, command1,
+                        command4, Command7, command2};
+    for (size_t i = 1; i < sizeof(orden) / sizeof(orden[0]); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
     QObject::connect(command2, &QPushButton::clicked, top, [this] {
         // Incomplete settings show the link and queue nothing.
         if (!Comprueba_Configuracion()) Label6->show();

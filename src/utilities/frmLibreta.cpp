@@ -65,6 +65,7 @@ void FrmLibreta::Build(QWidget* top) {
     Text1 = new QPlainTextEdit(top);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setTabChangesFocus(true);   // Tab goes on to the buttons
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui::Place(Text1, 120, 120, 6735, 3375);

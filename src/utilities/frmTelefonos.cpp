@@ -97,9 +97,9 @@ void FrmTelefonos::Build(QWidget* top) {
     QObject::connect(salir, &QPushButton::clicked, top, [this] { Close(); });
 
     QWidget::setTabOrder(txtNombre, txtTelefono);
-    QWidget::setTabOrder(txtTelefono, buscar);
-    QWidget::setTabOrder(buscar, Grid);
-    QWidget::setTabOrder(Grid, salir);
+    QWidget::setTabOrder(txtTelefono, Grid);
+    QWidget::setTabOrder(Grid, buscar);
+    QWidget::setTabOrder(buscar, salir);
     SetCaption(QStringLiteral("Listín Telefónico"));
     SetSize(6945, 6030);
 }

@@ -6,6 +6,7 @@
 #include "shell/mdDiseno.h"
 #include "utilities/frmCon.h"
 #include "utilities/frmEjecuta.h"
+#include "utilities/frmEmail.h"
 #include "utilities/frmLibreta.h"
 #include "utilities/frmTelefonos.h"
 
@@ -18,6 +19,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 
 using namespace ui;
 
@@ -78,6 +81,35 @@ TEST_F(Herramientas, NotesComeBackExactlyAsSavedWithF6AndEscLeavesTheFileAlone) 
     EXPECT_EQ(Texto("libreta.txt"), "\"\"\r\n");
     ASSERT_TRUE(files::WriteText(PathOf("libreta.txt"), "\"linea 1\r\nlinea, 2\"\r\n"));
     EXPECT_EQ(FrmLibreta::Lee_Anotaciones(), "linea 1\nlinea, 2");
+}
+
+// Tab walks each window in its order, out of the multi-line boxes too
+// (which take no tab character).
+TEST_F(Herramientas, TabWalksTheNotesThePhoneBookAndTheComposerInTheirOrder) {
+    Cierra_Despues({&frmEmail()});
+    struct Case { ui::Form* ventana; std::function<void()> abre; QStringList orden; };
+    const Case cases[] = {
+        {&frmLibreta(), [] { frmLibreta().Entrar(); }, {"Text1", "cmdOk", "Command7"}},
+        {&frmTelefonos(), [] { mdDiseno::Ejecuta_Opcion(82); }, {"txtNombre", "txtTelefono", "Grid", "Command1", "Command5"}},
+        {&frmEmail(), [] { frmEmail().Entrar("ana@correo.es", "Asunto", "Texto", ""); },
+         {"txtDestinatario", "txtAsunto", "txtTexto", "txtAttach", "Command1", "Command4", "Command7", "command2"}},
+    };
+    for (const Case& c : cases) {
+        c.abre();
+        ASSERT_TRUE(c.ventana->IsVisible()) << c.orden.first().toStdString();
+        QWidget* w = c.ventana->Ctl<QWidget>(c.orden.first());
+        ASSERT_NE(w, nullptr);
+        w->setFocus();
+        for (qsizetype i = 1; i < c.orden.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr);
+            EXPECT_EQ(foco->objectName(), c.orden[i]) << "after " << c.orden[i - 1].toStdString();
+        }
+        for (auto* texto : c.ventana->Widget()->findChildren<QPlainTextEdit*>())
+            EXPECT_FALSE(texto->toPlainText().contains(u'\t')) << texto->objectName().toStdString();
+        c.ventana->Close();
+    }
 }
 
 // ---- Program run at start ----
