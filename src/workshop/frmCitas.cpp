@@ -275,6 +275,14 @@ void FrmCitas::Build(QWidget* top) {
     botones->addWidget(Command5);
     main->addLayout(botones);
 
+    // Tab: the times, the fields of the page shown (the hidden pages' are
+    // passed over), the technician, the date and "Pasar a reparación".
+    QWidget* orden[] = {cmbHoraIni,   cmbDuracion, cmbHoraFin,  cmbMatriculaB, cmbClientesB, txtTelefonoB,
+                        txtMotivo,    cmbMatricula, cmbMarca,   txtModelo,     txtTipo,      txtMotor,
+                        txtChasis,    txtColor,    cmbClientes, txtNif,        txtCalle,     txtPoblacion,
+                        txtProvincia, txtCPostal,  txtTfno,     cmbTecnico,    txtFecha,     Command1};
+    for (size_t i = 1; i < sizeof(orden) / sizeof(orden[0]); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
+
     QObject::connect(Command1, &QPushButton::clicked, top, [this] { Pasar_A_Reparacion(); });
     QObject::connect(Command2, &QPushButton::clicked, top, [this] { Elimina_Cita(); });
     QObject::connect(Command4, &QPushButton::clicked, top, [this] { Graba_Cita(); });

@@ -86,6 +86,27 @@ TEST_F(AppointmentWindow, DurationTextsAndMinutesConvertBothWays) {
     EXPECT_EQ(FrmCitas::Desformatea_Duracion(""), 0);
 }
 
+TEST_F(AppointmentWindow, TabRunsTheTimesThePageShownTheTechnicianTheDateAndThePassButton) {
+    Nueva("10/05/2031", "Luis", "Ana", "10:00", "1h");
+    const auto recorre = [](const QStringList& orden) {
+        frmCitas().Widget()->findChild<QWidget*>(orden.first())->setFocus();
+        for (qsizetype i = 1; i < orden.size(); ++i) {
+            ASSERT_NE(frmCitas().Widget()->focusWidget(), nullptr);
+            QTest::keyClick(frmCitas().Widget()->focusWidget(), Qt::Key_Tab);
+            QWidget* foco = frmCitas().Widget()->focusWidget();
+            ASSERT_NE(foco, nullptr);
+            // An editable box's line edit stands for its combo.
+            if (auto* combo = qobject_cast<QComboBox*>(foco->parentWidget())) foco = combo;
+            EXPECT_EQ(foco->objectName(), orden[i]) << "after " << orden[i - 1].toStdString();
+        }
+    };
+    recorre({"cmbHoraIni", "cmbDuracion", "cmbHoraFin", "cmbMatriculaB", "cmbClientesB", "txtTelefonoB", "txtMotivo",
+             "cmbTecnico", "txtFecha", "Command1"});
+    frmCitas().Selecciona_Pestana(2);
+    recorre({"cmbHoraFin", "cmbClientes", "txtNif", "txtCalle", "txtPoblacion", "txtProvincia", "txtCPostal", "txtTfno",
+             "cmbTecnico"});
+}
+
 TEST_F(AppointmentWindow, StartDurationAndEndStayInStep) {
     frmCitas().Entrar(-1, 0, false);
     EXPECT_EQ(Combo("cmbHoraIni")->count(), 288);
