@@ -182,6 +182,12 @@ void FrmMDIPrinc::Load() {
     if (moderno_) {
         if (QWidget* clasica = Picture2()) clasica->hide();
         for (QAction* menu : MainWindow()->menuBar()->actions()) menu->setVisible(false);
+        // The menus' keys (F6 a repair order, F7 a client ...) stay: a hidden
+        // menu takes its items' keys with it, so the items with a key belong
+        // to the window too. An item the profile hides stays without its key.
+        for (QMenu* menu : MainWindow()->menuBar()->findChildren<QMenu*>())
+            for (QAction* item : menu->actions())
+                if (!item->menu() && !item->shortcut().isEmpty()) MainWindow()->addAction(item);
         if (auto* impresora = Ctl<QLabel>(QStringLiteral("lblImpresora")))
             impresora->setText(print::Printer().DeviceName());
     } else if (auto* moderna = Ctl<QWidget>(QStringLiteral("contMenus"))) {

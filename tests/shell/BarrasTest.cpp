@@ -7,6 +7,7 @@
 #include "common/Basico_Sesion.h"
 #include "common/frmCor.h"
 #include "catalogue/frmLocArts.h"
+#include "parties/frmClientes.h"
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
 #include "workshop/frmLocAparatos.h"
@@ -41,6 +42,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace ui;
 
@@ -609,6 +611,22 @@ TEST_F(Barras, TheModernDesignShowsOnlyTheTabbedBar) {
     ASSERT_FALSE(clasica.isNull());
     if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS"))
         clasica.save(QDir(qEnvironmentVariable("GARVENDO_SCREENSHOTS")).filePath("principal_clasico.png"));
+}
+
+TEST_F(Barras, TheMenuKeysWorkInTheModernDesignTooUnlessTheProfileHidesTheirItems) {
+    FrmDiseno::Fija_Ancho_Pantalla(16000);
+    files::WriteLines(PathOf("conf_diseno.ini"), {" 1 "});
+    for (const auto& [perfil, abre] : {std::pair{"1111111111", true}, std::pair{"1111101111", false}}) {
+        SCOPED_TRACE(perfil);
+        Abre(perfil);
+        ASSERT_TRUE(MDIPrinc().Diseno_Moderno());
+        QMainWindow* main = MDIPrinc().MainWindow();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key_F7);   // a new client
+        EXPECT_EQ(frmClientes().IsVisible(), abre);
+        if (frmClientes().IsLoaded()) frmClientes().Close();
+    }
 }
 
 // ---- Output choice ----
