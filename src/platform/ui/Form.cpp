@@ -97,6 +97,13 @@ private:
         return false;
     }
 
+    // A drop-down list (or another popup) open over the window takes the keys
+    // typed in it: Enter chooses, Esc closes it.
+    static bool InOpenList(const QWidget* w) {
+        const QWidget* popup = QApplication::activePopupWidget();
+        return popup && (w == popup || popup->isAncestorOf(w));
+    }
+
     bool KeyEvent(QObject* obj, QEvent* ev) {
         const QEvent::Type type = ev->type();
         if (type == QEvent::ShortcutOverride) return ShortcutOverride(obj, ev);
@@ -129,6 +136,15 @@ private:
             if (asked.key == key->key() && asked.mods == key->modifiers()) return asked.taken;
         }
         Form* f = FormAround(receiver);
+        const bool listKey = type == QEvent::KeyPress && listKey_ == key->key();
+        if (type == QEvent::KeyPress) listKey_ = 0;
+        if (listKey || InOpenList(receiver)) {
+            // The list's own keys (Enter and Esc close it before their press
+            // comes): the window has no say, and the release of a key that
+            // chose in the list finds nothing armed.
+            if (f) f->armedKey_ = 0;
+            return false;
+        }
         if (type == QEvent::KeyRelease && held_.key == key->key()) {
             // A menu key held back while the window had its say on the press.
             const Held held = held_;
@@ -160,9 +176,10 @@ private:
         last_ = nullptr;   // a new press: no key event of before travels now
         asked_ = Asked();
         held_ = Held();
-        Form* f = FormAround(obj);
-        if (!f || f->ownTop_) return false;
         auto* key = static_cast<QKeyEvent*>(ev);
+        listKey_ = InOpenList(receiver) ? key->key() : 0;
+        Form* f = FormAround(obj);
+        if (!f || f->ownTop_ || listKey_) return false;
         if (key->key() == 0 || key->key() == Qt::Key_unknown) return false;
         asked_.key = key->key();
         asked_.mods = key->modifiers();
@@ -205,6 +222,7 @@ private:
     Held held_;
     QPointer<QWidget> pressForm_;
     bool pressModal_ = false;
+    int listKey_ = 0;   // the press to come was typed in an open list
     const QEvent* last_ = nullptr;
     QEvent::Type lastType_ = QEvent::None;
     int lastKey_ = 0;

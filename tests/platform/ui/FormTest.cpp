@@ -5,6 +5,8 @@
 #include "shell/MDIPrinc.h"
 
 #include <QAction>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QApplication>
 #include <QMainWindow>
 #include <QTest>
@@ -110,6 +112,31 @@ protected:
 GARVENDO_FORM(FrmElige, frmElige)
 GARVENDO_FORM_IMPL(FrmElige, frmElige)
 
+// A window that takes Enter and Esc for itself, as most do: Enter accepts
+// and Esc closes, at their release.
+class FrmLista : public ui::Form {
+public:
+    FrmLista() : ui::Form("frmLista", true) {}
+    int aceptadas = 0;
+
+protected:
+    void Build(QWidget* top) override {
+        auto* combo = new QComboBox(top);
+        combo->setObjectName("cmbLista");
+        combo->addItems({"Uno", "Dos", "Tres"});
+        SetSize(4500, 3000);
+    }
+    bool KeyPress(int key, Qt::KeyboardModifiers) override {
+        ArmKey(key);
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+    }
+    bool KeyUp(int key, Qt::KeyboardModifiers) override {
+        return AcceptCancelOnRelease(key, [this] { ++aceptadas; }, true);
+    }
+};
+GARVENDO_FORM(FrmLista, frmLista)
+GARVENDO_FORM_IMPL(FrmLista, frmLista)
+
 class FormTest : public TestEnv {
 protected:
     // The windows outlive each test, as they outlive their closing.
@@ -128,6 +155,7 @@ protected:
         frmFicha().boNegarCierre = false;
         frmFicha().Close();
         frmElige().Close();
+        frmLista().Close();
         FlushDeletes();
         TestEnv::TearDown();
     }
@@ -437,6 +465,35 @@ TEST_F(FormTest, InsideSizeMaximiseButtonAccessKeysAndPlacement) {
     EXPECT_GE(sub->y(), 0);
     frmFicha().tamanoInterior = false;
     frmFicha().sinMaximizar = false;
+}
+
+// Keys typed in an open drop-down list are the list's: Enter chooses and
+// Esc closes it; the window neither takes the press nor acts at the release.
+TEST_F(FormTest, AnOpenListTakesItsOwnEnterAndEsc) {
+    MDIPrinc().MainWindow()->show();
+    frmLista().Show();
+    frmLista().aceptadas = 0;
+    auto* combo = frmLista().Ctl<QComboBox>("cmbLista");
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    for (const int tecla : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(tecla);
+        combo->setCurrentIndex(0);
+        combo->showPopup();
+        QWidget* lista = combo->view();
+        ASSERT_TRUE(lista->isVisible());
+        QTest::keyClick(lista, Qt::Key_Down);
+        QTest::keyClick(lista, static_cast<Qt::Key>(tecla));
+        EXPECT_FALSE(lista->isVisible());
+        EXPECT_EQ(combo->currentIndex(), tecla == Qt::Key_Return ? 1 : 0);
+        EXPECT_TRUE(frmLista().IsLoaded());
+        EXPECT_EQ(frmLista().aceptadas, 0);
+    }
+    // Outside a list the window has its keys again.
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(frmLista().aceptadas, 1);
+    QTest::keyClick(combo, Qt::Key_Escape);
+    EXPECT_FALSE(frmLista().IsLoaded());
 }
 
 TEST_F(FormTest, EscapeDoesNotCloseADialogByItself) {
