@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractButton>
 #include <QDialog>
 #include <QIcon>
 #include <QPixmap>
@@ -184,6 +185,10 @@ private:
         asked_.key = key->key();
         asked_.mods = key->modifiers();
         asked_.taken = f->KeyPress(key->key(), key->modifiers());
+        // A child window's access keys come before the main window's menus,
+        // as on the desktop: Alt with a letter the window marks acts there.
+        if (!asked_.taken && key->modifiers() == Qt::AltModifier && f->BuiltAsChild())
+            asked_.taken = f->UseAccessKey(key->key());
         pressForm_ = f->frame_;
         pressModal_ = f->modal_;
         if (!asked_.taken) return false;
@@ -448,6 +453,48 @@ void Form::GiveAccessKeys() {
         // an access key, never as a plain "&".
         label->setBuddy(buddy ? buddy : label);
     }
+}
+
+// Alt with the letter a caption marks ("&Fecha:", "&Aceptar"): the control
+// after the label takes the focus, a button is pressed. Several captions
+// marked with one letter take the focus in turn, pressing nothing. False
+// when no control shown answers to the letter.
+bool Form::UseAccessKey(int key) {
+    if (!widget_ || key < Qt::Key_0 || key > Qt::Key_Z || (key > Qt::Key_9 && key < Qt::Key_A)) return false;
+    const QChar letra = QChar(key).toUpper();
+    const auto marca = [&letra](const QString& texto) {
+        for (qsizetype i = 0; i + 1 < texto.size(); ++i) {
+            if (texto[i] != u'&') continue;
+            if (texto[i + 1] == u'&') {
+                ++i;
+                continue;
+            }
+            return texto[i + 1].toUpper() == letra;
+        }
+        return false;
+    };
+    const auto disponible = [this](QWidget* w) { return w && w->isVisible() && w->isEnabled() && widget_->isAncestorOf(w); };
+    QList<QWidget*> destinos;
+    QAbstractButton* boton = nullptr;
+    for (QWidget* w : widget_->findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            QWidget* buddy = label->buddy();
+            if (buddy && buddy != label && label->isVisible() && disponible(buddy) && marca(label->text()))
+                destinos << buddy;
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && disponible(b) && marca(b->text())) {
+            destinos << b;
+            boton = b;
+        }
+    }
+    if (destinos.isEmpty()) return false;
+    if (destinos.size() == 1) {
+        destinos.first()->setFocus(Qt::ShortcutFocusReason);
+        if (boton) boton->click();
+        return true;
+    }
+    const qsizetype actual = destinos.indexOf(widget_->focusWidget());
+    destinos.at((actual + 1) % destinos.size())->setFocus(Qt::ShortcutFocusReason);
+    return true;
 }
 
 void Form::KeepInsideMain() {

@@ -134,6 +134,7 @@ private:
     void ApplyMaxButton();
     void KeepInsideMain();
     void GiveAccessKeys();
+    bool UseAccessKey(int key);
     bool BuiltAsChild() const;
     static void Activated(Form* form);
 

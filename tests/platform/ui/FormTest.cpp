@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QDialog>
 #include <QLabel>
@@ -494,6 +496,30 @@ TEST_F(FormTest, AnOpenListTakesItsOwnEnterAndEsc) {
     EXPECT_EQ(frmLista().aceptadas, 1);
     QTest::keyClick(combo, Qt::Key_Escape);
     EXPECT_FALSE(frmLista().IsLoaded());
+}
+
+// A child window's access keys come before the main window's menu titles
+// marked with the same letter.
+TEST_F(FormTest, AChildWindowsAccessKeysComeBeforeTheMenus) {
+    QMainWindow* main = MDIPrinc().MainWindow();
+    QMenu* menu = main->menuBar()->addMenu("&Archivo");   // Alt+A, as "&Aceptar"
+    menu->addAction("Uno");
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    frmFicha().Show();
+    int pulsado = 0;
+    QObject::connect(frmFicha().Ctl<QPushButton>("cmdAceptar"), &QPushButton::clicked, [&pulsado] { ++pulsado; });
+    auto* nombre = frmFicha().Ctl<QLineEdit>("txtNombre");
+    nombre->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(pulsado, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu stays shut";
+    EXPECT_TRUE(frmFicha().Ctl<QPushButton>("cmdAceptar")->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);   // "&Nombre:"
+    EXPECT_TRUE(nombre->hasFocus());
+    EXPECT_EQ(pulsado, 1);
+    delete menu;
 }
 
 TEST_F(FormTest, EscapeDoesNotCloseADialogByItself) {
