@@ -105,7 +105,9 @@ void FrmTicket::Acepta_Venta() {
 
 bool FrmTicket::KeyPress(int key, Qt::KeyboardModifiers) {
     ArmKey(key);
-    return false;
+    // Enter accepts at its release wherever the focus is: the focused
+    // button does not take its press (the dialog's Cancel would close).
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 bool FrmTicket::KeyUp(int key, Qt::KeyboardModifiers) {

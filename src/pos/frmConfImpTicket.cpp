@@ -312,7 +312,9 @@ void FrmConfImpTicket::Imprime_Visor(QString& Texto, int Derecha) {
 
 bool FrmConfImpTicket::KeyPress(int key, Qt::KeyboardModifiers) {
     ArmKey(key);
-    return false;
+    // Enter accepts at its release wherever the focus is: the focused
+    // button does not take its press (the dialog's Cancel would close).
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 bool FrmConfImpTicket::KeyUp(int key, Qt::KeyboardModifiers) {

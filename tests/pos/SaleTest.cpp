@@ -191,6 +191,17 @@ TEST_F(SaleTest, EscapeAndTheClearedPrintBox) {
     EXPECT_TRUE(frmTicket().boImprimir);
 }
 
+TEST_F(SaleTest, EnterFinishesTheSaleWhereverTheFocusIs) {
+    NuevoTicket();
+    Dialogs::QueueModal([](ui::Form& f) {
+        auto* cancelar = f.Ctl<QPushButton>("Command7");
+        cancelar->setFocus();
+        Tecla(cancelar, Qt::Key_Return);   // not the focused button's press
+    });
+    frmUniversal().Finalizar();
+    EXPECT_EQ(Tickets(), 1);
+}
+
 TEST_F(SaleTest, ADrawerThatOpensWithTheWindowDoesNotOpenAgain) {
     QStringList conf = Conf();
     conf[22] = "1";   // T9

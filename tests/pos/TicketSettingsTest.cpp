@@ -250,6 +250,20 @@ TEST_F(TicketSettingsTest, ThePrinterDialogHandsItsValuesBack) {
     EXPECT_EQ(t.Caracteres, 40);
 }
 
+TEST_F(TicketSettingsTest, EnterInThePrinterDialogAcceptsWhereverTheFocusIs) {
+    print::UseTestPrinters({"Ticketera"});
+    t.SerieT = "";
+    t.Show();
+    Dialogs::QueueModal([](ui::Form& f) {
+        f.Ctl<QLineEdit>("txtCaracteres")->setText("48");
+        auto* cancelar = f.Ctl<QPushButton>("Command7");
+        cancelar->setFocus();
+        Pulsa(cancelar, Qt::Key_Return);   // not the focused button's press
+    });
+    C<QPushButton>("Command2")->click();
+    EXPECT_EQ(t.Caracteres, 48);
+}
+
 TEST_F(TicketSettingsTest, AFileThatCannotBeWrittenIsNamedAndTheWindowStays) {
     t.SerieT = "B";
     t.Show();
