@@ -97,8 +97,10 @@ void FrmDatosClis::Build(QWidget* top) {
     lblFacturarA->setBuddy(cmbFacturarA);
     grid->addWidget(lblFacturarA, fila, 0);
     grid->addWidget(cmbFacturarA, fila++, 1);
-    cmbClientes->lineEdit()->installEventFilter(focus);
-    cmbFacturarA->lineEdit()->installEventFilter(focus);
+    // An editable combo keeps the focus itself and hands its line box the
+    // focus events directly: the combo is watched, not the box.
+    cmbClientes->installEventFilter(focus);
+    cmbFacturarA->installEventFilter(focus);
 
     auto* botones = new QHBoxLayout();
     botones->addStretch();
@@ -114,7 +116,7 @@ void FrmDatosClis::Build(QWidget* top) {
     QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Acepta_Datos(); });
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
     QObject::connect(Command6, &QPushButton::clicked, top, [this] { Restaurar(); });
-    cmbClientes->lineEdit()->installEventFilter(new DatosClisSalida(top, [this] { Busca_Nombre(); }));
+    cmbClientes->installEventFilter(new DatosClisSalida(top, [this] { Busca_Nombre(); }));
     txtPostal->installEventFilter(new DatosClisSalida(top, [this] { Busca_Postal(); }));
     // Enter moves down the boxes; in the bill-to it accepts.
     auto siguiente = [top](QLineEdit* desde, QWidget* hacia) {

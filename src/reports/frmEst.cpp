@@ -91,6 +91,7 @@ void FrmEst::Build(QWidget* top) {
     cmbClientes->setObjectName(QStringLiteral("cmbClientes"));
     ui::HazEditable(cmbClientes);
     cmbClientes->setInsertPolicy(QComboBox::NoInsert);
+    cmbClientes->installEventFilter(resalte);   // the combo holds the focus
     cmbClientes->lineEdit()->installEventFilter(resalte);
     ui::Place(cmbClientes, 1440, 60, 6855, 330);
     Label3->setBuddy(cmbClientes);

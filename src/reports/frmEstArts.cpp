@@ -112,6 +112,7 @@ void FrmEstArts::Build(QWidget* top) {
     };
 
     cmbClientes = combo("cmbClientes", true);
+    cmbClientes->installEventFilter(resalte);   // the combo holds the focus
     cmbClientes->lineEdit()->installEventFilter(resalte);
     ui::Place(cmbClientes, 1440, 120, 8895, 330);
     Label3 = rotulo("Cliente:", 120, 120, 1300, cmbClientes);

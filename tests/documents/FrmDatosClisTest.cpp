@@ -16,7 +16,9 @@
 #include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -139,6 +141,29 @@ TEST_F(FrmDatosClisTest, NoRightOrNoAnswerStoresNothingButHandsTheValuesBack) {
     frmUniversal().Ctl<QComboBox>("cmbClientes")->setEditText("Otro");
     frmUniversal().Ventana_Datos_Cliente(false);
     EXPECT_EQ(frmUniversal().Nombre, "Garaje Mar");
+}
+
+TEST_F(FrmDatosClisTest, LeavingTheNameLooksTheClientUp) {
+    frmUniversal().Ctl<QComboBox>("cmbClientes")->setEditText(QString());
+    QString calle, dni, vacia;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        auto* nombre = f.Ctl<QComboBox>("cmbClientes");
+        const auto sale = [nombre] {
+            QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(nombre, &salida);
+        };
+        nombre->setEditText("Talleres Ruiz");
+        sale();
+        calle = f.Ctl<QLineEdit>("txtCalle")->text();
+        dni = f.Ctl<QLineEdit>("txtNif")->text();
+        nombre->setEditText("Nadie Conocido");
+        sale();
+        vacia = f.Ctl<QLineEdit>("txtCalle")->text();
+    });
+    frmUniversal().Ventana_Datos_Cliente(false);
+    EXPECT_EQ(calle, "Mayor 3");
+    EXPECT_EQ(dni, "B1");
+    EXPECT_EQ(vacia, "");
 }
 
 TEST_F(FrmDatosClisTest, OpensFastWithTwentyThousandClients) {
