@@ -14,6 +14,7 @@ public:
 protected:
     QString Fichero(int tipo) const override;
     QString Titulo(int tipo) const override;
+    bool Intro_Acepta() const override { return false; }
 };
 
 GARVENDO_FORM(FrmConfEts, frmConfEts)

@@ -105,7 +105,7 @@ void LocRecibos::Build(QWidget* top) {
     Grid->SetSelectionMode(ui::flexSelectionByRow);
     ui::Place(Grid, 120, 2160, 7455, 2775);
     Command2 = boton("Command2", QStringLiteral("&Borrar"), QStringLiteral("Eliminar el recibo seleccionado"), 120, 5040);
-    Command6 = boton("Command6", QStringLiteral("&Imprimir"), QStringLiteral("Imprimir la lista"), 1800, 5040);
+    Command6 = boton("Command6", QStringLiteral("Imprimir"), QStringLiteral("Imprimir la lista"), 1800, 5040);
     Command3 = boton("Command3", QStringLiteral("C&onsultar"), QStringLiteral("Ver el recibo seleccionado"), 4320, 5040);
     Command5 = boton("Command5", QStringLiteral("Salir"), QStringLiteral("Salir (Esc)"), 6000, 5040);
     Botones_Extra(top);

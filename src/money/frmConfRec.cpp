@@ -43,6 +43,7 @@ void FrmConfRec::Build(QWidget* top) {
     Text1 = new QPlainTextEdit(top);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setTabChangesFocus(true);   // Tab goes on to the next box
     Text1->installEventFilter(resalte);
     ui::Place(Text1, 120, 420, 6600, 1300);
     auto* l1 = new QLabel(QStringLiteral("&Nombre y Domicilio del Expedidor:"), top);

@@ -273,5 +273,5 @@ bool FrmConfEtsBase::KeyPress(int key, Qt::KeyboardModifiers) {
 }
 
 bool FrmConfEtsBase::KeyUp(int key, Qt::KeyboardModifiers) {
-    return AcceptCancelOnRelease(key, [this] { Acepta_Configuracion(); }, true);
+    return AcceptCancelOnRelease(key, [this] { Acepta_Configuracion(); }, Intro_Acepta());
 }

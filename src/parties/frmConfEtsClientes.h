@@ -38,6 +38,9 @@ protected:
     // The layout's file and the editor's caption for layout 1 or 2.
     virtual QString Fichero(int tipo) const = 0;
     virtual QString Titulo(int tipo) const = 0;
+    // Whether Enter, as F6, saves and closes (the clients' editor does; the
+    // articles' saves with F6 and its button only).
+    virtual bool Intro_Acepta() const { return true; }
 
     void Build(QWidget* top) override;
     void Activate() override;

@@ -223,6 +223,8 @@ TEST_F(ArticleLabels, TheLayoutEditorReadsSavesAndPreviews) {
         e.Marca(etiquetas::kLineaCBarras)->click();
         EXPECT_TRUE(f.Ctl<QLabel>("cbarras")->isHidden()) << "the preview follows the switch at once";
         e.Valor(7)->setText("2,5");
+        Key(e.Valor(7), Qt::Key_Return);   // Enter neither saves nor closes here
+        EXPECT_TRUE(f.IsLoaded());
         Key(e.Valor(7), Qt::Key_F6);
     });
     frmEtiquetas().Ctl<QPushButton>("Command1")->click();
