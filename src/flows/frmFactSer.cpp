@@ -227,9 +227,13 @@ bool FrmFactSer::KeyPress(int key, Qt::KeyboardModifiers) {
     if (key == Qt::Key_Escape) return true;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (cmbClientes->view() && cmbClientes->view()->isVisible()) return false;
-        QWidget* foco = QApplication::focusWidget();
-        // Enter on a button presses it; anywhere else it refreshes the list.
-        return !qobject_cast<QPushButton*>(foco);
+        // Enter on a button presses it (a button of a child window takes no
+        // Enter of its own); anywhere else its release refreshes the list.
+        if (auto* boton = qobject_cast<QPushButton*>(Widget()->focusWidget())) {
+            ReleaseArmedKey(key);
+            boton->click();
+        }
+        return true;
     }
     return false;
 }
@@ -242,7 +246,6 @@ bool FrmFactSer::KeyUp(int key, Qt::KeyboardModifiers) {
         return true;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (qobject_cast<QPushButton*>(QApplication::focusWidget())) return false;
         Refresca_Pendientes();
         return true;
     }

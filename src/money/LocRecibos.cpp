@@ -145,7 +145,7 @@ bool LocRecibos::KeyPress(int key, Qt::KeyboardModifiers) {
     if (key == Qt::Key_Escape) return true;
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
     if (cmbClientes->view() && cmbClientes->view()->isVisible()) return false;
-    QWidget* foco = QApplication::focusWidget();
+    QWidget* foco = Widget()->focusWidget();
     if (EnterPaso()) {
         // Enter walks the filter boxes when pressed; its release searches.
         if (foco == cmbClientes || (cmbClientes->lineEdit() && foco == cmbClientes->lineEdit())) {
@@ -161,7 +161,13 @@ bool LocRecibos::KeyPress(int key, Qt::KeyboardModifiers) {
     // The search is the window's default button: Enter anywhere but on
     // another button runs it.
     auto* boton = qobject_cast<QPushButton*>(foco);
-    if (boton && boton != Command1) return false;
+    if (boton && boton != Command1) {
+        // Another button takes its Enter: pressed (a button of a child
+        // window takes no Enter of its own).
+        ReleaseArmedKey(key);
+        boton->click();
+        return true;
+    }
     Comprueba_Y_Localiza();
     return true;
 }

@@ -295,6 +295,12 @@ TEST_F(InvoicingRunTest, RowsMoveBetweenTheListsInOrder) {
     EXPECT_EQ(Numeros(G1()), QStringList({"A2", "A1", "A3"}));
     Clic("Command3");   // an empty lower list: nothing happens
     EXPECT_EQ(G1()->Rows(), 4);
+    // Enter on a button presses it (and refreshes nothing).
+    auto* abajo = C<QPushButton>("Command4");
+    abajo->setFocus();
+    QTest::keyClick(abajo, Qt::Key_Return);
+    EXPECT_EQ(G1()->Rows(), 1);
+    EXPECT_EQ(Numeros(G2()), QStringList({"A2", "A1", "A3"}));
 }
 
 TEST_F(InvoicingRunTest, GroupsTheDocumentsIntoOneInvoicePerPartyInListOrder) {

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -314,6 +315,14 @@ TEST_F(RecibosFacturas, EarlierLocatorOpensAndDeletesInTheRowsYear) {
     g->SetRow(2);
     Click(l, "Command3");
     EXPECT_EQ(frmRec().Ctl<QComboBox>("cmbNombre")->currentText(), "Luis");
+    // Enter on a button presses it.
+    frmRec().Close();
+    g->SetRow(3);
+    auto* consultar = l.Ctl<QPushButton>("Command3");
+    consultar->setFocus();
+    QTest::keyClick(consultar, Qt::Key_Return);
+    ASSERT_TRUE(frmRec().IsLoaded());
+    EXPECT_EQ(frmRec().Ctl<QComboBox>("cmbNombre")->currentText(), "Sin fecha");
 
     // Deleting: refused without position 10, asked, done in the row's year only.
     Basico::Perfil_Actual = "1111111110";
