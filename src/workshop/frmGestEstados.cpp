@@ -16,12 +16,33 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 GARVENDO_FORM_IMPL(FrmGestEstados, frmGestEstados)
+
+namespace {
+// Marks the key presses that move through a list, for the change they make.
+class TeclasLista : public QObject {
+public:
+    TeclasLista(QObject* parent, bool* marca) : QObject(parent), marca_(marca) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            *marca_ = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
+                      k == Qt::Key_Home || k == Qt::Key_End;
+        } else if (e->type() == QEvent::KeyRelease || e->type() == QEvent::FocusOut) {
+            *marca_ = false;
+        }
+        return false;
+    }
+private:
+    bool* marca_;
+};
+}  // namespace
 
 FrmGestEstados::FrmGestEstados() : ui::Form(QStringLiteral("frmGestEstados"), true) {}
 
@@ -133,6 +154,14 @@ void FrmGestEstados::Build(QWidget* top) {
     QObject::connect(txtEstado, &QLineEdit::returnPressed, top, [this] { Introduce_Estado(); });
     QObject::connect(lstEstados, &QListWidget::itemClicked, top, [this](QListWidgetItem* item) {
         if (item) Elige_Estado(lstEstados->row(item));
+    });
+    // A state moved to with the arrow keys is chosen as a click chooses it;
+    // the list's other changes (the focus coming in, the window's own) pass.
+    lstEstados->installEventFilter(new TeclasLista(top, &teclaLista_));
+    QObject::connect(lstEstados, &QListWidget::currentRowChanged, top, [this](int fila) {
+        if (fila < 0 || !teclaLista_) return;
+        teclaLista_ = false;
+        Elige_Estado(fila);
     });
     QObject::connect(cmdOk, &QPushButton::clicked, top, [this] { Graba_Estados(); });
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });

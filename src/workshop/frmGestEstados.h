@@ -66,6 +66,7 @@ private:
     void Muestra_SMS(bool on);
 
     bool lecturaOk_ = false;
+    bool teclaLista_ = false;   // the list's current row moves by a key pressed in it
     QPointer<QLineEdit> txtEstado, txtAsunto;
     QPointer<QPlainTextEdit> txtEMail, txtSMS;
     QPointer<QListWidget> lstEstados;

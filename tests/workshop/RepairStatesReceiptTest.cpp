@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -125,6 +126,21 @@ TEST_F(RepairStates, EditorAddsChangesAndDeletesStatesAndSavesThem) {
     G<QCheckBox>("chConfirmaEMail")->setChecked(true);
     G<QPushButton>("cmdIntroducir")->click();
     EXPECT_EQ(G<QLineEdit>("txtEstado")->text(), "");
+    ui::Dialogs::ClearShown();
+
+    // Moved to with the arrow keys, a state asks the same.
+    lista->setCurrentRow(0);   // the window's own change asks nothing
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "");
+    ui::Dialogs::ClearShown();
+    ui::Dialogs::QueueAnswer(ui::vbNo);
+    QTest::keyClick(lista, Qt::Key_Down);
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "Desea eliminar el estado seleccionado");
+    EXPECT_EQ(G<QLineEdit>("txtEstado")->text(), "Recibido");
+    G<QLineEdit>("txtEstado")->clear();
+    frmGestEstados().Indice_Actual = -1;   // left without storing it
+    lista->clearSelection();
+    lista->setCurrentRow(-1);
+    ui::Dialogs::ClearShown();
 
     // A new state: ticking e-mail offers the default template, subject empty.
     G<QLineEdit>("txtEstado")->setText("Terminado");
