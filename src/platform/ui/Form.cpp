@@ -419,6 +419,22 @@ void Form::ApplyMaxButton() {
     if (shown) frame_->show();
 }
 
+namespace {
+// The letter a caption marks as its access key ("&Fecha:" F), upper case;
+// none for a caption without one ("&&" is a plain "&").
+QChar AccessKeyOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&') continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toUpper();
+    }
+    return QChar();
+}
+}  // namespace
+
 // A label's "&" marks its access key, as on every window of the desktop: the
 // letter shows underlined and Alt with it takes the focus to the control
 // that follows the label. A label with no control of its own gets the next
@@ -428,18 +444,7 @@ void Form::GiveAccessKeys() {
     const QList<QLabel*> labels = widget_->findChildren<QLabel*>();
     for (QLabel* label : labels) {
         if (label->buddy() || label->textFormat() == Qt::RichText) continue;
-        const QString text = label->text();
-        bool mnemonic = false;
-        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-            if (text[i] != u'&') continue;
-            if (text[i + 1] == u'&') {
-                ++i;
-                continue;
-            }
-            mnemonic = true;
-            break;
-        }
-        if (!mnemonic) continue;
+        if (AccessKeyOf(label->text()).isNull()) continue;
         QWidget* next = label->nextInFocusChain();
         QWidget* buddy = nullptr;
         for (int guard = 0; next && next != label && guard < 1000; ++guard, next = next->nextInFocusChain()) {
@@ -462,34 +467,23 @@ void Form::GiveAccessKeys() {
 bool Form::UseAccessKey(int key) {
     if (!widget_ || key < Qt::Key_0 || key > Qt::Key_Z || (key > Qt::Key_9 && key < Qt::Key_A)) return false;
     const QChar letra = QChar(key).toUpper();
-    const auto marca = [&letra](const QString& texto) {
-        for (qsizetype i = 0; i + 1 < texto.size(); ++i) {
-            if (texto[i] != u'&') continue;
-            if (texto[i + 1] == u'&') {
-                ++i;
-                continue;
-            }
-            return texto[i + 1].toUpper() == letra;
-        }
-        return false;
-    };
     const auto disponible = [this](QWidget* w) { return w && w->isVisible() && w->isEnabled() && widget_->isAncestorOf(w); };
     QList<QWidget*> destinos;
-    QAbstractButton* boton = nullptr;
     for (QWidget* w : widget_->findChildren<QWidget*>()) {
         if (auto* label = qobject_cast<QLabel*>(w)) {
             QWidget* buddy = label->buddy();
-            if (buddy && buddy != label && label->isVisible() && disponible(buddy) && marca(label->text()))
+            if (buddy && buddy != label && label->isVisible() && disponible(buddy) && AccessKeyOf(label->text()) == letra)
                 destinos << buddy;
-        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && disponible(b) && marca(b->text())) {
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && disponible(b) && AccessKeyOf(b->text()) == letra) {
             destinos << b;
-            boton = b;
         }
     }
     if (destinos.isEmpty()) return false;
     if (destinos.size() == 1) {
         destinos.first()->setFocus(Qt::ShortcutFocusReason);
-        if (boton) boton->click();
+        // A button marked so is pressed; a control after a label takes the focus only.
+        auto* boton = qobject_cast<QAbstractButton*>(destinos.first());
+        if (boton && AccessKeyOf(boton->text()) == letra) boton->click();
         return true;
     }
     const qsizetype actual = destinos.indexOf(widget_->focusWidget());
