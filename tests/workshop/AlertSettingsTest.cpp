@@ -28,6 +28,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -242,6 +244,50 @@ TEST_F(Alerts, DueVehiclesAreListedByTheirNextRevisionAndTheirItv) {
     ui::Dialogs::QueueModal([&](ui::Form& f) { seen = Read(f); });
     frmAlertas().Entrar(false);
     EXPECT_TRUE(seen.revisiones.contains("A3|26500|27000|" + Dmy(200) + "|Simple")) << seen.revisiones.join(", ").toStdString();
+}
+
+TEST_F(Alerts, NextRevisionsBeforeAnyClickTakeTheLastItvRowAndAClickedRowAfterwards) {
+    Vehicle("A1", "25300", 30000, Ymd(20), QVariant());
+    Vehicle("A2", "25300", 26000, Ymd(200), QVariant());
+    Vehicle("I1", "1000", QVariant(), QVariant(), Ymd(0));
+    Vehicle("I2", "1000", QVariant(), QVariant(), Ymd(-1));
+    QStringList opened;
+    const auto readNext = [&opened] {
+        ui::Dialogs::QueueModal([&opened](ui::Form& p) {
+            EXPECT_EQ(p.Caption(), "Próximas revisiones");
+            opened << p.Ctl<QLabel>("lblMatricula")->text();
+            p.Close();
+        });
+    };
+    QString lastItv, firstRevision;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        ui::Grid* rev = f.Ctl<ui::Grid>("Grid");
+        ui::Grid* itv = f.Ctl<ui::Grid>("Grid2");
+        ASSERT_EQ(rev->Rows(), 3);
+        ASSERT_EQ(itv->Rows(), 3);
+        // Both lists stand on their last rows, in the first column after the mark.
+        EXPECT_EQ(rev->Row(), 2);
+        EXPECT_EQ(itv->Row(), 2);
+        EXPECT_EQ(itv->Col(), 1);
+        lastItv = itv->TextMatrix(2, 2);
+        firstRevision = rev->TextMatrix(1, 2);
+        auto* next = f.Ctl<QPushButton>("Command2");
+        readNext();
+        QTest::mouseClick(next, Qt::LeftButton);
+        // A click on the first row of the revisions list: that vehicle next.
+        rev->scrollToTop();
+        const QRect cell = rev->visualRect(rev->model()->index(1, 2));
+        ASSERT_TRUE(cell.isValid());
+        QTest::mouseClick(rev->viewport(), Qt::LeftButton, {}, cell.center());
+        readNext();
+        QTest::mouseClick(next, Qt::LeftButton);
+        f.Close();
+    });
+    frmAlertas().Entrar(false);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], lastItv);
+    EXPECT_FALSE(lastItv.isEmpty());
+    EXPECT_EQ(opened[1], firstRevision);
 }
 
 TEST_F(Alerts, AtTheStartTheKilometresAreBroughtUpToDateBeforeTheListsAreRead) {

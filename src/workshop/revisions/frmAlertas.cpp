@@ -248,8 +248,13 @@ void FrmAlertas::Pon_Alertas(Leidas&& leidas) {
     Grid2->SetRedraw(false);
     Grid2->AddRows(std::move(leidas.itv));
     Grid2->SetRedraw(true);
-    if (Grid->Rows() > 1) Grid->SetCol(1);
-    if (Grid2->Rows() > 1) Grid2->SetCol(1);
+    // Each row added became the current one: the lists stay on their last
+    // rows, which "Próximas revisiones" takes before any click.
+    for (ui::Grid* g : {Grid, Grid2})
+        if (g->Rows() > 1) {
+            g->SetRow(g->Rows() - 1);
+            g->SetCol(1);
+        }
 }
 
 // ------------------------------------------------------------------ start
