@@ -526,9 +526,9 @@ void FrmVehiculos::Graba_Vehiculo() {
         deshaz(fallo.arg(db::Err::Description()), QString());
         return;
     }
+    // The next vehicle comes on the same tab, the focus where it was.
     id_ = -1;
     Muestra_Vehiculo();
-    Enfoca_Pestana(0);
 }
 
 void FrmVehiculos::Elimina_Vehiculo() {

@@ -298,11 +298,18 @@ TEST_F(UsedVehicleFields, EnterWalksEachTabsChainAndTheTabInFrontFollowsTheFocus
     Tecla(Qt::Key_Return);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Vehiculos").toInt(), 1);
     EXPECT_EQ(Valor("SELECT Matricula FROM Vehiculos").toString(), "1234-BCD");
-    // ... and at the end of the sale chain.
+    EXPECT_EQ(Foco(), "txtPrecio");
+    // ... and at the end of the sale chain, where the sale tab stays in front
+    // for the next vehicle and the focus stays in the field.
     Box("txtMatricula")->setText("5678-CDF");
+    F().Ctl<QWidget>("cmbCliente")->setFocus();
     F().Ctl<QWidget>("cmbVendedor")->setFocus();
+    ASSERT_EQ(Delante(), 2);
     Tecla(Qt::Key_Return);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Vehiculos").toInt(), 2);
+    EXPECT_EQ(Foco(), "cmbVendedor");
+    EXPECT_EQ(Delante(), 2);
+    EXPECT_TRUE(Box("txtMatricula")->text().isEmpty());
 }
 
 TEST_F(UsedVehicleFields, PhotosAreCountedBrowsedBothWaysAndOpenedOnADoubleClick) {
