@@ -108,8 +108,9 @@ void FrmExtras::Rellena_Rejillas() {
         }
     }
     db::Err::Clear();
+    // Each row added became the current one: both lists stand on their last.
     for (ui::Grid* g : {Grid1, Grid2}) {
-        if (g->Rows() > 0) g->SetRow(0);
+        if (g->Rows() > 0) g->SetRow(g->Rows() - 1);
         g->SetCol(0);
     }
 }

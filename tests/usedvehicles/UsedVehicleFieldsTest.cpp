@@ -370,7 +370,11 @@ TEST_F(UsedVehicleFields, ExtrasArePickedFromThePredefinedOnesAndShownInTheRecor
     ui::Dialogs::QueueModal([&](ui::Form&) {
         EXPECT_EQ(columna(frmExtras().Todos()), QStringList({"Alarma", "climatizador", "Llantas"}));
         EXPECT_EQ(columna(frmExtras().Elegidos()), QStringList({"Climatizador", "Techo"}));
+        // Each list stands on its last row: the last predefined one moves.
+        EXPECT_EQ(frmExtras().Todos()->Row(), 2);
+        EXPECT_EQ(frmExtras().Elegidos()->Row(), 1);
         frmExtras().Anade_Extra();
+        EXPECT_EQ(columna(frmExtras().Elegidos()), QStringList({"Climatizador", "Techo", "Llantas"}));
         QTest::keyClick(frmExtras().Widget(), Qt::Key_Escape);
     });
     F().Ctl<QPushButton>("Command1")->click();
