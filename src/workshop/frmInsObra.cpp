@@ -126,6 +126,9 @@ void FrmInsObra::Build(QWidget* top) {
     Label9->setBuddy(txtPrecio);
     Label12->setBuddy(txtTotal_Linea);
     Picture3 = button("Picture3", QStringLiteral("+"), QStringLiteral("Introducir la línea"));
+    // Pressing it takes the focus, so the box left works out its total or
+    // looks its labour type up before the line goes in.
+    Picture3->setFocusPolicy(Qt::ClickFocus);
     Command5 = button("Command5", QStringLiteral("..."), QStringLiteral("Localizar Artículos"));
 
     Grid = new ui::Grid(top);

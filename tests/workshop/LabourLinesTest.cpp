@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -217,6 +218,39 @@ TEST_F(LabourLines, NameOfALabourTypeFillsPriceRateAndTotal) {
         Cb(f, "cmbNombre")->setEditText("Chapa");
         static_cast<FrmInsObra&>(f).Busca_Mano_Obra();
         EXPECT_EQ(E(f, "txtPrecio")->text(), "25.500") << "currency 2: its price and decimals";
+        f.Close();
+    });
+    frmInsObra().Entrar();
+}
+
+TEST_F(LabourLines, ThePlusButtonTakesWhatWasTypedWithoutLeavingTheBox) {
+    Basico::Moneda_Activa = "1";
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        f.Widget()->window()->activateWindow();
+        QTest::qWaitForWindowActive(f.Widget()->window());
+        auto* mas = f.Ctl<QPushButton>("Picture3");
+        // Clicked through the window, as the mouse does (the press moves the focus).
+        const auto pulsa = [mas] {
+            QWidget* ventana = mas->window();
+            QTest::mouseClick(ventana->windowHandle(), Qt::LeftButton, {},
+                              mas->mapTo(ventana, mas->rect().center()));
+        };
+        // A labour type typed and "+" clicked: looked up first.
+        QComboBox* nombre = Cb(f, "cmbNombre");
+        nombre->setFocus();
+        QTest::keyClicks(nombre, "Chapa");
+        pulsa();
+        // Hours typed over and "+" clicked: the total worked out first.
+        E(f, "txtUds")->setFocus();
+        E(f, "txtUds")->setText("2");
+        E(f, "txtPrecio")->setFocus();
+        QTest::keyClicks(E(f, "txtPrecio"), "15");
+        pulsa();
+        ASSERT_EQ(G(f)->Rows(), 3);
+        EXPECT_EQ(Fila(f, 0), QStringList({"1", "Chapa", "Ana", "1", "30.00", "", "30.00", "10"}));
+        EXPECT_EQ(Fila(f, 1).mid(3, 4), QStringList({"2", "15", "", "30.00"}));
+        EXPECT_EQ(E(f, "txtTotal")->text(), "60.00");
+        EXPECT_TRUE(nombre->hasFocus()) << "the next line starts at the name";
         f.Close();
     });
     frmInsObra().Entrar();
