@@ -399,7 +399,13 @@ void FrmArts::Build(QWidget* top) {
     cmbImpVenta->installEventFilter(Basico::Filtro_Resalte(top));
     cmbImpVenta->installEventFilter(new ArtsTeclaYClic(top, [this] { puc->setFocus(); }, true));
     label5->installEventFilter(new ArtsTeclaYClic(top, [this] { Configura_Impuestos_Ficha(); }, false));
-    label3->installEventFilter(new ArtsTeclaYClic(top, [] { frmOtrosProv().Entrar(); }, false));
+    // The other suppliers' prices open from the purchase price with taxes,
+    // where the focus stays when they close.
+    label3->installEventFilter(new ArtsTeclaYClic(top, [this] {
+        if (pucimp) pucimp->setFocus();
+        QApplication::processEvents();
+        if (IsLoaded()) frmOtrosProv().Entrar();
+    }, false));
     Prepara_Teclas(top);
 
     SetSize(9600, 7600);

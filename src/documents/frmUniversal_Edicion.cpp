@@ -373,10 +373,7 @@ void FrmUniversal::Busca_Cliente_Nombre() {
                     loc.Aviso_Repetido()->setVisible(true);
                     loc.Nombre()->setEditText(nombre);
                     loc.Localizar();
-                    if (QWidget* w = loc.Widget()) {
-                        w->activateWindow();
-                        w->setFocus();
-                    }
+                    loc.SetFocus();
                 } else {
                     frmu::PonTexto(txtCodCli, codigo);
                     if (!fpago.isEmpty()) frmu::PonTexto(txtFPago, fpago);

@@ -290,10 +290,7 @@ void FrmUniversal::Introduce_Linea() {
     cmbCodigo_->setFocus();
 
     if (abrioFicha) {
-        if (QWidget* w = frmArts().Widget()) {
-            w->activateWindow();
-            w->setFocus();
-        }
+        frmArts().SetFocus();
     } else if (EsCompra(Nombre_Form) && Nombre_Form != QLatin1String("Peds") && precio != 0 && !codigo.isEmpty()) {
         Revisa_Precio_Compra(codigo, precio);
     }
@@ -321,7 +318,7 @@ void FrmUniversal::Revisa_Precio_Compra(const QString& codigo, double precio) {
     frmArts().iMision = 1;
     if (auto* b = frmArts().Ctl<QWidget>(QStringLiteral("Command6"))) b->hide();
     if (auto* puc = frmArts().Ctl<QLineEdit>(QStringLiteral("puc"))) puc->setText(formato.Articulo(precio));
-    if (QWidget* w = frmArts().Widget()) w->setFocus();
+    frmArts().SetFocus();
 }
 
 bool FrmUniversal::Alta_Articulo(long fila) {

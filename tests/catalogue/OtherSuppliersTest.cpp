@@ -108,8 +108,11 @@ TEST_F(OtherSuppliers, TheLinkOpensTheArticlesListWithTheEntryAtItsPurchasePrice
     ASSERT_TRUE(link->isEnabled());
     QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
+    frmArts().Ctl<QWidget>("concepto")->setFocus();
     QApplication::sendEvent(link, &click);
     EXPECT_TRUE(ui::Dialogs::ScriptConsumed()) << "the window was opened";
+    EXPECT_EQ(frmArts().Widget()->window()->focusWidget(), frmArts().Ctl<QWidget>("pucimp"))
+        << "the focus moved to the purchase price with taxes first";
 }
 
 TEST_F(OtherSuppliers, AnEntryNeedsASupplierAndAPriceAboveZero) {

@@ -266,6 +266,9 @@ TEST_F(FrmUniversalEdicionTest, SharedNameOpensTheLocatorWhenNamesMayRepeat) {
     EXPECT_EQ(frmLocClientes().iMision, 1);
     EXPECT_FALSE(frmLocClientes().Aviso_Repetido()->isHidden());
     EXPECT_EQ(frmLocClientes().Nombre()->currentText(), "Garcia");
+    // The locator has the focus in its name box, where the typing goes on.
+    QApplication::processEvents();
+    EXPECT_EQ(frmLocClientes().Widget()->window()->focusWidget(), frmLocClientes().Nombre());
     EXPECT_EQ(Text("txtCodCli"), "");   // left for the choice in the locator
     EXPECT_EQ(Text("txtFPago"), "");
     // The choice writes code, name and party to invoice back.

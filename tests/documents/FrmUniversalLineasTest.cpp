@@ -326,6 +326,9 @@ TEST_F(FrmUniversalLineasTest, UnknownArticleIsOfferedAndTheCardCompletesItsLine
     EXPECT_EQ(frmArts().iPos, 1);
     EXPECT_EQ(frmArts().Ctl<QLineEdit>("concepto")->text(), QString::fromUtf8("Pieza sin código"));
     EXPECT_EQ(frmArts().Ctl<QLineEdit>("PVP")->text(), "8");
+    // The card has the focus in the make, where the new article goes on.
+    QApplication::processEvents();
+    EXPECT_EQ(frmArts().Widget()->window()->focusWidget(), frmArts().Ctl<QWidget>("marca"));
     // Saving the article writes its code, price and total into that line.
     frmArts().Ctl<QLineEdit>("codigo")->setText("NUEVO9");
     frmArts().Ctl<QLineEdit>("PVP")->setText("9");
@@ -353,6 +356,8 @@ TEST_F(FrmUniversalLineasTest, PurchasePricesAreCheckedAgainstTheCardAndOtherSup
     Linea("F100", "Filtro de aceite", "1", "6.50", "", "21");
     EXPECT_TRUE(frmArts().IsLoaded());
     EXPECT_EQ(frmArts().Ctl<QLineEdit>("puc")->text(), "6.50");
+    QApplication::processEvents();
+    EXPECT_EQ(frmArts().Widget()->window()->focusWidget(), frmArts().Ctl<QWidget>("codigo"));
     frmArts().Close();
 
     // A purchase order: the supplier's own price, and the warnings.

@@ -553,6 +553,30 @@ void Form::Show() {
     if (frame_) Activated(this);
 }
 
+void Form::SetFocus() {
+    if (!IsLoaded()) return;
+    Show();
+    QWidget* body = widget_;
+    if (!body) return;
+    body->activateWindow();
+    QWidget* control = body->focusWidget();
+    const auto usable = [body](QWidget* w) {
+        return w && w != body && body->isAncestorOf(w) && w->isVisibleTo(body) && w->isEnabled() &&
+               w->focusPolicy() != Qt::NoFocus;
+    };
+    if (!usable(control)) {
+        control = nullptr;
+        QWidget* next = body->nextInFocusChain();
+        for (int guard = 0; next && next != body && guard < 10000; ++guard, next = next->nextInFocusChain())
+            if (usable(next) && (next->focusPolicy() & Qt::TabFocus)) {
+                control = next;
+                break;
+            }
+    }
+    if (control) control->setFocus(Qt::OtherFocusReason);
+    else body->setFocus(Qt::OtherFocusReason);
+}
+
 void Form::ShowModal() {
     if (IsLoaded() && BuiltAsChild()) {
         // Already open as a child window: it cannot turn modal.

@@ -47,6 +47,10 @@ public:
     // window was not the active one. A child window is visible as soon as it
     // is loaded; showing it brings it forward and activates it.
     void Show();
+    // Gives the window the focus as a click on it does: it comes forward
+    // and active, and its control that last had the focus takes it again
+    // (the first control of its order when none had it yet).
+    void SetFocus();
     // Shows the window modally and returns when it is hidden or closed.
     // Headless, the call is answered by the dialog script (ui::Dialogs): the
     // queued handler acts on the shown window, and a window still on screen
