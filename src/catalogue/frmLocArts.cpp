@@ -541,14 +541,15 @@ void FrmLocArts::Acepta_Articulo() {
                 concepto->setFocus();
             }
             // The code box losing the focus must not look up again: the
-            // editor looks the chosen article up once, here.
+            // editor looks the chosen article up once, here, as typed (a
+            // concept too long for its box opens its own editor).
             editor.Mostrando = true;
             if (QComboBox* code = editor.cmbCodigo()) code->setEditText(codigo);
             auto* uds = editor.Ctl<QWidget>(QStringLiteral("txtUds"));
             if (uds) uds->setFocus();
+            editor.Mostrando = false;
             editor.Localiza_Articulo_Codigo();
             if (uds) uds->setFocus();
-            editor.Mostrando = false;
         }
         Close();
         break;

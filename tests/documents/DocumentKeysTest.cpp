@@ -10,6 +10,7 @@
 #include "data/BaseAno.h"
 #include "data/Instalacion.h"
 #include "data/YearlyFiles.h"
+#include "catalogue/frmLocArts.h"
 #include "documents/frmLCon.h"
 #include "documents/frmUniversal.h"
 #include "platform/db/Database.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QDate>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -59,6 +61,7 @@ protected:
         QApplication::processEvents();
     }
     void TearDown() override {
+        frmLocArts().Close();
         frmLCon().Close();
         frmUniversal().Close();
         frmUniversal().Nombre_Form.clear();
@@ -130,6 +133,36 @@ TEST_F(DocumentKeysTest, TypingAfterEnterReplacesWhatTheBoxHeld) {
 
 // One reader for typed amounts: the Spanish form with thousands points is
 // read whole, and the line shows what is stored.
+TEST_F(DocumentKeysTest, AnArticleChosenInTheLocatorWithALongConceptOpensTheLongConceptEditor) {
+    const QString largo = QString::fromUtf8("Juego de pastillas de freno delanteras con sensor de desgaste");
+    ASSERT_GT(largo.size(), 50);
+    Ventas(QStringLiteral("INSERT INTO Arts (CInt, CBarras, Concepto, PVPMon1, ImpVenta) VALUES (2, '00002', '%1', 40, '21')")
+               .arg(largo));
+    NewInvoice();
+    Dialogs::QueueAnswer(ui::vbNo);   // no vehicle for sale: the article locator
+    QTest::mouseClick(C<QPushButton>("Command5"), Qt::LeftButton);
+    ASSERT_TRUE(frmLocArts().IsLoaded());
+    ui::Grid* g = frmLocArts().Ctl<ui::Grid>("Grid");
+    ASSERT_NE(g, nullptr);
+    int fila = -1;
+    for (int r = 1; r < g->Rows(); ++r)
+        for (int c = 0; c < g->Cols(); ++c)
+            if (g->TextMatrix(r, c) == "00002") fila = r;
+    ASSERT_GT(fila, 0);
+    g->SetRow(fila);
+    QString recibido;
+    Dialogs::QueueModal([&recibido](ui::Form& f) {
+        EXPECT_EQ(f.Caption(), "Concepto Largo");
+        recibido = f.Ctl<QPlainTextEdit>("Text1") ? f.Ctl<QPlainTextEdit>("Text1")->toPlainText() : "?";
+        f.Ctl<QPushButton>("cmdOk")->click();
+    });
+    frmLocArts().Acepta_Articulo();
+    EXPECT_TRUE(Dialogs::ScriptConsumed()) << "the long-concept editor opened";
+    EXPECT_EQ(recibido, largo);
+    EXPECT_EQ(C<QComboBox>("cmbConcepto")->currentText(), largo);
+    EXPECT_EQ(C<QLineEdit>("txtPrecio")->text(), "40.00");
+}
+
 TEST_F(DocumentKeysTest, TypedAmountsInTheSpanishFormAndAmountsTooBigToStore) {
     NewInvoice();
     Type("00001");
