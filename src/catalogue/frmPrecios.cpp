@@ -134,7 +134,7 @@ void FrmPrecios::Entrar() {
     Rellena_Familias();
     Rellena_Proveedores();
     Show();
-    Widget()->setFocus();
+    SetFocus();
 }
 
 void FrmPrecios::Rellena_Marcas() {

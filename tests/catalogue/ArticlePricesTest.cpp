@@ -316,6 +316,7 @@ protected:
 TEST_F(MassPriceUpdate, TheMenuItemOpensItAndAMarginPricesTheArticlesWithoutAPrice) {
     Shop();
     MDIPrinc().Muestra();
+    ui::Dialogs::ClearShown();   // what the first start asks is not this window's
     QAction* item = MDIPrinc().MainWindow()->findChild<QAction*>("mnuActPrecs");
     ASSERT_TRUE(item && item->isEnabled());
     item->trigger();
@@ -343,6 +344,11 @@ TEST_F(MassPriceUpdate, TheMenuItemOpensItAndAMarginPricesTheArticlesWithoutAPri
 TEST_F(MassPriceUpdate, ConditionsRulesAndValidation) {
     Shop();
     frmPrecios().Entrar();
+    // The window has the focus in its first control, where typing goes.
+    QWidget* primero = frmPrecios().Widget()->window()->focusWidget();
+    ASSERT_NE(primero, nullptr);
+    EXPECT_NE(primero, frmPrecios().Widget());
+    EXPECT_TRUE(frmPrecios().Widget()->isAncestorOf(primero)) << primero->objectName().toStdString();
     // Validation, first failure first.
     Ch("chTodos")->click();
     ASSERT_FALSE(Ch("chTodos")->isChecked());

@@ -558,7 +558,6 @@ void Form::SetFocus() {
     Show();
     QWidget* body = widget_;
     if (!body) return;
-    body->activateWindow();
     QWidget* control = body->focusWidget();
     const auto usable = [body](QWidget* w) {
         return w && w != body && body->isAncestorOf(w) && w->isVisibleTo(body) && w->isEnabled() &&
