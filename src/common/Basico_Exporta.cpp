@@ -1,4 +1,5 @@
 #include "common/Basico_Exporta.h"
+#include "platform/files/FileError.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -77,10 +78,16 @@ void Exporta_Texto(const QString& cabecera, ui::Grid& grid, const QString& fiche
     QSaveFile out(path);
     QString error;
     if (fichero.trimmed().isEmpty() || !out.open(QIODevice::WriteOnly)) {
-        error = fichero.trimmed().isEmpty() ? QStringLiteral("Nombre de fichero no válido.") : out.errorString();
+        error = fichero.trimmed().isEmpty() ? QStringLiteral("Nombre de fichero no válido.") : files::DescribeError(out);
     } else {
-        out.write(files::ToCp1252(text));
-        if (!out.commit()) error = out.errorString();
+        // A short write (a full disk) keeps the file that was there.
+        const QByteArray bytes = files::ToCp1252(text);
+        if (out.write(bytes) != bytes.size()) {
+            out.cancelWriting();
+            error = QStringLiteral("no se pudo escribir entero (¿queda espacio en el disco?)");
+        } else if (!out.commit()) {
+            error = files::DescribeError(out);
+        }
     }
     if (!error.isEmpty()) {
         ui::MsgBox(QStringLiteral("No se pudo exportar a %1: %2").arg(path, error), ui::vbOKOnly,

@@ -1,4 +1,5 @@
 #include "data/Particion.h"
+#include "platform/files/FileError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ void ParSetError(QString* error, const QString& text) {
 bool ParWriteVolume(long n, const QByteArray& bytes, QString* error) {
     QSaveFile out(Basico::Ruta_Fichero(Nombre_Volumen(n)));
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        ParSetError(error, QStringLiteral("No se pudo escribir el volumen %1: %2").arg(Nombre_Volumen(n), out.errorString()));
+        ParSetError(error, QStringLiteral("No se pudo escribir el volumen %1: %2").arg(Nombre_Volumen(n), files::DescribeError(out)));
         return false;
     }
     return true;
@@ -36,7 +37,7 @@ long Divide_Fichero(const QString& fichero, long tamano, QString* error) {
     }
     QFile in(Basico::Ruta_Fichero(fichero));
     if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly)) {
-        ParSetError(error, QStringLiteral("No se puede leer el fichero %1: %2").arg(fichero, in.errorString()));
+        ParSetError(error, QStringLiteral("No se puede leer el fichero %1: %2").arg(fichero, files::DescribeError(in)));
         return 0;
     }
     const qint64 size = in.size();
@@ -45,7 +46,7 @@ long Divide_Fichero(const QString& fichero, long tamano, QString* error) {
         const qint64 want = n <= full ? tamano : size % tamano;
         const QByteArray bytes = in.read(want);
         if (bytes.size() != want) {
-            ParSetError(error, QStringLiteral("No se puede leer el fichero %1: %2").arg(fichero, in.errorString()));
+            ParSetError(error, QStringLiteral("No se puede leer el fichero %1: %2").arg(fichero, files::DescribeError(in)));
             return 0;
         }
         if (!ParWriteVolume(n, bytes, error)) return 0;
@@ -62,7 +63,7 @@ bool Une_Fichero(const QString& fichero, long partes, long tamano, QString* erro
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly)) {
-        ParSetError(error, QStringLiteral("No se puede crear el fichero %1: %2").arg(fichero, out.errorString()));
+        ParSetError(error, QStringLiteral("No se puede crear el fichero %1: %2").arg(fichero, files::DescribeError(out)));
         return false;
     }
     for (long n = 1; n <= partes; ++n) {
@@ -77,7 +78,7 @@ bool Une_Fichero(const QString& fichero, long partes, long tamano, QString* erro
         if ((n < partes && bytes.size() != tamano) || out.write(bytes) != bytes.size()) {
             ParSetError(error, n < partes && bytes.size() != tamano
                                 ? QStringLiteral("El volumen %1 está incompleto.").arg(Nombre_Volumen(n))
-                                : QStringLiteral("No se puede escribir el fichero %1: %2").arg(fichero, out.errorString()));
+                                : QStringLiteral("No se puede escribir el fichero %1: %2").arg(fichero, files::DescribeError(out)));
             out.cancelWriting();
             return false;
         }
@@ -107,7 +108,7 @@ bool Une_Fichero(const QString& fichero, long partes, long tamano, QString* erro
         db::Err::Clear();
     }
     if (!done) {
-        ParSetError(error, QStringLiteral("No se puede escribir el fichero %1: %2").arg(fichero, out.errorString()));
+        ParSetError(error, QStringLiteral("No se puede escribir el fichero %1: %2").arg(fichero, files::DescribeError(out)));
         return false;
     }
     return true;

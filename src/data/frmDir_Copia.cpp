@@ -1,4 +1,5 @@
 #include "data/frmDir_Copia.h"
+#include "platform/files/FileError.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,13 +40,13 @@ void CopiaError(const Miembro& m, const QString& description) {
 bool CopiaEntera(const QString& from, const QString& to, QString& error) {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("No se puede leer %1: %2").arg(QDir::toNativeSeparators(from), in.errorString());
+        error = QStringLiteral("No se puede leer %1: %2").arg(QDir::toNativeSeparators(from), files::DescribeError(in));
         return false;
     }
     QSaveFile out(to);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("No se puede escribir %1: %2").arg(QDir::toNativeSeparators(to), out.errorString());
+        error = QStringLiteral("No se puede escribir %1: %2").arg(QDir::toNativeSeparators(to), files::DescribeError(out));
         return false;
     }
     while (!in.atEnd()) {
@@ -54,7 +55,7 @@ bool CopiaEntera(const QString& from, const QString& to, QString& error) {
         if (out.write(chunk) != chunk.size()) break;
     }
     if (in.error() != QFile::NoError || !out.commit()) {
-        error = QStringLiteral("No se puede escribir %1: %2").arg(QDir::toNativeSeparators(to), out.errorString());
+        error = QStringLiteral("No se puede escribir %1: %2").arg(QDir::toNativeSeparators(to), files::DescribeError(out));
         return false;
     }
     return true;

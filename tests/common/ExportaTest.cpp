@@ -12,6 +12,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "support/TestEnv.h"
+#if defined(__unix__)
+#include "support/DiscoLleno.h"
+#endif
 
 using namespace Basico;
 
@@ -145,3 +148,27 @@ TEST_F(ExportaTest, TenThousandRowsExportInSeconds) {
     std::printf("10000 rows: workbook %lld ms, text %lld ms\n", static_cast<long long>(xlsx),
                 static_cast<long long>(csv));
 }
+
+#if defined(__unix__)
+TEST_F(ExportaTest, AFullDiskKeepsTheFileThatWasThereAndSaysSo) {
+    ASSERT_TRUE(files::WriteText(PathOf("e.csv"), "viejo"));
+    ui::Grid g;
+    g.SetCols(2);
+    g.SetRows(20000);
+    g.SetColWidth(0, 500);
+    g.SetColWidth(1, 500);
+    for (int r = 0; r < 20000; ++r) {
+        g.SetTextMatrix(r, 0, QString::number(r));
+        g.SetTextMatrix(r, 1, "texto de relleno bastante largo");
+    }
+    ui::Dialogs::ClearShown();
+    {
+        DiscoLleno lleno(200 * 1024);
+        Exporta_Texto("", g, PathOf("e.csv"));
+    }
+    EXPECT_EQ(ReadAll(PathOf("e.csv")), "viejo");
+    ASSERT_EQ(ui::Dialogs::Shown().size(), 1);
+    EXPECT_TRUE(ui::Dialogs::LastPrompt().contains("espacio en el disco")) << ui::Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(QDir(Folder()).entryList({"e.csv*"}, QDir::Files | QDir::Hidden), QStringList({"e.csv"}));
+}
+#endif

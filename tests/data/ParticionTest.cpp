@@ -11,6 +11,9 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
+#if defined(__unix__)
+#include "support/DiscoLleno.h"
+#endif
 
 using namespace Particion;
 
@@ -80,6 +83,22 @@ TEST_F(ParticionTest, AFailedJoinKeepsTheOldFile) {
     EXPECT_FALSE(QDir(Folder()).entryList({"Ventas.mdb.*", "*.tmp"}, QDir::Files).size() > 0) << "no temporary left";
     EXPECT_EQ(Divide_Fichero("no_existe.mdb", kTamanoVolumen), 0);
 }
+
+#if defined(__unix__)
+TEST_F(ParticionTest, AVolumeThatDoesNotFitSaysSoInSpanish) {
+    Write(PathOf("Ventas.mdb"), Bytes(300 * 1024, 4));
+    QString error;
+    long volumenes = 0;
+    {
+        DiscoLleno lleno(100 * 1024);
+        volumenes = Divide_Fichero("Ventas.mdb", 400 * 1024, &error);
+    }
+    EXPECT_EQ(volumenes, 0);
+    EXPECT_TRUE(error.startsWith("No se pudo escribir el volumen 1.par: ")) << error.toStdString();
+    EXPECT_TRUE(error.contains("espacio en el disco")) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(PathOf("1.par")));
+}
+#endif
 
 class CopiaTest : public TestEnv {
 protected:

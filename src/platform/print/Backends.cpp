@@ -105,6 +105,14 @@ protected:
 
 // ------------------------------------------------------------------- PDF
 
+// A PDF written to its end: the file closes with its end-of-file mark.
+bool PdfCompleto(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16) return false;
+    f.seek(std::max<qint64>(0, f.size() - 64));
+    return f.readAll().trimmed().endsWith("%%EOF");
+}
+
 class PdfBackend : public PainterBackend {
 public:
     PdfBackend(const QString& path, bool open, const QString& name, std::function<void(const QString&)> alTerminar)
@@ -122,7 +130,11 @@ public:
                 QStringLiteral("Documento-%1.pdf")
                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))));
         }
-        writer_ = std::make_unique<QPdfWriter>(path_);
+        // Written under a temporary name and put in place when complete, so
+        // an interrupted document never stands under the document's name.
+        temp_ = path_ + QStringLiteral(".part");
+        QFile::remove(temp_);
+        writer_ = std::make_unique<QPdfWriter>(temp_);
         writer_->setCreator(QStringLiteral("Garvendo"));
         writer_->setResolution(1200);
         const double m = kPdfMarginTwips / 20.0;
@@ -146,8 +158,14 @@ public:
         if (!writer_) return false;
         const bool ok = painter_.end();
         writer_.reset();
-        if (!ok || !QFile::exists(path_)) {
-            error_ = QStringLiteral("No se ha podido completar el fichero PDF %1.").arg(QDir::toNativeSeparators(path_));
+        // A full disk leaves the file short of its end mark without any
+        // error from the writer.
+        const bool completo = ok && PdfCompleto(temp_);
+        if (completo && QFile::exists(path_)) QFile::remove(path_);
+        if (!completo || !QFile::rename(temp_, path_)) {
+            QFile::remove(temp_);
+            error_ = QStringLiteral("No se ha podido completar el fichero PDF %1 (¿queda espacio en el disco?).")
+                         .arg(QDir::toNativeSeparators(path_));
             return false;
         }
         NoteFinishedPdf(path_);
@@ -167,7 +185,7 @@ public:
         if (!writer_) return;
         painter_.end();
         writer_.reset();
-        QFile::remove(path_);
+        QFile::remove(temp_);
     }
 
 private:
@@ -176,6 +194,7 @@ private:
     QString name_;
     std::function<void(const QString&)> alTerminar_;
     QString path_;
+    QString temp_;
     std::unique_ptr<QPdfWriter> writer_;
 };
 

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include "platform/shell/Shell.h"
 
@@ -26,6 +28,42 @@ QString& FolderSetting() {
 double CharsFromTwips(double twips) {
     const double px = twips / 15.0;
     return px <= 12 ? px / 12.0 : (px - 5) / 7.0;
+}
+
+// Every part of a written workbook reads whole: the writer builds its parts
+// in temporary files and says nothing when one of them could not be written
+// (a full temporary folder), which leaves parts cut short inside the book.
+bool LibroCompleto(const QString& path) {
+    int codigo = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
+    if (!z) return false;
+    bool ok = true;
+    const zip_int64_t partes = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; ok && i < partes; ++i) {
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        if (!f) {
+            ok = false;
+            break;
+        }
+        QByteArray datos;
+        char bloque[65536];
+        for (zip_int64_t n; (n = zip_fread(f, bloque, sizeof bloque)) != 0;) {
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            datos.append(bloque, int(n));
+        }
+        zip_fclose(f);
+        const QByteArray nombre(zip_get_name(z, zip_uint64_t(i), 0));
+        if (ok && (nombre.endsWith(".xml") || nombre.endsWith(".rels"))) {
+            QXmlStreamReader xml(datos);
+            while (!xml.atEnd()) xml.readNext();
+            ok = !xml.hasError();
+        }
+    }
+    zip_discard(z);
+    return ok;
 }
 
 }  // namespace
@@ -123,6 +161,10 @@ bool Workbook::Save(const QString& path, QString* error) const {
     if (!ok || closed != LXW_NO_ERROR) {
         QFile::remove(temp);
         return fail(QString::fromUtf8(lxw_strerror(closed != LXW_NO_ERROR ? closed : LXW_ERROR_MEMORY_MALLOC_FAILED)));
+    }
+    if (!LibroCompleto(temp)) {
+        QFile::remove(temp);
+        return fail(QStringLiteral("no se pudo escribir entero (¿queda espacio en el disco?)."));
     }
     if (QFile::exists(path) && !QFile::remove(path)) {
         QFile::remove(temp);

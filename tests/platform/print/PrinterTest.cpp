@@ -8,6 +8,9 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestEnv.h"
+#if defined(__unix__)
+#include "support/DiscoLleno.h"
+#endif
 
 using print::Drawn;
 
@@ -371,3 +374,28 @@ TEST_F(PrinterTest, APrinterSwitchAlwaysGivesThePreviousPrinterBack) {
     }
     EXPECT_EQ(p.DeviceName(), "Oficina");
 }
+
+#if defined(__unix__)
+TEST_F(PrinterTest, APdfCutShortByAFullDiskIsReportedAndLeavesNoFile) {
+    print::UsePdf(PathOf("lleno.pdf"));
+    bool ok = true;
+    {
+        DiscoLleno lleno(64 * 1024);
+        for (int pagina = 0; pagina < 200; ++pagina) {
+            for (int i = 0; i < 50; ++i) p.Print(QString("Página %1 línea %2 con bastante texto para ocupar sitio").arg(pagina).arg(i));
+            p.NewPage();
+        }
+        ok = p.EndDoc();
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(p.ErrorText().contains("espacio en el disco")) << p.ErrorText().toStdString();
+    EXPECT_EQ(QDir(Folder()).entryList({"lleno.pdf*"}, QDir::Files), QStringList());
+    // The next document is written whole.
+    print::UsePdf(PathOf("bien.pdf"));
+    p.Print("algo");
+    EXPECT_TRUE(p.EndDoc());
+    QFile f(PathOf("bien.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().trimmed().endsWith("%%EOF"));
+}
+#endif

@@ -8,6 +8,9 @@
 #include "settings/MonedaActiva.h"
 #include "platform/shell/Shell.h"
 #include "support/TestEnv.h"
+#if defined(__unix__)
+#include "support/DiscoLleno.h"
+#endif
 
 namespace {
 // One member of the workbook's zip; "" when unzip is missing or it is absent.
@@ -144,3 +147,32 @@ TEST_F(SheetTest, ThreeDecimalAmountsKeepTheirValueWhenReadBack) {
     EXPECT_TRUE(xml2.contains("<c r=\"A1\"><v>1234.56</v></c>")) << xml2.toStdString();
     EXPECT_TRUE(xml2.contains("<c r=\"B1\"><v>1234567</v></c>")) << xml2.toStdString();
 }
+
+#if defined(__unix__)
+TEST_F(SheetTest, AWorkbookCutShortByAFullDiskIsNotPutInPlace) {
+    sheet::Workbook pequeno;
+    pequeno.SetText(0, 0, "viejo");
+    ASSERT_TRUE(pequeno.Save(PathOf("h.xlsx")));
+    QFile antes(PathOf("h.xlsx"));
+    ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
+    const QByteArray viejo = antes.readAll();
+    antes.close();
+    sheet::Workbook grande;
+    for (int r = 0; r < 60000; ++r) {
+        grande.SetNumber(r, 0, r * 1.37);
+        grande.SetText(r, 1, QString("texto %1").arg(r));
+    }
+    QString error;
+    bool ok = true;
+    {
+        DiscoLleno lleno(20 * 1024);
+        ok = grande.Save(PathOf("h.xlsx"), &error);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(error.contains("espacio en el disco")) << error.toStdString();
+    QFile despues(PathOf("h.xlsx"));
+    ASSERT_TRUE(despues.open(QIODevice::ReadOnly));
+    EXPECT_EQ(despues.readAll(), viejo) << "the workbook that was there stays";
+    EXPECT_FALSE(QFile::exists(PathOf("h.xlsx.tmp")));
+}
+#endif
