@@ -51,6 +51,27 @@ void LecturaPon(LecturaCeldas& celdas, int fila, int col, int columns, const QSt
 
 // ---- .xlsx ----
 
+// Texts in a workbook write some characters as _xHHHH_ (a line feed
+// _x000A_, a literal "_x" as _x005F_x): read back as the characters.
+QString LecturaTexto(const QString& t) {
+    if (!t.contains(QLatin1String("_x"))) return t;
+    QString out;
+    out.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t.at(i) == u'_' && i + 6 < t.size() && t.at(i + 1) == u'x' && t.at(i + 6) == u'_') {
+            bool ok = false;
+            const ushort code = t.mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                i += 6;
+                continue;
+            }
+        }
+        out += t.at(i);
+    }
+    return out;
+}
+
 bool LecturaParte(zip_t* z, const QString& nombre, QByteArray& out, bool obligatoria, QString& error) {
     out.clear();
     zip_stat_t st;
@@ -193,7 +214,7 @@ bool LecturaXlsx(const QString& path, int columns, LecturaCeldas& celdas, QStrin
                 else if (dentro && profundidadRuby == 0 && xml.name() == QLatin1String("t")) actual += xml.readElementText();
             } else if (xml.isEndElement()) {
                 if (xml.name() == QLatin1String("si")) {
-                    cadenas << actual;
+                    cadenas << LecturaTexto(actual);
                     dentro = false;
                     if (cadenas.size() > kLecturaMaxCadenas) {
                         error = QStringLiteral("El libro es demasiado grande para importarlo.");
@@ -270,7 +291,7 @@ bool LecturaXlsx(const QString& path, int columns, LecturaCeldas& celdas, QStrin
                 }
                 texto = cadenas.at(i);
             } else if (tipo == QLatin1String("str") || tipo == QLatin1String("inlineStr")) {
-                texto = valor;
+                texto = LecturaTexto(valor);
             } else if (tipo == QLatin1String("b")) {
                 texto = valor.trimmed() == QLatin1String("1") ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
             } else if (tipo == QLatin1String("e")) {

@@ -66,6 +66,15 @@ bool LibroCompleto(const QString& path) {
     return ok;
 }
 
+// A text that holds _xHHHH_ would read back as the character of that code:
+// its underscore is written escaped (_x005F_), as the format asks.
+QString TextoLibro(const QString& text) {
+    static const QRegularExpression escape(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    if (!text.contains(QLatin1String("_x"))) return text;
+    QString t = text;
+    return t.replace(escape, QStringLiteral("_x005F_\\1"));
+}
+
 }  // namespace
 
 bool ReadsAsNumber(const QString& text, double* value) {
@@ -152,7 +161,8 @@ bool Workbook::Save(const QString& path, QString* error) const {
         const Cell& cell = it->second;
         const lxw_error rc = cell.number
             ? worksheet_write_number(ws, row, static_cast<lxw_col_t>(col), cell.value, nullptr)
-            : worksheet_write_string(ws, row, static_cast<lxw_col_t>(col), cell.text.toUtf8().constData(), nullptr);
+            : worksheet_write_string(ws, row, static_cast<lxw_col_t>(col), TextoLibro(cell.text).toUtf8().constData(),
+                                     nullptr);
         ok = rc == LXW_NO_ERROR;
     }
     for (const auto& [col, twips] : widths_)

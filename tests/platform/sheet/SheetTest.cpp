@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "platform/sheet/Lectura.h"
 #include "platform/sheet/Sheet.h"
 #include "settings/MonedaActiva.h"
 #include "platform/shell/Shell.h"
@@ -176,3 +177,23 @@ TEST_F(SheetTest, AWorkbookCutShortByAFullDiskIsNotPutInPlace) {
     EXPECT_FALSE(QFile::exists(PathOf("h.xlsx.tmp")));
 }
 #endif
+
+// Texts come back as they were written, whatever escapes the format uses
+// inside (a literal "_x0041_" is no "A", a line feed stays one).
+TEST_F(SheetTest, TextsReadBackAsTheyWereWritten) {
+    const QStringList textos = {"_x0041_", "a_x000D_b_x005F_", "línea\nsegunda", QString("ctrl") + QChar(1) + "z",
+                                "Peñíscola € \"comillas\""};
+    QList<QStringList> filas;
+    for (const QString& t : textos) filas << QStringList({t});
+    const QString path = PathOf("textos.xlsx");
+    QString error;
+    ASSERT_TRUE(sheet::Workbook::FromTable(filas).Save(path, &error)) << error.toStdString();
+    QList<QStringList> leidas;
+    ASSERT_TRUE(sheet::LeeFilasPrimeraHoja(path, 1, leidas, error)) << error.toStdString();
+    ASSERT_EQ(leidas.size(), textos.size());
+    for (int i = 0; i < textos.size(); ++i) EXPECT_EQ(leidas[i].value(0), textos[i]) << i;
+    // Other programs read the book by the format's rule too: the literal
+    // "_x0041_" is stored with its underscore escaped.
+    if (QStandardPaths::findExecutable("unzip").isEmpty()) GTEST_SKIP() << "unzip missing";
+    EXPECT_TRUE(ZipMember(path, "xl/sharedStrings.xml").contains("<t>_x005F_x0041_</t>"));
+}
