@@ -12,13 +12,110 @@ namespace corvinel {
 
 namespace {
 
+// Printable ASCII only: goes in a header as it is.
+bool SmtpAscii(const QString& texto) {
+    for (const QChar c : texto)
+        if (c.unicode() > 126 || c.unicode() < 32) return false;
+    return true;
+}
+
 // A header word in UTF-8 when it is not plain ASCII (RFC 2047).
 QByteArray SmtpPalabra(const QString& texto) {
-    bool ascii = true;
-    for (const QChar c : texto)
-        if (c.unicode() > 126 || c.unicode() < 32) ascii = false;
-    if (ascii) return texto.toLatin1();
+    if (SmtpAscii(texto)) return texto.toLatin1();
     return "=?UTF-8?B?" + texto.toUtf8().toBase64() + "?=";
+}
+
+// A header text in UTF-8 as encoded words (RFC 2047), one per folded line,
+// none making its line longer than 76 characters; the first one starts at
+// `columna` (after the header's name). A word ends before a space where it
+// can (the space opens the next one), and a character is never split between
+// two words.
+QByteArray SmtpPalabras(const QString& texto, qsizetype columna) {
+    // "=?UTF-8?B?" and "?=" take 12 characters; base64 gives 4 for 3 bytes.
+    auto cabe = [](qsizetype col) { return qMax<qsizetype>(1, (76 - col - 12) / 4) * 3; };
+    qsizetype maximo = cabe(columna);
+    QByteArray out, trozo;
+    auto cierra = [&](qsizetype hasta) {
+        out += (out.isEmpty() ? QByteArray() : QByteArray("\r\n ")) + "=?UTF-8?B?" + trozo.left(hasta).toBase64() + "?=";
+        trozo = trozo.mid(hasta);
+        maximo = cabe(1);
+    };
+    for (qsizetype i = 0; i < texto.size();) {
+        const qsizetype n = texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QByteArray b = texto.mid(i, n).toUtf8();
+        while (!trozo.isEmpty() && trozo.size() + b.size() > maximo) {
+            const qsizetype espacio = trozo.lastIndexOf(' ');
+            cierra(espacio > 0 ? espacio : trozo.size());
+        }
+        trozo += b;
+        i += n;
+    }
+    if (!trozo.isEmpty()) cierra(trozo.size());
+    return out;
+}
+
+// A display name as a header writes it (RFC 5322): plain words as they are,
+// one with any other sign (comma, dot, quote, brackets...) as a quoted string
+// with \ and " escaped, and one that is not ASCII as encoded words.
+QByteArray SmtpNombre(const QString& nombre, qsizetype columna) {
+    // A name holding "=?" goes encoded too: as it is, it would be read as
+    // encoded words.
+    if (!SmtpAscii(nombre) || nombre.contains(QStringLiteral("=?"))) return SmtpPalabras(nombre, columna);
+    // Letters, digits, spaces and the signs RFC 5322 lets an atom carry.
+    static const QByteArray atomo = "!#$%&'*+-/=?^_`{|}~ ";
+    bool palabras = true;
+    for (const QChar c : nombre)
+        if (!c.isLetterOrNumber() && !atomo.contains(char(c.unicode()))) palabras = false;
+    if (palabras) return nombre.toLatin1();
+    QByteArray out = "\"";
+    for (const QChar c : nombre) {
+        if (c == u'\\' || c == u'"') out += '\\';
+        out += char(c.unicode());
+    }
+    return out + '"';
+}
+
+// An address header line, "Campo: name <address>"; the address goes on a
+// folded line of its own when the name's last line would pass 76 characters.
+QByteArray SmtpCabeceraDireccion(const QByteArray& campo, const QString& nombre, const QString& direccion) {
+    const QByteArray cabeza = campo + ": ";
+    const QByteArray d = "<" + direccion.toUtf8() + ">";
+    if (nombre.isEmpty()) return cabeza + d + "\r\n";
+    const QByteArray n = cabeza + SmtpNombre(nombre, cabeza.size());
+    const qsizetype corte = n.lastIndexOf("\r\n");
+    const qsizetype ultima = corte < 0 ? n.size() : n.size() - corte - 2;
+    return n + (ultima + 1 + d.size() > 76 ? "\r\n " : " ") + d + "\r\n";
+}
+
+// A recipient as typed: an address alone, or "Name <address>" (the name may
+// come quoted). Gives the address for the envelope and the name, unquoted.
+void SmtpDestinatario(const QString& texto, QString& nombre, QString& direccion) {
+    nombre.clear();
+    direccion = texto;
+    const qsizetype abre = texto.lastIndexOf(u'<');
+    if (abre < 0 || !texto.endsWith(u'>')) return;
+    direccion = texto.mid(abre + 1, texto.size() - abre - 2).trimmed();
+    const QString n = texto.left(abre).trimmed();
+    if (n.size() >= 2 && n.startsWith(u'"') && n.endsWith(u'"')) {
+        for (qsizetype i = 1; i < n.size() - 1; ++i) {
+            if (n.at(i) == u'\\' && i + 1 < n.size() - 1) ++i;
+            nombre += n.at(i);
+        }
+    } else {
+        nombre = n;
+    }
+}
+
+// The date as the Date header writes it (RFC 5322): English names and the
+// numeric offset from UTC, never the zone's name.
+QByteArray SmtpFecha(const QDateTime& cuando) {
+    const int minutos = cuando.offsetFromUtc() / 60;
+    const int a = qAbs(minutos);
+    const QString zona = QStringLiteral("%1%2%3")
+                             .arg(QLatin1Char(minutos < 0 ? '-' : '+'))
+                             .arg(a / 60, 2, 10, QLatin1Char('0'))
+                             .arg(a % 60, 2, 10, QLatin1Char('0'));
+    return (QLocale::c().toString(cuando, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")) + zona).toLatin1();
 }
 
 // Base64 in lines of 76 characters.
@@ -123,11 +220,14 @@ bool Compone(const Cuenta& cuenta, const Mensaje& mensaje, QByteArray& salida, Q
     }
     const QString nombre = SmtpLinea(cuenta.nombre);
     const QString direccion = SmtpLinea(cuenta.direccion);
+    QString para, destino;
+    SmtpDestinatario(SmtpLinea(mensaje.destinatario), para, destino);
     QByteArray m;
-    m += "From: " + (nombre.isEmpty() ? QByteArray() : SmtpPalabra(nombre) + " ") + "<" + direccion.toUtf8() + ">\r\n";
-    m += "To: <" + SmtpLinea(mensaje.destinatario).toUtf8() + ">\r\n";
-    m += "Subject: " + SmtpPalabra(SmtpLinea(mensaje.asunto)) + "\r\n";
-    m += "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss t")).toLatin1() + "\r\n";
+    m += SmtpCabeceraDireccion("From", nombre, direccion);
+    m += SmtpCabeceraDireccion("To", para, destino);
+    const QString asunto = SmtpLinea(mensaje.asunto);
+    m += "Subject: " + (SmtpAscii(asunto) ? asunto.toLatin1() : SmtpPalabras(asunto, 9)) + "\r\n";
+    m += "Date: " + SmtpFecha(QDateTime::currentDateTime()) + "\r\n";
     const QString dominio = direccion.contains(u'@') ? direccion.section(u'@', 1) : QStringLiteral("localhost");
     m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" + dominio.toUtf8() + ">\r\n";
     m += "MIME-Version: 1.0\r\n";
@@ -210,7 +310,9 @@ bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, int esp
         }
     }
     if (!s.Orden("MAIL FROM:<" + SmtpLinea(cuenta.direccion).toUtf8() + ">", 250)) return termina(false);
-    if (!s.Orden("RCPT TO:<" + SmtpLinea(mensaje.destinatario).toUtf8() + ">", 250)) return termina(false);
+    QString para, destino;
+    SmtpDestinatario(SmtpLinea(mensaje.destinatario), para, destino);
+    if (!s.Orden("RCPT TO:<" + destino.toUtf8() + ">", 250)) return termina(false);
     if (!s.Orden("DATA", 354)) return termina(false);
     // Every line of the message is base64 or a header: none starts with a
     // dot, so no dot needs doubling.

@@ -21,11 +21,22 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 
 GARVENDO_FORM_IMPL(FrmEmail, frmEmail)
 
 namespace {
 
+// The first `maximo` UTF-16 units of a text, cut where a character ends: an
+// emoji's surrogate pair or a letter with its accent marks stays whole or goes
+// whole.
+QString Recorta(const QString& texto, qsizetype maximo) {
+    if (texto.size() <= maximo) return texto;
+    QTextBoundaryFinder limites(QTextBoundaryFinder::Grapheme, texto);
+    limites.setPosition(maximo);
+    if (!limites.isAtBoundary()) limites.toPreviousBoundary();
+    return texto.left(qMax<qsizetype>(limites.position(), 0));
+}
 
 }  // namespace
 
@@ -176,12 +187,20 @@ void FrmEmail::Revisa_BD_EMails() {
 bool FrmEmail::Manda_Mail(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto) {
     Revisa_BD_EMails();
     if (EMail.isEmpty()) return false;
+    // The recipient's column holds 100 characters; a longer address is never
+    // cut, it would go to someone else.
+    if (EMail.size() > 100) {
+        ui::MsgBox(QStringLiteral("No se puede enviar el e-mail: la dirección del destinatario es demasiado larga "
+                                  "(máximo 100 caracteres)."),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+        return false;
+    }
     db::Err::Clear();
     db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb")));
     bool ok = base.IsOpen() &&
               base.Execute(QStringLiteral("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) "
                                           "VALUES (?, ?, ?, ?, '0')"),
-                           {EMail, Asunto.left(100), Texto, Adjunto});
+                           {EMail, Recorta(Asunto, 100), Texto, Adjunto});
     const QString motivo = db::Err::Description();
     base.Close();
     db::Err::Clear();

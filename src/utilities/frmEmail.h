@@ -21,7 +21,8 @@ public:
     void Entrar(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto);
     // Queues one message and starts the sender; nothing is shown and no
     // window is built. An empty recipient queues nothing. A subject longer
-    // than its column's 100 characters is cut, never dropped.
+    // than its column's 100 characters is cut (between whole characters),
+    // never dropped; a longer recipient is refused, saying so.
     // False, after saying so, when the message could not be queued.
     bool Manda_Mail(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto);
     // Creates EMails.mdb with its table when the file is missing; an

@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <sqlite3.h>
 
 using ui::Dialogs;
 
@@ -219,6 +220,49 @@ TEST_F(ConfiguraMail, ComposerTakesAttachmentsAndARecipientFromTheLocator) {
     l.Acepta_Cliente();
     EXPECT_EQ(m.txtDestinatario->text(), "ana@correo.es");
     EXPECT_FALSE(l.IsLoaded());
+}
+
+// The queue takes the subject cut to its column's 100 characters without
+// breaking a character in two (an emoji's surrogate pair, a letter and its
+// accent), so the stored text is valid UTF-8; a recipient too long for its
+// column is refused saying why, and nothing is queued.
+TEST_F(ConfiguraMail, QueueCutsTheSubjectWholeCharactersAndRefusesALongRecipient) {
+    const QString a99(99, u'a');
+    const QString emoji = QString::fromUtf8("😀");
+    const QString acento = QStringLiteral("e\u0301");
+    const struct {
+        QString asunto, guardado;
+    } casos[] = {
+        {a99 + emoji + "fin", a99},
+        {a99.left(98) + emoji + "fin", a99.left(98) + emoji},
+        {a99 + acento + "fin", a99},
+        {a99.left(98) + acento + "fin", a99.left(98) + acento},
+        {a99 + "bc", a99 + "b"},
+        {"Presupuesto " + emoji, "Presupuesto " + emoji},
+    };
+    for (const auto& c : casos) ASSERT_TRUE(frmEmail().Manda_Mail("ana@correo.es", c.asunto, "x", ""));
+    Dialogs::ClearShown();
+    EXPECT_FALSE(frmEmail().Manda_Mail(QString(120, u'd') + "@correo.es", "Largo", "x", ""));
+    EXPECT_EQ(Dialogs::LastPrompt().toStdString(),
+              "No se puede enviar el e-mail: la dirección del destinatario es demasiado larga (máximo 100 caracteres).");
+
+    // The bytes as stored, read straight from the file.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(Basico::Ruta_Fichero("EMails.mdb")).constData(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Destinatario, Asunto FROM EMails ORDER BY ID", -1, &st, nullptr), SQLITE_OK);
+    QList<QByteArray> guardados;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ana@correo.es");
+        guardados << QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(st, 1)), sqlite3_column_bytes(st, 1));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    ASSERT_EQ(guardados.size(), std::size(casos)) << "the long recipient is not queued";
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(guardados[i].toHex(' ').toStdString(), casos[i].guardado.toUtf8().toHex(' ').toStdString());
+    }
 }
 
 }  // namespace

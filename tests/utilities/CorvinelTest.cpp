@@ -9,10 +9,14 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <sqlite3.h>
@@ -24,6 +28,7 @@ class ServidorPrueba : public QObject {
 public:
     bool rechaza = false;
     QList<QByteArray> mensajes;
+    QList<QByteArray> sobres;   // the address of each RCPT TO
     QStringList credenciales;
 
     bool Escucha() {
@@ -60,7 +65,10 @@ private:
                     credenciales << QString::fromUtf8(QByteArray::fromBase64(orden.mid(11)).replace('\0', '|'));
                     s->write("235 OK\r\n");
                 } else if (orden.startsWith("MAIL FROM")) s->write("250 OK\r\n");
-                else if (orden.startsWith("RCPT TO")) s->write(rechaza ? "550 No existe\r\n" : "250 OK\r\n");
+                else if (orden.startsWith("RCPT TO")) {
+                    sobres << orden.mid(8);
+                    s->write(rechaza ? "550 No existe\r\n" : "250 OK\r\n");
+                }
                 else if (orden == "DATA") {
                     *datos = true;
                     s->write("354 Adelante\r\n");
@@ -121,6 +129,32 @@ QString Palabra(const QByteArray& cabeceras, const QByteArray& nombre) {
     return {};
 }
 
+// A header as it stands, its folded lines joined (RFC 5322 unfolding).
+QByteArray Cabecera(const QByteArray& cabeceras, const QByteArray& nombre) {
+    QByteArray valor;
+    bool dentro = false;
+    for (QByteArray l : cabeceras.split('\n')) {
+        if (l.endsWith('\r')) l.chop(1);
+        if (dentro && (l.startsWith(' ') || l.startsWith('\t'))) valor += l;
+        else if (dentro) break;
+        else if (l.startsWith(nombre + ": ")) {
+            valor = l.mid(nombre.size() + 2);
+            dentro = true;
+        }
+    }
+    return valor;
+}
+
+// The encoded words of a header value (RFC 2047), each decoded on its own.
+QList<QByteArray> Codificadas(const QByteArray& valor) {
+    QList<QByteArray> out;
+    for (qsizetype i = valor.indexOf("=?UTF-8?B?"); i >= 0; i = valor.indexOf("=?UTF-8?B?", i + 1)) {
+        const qsizetype j = valor.indexOf("?=", i + 10);
+        out << valor.mid(i, j + 2 - i);
+    }
+    return out;
+}
+
 class Corvinel : public TestEnv {
 protected:
     void SetUp() override {
@@ -160,6 +194,9 @@ protected:
             auto* p = new QProcess;
             p->setProgram(programa_);
             p->setArguments({Folder()});
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            for (auto it = entorno_.cbegin(); it != entorno_.cend(); ++it) entorno.insert(it.key(), it.value());
+            p->setProcessEnvironment(entorno);
             p->start();
             ps << p;
         }
@@ -183,8 +220,15 @@ protected:
         QCoreApplication::processEvents();
         return codigos;
     }
+    // Written to ConfMail.ini as the fixture does, with the sender's name given.
+    void Remitente(const QString& nombre) {
+        ASSERT_TRUE(files::WriteLines(PathOf("ConfMail.ini"),
+                                      {"127.0.0.1:" + QString::number(servidor_.Puerto()), "taller", "clave secreta",
+                                       "yo@taller.es", nombre}));
+    }
     QString programa_;
     QString salida_;
+    QMap<QString, QString> entorno_;   // variables the senders run with
     ServidorPrueba servidor_;
 };
 
@@ -216,6 +260,114 @@ TEST_F(Corvinel, SendsTheMessageWholeAndMarksItWithTheDate) {
     EXPECT_TRUE(partes[1].cabeceras.contains("filename=\"=?UTF-8?B?" + QString("presupuesto ñ.pdf").toUtf8().toBase64()))
         << partes[1].cabeceras.toStdString();
     EXPECT_EQ(partes[1].cuerpo, adjunto);
+}
+
+// Names with commas, dots, quotes, brackets or backslashes go as quoted
+// strings, accented ones as encoded words; a recipient written "Name
+// <address>" gets that address in the envelope and in the header.
+TEST_F(Corvinel, SenderAndRecipientNamesAreWrittenAsMailReadersParseThem) {
+    auto palabra = [](const char* texto) { return "=?UTF-8?B?" + QString::fromUtf8(texto).toUtf8().toBase64() + "?="; };
+    struct Caso {
+        const char* remitente;
+        const char* destinatario;
+        QByteArray from, to, sobre;
+    } casos[] = {
+        {"Talleres Garcia, S.L.", "ana@correo.es", "\"Talleres Garcia, S.L.\" <yo@taller.es>", "<ana@correo.es>",
+         "<ana@correo.es>"},
+        {"Taller \"El Pino\" (Madrid) <x>", "Juan <juan@correo.es>",
+         "\"Taller \\\"El Pino\\\" (Madrid) <x>\" <yo@taller.es>", "Juan <juan@correo.es>", "<juan@correo.es>"},
+        {"Barra \\ invertida", "\"Ruiz, Ana\" <ana@correo.es>", "\"Barra \\\\ invertida\" <yo@taller.es>",
+         "\"Ruiz, Ana\" <ana@correo.es>", "<ana@correo.es>"},
+        {"Talleres Ruiz", "Ruiz, Ana <ana@correo.es>", "Talleres Ruiz <yo@taller.es>", "\"Ruiz, Ana\" <ana@correo.es>",
+         "<ana@correo.es>"},
+        {"Talleres Muñoz, S.L.", "\"Pérez, Luis\" <luis@correo.es>", palabra("Talleres Muñoz, S.L.") + " <yo@taller.es>",
+         palabra("Pérez, Luis") + " <luis@correo.es>", "<luis@correo.es>"},
+        {"Taller =?UTF-8?B?QQ==?=", "<luis@correo.es>", palabra("Taller =?UTF-8?B?QQ==?=") + " <yo@taller.es>",
+         "<luis@correo.es>", "<luis@correo.es>"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.remitente);
+        Remitente(QString::fromUtf8(c.remitente));
+        Sql("DELETE FROM EMails");
+        Sql(QStringLiteral("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('%1', 'A', 'x', '', '0')")
+                .arg(QString::fromUtf8(c.destinatario).replace("'", "''")));
+        servidor_.mensajes.clear();
+        servidor_.sobres.clear();
+        EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+        ASSERT_EQ(servidor_.mensajes.size(), 1);
+        QByteArray cabeceras;
+        Partes(servidor_.mensajes[0], cabeceras);
+        EXPECT_EQ(Cabecera(cabeceras, "From").toStdString(), c.from.toStdString());
+        EXPECT_EQ(Cabecera(cabeceras, "To").toStdString(), c.to.toStdString());
+        EXPECT_EQ(servidor_.sobres.value(0).toStdString(), c.sobre.toStdString());
+        EXPECT_EQ(servidor_.sobres.size(), 1);
+    }
+}
+
+// A long accented name or subject goes in several encoded words, on lines of
+// at most 76 characters, each one whole characters, that together give the
+// text.
+TEST_F(Corvinel, LongAccentedHeadersGoInShortEncodedWords) {
+    const QString nombre = QString::fromUtf8("Taller de reparación y mantenimiento del automóvil Hermanos Núñez, S.L.");
+    const QString asunto = QString(40, u'a') + QString::fromUtf8("😀 presupuesto nº 7 – ") + QString(30, QChar(0xE9));
+    Remitente(nombre);
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('ana@correo.es', '" + asunto +
+        "', 'x', '', '0')");
+    EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+    ASSERT_EQ(servidor_.mensajes.size(), 1);
+    QByteArray cabeceras;
+    Partes(servidor_.mensajes[0], cabeceras);
+    for (const auto& [campo, esperado] : {std::pair<QByteArray, QString>{"From", nombre}, {"Subject", asunto}}) {
+        SCOPED_TRACE(campo.constData());
+        const QByteArray valor = Cabecera(cabeceras, campo);
+        const QList<QByteArray> palabras = Codificadas(valor);
+        EXPECT_GT(palabras.size(), 1) << valor.constData();
+        QString unidas;
+        for (const QByteArray& p : palabras) {
+            EXPECT_LE(p.size(), 75) << p.constData();
+            const QByteArray bytes = QByteArray::fromBase64(p.mid(10, p.size() - 12));
+            EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << "a character split between words";
+            unidas += QString::fromUtf8(bytes);
+        }
+        // Blanks between encoded words are not part of the text (RFC 2047).
+        EXPECT_EQ(unidas, esperado);
+    }
+    // A line holding encoded words is at most 76 characters long.
+    for (const QByteArray& l : cabeceras.split('\n'))
+        if (l.contains("=?")) EXPECT_LE(l.trimmed().size() + (l.startsWith(' ') ? 1 : 0), 76) << l.constData();
+}
+
+// The Date header carries the numeric offset from UTC (RFC 5322) and the
+// English names, whatever the zone and the language of the workstation.
+TEST_F(Corvinel, TheDateCarriesTheNumericOffsetInEnglish) {
+    const struct {
+        const char* zona;
+        const char* desfase;
+        int segundos;
+    } casos[] = {{"XST-5:45", "+0545", 20700}, {"YST3:30", "-0330", -12600}, {"UTC0", "+0000", 0}};
+    entorno_.insert("LC_ALL", "es_ES.UTF-8");
+    entorno_.insert("LANG", "es_ES.UTF-8");
+    const QRegularExpression forma(
+        "^(Mon|Tue|Wed|Thu|Fri|Sat|Sun), \\d{2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \\d{4} "
+        "\\d{2}:\\d{2}:\\d{2} [+-]\\d{4}$");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.zona);
+        entorno_.insert("TZ", c.zona);
+        Sql("DELETE FROM EMails");
+        Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('ana@correo.es', 'A', 'x', '', '0')");
+        servidor_.mensajes.clear();
+        EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+        ASSERT_EQ(servidor_.mensajes.size(), 1);
+        QByteArray cabeceras;
+        Partes(servidor_.mensajes[0], cabeceras);
+        const QString fecha = QString::fromLatin1(Cabecera(cabeceras, "Date"));
+        EXPECT_TRUE(forma.match(fecha).hasMatch()) << fecha.toStdString();
+        EXPECT_TRUE(fecha.endsWith(QLatin1String(c.desfase))) << fecha.toStdString();
+        const QDateTime leida = QDateTime::fromString(fecha, Qt::RFC2822Date);
+        ASSERT_TRUE(leida.isValid()) << fecha.toStdString();
+        EXPECT_EQ(leida.offsetFromUtc(), c.segundos);
+        EXPECT_LT(qAbs(leida.secsTo(QDateTime::currentDateTimeUtc())), 120) << fecha.toStdString();
+    }
 }
 
 TEST_F(Corvinel, ARefusedOrUnsendableMessageStaysQueued) {
