@@ -1,6 +1,7 @@
 #include "money/Remesa.h"
 
 #include "common/Basico.h"
+#include "platform/files/TextFile.h"
 
 namespace remesa {
 
@@ -22,7 +23,8 @@ QString Campo_Nif(const QString& nif) {
 }
 
 QString Campo_Nombre(const QString& texto) {
-    QString t = texto;
+    // Measured as written: one byte a character of the code page.
+    QString t = files::ComoCp1252(texto);
     for (QChar& c : t)
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) c = QLatin1Char(' ');
     return RemIzquierda(t.left(40), 40);

@@ -29,12 +29,16 @@ struct Adeudo {
     qint64 Centimos = 0;
 };
 
+// The widest amount the ten-digit amount fields take (99999999.99), for a
+// receipt and for the totals. Amounts are never negative in the file.
+constexpr qint64 Centimos_Maximos = 9999999999LL;
+
 // The records of the file, in order.
 QStringList Registros(const Ordenante& o, const QList<Adeudo>& adeudos);
 
 // Field helpers (exposed for the tests of the layout).
 QString Campo_Nif(const QString& nif);          // 9: letters and digits, cut or blank-filled
-QString Campo_Nombre(const QString& texto);     // 40: cut or blank-filled; line breaks become blanks
+QString Campo_Nombre(const QString& texto);     // 40 bytes: cut or blank-filled; line breaks become blanks
 QString Centimos_Texto(qint64 centimos);        // 1250 for 12.50, 000 for 0
 QString Importe_Texto(qint64 centimos);         // 12.50
 

@@ -260,19 +260,33 @@ bool FrmGenRecs::Comprueba_Errores() {
     lineas_ = Lee_Recibos();
     QString errores;
     auto linea = [&errores](const QString& t) { errores += t + QStringLiteral("\r\n"); };
+    // The file's amount fields take ten digits and no sign: each receipt and
+    // the remittance total must fit.
+    qint64 total = 0;
     for (const Linea& l : lineas_) {
         if (l.pagador.isEmpty()) linea(QStringLiteral("No hay ningún cliente asociado al recibo nº ") + l.numero);
-        if (l.fecha.isEmpty())
+        if (l.fecha.isEmpty()) {
             linea(QStringLiteral("El recibo nº %1 no tiene fecha de expedición").arg(l.numero));
-        else if (!l.guardado)
+        } else if (!l.guardado) {
             linea(QStringLiteral("El recibo nº %1 del año %2 ya no está grabado").arg(l.numero).arg(l.ano));
-        else if (!l.conImporte)
+        } else if (!l.conImporte) {
             linea(QStringLiteral("El recibo nº %1 no tiene importe").arg(l.numero));
+        } else {
+            const double centimos = std::round(l.importe * 100);
+            if (centimos < 0)
+                linea(QStringLiteral("El recibo nº %1 tiene un importe negativo").arg(l.numero));
+            else if (!(centimos <= static_cast<double>(remesa::Centimos_Maximos)))
+                linea(QStringLiteral("El recibo nº %1 tiene un importe demasiado grande").arg(l.numero));
+            else
+                total += static_cast<qint64>(centimos);
+        }
         if (!l.pagador.isEmpty() && l.nif.isEmpty())
             linea(QStringLiteral("No es válido el C.I.F. del Cliente ") + l.pagador);
         if (l.guardado && !GenRecsCuenta(l.cuenta) && !l.numero.isEmpty())
             linea(QStringLiteral("No es válida la cuenta corriente del recibo ") + l.numero);
     }
+    if (total > remesa::Centimos_Maximos)
+        linea(QStringLiteral("El importe total de la remesa (%1) es demasiado grande").arg(remesa::Importe_Texto(total)));
     if (errores.isEmpty()) return true;
     frmErrores().Lista = errores;
     frmErrores().ShowModal();

@@ -21,15 +21,26 @@ namespace {
 
 const QString kFin = QStringLiteral("\r\n");
 
+// Columns are counted in printed characters, one byte each in the printer's
+// code page: texts are measured as files::ComoCp1252 gives them (a letter
+// with a separate accent is one, an emoji one "?").
+QString Impreso(const QString& t) { return files::ComoCp1252(t); }
 // The first n characters ("" for n below 1).
-QString Corta(const QString& t, int n) { return n <= 0 ? QString() : t.left(n); }
+QString Corta(const QString& t, int n) { return n <= 0 ? QString() : Impreso(t).left(n); }
 // Blanks after the text up to n characters; never cut.
-QString Rellena(const QString& t, int n) { return t.size() >= n ? t : t + QString(n - t.size(), u' '); }
+QString Rellena(const QString& t, int n) {
+    const QString i = Impreso(t);
+    return i.size() >= n ? i : i + QString(n - i.size(), u' ');
+}
 // Blanks before the text up to n characters; never cut.
-QString Alinea(const QString& t, int n) { return t.size() >= n ? t : QString(n - t.size(), u' ') + t; }
+QString Alinea(const QString& t, int n) {
+    const QString i = Impreso(t);
+    return i.size() >= n ? i : QString(n - i.size(), u' ') + i;
+}
 // The caption padded so that the amount ends in column W.
 QString LineaImporte(const QString& resena, const QString& importe, int W) {
-    return Rellena(resena, W - static_cast<int>(importe.size())) + importe;
+    const QString i = Impreso(importe);
+    return Rellena(resena, W - static_cast<int>(i.size())) + i;
 }
 // The numeric value of a grid cell as the editor keeps it (typed with a
 // decimal comma or point).
@@ -48,7 +59,7 @@ std::optional<QString> EtiquetaVenta(const char* nombre) {
 QString Parte(const QString& texto, int n) {
     n = std::max(1, n);
     QString resultado, linea;
-    for (const QChar c : texto) {
+    for (const QChar c : Impreso(texto)) {
         if (linea.size() + 1 > n) {
             resultado += linea + kFin;
             linea.clear();
@@ -136,8 +147,9 @@ Texto Compone(const Documento& doc, double Entregado, bool EsFactura, bool Impri
     t += cc + cq + (Imprime_Totales ? ca : QString());
     const int C = static_cast<int>(cc.size());
 
-    // Rows.
-    for (const Documento::Linea& l : doc.Lineas) {
+    // Rows, their texts as they will be printed.
+    for (Documento::Linea l : doc.Lineas) {
+        for (QString* campo : {&l.Codigo, &l.Concepto, &l.Cantidad, &l.Precio, &l.Dto, &l.NSerie}) *campo = Impreso(*campo);
         if (!ampliado) {
             t += kFin + (l.Concepto.size() > C ? Corta(l.Concepto, C) : Rellena(l.Concepto, C));
         } else {

@@ -301,6 +301,8 @@ void FrmConfImpTicket::Imprime_Visor(QString& Texto, int Derecha) {
     }
     if (puerto.trimmed().isEmpty() || puerto == QLatin1String("Sin Visor")) return;
     if (ancho <= 0) ancho = 20;
+    // The display shows one byte a character: measured as it will be sent.
+    Texto = files::ComoCp1252(Texto);
     if (Texto.size() < ancho)
         Texto = Derecha ? QString(ancho - Texto.size(), u' ') + Texto : Texto + QString(ancho - Texto.size(), u' ');
     else

@@ -114,6 +114,53 @@ TEST(Remesa, RecordsFieldByFieldAsTheBanksReadThem) {
     EXPECT_EQ(v[3].mid(104, 20), "0         4         ");
 }
 
+TEST(Remesa, TextsOutsideTheCodePageKeepEveryFieldInItsBytes) {
+    remesa::Ordenante o;
+    o.Nombre = QString::fromUtf8("Talleres \xF0\x9F\x98\x80 Pe\xC3\xB1\xC3\xADscola, S.L.");   // an emoji
+    o.Cif = "B-4900001";
+    o.Cuenta = "21000418450200051332";
+    o.Emision = QDate(2024, 3, 5);
+    o.Vencimiento = QDate(2024, 4, 10);
+    remesa::Adeudo a;
+    a.Numero = "1";
+    a.Pagador = QString::fromUtf8("Nombre de cuarenta con emoji al final \xF0\x9F\x98\x80xx");  // cut after the emoji
+    a.Nif = "X-12.345.678";
+    a.Cuenta = "00491500051234567892";
+    a.Concepto = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(22);
+    a.Centimos = 0;
+    remesa::Adeudo b;
+    b.Numero = "2";
+    b.Pagador = QString::fromUtf8("Jose\xCC\x81 Nu\xCC\x81n\xCC\x83""ez");   // accents typed apart
+    b.Nif = "12345678Z";
+    b.Cuenta = "30580990271234567890";
+    b.Concepto = QString::fromUtf8("\xC3\xBC \xC3\xB1 \xE2\x82\xAC \xC5\x82 \xD0\x96\tfin");
+    b.Centimos = remesa::Centimos_Maximos;   // 99999999.99, the widest amount
+    const QStringList r = remesa::Registros(o, {a, b});
+    ASSERT_EQ(r.size(), 6);
+
+    const QString nif = "B4900001 ";
+    const QString nombre = QString::fromUtf8("Talleres ? Pe\xC3\xB1\xC3\xADscola, S.L.").leftJustified(40);
+    const QString esperados[] = {
+        Registro().En(1, "5180").En(5, nif).En(17, "050324").En(29, nombre).En(89, "2100").En(93, "0418").t,
+        Registro().En(1, "5380").En(5, nif).En(17, "050324").En(23, "100424").En(29, nombre)
+            .En(69, "21000418450200051332").En(97, "01").t,
+        Registro().En(1, "5680").En(5, nif).En(17, "X12345678").En(29, "Nombre de cuarenta con emoji al final ?x")
+            .En(69, "00491500051234567892").En(89, "0000000000").En(105, "0000000001").En(115, QString(22, '?'))
+            .En(155, "    0.00").t,
+        Registro().En(1, "5680").En(5, nif).En(17, "12345678Z").En(29, QString::fromUtf8("Jos\xC3\xA9 N\xC3\xBA\xC3\xB1""ez"))
+            .En(69, "30580990271234567890").En(89, "9999999999").En(105, "0000000002")
+            .En(115, QString::fromUtf8("\xC3\xBC \xC3\xB1 \xE2\x82\xAC ? ? fin")).t,
+        Registro().En(1, "5880").En(5, nif).En(89, "9999999999").En(105, "2         ").En(115, "4         ").t,
+        Registro().En(1, "5980").En(5, nif).En(69, "1   ").En(89, "9999999999").En(105, "2         ")
+            .En(115, "6         ").t,
+    };
+    for (int i = 0; i < 6; ++i) {
+        const QByteArray bytes = files::ToCp1252(r[i]);
+        EXPECT_EQ(bytes.size(), 162) << i << ": " << r[i].toStdString();
+        EXPECT_EQ(bytes, files::ToCp1252(esperados[i])) << i;
+    }
+}
+
 class RemesaVentana : public TestEnv {
 protected:
     void SetUp() override {
@@ -294,6 +341,34 @@ TEST_F(RemesaVentana, ProblemsAreListedAndNothingIsWritten) {
                                               "No es válido el C.I.F. del Cliente Sin NIF",
                                               "No hay ningún cliente asociado al recibo nº 6",
                                               "No es válida la cuenta corriente del recibo 7", ""}));
+    EXPECT_FALSE(QFile::exists(PathOf("Ordenante.ini")));
+    EXPECT_TRUE(QDir(PathOf("Remesas")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(RemesaVentana, AmountsTheFileCannotHoldAreListedAndNothingIsWritten) {
+    // The amount fields take ten digits without a sign: 99999999.99 at most,
+    // for each receipt and for the total.
+    Receipt(4, "Ana Pérez", "00491500051234567892", -12.5, "abono");
+    Receipt(5, "Luis", "00491500051234567892", 123456789.12, "enorme");
+    Receipt(6, "Ana Pérez", "00491500051234567892", 60000000, "grande");
+    Receipt(7, "Luis", "00491500051234567892", 50000000, "grande");
+    OpenLocator();
+    frmLocRecs().Ctl<QComboBox>("cmbClientes")->setEditText("");
+    ASSERT_EQ(frmLocRecs().Rejilla()->Rows(), 5);
+    QString lista;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        Fill(f);
+        ui::Dialogs::QueueModal([&](ui::Form& e) {
+            ASSERT_EQ(e.Caption(), "Errores");
+            lista = e.Ctl<QPlainTextEdit>("Text1")->toPlainText();
+        });
+        f.Ctl<QPushButton>("cmdOK")->click();
+        EXPECT_TRUE(f.IsVisible()) << "the remittance window stays open for corrections";
+    });
+    frmLocRecs().Ctl<QPushButton>("Command4")->click();
+    EXPECT_EQ(lista.split('\n'), (QStringList{"El recibo nº 4 tiene un importe negativo",
+                                              "El recibo nº 5 tiene un importe demasiado grande",
+                                              "El importe total de la remesa (110000000.00) es demasiado grande", ""}));
     EXPECT_FALSE(QFile::exists(PathOf("Ordenante.ini")));
     EXPECT_TRUE(QDir(PathOf("Remesas")).entryList(QDir::Files).isEmpty());
 }

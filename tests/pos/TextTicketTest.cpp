@@ -151,6 +151,32 @@ TEST_F(TextTicketTest, ColumnCaptionsFitTheWidth) {
     }
 }
 
+TEST_F(TextTicketTest, TextsOutsideTheCodePageKeepTheColumnsInBytes) {
+    // Lines as the printer gets them: one byte a column.
+    auto bytes = [this](const ticket::Documento& d) {
+        QList<QByteArray> out = files::ToCp1252(Compose(d)).split('\n');
+        for (QByteArray& l : out) l.chop(l.endsWith('\r') ? 1 : 0);
+        return out;
+    };
+    ticket::Documento d = Venta();
+    d.Cliente = QString::fromUtf8("Nadie \xF0\x9F\x98\x80\xF0\x9F\x98\x80 de nombre largo que no cabe");
+    d.Lineas[0].Concepto = QString::fromUtf8("Filtro \xF0\x9F\x98\x80\xF0\x9F\x98\x80 aceite largo nombre");
+    d.Lineas[1].Concepto = QString::fromUtf8("Buji\xCC\x81""a \xF0\x9F\x98\x80");   // the accent typed apart
+    QList<QByteArray> l = bytes(d);
+    EXPECT_EQ(l.mid(6, 2), (QList<QByteArray>{"Nadie ?? de nombre largo que n", "o cabe"}));
+    EXPECT_EQ(l.mid(9, 3), (QList<QByteArray>{"Descripci\xF3n  |Cantidad|Importe", "Filtro ?? acei       2   20.00",
+                                              "Buj\xED""a ?              1    4.00"}));
+    for (int i = 9; i < 12; ++i) EXPECT_EQ(l.at(i).size(), 30) << i;
+
+    // Two lines a row: the concept is cut at the full width.
+    Write("ConfConcB.ini", {"1"});
+    l = bytes(d);
+    EXPECT_EQ(l.mid(10, 4), (QList<QByteArray>{"Filtro ?? aceite largo nombre", "       10.00 x       2   20.00",
+                                               "Buj\xED""a ?", "        4.00 x       1    4.00"}));
+    d.Lineas[0].Concepto = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(32);
+    EXPECT_EQ(bytes(d).at(10), QByteArray(30, '?'));
+}
+
 TEST_F(TextTicketTest, AnInvoiceShowsBaseAndTaxPerRate) {
     ticket::Documento d = Venta();
     d.Nombre_Form = "Fact";

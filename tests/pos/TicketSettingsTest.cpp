@@ -305,6 +305,17 @@ TEST_F(TicketSettingsTest, TheCustomerDisplayGetsTheFittedText) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\r\nHola mundo!         \r\n\r\n         Hola mundo!\r\n\r\nVeinticinco caracter\r\n"));
     EXPECT_EQ(frmConfImpTicket().Caracteres_Visor(""), 20);
+
+    // Filled and cut by the characters the display shows: an emoji is one
+    // "?", a letter typed with a separate accent one letter.
+    ASSERT_TRUE(files::WriteText(PathOf("visor"), ""));
+    texto = QString::fromUtf8("Caf\xC3\xA9 \xF0\x9F\x98\x80 \xC3\x91""andu\xCC\x81");
+    frmConfImpTicket().Imprime_Visor(texto, 1);
+    texto = QString::fromUtf8("Cafe\xCC\x81 con leche y boller\xC3\xAD""a");
+    frmConfImpTicket().Imprime_Visor(texto, 0);
+    QFile g(PathOf("visor"));
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.readAll(), QByteArray("\r\n        Caf\xE9 ? \xD1""and\xFA\r\n\r\nCaf\xE9 con leche y bol\r\n"));
     EXPECT_EQ(frmConfImpTicket().Caracteres_Visor("Z"), 20);
     EXPECT_FALSE(QFile::exists(PathOf("ConfImpTicketZ.ini")));
 }

@@ -45,6 +45,22 @@ QByteArray ToCp1252(const QString& text) {
     return out;
 }
 
+QString ComoCp1252(const QString& text) {
+    const QString nfc = text.normalized(QString::NormalizationForm_C);
+    QString out;
+    out.reserve(nfc.size());
+    for (qsizetype i = 0; i < nfc.size(); ++i) {
+        const QChar c = nfc.at(i);
+        if (c.isHighSurrogate() && i + 1 < nfc.size() && nfc.at(i + 1).isLowSurrogate()) {
+            out.append(u'?');
+            ++i;
+            continue;
+        }
+        out.append(EncodeChar(c.unicode()) == '?' ? QChar(u'?') : c);
+    }
+    return out;
+}
+
 QString FromCp1252(const QByteArray& bytes) {
     QString out;
     out.resize(bytes.size());

@@ -22,6 +22,11 @@ bool AppendLine(const QString& path, const QString& line);
 
 QByteArray ToCp1252(const QString& text);
 QString FromCp1252(const QByteArray& bytes);
+// The text as ToCp1252 will write it, one character a byte: composed (NFC,
+// so a letter typed with a separate accent is one letter) and each character
+// the code page lacks (an emoji included) as one "?". Fixed-width fields are
+// cut and padded on this text, so that its length is the bytes written.
+QString ComoCp1252(const QString& text);
 
 // Free-format reader: an item ends at a comma or at the end of a line,
 // blanks around it are dropped, an item that begins with a double quote

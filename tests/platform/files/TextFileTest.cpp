@@ -38,6 +38,26 @@ TEST(Cp1252, EveryByteSurvivesARoundTrip) {
     EXPECT_EQ(ToCp1252(text), all);
 }
 
+TEST(Cp1252, ComoCp1252IsTheTextOneCharacterPerByteWritten) {
+    struct Case { QString texto, como; const char* why; };
+    const Case cases[] = {
+        {QString::fromUtf8("Talleres \xF0\x9F\x98\x80 Pe\xC3\xB1\xC3\xADscola"), QString::fromUtf8("Talleres ? Pe\xC3\xB1\xC3\xADscola"),
+         "an emoji (two UTF-16 units) is one \"?\""},
+        {QString::fromUtf8("Jose\xCC\x81"), QString::fromUtf8("Jos\xC3\xA9"), "e and a separate accent are one letter"},
+        {QString::fromUtf8("\xC5\x82 \xD0\x96 \xE4\xB8\xAD"), "? ? ?", "letters the code page lacks"},
+        {QString("a") + QChar(0xD800) + "b", "a?b", "a lone half of a pair"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ComoCp1252(c.texto), c.como) << c.why;
+        EXPECT_EQ(ToCp1252(ComoCp1252(c.texto)).size(), ComoCp1252(c.texto).size()) << c.why;
+    }
+    // Text all in the code page, controls and every byte included, stays as it is.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    EXPECT_EQ(ComoCp1252(FromCp1252(all)), FromCp1252(all));
+    EXPECT_EQ(ComoCp1252(QStringLiteral("Nº ñÑáÉü “—”…Ÿ™ € \r\n\t?")), QStringLiteral("Nº ñÑáÉü “—”…Ÿ™ € \r\n\t?"));
+}
+
 class TextFileTest : public TestEnv {};
 
 TEST_F(TextFileTest, WritesCrLfAndReadsBothLineEnds) {
