@@ -152,11 +152,51 @@ void RaiseSqlite(sqlite3* h, int rc, const QString& sql) {
 // ---------------------------------------------------------------------------
 // Values
 
+namespace {
+
+bool TieneSurrogadoSuelto(const QString& s) {
+    const char16_t* d = reinterpret_cast<const char16_t*>(s.utf16());
+    const qsizetype n = s.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = d[k];
+        if (c < 0xD800 || c > 0xDFFF) continue;
+        if (c <= 0xDBFF && k + 1 < n && d[k + 1] >= 0xDC00 && d[k + 1] <= 0xDFFF) {
+            ++k;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+QString SinSurrogadosSueltos(const QString& s) {
+    QString out = s;
+    QChar* d = out.data();
+    const qsizetype n = out.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        if (!d[k].isSurrogate()) continue;
+        if (d[k].isHighSurrogate() && k + 1 < n && d[k + 1].isLowSurrogate()) {
+            ++k;
+            continue;
+        }
+        d[k] = QChar(QChar::ReplacementCharacter);
+    }
+    return out;
+}
+
+}  // namespace
+
 int BindValue(sqlite3_stmt* st, int i, const QVariant& v) {
     if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, i);
     switch (v.typeId()) {
     case QMetaType::QString: {
         const QString* s = static_cast<const QString*>(v.constData());
+        // Half a surrogate pair would be joined by the database with the
+        // character after it, which it then eats: it goes in as U+FFFD.
+        if (TieneSurrogadoSuelto(*s)) {
+            const QString limpio = SinSurrogadosSueltos(*s);
+            return sqlite3_bind_text16(st, i, limpio.utf16(), int(limpio.size() * 2), SQLITE_TRANSIENT);
+        }
         return sqlite3_bind_text16(st, i, s->utf16(), int(s->size() * 2), SQLITE_STATIC);
     }
     case QMetaType::LongLong:

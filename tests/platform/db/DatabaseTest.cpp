@@ -108,6 +108,26 @@ TEST_F(DatabaseFile, ParametersRoundTrip) {
     EXPECT_TRUE(d.TableExists(QStringLiteral("t")));
 }
 
+// Half a surrogate pair typed or pasted in a box never joins the character
+// after it: that character stays, the half goes in as U+FFFD; whole pairs
+// (an emoji) go in as they are.
+TEST_F(DatabaseFile, HalfASurrogatePairKeepsTheTextAfterIt) {
+    db::Database d = Fresh();
+    ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE T (Texto TEXT(50))")));
+    const QChar alta(0xD83D), baja(0xDC78);
+    const struct { QString escrito, leido; } casos[] = {
+        {QString(alta) + "x", QString(QChar::ReplacementCharacter) + "x"},
+        {QString("a") + baja + "b", QString("a") + QChar(QChar::ReplacementCharacter) + "b"},
+        {QString("fin") + alta, QString("fin") + QChar(QChar::ReplacementCharacter)},
+        {QString::fromUtf8("coche 🚗 ñ"), QString::fromUtf8("coche 🚗 ñ")},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(d.Execute(QStringLiteral("DELETE FROM T")));
+        ASSERT_TRUE(d.Execute(QStringLiteral("INSERT INTO T VALUES (?)"), {c.escrito}));
+        EXPECT_EQ(d.Scalar(QStringLiteral("SELECT Texto FROM T")).toString(), c.leido);
+    }
+}
+
 TEST_F(DatabaseFile, TablesAndFieldsAreFoundIgnoringCase) {
     db::Database d = WithClients();
     ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE Arts (CBarras VARCHAR(50))")));
