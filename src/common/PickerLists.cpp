@@ -26,18 +26,18 @@ PickerLists::PickerLists(QWidget* parent) {
     File1->setObjectName(QStringLiteral("File1"));
     for (const QFileInfo& drive : QDir::drives()) Drive1->addItem(QDir::toNativeSeparators(drive.absoluteFilePath()));
 
-    QObject::connect(Drive1, &QComboBox::activated, parent, [this](int index) {
+    QObject::connect(Drive1, &QComboBox::activated, &vivo_, [this](int index) {
         if (index >= 0) SetFolder(Drive1->itemText(index));
     });
-    QObject::connect(Dir1, &QListWidget::itemActivated, parent, [this](QListWidgetItem* item) {
+    QObject::connect(Dir1, &QListWidget::itemActivated, &vivo_, [this](QListWidgetItem* item) {
         if (!item) return;
         QDir dir(folder_);
         if (item->text() == kPickerParent ? dir.cdUp() : dir.cd(item->text())) SetFolder(dir.path());
     });
-    QObject::connect(File1, &QListWidget::itemClicked, parent, [this](QListWidgetItem*) {
+    QObject::connect(File1, &QListWidget::itemClicked, &vivo_, [this](QListWidgetItem*) {
         if (onFileClicked) onFileClicked();
     });
-    QObject::connect(File1, &QListWidget::itemDoubleClicked, parent, [this](QListWidgetItem*) {
+    QObject::connect(File1, &QListWidget::itemDoubleClicked, &vivo_, [this](QListWidgetItem*) {
         if (onFileDoubleClicked) onFileDoubleClicked();
     });
     SetFolder(files::ProgramFolder());

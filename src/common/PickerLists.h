@@ -4,6 +4,7 @@
 // moves the folder list to it; a double click on a folder (or "..") enters
 // it; the file list shows the folder's files that match the pattern.
 
+#include <QObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,9 @@ private:
     void Fill();
     QString folder_;
     QStringList patterns_;
+    // The lists' signals reach this object only while it lives: a window
+    // that lets it go before its widgets are deleted gets no calls into it.
+    QObject vivo_;
 };
 
 // The size a picture takes when fitted into a frame keeping its

@@ -12,6 +12,7 @@
 #include "common/PickerLists.h"
 #include "common/frmFileOpen.h"
 #include "common/frmFoto.h"
+#include <QPointer>
 #include "common/frmRuta.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -206,6 +207,30 @@ TEST_F(FotoTest, AWorkshopVehiclePhotoIsShownAndRecordedOnce) {
     EXPECT_EQ(Caption(frmAparato()), "");
     EXPECT_FALSE(frmAparato().Ctl<QLabel>("Image1")->isVisibleTo(frmAparato().Widget()));
     EXPECT_EQ(Rows("1234-BCD"), 1);
+    frmAparato().Close();
+}
+
+// The chooser lets its lists go as it closes, before its widgets are
+// deleted: a folder chosen in that moment reaches nothing.
+TEST_F(FotoTest, ItsListsAnswerNothingOnceTheChooserHasClosed) {
+    QDir().mkpath(datos_ + "/sub");
+    QPointer<QListWidget> carpetas;
+    QStringList antes;
+    Open(3, "", [&](ui::Form& f) {
+        carpetas = f.Ctl<QListWidget>("Dir1");
+        for (int i = 0; i < carpetas->count(); ++i) antes << carpetas->item(i)->text();
+        f.Close();
+    });
+    if (!carpetas) GTEST_SKIP() << "the widgets went with the window";
+    ASSERT_FALSE(antes.isEmpty());
+    QListWidgetItem* sub = nullptr;
+    for (int i = 0; i < carpetas->count(); ++i)
+        if (carpetas->item(i)->text() == "sub") sub = carpetas->item(i);
+    ASSERT_NE(sub, nullptr);
+    emit carpetas->itemActivated(sub);
+    QStringList despues;
+    for (int i = 0; i < carpetas->count(); ++i) despues << carpetas->item(i)->text();
+    EXPECT_EQ(despues, antes);
     frmAparato().Close();
 }
 
