@@ -204,6 +204,8 @@ void FrmDatosClis::Restaurar() {
 }
 
 void FrmDatosClis::Busca_Nombre() {
+    // The window going away takes the focus from its boxes: no lookup then.
+    if (!IsLoaded()) return;
     if (!cmbClientes || !txtCalle || !txtPoblacion || !txtProvincia || !txtPostal || !txtNif || !txtTfno) return;
     Basico::Quita_Resalte(cmbClientes);
     const QString nombre = cmbClientes->currentText();
@@ -255,7 +257,7 @@ void FrmDatosClis::Acepta_Datos() {
             // workstations never give out the same code.
             bool ok = base.BeginTrans();
             if (ok) {
-                const QString codigo = FrmClientes::Formatea_Codigo(long(FrmClientes::Max_Codigo_En(base)) + 1,
+                const QString codigo = FrmClientes::Formatea_Codigo(FrmClientes::Siguiente_Codigo_En(base),
                                                                     frmConfGral().Tipo_Codigo_Cliente());
                 ok = base.Execute(QStringLiteral("INSERT INTO Clientes (Codigo, Nombre, Calle, Población, Provincia, "
                                                  "CPostal, Dni, Tfno1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -59,9 +59,35 @@ Kind KindOfDecl(const char* decl, int* maxLen) {
 
 void RaiseNotOpen() { Err::Raise(errNotOpen, QStringLiteral("La base de datos no está abierta.")); }
 
+// "table T has no column named C": a damaged or older file.
+static const QRegularExpression& SinCampo() {
+    static const QRegularExpression re(QStringLiteral("^table (\\S+) has no column named (\\S+)$"));
+    return re;
+}
+
+// The database's own words for a syntax fault, said in Spanish.
+static QString DetalleSintaxis(const QString& detail) {
+    static const QRegularExpression cerca(QStringLiteral("^near \"(.*)\": syntax error$"));
+    if (const auto m = cerca.match(detail); m.hasMatch())
+        return QStringLiteral("cerca de \"%1\"").arg(m.captured(1));
+    const struct { const char* en; const char* es; } prefijos[] = {
+        {"incomplete input", "la instrucción está incompleta"},
+        {"unrecognized token:", "símbolo no reconocido:"},
+        {"no such function:", "función desconocida:"},
+        {"wrong number of arguments to function", "número de argumentos incorrecto en la función"},
+        {"misuse of aggregate function", "uso indebido de la función de agregado"},
+        {"misuse of aggregate:", "uso indebido de la función de agregado"},
+        {"syntax error", "error de sintaxis"},
+    };
+    for (const auto& p : prefijos)
+        if (detail.startsWith(QLatin1String(p.en)))
+            return QString::fromUtf8(p.es) + detail.mid(qsizetype(strlen(p.en)));
+    return detail;
+}
+
 void RaiseSyntax(const QString& detail, const QString& sql) {
     QString d = QStringLiteral("Error de sintaxis en la instrucción SQL");
-    if (!detail.isEmpty()) d += QStringLiteral(": ") + detail;
+    if (!detail.isEmpty()) d += QStringLiteral(": ") + DetalleSintaxis(detail);
     d += QLatin1Char('.');
     if (!sql.isEmpty()) d += QStringLiteral(" (") + sql.left(200) + QLatin1Char(')');
     Err::Raise(errSyntax, d);
@@ -124,6 +150,9 @@ void RaiseSqlite(sqlite3* h, int rc, const QString& sql) {
     if (msg.startsWith(QLatin1String("no such table"))) {
         Err::Raise(errNoSuchTable, QStringLiteral("No se encuentra la tabla o consulta '%1'.")
                                        .arg(After(msg, QStringLiteral("no such table:"))));
+    } else if (const auto m = SinCampo().match(msg); m.hasMatch()) {
+        Err::Raise(errNoSuchField, QStringLiteral("No se encuentra el campo '%1' en la tabla '%2'.")
+                                       .arg(m.captured(2), m.captured(1)));
     } else if (msg.startsWith(QLatin1String("no such column"))) {
         Err::Raise(errNoSuchField, QStringLiteral("No se encuentra el campo '%1'.")
                                        .arg(After(msg, QStringLiteral("no such column:"))));

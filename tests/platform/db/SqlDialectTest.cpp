@@ -258,6 +258,9 @@ TEST_F(SqlDialect, FailuresAreRecordedAndChangeNothing) {
         {"INSERT INTO Clientes (Codigo) VALUES (?)", db::errTooFewParams},
         {"SELECT Codigo INTO Clientes FROM Clientes", db::errTableExists},
         {"UPDATE Clientes SET Nombre = 'X' WHERE IIf(Saldo > 0, 1)", db::errSyntax},
+        {"INSERT INTO Clientes (Nada) VALUES (1)", db::errNoSuchField},
+        {"SELECT * FROM Clientes WHERE (Codigo = '1'", db::errSyntax},
+        {"SELECT NoExiste(Codigo) FROM Clientes", db::errSyntax},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -265,6 +268,9 @@ TEST_F(SqlDialect, FailuresAreRecordedAndChangeNothing) {
         EXPECT_FALSE(d.Execute(QString::fromUtf8(c.sql)));
         EXPECT_EQ(db::Err::Number(), c.error) << db::Err::Description().toStdString();
         EXPECT_FALSE(db::Err::Description().isEmpty());
+        // The user reads Spanish: none of the database's own English words.
+        for (const char* ingles : {"no column named", "incomplete input", "syntax error", "no such function", "near \""})
+            EXPECT_FALSE(db::Err::Description().contains(QLatin1String(ingles))) << db::Err::Description().toStdString();
     }
     // Nothing of the failed statements stayed behind.
     EXPECT_EQ(Rows(d, QStringLiteral("SELECT Count(*) FROM Clientes")), QStringLiteral("5"));
