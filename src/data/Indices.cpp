@@ -1,5 +1,7 @@
 #include "data/Indices.h"
 
+#include <QFileInfo>
+
 #include "common/Basico.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
@@ -48,9 +50,17 @@ int Crea(db::Database& base, const QList<Indice>& list) {
     return created;
 }
 
+namespace {
+
+// An empty file is left for the start's check of the databases, which offers
+// its copy: opened here it would turn into a sound database without tables.
+bool Con_Datos(const QString& path) { return files::Exists(path) && QFileInfo(path).size() > 0; }
+
+}  // namespace
+
 void Indices_Maestros() {
     const QString ventasPath = files::FindExisting(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    if (files::Exists(ventasPath)) {
+    if (Con_Datos(ventasPath)) {
         db::Database ventas = db::Database::Open(ventasPath);
         Crea(ventas, {{QStringLiteral("Clientes"), QStringLiteral("Codigo")},
                       {QStringLiteral("Clientes"), QStringLiteral("Nombre")},
@@ -68,7 +78,7 @@ void Indices_Maestros() {
         ventas.Close();
     }
     const QString aparatosPath = files::FindExisting(Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb")));
-    if (files::Exists(aparatosPath)) {
+    if (Con_Datos(aparatosPath)) {
         db::Database aparatos = db::Database::Open(aparatosPath);
         Crea(aparatos, {{QStringLiteral("Aparatos"), QStringLiteral("NSerie")},
                         {QStringLiteral("Aparatos"), QStringLiteral("Cliente")},
@@ -77,7 +87,7 @@ void Indices_Maestros() {
     }
     // The revisions and plans of a vehicle by its plate, and the details by their header.
     const QString revisionesPath = files::FindExisting(Basico::Ruta_Fichero(QStringLiteral("Revisiones.mdb")));
-    if (files::Exists(revisionesPath)) {
+    if (Con_Datos(revisionesPath)) {
         db::Database revisiones = db::Database::Open(revisionesPath);
         Crea(revisiones, {{QStringLiteral("Revisiones"), QStringLiteral("Matricula")},
                           {QStringLiteral("Revisiones"), QStringLiteral("ID")},

@@ -191,7 +191,8 @@ void FrmSQL::Auto_Actualiza() {
         ui::MsgBox(QStringLiteral("No se ha podido leer el fichero Auto.sql; no se ha ejecutado ninguna de sus "
                                   "sentencias."),
                    ui::vbExclamation, QStringLiteral("Atención"));
-        QFile::remove(propio);
+        // Left under its name, to be mended and run at a later start.
+        if (!QFile::exists(original)) QFile::rename(propio, original);
         return;
     }
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -9,6 +9,7 @@
 
 #include "data/BaseAno.h"
 #include "data/Compactacion.h"
+#include "data/Indices.h"
 #include "data/PuestaAlDia.h"
 #include "data/UpgradeFixtures.h"
 #include "platform/db/Database.h"
@@ -217,6 +218,17 @@ TEST_F(ComprobacionBasesTest, WhatCountsAsDamaged) {
     for (const Case& c : cases) {
         c.make();
         EXPECT_EQ(MDIPrinc().Prueba_Base(c.name), !c.damaged) << c.what;
+    }
+}
+
+// The start builds the masters' indexes before it checks the files: an
+// empty vehicles' or revisions' file is left empty for the check to find.
+TEST_F(ComprobacionBasesTest, AnEmptyMasterFileIsStillFoundDamagedAfterTheIndexes) {
+    for (const char* f : {"Aparatos.mdb", "Revisiones.mdb"}) Garbage(PathOf(f), QByteArray());
+    Indices::Indices_Maestros();
+    for (const char* f : {"Aparatos.mdb", "Revisiones.mdb"}) {
+        EXPECT_EQ(QFileInfo(PathOf(f)).size(), 0) << f;
+        EXPECT_FALSE(MDIPrinc().Prueba_Base(f)) << f;
     }
 }
 

@@ -104,6 +104,16 @@ TEST_F(Consola, NoRunsNothingAndAFailingStatementChangesNothing) {
     EXPECT_TRUE(Dialogs::Shown().isEmpty());
 }
 
+TEST_F(Consola, AStartUpScriptThatCannotBeReadStaysToBeRunLater) {
+    ASSERT_TRUE(QDir().mkpath(PathOf("Auto.sql")));   // no file that reads
+    Dialogs::ClearShown();
+    frmSQL().Auto_Actualiza();
+    EXPECT_EQ(Dialogs::LastPrompt(), "No se ha podido leer el fichero Auto.sql; no se ha ejecutado ninguna de sus "
+                                     "sentencias.");
+    EXPECT_TRUE(QFileInfo(PathOf("Auto.sql")).isDir());
+    EXPECT_EQ(QDir(Folder()).entryList({"Auto.sql*"}), QStringList({"Auto.sql"})) << "nothing left under another name";
+}
+
 TEST_F(Consola, TheStartUpScriptRunsEachDatabaseInOneTransactionAndIsDeleted) {
     frmSQL().Auto_Actualiza();   // no Auto.sql: nothing at all
     EXPECT_TRUE(Dialogs::Shown().isEmpty());
