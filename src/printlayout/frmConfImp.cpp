@@ -272,6 +272,20 @@ bool FrmConfImp::Leer_Disposicion(const QString& Archivo, Disposicion_Impresion&
                 d.Valores.append({line, seccion});
             }
         }
+        // The company's and the conformity text's line counts place every
+        // value after them: a count beyond what the layout holds (a damaged
+        // file) is taken as what it holds, so no reader runs past its end.
+        auto acota = [&d](int posicion) {
+            if (posicion < 1 || posicion > d.Num_Valores()) return 0;
+            const double v = Basico::Val(d.Valores.at(posicion).Valor);
+            const int maximo = std::max(0, d.Num_Valores() - posicion);
+            if (std::isfinite(v) && v >= 0 && v <= maximo) return int(std::lround(v));
+            const int cuenta = std::isfinite(v) && v > 0 ? maximo : 0;
+            d.Valores[posicion].Valor = QString::number(cuenta);
+            return cuenta;
+        };
+        const int empresa = acota(7);
+        acota(empresa + 52);
         if (d.Num_Secciones == 6) {
             d.Num_Secciones = 7;
             for (const char* v : {"Mano de Obra", "Horas", "PVP. Hora", "%Dto", "Total", "0"})

@@ -69,6 +69,34 @@ TEST_F(LayoutFiles, TemplateIsACompleteSevenSectionA4Layout) {
     EXPECT_EQ(V(Count(7) + 11), "");
 }
 
+// A damaged count of company or conformity lines never sends a reader past
+// the layout's end (a count of 2147483647 once hung the editor's load).
+TEST_F(LayoutFiles, ALineCountBeyondTheLayoutIsTakenAsWhatItHolds) {
+    frmConfImp().Lee_Configuraciones_Impresion("ConfImpReps.ini");
+    QStringList sano = Lines(PathOf("ConfImpReps.ini"));
+    const int N = Count(7);
+    const int total = Basico::Num_Valores_Impresion;
+    // Line of value 7: the first line of section 1 is value 1.
+    const int linea = sano.indexOf("[*1*]") + 7;
+    for (const char* malo : {"2147483647", "30000000", "1e308", "-5"}) {
+        SCOPED_TRACE(malo);
+        QStringList l = sano;
+        l[linea] = malo;
+        ASSERT_TRUE(files::WriteLines(PathOf("ConfImpReps.ini"), l));
+        frmConfImp().Lee_Configuraciones_Impresion("ConfImpReps.ini");
+        const int n = Count(7);
+        EXPECT_GE(n, 0);
+        EXPECT_LE(n, total - 7);
+        const int m = Count(n + 52);
+        EXPECT_GE(m, 0);
+        EXPECT_LE(m, total);
+    }
+    // A sound layout reads as it is.
+    ASSERT_TRUE(files::WriteLines(PathOf("ConfImpReps.ini"), sano));
+    frmConfImp().Lee_Configuraciones_Impresion("ConfImpReps.ini");
+    EXPECT_EQ(Count(7), N);
+}
+
 TEST_F(LayoutFiles, ReadingSectionsHeadersAndTheLabourDefaults) {
     ASSERT_TRUE(files::WriteLines(PathOf("L.ini"), {"suelto", "[*1*]", "a", "", "[*3*] ", "[*0*]", "perdido",
                                                     "[*2*]", "b", "[*6*]", "s"}));
