@@ -366,6 +366,7 @@ private:
     friend class DocumentSaveTest;
     bool Comprueba_Cliente();
     bool Confirma_Grabar_Pasado();
+    bool Revisa_Importes();
     bool Graba_Documento(db::Database& base, int ano, long& numero);
     bool Graba_Aparato(db::Database& base);
     bool Graba_Lineas(db::Database& base, long numero, int corrector);

@@ -7,6 +7,7 @@
 #include "common/Basico.h"
 #include "common/Basico_Perfil.h"
 #include "common/frmYesNoMem.h"
+#include "data/ValoresDefecto.h"
 #include "data/YearlyFiles.h"
 #include "documents/Banderas_Documento.h"
 #include "documents/Basico_Documento.h"
@@ -20,11 +21,47 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 
 bool FinalizaNumerico(const QString& t) {
     static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
     return numero.match(t).hasMatch();
+}
+
+// Header amounts stay below the bound the line entry keeps each line under,
+// so the stored totals keep their cents.
+constexpr double kFinalizaMaximo = 1e12;
+
+// The number a rate or totals box holds: its whole text one number ("." or
+// "," as decimal point, an exponent allowed, a "%" after a rate); "" reads 0.
+// False for anything else, or a number no double holds.
+bool FinalizaCifra(const QString& texto, double& valor) {
+    static const QRegularExpression cifra(
+        QStringLiteral("^\\s*([+-]?(?:\\d+[.,]?\\d*|[.,]\\d+)(?:[eE][+-]?\\d+)?)\\s*%?\\s*$"));
+    valor = 0;
+    if (texto.trimmed().isEmpty()) return true;
+    const QRegularExpressionMatch m = cifra.match(texto);
+    if (!m.hasMatch()) return false;
+    bool ok = false;
+    valor = m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok && std::isfinite(valor);
+}
+
+// More than one tax rate among the amounts of the lines and labour lines:
+// the totals then write the effective percentages into the tax and
+// surcharge boxes (grouped as the totals group them).
+bool FinalizaVariosTipos(ui::Grid* grid) {
+    QList<float> tipos;
+    auto anota = [&tipos](double tasa, double importe) {
+        if (importe != 0 && !tipos.contains(float(tasa))) tipos.append(float(tasa));
+    };
+    for (int r = 0; grid && r < grid->Rows() - 1; ++r)
+        anota(Basico::Val(grid->TextMatrix(r, 8)), Basico::Val(grid->TextMatrix(r, 6)));
+    for (long i = 1; i <= Basico::Num_Lineas_Obra && i < Basico::Lineas_Obra.size(); ++i)
+        anota(Basico::Val(Basico::Lineas_Obra[i].Tasa), Basico::Lineas_Obra[i].Total);
+    return tipos.size() > 1;
 }
 
 }  // namespace
@@ -79,6 +116,7 @@ void FrmUniversal::Finalizar() {
                 Introduce_Linea();
         }
         if (!eventos()) return;
+        if (!Revisa_Importes()) return;
         if (Nombre_Form != QLatin1String("Ticket")) {
             if (!eventos()) return;
             // A document of sale not yet printed is offered for printing first.
@@ -102,6 +140,47 @@ void FrmUniversal::Finalizar() {
 
     finalizando_ = false;
     if (IsLoaded() && cmdOK) cmdOK->show();
+}
+
+// The header rates are percentages from 0 to 100 and the totals amounts the
+// header row holds to the cent; otherwise a message, the focus on the box
+// and false. With several tax rates the tax and surcharge boxes hold the
+// effective percentages the totals give, which lines of opposite signs may
+// take past 100 or below 0: those need only be numbers.
+bool FrmUniversal::Revisa_Importes() {
+    Widget();
+    if (!txtPorcIva || !txtTotal) return true;
+    auto atencion = [](const QString& texto) {
+        ui::MsgBox(texto, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Atención"));
+    };
+    const bool varios = FinalizaVariosTipos(Grid_);
+    const QString iva = Basico::Nombres_Impuesto.value(1).trimmed();
+    const QString rec = Basico::Nombres_Impuesto.value(2).trimmed();
+    const struct {
+        QLineEdit* caja;
+        QString nombre;
+        bool calculado;
+    } porcentajes[] = {
+        {txtPorcIva, iva.isEmpty() ? QStringLiteral("I.V.A.") : iva, varios},
+        {txtPorcRec, rec.isEmpty() ? QStringLiteral("Rec. Eq.") : rec, varios},
+        {txtPorcRet, QStringLiteral("retención"), false},
+    };
+    for (const auto& p : porcentajes) {
+        double v = 0;
+        if (FinalizaCifra(p.caja->text(), v) && (p.calculado || (v >= 0 && v <= 100))) continue;
+        atencion(QStringLiteral("El porcentaje de %1 no es válido: ha de estar entre 0 y 100.").arg(p.nombre));
+        p.caja->setFocus();
+        return false;
+    }
+    for (QLineEdit* caja : {txtBase.data(), txtImpIva.data(), txtImpRec.data(), txtImpRet.data(), txtTotal.data()}) {
+        double v = 0;
+        if (FinalizaCifra(caja->text(), v) && std::fabs(v) < kFinalizaMaximo) continue;
+        atencion(QStringLiteral("Los totales del documento son demasiado grandes para guardarse. "
+                                "Revise las líneas y los porcentajes."));
+        if (Grid_) Grid_->setFocus();
+        return false;
+    }
+    return true;
 }
 
 // The party of a stored document was not changed unnoticed.

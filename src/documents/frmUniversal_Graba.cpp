@@ -113,6 +113,9 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     const double nValor = Basico::Val(txtNumero->text());
     if (ID_Actual < 0 && (nValor < 1 || nValor > 2147483647.0))
         return refusa(QStringLiteral("El número introducido no es válido."));
+    // Whoever saves (finishing, printing, the ticket window, a conversion):
+    // rates out of range or totals the header cannot hold write nothing.
+    if (!Revisa_Importes()) return false;
 
     const QString rutaAno = Basico::Ruta_Fichero(yearly::FileName(Y));
     if (!files::Exists(rutaAno)) Basico::Crea_Base_Ano(Y);

@@ -218,6 +218,68 @@ TEST_F(DocumentKeysTest, F6InTheEditorFinishesTheInvoiceInsteadOfOpeningARepairO
     EXPECT_EQ(MDIPrinc().MdiArea()->subWindowList().size(), 1);
 }
 
+TEST_F(DocumentKeysTest, F6RefusesHeaderRatesOutsideZeroToHundredAndStoresNothing) {
+    NewInvoice();
+    Type("00001");
+    for (int i = 0; i < 5; ++i) Press(Qt::Key_Return);
+    ASSERT_EQ(W().Grid()->Rows(), 2);
+    // Typed into the box as the user does: the box's text replaced.
+    auto retype = [](const char* name, const QString& text) {
+        auto* box = C<QLineEdit>(name);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        Type(text);
+        ASSERT_EQ(box->text(), text);
+    };
+    const QString iva = "El porcentaje de IVA no es válido: ha de estar entre 0 y 100.";
+    const QString rec = "El porcentaje de Rec. Eq. no es válido: ha de estar entre 0 y 100.";
+    const QString ret = "El porcentaje de retención no es válido: ha de estar entre 0 y 100.";
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* before;
+        QString message;
+    };
+    const Case cases[] = {
+        {"txtPorcIva", "1e308", "21", iva},   // the tax dropped from the total
+        {"txtPorcIva", "1e300", "21", iva},   // a total of 1.25e299
+        {"txtPorcIva", "-1e308", "21", iva},
+        {"txtPorcIva", "1e400", "21", iva},   // beyond any number: read as 0
+        {"txtPorcIva", "101", "21", iva},
+        {"txtPorcIva", "-21", "21", iva},
+        {"txtPorcIva", "iva", "21", iva},
+        {"txtPorcRec", "1e308", "0", rec},
+        {"txtPorcRec", "150", "0", rec},
+        {"txtPorcRet", "99999999999999999999", "0", ret},   // a total of -1.25e19
+        {"txtPorcRet", "-15", "0", ret},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        ASSERT_FALSE(C(c.box)->isHidden());
+        retype(c.box, c.typed);
+        Dialogs::ClearShown();
+        Press(Qt::Key_F6);
+        ASSERT_EQ(Dialogs::Shown().size(), 1) << "refused before the print question";
+        EXPECT_EQ(Dialogs::LastPrompt(), c.message);
+        EXPECT_TRUE(Has(C(c.box))) << "the focus on the box";
+        EXPECT_EQ(Ano("SELECT COUNT(*) FROM GralFact").toInt(), 0);
+        EXPECT_EQ(Ano("SELECT COUNT(*) FROM DetFact").toInt(), 0);
+        EXPECT_EQ(W().Grid()->Rows(), 2) << "the document stays on screen";
+        EXPECT_FALSE(C("cmdOK")->isHidden());
+        retype(c.box, c.before);
+    }
+
+    // Ordinary rates save as ever: 12.50 + 21 % + 5.2 % - 15 %.
+    retype("txtPorcRec", "5.2");
+    retype("txtPorcRet", "15");
+    ASSERT_EQ(C<QLineEdit>("txtTotal")->text(), "13.90");
+    Press(Qt::Key_F6);
+    EXPECT_EQ(Ano("SELECT Iva || '|' || RecEq || '|' || Retencion FROM GralFact").toString(), "21.0|5.2|15.0")
+        << Dialogs::LastPrompt().toStdString();
+    EXPECT_FLOAT_EQ(float(Ano("SELECT TotalMon1 FROM GralFact").toDouble()), 13.9f);
+    EXPECT_EQ(Ano("SELECT COUNT(*) FROM DetFact").toInt(), 1);
+}
+
 TEST_F(DocumentKeysTest, F6InAModalWindowConfirmsThereAndReachesNoMenu) {
     NewInvoice();
     // The long-concept editor is modal: F6 confirms it and nothing else.

@@ -540,6 +540,47 @@ TEST_F(DocumentSaveTest, FinishingChecksInOrder) {
     EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM GralFact").toInt(), 2);
 }
 
+TEST_F(DocumentSaveTest, RatesAndTotalsTheHeaderCannotHoldAreRefusedWhoeverSaves) {
+    Counter("Fact", "", 0);
+    W().Abre_Tipo("Fact");
+    Put("cmbClientes", "Cliente");
+    Lines({{"A1", "1", "12.50", "12.50"}});
+    W().Actualiza_Final();
+    auto nothingStored = [this] {
+        EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM GralFact").toInt(), 0);
+        EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM DetFact").toInt(), 0);
+        EXPECT_EQ(Contador("Fact"), 0);
+    };
+
+    // The save other windows call (ticket window, conversion, printing).
+    Put("txtPorcRet", "1e300");
+    Dialogs::ClearShown();
+    EXPECT_FALSE(W().Aceptar(true));
+    EXPECT_EQ(Dialogs::LastPrompt(), "El porcentaje de retención no es válido: ha de estar entre 0 y 100.");
+    nothingStored();
+    Put("txtPorcRet", "0");
+
+    // Lines each within the line entry's bound whose totals are not: the
+    // header's single-precision total would lose the cents.
+    Lines({{"A1", "1", "900000000000", "900000000000.00"}, {"B2", "1", "900000000000", "900000000000.00"}});
+    W().Actualiza_Final();
+    Dialogs::ClearShown();
+    C<QPushButton>("cmdOK")->click();
+    ASSERT_EQ(Dialogs::Shown().size(), 1);
+    EXPECT_EQ(Dialogs::LastPrompt(),
+              "Los totales del documento son demasiado grandes para guardarse. Revise las líneas y los porcentajes.");
+    nothingStored();
+
+    // Several rates: the tax box holds the effective percentage, which a
+    // line given back at another rate takes past 100; that document saves.
+    Lines({{"A1", "1", "100", "100.00"}, {"B2", "-1", "99.99", "-99.99"}});
+    W().Grid()->SetTextMatrix(1, 8, "10");
+    W().Actualiza_Final();
+    ASSERT_GT(Basico::Val(Text("txtPorcIva")), 100);
+    ASSERT_TRUE(Finaliza()) << Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM GralFact").toInt(), 1);
+}
+
 TEST_F(DocumentSaveTest, TicketGoesToTheSaleFinishingWindow) {
     // The ticket printer and drawer of a new configuration are on LPT1: a
     // device of the test's own, missing, so nothing leaves the test.
