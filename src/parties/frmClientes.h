@@ -78,6 +78,11 @@ public:
     // The same on an open Ventas.mdb (0 when none, negative or unreadable),
     // before rounding.
     static double Max_Codigo_En(db::Database& base);
+    // The code number of the next client on an open Ventas.mdb: the greatest
+    // code plus 1, made whole (halves to the even one). Codes whose next one
+    // would not fit a 32-bit whole number ("1e308" typed by hand ...) take no
+    // part, so they never stop the numbering; 1 when no other code counts.
+    static long Siguiente_Codigo_En(db::Database& base);
     // A code number written with the mask of automatic codes ("000" gives
     // 042 for 42); the plain number with an empty mask.
     static QString Formatea_Codigo(long numero, const QString& mascara);

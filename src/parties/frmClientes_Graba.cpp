@@ -149,7 +149,7 @@ void FrmClientes::Graba_Cliente() {
         if (codigo.isEmpty() && !codigoPropuesto_.isEmpty() && cod == codigoPropuesto_) {
             // The code proposed for this new client was taken meanwhile at
             // another workstation: the client takes the next free one.
-            cod = Formatea_Codigo(long(Max_Codigo_En(base)) + 1, frmConfGral().Tipo_Codigo_Cliente());
+            cod = Formatea_Codigo(Siguiente_Codigo_En(base), frmConfGral().Tipo_Codigo_Cliente());
             if (!otroCon(QStringLiteral("Codigo"), cod, taken)) fallo = Fallo::Lectura;
             else if (taken) fallo = Fallo::CodigoRepetido;
             else renumerado = true;

@@ -36,6 +36,20 @@ double FrmClientes::Max_Codigo_En(db::Database& base) {
     return d > 0 && std::isfinite(d) ? d : 0;
 }
 
+long FrmClientes::Siguiente_Codigo_En(db::Database& base) {
+    // 2147483646.5 is the greatest value that rounds (halves to even) below
+    // the greatest 32-bit number, so the next code always fits one.
+    const QVariant v = base.Scalar(
+        QStringLiteral("SELECT Max(Val(Codigo)) FROM Clientes WHERE Codigo IS NOT NULL AND Val(Codigo) <= ?"),
+        {2147483646.5});
+    const double d = v.isNull() ? 0 : v.toDouble();
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double maximo = d > 0 && std::isfinite(d) ? std::nearbyint(d) : 0;
+    std::fesetround(mode);
+    return long(maximo) + 1;
+}
+
 // ------------------------------------------------------------------ lookups
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -31,6 +32,44 @@ db::Database AparatosOpen() {
 }
 
 double AparatosRound(double v) { return std::nearbyint(v); }   // halves to even (default rounding mode)
+
+// A stored kilometre figure that the whole-number columns can hold; one that
+// does not (written by hand, or by an older version) is not worked with.
+bool AparatosCabe(double v) { return std::isfinite(v) && std::fabs(AparatosRound(v)) <= double(kKmsMaximos); }
+
+const QString kAparatosMuyLejos =
+    QStringLiteral("Los kms límite para revisión quedan demasiado lejos: la revisión pasaría del año 9999.");
+
+// The date on which `kmsFut` are reached, from `kmsAct` on `hoy` at `kmsMes`
+// a month: whole months first, then days at the exact daily rate, then whole
+// days at the whole daily rate. False when it falls after 31/12/9999 (`d` is
+// then that day) or before year 1 (`d` is 01/01/0001); nothing overflows.
+bool AparatosFechaKms(long kmsAct, long kmsFut, long kmsMes, const QDate& hoy, QDate& d) {
+    const QDate primero(1, 1, 1), ultimo(9999, 12, 31);
+    d = hoy;
+    if (kmsMes <= 0) return true;
+    double k = kmsAct;
+    const double meses = std::floor((double(kmsFut) - double(kmsAct)) / double(kmsMes));
+    if (meses > double(ultimo.year() - hoy.year() + 1) * 12) { d = ultimo; return false; }
+    if (meses < -double(hoy.year()) * 12) { d = primero; return false; }
+    const long long m = (long long)meses;
+    k += double(m) * double(kmsMes);
+    d = d.addMonths(int(m));
+    const double exacta = double(kmsMes) / 30.0;
+    const long long n = (long long)std::floor((double(kmsFut) - k) / exacta);
+    const double entera = std::floor(exacta);
+    k += entera * double(n);
+    d = d.addDays(n);
+    // Ends: each turn adds at least one kilometre towards the target.
+    if (entera >= 1)
+        while (k < double(kmsFut)) {
+            k += entera;
+            d = d.addDays(1);
+        }
+    if (!d.isValid() || d > ultimo) { d = ultimo; return false; }
+    if (d < primero) { d = primero; return false; }
+    return true;
+}
 
 QString AparatosYmd(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
@@ -57,18 +96,21 @@ struct AparatosFila {
 bool AparatosAvanza(const AparatosFila& f, const QDate& hoy, long long& kms, QString& puntero) {
     const QString today = AparatosYmd(hoy);
     if (f.puntero > today) return false;
+    // Kilometres no column holds are left as they are, not made up.
+    if (!AparatosCabe(f.kms)) return false;
+    const double kmsMes = AparatosCabe(f.kmsMes) ? f.kmsMes : 0;
     const QDate desde = AparatosFromYmd(f.puntero);
     const long long dias = desde.isValid() ? std::llabs(desde.daysTo(hoy)) : 0;
-    const long rate = TasaDiaria(f.kmsMes);
+    const long rate = TasaDiaria(kmsMes);
     double nuevos = f.kms;
     puntero = today;
     if (rate != 0) {
         nuevos += double(rate) * double(dias);
-    } else if (AparatosRound(f.kmsMes) > 0 && dias > 0) {
+    } else if (AparatosRound(kmsMes) > 0 && dias > 0) {
         // Slow vehicles: whole cycles of days that run a whole number of
         // kilometres at the exact rate; the pointer moves only over those
         // cycles, so advances made day after day still add up.
-        const long long mes = (long long)AparatosRound(f.kmsMes);
+        const long long mes = (long long)AparatosRound(kmsMes);
         const long long g = std::gcd(mes, 30LL);
         const long long ciclo = 30 / g;
         const long long ciclos = dias / ciclo;
@@ -128,12 +170,12 @@ long AparatosKmsEnFecha(db::Database& base, const QString& matricula, const QStr
         const QVariant tipo = rs.Field(QStringLiteral("Tipo"));
         const double kmsMes = AparatosNum(mes);
         const double kms = Basico::Val(tipo.toString());
-        if (!mes.isNull() && !tipo.isNull() && kmsMes > 0 && kms > 0) {
+        if (!mes.isNull() && !tipo.isNull() && kmsMes > 0 && kms > 0 && AparatosCabe(kmsMes) && AparatosCabe(kms)) {
             const QDate d = AparatosFromYmd(fecha);
             const long long dias = d.isValid() ? hoy.daysTo(d) : 0;   // with its sign
             const long rate = TasaDiaria(kmsMes);
             const double anadidos = rate != 0 ? double(rate) * double(dias) : AparatosRound(kmsMes / 30.0 * double(dias));
-            resultado = (long)std::max(0.0, AparatosRound(kms + anadidos));
+            resultado = (long)std::clamp(AparatosRound(kms + anadidos), 0.0, double(kKmsMaximos));
         }
     }
     rs.Close();
@@ -151,8 +193,17 @@ QVariant AparatosScalar(const QString& column, const QString& matricula) {
 
 }  // namespace
 
+bool Lee_Kms(const QString& texto, long& kms) {
+    kms = 0;
+    const double v = AparatosRound(Basico::Val(texto));
+    if (!(v >= 0) || v > double(kKmsMaximos)) return false;
+    kms = long(v);
+    return true;
+}
+
 long TasaDiaria(double kmsMes) {
-    return (long)AparatosRound(double(float(kmsMes)) / 30.0);
+    const double tasa = AparatosRound(double(float(kmsMes)) / 30.0);
+    return std::isfinite(tasa) && std::fabs(tasa) <= double(kKmsMaximos) ? long(tasa) : 0;
 }
 
 void Actualiza_Kms_Auto(const QString& matricula, const QDate& hoy) {
@@ -195,23 +246,8 @@ long Kms_A_Fecha_Dada(db::Database& base, const QString& matricula, const QStrin
 }
 
 QDate Fecha_A_Kms_Dados(long kmsAct, long kmsFut, long kmsMes, const QDate& hoy) {
-    if (kmsMes <= 0) return hoy;
-    double k = kmsAct;
-    QDate d = hoy;
-    const long long m = (long long)std::floor((double(kmsFut) - double(kmsAct)) / double(kmsMes));
-    k += double(m) * double(kmsMes);
-    d = d.addMonths(int(m));
-    const double exacta = double(kmsMes) / 30.0;
-    const long long n = (long long)std::floor((double(kmsFut) - k) / exacta);
-    const double entera = std::floor(exacta);
-    k += entera * double(n);
-    d = d.addDays(n);
-    if (entera < 1) return d;
-    // Ends: each turn adds at least one kilometre towards the target.
-    while (k < double(kmsFut)) {
-        k += entera;
-        d = d.addDays(1);
-    }
+    QDate d;
+    AparatosFechaKms(kmsAct, kmsFut, kmsMes, hoy, d);
     return d;
 }
 
@@ -244,13 +280,15 @@ bool Fuerza_Kms(db::Database& base, db::Database& revisiones, const QString& mat
 long Devuelve_Kms(const QString& matricula) {
     const QVariant v = AparatosScalar(QStringLiteral("Tipo"), matricula);
     db::Err::Clear();
-    return v.isNull() ? 0 : (long)AparatosRound(Basico::Val(v.toString()));
+    const double kms = v.isNull() ? 0 : Basico::Val(v.toString());
+    return AparatosCabe(kms) ? (long)AparatosRound(kms) : 0;
 }
 
 long Devuelve_Kms_Mes(const QString& matricula) {
     const QVariant v = AparatosScalar(QStringLiteral("KmsMes"), matricula);
     db::Err::Clear();
-    return v.isNull() ? 0 : (long)AparatosRound(AparatosNum(v));
+    const double mes = v.isNull() ? 0 : AparatosNum(v);
+    return AparatosCabe(mes) ? (long)AparatosRound(mes) : 0;
 }
 
 QStringList Matriculas() {
@@ -280,12 +318,20 @@ QString Calcula_Revision_Kms(const QString& limiteKms, const QString& kmsReales,
                              const QDate& hoy, QString& mensaje, int& foco) {
     mensaje.clear();
     foco = 0;
+    const auto rechaza = [&](const QString& texto, int campo) {
+        mensaje = texto;
+        foco = campo;
+        return QString();
+    };
+    long entero = 0;
     const float limite = float(Basico::Val(limiteKms));
     const float reales = float(Basico::Val(kmsReales));
     const float mes = float(Basico::Val(kmsMes));
-    if (!(limite > 0)) { mensaje = QStringLiteral("Los kms límite para revisión, no son válidos."); foco = 1; return {}; }
-    if (reales > limite) { mensaje = QStringLiteral("Los kms límite para revisión, son inferiores a los actuales."); foco = 2; return {}; }
-    if (!(mes > 0)) { mensaje = QStringLiteral("Los kms/mes nos son válidos."); foco = 3; return {}; }
+    if (!(limite > 0) || !Lee_Kms(limiteKms, entero))
+        return rechaza(QStringLiteral("Los kms límite para revisión, no son válidos."), 1);
+    if (!Lee_Kms(kmsReales, entero)) return rechaza(QStringLiteral("Los kms reales no son válidos."), 2);
+    if (reales > limite) return rechaza(QStringLiteral("Los kms límite para revisión, son inferiores a los actuales."), 2);
+    if (!(mes > 0) || !Lee_Kms(kmsMes, entero)) return rechaza(QStringLiteral("Los kms/mes nos son válidos."), 3);
     const float resto = limite - reales;
     float diaria = mes / 30.0f;
     if (diaria < 1) diaria = 1;
@@ -309,6 +355,7 @@ QString Calcula_Revision_Kms(const QString& limiteKms, const QString& kmsReales,
         ++m; d = 1;
         if (m > 12) { m = 1; ++y; }
     }
+    if (y > 9999) return rechaza(kAparatosMuyLejos, 1);
     return QStringLiteral("%1/%2/%3").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0'))
         .arg(y, 4, 10, QLatin1Char('0'));
 }
@@ -331,9 +378,15 @@ QVariant AparatosFecha(const QString& t) {
 
 }  // namespace
 
-QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy) {
+QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy, int* foco) {
     const QString noAbre = QStringLiteral("No se ha podido abrir el fichero de vehículos.");
     const bool nuevo = fila <= 0;
+    if (foco) *foco = 0;
+    // A refused kilometre figure sends the focus back to its box.
+    const auto rechaza = [foco](const QString& mensaje, int campo) {
+        if (foco) *foco = campo;
+        return mensaje;
+    };
     QStringList condiciones;
     QVariantList valores;
     if (nuevo) {
@@ -352,10 +405,11 @@ QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy) {
         }
         if (condiciones.isEmpty()) return QStringLiteral("Hay que rellenar algún campo.");
         if (f.cliente.isEmpty()) return QStringLiteral("El campo del cliente es obligatorio.");
-        if (!f.limiteKms.isEmpty() && !AparatosEsNumero(f.limiteKms)) return QStringLiteral("Los límites de kms no son válidos.");
+        if (!f.limiteKms.isEmpty() && !AparatosEsNumero(f.limiteKms))
+            return rechaza(QStringLiteral("Los límites de kms no son válidos."), 1);
         if (!f.limiteFecha.isEmpty() && !AparatosFecha(f.limiteFecha).isValid())
             return QStringLiteral("La fecha límite de revisión no es válida.");
-        if (!f.kmsMes.isEmpty() && !AparatosEsNumero(f.kmsMes)) return QStringLiteral("Los kms/mes no son válidos.");
+        if (!f.kmsMes.isEmpty() && !AparatosEsNumero(f.kmsMes)) return rechaza(QStringLiteral("Los kms/mes no son válidos."), 3);
         condiciones << QStringLiteral("UPPER(Cliente) = UPPER(?)");
         valores << f.cliente;
     } else {
@@ -363,6 +417,16 @@ QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy) {
         if (f.nserie.isEmpty() && f.tipo.isEmpty() && f.modelo.isEmpty())
             return QStringLiteral("Es preciso rellenar alguna característica del vehículo.");
     }
+    // The kilometres, the limit and the kilometres a month are whole numbers
+    // the columns hold, and the limit of a "Simple" plan is reached on a date
+    // (the next revision is worked out from them right after the save).
+    long kms = 0, limite = 0, mes = 0;
+    if (!Lee_Kms(f.tipo, kms)) return rechaza(QStringLiteral("Los kms no son válidos."), 2);
+    if (!Lee_Kms(f.limiteKms, limite)) return rechaza(QStringLiteral("Los límites de kms no son válidos."), 1);
+    if (!Lee_Kms(f.kmsMes, mes)) return rechaza(QStringLiteral("Los kms/mes no son válidos."), 3);
+    QDate proxima;
+    if (f.tRevision == QLatin1String("Simple") && limite != 0 && mes > 0 && !AparatosFechaKms(kms, limite, mes, hoy, proxima))
+        return rechaza(kAparatosMuyLejos, 1);
 
     db::Err::Clear();
     db::Database base = AparatosOpen();

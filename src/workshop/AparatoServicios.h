@@ -13,7 +13,16 @@ class Database;
 
 namespace aparatos {
 
-// Rounded daily rate: kilometres per month / 30, halves to the even neighbour.
+// The most kilometres a vehicle can have: what the whole-number kilometre
+// columns (Kms_Prox_Rev, Kms_Numerico, the revisions' Kms) hold.
+constexpr long kKmsMaximos = 2147483647;
+// The numeric value of a kilometre text as a whole number (halves to the even
+// neighbour) in `kms`; false, with `kms` 0, when it is negative or beyond
+// kKmsMaximos. An empty text or one without a number reads 0.
+bool Lee_Kms(const QString& texto, long& kms);
+
+// Rounded daily rate: kilometres per month / 30, halves to the even neighbour
+// (0 for a figure beyond kKmsMaximos).
 long TasaDiaria(double kmsMes);
 
 // Advances the estimate of every row of the plate to `hoy`.
@@ -25,6 +34,8 @@ long Kms_A_Fecha_Dada(const QString& matricula, const QString& fecha, const QDat
 // The same on `base`, a connection that reaches the Aparatos table, inside
 // the caller's write transaction (the reading is advanced and read there).
 long Kms_A_Fecha_Dada(db::Database& base, const QString& matricula, const QString& fecha, const QDate& hoy);
+// The date on which `kmsFut` are reached; a figure reached after 31/12/9999
+// gives that day, one reached before year 1 gives 01/01/0001.
 QDate Fecha_A_Kms_Dados(long kmsAct, long kmsFut, long kmsMes, const QDate& hoy = QDate::currentDate());
 // Stores the real reading and the next revision that follows it, in one transaction.
 void Fuerza_Kms(const QString& matricula, long kms, const QDate& hoy = QDate::currentDate());
@@ -46,7 +57,8 @@ QString Cliente_Segun_Serie(const QString& serie);
 
 // Next revision date of the "Simple" plan as dd/mm/yyyy. On a refusal the
 // result is empty and `mensaje` holds the message and `foco` the field
-// (1 limit, 2 real kilometres, 3 kilometres a month).
+// (1 limit, 2 real kilometres, 3 kilometres a month). Kilometres that are
+// negative or beyond kKmsMaximos, or a date after the year 9999, are refused.
 QString Calcula_Revision_Kms(const QString& limiteKms, const QString& kmsReales, const QString& kmsMes,
                              const QDate& hoy, QString& mensaje, int& foco);
 
@@ -58,8 +70,12 @@ struct Ficha {
 };
 
 // Saves the vehicle: a new row when `fila` is 0 or less, else the row with
-// that row id. Returns "" when stored, else the message to show.
-QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy = QDate::currentDate());
+// that row id. Returns "" when stored, else the message to show; `foco` then
+// tells the field to go back to (0 the client, 1 the kilometre limit, 2 the
+// kilometres, 3 the kilometres a month). Kilometres that Lee_Kms refuses, and
+// a "Simple" plan whose limit would be reached after the year 9999, are
+// refused on new and stored vehicles alike.
+QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy = QDate::currentDate(), int* foco = nullptr);
 
 // Revision warning period: line 1 of Avs_Revs.ini, 30 when missing.
 int Periodo_Revision();

@@ -208,15 +208,21 @@ void FrmAparato::Build(QWidget* top) {
     // A new revision, with the template's name (and whether the vehicle has
     // its own plan), and the revisions recorded before.
     QObject::connect(Command5, &QPushButton::clicked, top, [this] {
+        long mes = 0, reales = 0;
+        if (!Kms_De(txtKmsMes, QStringLiteral("Los kms/mes no son válidos."), mes) ||
+            !Kms_De(txtKmsReales, QStringLiteral("Los kms reales no son válidos."), reales))
+            return;
         const QString plan = cmbTRevision->currentText() +
                              (aparatos::Es_Particular(txtNSerie->text()) ? QStringLiteral(" (personalizada)") : QString());
-        frmRevision().Entrar(-1, txtNSerie->text(), long(std::nearbyint(Basico::Val(txtKmsMes->text()))),
-                             long(std::nearbyint(Basico::Val(txtKmsReales->text()))), plan);
+        frmRevision().Entrar(-1, txtNSerie->text(), mes, reales, plan);
     });
     QObject::connect(Command4, &QPushButton::clicked, top, [this] { frmLocRevision().Entrar(txtNSerie->text()); });
     QObject::connect(Command3, &QPushButton::clicked, top, [this] {
-        frmProxRevs().Entrar(txtNSerie->text(), long(std::nearbyint(Basico::Val(txtTipo->text()))),
-                             long(std::nearbyint(Basico::Val(txtKmsMes->text()))), cmbTRevision->currentText());
+        long kms = 0, mes = 0;
+        if (!Kms_De(txtTipo, QStringLiteral("Los kms no son válidos."), kms) ||
+            !Kms_De(txtKmsMes, QStringLiteral("Los kms/mes no son válidos."), mes))
+            return;
+        frmProxRevs().Entrar(txtNSerie->text(), kms, mes, cmbTRevision->currentText());
     });
     // The vehicle's own copy of its template's operations.
     QObject::connect(Command2, &QPushButton::clicked, top, [this] {
@@ -390,6 +396,20 @@ void FrmAparato::Muestra_Plan_Revision() {
     pctSubFrame[0]->setVisible(!simple);
 }
 
+void FrmAparato::Enfoca(QWidget* caja) {
+    // The tab that holds the box comes to the front first.
+    for (int i = 0; i < 4; ++i)
+        if (pctFrame[i]->isAncestorOf(caja) && !pctFrame[i]->isVisible()) Muestra_Pestana(i);
+    caja->setFocus();
+}
+
+bool FrmAparato::Kms_De(QLineEdit* caja, const QString& mensaje, long& kms) {
+    if (aparatos::Lee_Kms(caja->text(), kms)) return true;
+    ui::MsgBox(mensaje, ui::vbInformation, QStringLiteral("Atención"));
+    Enfoca(caja);
+    return false;
+}
+
 void FrmAparato::Calcula_Revision_Kms() {
     QString mensaje;
     int foco = 0;
@@ -432,10 +452,11 @@ bool FrmAparato::Guarda_Vehiculo() {
     f.otros = txtOtros->toPlainText();
     f.tRevision = cmbTRevision->currentText();
     f.fitv = txtFITV->text();
-    const QString mensaje = aparatos::Guarda_Vehiculo(f, Fila);
+    int foco = 0;
+    const QString mensaje = aparatos::Guarda_Vehiculo(f, Fila, QDate::currentDate(), &foco);
     if (!mensaje.isEmpty()) {
         ui::MsgBox(mensaje, ui::vbExclamation, QStringLiteral("Atención"));
-        cmbClientes->setFocus();
+        Enfoca(foco == 1 ? txtLimiteKms : foco == 2 ? txtTipo : foco == 3 ? txtKmsMes : static_cast<QWidget*>(cmbClientes));
         return false;
     }
     proxrevs::Actualiza_Revision_Proxima(f.nserie);

@@ -76,6 +76,12 @@ protected:
 private:
     void Rellena_Listas();
     void Elige_Fotografia();
+    // Gives the focus to a box, bringing its tab to the front.
+    void Enfoca(QWidget* caja);
+    // The kilometres of a box as a whole number; false, after the message
+    // and with the focus on the box, when they are negative or beyond what
+    // the kilometre columns hold.
+    bool Kms_De(QLineEdit* caja, const QString& mensaje, long& kms);
     QWidget* SiguienteEnCadena(QWidget* w);
 };
 

@@ -599,9 +599,8 @@ void FrmAveria::Cliente_Nuevo(db::Database& ventas) {
     // so two workstations never give out the same code.
     bool ok = ventas.BeginTrans();
     if (ok) {
-        const double maximo = std::nearbyint(FrmClientes::Max_Codigo_En(ventas));
-        const long siguiente = (maximo >= 2147483647.0 ? 2147483647L : long(maximo)) + 1;
-        const QString codigo = FrmClientes::Formatea_Codigo(siguiente, frmConfGral().Tipo_Codigo_Cliente());
+        const QString codigo =
+            FrmClientes::Formatea_Codigo(FrmClientes::Siguiente_Codigo_En(ventas), frmConfGral().Tipo_Codigo_Cliente());
         ok = ventas.Execute(QStringLiteral("INSERT INTO Clientes (Codigo, Nombre, Calle, Población, Provincia, CPostal, "
                                            "Dni, Tfno1, EMail) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                             {codigo, nombre, valor(txtCalle), valor(txtPoblacion), valor(txtProvincia), valor(txtPostal),

@@ -102,6 +102,27 @@ TEST_F(FrmDatosClisTest, MissingClientGetsTheNextCodeAndGoesToTheDocument) {
     EXPECT_EQ(One("SELECT Codigo FROM Clientes WHERE Nombre = 'Garaje Luna'").toString(), "0043");
 }
 
+// Codes typed by hand that read as numbers past the counter (the client card
+// stores them as typed) take no part in the numbering.
+TEST_F(FrmDatosClisTest, CodesPastTheCounterDoNotStopTheNumbering) {
+    const struct { const char* codigo; const char* siguiente; } casos[] = {
+        {"1e308", "0042"},
+        {"99999999999999999999", "0043"},
+        {"-1e308", "0044"},
+        {"2147483647", "0045"},   // its next one would not fit the counter
+        {"2147483646", "2147483647"},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        Sql("INSERT INTO Clientes (Codigo, Nombre) VALUES (?, ?)", {c.codigo, QString("Raro %1").arg(++n)});
+        const QString nombre = QString("Garaje %1").arg(n);
+        Accept(nombre, "Real 1");
+        EXPECT_EQ(One(QString("SELECT Codigo FROM Clientes WHERE Nombre = '%1'").arg(nombre)).toString(), c.siguiente);
+        EXPECT_EQ(frmUniversal().Nombre, nombre);
+    }
+}
+
 TEST_F(FrmDatosClisTest, KnownClientIsKeptUnlessTheStreetDiffers) {
     struct Case {
         const char* name;

@@ -419,6 +419,34 @@ TEST_F(Clientes, ProposedCodeTakenElsewhereGivesTheNextFreeOne) {
     EXPECT_EQ(Text("txtCodigo"), "004");
 }
 
+// A code typed by hand that reads as a number past the counter is stored as
+// typed; the highest code is then 0 (it does not fit a 32-bit number), so the
+// card proposes 001, which is taken: the client gets the next code of the
+// others, not a number made from the huge one.
+TEST_F(Clientes, CodePastTheCounterDoesNotStopTheNumbering) {
+    for (const char* codigo : {"1e308", "99999999999999999999", "5e9"}) {
+        SCOPED_TRACE(codigo);
+        Run({"DELETE FROM Clientes"});
+        AddClient("001", "Ana");
+        WriteClientSettings(Folder(), "0", "1", "Libre", "3");
+        Open();
+        Type("txtCodigo", codigo);
+        Type("txtNombre", "Raro");
+        Click("cmdOk");
+        EXPECT_EQ(Rows("SELECT Codigo FROM Clientes WHERE Nombre = 'Raro'"), QStringList{codigo});
+
+        WriteClientSettings(Folder(), "0", "1", "Autonumérico", "3");
+        Open();
+        EXPECT_EQ(Text("txtCodigo"), "001");
+        ui::Dialogs::ClearShown();
+        Type("txtNombre", "Carlos");
+        Click("cmdOk");
+        EXPECT_EQ(Rows("SELECT Codigo FROM Clientes WHERE Nombre = 'Carlos'"), QStringList{"002"});
+        EXPECT_TRUE(ui::Dialogs::LastPrompt().endsWith("el cliente se ha grabado con el código 002."))
+            << ui::Dialogs::LastPrompt().toStdString();
+    }
+}
+
 TEST_F(Clientes, SaveWaitingOnAnotherWorkstationsLockReportsAndKeepsTheData) {
     db::Database::SetBusyTimeout(100);
     db::Database other = Ventas();

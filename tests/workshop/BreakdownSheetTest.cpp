@@ -360,6 +360,26 @@ TEST_F(BreakdownSheet, AcceptanceRegistersAClientNotOnFile) {
     }
 }
 
+// A code typed by hand past the counter takes no part in the numbering.
+TEST_F(BreakdownSheet, AClientRegisteredHereIsNumberedPastTheOthersNotPastAHugeCode) {
+    Client("Pepe", "Sol 1", "", "", "7");
+    Client("Raro", "Luna 1", "", "", "1e308");
+    FrmUniversal& doc = Editor();
+    int n = 0;
+    for (const char* siguiente : {"008", "009"}) {
+        SCOPED_TRACE(siguiente);
+        const QString nombre = QString("Nuevo %1").arg(++n);
+        ui::Dialogs::QueueAnswer(ui::vbYes);
+        doc.cmbClientes()->setEditText("");
+        Open([&](FrmAveria& s) {
+            s.cmbClientes->setEditText(nombre);
+            s.txtCalle->setText("Mar 2");
+            s.Acepta_Datos();
+        });
+        EXPECT_EQ(VentasScalar("SELECT Codigo FROM Clientes WHERE Nombre = ?", {nombre}).toString(), siguiente);
+    }
+}
+
 // ------------------------------------------------------------------ vehicles
 
 TEST_F(BreakdownSheet, PlateLookupFillsTheVehicleAndHandsTheOwnerOnlyAtAcceptance) {

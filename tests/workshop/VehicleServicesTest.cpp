@@ -6,10 +6,12 @@
 #include "platform/files/TextFile.h"
 #include "support/TestEnv.h"
 #include "workshop/AparatoServicios.h"
+#include "workshop/revisions/ProxRevs.h"
 #include "printlayout/frmConfImp.h"
 
 #include <QDate>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -135,6 +137,51 @@ TEST_F(VehicleServices, DateForAMileage) {
     EXPECT_EQ(aparatos::Fecha_A_Kms_Dados(15000, 14900, 1000, t), t.addMonths(-1).addDays(28));
     EXPECT_EQ(aparatos::Fecha_A_Kms_Dados(10000, 12000, 0, t), t);
     EXPECT_EQ(aparatos::Fecha_A_Kms_Dados(10000, 10100, 20, t), t.addMonths(5).addDays(0)); // whole rate 0: ends
+}
+
+TEST_F(VehicleServices, DateForAMileageStaysInTheCalendar) {
+    const QDate t(2025, 1, 15);
+    const long mayor = std::numeric_limits<long>::max(), menor = std::numeric_limits<long>::min();
+    const struct { long act, fut, mes; QDate fecha; } casos[] = {
+        {0, 2147483647, 1, {9999, 12, 31}},
+        {0, mayor, 1, {9999, 12, 31}},
+        {menor, mayor, 1, {9999, 12, 31}},
+        {2147483647, 0, 1, {1, 1, 1}},
+        {mayor, menor, 1, {1, 1, 1}},
+        {0, 2147483647, 30000, t.addMonths(71582).addDays(24)},   // 5965 years on: still a date
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(aparatos::Fecha_A_Kms_Dados(c.act, c.fut, c.mes, t), c.fecha) << c.act << " " << c.fut << " " << c.mes;
+}
+
+// Figures no column holds, stored by hand or by an older version: the
+// estimate leaves them as they are and the readings take them as none.
+TEST_F(VehicleServices, StoredKilometresNoColumnHoldsAreLeftAsTheyAre) {
+    const QString antes = Ymd(hoy.addDays(-40));
+    const struct { const char* plate; const char* tipo; double mes; const char* tipoDespues; long kms; long mesLeido; } casos[] = {
+        {"J1", "1e308", 1000, "1e308", 0, 1000},
+        {"J2", "99999999999999999999", 1000, "99999999999999999999", 0, 1000},
+        {"J3", "-1e300", 1000, "-1e300", 0, 1000},
+        {"J4", "10000", 1e30, "10000", 10000, 0},   // no rate: the kilometres stay
+        {"J5", "10000", 1000, "11320", 11320, 1000},
+    };
+    for (const auto& c : casos) Add(c.plate, c.tipo, c.mes, antes);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.plate);
+        aparatos::Actualiza_Kms_Auto(c.plate, hoy);
+        EXPECT_EQ(Get(c.plate, "Tipo").toString(), c.tipoDespues);
+        EXPECT_EQ(aparatos::Devuelve_Kms(c.plate), c.kms);
+        EXPECT_EQ(aparatos::Devuelve_Kms_Mes(c.plate), c.mesLeido);
+        // The next revision of a vehicle with an ITV date and no plan (the
+        // template branch): sane kilometres and a date of eight digits.
+        { db::Database d = Db(); ASSERT_TRUE(d.Execute("UPDATE Aparatos SET FITV = ?, TRevision = '' WHERE NSerie = ?",
+                                                       {Ymd(hoy.addDays(100)), c.plate})); d.Close(); }
+        proxrevs::Actualiza_Revision_Proxima(c.plate, hoy);
+        const long long proximos = Get(c.plate, "Kms_Prox_Rev").toLongLong();
+        EXPECT_GE(proximos, 0);
+        EXPECT_LE(proximos, 2147483647LL);
+        EXPECT_EQ(Get(c.plate, "F_Prox_Rev").toString(), Ymd(hoy.addDays(100)));
+    }
 }
 
 TEST_F(VehicleServices, StoredFiguresAndForcedReading) {

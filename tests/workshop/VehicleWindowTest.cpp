@@ -6,7 +6,10 @@
 #include "platform/ui/Dialogs.h"
 #include "support/TestEnv.h"
 #include "workshop/frmAparato.h"
+#include "workshop/revisions/frmProxRevs.h"
+#include "workshop/revisions/frmRevision.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +17,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -126,6 +130,189 @@ TEST_F(VehicleWindow, SavingAVehicleStoresItsNextRevision) {
     EXPECT_EQ(d.Scalar("SELECT F_Prox_Rev FROM Aparatos WHERE NSerie = '5555BCD'").toString(),
               aparatos::Fecha_A_Kms_Dados(25300, 40000, 1500).toString("yyyyMMdd"));
     d.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// Kilometres that no column holds, typed as the user types them.
+class VehicleWindowKms : public VehicleWindow {
+protected:
+    // A new vehicle of "Ana" with every kilometre box sane, shown on screen.
+    FrmAparato& Nuevo(const char* plan) {
+        FrmAparato& w = frmAparato();
+        w.Restaura();
+        w.Fila = 0;
+        w.Widget()->show();
+        w.cmbClientes->setEditText("Ana");
+        w.txtNSerie->setText("7777KMS");
+        w.txtTipo->setText("15000");
+        w.txtKmsReales->setText("15000");
+        w.txtKmsMes->setText("1000");
+        w.txtLimiteKms->setText("");
+        if (*plan) w.cmbTRevision->setCurrentText(QString::fromUtf8(plan));
+        else w.cmbTRevision->setCurrentIndex(-1);
+        return w;
+    }
+    // Types `texto` over the box's text, then leaves it for the client list.
+    // The two kilometre boxes mirror each other when left: the twin gets the
+    // text here too, whether or not the window has the focus to notice.
+    static void Teclea(FrmAparato& w, const char* caja, const char* texto) {
+        auto* box = w.Ctl<QLineEdit>(QString::fromLatin1(caja));
+        ASSERT_NE(box, nullptr) << caja;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromUtf8(texto));
+        if (box == w.txtTipo) w.txtKmsReales->setText(box->text());
+        if (box == w.txtKmsReales) w.txtTipo->setText(box->text());
+        w.cmbClientes->setFocus();
+    }
+    static QString Foco(FrmAparato& w) {
+        QWidget* f = w.Widget()->window()->focusWidget();
+        return f ? f->objectName() : QString();
+    }
+    static QStringList Ventanas() {
+        QStringList out;
+        for (const ui::ShownMessage& m : ui::Dialogs::Shown())
+            if (m.kind == "modal") out << m.prompt;
+        return out;
+    }
+    QStringList Vehiculos() {
+        QStringList out;
+        db::Database d = Db();
+        db::Recordset rs = d.OpenRecordset("SELECT NSerie, Tipo, LimiteKms, KmsMes FROM Aparatos ORDER BY rowid");
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+            out << QStringList{rs.FieldText(0), rs.FieldText(1), rs.FieldText(2), rs.FieldText(3)}.join('|');
+        rs.Close();
+        d.Close();
+        return out;
+    }
+};
+
+TEST_F(VehicleWindowKms, KilometresNoColumnHoldsAreRefusedOnSaveWithTheFocusOnTheirBox) {
+    const char* const kms = "Los kms no son válidos.";
+    const char* const limite = "Los límites de kms no son válidos.";
+    const char* const mes = "Los kms/mes no son válidos.";
+    const char* const lejos = "Los kms límite para revisión quedan demasiado lejos: la revisión pasaría del año 9999.";
+    const struct {
+        bool guardado;      // a stored vehicle is edited (else a new one)
+        const char* plan;
+        const char* caja;
+        const char* texto;
+        const char* mensaje;
+        const char* foco;
+    } casos[] = {
+        {false, "", "txtTipo", "1e308", kms, "txtTipo"},
+        {false, "", "txtTipo", "99999999999999999999", kms, "txtTipo"},
+        {false, "", "txtTipo", "2147483648", kms, "txtTipo"},
+        {false, "", "txtTipo", "-5", kms, "txtTipo"},
+        {false, "Simple", "txtKmsMes", "99999999999999999999", mes, "txtKmsMes"},
+        {false, "Simple", "txtKmsMes", "-1000", mes, "txtKmsMes"},
+        {false, "Simple", "txtLimiteKms", "1e308", limite, "txtLimiteKms"},
+        {false, "Simple", "txtLimiteKms", "99999999999999999999", limite, "txtLimiteKms"},
+        {false, "Simple", "txtLimiteKms", "2000000000", lejos, "txtLimiteKms"},   // 1000 a month: year 168.000.000
+        {true, "", "txtTipo", "1e308", kms, "txtTipo"},
+        {true, "Simple", "txtLimiteKms", "3e9", limite, "txtLimiteKms"},
+        {true, "Simple", "txtKmsMes", "1e30", mes, "txtKmsMes"},
+    };
+    db::Database d = Db();
+    ASSERT_TRUE(d.Execute("INSERT INTO Aparatos (Cliente, NSerie, Tipo, KmsMes) VALUES ('Ana', '1111OLD', '9000', 500)"));
+    const long long fila = d.Scalar("SELECT MAX(rowid) FROM Aparatos").toLongLong();
+    d.Close();
+    const QStringList antes = Vehiculos();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.caja) + " " + c.texto + (c.guardado ? " (stored vehicle)" : ""));
+        FrmAparato& w = Nuevo(c.plan);
+        if (c.guardado) {
+            w.Fila = fila;
+            w.txtNSerie->setText("1111OLD");
+        }
+        Teclea(w, c.caja, c.texto);
+        ui::Dialogs::ClearShown();
+        QTest::keyClick(w.cmbClientes, Qt::Key_F6);
+        EXPECT_EQ(ui::Dialogs::LastPrompt(), QString::fromUtf8(c.mensaje));
+        EXPECT_TRUE(w.IsLoaded());
+        EXPECT_EQ(Foco(w), c.foco);
+        EXPECT_EQ(Vehiculos(), antes) << "nothing is stored";
+        w.Close();
+    }
+    // The greatest figure the columns hold is a figure like any other.
+    FrmAparato& w = Nuevo("Simple");
+    Teclea(w, "txtTipo", "2147483647");
+    w.cmdOk->click();
+    EXPECT_FALSE(w.IsLoaded());
+    EXPECT_EQ(Vehiculos(), antes + QStringList{"7777KMS|2147483647||1000"});
+}
+
+TEST_F(VehicleWindowKms, RevisionButtonsRefuseKilometresNoColumnHolds) {
+    const struct {
+        const char* plan;
+        const char* caja;
+        const char* texto;
+        const char* boton;
+        const char* mensaje;   // "" when it goes on
+        const char* foco;
+    } casos[] = {
+        {"", "txtKmsMes", "1e308", "Command5", "Los kms/mes no son válidos.", "txtKmsMes"},
+        {"", "txtKmsReales", "99999999999999999999", "Command5", "Los kms reales no son válidos.", "txtKmsReales"},
+        {"", "txtKmsReales", "-1", "Command5", "Los kms reales no son válidos.", "txtKmsReales"},
+        {"", "txtTipo", "1e308", "Command3", "Los kms no son válidos.", "txtTipo"},
+        {"", "txtKmsMes", "99999999999999999999", "Command3", "Los kms/mes no son válidos.", "txtKmsMes"},
+        {"Simple", "txtLimiteKms", "99999999999999999999", "Command1", "Los kms límite para revisión, no son válidos.", "txtLimiteKms"},
+        {"Simple", "txtLimiteKms", "1e308", "Command1", "Los kms límite para revisión, no son válidos.", "txtLimiteKms"},
+        {"Simple", "txtLimiteKms", "3e9", "Command1", "Los kms límite para revisión, no son válidos.", "txtLimiteKms"},
+        {"Simple", "txtLimiteKms", "2000000000", "Command1",
+         "Los kms límite para revisión quedan demasiado lejos: la revisión pasaría del año 9999.", "txtLimiteKms"},
+        {"Simple", "txtKmsReales", "1e308", "Command1", "Los kms reales no son válidos.", "txtKmsReales"},
+        {"Simple", "txtKmsMes", "1e308", "Command1", "Los kms/mes nos son válidos.", "txtKmsMes"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.boton) + " " + c.caja + " " + c.texto);
+        FrmAparato& w = Nuevo(c.plan);
+        w.txtLimiteKms->setText("20000");
+        Teclea(w, c.caja, c.texto);
+        ui::Dialogs::ClearShown();
+        w.Ctl<QPushButton>(QString::fromLatin1(c.boton))->click();
+        EXPECT_EQ(ui::Dialogs::LastPrompt(), QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(Ventanas(), QStringList()) << "no revision window opens";
+        EXPECT_EQ(Foco(w), c.foco);
+        EXPECT_EQ(w.lblRevision->text(), "");
+        w.Close();
+    }
+
+    // Sane figures go on as before: the windows get them as whole numbers.
+    FrmAparato& w = Nuevo("");
+    Teclea(w, "txtKmsReales", "15000,4");
+    long kmsRevision = -1, mesRevision = -1;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        kmsRevision = f.Ctl<QLineEdit>("txtKms")->text().toLong();
+        mesRevision = static_cast<FrmRevision&>(f).Kms_Mes_Actual;
+        f.Close();
+    });
+    w.Command5->click();
+    EXPECT_EQ(kmsRevision, 15000);
+    EXPECT_EQ(mesRevision, 1000);
+    long kmsProximas = -1;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        kmsProximas = static_cast<FrmProxRevs&>(f).Kms_Actual;
+        f.Close();
+    });
+    w.Command3->click();
+    EXPECT_EQ(kmsProximas, 15000);
+    w.Close();
+    // The greatest limit, run at 1000 a day: 2147484 days on, still a date.
+    FrmAparato& s = Nuevo("Simple");
+    s.txtKmsReales->setText("0");
+    s.txtKmsMes->setText("30000");
+    Teclea(s, "txtLimiteKms", "2147483647");
+    ui::Dialogs::ClearShown();
+    s.Command1->click();
+    EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
+    const QStringList fecha = s.lblRevision->text().split('/');
+    ASSERT_EQ(fecha.size(), 3) << s.lblRevision->text().toStdString();
+    EXPECT_GE(fecha[2].toInt(), QDate::currentDate().year() + 5883);
+    EXPECT_LE(fecha[2].toInt(), 9999);
 }
 
 }  // namespace

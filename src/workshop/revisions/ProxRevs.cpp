@@ -14,10 +14,12 @@ namespace proxrevs {
 
 namespace {
 
-// A stored number as a whole number: to the nearest, halves to the even neighbour.
+// A stored number as a whole number: to the nearest, halves to the even
+// neighbour; 0 for one that is not finite or that no kilometre column holds
+// (so the dates worked out from it stay within the calendar).
 long ProxRevsEntero(double v) {
-    if (!std::isfinite(v)) return 0;
-    return long(std::nearbyint(v));
+    const double entero = std::isfinite(v) ? std::nearbyint(v) : 0;
+    return std::fabs(entero) <= double(aparatos::kKmsMaximos) ? long(entero) : 0;
 }
 
 QString ProxRevsYmd(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
