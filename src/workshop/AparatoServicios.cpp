@@ -506,13 +506,21 @@ QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy, int* f
     return {};
 }
 
+namespace {
+// Days: about a thousand years either way.
+constexpr double kPeriodoMaximo = 365000;
+}  // namespace
+
 int Periodo_Revision() {
     QStringList lines;
     const QString path = Basico::Ruta_Fichero(QStringLiteral("Avs_Revs.ini"));
     if (!files::Exists(path)) return 30;
     // A file that cannot be read gives 0; the value to the nearest, halves to the even neighbour.
     if (!files::ReadLines(path, lines) || lines.isEmpty()) return 0;
-    return int(std::nearbyint(Basico::Val(lines.first().trimmed())));
+    // A damaged file's huge number counts as the longest period a date can take.
+    const double dias = std::nearbyint(Basico::Val(lines.first().trimmed()));
+    if (!std::isfinite(dias)) return 0;
+    return int(std::clamp(dias, -kPeriodoMaximo, kPeriodoMaximo));
 }
 
 bool Es_Particular(const QString& matricula) {

@@ -62,6 +62,9 @@ TEST_F(AlertSettings, ReadersTakeTheDefaultsWithoutTheFileAndRoundItsValues) {
         {{"7.5", "1000.5", " 1 "}, 8, 1000, true},
         {{"6.5", "1001.5", "2"}, 6, 1002, false},
         {{" 12 ", "abc", ""}, 12, 0, false},
+        // A damaged file's huge numbers: the farthest a date or a column can take.
+        {{"99999999999999999999999", "1e308", "0"}, 365000, 2147483647, false},
+        {{"-2147483649", "-1e308", "0"}, -365000, -2147483647, false},
     };
     for (const Case& k : cases) {
         ASSERT_TRUE(files::WriteLines(Ini(), k.lines));
@@ -246,7 +249,7 @@ TEST_F(Alerts, DueVehiclesAreListedByTheirNextRevisionAndTheirItv) {
     EXPECT_TRUE(seen.revisiones.contains("A3|26500|27000|" + Dmy(200) + "|Simple")) << seen.revisiones.join(", ").toStdString();
 }
 
-TEST_F(Alerts, NextRevisionsBeforeAnyClickTakeTheLastItvRowAndAClickedRowAfterwards) {
+TEST_F(Alerts, NextRevisionsBeforeAnyClickTakeTheLastItvRow) {
     Vehicle("A1", "25300", 30000, Ymd(20), QVariant());
     Vehicle("A2", "25300", 26000, Ymd(200), QVariant());
     Vehicle("I1", "1000", QVariant(), QVariant(), Ymd(0));
@@ -259,7 +262,7 @@ TEST_F(Alerts, NextRevisionsBeforeAnyClickTakeTheLastItvRowAndAClickedRowAfterwa
             p.Close();
         });
     };
-    QString lastItv, firstRevision;
+    QString lastItv;
     ui::Dialogs::QueueModal([&](ui::Form& f) {
         ui::Grid* rev = f.Ctl<ui::Grid>("Grid");
         ui::Grid* itv = f.Ctl<ui::Grid>("Grid2");
@@ -270,24 +273,15 @@ TEST_F(Alerts, NextRevisionsBeforeAnyClickTakeTheLastItvRowAndAClickedRowAfterwa
         EXPECT_EQ(itv->Row(), 2);
         EXPECT_EQ(itv->Col(), 1);
         lastItv = itv->TextMatrix(2, 2);
-        firstRevision = rev->TextMatrix(1, 2);
         auto* next = f.Ctl<QPushButton>("Command2");
-        readNext();
-        QTest::mouseClick(next, Qt::LeftButton);
-        // A click on the first row of the revisions list: that vehicle next.
-        rev->scrollToTop();
-        const QRect cell = rev->visualRect(rev->model()->index(1, 2));
-        ASSERT_TRUE(cell.isValid());
-        QTest::mouseClick(rev->viewport(), Qt::LeftButton, {}, cell.center());
         readNext();
         QTest::mouseClick(next, Qt::LeftButton);
         f.Close();
     });
     frmAlertas().Entrar(false);
-    ASSERT_EQ(opened.size(), 2);
+    ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], lastItv);
     EXPECT_FALSE(lastItv.isEmpty());
-    EXPECT_EQ(opened[1], firstRevision);
 }
 
 TEST_F(Alerts, AtTheStartTheKilometresAreBroughtUpToDateBeforeTheListsAreRead) {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 GARVENDO_FORM_IMPL(FrmConfAvsRevs, frmConfAvsRevs)
@@ -44,7 +45,10 @@ long FrmConfAvsRevs::Periodo_Revision() { return aparatos::Periodo_Revision(); }
 long FrmConfAvsRevs::Kms_Revision() {
     QStringList l;
     if (!ConfAvsLineas(l)) return 1000;
-    return long(std::nearbyint(ConfAvsValor(l, 1)));
+    // A damaged file's huge number counts as the most a kilometre column holds.
+    const double kms = std::nearbyint(ConfAvsValor(l, 1));
+    if (!std::isfinite(kms)) return 0;
+    return long(std::clamp(kms, -2147483647.0, 2147483647.0));
 }
 
 bool FrmConfAvsRevs::Muestra_Alerta() {
