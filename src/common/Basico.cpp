@@ -270,6 +270,24 @@ double ParseAmount(const QString& text) {
     return Val(QStringView(cleaned.constData(), cleaned.size()));
 }
 
+bool Entero_Valido(double numero, qint64 minimo, qint64 maximo, qint64& valor) {
+    if (std::isnan(numero)) {
+        valor = std::clamp<qint64>(0, minimo, maximo);
+        return false;
+    }
+    // 2^63 is exact in double; only a whole part strictly inside +-2^63 is
+    // converted, and it is then compared as a whole number.
+    constexpr double kLimite = 9223372036854775808.0;
+    const double entero = std::trunc(numero);
+    if (entero < -kLimite || entero >= kLimite) {
+        valor = entero < 0 ? minimo : maximo;
+        return false;
+    }
+    const qint64 leido = qint64(entero);
+    valor = std::clamp(leido, minimo, maximo);
+    return leido == valor;
+}
+
 bool ParseDate(const QString& text, int& year, int& month, int& day) {
     const QString t = text.trimmed();
     QStringList parts;

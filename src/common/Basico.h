@@ -110,6 +110,15 @@ double Val(QStringView text);
 // groups thousands ("1.234,50" and "1,234.50" read 1234.5).
 double ParseAmount(const QString& text);
 
+// A number read from a box (Val, ParseAmount ...) taken as a whole number of
+// minimo .. maximo, with no conversion that could overflow: true with its
+// whole part (the decimals dropped, as a cast does) in `valor` when that part
+// lies in the range; false when it is no finite number or leaves the range,
+// and then `valor` holds the nearest end of the range (a NaN gives 0, kept
+// inside the range). A window that counts such a number as a text that is no
+// number takes 0 on false; one that bounds a range takes the end.
+bool Entero_Valido(double numero, qint64 minimo, qint64 maximo, qint64& valor);
+
 // Reads a date typed or stored as "d/m/yyyy" (also with "-" or "."; two-digit
 // years 00-29 are 20xx, 30-99 19xx). Returns false when it is no valid date.
 bool ParseDate(const QString& text, int& year, int& month, int& day);

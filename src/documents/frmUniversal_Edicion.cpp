@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 QString EdicionVentas() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
@@ -398,8 +400,13 @@ void FrmUniversal::Cambia_Numero(int paso) {
     Widget();
     if (txtNumero->isVisible()) txtNumero->setFocus();
     QApplication::processEvents();
-    const long numero = long(Basico::ParseAmount(txtNumero->text())) + paso;
-    txtNumero->setText(QString::number(numero));
+    // A number the Numero column (Long) cannot hold steps from 0, as a text
+    // that is no number does.
+    qint64 numero = 0;
+    if (!Basico::Entero_Valido(Basico::ParseAmount(txtNumero->text()), std::numeric_limits<qint32>::min(),
+                               std::numeric_limits<qint32>::max(), numero))
+        numero = 0;
+    txtNumero->setText(QString::number(numero + paso));
     QApplication::processEvents();
     if (cmbClientes_->isVisible()) Foco_Cliente();
 }

@@ -19,6 +19,25 @@
 #include <QSignalBlocker>
 #include <QtMath>
 
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The number box read as a document number: the number its text begins
+// with, and that number rounded to whole in `numero`. One the Numero column
+// (Long) cannot hold counts as a text that is no number: both read 0.
+double NumeracionCaja(const QString& texto, qint64& numero) {
+    const double valor = Basico::Val(texto);
+    if (Basico::Entero_Valido(std::round(valor), std::numeric_limits<qint32>::min(),
+                              std::numeric_limits<qint32>::max(), numero))
+        return valor;
+    numero = 0;
+    return 0;
+}
+
+}  // namespace
+
 void FrmUniversal::Impon_Serie(const QString& Serie) {
     Widget();
     if (!cmbSerie) return;
@@ -64,15 +83,17 @@ void FrmUniversal::Lee_Disposicion_Serie() {
 }
 
 void FrmUniversal::Numero_GotFocus() {
-    iNumero_Anterior = long(qRound64(Basico::Val(txtNumero->text())));
+    qint64 numero = 0;
+    NumeracionCaja(txtNumero->text(), numero);
+    iNumero_Anterior = long(numero);
     Basico::Resalta_Control(txtNumero);
 }
 
 void FrmUniversal::Numero_LostFocus() {
     if (!txtNumero || cerrando_) return;
-    const double valor = Basico::Val(txtNumero->text());
+    qint64 numero = 0;
+    const double valor = NumeracionCaja(txtNumero->text(), numero);
     if (!Mostrando && !boEntra_Muestra && valor != double(iNumero_Anterior)) {
-        const long numero = long(qRound64(valor));
         bool legible = false;
         bool encontrado = false;
         db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(Ano_Actual)));
@@ -89,7 +110,7 @@ void FrmUniversal::Numero_LostFocus() {
         db::Err::Clear();
         // An unreadable database is shown as if the number were there: the
         // showing reports it and starts a new document.
-        ID_Actual = (encontrado || !legible) ? numero : -1;
+        ID_Actual = (encontrado || !legible) ? long(numero) : -1;
         Muestra();
     }
     Basico::Quita_Resalte(txtNumero);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <limits>
 
 GARVENDO_FORM_IMPL(FrmIFacSer, frmIFacSer)
 
@@ -30,8 +31,15 @@ const Clase kClases[] = {{"Facturas de venta", "Fact"},    {"Reparaciones", "Rep
                          {"Facturas de compra", "Compras"}, {"Albaranes de compra", "ACompra"},
                          {"Pedidos", "Peds"}};
 
-// The leading number of a text, 0 when there is none, rounded half to even.
-long Entero(const QString& t) { return long(std::nearbyint(Basico::Val(t))); }
+// The leading number of a text, 0 when there is none, rounded half to even;
+// one beyond minimo .. maximo reads as that end ("1" to "1e19" is every
+// number from 1 on, as "1" to "9999999999").
+qint64 Entero(const QString& t, qint64 minimo = std::numeric_limits<qint64>::min(),
+              qint64 maximo = std::numeric_limits<qint64>::max()) {
+    qint64 n = 0;
+    Basico::Entero_Valido(std::nearbyint(Basico::Val(t)), minimo, maximo, n);
+    return n;
+}
 
 }  // namespace ifacser
 
@@ -154,9 +162,10 @@ void FrmIFacSer::Imprime_Serie() {
         return;
     }
     const QString tipo = Tipo_Documento(cmbDoc->currentText());
-    const int ano = int(ifacser::Entero(Text3->text()));
-    const long desde = ifacser::Entero(Text1->text());
-    const long hasta = ifacser::Entero(Text2->text());
+    const int ano =
+        int(ifacser::Entero(Text3->text(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    const long desde = long(ifacser::Entero(Text1->text()));
+    const long hasta = long(ifacser::Entero(Text2->text()));
     FrmUniversal& ed = frmUniversal();
     // The series the editor shows; a closed editor opens on the default one.
     const QString serie = ed.IsLoaded() ? ed.Serie() : frmSeries().Serie_Defecto();

@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <limits>
 
 GARVENDO_FORM_IMPL(FrmIRecSer, frmIRecSer)
 
@@ -103,13 +104,18 @@ void FrmIRecSer::Imprime_Serie() {
                    QStringLiteral("Atención"));
         return;
     }
-    const int ano = int(Basico::Val(Text3->text()));
+    // A year an int cannot hold reads 0, as a text that is no number: no
+    // yearly database has it.
+    qint64 leido = 0;
+    if (!Basico::Entero_Valido(Basico::Val(Text3->text()), std::numeric_limits<int>::min(),
+                               std::numeric_limits<int>::max(), leido))
+        leido = 0;
+    const int ano = int(leido);
     const QList<qint64> numeros = recibos::Numeros(ano, primero, ultimo);
     if (numeros.isEmpty()) {
+        // One substitution: a "%1" typed in the year box stays as typed.
         ui::MsgBox(QStringLiteral("No hay recibos del año %1 entre los números %2 y %3.")
-                       .arg(Text3->text().trimmed())
-                       .arg(primero)
-                       .arg(ultimo),
+                       .arg(Text3->text().trimmed(), QString::number(primero), QString::number(ultimo)),
                    ui::vbInformation, QStringLiteral("Atención"));
         return;
     }

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 
 GARVENDO_FORM_IMPL(FrmRec, frmRec)
 
@@ -399,7 +400,12 @@ void FrmRec::Paso_Numero(int valor) {
     if (!scrollGuard_ || valor == 2) return;
     scrollGuard_ = false;
     txtNumero->setFocus(Qt::OtherFocusReason);
-    const long actual = long(Basico::Val(txtNumero->text()));
+    // A number the Numero column (Long) cannot hold steps from 0, as a text
+    // that is no number does.
+    qint64 actual = 0;
+    if (!Basico::Entero_Valido(Basico::Val(txtNumero->text()), std::numeric_limits<qint32>::min(),
+                               std::numeric_limits<qint32>::max(), actual))
+        actual = 0;
     if (valor > 2) txtNumero->setText(QString::number(actual - 1));
     else if (actual + 1 > 0) txtNumero->setText(QString::number(actual + 1));
     scrollGuard_ = true;

@@ -235,6 +235,40 @@ TEST_F(BasicoTest, NumbersTypedWithACommaOrAPoint) {
     EXPECT_TRUE(std::signbit(Val("-0")));
 }
 
+// Whole numbers of a range without an overflowing conversion: the ends
+// themselves fit, one past an end (or past +-2^63) gives false and the end.
+TEST_F(BasicoTest, EnteroValidoTakesTheWholePartOrSaysItDoesNotFit) {
+    constexpr qint64 kMin64 = std::numeric_limits<qint64>::min(), kMax64 = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin32 = std::numeric_limits<qint32>::min(), kMax32 = std::numeric_limits<qint32>::max();
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case { double numero; qint64 minimo, maximo; bool cabe; qint64 valor; };
+    const Case cases[] = {
+        {7, kMin32, kMax32, true, 7},
+        {3.99, kMin32, kMax32, true, 3},
+        {-3.99, kMin32, kMax32, true, -3},
+        {2147483647.5, kMin32, kMax32, true, kMax32},
+        {2147483648.0, kMin32, kMax32, false, kMax32},
+        {-2147483648.0, kMin32, kMax32, true, kMin32},
+        {-2147483649.0, kMin32, kMax32, false, kMin32},
+        {1e308, kMin32, kMax32, false, kMax32},
+        {-1e308, kMin32, kMax32, false, kMin32},
+        {inf, 1, 9, false, 9},
+        {-inf, 1, 9, false, 1},
+        {nan, kMin32, kMax32, false, 0},
+        {nan, 1, 9, false, 1},
+        {9223372036854775807.0, kMin64, kMax64, false, kMax64},   // the double is 2^63
+        {-9223372036854775808.0, kMin64, kMax64, true, kMin64},
+        {9223372036854774784.0, kMin64, kMax64, true, 9223372036854774784LL},
+        {1e19, kMin64, kMax64, false, kMax64},
+        {0, 1, 9, false, 1},
+    };
+    for (const Case& c : cases) {
+        qint64 valor = -12345;
+        EXPECT_EQ(Entero_Valido(c.numero, c.minimo, c.maximo, valor), c.cabe) << c.numero;
+        EXPECT_EQ(valor, c.valor) << c.numero;
+    }
+}
+
 TEST_F(BasicoTest, ParseDateReadsDayFirst) {
     int y = 0, m = 0, d = 0;
     ASSERT_TRUE(ParseDate("5/1/2013", y, m, d));

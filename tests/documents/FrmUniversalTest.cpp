@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 class FrmUniversalTest : public TestEnv {
 protected:
@@ -439,6 +440,76 @@ TEST_F(FrmUniversalTest, NumberBoxOpensTheStoredDocumentOrStartsANewOne) {
     // Text that is no number counts as 0, which is not stored either.
     leave("abc");
     EXPECT_EQ(Text("txtNumero"), "50001");
+}
+
+// A number the Numero column (Long) cannot hold is taken as a text that is no
+// number: Enter starts a new document, the arrows step from 0. The box never
+// shows a huge number born of an overflow.
+TEST_F(FrmUniversalTest, NumberBoxTakesANumberTheColumnCannotHoldAsNoNumber) {
+    Header("Fact", 1, "", QVariant(), "Primero S.L.");
+    Header("Fact", 12, "", QVariant(), "Pequeño S.L.");
+    Counter("Fact", "", 50000);
+    W().Abre_Tipo("Fact");
+    QWidget* w = W().Widget()->window();
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    auto* numero = C<QLineEdit>("txtNumero");
+    auto* fecha = C<QLineEdit>("txtFecha");
+    // Types into the box showing document 12, as a user does.
+    auto teclea = [&](const QString& texto) {
+        fecha->setFocus();
+        numero->setFocus();
+        numero->selectAll();
+        QTest::keyClicks(numero, "12");
+        QTest::keyClick(numero, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(Text("cmbClientes"), "Pequeño S.L.");
+        numero->setFocus();
+        numero->selectAll();
+        QTest::keyClicks(numero, texto);
+        ASSERT_EQ(numero->text(), texto);
+    };
+    auto flecha = [&](const char* boton) {
+        C<QPushButton>(boton)->click();
+        QApplication::processEvents();
+    };
+    for (const char* t : {"1e308", "-1e308", "99999999999999999999", "9223372036854775807", "-9223372036854775809",
+                          "2147483648", "-2147483649"}) {
+        const QString texto = QString::fromLatin1(t);
+        SCOPED_TRACE(t);
+        ui::Dialogs::ClearShown();
+        // Enter, as with "abc": a new document with the next number.
+        teclea(texto);
+        QTest::keyClick(numero, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(Text("txtNumero"), "50001");
+        EXPECT_EQ(W().ID_Actual, -1);
+        EXPECT_EQ(Text("cmbClientes"), "");
+
+        // Typed, then an arrow: ">" goes from 0 to document 1, "<" to -1,
+        // which is not stored: a new document.
+        teclea(texto);
+        flecha("Picture5");
+        EXPECT_EQ(Text("txtNumero"), "1");
+        EXPECT_EQ(Text("cmbClientes"), "Primero S.L.");
+        teclea(texto);
+        flecha("Picture4");
+        EXPECT_EQ(Text("txtNumero"), "50001");
+        EXPECT_EQ(W().ID_Actual, -1);
+
+        // The number put in the box while the focus is elsewhere, then an
+        // arrow: the box takes the focus with that text in it.
+        for (const char* boton : {"Picture5", "Picture4"}) {
+            SCOPED_TRACE(boton);
+            fecha->setFocus();
+            numero->setText(texto);
+            flecha(boton);
+            EXPECT_EQ(Text("txtNumero"), QString(boton) == "Picture5" ? "1" : "50001");
+            EXPECT_FALSE(Text("txtNumero").startsWith("-")) << Text("txtNumero").toStdString();
+        }
+        EXPECT_TRUE(ui::Dialogs::Shown().isEmpty()) << "as for \"abc\": nothing to say";
+    }
 }
 
 TEST_F(FrmUniversalTest, SeriesChangeRenumbersAndReadsThatSeriesLayout) {

@@ -34,6 +34,12 @@ protected:
         ASSERT_TRUE(Instalacion::Prepara_Ventas());
         MDIPrinc().Actualiza_Mod();
         MDIPrinc().Widget();
+        // The main window's printer choice names no installed printer, so the
+        // recorder stays the output whatever printer the machine has.
+        auto* impresoras = MDIPrinc().Ctl<QComboBox>("cmbImpresora");
+        ASSERT_NE(impresoras, nullptr);
+        impresoras->addItem("Impresora de pruebas");
+        impresoras->setCurrentIndex(impresoras->count() - 1);
         year_ = QDate::currentDate().year();
         Basico::Crea_Base_Ano(year_);
         Ventas("DELETE FROM Series");
@@ -136,4 +142,45 @@ TEST_F(SeriesPrint, PrintsTheStoredNumbersOfTheEditorsSeriesInOrderAndCloses) {
     Imprime();
     EXPECT_EQ(rec_->Documents(), 2);
     EXPECT_EQ(Impresos(), QStringList({"Cliente B3"}));
+}
+
+// A bound typed beyond any whole number stands for the far end ("1" to
+// "1e19" prints as "1" to "9999999999"); a year no int holds has no database.
+TEST_F(SeriesPrint, HugeBoundsReadAsTheFarEndAndAHugeYearHasNoDatabase) {
+    for (long n : {1, 2, 4}) Factura(n, "A");
+    struct Caso { const char *a, *b; QStringList impresos; };
+    const Caso casos[] = {
+        {"1", "9999999999", {"Cliente A1", "Cliente A2", "Cliente A4"}},
+        {"1", "1e19", {"Cliente A1", "Cliente A2", "Cliente A4"}},
+        {"2", "1e308", {"Cliente A2", "Cliente A4"}},
+        {"-1e308", "2", {"Cliente A1", "Cliente A2"}},
+        {"-1e19", "1e19", {"Cliente A1", "Cliente A2", "Cliente A4"}},
+    };
+    int trabajos = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.a) + " - " + c.b);
+        Abre();
+        Rango(c.a, c.b);
+        Dialogs::ClearShown();
+        Imprime();
+        for (const ui::ShownMessage& m : Dialogs::Shown())
+            EXPECT_NE(m.kind, "msgbox") << m.prompt.toStdString();
+        EXPECT_EQ(rec_->Documents(), ++trabajos);
+        EXPECT_EQ(Impresos(), c.impresos);
+        EXPECT_FALSE(W().IsLoaded());
+    }
+    for (const char* ano : {"1e308", "-1e308", "9999999999", "1e10"}) {
+        SCOPED_TRACE(ano);
+        Abre();
+        Rango("1", "5");
+        C("Text3")->selectAll();
+        QTest::keyClicks(C("Text3"), QString::fromLatin1(ano));
+        Dialogs::ClearShown();
+        Imprime();
+        EXPECT_EQ(Dialogs::Shown().size(), 1);
+        EXPECT_EQ(Dialogs::LastPrompt(),
+                  QStringLiteral("No existe la base de datos del año %1: no se ha impreso nada.").arg(ano));
+        EXPECT_EQ(rec_->Documents(), trabajos);
+        EXPECT_TRUE(W().IsLoaded());
+    }
 }

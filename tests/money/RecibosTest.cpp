@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace {
 
@@ -312,6 +313,33 @@ TEST_F(Recibos, TypingOrSteppingANumberLoadsThatReceipt) {
     EXPECT_EQ(E("txtNumero")->text(), "3");
     EXPECT_TRUE(Concepto()->toPlainText().isEmpty());
     EXPECT_FALSE(W().Guardado());
+}
+
+// A number the Numero column (Long) cannot hold steps from 0, as a text that
+// is no number: up loads receipt 1, down gives -1, no receipt, a new one.
+TEST_F(Recibos, SteppingANumberTheColumnCannotHoldStartsFromZero) {
+    Stored(kHoy, 1, "uno");
+    Stored(kHoy, 2, "dos");
+    Ventas_("UPDATE Contadores SET Contador = 2 WHERE Nombre_Form = 'Recibos'");
+    OpenFromMenu();
+    QScrollBar* s = W().Ctl<QScrollBar>("VScroll1");
+    // The box holds ten characters.
+    for (const char* t : {"1e308", "-1e308", "1e19", "-1e19", "-9e18", "9999999999", "2147483648"}) {
+        for (const int flecha : {1, 3}) {   // up, down
+            SCOPED_TRACE(std::string(t) + (flecha == 1 ? " up" : " down"));
+            ShowStored(kHoy, -1);
+            ASSERT_EQ(E("txtNumero")->text(), "3");
+            Focus(E("txtNumero"));
+            E("txtNumero")->selectAll();
+            QTest::keyClicks(E("txtNumero"), QString::fromLatin1(t));
+            ASSERT_EQ(E("txtNumero")->text(), t);
+            s->setValue(flecha);
+            EXPECT_EQ(s->value(), 2);
+            EXPECT_EQ(E("txtNumero")->text(), flecha == 1 ? "1" : "3");
+            EXPECT_EQ(Concepto()->toPlainText(), flecha == 1 ? "uno" : "");
+            EXPECT_EQ(W().Guardado(), flecha == 1);
+        }
+    }
 }
 
 TEST_F(Recibos, ANumberAlreadyStoredIsRefusedAndTheNextFreeOneProposed) {
@@ -666,6 +694,35 @@ TEST_F(Recibos, RangePrintingSkipsMissingNumbersThreeToAPageInOneJob) {
     Focus(frmIRecSer().Ctl<QLineEdit>("Text1"));
     Key(Qt::Key_Escape);
     EXPECT_FALSE(frmIRecSer().IsLoaded());
+}
+
+// The year box as typed: a year no int holds finds no database, and the
+// message shows the typed year as it is, "%" signs and all.
+TEST_F(Recibos, RangePrintingSaysTheTypedYearAsTyped) {
+    QAction* item = MDIPrinc().MainWindow()->menuBar()->findChild<QAction*>("mnuIRecSer");
+    ASSERT_NE(item, nullptr);
+    struct Caso { const char* tecleado; const char* ano; };
+    const Caso casos[] = {{"%1 %2", "%1 %"}, {"%3", "%3"}, {"%2%1", "%2%1"}, {"1e30", "1e30"},
+                          {"-9e9", "-9e9"}, {"9e99", "9e99"}, {"abc", "abc"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        item->trigger();
+        FrmIRecSer& r = frmIRecSer();
+        ASSERT_TRUE(r.IsLoaded());
+        r.Ctl<QLineEdit>("Text1")->setText("1");
+        r.Ctl<QLineEdit>("Text2")->setText("5");
+        QLineEdit* ano = r.Ctl<QLineEdit>("Text3");
+        Focus(ano);
+        ano->selectAll();
+        QTest::keyClicks(ano, QString::fromLatin1(c.tecleado));
+        ui::Dialogs::ClearShown();
+        QTest::mouseClick(r.Ctl<QPushButton>("Command1"), Qt::LeftButton);
+        ASSERT_EQ(Prompts().size(), 1);
+        EXPECT_EQ(Prompts().last(),
+                  QStringLiteral("No hay recibos del año %1 entre los números 1 y 5.").arg(QString::fromLatin1(c.ano)));
+        EXPECT_EQ(r.Impresos(), 0);
+        r.Close();
+    }
 }
 
 }  // namespace
