@@ -43,11 +43,7 @@ long FrmClientes::Siguiente_Codigo_En(db::Database& base) {
         QStringLiteral("SELECT Max(Val(Codigo)) FROM Clientes WHERE Codigo IS NOT NULL AND Val(Codigo) <= ?"),
         {2147483646.5});
     const double d = v.isNull() ? 0 : v.toDouble();
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double maximo = d > 0 && std::isfinite(d) ? std::nearbyint(d) : 0;
-    std::fesetround(mode);
-    return long(maximo) + 1;
+    return long(d > 0 && std::isfinite(d) ? std::nearbyint(d) : 0) + 1;
 }
 
 // ------------------------------------------------------------------ lookups
