@@ -129,21 +129,31 @@ std::vector<Event> LoadEvents(const QString& file) {
 }
 
 // Every open, statement (each row read, every column as the windows read
-// them) and close, in the order the program ran them.
-void PlayRaw(const std::vector<Event>& events) {
+// them) and close, in the order the program ran them. With `oncePerFile`
+// each file is opened at its first open and kept to the end, as a program
+// written straight on SQLite would keep it (a figure for the note, beside
+// the reference: the windows' own work with no open at all counted).
+void PlayRaw(const std::vector<Event>& events, bool oncePerFile = false) {
     std::map<const void*, sqlite3*> open;
+    std::map<QString, sqlite3*> byFile;
     for (const Event& e : events) {
         if (!e.path.isEmpty()) {
+            sqlite3*& kept = byFile[e.path];
+            if (oncePerFile && kept) {
+                open[e.connection] = kept;
+                continue;
+            }
             sqlite3* h = nullptr;
             sqlite3_open_v2(QFile::encodeName(e.path).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                             nullptr);
             sqlite3_busy_timeout(h, 5000);
             db::functions::Register(h);
             open[e.connection] = h;
+            if (oncePerFile) kept = h;
         } else if (e.sql.isEmpty()) {
             auto it = open.find(e.connection);
             if (it != open.end()) {
-                sqlite3_close_v2(it->second);
+                if (!oncePerFile) sqlite3_close_v2(it->second);
                 open.erase(it);
             }
         } else {
@@ -163,6 +173,10 @@ void PlayRaw(const std::vector<Event>& events) {
             sqlite3_finalize(st);
             (void)n;
         }
+    }
+    if (oncePerFile) {
+        for (auto& [f, h] : byFile) sqlite3_close_v2(h);
+        return;
     }
     for (auto& [c, h] : open) sqlite3_close_v2(h);
 }
@@ -197,12 +211,16 @@ void PaintedAndIdle() {
     Idle();
 }
 
-void Report(const char* what, double program, double reference, const char* refName, double target) {
+void Report(const char* what, double program, double reference, const char* refName, double target,
+            double oncePerFile = -1) {
     const double ratio = reference > 0 ? program / reference : 0;
     const bool ok = ratio <= target;
     if (!ok) ++g_failures;
     std::printf("  %-46s programa %9.1f ms  %-14s %8.1f ms  %6.2fx (objetivo <= %.1fx)%s\n", what, program, refName,
                 reference, ratio, target, ok ? "" : "  SUPERA");
+    if (oncePerFile >= 0)
+        std::printf("  %-46s (el mismo SQL abriendo cada fichero una sola vez: %.1f ms, %.2fx)\n", "", oncePerFile,
+                    oncePerFile > 0 ? program / oncePerFile : 0);
     std::fflush(stdout);
 }
 
@@ -220,14 +238,15 @@ void Step(const char* what, const std::function<void()>& before, const std::func
     if (qEnvironmentVariableIsSet("GARVENDO_BENCH_SQL"))
         for (const Event& e : sql)
             if (!e.sql.isEmpty()) std::fprintf(stderr, "SQL %s\n", e.sql.left(160).constData());
-    std::vector<double> a, b;
+    std::vector<double> a, b, c;
     for (int i = 0; i < g_rounds; ++i) {
         before();
         a.push_back(Ms(step));
         after();
         b.push_back(Ms([&] { PlayRaw(sql); }));
+        c.push_back(Ms([&] { PlayRaw(sql, true); }));
     }
-    Report(what, Median(a), Median(b), "SQL", target);
+    Report(what, Median(a), Median(b), "SQL", target, Median(c));
 }
 
 // Bytes the allocator has handed out and not had back (what the program
@@ -517,6 +536,8 @@ void Pass(std::map<QString, double>& held) {
 
 int Steps() {
     UseFolder(g_folder);
+    // GARVENDO_BENCH_SIN_CONSERVAR=1: every close closes its file (to compare).
+    if (qEnvironmentVariableIsSet("GARVENDO_BENCH_SIN_CONSERVAR")) db::Database::SetKeepIdle(0);
     const double atLaunch = ResidentMb();
     frmAcceso().Entrar();
     PaintedAndIdle();
@@ -542,6 +563,7 @@ int Steps() {
     if (!qEnvironmentVariableIsEmpty("GARVENDO_BENCH_PASO")) return g_failures == 0 ? 0 : 1;
     malloc_trim(0);
     const double afterSteps = ResidentMb();
+
     // Windows closed and opened again hold no more than the first time.
     std::vector<double> passes, heap;
     std::map<QString, double> held;

@@ -84,6 +84,7 @@ QString SetAside(const QString& path, bool& ok) {
     const QString aside = path + QStringLiteral(".") +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) +
                           QStringLiteral(".danada");
+    db::Database::ReleaseIdle(path);
     ok = QFile::rename(path, aside);
     if (!ok) return QString();
     // Another workstation may have put a sound file in its place between the

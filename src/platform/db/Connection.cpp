@@ -7,13 +7,24 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRandomGenerator>
+#include <QThread>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QSet>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <thread>
+
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
 
 namespace db {
 
@@ -454,8 +465,290 @@ void SetTrace(Trace trace) { g_connectionTrace = trace; }
 
 DatabaseImpl::~DatabaseImpl() { Close(); }
 
+// ---------------------------------------------------------------------------
+// Connections kept a moment after their close
+//
+// Opening a file costs a read of its header and schema (on a shared folder,
+// as many round trips); a window opening the master file once for each of
+// its lists paid it a dozen times. A connection closed with nothing pending
+// (no transaction, no statement, nothing attached, no setting or temporary
+// table of its own) is kept for a short while, and the next open of the
+// same name takes it when the file is the very one it holds and has not
+// changed since: same device and inode (a file renamed over it or made anew
+// is another file), same size and times (any write, another workstation's
+// included, or a damaged file, opens afresh, so everything an open checks is
+// checked again). A kept connection holds no lock: other workstations write
+// and compact as before. It is closed when its time runs out, when the
+// program is about to rename, replace or remove the file (ReleaseIdle), or
+// when more are kept than the pool holds.
+
+namespace {
+
+using Stamp = DatabaseImpl::FileStamp;
+
+Stamp StampOf(const QString& path) {
+    Stamp s;
+#ifdef Q_OS_LINUX
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
+    s.valid = true;
+    s.device = quint64(st.st_dev);
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+#else
+    // Elsewhere an open database file cannot be renamed over or removed
+    // (the engine does not share it for deletion): only its size and times.
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile()) return s;
+    s.valid = true;
+    s.size = fi.size();
+    s.modified = fi.lastModified().toMSecsSinceEpoch();
+    s.changed = fi.metadataChangeTime().toMSecsSinceEpoch();
+#endif
+    return s;
+}
+
+// Pragmas that take an argument without changing the connection: they look
+// at a table or check the file, or they set what the file itself keeps.
+bool LeavesConnectionAsItWas(const char* pragma) {
+    static const char* const names[] = {"table_info", "table_xinfo", "table_list", "index_list", "index_info",
+                                        "index_xinfo", "foreign_key_list", "foreign_key_check", "quick_check",
+                                        "integrity_check", "user_version", "application_id"};
+    if (!pragma) return false;
+    for (const char* n : names)
+        if (qstricmp(pragma, n) == 0) return true;
+    return false;
+}
+
+// Told of every statement as it is prepared: records what would outlive the
+// close in the connection itself. Refuses nothing.
+int WatchState(void* arg, int action, const char* a1, const char* a2, const char*, const char*) {
+    auto* state = static_cast<DatabaseImpl::HandleState*>(arg);
+    switch (action) {
+    case SQLITE_PRAGMA:
+        if (a2 && !LeavesConnectionAsItWas(a1)) state->altered = true;
+        break;
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+        state->altered = true;
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
+class IdleConnections {
+public:
+    static IdleConnections& Get() {
+        static auto* pool = new IdleConnections;   // kept to the end: closes may come from static objects
+        return *pool;
+    }
+
+    std::atomic<int> keepMs{2000};
+
+    void SetKeep(int milliseconds) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            keepMs = std::max(0, milliseconds);
+            sweepPending_ = false;   // a sweep asked for with the old time may come too late
+        }
+        if (milliseconds <= 0) Release(QString());
+        else ScheduleSweep();
+    }
+
+    struct Entry {
+        sqlite3* handle;
+        QString path;
+        bool utf8;
+        std::unique_ptr<DatabaseImpl::HandleState> state;
+        Stamp stamp;
+        std::chrono::steady_clock::time_point since;
+    };
+
+    // A kept connection of `path` whose file is unchanged, or nullptr.
+    sqlite3* Take(const QString& path, bool& utf8, std::unique_ptr<DatabaseImpl::HandleState>& state,
+                  Stamp& openedAs) {
+        std::vector<sqlite3*> stale;
+        sqlite3* found = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (entries_.empty()) return nullptr;
+        }
+        const Stamp now = StampOf(path);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            DropExpired(stale);
+            // The most recently kept first.
+            for (auto it = entries_.end(); it != entries_.begin();) {
+                --it;
+                if (it->path != path) continue;
+                if (!now.Unchanged(it->stamp)) {
+                    stale.push_back(it->handle);   // the file changed since
+                } else if (!found) {
+                    found = it->handle;
+                    utf8 = it->utf8;
+                    state = std::move(it->state);
+                    openedAs = it->stamp;
+                } else {
+                    continue;
+                }
+                it = entries_.erase(it);
+            }
+        }
+        for (sqlite3* h : stale) sqlite3_close_v2(h);
+        return found;
+    }
+
+    // Keeps a connection; false when it cannot be kept (the caller closes it).
+    bool Give(sqlite3* handle, const QString& path, bool utf8, std::unique_ptr<DatabaseImpl::HandleState>& state,
+              const Stamp& openedAs) {
+        if (keepMs <= 0) return false;
+        const Stamp now = StampOf(path);
+        if (!now.SameFile(openedAs)) return false;
+        // What it cached of the file is read again anyway if the file changes;
+        // only the schema is worth keeping.
+        sqlite3_db_release_memory(handle);
+        std::vector<sqlite3*> dropped;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            DropExpired(dropped);
+            int ofPath = 0;
+            for (const Entry& e : entries_) ofPath += e.path == path;
+            // Two of a file serve a window that opens it while it has it open.
+            for (auto it = entries_.begin(); ofPath >= kPerFile && it != entries_.end();) {
+                if (it->path == path) {
+                    dropped.push_back(it->handle);
+                    it = entries_.erase(it);
+                    --ofPath;
+                } else {
+                    ++it;
+                }
+            }
+            while (entries_.size() >= kMost) {
+                dropped.push_back(entries_.front().handle);
+                entries_.erase(entries_.begin());
+            }
+            entries_.push_back(Entry{handle, path, utf8, std::move(state), now, std::chrono::steady_clock::now()});
+        }
+        for (sqlite3* h : dropped) sqlite3_close_v2(h);
+        ScheduleSweep();
+        return true;
+    }
+
+    void Release(const QString& path) {
+        std::vector<sqlite3*> closing;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (auto it = entries_.begin(); it != entries_.end();) {
+                if (path.isEmpty() || SamePath(it->path, path)) {
+                    closing.push_back(it->handle);
+                    it = entries_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (sqlite3* h : closing) sqlite3_close_v2(h);
+    }
+
+    // Closes what has been kept long enough; asks again while some remain.
+    void Sweep() {
+        std::vector<sqlite3*> expired;
+        bool more;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            sweepPending_ = false;
+            DropExpired(expired);
+            more = !entries_.empty();
+        }
+        for (sqlite3* h : expired) sqlite3_close_v2(h);
+        if (more) ScheduleSweep();
+    }
+
+private:
+    static constexpr int kPerFile = 2;
+    static constexpr size_t kMost = 4;
+
+    static bool SamePath(const QString& a, const QString& b) {
+        if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
+        const QFileInfo fa(a), fb(b);
+        return fa.absoluteFilePath().compare(fb.absoluteFilePath(), Qt::CaseInsensitive) == 0;
+    }
+
+    void DropExpired(std::vector<sqlite3*>& out) {
+        const auto limit = std::chrono::steady_clock::now() - std::chrono::milliseconds(keepMs.load());
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->since <= limit) {
+                out.push_back(it->handle);
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // The sweep runs on the application's thread, from its event loop.
+    void ScheduleSweep() {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (sweepPending_) return;
+            sweepPending_ = true;
+        }
+        const int delay = keepMs + 50;
+        if (QThread::currentThread() == app->thread()) {
+            QTimer::singleShot(delay, app, [this] { Sweep(); });
+        } else {
+            QMetaObject::invokeMethod(app, [this, delay] {
+                QTimer::singleShot(delay, QCoreApplication::instance(), [this] { Sweep(); });
+            }, Qt::QueuedConnection);
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<Entry> entries_;   // the oldest first
+    bool sweepPending_ = false;
+};
+
+}  // namespace
+
+void Database::SetKeepIdle(int milliseconds) {
+    IdleConnections::Get().SetKeep(milliseconds);
+}
+
+void Database::ReleaseIdle(const QString& path) { IdleConnections::Get().Release(path); }
+
+// What each open of a connection sets for the object holding it.
+void DatabaseImpl::TakeHandle() {
+    busyTimeout = Database::BusyTimeout();
+    sqlite3_busy_handler(handle, &WaitForLock, this);
+    if (g_connectionTrace) {
+        g_connectionTrace(this, path, nullptr);
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &ConnectionTraceStatement, this);
+    } else {
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    }
+}
+
 bool DatabaseImpl::OpenFile(const QString& file, bool create) {
     path = file;
+    keepable_ = false;
+    if (!create) {
+        handle = IdleConnections::Get().Take(file, utf8, state_, openedAs_);
+        if (handle) {
+            TakeHandle();
+            keepable_ = true;
+            return true;
+        }
+    }
+    // The name must still name this file once the engine has it open.
+    const Stamp before = create ? Stamp() : StampOf(file);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -470,12 +763,7 @@ bool DatabaseImpl::OpenFile(const QString& file, bool create) {
         return false;
     }
     sqlite3_extended_result_codes(handle, 1);
-    if (g_connectionTrace) {
-        g_connectionTrace(this, file, nullptr);
-        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &ConnectionTraceStatement, this);
-    }
-    busyTimeout = Database::BusyTimeout();
-    sqlite3_busy_handler(handle, &WaitForLock, this);
+    TakeHandle();
     rc = functions::Register(handle);
     if (rc != SQLITE_OK) {
         RaiseSqlite(handle, rc);
@@ -511,6 +799,13 @@ bool DatabaseImpl::OpenFile(const QString& file, bool create) {
         Close();
         return false;
     }
+    // Files made here are renamed into place and not kept.
+    if (!create) {
+        state_ = std::make_unique<HandleState>();
+        sqlite3_set_authorizer(handle, &WatchState, state_.get());
+        openedAs_ = StampOf(file);
+        keepable_ = before.SameFile(openedAs_);
+    }
     return true;
 }
 
@@ -545,7 +840,16 @@ void DatabaseImpl::Close() {
     lastSql_.clear();
     cache_.Clear();
     accessCache_.Clear();
-    sqlite3_close_v2(handle);
+    const bool keep = keepable_ && state_ && !state_->altered && transDepth == 0 && sqlite3_get_autocommit(handle) &&
+                      attached_.isEmpty() && pendingDetach_.isEmpty() && !sqlite3_db_name(handle, 2) &&
+                      !sqlite3_next_stmt(handle, nullptr);
+    if (keep) {
+        sqlite3_busy_handler(handle, nullptr, nullptr);
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    }
+    if (!keep || !IdleConnections::Get().Give(handle, path, utf8, state_, openedAs_)) sqlite3_close_v2(handle);
+    state_.reset();
+    keepable_ = false;
     handle = nullptr;
     transDepth = 0;
     attached_.clear();

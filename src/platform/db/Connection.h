@@ -91,7 +91,26 @@ public:
     long long affected = 0;
     bool utf8 = true;  // the file stores texts as UTF-8 (SQLite's default)
 
+    // What tells whether a connection may be kept for the next open of its
+    // file (see IdleConnections in Connection.cpp).
+    struct FileStamp {
+        bool valid = false;
+        quint64 device = 0, inode = 0;
+        qint64 size = -1, modified = 0, changed = 0;
+        bool SameFile(const FileStamp& o) const { return valid && o.valid && device == o.device && inode == o.inode; }
+        bool Unchanged(const FileStamp& o) const {
+            return SameFile(o) && size == o.size && modified == o.modified && changed == o.changed;
+        }
+    };
+    // Connection state that a statement changed beyond the file itself (a
+    // setting, a temporary table): such a connection is never kept. Lives on
+    // the heap so its address, which SQLite holds, goes with the handle.
+    struct HandleState {
+        bool altered = false;
+    };
+
 private:
+    void TakeHandle();
     bool RunSelectInto(const sql::Plan& plan, const QVariantList& params);
     bool RunOne(sqlite3_stmt* st, const QVariantList& params, const QString& text);
     sqlite3_stmt* PrepareRaw(const QString& sql, bool persistent);
@@ -118,6 +137,11 @@ private:
     sqlite3_stmt* lastStmt_ = nullptr;
     QSet<QString> attached_;
     QSet<QString> pendingDetach_;
+    std::unique_ptr<HandleState> state_;
+    // The file as it was when opened; `keepable_` when the name still named
+    // the same file after the engine opened it.
+    FileStamp openedAs_;
+    bool keepable_ = false;
 };
 
 class Criteria;

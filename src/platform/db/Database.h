@@ -143,6 +143,16 @@ public:
     static void SetBusyTimeout(int milliseconds);
     static int BusyTimeout();
 
+    // A window that opens a file a dozen times (each list, each total) would
+    // read its schema a dozen times: a closed connection is kept for a short
+    // while (milliseconds; 2000 unless changed, 0 keeps none) and the next
+    // Open of the same file takes it, if the file has not changed meanwhile.
+    // A kept connection holds no lock and no transaction.
+    static void SetKeepIdle(int milliseconds);
+    // Closes the kept connections of `path` (of every file when empty):
+    // before a file is renamed, replaced or removed.
+    static void ReleaseIdle(const QString& path = QString());
+
 private:
     explicit Database(std::shared_ptr<DatabaseImpl> impl);
     Recordset Open(const QString& tableOrSql, const QVariantList& params, bool snapshot);

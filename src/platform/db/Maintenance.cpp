@@ -77,6 +77,8 @@ void RemoveBackupScratch(const QString& scratch) {
 }  // namespace
 
 bool ReplaceFile(const QString& source, const QString& target) {
+    // A connection kept open on the old file would keep it, or block the rename.
+    Database::ReleaseIdle(target);
 #ifdef Q_OS_WIN
     const bool ok = MoveFileExW(reinterpret_cast<const wchar_t*>(source.utf16()),
                                 reinterpret_cast<const wchar_t*>(target.utf16()),
@@ -205,6 +207,7 @@ bool BackupDatabase(const QString& source, const QString& target) {
 bool RestoreDatabase(const QString& source, const QString& target) {
     // A journal of the damaged file would be played back onto the copy.
     const QString journal = target + QStringLiteral("-journal");
+    Database::ReleaseIdle(target);
     if (QFileInfo::exists(journal) && !QFile::remove(journal)) {
         Err::Raise(errCannotOpen, QStringLiteral("No se puede quitar el diario de '%1'; puede estar en uso.").arg(target));
         return false;
