@@ -120,6 +120,7 @@ TEST_F(KeptConnection, TheNextOpenSeesTheFileAsItIsNow) {
              ASSERT_TRUE(db::ReplaceFile(other, path));
          },
          "2"},
+#ifndef Q_OS_WIN   // there a file that is open cannot be renamed over or removed
         {"another file renamed over it behind the program's back",
          [](KeptConnection& t, const QString& path) {
              const QString other = t.Made(QStringLiteral("Otra.mdb"), 3);
@@ -132,6 +133,7 @@ TEST_F(KeptConnection, TheNextOpenSeesTheFileAsItIsNow) {
              t.Made(QFileInfo(path).fileName(), 4);
          },
          "4"},
+#endif
         {"written by another workstation",
          [](KeptConnection&, const QString& path) {
              sqlite3* h = nullptr;
@@ -147,9 +149,11 @@ TEST_F(KeptConnection, TheNextOpenSeesTheFileAsItIsNow) {
              f.write(QByteArray(100, 'x'));
          },
          "ERROR 3343"},
+#ifndef Q_OS_WIN
         {"removed",
          [](KeptConnection&, const QString& path) { ASSERT_TRUE(QFile::remove(path)); },
          "ERROR 3024"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
