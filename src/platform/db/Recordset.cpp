@@ -1140,8 +1140,21 @@ void Recordset::SetField(const QString& name, const QVariant& value) {
         Err::Raise(errUpdateWithoutEdit, QStringLiteral("No se puede asignar un campo sin AddNew ni Edit."));
         return;
     }
+    // A value that cannot be stored (no such field in the file, a value that
+    // does not fit) keeps the whole row from being written: the row would
+    // lose it silently. A computed column is only not written.
+    const auto refuse = [this] {
+        if (!d->refusedNumber) {
+            d->refusedNumber = Err::Number();
+            d->refusedText = Err::Description();
+        }
+    };
     const int i = d->Index(name);
-    if (i < 0) { NoSuchField(name); return; }
+    if (i < 0) {
+        NoSuchField(name);
+        refuse();
+        return;
+    }
     const RecordsetImpl::Column& col = d->cols[size_t(i)];
     if (!col.editable) {
         Err::Raise(errNotUpdatable, QStringLiteral("El campo '%1' no se puede actualizar.").arg(col.name));
@@ -1149,10 +1162,7 @@ void Recordset::SetField(const QString& name, const QVariant& value) {
     }
     QVariant stored;
     if (!ToStored(value, col.kind, col.maxLen, col.name, stored)) {
-        if (!d->refusedNumber) {
-            d->refusedNumber = Err::Number();
-            d->refusedText = Err::Description();
-        }
+        refuse();
         return;
     }
     d->buffer[size_t(i)] = stored;

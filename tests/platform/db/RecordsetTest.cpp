@@ -163,7 +163,10 @@ TEST_F(RecordsetRows, EditUpdatesTheRowInPlace) {
         QVariant value;
         int error;
     } refused[] = {{"Codigo", QStringLiteral("C1234567890"), db::errFieldTooLong},
-                   {"Saldo", QStringLiteral("mucho"), db::errTypeMismatch}};
+                   {"Saldo", QStringLiteral("mucho"), db::errTypeMismatch},
+                   // A damaged or older file without the column: the row is not
+                   // written without the value.
+                   {"TotalMon1", 12.5, db::errNoSuchField}};
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.field);
         rs.Edit();
