@@ -480,7 +480,7 @@ TEST_F(RecordsetRows, TypedReadersGiveWhatTheVariantGives) {
     ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE Tipos (Id LONG, Importe DOUBLE, Texto VARCHAR(30), "
                                          "Nota MEMO, Dato LONGBINARY, Dia DATETIME, Si YESNO, Libre)")));
     const QVariantList rows[] = {
-        {1, 2.5, QStringLiteral("Hola"), QStringLiteral("12"), QByteArray("\x01\x00ab", 4), QDate(2024, 2, 29), true, 7},
+        {1, 2.5, QStringLiteral("Hola"), QStringLiteral("12"), QByteArray("\x01\x00" "ab", 4), QDate(2024, 2, 29), true, 7},
         {-7, -0.125, QStringLiteral("  42 "), QStringLiteral("3,5"), QByteArray("12"), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58)), false, 2.75},
         {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
         {0, 1e300, QStringLiteral("Ñandú"), QStringLiteral("-12.75"), QByteArray(), QDate(1899, 12, 30), true,
