@@ -232,6 +232,7 @@ void Step(const char* what, const std::function<void()>& before, const std::func
     const QString only = qEnvironmentVariable("GARVENDO_BENCH_PASO");
     if (!only.isEmpty() && !QString::fromUtf8(what).contains(only)) return;
     before();
+    db::Database::ReleaseIdle();
     const std::vector<Event> sql = Recorded(step);
     after();
     // GARVENDO_BENCH_SQL=1 lists the step's statements (what its reference runs).
@@ -241,6 +242,9 @@ void Step(const char* what, const std::function<void()>& before, const std::func
     std::vector<double> a, b, c;
     for (int i = 0; i < g_rounds; ++i) {
         before();
+        // Each round as a step taken a while after the last: nothing kept
+        // from the round before (what a step keeps serves its own later opens).
+        db::Database::ReleaseIdle();
         a.push_back(Ms(step));
         after();
         b.push_back(Ms([&] { PlayRaw(sql); }));

@@ -610,32 +610,22 @@ public:
         if (keepMs <= 0) return false;
         const Stamp now = StampOf(path);
         if (!now.SameFile(openedAs)) return false;
+        std::vector<sqlite3*> dropped;
+        const bool room = [&] {
+            std::lock_guard<std::mutex> lock(mutex_);
+            DropExpired(dropped);
+            return HasRoomFor(path);
+        }();
+        for (sqlite3* h : dropped) sqlite3_close_v2(h);
+        if (!room) return false;
         // What it cached of the file is read again anyway if the file changes;
         // only the schema is worth keeping.
         sqlite3_db_release_memory(handle);
-        std::vector<sqlite3*> dropped;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            DropExpired(dropped);
-            int ofPath = 0;
-            for (const Entry& e : entries_) ofPath += e.path == path;
-            // Two of a file serve a window that opens it while it has it open.
-            for (auto it = entries_.begin(); ofPath >= kPerFile && it != entries_.end();) {
-                if (it->path == path) {
-                    dropped.push_back(it->handle);
-                    it = entries_.erase(it);
-                    --ofPath;
-                } else {
-                    ++it;
-                }
-            }
-            while (entries_.size() >= kMost) {
-                dropped.push_back(entries_.front().handle);
-                entries_.erase(entries_.begin());
-            }
+            if (!HasRoomFor(path)) return false;
             entries_.push_back(Entry{handle, path, utf8, std::move(state), now, std::chrono::steady_clock::now()});
         }
-        for (sqlite3* h : dropped) sqlite3_close_v2(h);
         ScheduleSweep();
         return true;
     }
@@ -674,6 +664,17 @@ private:
     static constexpr int kPerFile = 2;
     static constexpr size_t kMost = 4;
 
+    // Two of a file serve a window that opens it while it has it open. When
+    // the pool is full the newcomer is closed, not the oldest: closing a
+    // connection whose memory has gone cold costs more than closing the one
+    // just used, and the oldest go when their time runs out.
+    bool HasRoomFor(const QString& path) const {
+        if (entries_.size() >= kMost) return false;
+        int ofPath = 0;
+        for (const Entry& e : entries_) ofPath += e.path == path;
+        return ofPath < kPerFile;
+    }
+
     static bool SamePath(const QString& a, const QString& b) {
         if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
         const QFileInfo fa(a), fb(b);
@@ -692,23 +693,17 @@ private:
         }
     }
 
-    // The sweep runs on the application's thread, from its event loop.
+    // The sweep runs on the application's thread, from its event loop (only
+    // that thread keeps connections).
     void ScheduleSweep() {
         QCoreApplication* app = QCoreApplication::instance();
-        if (!app) return;
+        if (!app || QThread::currentThread() != app->thread()) return;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (sweepPending_) return;
             sweepPending_ = true;
         }
-        const int delay = keepMs + 50;
-        if (QThread::currentThread() == app->thread()) {
-            QTimer::singleShot(delay, app, [this] { Sweep(); });
-        } else {
-            QMetaObject::invokeMethod(app, [this, delay] {
-                QTimer::singleShot(delay, QCoreApplication::instance(), [this] { Sweep(); });
-            }, Qt::QueuedConnection);
-        }
+        QTimer::singleShot(keepMs + 50, app, [this] { Sweep(); });
     }
 
     std::mutex mutex_;
@@ -840,7 +835,12 @@ void DatabaseImpl::Close() {
     lastSql_.clear();
     cache_.Clear();
     accessCache_.Clear();
-    const bool keep = keepable_ && state_ && !state_->altered && transDepth == 0 && sqlite3_get_autocommit(handle) &&
+    // Only the windows' thread keeps what it closes: a reading on a thread of
+    // its own opens each file once, and what it kept would hold on to that
+    // thread's memory.
+    const QCoreApplication* app = QCoreApplication::instance();
+    const bool keep = app && QThread::currentThread() == app->thread() && keepable_ && state_ && !state_->altered &&
+                      transDepth == 0 && sqlite3_get_autocommit(handle) &&
                       attached_.isEmpty() && pendingDetach_.isEmpty() && !sqlite3_db_name(handle, 2) &&
                       !sqlite3_next_stmt(handle, nullptr);
     if (keep) {

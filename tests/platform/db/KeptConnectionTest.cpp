@@ -227,12 +227,19 @@ TEST_F(KeptConnection, ATakenConnectionWaitsForLocksAsItsNewOwner) {
     EXPECT_EQ(ReadOnce(path), QStringLiteral("1"));
 }
 
-// Readers on several threads while another writes: each sees every
-// committed write, in order.
+// Readers on the windows' thread (which keeps what it closes) and on threads
+// of their own (which take what it kept) while another thread writes: each
+// sees every committed write, in order.
 TEST_F(KeptConnection, ThreadsOpeningAndClosingSeeEveryCommit) {
     const QString path = Made(QStringLiteral("Ventas.mdb"), 0);
     std::atomic<bool> done{false};
     std::atomic<int> faults{0};
+    const auto read = [&](int& last) {
+        db::Database d = db::Database::Open(path);
+        const QVariant v = d.Scalar(QStringLiteral("SELECT V FROM T"));
+        if (!v.isValid() || v.toInt() < last) ++faults;
+        else last = v.toInt();
+    };
     std::thread writer([&] {
         for (int i = 1; i <= 150; ++i) {
             db::Database d = db::Database::Open(path);
@@ -241,16 +248,13 @@ TEST_F(KeptConnection, ThreadsOpeningAndClosingSeeEveryCommit) {
         done = true;
     });
     std::vector<std::thread> readers;
-    for (int r = 0; r < 3; ++r)
+    for (int r = 0; r < 2; ++r)
         readers.emplace_back([&] {
             int last = 0;
-            while (!done) {
-                db::Database d = db::Database::Open(path);
-                const QVariant v = d.Scalar(QStringLiteral("SELECT V FROM T"));
-                if (!v.isValid() || v.toInt() < last) ++faults;
-                else last = v.toInt();
-            }
+            while (!done) read(last);
         });
+    int last = 0;
+    while (!done) read(last);
     writer.join();
     for (std::thread& t : readers) t.join();
     EXPECT_EQ(faults, 0);
