@@ -33,6 +33,7 @@ class KeptConnection : public dbtest::DbTest {
 public:
     void SetUp() override {
         DbTest::SetUp();
+        db::Database::ReleaseIdle();   // what earlier tests left kept
         db::Database::SetKeepIdle(2000);
         g_schemaReads = 0;
     }
