@@ -577,6 +577,7 @@ public:
         sqlite3* found = nullptr;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            NoteOpen(path);
             if (entries_.empty()) return nullptr;
         }
         const Stamp now = StampOf(path);
@@ -614,7 +615,7 @@ public:
         const bool room = [&] {
             std::lock_guard<std::mutex> lock(mutex_);
             DropExpired(dropped);
-            return HasRoomFor(path);
+            return Repeating(path) && HasRoomFor(path);
         }();
         for (sqlite3* h : dropped) sqlite3_close_v2(h);
         if (!room) return false;
@@ -634,6 +635,7 @@ public:
         std::vector<sqlite3*> closing;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            if (path.isEmpty()) recent_.clear();
             for (auto it = entries_.begin(); it != entries_.end();) {
                 if (path.isEmpty() || SamePath(it->path, path)) {
                     closing.push_back(it->handle);
@@ -668,6 +670,38 @@ private:
     // the pool is full the newcomer is closed, not the oldest: closing a
     // connection whose memory has gone cold costs more than closing the one
     // just used, and the oldest go when their time runs out.
+    // Files opened again within the keeping time are worth keeping: a file
+    // opened once (a yearly file read for a history) would only hold on to
+    // memory scattered through the heap.
+    struct Recent {
+        QString path;
+        std::chrono::steady_clock::time_point last;
+        int opens;
+    };
+    std::vector<Recent> recent_;
+
+    void NoteOpen(const QString& path) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto limit = now - std::chrono::milliseconds(keepMs.load());
+        for (auto it = recent_.begin(); it != recent_.end();) {
+            if (it->path == path) {
+                it->opens = it->last >= limit ? it->opens + 1 : 1;
+                it->last = now;
+                return;
+            }
+            if (it->last < limit) it = recent_.erase(it);
+            else ++it;
+        }
+        if (recent_.size() >= 32) recent_.erase(recent_.begin());
+        recent_.push_back(Recent{path, now, 1});
+    }
+
+    bool Repeating(const QString& path) const {
+        for (const Recent& r : recent_)
+            if (r.path == path) return r.opens >= 2;
+        return false;
+    }
+
     bool HasRoomFor(const QString& path) const {
         if (entries_.size() >= kMost) return false;
         int ofPath = 0;

@@ -55,7 +55,8 @@ public:
         return path;
     }
 
-    // Opens and reads the file once, leaving its connection kept.
+    // Opens and reads the file once (from the second time on within the
+    // keeping time its connection is kept).
     static QString ReadOnce(const QString& path) {
         db::Err::Clear();
         db::Database d = db::Database::Open(path);
@@ -77,13 +78,16 @@ public:
 #endif
 };
 
-TEST_F(KeptConnection, AnUnchangedFileOpensAgainWithoutReadingItsSchema) {
+TEST_F(KeptConnection, AFileOpenedAgainAndAgainReadsItsSchemaOnce) {
     const QString path = Made(QStringLiteral("Ventas.mdb"), 1);
     db::SetTrace(&CountOpens);
+    // Opened once, nothing is kept; opened again, its connection is.
     EXPECT_EQ(ReadOnce(path), QStringLiteral("1"));
     EXPECT_EQ(g_schemaReads, 1);
+    EXPECT_EQ(ReadOnce(path), QStringLiteral("1"));
+    EXPECT_EQ(g_schemaReads, 2);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(ReadOnce(path), QStringLiteral("1"));
-    EXPECT_EQ(g_schemaReads, 1);
+    EXPECT_EQ(g_schemaReads, 2);
 
     // Two open at once (a window that opens the file while it has it open)
     // are both kept.
@@ -92,18 +96,18 @@ TEST_F(KeptConnection, AnUnchangedFileOpensAgainWithoutReadingItsSchema) {
         ASSERT_TRUE(a.IsOpen() && b.IsOpen());
         EXPECT_EQ(Rows(b, QStringLiteral("SELECT V FROM T")), QStringLiteral("1"));
     }
-    EXPECT_EQ(g_schemaReads, 2);
+    EXPECT_EQ(g_schemaReads, 3);
     {
         db::Database a = db::Database::Open(path), b = db::Database::Open(path);
         EXPECT_EQ(Rows(a, QStringLiteral("SELECT V FROM T")), QStringLiteral("1"));
     }
-    EXPECT_EQ(g_schemaReads, 2);
+    EXPECT_EQ(g_schemaReads, 3);
 
     // Kept none: every open reads the schema, as before.
     db::Database::SetKeepIdle(0);
     EXPECT_EQ(ReadOnce(path), QStringLiteral("1"));
     EXPECT_EQ(ReadOnce(path), QStringLiteral("1"));
-    EXPECT_EQ(g_schemaReads, 4);
+    EXPECT_EQ(g_schemaReads, 5);
 }
 
 // Whatever happens to the file after the close, the next open sees the file
@@ -160,6 +164,7 @@ TEST_F(KeptConnection, TheNextOpenSeesTheFileAsItIsNow) {
         SCOPED_TRACE(c.what);
         const QString path = Made(QStringLiteral("Ventas.mdb"), 1);
         ASSERT_EQ(ReadOnce(path), QStringLiteral("1"));
+        ASSERT_EQ(ReadOnce(path), QStringLiteral("1"));
         c.change(*this, path);
         EXPECT_EQ(ReadOnce(path), QString::fromLatin1(c.expected));
         QFile::remove(path);
@@ -172,6 +177,7 @@ TEST_F(KeptConnection, TheNextOpenSeesTheFileAsItIsNow) {
 TEST_F(KeptConnection, NothingOfTheLastUserIsHandedOn) {
     const QString path = Made(QStringLiteral("Ventas.mdb"), 1);
     const QString joined = Made(QStringLiteral("Otra.mdb"), 2);
+    ASSERT_EQ(ReadOnce(path), QStringLiteral("1"));   // opened before: what is closed now would be kept
     {
         db::Database d = db::Database::Open(path);
         ASSERT_TRUE(d.Execute(QStringLiteral("PRAGMA foreign_keys = ON")));
@@ -206,6 +212,7 @@ TEST_F(KeptConnection, NothingOfTheLastUserIsHandedOn) {
 // with the busy time set now, and reports the file busy.
 TEST_F(KeptConnection, ATakenConnectionWaitsForLocksAsItsNewOwner) {
     const QString path = Made(QStringLiteral("Ventas.mdb"), 1);
+    ASSERT_EQ(ReadOnce(path), QStringLiteral("1"));
     ASSERT_EQ(ReadOnce(path), QStringLiteral("1"));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
@@ -267,13 +274,15 @@ TEST_F(KeptConnection, ThreadsOpeningAndClosingSeeEveryCommit) {
 // the event loop, and the program lets it go before touching the file.
 TEST_F(KeptConnection, TheFileIsLetGoInTime) {
     const QString path = Made(QStringLiteral("Ventas.mdb"), 1);
-    EXPECT_FALSE(HeldOpen(path));
+    ASSERT_EQ(ReadOnce(path), QStringLiteral("1"));
+    EXPECT_FALSE(HeldOpen(path));   // opened once: nothing kept
     ASSERT_EQ(ReadOnce(path), QStringLiteral("1"));
     EXPECT_TRUE(HeldOpen(path));
     db::Database::ReleaseIdle(PathOf(QStringLiteral("VENTAS.MDB")));
     EXPECT_FALSE(HeldOpen(path));
 
     db::Database::SetKeepIdle(100);
+    ASSERT_EQ(ReadOnce(path), QStringLiteral("1"));
     ASSERT_EQ(ReadOnce(path), QStringLiteral("1"));
     EXPECT_TRUE(HeldOpen(path));
     QElapsedTimer t;
