@@ -568,6 +568,7 @@ int Steps() {
     malloc_trim(0);
     const double afterSteps = ResidentMb();
 
+
     // Windows closed and opened again hold no more than the first time.
     std::vector<double> passes, heap;
     std::map<QString, double> held;

@@ -477,10 +477,12 @@ DatabaseImpl::~DatabaseImpl() { Close(); }
 // changed since: same device and inode (a file renamed over it or made anew
 // is another file), same size and times (any write, another workstation's
 // included, or a damaged file, opens afresh, so everything an open checks is
-// checked again). A kept connection holds no lock: other workstations write
-// and compact as before. It is closed when its time runs out, when the
-// program is about to rename, replace or remove the file (ReleaseIdle), or
-// when more are kept than the pool holds.
+// checked again). Only a file opened again within a short while is kept, and
+// only for the step of the user's that opened it: once the event loop is
+// idle, or after a short while without one, the kept connections close. A
+// kept connection holds no lock: other workstations write and compact as
+// before. The program lets them go before it renames, replaces or removes a
+// file (ReleaseIdle).
 
 namespace {
 
@@ -552,13 +554,8 @@ public:
     std::atomic<int> keepMs{2000};
 
     void SetKeep(int milliseconds) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            keepMs = std::max(0, milliseconds);
-            sweepPending_ = false;   // a sweep asked for with the old time may come too late
-        }
+        keepMs = std::max(0, milliseconds);
         if (milliseconds <= 0) Release(QString());
-        else ScheduleSweep();
     }
 
     struct Entry {
@@ -648,18 +645,17 @@ public:
         for (sqlite3* h : closing) sqlite3_close_v2(h);
     }
 
-    // Closes what has been kept long enough; asks again while some remain.
+    // Closes every kept connection (the files opened again within the step
+    // are still known as such for the next one).
     void Sweep() {
-        std::vector<sqlite3*> expired;
-        bool more;
+        std::vector<sqlite3*> closing;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             sweepPending_ = false;
-            DropExpired(expired);
-            more = !entries_.empty();
+            for (Entry& e : entries_) closing.push_back(e.handle);
+            entries_.clear();
         }
-        for (sqlite3* h : expired) sqlite3_close_v2(h);
-        if (more) ScheduleSweep();
+        for (sqlite3* h : closing) sqlite3_close_v2(h);
     }
 
 private:
@@ -727,8 +723,10 @@ private:
         }
     }
 
-    // The sweep runs on the application's thread, from its event loop (only
-    // that thread keeps connections).
+    // What a step of the user's keeps serves that step: once the event loop
+    // has nothing left to do (the window is shown and waits for the user),
+    // the kept connections are closed. Only the application's thread keeps
+    // connections.
     void ScheduleSweep() {
         QCoreApplication* app = QCoreApplication::instance();
         if (!app || QThread::currentThread() != app->thread()) return;
@@ -737,7 +735,7 @@ private:
             if (sweepPending_) return;
             sweepPending_ = true;
         }
-        QTimer::singleShot(keepMs + 50, app, [this] { Sweep(); });
+        QTimer::singleShot(0, app, [this] { Sweep(); });
     }
 
     std::mutex mutex_;

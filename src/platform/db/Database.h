@@ -144,10 +144,11 @@ public:
     static int BusyTimeout();
 
     // A window that opens a file a dozen times (each list, each total) would
-    // read its schema a dozen times: a closed connection is kept for a short
-    // while (milliseconds; 2000 unless changed, 0 keeps none) and the next
-    // Open of the same file takes it, if the file has not changed meanwhile.
-    // A kept connection holds no lock and no transaction.
+    // read its schema a dozen times: the closed connection of a file opened
+    // again within a short while (milliseconds; 2000 unless changed, 0 keeps
+    // none) is kept until the event loop is next idle, at most that while,
+    // and the next Open of the same file takes it if the file has not changed
+    // meanwhile. A kept connection holds no lock and no transaction.
     static void SetKeepIdle(int milliseconds);
     // Closes the kept connections of `path` (of every file when empty):
     // before a file is renamed, replaced or removed.

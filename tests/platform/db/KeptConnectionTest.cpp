@@ -270,8 +270,9 @@ TEST_F(KeptConnection, ThreadsOpeningAndClosingSeeEveryCommit) {
 }
 
 #ifdef Q_OS_LINUX
-// A kept connection does not hold the file for long: its time runs out with
-// the event loop, and the program lets it go before touching the file.
+// A kept connection does not hold the file beyond the step that opened it:
+// the event loop idle lets it go, its time runs out without one, and the
+// program lets it go before touching the file.
 TEST_F(KeptConnection, TheFileIsLetGoInTime) {
     const QString path = Made(QStringLiteral("Ventas.mdb"), 1);
     ASSERT_EQ(ReadOnce(path), QStringLiteral("1"));
@@ -281,15 +282,20 @@ TEST_F(KeptConnection, TheFileIsLetGoInTime) {
     db::Database::ReleaseIdle(PathOf(QStringLiteral("VENTAS.MDB")));
     EXPECT_FALSE(HeldOpen(path));
 
+    ASSERT_EQ(ReadOnce(path), QStringLiteral("1"));
+    EXPECT_TRUE(HeldOpen(path));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(HeldOpen(path));
+
+    // No event loop: the next open or close past the keeping time closes it.
     db::Database::SetKeepIdle(100);
     ASSERT_EQ(ReadOnce(path), QStringLiteral("1"));
     ASSERT_EQ(ReadOnce(path), QStringLiteral("1"));
     EXPECT_TRUE(HeldOpen(path));
-    QElapsedTimer t;
-    t.start();
-    while (HeldOpen(path) && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const QString other = Made(QStringLiteral("Otra.mdb"), 2);
+    EXPECT_EQ(ReadOnce(other), QStringLiteral("2"));
     EXPECT_FALSE(HeldOpen(path));
-    EXPECT_LT(t.elapsed(), 1500);
 }
 #endif
 
