@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
@@ -662,10 +661,6 @@ private:
     static constexpr int kPerFile = 2;
     static constexpr size_t kMost = 4;
 
-    // Two of a file serve a window that opens it while it has it open. When
-    // the pool is full the newcomer is closed, not the oldest: closing a
-    // connection whose memory has gone cold costs more than closing the one
-    // just used, and the oldest go when their time runs out.
     // Files opened again within the keeping time are worth keeping: a file
     // opened once (a yearly file read for a history) would only hold on to
     // memory scattered through the heap.
@@ -698,6 +693,10 @@ private:
         return false;
     }
 
+    // Two of a file serve a window that opens it while it has it open. When
+    // the pool is full the newcomer is closed, not the oldest: closing a
+    // connection whose memory has gone cold costs more than closing the one
+    // just used, and the others go when the step ends.
     bool HasRoomFor(const QString& path) const {
         if (entries_.size() >= kMost) return false;
         int ofPath = 0;
