@@ -480,6 +480,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_cpuTime = qEnvironmentVariableIntValue("GARVENDO_BENCH_CPU") == 1;
     QApplication app(argc, argv);
+    // GARVENDO_BENCH_SIN_CONSERVAR=1: every close closes its file (to compare).
+    if (qEnvironmentVariableIsSet("GARVENDO_BENCH_SIN_CONSERVAR")) db::Database::SetKeepIdle(0);
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == QLatin1String("--primera")) {
         g_folder = args[3];
