@@ -138,10 +138,12 @@ void PlayRaw(const std::vector<Event>& events, bool oncePerFile = false) {
     std::map<QString, sqlite3*> byFile;
     for (const Event& e : events) {
         if (!e.path.isEmpty()) {
-            sqlite3*& kept = byFile[e.path];
-            if (oncePerFile && kept) {
-                open[e.connection] = kept;
-                continue;
+            if (oncePerFile) {
+                auto kept = byFile.find(e.path);
+                if (kept != byFile.end()) {
+                    open[e.connection] = kept->second;
+                    continue;
+                }
             }
             sqlite3* h = nullptr;
             sqlite3_open_v2(QFile::encodeName(e.path).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
@@ -149,7 +151,7 @@ void PlayRaw(const std::vector<Event>& events, bool oncePerFile = false) {
             sqlite3_busy_timeout(h, 5000);
             db::functions::Register(h);
             open[e.connection] = h;
-            if (oncePerFile) kept = h;
+            if (oncePerFile) byFile[e.path] = h;
         } else if (e.sql.isEmpty()) {
             auto it = open.find(e.connection);
             if (it != open.end()) {
@@ -567,8 +569,6 @@ int Steps() {
     if (!qEnvironmentVariableIsEmpty("GARVENDO_BENCH_PASO")) return g_failures == 0 ? 0 : 1;
     malloc_trim(0);
     const double afterSteps = ResidentMb();
-
-
     // Windows closed and opened again hold no more than the first time.
     std::vector<double> passes, heap;
     std::map<QString, double> held;

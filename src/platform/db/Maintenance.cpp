@@ -207,7 +207,6 @@ bool BackupDatabase(const QString& source, const QString& target) {
 bool RestoreDatabase(const QString& source, const QString& target) {
     // A journal of the damaged file would be played back onto the copy.
     const QString journal = target + QStringLiteral("-journal");
-    Database::ReleaseIdle(target);
     if (QFileInfo::exists(journal) && !QFile::remove(journal)) {
         Err::Raise(errCannotOpen, QStringLiteral("No se puede quitar el diario de '%1'; puede estar en uso.").arg(target));
         return false;
