@@ -71,8 +71,6 @@ namespace {
 
 const QString kPlantilla = QStringLiteral("ConfImpTicket");
 
-QString NumeroLinea(int n) { return QString::number(n); }
-
 }  // namespace
 
 QStringList FrmConfTicket::Impresoras_Instaladas() {

@@ -4,8 +4,10 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files/Paths.h"
@@ -75,6 +77,7 @@ Port::~Port() { Close(); }
 bool Port::Open(const QString& target) {
     Close();
     error_.clear();
+    failed_ = false;
     target_ = target;
     path_ = Resolve(target);
     if (path_.trimmed().isEmpty()) {
@@ -84,9 +87,26 @@ bool Port::Open(const QString& target) {
     const QByteArray native = QFile::encodeName(path_);
     // Non-blocking, so that a serial line without carrier cannot hang the open
     // and a device that stops taking bytes cannot hang a write. A device is
-    // only opened, never created or truncated; a file is written afresh.
-    const int how = NamesDevice(target) ? O_WRONLY | O_APPEND : O_WRONLY | O_CREAT | O_TRUNC;
-    fd_ = ::open(native.constData(), how | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
+    // only opened, never created or truncated.
+    struct stat st {};
+    const bool exists = ::stat(native.constData(), &st) == 0;
+    if (NamesDevice(target) || (exists && !S_ISREG(st.st_mode))) {
+        const int how = NamesDevice(target) ? O_WRONLY | O_APPEND : O_WRONLY;
+        fd_ = ::open(native.constData(), how | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    } else {
+        // A file is written afresh under a name of its own beside it and
+        // takes the file's place once complete: whoever reads the file (or a
+        // program killed while writing) sees the last whole output, never a
+        // part of one.
+        const mode_t mode = exists ? (st.st_mode & 07777) : 0644;
+        for (int i = 0; i < 100 && fd_ < 0; ++i) {
+            temp_ = native + ".~" + QByteArray::number(qint64(::getpid())) + "-" + QByteArray::number(i);
+            fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+            if (fd_ < 0 && errno != EEXIST) break;
+        }
+        if (fd_ < 0) temp_.clear();
+        else if (exists) ::fchmod(fd_, mode);   // the file's own permissions, whatever the umask
+    }
     if (fd_ < 0) {
         error_ = QStringLiteral("No se puede abrir %1 (%2): %3")
                      .arg(target.trimmed(), path_, SystemError(errno));
@@ -110,16 +130,19 @@ bool Port::Write(const QByteArray& bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             error_ = QStringLiteral("No se puede escribir en %1: %2").arg(path_, SystemError(errno));
+            failed_ = true;
             return false;
         }
         pollfd p{fd_, POLLOUT, 0};
         const int ready = ::poll(&p, 1, timeoutMs_);
         if (ready == 0) {
             error_ = QStringLiteral("El dispositivo %1 no responde.").arg(path_);
+            failed_ = true;
             return false;
         }
         if (ready < 0 && errno != EINTR) {
             error_ = QStringLiteral("No se puede escribir en %1: %2").arg(path_, SystemError(errno));
+            failed_ = true;
             return false;
         }
     }
@@ -129,9 +152,23 @@ bool Port::Write(const QByteArray& bytes) {
 bool Port::Close() {
     if (fd_ < 0) return true;
     const int rc = ::close(fd_);
+    const int closeErr = errno;
     fd_ = -1;
-    if (rc != 0 && errno != EINTR) {
-        error_ = QStringLiteral("No se puede cerrar %1: %2").arg(path_, SystemError(errno));
+    const QByteArray temp = std::exchange(temp_, QByteArray());
+    bool ok = true;
+    if (rc != 0 && closeErr != EINTR) {
+        error_ = QStringLiteral("No se puede cerrar %1: %2").arg(path_, SystemError(closeErr));
+        ok = false;
+    }
+    if (temp.isEmpty()) return ok;
+    // An output that failed leaves the file as it was.
+    if (!ok || failed_) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    if (::rename(temp.constData(), QFile::encodeName(path_).constData()) != 0) {
+        error_ = QStringLiteral("No se puede escribir en %1: %2").arg(path_, SystemError(errno));
+        ::unlink(temp.constData());
         return false;
     }
     return true;

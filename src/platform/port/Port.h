@@ -12,8 +12,10 @@
 // A path whose last component is a port name ("<data folder>/COM1") is that
 // port as well, as the system has always treated such names. A device is
 // opened for writing only: it is never created (a missing device is an
-// error) nor truncated, and bytes go after what it holds. Any other text is
-// a file, created or replaced and written from its start.
+// error) nor truncated, and bytes go after what it holds. An existing path
+// that is no plain file (a device, a pipe) is opened as it is. Any other
+// text is a file, written whole beside it and put in its place by Close; an
+// output that fails leaves the file as it was.
 //
 // Serial line settings (speed, parity) are those the system gives the
 // device (stty).
@@ -47,6 +49,8 @@ public:
     // Writes every byte; false with ErrorText when the device refuses or
     // does not take the bytes within a few seconds.
     bool Write(const QByteArray& bytes);
+    // Ends the output; for a file, puts what was written in its place (false,
+    // and the file left as it was, when a write failed).
     bool Close();
     bool IsOpen() const { return fd_ >= 0; }
     QString Path() const { return path_; }
@@ -57,6 +61,8 @@ public:
 
 private:
     int fd_ = -1;
+    QByteArray temp_;   // the file being written, renamed over the target by Close
+    bool failed_ = false;
     QString target_;
     QString path_;
     QString error_;

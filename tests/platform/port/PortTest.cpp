@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
@@ -85,4 +86,39 @@ TEST_F(PortTest, ADeviceIsOpenedNeverCreatedNorTruncated) {
     ASSERT_TRUE(port::Send("esdprt001", "de", &error)) << error.toStdString();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "abcde");
+}
+
+TEST_F(PortTest, AFileTakesTheNewOutputOnlyWhenItIsWhole) {
+    const QString path = PathOf("ticket.txt");
+    ASSERT_TRUE(port::Send(path, "ticket 1\r\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    auto read = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no se abre)");
+    };
+    auto others = [&] {
+        QStringList names = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files);
+        names.removeAll(QStringLiteral("ticket.txt"));
+        return names;
+    };
+
+    port::Port p;
+    ASSERT_TRUE(p.Open(path)) << p.ErrorText().toStdString();
+    ASSERT_TRUE(p.Write("ticket 2, primera parte\r\n"));
+    // While it is being written (or if the program ends here), the file
+    // holds the last whole output.
+    EXPECT_EQ(read(), "ticket 1\r\n");
+    ASSERT_TRUE(p.Write("segunda parte\r\n"));
+    ASSERT_TRUE(p.Close()) << p.ErrorText().toStdString();
+    EXPECT_EQ(read(), "ticket 2, primera parte\r\nsegunda parte\r\n");
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_TRUE(others().isEmpty()) << others().join(' ').toStdString();
+
+    // An output that cannot be put in place is reported, and leaves nothing.
+    const QString folder = PathOf("carpeta");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(p.Open(folder + "/t.txt"));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_FALSE(p.Close());
+    EXPECT_FALSE(p.ErrorText().isEmpty());
 }
