@@ -538,6 +538,11 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
     model_->SetColCount(2);
     setModel(model_);
     setItemDelegate(new GridDelegate(this));
+    // A column or row given a new size lays the grid out at once (see
+    // SectionsResized), where the table view would do it from a timer after
+    // the next paint, painting the cells a second time.
+    disconnect(horizontalHeader(), SIGNAL(sectionResized(int,int,int)), this, SLOT(columnResized(int,int,int)));
+    disconnect(verticalHeader(), SIGNAL(sectionResized(int,int,int)), this, SLOT(rowResized(int,int,int)));
     const int rowHeight = std::max(16, fontMetrics().height() + 4);
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
         header->hide();
@@ -570,9 +575,10 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!syncing_) UserSelected();
     });
-    connect(horizontalHeader(), &QHeaderView::sectionResized, fixedRowsView_, qOverload<>(&QWidget::update));
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { SectionsResized(); });
     connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int) {
         if (row < fixedRows_) SyncFixedRows();
+        SectionsResized();
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, fixedRowsView_, qOverload<>(&QWidget::update));
 
@@ -902,7 +908,25 @@ void Grid::PaintFixedRows(QWidget* on, const QRect& dirty) {
     }
 }
 
+// Off screen or with its drawing off, the grid is laid out when it next
+// shows or draws (its resize at showing, or SetRedraw).
+void Grid::SectionsResized() {
+    if (!isVisible() || !updatesEnabled()) {
+        sectionsPending_ = true;
+        return;
+    }
+    updateGeometries();
+    viewport()->update();
+    fixedRowsView_->update();
+}
+
+void Grid::showEvent(QShowEvent* e) {
+    QTableView::showEvent(e);
+    if (sectionsPending_) updateGeometries();
+}
+
 void Grid::updateGeometries() {
+    sectionsPending_ = false;
     QTableView::updateGeometries();
     PlaceFixedRows();
     if (pendingTopRow_ >= 0 && isVisible()) SetTopRow(pendingTopRow_);
@@ -1096,6 +1120,7 @@ void Grid::SetRedraw(bool on) {
         // loop; laying out its margins again does it at once.)
         if (isVisible()) {
             executeDelayedItemsLayout();
+            if (sectionsPending_) updateGeometries();
             setViewportMargins(viewportMargins());
         }
         viewport()->update();

@@ -236,6 +236,7 @@ protected:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void updateGeometries() override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
@@ -264,6 +265,7 @@ private:
     void TrackFixedMouse(const QPoint& pos);
     void PaintFixedRows(QWidget* on, const QRect& dirty);
     void CellsChanged();
+    void SectionsResized();
     void SetRowBack(int row, int firstCol, int backColor);
 
     int fixedRows_ = 1;
@@ -279,6 +281,7 @@ private:
     bool currentPending_ = false;   // the view shows an older current cell
     bool skipClick_ = false;
     int pendingTopRow_ = -1;   // asked for before the grid was on screen
+    bool sectionsPending_ = false;   // sizes changed while off screen or not drawing
     QList<int> colAlignment_;
     QList<int> fixedAlignment_;
     QWidget* fixedRowsView_ = nullptr;   // the fixed rows, over the top of the cells

@@ -331,6 +331,50 @@ TEST_F(GridTest, ScrollBarsFollowARefilledListWhenDrawingIsBackOn) {
     EXPECT_EQ(g->viewport()->size(), alone);
 }
 
+// Counts the paints a widget gets.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(GridTest, ColumnsSizedAreLaidOutBeforeTheNextPaint) {
+    // On screen: the scroll bars take a wider column at once.
+    {
+        QWidget top;
+        Grid* g = ShownList(top, 2);
+        QApplication::processEvents();
+        ASSERT_EQ(g->horizontalScrollBar()->maximum(), 0);
+        g->SetColWidth(1, 8000);
+        EXPECT_GT(g->horizontalScrollBar()->maximum(), 0);
+        g->SetColWidth(1, 1000);
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+    }
+    // A window that sizes its grid's columns and rows as it opens, inside
+    // the main window on screen, has the cells painted once.
+    QWidget top;
+    top.resize(400, 300);
+    top.show();
+    QApplication::processEvents();
+    auto* g = new Grid(&top);
+    g->resize(300, 200);
+    FillList(*g, 40);
+    for (int c = 0; c < 3; ++c) g->SetColWidth(c, 2400);
+    g->SetRowHeight(2, 600);
+    PaintCounter counter;
+    g->viewport()->installEventFilter(&counter);
+    g->show();
+    // Painted as the event loop paints, then what follows handled.
+    QCoreApplication::sendPostedEvents();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_GT(g->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(g->ColWidth(1), 2400);
+    EXPECT_EQ(g->RowHeight(2), 600);
+}
+
 TEST_F(GridTest, SortOrdersTheRowsUnderTheCaptions) {
     struct Case { int how; QStringList expected; };
     const QStringList values = {"10", "9", "b", "B", "100", "a"};
