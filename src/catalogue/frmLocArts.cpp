@@ -59,7 +59,6 @@ constexpr int kLocArtsPanelAlto = 1500;
 constexpr int kLocArtsMargen = 105;
 
 
-QString LocArtsTexto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // The sale price with the sale tax, rounded down to the cent. The product
 // is first taken to a millionth of a cent, so that a price stored as
@@ -459,37 +458,41 @@ void FrmLocArts::Localizar() {
                         (conditions.isEmpty() ? QString() : QStringLiteral(" Where ") + conditions.join(QStringLiteral(" And "))) +
                         QStringLiteral(" Order by [%1]").arg(Orden);
 
-    QVector<QString> celdas;   // six texts a row: columns 1 to 6
+    // The rows are made apart from the grid, as it keeps them, and handed to
+    // it once the query has run to its end: a query that fails leaves the
+    // grid as it was.
+    ui::GridFilas leidas;
+    QList<QStringView> celdas(6);   // columns 1 to 6
+    QString conTasa;
     bool ok = false;
     db::Err::Clear();
     db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
     if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(sql, params);
-        ok = rs.IsOpen() && !db::Err::Failed();
-        for (; ok && !rs.Eof(); rs.MoveNext()) {
-            for (int c = 0; c < 4; ++c) celdas << LocArtsTexto(rs.Field(c));
-            const QVariant p = rs.Field(4);
-            if (p.isNull()) celdas << QString();
-            else if (conImpuestos)
-                celdas << QString::number(LocArtsPrecioConImpuestos(p.toDouble(), Basico::Val(LocArtsTexto(rs.Field(6)))),
-                                          'g', 15);
-            else celdas << p.toString();
-            celdas << LocArtsTexto(rs.Field(5));
-        }
+        ok = base.ForEachRow(sql, params, [&](const db::RowTexts& fila) {
+            for (int c = 0; c < 4; ++c) celdas[c] = fila.texts[c];
+            if (fila.nulls[4]) {
+                celdas[4] = QStringView();
+            } else if (conImpuestos) {
+                conTasa = QString::number(LocArtsPrecioConImpuestos(fila.Number(4), Basico::Val(fila.texts[6])), 'g', 15);
+                celdas[4] = conTasa;
+            } else {
+                celdas[4] = fila.texts[4];
+            }
+            celdas[5] = fila.texts[5];
+            leidas.Add(celdas, 1);
+        });
         ok = ok && !db::Err::Failed();
-        rs.Close();
     }
     base.Close();
     db::Err::Clear();
     if (!ok) return;   // the grid stays as it was
 
-    const int filas = int(celdas.size() / 6);
+    const int filas = leidas.Count();
     grid_->SetRedraw(false);
     grid_->SetCols(kLocArtsColumnas);
     grid_->SetRows(1);
     Seleccion(6, 1);
-    grid_->SetRows(1 + filas);
-    for (int r = 0; r < filas; ++r) grid_->SetRowTexts(r + 1, celdas.mid(r * 6, 6), 1);
+    grid_->AddRows(std::move(leidas));
     // Stripes on the first rows only: colouring cell by cell costs too much
     // on long lists.
     int colour = 0xFFFFFF;

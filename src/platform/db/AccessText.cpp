@@ -2,6 +2,7 @@
 
 #include <QTimeZone>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace db::text {
@@ -270,6 +271,107 @@ QString NumberText(double v) {
     QString s = QString::number(v, 'g', 15);
     const qsizetype e = s.indexOf(QLatin1Char('e'));
     if (e >= 0) s[e] = QLatin1Char('E');
+    return s;
+}
+
+void SetShortestText(QString& out, double v) {
+    if (std::isnan(v)) {
+        out = QStringLiteral("nan");
+        return;
+    }
+    if (std::isinf(v)) {
+        out = v < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+        return;
+    }
+    if (v == 0) {   // -0 as well
+        out = QStringLiteral("0");
+        return;
+    }
+    // The shortest digits and where the decimal point goes among them.
+    char digits[24];
+    int n = 0;
+    int point = 0;
+    const bool negative = v < 0;
+    const double a = negative ? -v : v;
+    bool found = false;
+    if (a >= 1e-4 && a < 1e11) {
+        // An amount of up to four decimals (prices, quantities, stock): the
+        // decimal m / 10^k with the fewest decimals that reads back as the
+        // value. At most 15 digits, so no other text of as many digits
+        // reads as the same value.
+        static constexpr double kTens[] = {1, 10, 100, 1000, 10000};
+        for (int k = 0; k <= 4 && !found; ++k) {
+            const long long m = std::llround(a * kTens[k]);
+            if (m == 0 || double(m) / kTens[k] != a) continue;
+            char reversed[24];
+            int t = 0;
+            for (long long x = m; x; x /= 10) reversed[t++] = char('0' + x % 10);
+            for (int i = 0; i < t; ++i) digits[i] = reversed[t - 1 - i];
+            n = t;
+            point = t - k;
+            found = true;
+        }
+    }
+    if (!found) {
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+        const char* e = buf;
+        for (; e < r.ptr && *e != 'e'; ++e)
+            if (*e != '.') digits[n++] = *e;
+        int exponent = 0;
+        std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), r.ptr, exponent);
+        point = exponent + 1;
+    }
+    while (n > 1 && digits[n - 1] == '0') --n;
+    // Fixed or with an exponent ("e+XX", two digits at least), whichever is
+    // shorter; fixed when both are as long.
+    int bias = 4;
+    if (n <= point && n > 1) ++bias;
+    else if (n == 1 && point <= 0) --bias;
+    const bool fixed = point <= 0 ? 1 - point <= bias : point <= n ? 0 <= bias : point <= n + bias;
+    char text[48];
+    int o = 0;
+    if (negative) text[o++] = '-';
+    if (fixed) {
+        if (point <= 0) {
+            text[o++] = '0';
+            text[o++] = '.';
+            for (int i = 0; i < -point; ++i) text[o++] = '0';
+            for (int i = 0; i < n; ++i) text[o++] = digits[i];
+        } else {
+            for (int i = 0; i < point; ++i) text[o++] = i < n ? digits[i] : '0';
+            if (n > point) {
+                text[o++] = '.';
+                for (int i = point; i < n; ++i) text[o++] = digits[i];
+            }
+        }
+    } else {
+        text[o++] = digits[0];
+        if (n > 1) {
+            text[o++] = '.';
+            for (int i = 1; i < n; ++i) text[o++] = digits[i];
+        }
+        text[o++] = 'e';
+        int x = point - 1;
+        text[o++] = x < 0 ? '-' : '+';
+        if (x < 0) x = -x;
+        char reversed[8];
+        int t = 0;
+        do {
+            reversed[t++] = char('0' + x % 10);
+            x /= 10;
+        } while (x);
+        if (t < 2) reversed[t++] = '0';
+        while (t) text[o++] = reversed[--t];
+    }
+    out.resize(o);
+    QChar* d = out.data();
+    for (int i = 0; i < o; ++i) d[i] = QLatin1Char(text[i]);
+}
+
+QString ShortestText(double v) {
+    QString s;
+    SetShortestText(s, v);
     return s;
 }
 

@@ -67,6 +67,12 @@ void Decode(QStringView s, std::vector<char32_t>& out);
 // significant digits, integral values without decimals.
 QString NumberText(double v);
 QString NumberText(qint64 v);
+// The text a stored number reads as (what QVariant(v).toString() gives: the
+// shortest digits that read back as v, fixed or with an exponent, whichever
+// is shorter), written into `out` without the cost of the general
+// conversion; a list of thousands of prices is read this way.
+void SetShortestText(QString& out, double v);
+QString ShortestText(double v);
 // Reads a whole text as a number ("." or a lone "," as decimal point,
 // surrounding blanks allowed). False when the text is not a number.
 bool ParseNumber(QStringView s, double& out);

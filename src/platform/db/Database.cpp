@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/AccessText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/SqlTranslator.h"
@@ -269,6 +270,7 @@ bool Database::ForEachRow(const QString& sql, const QVariantList& params,
                     continue;
                 }
                 if (type == SQLITE_INTEGER && kind != Kind::Bool) text = QString::number(sqlite3_column_int64(st, c));
+                else if (type == SQLITE_FLOAT && kind != Kind::Bool) text::SetShortestText(text, number);
                 else if (type == SQLITE_NULL) text.resize(0);
                 else {
                     const QVariant v = Present(ReadRaw(st, c), kind);

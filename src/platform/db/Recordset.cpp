@@ -1086,6 +1086,7 @@ QString Recordset::FieldText(int index) const {
         if (c->type == Cell::Text && !MayBeDate(kind, c->len))
             return QString::fromUtf8(d->Bytes(*c), qsizetype(c->len));
         if (c->type == Cell::Int && kind != Kind::Bool) return QString::number(c->i);
+        if (c->type == Cell::Real && kind != Kind::Bool) return text::ShortestText(c->d);
         if (c->type == Cell::Null) return QString();
     }
     return Field(index).toString();

@@ -1,7 +1,14 @@
 // Recordsets: fields, moving, editing in place, finding rows.
 #include "DbTestUtil.h"
 
+#include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <limits>
+#include <random>
 #include <thread>
+
+#include "platform/db/AccessText.h"
 
 using dbtest::Rows;
 using dbtest::Show;
@@ -475,6 +482,36 @@ TEST_F(RecordsetRows, RepeatedDatesReadStraightThroughKeepEachRowsText) {
 // The typed readers give what Field(...).toString(), .toLongLong(),
 // .toDouble() and .isNull() give, whatever the column holds, while editing
 // and on errors too.
+// A stored number reads as the text the variant gives, written faster: the
+// same for amounts, whole numbers, the smallest and largest, and any bits.
+TEST(NumberTexts, ShortestTextIsTheVariantsText) {
+    std::vector<double> values = {0.0, -0.0, 1, -1, 0.1, 0.5, 1e-4, 1e-5, 1.5e-5, 0.00012, 123456, 1234567, 1e10,
+                                  99999999999.99, 1e11, 1e15, 1e16, 1e21, 1e100, 1e-100, 5e-324,
+                                  1.7976931348623157e308, 0.1 + 0.2, 4.35, 12.5, 99.99, -0.125, 2.5e10,
+                                  std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()};
+    for (int i = -20000; i <= 20000; ++i)
+        for (double scale : {1.0, 0.01, 0.001, 0.0001, 1000.0, 1e7}) values.push_back(i * scale);
+    for (int e = -320; e <= 308; ++e)
+        for (int m : {1, 3, 25, 99}) values.push_back(m * std::pow(10.0, e));
+    std::mt19937_64 bits(7);
+    for (int i = 0; i < 200000; ++i) {
+        const quint64 b = bits();
+        double v;
+        std::memcpy(&v, &b, sizeof v);
+        values.push_back(v);
+    }
+    int wrong = 0;
+    QString reused = QStringLiteral("un texto anterior más largo");
+    for (double v : values) {
+        const QString expected = QVariant(v).toString();
+        db::text::SetShortestText(reused, v);
+        if (reused != expected && ++wrong <= 10)
+            ADD_FAILURE() << std::setprecision(17) << v << ": " << reused.toStdString() << " != " << expected.toStdString();
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(RecordsetRows, TypedReadersGiveWhatTheVariantGives) {
     db::Database d = WithClients();
     ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE Tipos (Id LONG, Importe DOUBLE, Texto VARCHAR(30), "
