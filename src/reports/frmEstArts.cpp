@@ -453,16 +453,14 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
             QStringLiteral("SELECT l.Nombre, l.Horas, l.Total FROM Gral%1 AS g INNER JOIN Obra%1").arg(tipo) + union_ +
             donde;
         for (db::Database& base : bases) {
+            // The lines are only read: one pass over the query's rows.
             QVector<frmestarts_impl::LineaLeida> lineas;
-            db::Recordset rs = base.OpenRecordset(sqlArts, params);
-            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-                QString codigo = rs.FieldText(0);
-                QString clave = FrmArts::Clave_Articulo(codigo);
-                lineas.append(frmestarts_impl::LineaLeida{std::move(codigo), Basico::ParseAmount(rs.FieldText(1)),
-                                                          rs.FieldText(2), Basico::ParseAmount(rs.FieldText(3)),
-                                                          Basico::ParseAmount(rs.FieldText(4)), std::move(clave)});
-            }
-            rs.Close();
+            base.ForEachRow(sqlArts, params, [&](const db::RowTexts& r) {
+                QString clave = FrmArts::Clave_Articulo(r.texts[0]);
+                lineas.append(frmestarts_impl::LineaLeida{r.texts[0], Basico::ParseAmount(r.texts[1]), r.texts[2],
+                                                          Basico::ParseAmount(r.texts[3]),
+                                                          Basico::ParseAmount(r.texts[4]), std::move(clave)});
+            });
             db::Err::Clear();
             pregunta(lineas);
             for (const frmestarts_impl::LineaLeida& l : lineas) {
@@ -472,10 +470,8 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
                 const Articulo_Maestro* referencia = f && f->porReferencia ? &f->maestro : nullptr;
                 Acumula_Articulo(l.codigo, l.cantidad, l.concepto, l.importe1, l.importe2, articulo, referencia);
             }
-            rs = base.OpenRecordset(sqlObra, params);
-            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
-                Acumula_Mano_Obra(rs.FieldDouble(1), rs.FieldText(0), rs.FieldDouble(2));
-            rs.Close();
+            base.ForEachRow(sqlObra, params,
+                            [&](const db::RowTexts& r) { Acumula_Mano_Obra(r.Number(1), r.texts[0], r.Number(2)); });
             db::Err::Clear();
             if (!Cede()) {   // the window was closed meanwhile
                 cierra();
