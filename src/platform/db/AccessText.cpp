@@ -375,6 +375,21 @@ QString ShortestText(double v) {
     return s;
 }
 
+void SetIntegerText(QString& out, qint64 v) {
+    char reversed[24];
+    int t = 0;
+    // Counted on the negative side, where the smallest value has room.
+    qint64 x = v < 0 ? v : -v;
+    do {
+        reversed[t++] = char('0' - x % 10);
+        x /= 10;
+    } while (x);
+    if (v < 0) reversed[t++] = '-';
+    out.resize(t);
+    QChar* d = out.data();
+    for (int i = 0; i < t; ++i) d[i] = QLatin1Char(reversed[t - 1 - i]);
+}
+
 bool ParseNumber(QStringView s, double& out) {
     s = s.trimmed();
     if (s.isEmpty()) return false;

@@ -73,6 +73,8 @@ QString NumberText(qint64 v);
 // conversion; a list of thousands of prices is read this way.
 void SetShortestText(QString& out, double v);
 QString ShortestText(double v);
+// QString::number(v) written into `out`, keeping its room.
+void SetIntegerText(QString& out, qint64 v);
 // Reads a whole text as a number ("." or a lone "," as decimal point,
 // surrounding blanks allowed). False when the text is not a number.
 bool ParseNumber(QStringView s, double& out);

@@ -269,7 +269,7 @@ bool Database::ForEachRow(const QString& sql, const QVariantList& params,
                     last.valid = true;
                     continue;
                 }
-                if (type == SQLITE_INTEGER && kind != Kind::Bool) text = QString::number(sqlite3_column_int64(st, c));
+                if (type == SQLITE_INTEGER && kind != Kind::Bool) text::SetIntegerText(text, sqlite3_column_int64(st, c));
                 else if (type == SQLITE_FLOAT && kind != Kind::Bool) text::SetShortestText(text, number);
                 else if (type == SQLITE_NULL) text.resize(0);
                 else {

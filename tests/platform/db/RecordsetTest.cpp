@@ -510,6 +510,12 @@ TEST(NumberTexts, ShortestTextIsTheVariantsText) {
             ADD_FAILURE() << std::setprecision(17) << v << ": " << reused.toStdString() << " != " << expected.toStdString();
     }
     EXPECT_EQ(wrong, 0);
+
+    for (qint64 v : {qint64(0), qint64(7), qint64(-7), qint64(10), qint64(-1000), qint64(9007199254740993LL),
+                     std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()}) {
+        db::text::SetIntegerText(reused, v);
+        EXPECT_EQ(reused, QString::number(v)) << v;
+    }
 }
 
 TEST_F(RecordsetRows, TypedReadersGiveWhatTheVariantGives) {
