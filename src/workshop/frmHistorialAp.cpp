@@ -171,21 +171,17 @@ void FrmHistorialAp::Localizar() {
         if (!base.IsOpen()) continue;   // an unreadable year gives nothing; the walk goes on
         for (const HistApClase& clase : kHistApClases) {
             db::Err::Clear();
-            db::Recordset rs = base.OpenRecordset(
-                QStringLiteral("SELECT Fecha, Averia, Reparacion, Numero FROM %1 WHERE NSerie = ?")
-                    .arg(QLatin1String(clase.tabla)),
-                {matricula});
-            if (!rs.IsOpen()) continue;   // an old year without this table
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const int r = Grid->Rows() - 1;
-                Grid->SetRows(r + 2);
-                Grid->SetTextMatrix(r, 1, Fecha_Historial(rs.Field(0)));
-                Grid->SetTextMatrix(r, 2, Texto_Historial(rs.Field(1)));
-                Grid->SetTextMatrix(r, 3, Texto_Historial(rs.Field(2)));
-                Grid->SetTextMatrix(r, 4, Texto_Historial(rs.Field(3)));
-                Grid->SetTextMatrix(r, 5, QLatin1String(clase.etiqueta));
-            }
-            rs.Close();
+            // Only read, row after row; an old year without this table gives none.
+            base.ForEachRow(QStringLiteral("SELECT Fecha, Averia, Reparacion, Numero FROM %1 WHERE NSerie = ?")
+                                .arg(QLatin1String(clase.tabla)),
+                            {matricula}, [&](const db::RowTexts& fila) {
+                                const int r = Grid->Rows() - 1;
+                                Grid->SetRows(r + 2);
+                                Grid->SetTextMatrix(
+                                    r, 1, fila.nulls[0] ? QString() : Fecha_Historial(QVariant(fila.texts[0])));
+                                for (int c = 1; c <= 3; ++c) Grid->SetTextMatrix(r, c + 1, fila.texts[c]);
+                                Grid->SetTextMatrix(r, 5, QLatin1String(clase.etiqueta));
+                            });
         }
         base.Close();
     }
