@@ -274,6 +274,30 @@ QString NumberText(double v) {
     return s;
 }
 
+namespace {
+
+// The decimal digits of `x` written into `to`, most significant first; how
+// many they are.
+int Digits(unsigned long long x, char* to) {
+    char reversed[24];
+    int t = 0;
+    do {
+        reversed[t++] = char('0' + x % 10);
+        x /= 10;
+    } while (x);
+    for (int i = 0; i < t; ++i) to[i] = reversed[t - 1 - i];
+    return t;
+}
+
+// `n` Latin-1 characters into `out`, keeping its room.
+void SetLatin1(QString& out, const char* text, int n) {
+    out.resize(n);
+    QChar* d = out.data();
+    for (int i = 0; i < n; ++i) d[i] = QLatin1Char(text[i]);
+}
+
+}  // namespace
+
 void SetShortestText(QString& out, double v) {
     if (std::isnan(v)) {
         out = QStringLiteral("nan");
@@ -303,12 +327,8 @@ void SetShortestText(QString& out, double v) {
         for (int k = 0; k <= 4 && !found; ++k) {
             const long long m = std::llround(a * kTens[k]);
             if (m == 0 || double(m) / kTens[k] != a) continue;
-            char reversed[24];
-            int t = 0;
-            for (long long x = m; x; x /= 10) reversed[t++] = char('0' + x % 10);
-            for (int i = 0; i < t; ++i) digits[i] = reversed[t - 1 - i];
-            n = t;
-            point = t - k;
+            n = Digits((unsigned long long)m, digits);
+            point = n - k;
             found = true;
         }
     }
@@ -352,21 +372,12 @@ void SetShortestText(QString& out, double v) {
             for (int i = 1; i < n; ++i) text[o++] = digits[i];
         }
         text[o++] = 'e';
-        int x = point - 1;
+        const int x = point - 1;
         text[o++] = x < 0 ? '-' : '+';
-        if (x < 0) x = -x;
-        char reversed[8];
-        int t = 0;
-        do {
-            reversed[t++] = char('0' + x % 10);
-            x /= 10;
-        } while (x);
-        if (t < 2) reversed[t++] = '0';
-        while (t) text[o++] = reversed[--t];
+        if (x > -10 && x < 10) text[o++] = '0';
+        o += Digits((unsigned long long)(x < 0 ? -x : x), text + o);
     }
-    out.resize(o);
-    QChar* d = out.data();
-    for (int i = 0; i < o; ++i) d[i] = QLatin1Char(text[i]);
+    SetLatin1(out, text, o);
 }
 
 QString ShortestText(double v) {
@@ -376,18 +387,13 @@ QString ShortestText(double v) {
 }
 
 void SetIntegerText(QString& out, qint64 v) {
-    char reversed[24];
-    int t = 0;
-    // Counted on the negative side, where the smallest value has room.
-    qint64 x = v < 0 ? v : -v;
-    do {
-        reversed[t++] = char('0' - x % 10);
-        x /= 10;
-    } while (x);
-    if (v < 0) reversed[t++] = '-';
-    out.resize(t);
-    QChar* d = out.data();
-    for (int i = 0; i < t; ++i) d[i] = QLatin1Char(reversed[t - 1 - i]);
+    char text[24];
+    int o = 0;
+    if (v < 0) text[o++] = '-';
+    // The magnitude without overflow, the smallest value included.
+    const unsigned long long magnitude = v < 0 ? 0ULL - (unsigned long long)v : (unsigned long long)v;
+    o += Digits(magnitude, text + o);
+    SetLatin1(out, text, o);
 }
 
 bool ParseNumber(QStringView s, double& out) {

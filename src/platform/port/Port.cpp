@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
-#include <utility>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -77,7 +77,6 @@ Port::~Port() { Close(); }
 bool Port::Open(const QString& target) {
     Close();
     error_.clear();
-    failed_ = false;
     target_ = target;
     path_ = Resolve(target);
     if (path_.trimmed().isEmpty()) {
@@ -85,37 +84,39 @@ bool Port::Open(const QString& target) {
         return false;
     }
     const QByteArray native = QFile::encodeName(path_);
-    // Non-blocking, so that a serial line without carrier cannot hang the open
-    // and a device that stops taking bytes cannot hang a write. A device is
-    // only opened, never created or truncated.
     struct stat st {};
-    const bool exists = ::stat(native.constData(), &st) == 0;
-    if (NamesDevice(target) || (exists && !S_ISREG(st.st_mode))) {
+    if (NamesDevice(target) || (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode))) {
+        // Non-blocking, so that a serial line without carrier cannot hang the
+        // open and a device that stops taking bytes cannot hang a write. A
+        // device is only opened, never created or truncated.
         const int how = NamesDevice(target) ? O_WRONLY | O_APPEND : O_WRONLY;
         fd_ = ::open(native.constData(), how | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    } else {
-        // A file is written afresh under a name of its own beside it and
-        // takes the file's place once complete: whoever reads the file (or a
-        // program killed while writing) sees the last whole output, never a
-        // part of one.
-        const mode_t mode = exists ? (st.st_mode & 07777) : 0644;
-        for (int i = 0; i < 100 && fd_ < 0; ++i) {
-            temp_ = native + ".~" + QByteArray::number(qint64(::getpid())) + "-" + QByteArray::number(i);
-            fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
-            if (fd_ < 0 && errno != EEXIST) break;
+        if (fd_ < 0) {
+            error_ = QStringLiteral("No se puede abrir %1 (%2): %3")
+                         .arg(target.trimmed(), path_, SystemError(errno));
+            return false;
         }
-        if (fd_ < 0) temp_.clear();
-        else if (exists) ::fchmod(fd_, mode);   // the file's own permissions, whatever the umask
+        return true;
     }
-    if (fd_ < 0) {
-        error_ = QStringLiteral("No se puede abrir %1 (%2): %3")
-                     .arg(target.trimmed(), path_, SystemError(errno));
+    // A file is written afresh beside it and takes its place once complete:
+    // whoever reads the file (or a program killed while writing) sees the
+    // last whole output, never a part of one.
+    file_ = std::make_unique<QSaveFile>(path_);
+    if (!file_->open(QIODevice::WriteOnly)) {
+        error_ = QStringLiteral("No se puede abrir %1 (%2): %3").arg(target.trimmed(), path_, file_->errorString());
+        file_.reset();
         return false;
     }
     return true;
 }
 
 bool Port::Write(const QByteArray& bytes) {
+    if (file_) {
+        if (file_->write(bytes) == bytes.size()) return true;
+        error_ = QStringLiteral("No se puede escribir en %1: %2").arg(path_, file_->errorString());
+        file_->cancelWriting();
+        return false;
+    }
     if (fd_ < 0) {
         error_ = QStringLiteral("El puerto no está abierto.");
         return false;
@@ -130,19 +131,16 @@ bool Port::Write(const QByteArray& bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             error_ = QStringLiteral("No se puede escribir en %1: %2").arg(path_, SystemError(errno));
-            failed_ = true;
             return false;
         }
         pollfd p{fd_, POLLOUT, 0};
         const int ready = ::poll(&p, 1, timeoutMs_);
         if (ready == 0) {
             error_ = QStringLiteral("El dispositivo %1 no responde.").arg(path_);
-            failed_ = true;
             return false;
         }
         if (ready < 0 && errno != EINTR) {
             error_ = QStringLiteral("No se puede escribir en %1: %2").arg(path_, SystemError(errno));
-            failed_ = true;
             return false;
         }
     }
@@ -150,25 +148,19 @@ bool Port::Write(const QByteArray& bytes) {
 }
 
 bool Port::Close() {
+    if (file_) {
+        // An output that failed leaves the file as it was.
+        const bool ok = file_->commit();
+        if (!ok && error_.isEmpty())
+            error_ = QStringLiteral("No se puede escribir en %1: %2").arg(path_, file_->errorString());
+        file_.reset();
+        return ok;
+    }
     if (fd_ < 0) return true;
     const int rc = ::close(fd_);
-    const int closeErr = errno;
     fd_ = -1;
-    const QByteArray temp = std::exchange(temp_, QByteArray());
-    bool ok = true;
-    if (rc != 0 && closeErr != EINTR) {
-        error_ = QStringLiteral("No se puede cerrar %1: %2").arg(path_, SystemError(closeErr));
-        ok = false;
-    }
-    if (temp.isEmpty()) return ok;
-    // An output that failed leaves the file as it was.
-    if (!ok || failed_) {
-        ::unlink(temp.constData());
-        return false;
-    }
-    if (::rename(temp.constData(), QFile::encodeName(path_).constData()) != 0) {
-        error_ = QStringLiteral("No se puede escribir en %1: %2").arg(path_, SystemError(errno));
-        ::unlink(temp.constData());
+    if (rc != 0 && errno != EINTR) {
+        error_ = QStringLiteral("No se puede cerrar %1: %2").arg(path_, SystemError(errno));
         return false;
     }
     return true;

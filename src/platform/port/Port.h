@@ -22,6 +22,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QSaveFile>
+#include <memory>
 
 namespace port {
 
@@ -52,7 +54,7 @@ public:
     // Ends the output; for a file, puts what was written in its place (false,
     // and the file left as it was, when a write failed).
     bool Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ >= 0 || file_; }
     QString Path() const { return path_; }
     QString ErrorText() const { return error_; }
 
@@ -60,9 +62,8 @@ public:
     void SetTimeoutMs(int ms) { timeoutMs_ = ms; }
 
 private:
-    int fd_ = -1;
-    QByteArray temp_;   // the file being written, renamed over the target by Close
-    bool failed_ = false;
+    int fd_ = -1;                       // a device
+    std::unique_ptr<QSaveFile> file_;   // a file, put in place by Close
     QString target_;
     QString path_;
     QString error_;
