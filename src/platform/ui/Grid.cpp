@@ -22,9 +22,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -114,43 +116,125 @@ inline GridCellViews GridEmptyViews(qsizetype n) {
     return views;
 }
 
-// The texts of one row in a single block (one allocation per row, whatever
-// its cells): the number of cells n, then the end of each cell's text, two
-// characters each, then the texts one after another. Cells past the last
-// non-empty one are not kept; a row of empty cells keeps nothing.
+// Row texts are kept in blocks of memory. The rows filled together (a list
+// read at once) share blocks taken from a filler, so that filling 50,000 rows
+// costs a few hundred allocations and emptying them as many frees, without
+// touching each row's text again; a row changed cell by cell gets a block of
+// its own. A block lives while a row (or its filler) still uses it. The rows
+// of one block stay together, in one grid or one GridFilas at a time, so the
+// count is a plain one.
+struct GridTextBlock {
+    int uses;
+    qsizetype used;   // characters handed out
+    qsizetype size;   // characters after the header
+    char16_t* Data() { return reinterpret_cast<char16_t*>(this + 1); }
+    static GridTextBlock* Make(qsizetype size, qsizetype used) {
+        void* p = ::operator new(sizeof(GridTextBlock) + size_t(size) * sizeof(char16_t));
+        return new (p) GridTextBlock{1, used, size};
+    }
+    static void Release(GridTextBlock* b) {
+        if (b && --b->uses == 0) ::operator delete(b);
+    }
+};
+static_assert(alignof(GridTextBlock) >= alignof(char16_t));
+
+// Hands out room for row texts from one block after another: small ones
+// first, larger as the rows keep coming.
+class GridTextFiller {
+public:
+    GridTextFiller() = default;
+    GridTextFiller(const GridTextFiller&) = delete;
+    GridTextFiller& operator=(const GridTextFiller&) = delete;
+    ~GridTextFiller() { GridTextBlock::Release(current_); }
+
+    // Room for `n` characters, counted as one more use of `block`.
+    char16_t* Take(qsizetype n, GridTextBlock*& block) {
+        // A block that nothing else uses any more is filled again from the start.
+        if (current_ && current_->uses == 1) current_->used = 0;
+        if (!current_ || current_->size - current_->used < n) {
+            if (n > kLargest / 4) {
+                block = GridTextBlock::Make(n, n);
+                return block->Data();
+            }
+            const qsizetype size = current_ ? std::min(kLargest, 2 * current_->size) : kFirst;
+            GridTextBlock::Release(current_);
+            current_ = GridTextBlock::Make(std::max(size, n), 0);   // the filler's own use
+        }
+        char16_t* p = current_->Data() + current_->used;
+        current_->used += n;
+        ++current_->uses;
+        block = current_;
+        return p;
+    }
+
+private:
+    static constexpr qsizetype kFirst = 512;
+    static constexpr qsizetype kLargest = 16384;   // 32 KB, under the allocator's own mapping size
+    GridTextBlock* current_ = nullptr;
+};
+
+// The texts of one row: the number of cells n, then the end of each cell's
+// text, two characters each, then the texts one after another. Cells past the
+// last non-empty one are not kept; a row of empty cells keeps nothing.
 class GridRowTexts {
 public:
-    int Count() const { return block_.isEmpty() ? 0 : int(Get(0)); }
+    GridRowTexts() = default;
+    GridRowTexts(const GridRowTexts&) = delete;
+    GridRowTexts& operator=(const GridRowTexts&) = delete;
+    GridRowTexts(GridRowTexts&& o) noexcept
+        : block_(std::exchange(o.block_, nullptr)), d_(std::exchange(o.d_, nullptr)) {}
+    GridRowTexts& operator=(GridRowTexts&& o) noexcept {
+        if (this != &o) {
+            GridTextBlock::Release(block_);
+            block_ = std::exchange(o.block_, nullptr);
+            d_ = std::exchange(o.d_, nullptr);
+        }
+        return *this;
+    }
+    ~GridRowTexts() { GridTextBlock::Release(block_); }
+
+    int Count() const { return d_ ? int(Get(0)) : 0; }
     QStringView At(int c) const {
         const int n = Count();
         if (c < 0 || c >= n) return QStringView();
         const quint32 start = c == 0 ? 0 : Get(2 + 2 * qsizetype(c - 1));
         const quint32 end = Get(2 + 2 * qsizetype(c));
-        return QStringView(block_).mid(2 + 2 * qsizetype(n) + start, qsizetype(end) - start);
+        return QStringView(d_ + 2 + 2 * qsizetype(n) + start, qsizetype(end) - start);
     }
-    // Sets every cell at once (nothing past the last non-empty one).
+    // Sets every cell at once (nothing past the last non-empty one), in room
+    // from `filler` when given, else in a block of the row's own. The views
+    // may be of this row's own texts.
     template <class Views>
-    void Assign(const Views& views) {
+    void Assign(const Views& views, GridTextFiller* filler = nullptr) {
         qsizetype n = views.size();
         while (n > 0 && views[n - 1].isEmpty()) --n;
         if (n == 0) {
-            block_ = QString();
+            Clear();
             return;
         }
         qsizetype total = 0;
         for (qsizetype i = 0; i < n; ++i) total += views[i].size();
-        QString block(2 + 2 * n + total, Qt::Uninitialized);
-        QChar* d = block.data();
+        const qsizetype length = 2 + 2 * n + total;
+        GridTextBlock* block = nullptr;
+        char16_t* d = nullptr;
+        if (filler) {
+            d = filler->Take(length, block);
+        } else {
+            block = GridTextBlock::Make(length, length);
+            d = block->Data();
+        }
         Put(d, quint32(n));
-        QChar* text = d + 2 + 2 * n;
+        char16_t* text = d + 2 + 2 * n;
         quint32 end = 0;
         for (qsizetype i = 0; i < n; ++i) {
             const QStringView v = views[i];
-            std::copy(v.begin(), v.end(), text + end);
+            std::copy(v.utf16(), v.utf16() + v.size(), text + end);
             end += quint32(v.size());
             Put(d + 2 + 2 * i, end);
         }
-        block_ = std::move(block);
+        GridTextBlock::Release(block_);   // only now: the views may have been of it
+        block_ = block;
+        d_ = d;
     }
     // Changes one cell (the others are copied into the new block).
     void Set(int c, QStringView text) {
@@ -167,17 +251,20 @@ public:
         for (int i = 0; i < cells; ++i) views[i] = At(i);
         Assign(views);
     }
-    void Clear() { block_ = QString(); }
+    void Clear() {
+        GridTextBlock::Release(block_);
+        block_ = nullptr;
+        d_ = nullptr;
+    }
 
 private:
-    quint32 Get(qsizetype at) const {
-        return (quint32(block_.at(at).unicode()) << 16) | quint32(block_.at(at + 1).unicode());
+    quint32 Get(qsizetype at) const { return (quint32(d_[at]) << 16) | quint32(d_[at + 1]); }
+    static void Put(char16_t* d, quint32 v) {
+        d[0] = char16_t(v >> 16);
+        d[1] = char16_t(v & 0xFFFF);
     }
-    static void Put(QChar* d, quint32 v) {
-        d[0] = QChar(char16_t(v >> 16));
-        d[1] = QChar(char16_t(v & 0xFFFF));
-    }
-    QString block_;
+    GridTextBlock* block_ = nullptr;
+    const char16_t* d_ = nullptr;
 };
 
 // One row: its texts, its number, and the looks of the few cells that have one.
@@ -252,7 +339,7 @@ public:
         GridCellViews views = GridEmptyViews(n);
         for (int c = 0; c < n; ++c)
             views[c] = c >= firstCol && c < last ? QStringView(texts[c - firstCol]) : row.At(c);
-        row.Assign(views);
+        row.Assign(views, &filler_);
     }
 
     // The cell's own colour, else its row's.
@@ -383,6 +470,7 @@ public:
 private:
     std::vector<GridRow> rows_;
     int cols_ = 0;
+    GridTextFiller filler_;   // for the rows filled whole
 };
 
 // Paints the fixed cells like captions and aligns every cell as its
@@ -653,6 +741,7 @@ void Grid::SetRowTextViews(int row, const QList<QStringView>& texts, int firstCo
 }
 
 struct GridFilas::Datos {
+    GridTextFiller filler;
     std::vector<GridRow> rows;
     std::vector<int> colors;   // each row's colour, turned into the grid's brush when handed over
 };
@@ -671,7 +760,7 @@ void GridFilas::Add(const QList<QStringView>& texts, int firstCol, int backColor
     GridCellViews views = GridEmptyViews(firstCol + texts.size());
     for (qsizetype c = 0; c < texts.size(); ++c) views[firstCol + c] = texts[c];
     GridRow row;
-    row.texts.Assign(views);
+    row.texts.Assign(views, &d_->filler);
     row.backFrom = firstCol;
     d_->rows.push_back(std::move(row));
     d_->colors.push_back(backColor);

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <algorithm>
 #include <thread>
 
 using namespace ui;
@@ -118,6 +119,79 @@ TEST_F(GridModelTest, RowsMadeOnAnotherThreadAreHandedOverAsTheyWouldBeFilled) {
     // An empty set of rows changes nothing.
     made.AddRows(GridFilas());
     EXPECT_EQ(made.Rows(), filled.Rows());
+}
+
+// Rows filled whole share their memory; whatever happens to some of them
+// (a cell changed, sorted, cut, the list filled again) leaves the texts of
+// the others as they were.
+TEST_F(GridModelTest, RowsFilledTogetherKeepTheirTextsWhateverBecomesOfTheOthers) {
+    const int cols = 4;
+    Grid g;
+    g.SetCols(cols);
+    g.SetFixedCols(0);
+    g.SetRows(1);
+    std::vector<QStringList> want{{"Código", "Nombre", "", "Notas"}};
+    for (int c = 0; c < cols; ++c) g.SetTextMatrix(0, c, want[0][c]);
+    // Row k's texts: short ones, an empty cell, now and then one of thousands of characters.
+    const auto texts = [](int k, int round) {
+        return QStringList{QString("%1-%2").arg(round).arg(k, 5, 10, QChar('0')), QString("Cliente %1 Núñez").arg(k),
+                           k % 3 ? QString() : QString("Calle %1").arg(k),
+                           k % 997 == 5 ? QString(5000, QChar(u'a' + k % 26)) : QString("n%1").arg(k * 31)};
+    };
+    const auto fill = [&](int from, int to, int round) {
+        g.SetRows(to + 1);
+        want.resize(size_t(to + 1));
+        for (int r = from; r <= to; ++r) {
+            const QStringList t = texts(r, round);
+            g.SetRowTextViews(r, {t[0], t[1], t[2], t[3]}, 0, r % 2 ? 0xE0E0E0 : 0);
+            want[size_t(r)] = t;
+        }
+    };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(g.Rows(), int(want.size()));
+        int wrong = 0;
+        for (int r = 0; r < g.Rows(); ++r)
+            for (int c = 0; c < cols; ++c)
+                if (g.TextMatrix(r, c) != want[size_t(r)][c] && ++wrong <= 3)
+                    ADD_FAILURE() << "row " << r << " col " << c << ": " << g.TextMatrix(r, c).left(40).toStdString();
+        EXPECT_EQ(wrong, 0);
+    };
+
+    fill(1, 3000, 1);
+    check("filled");
+    // Cells changed one at a time, in rows here and there.
+    for (int r : {1, 2, 1500, 2999, 3000}) {
+        g.SetTextMatrix(r, 2, QString("cambiada %1").arg(r));
+        want[size_t(r)][2] = QString("cambiada %1").arg(r);
+    }
+    g.SetTextMatrix(7, 3, QString());
+    want[7][3] = QString();
+    check("cells changed");
+    // The last rows filled sorted first; the others cut; the list filled on.
+    g.SetCol(0);
+    g.SetColSel(0);
+    g.Sort(flexSortStringDescending);
+    std::sort(want.begin() + 1, want.end(), [](const QStringList& a, const QStringList& b) { return a[0] > b[0]; });
+    check("sorted");
+    g.SetRows(11);
+    want.resize(11);
+    fill(11, 2500, 2);
+    check("cut and filled on");
+    // Emptied and filled again, as a search does, with rows handed over whole after it.
+    g.SetRows(1);
+    want.resize(1);
+    fill(1, 40, 3);
+    GridFilas filas;
+    for (int k = 0; k < 2000; ++k) {
+        const QStringList t = texts(k, 4);
+        filas.Add({t[0], t[1], t[2], t[3]});
+        want.push_back(t);
+    }
+    g.AddRows(std::move(filas));
+    g.RemoveItem(20);
+    want.erase(want.begin() + 20);
+    check("emptied, filled and handed rows");
 }
 
 TEST_F(GridModelTest, ShrinkingColumnsDropsTheirTextsAndLooks) {
