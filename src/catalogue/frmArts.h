@@ -128,6 +128,13 @@ public:
     // result and `fallo` set when the file cannot be read.
     QHash<QString, QVariantList> Busca_Articulos(const QString& clave, const QStringList& columnas,
                                                  const QStringList& valores, bool* fallo = nullptr);
+    // Beyond this many values asked at once, the file is read whole.
+    static constexpr int kMuchosArticulos = 2000;
+    // The same columns of every article, keyed as above (the first article
+    // of a key counts), in one pass over the file: for a run that asks for
+    // most of the articles. Empty, with `fallo` set, when the file cannot be read.
+    QHash<QString, QVariantList> Lee_Articulos(const QString& clave, const QStringList& columnas,
+                                               bool* fallo = nullptr);
     // Codes compare as the database compares them: without regard to case.
     static QString Clave_Articulo(const QString& codigo) { return codigo.toCaseFolded(); }
     // Purchase price in currency 2, whichever is active; 0 when none.

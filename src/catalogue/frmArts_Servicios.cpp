@@ -91,6 +91,52 @@ double FrmArts::Devuelve_Precio_Compra(const QString& codigo) {
     return ArtsPorCodigo(QStringLiteral("PUCMon") + m, codigo).toDouble();
 }
 
+namespace {
+
+// One pass over the article file, read at once (a recordset would read the
+// row ids first): the columns of the first article of each key, of the keys
+// in `buscados` (taken out as they are found; the pass ends when none is
+// left) or of every key when there is none. False when the file cannot be read.
+bool ArtsPasadaEntera(db::Database& ventas, const QString& clave, const QStringList& columnas,
+                      QSet<QString>* buscados, QHash<QString, QVariantList>& out) {
+    db::Recordset rs =
+        ventas.OpenSnapshot(QStringLiteral("SELECT %1, %2 FROM Arts").arg(clave, columnas.join(QStringLiteral(", "))));
+    if (!rs.IsOpen() || db::Err::Failed()) return false;
+    out.reserve(buscados ? buscados->size() : 1024);
+    for (; !rs.Eof() && !(buscados && buscados->isEmpty()); rs.MoveNext()) {
+        const QString k = FrmArts::Clave_Articulo(rs.FieldText(0));
+        if (buscados ? !buscados->remove(k) : out.contains(k)) continue;
+        QVariantList fila;
+        fila.reserve(columnas.size());
+        for (int c = 0; c < columnas.size(); ++c) fila << rs.Field(c + 1);
+        out.insert(k, fila);
+    }
+    rs.Close();
+    return true;
+}
+
+}  // namespace
+
+QHash<QString, QVariantList> FrmArts::Lee_Articulos(const QString& clave, const QStringList& columnas, bool* fallo) {
+    QHash<QString, QVariantList> out;
+    if (fallo) *fallo = false;
+    if (columnas.isEmpty()) return out;
+    const int errNumber = db::Err::Number();
+    const QString errText = db::Err::Description();
+    db::Err::Clear();
+    db::Database ventas = db::Database::Open(ArtsServiciosVentas());
+    const bool leido = ventas.IsOpen() && ArtsPasadaEntera(ventas, clave, columnas, nullptr, out);
+    ventas.Close();
+    if (!leido) {
+        out.clear();
+        if (fallo) *fallo = true;
+    }
+    // Nothing here is the caller's error.
+    if (errNumber != 0) db::Err::Raise(errNumber, errText);
+    else db::Err::Clear();
+    return out;
+}
+
 QHash<QString, QVariantList> FrmArts::Busca_Articulos(const QString& clave, const QStringList& columnas,
                                                       const QStringList& valores, bool* fallo) {
     QHash<QString, QVariantList> out;
@@ -115,29 +161,12 @@ QHash<QString, QVariantList> FrmArts::Busca_Articulos(const QString& clave, cons
     constexpr int kPorConsulta = 400;
     // Thousands of codes (a year's sales touch most articles): one pass over
     // the article file costs less than as many searches through the index.
-    constexpr int kPasadaEntera = 5 * kPorConsulta;
+    constexpr int kPasadaEntera = kMuchosArticulos;
     if (!roto && unicos.size() > kPasadaEntera) {
         QSet<QString> buscados;
         buscados.reserve(unicos.size());
         for (const QString& v : unicos) buscados.insert(Clave_Articulo(v));
-        db::Recordset rs =
-            ventas.OpenRecordset(QStringLiteral("SELECT %1, %2 FROM Arts").arg(clave, columnas.join(QStringLiteral(", "))));
-        if (!rs.IsOpen() || db::Err::Failed()) {
-            roto = true;
-        } else {
-            // A code found is taken out of those sought: the first article
-            // of a code counts, and the pass ends when none is left.
-            out.reserve(buscados.size());
-            for (; !rs.Eof() && !buscados.isEmpty(); rs.MoveNext()) {
-                const QString k = Clave_Articulo(rs.FieldText(0));
-                if (!buscados.remove(k)) continue;
-                QVariantList fila;
-                fila.reserve(columnas.size());
-                for (int c = 0; c < columnas.size(); ++c) fila << rs.Field(c + 1);
-                out.insert(k, fila);
-            }
-        }
-        rs.Close();
+        roto = !ArtsPasadaEntera(ventas, clave, columnas, &buscados, out);
         unicos.clear();
     }
     for (int i = 0; !roto && i < unicos.size(); i += kPorConsulta) {

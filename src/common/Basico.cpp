@@ -135,8 +135,46 @@ QString Numero_SQL(double value) {
     return ShortestText(value);
 }
 
+namespace {
+
+// The text of a number of up to four decimals under 1e11 (the amounts and
+// quantities that lists show), written at once: the same text as fifteen
+// significant digits with the trailing zeros cut, which is what such a
+// number rounds to. False for any other number.
+bool Texto_Corto(double value, QString& text) {
+    if (!(std::fabs(value) < 1e11)) return false;
+    static constexpr double kEscala[] = {1, 10, 100, 1000, 10000};
+    for (int decimales = 0; decimales <= 4; ++decimales) {
+        const double escalado = value * kEscala[decimales];
+        const double entero = std::round(escalado);
+        if (entero != escalado) continue;
+        // At most 15 digits: the whole number holds them exactly. A last
+        // decimal 0 (a product rounded onto a whole number) is left to the
+        // general writing.
+        qint64 n = qint64(std::fabs(entero));
+        if (decimales > 0 && n % 10 == 0) return false;
+        char buffer[24];
+        char* end = buffer + sizeof(buffer);
+        char* p = end;
+        int escritos = 0;
+        do {
+            *--p = char('0' + n % 10);
+            n /= 10;
+            if (++escritos == decimales) *--p = '.';
+        } while (n != 0 || escritos < decimales);
+        if (escritos == decimales && decimales > 0) *--p = '0';   // "0.25"
+        if (entero < 0) *--p = '-';
+        text = QString::fromLatin1(p, end - p);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 QString Numero_Texto(double value) {
     if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
+    if (QString corto; Texto_Corto(value, corto)) return corto;
     const int magnitude = int(std::floor(std::log10(std::fabs(value))));
     const int decimals = std::clamp(14 - magnitude, 0, 15);
     QString text = QString::number(value, 'f', decimals);
@@ -252,8 +290,46 @@ double Val(QStringView text) {
 
 double Val(const QString& text) { return Val(QStringView(text)); }
 
+namespace {
+
+// A plain amount ("7", "-3.5", "12,50", ".5") of at most 15 digits, read at
+// once: the whole digits over a power of ten is one correctly rounded
+// division, the same number the general reading gives. False for any other
+// text (thousands, exponents, signs or text around it).
+bool Importe_Simple(QStringView t, double& value) {
+    const qsizetype n = t.size();
+    if (n == 0 || n > 17) return false;
+    qsizetype i = 0;
+    const bool negativo = t[0] == u'-';
+    if (negativo || t[0] == u'+') ++i;
+    qint64 digitos = 0;
+    int cuantos = 0, decimales = 0;
+    bool separador = false;
+    for (; i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            digitos = digitos * 10 + (c - u'0');
+            ++cuantos;
+            if (separador) ++decimales;
+        } else if ((c == u'.' || c == u',') && !separador) {
+            separador = true;
+        } else {
+            return false;
+        }
+    }
+    if (cuantos == 0 || cuantos > 15) return false;
+    static constexpr double kPotencias[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    value = double(digitos) / kPotencias[decimales];
+    if (negativo) value = -value;
+    return true;
+}
+
+}  // namespace
+
 double ParseAmount(const QString& text) {
     const QStringView t = QStringView(text).trimmed();
+    if (double simple; Importe_Simple(t, simple)) return simple;
     const qsizetype lastDot = t.lastIndexOf(u'.');
     const qsizetype lastComma = t.lastIndexOf(u',');
     const qsizetype last = std::max(lastDot, lastComma);

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -357,6 +358,11 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
     };
     QHash<QString, int> fichaDe;
     std::vector<Ficha> fichas;
+    const QStringList columnasMaestro{QStringLiteral("Concepto"), QStringLiteral("Marca"), QStringLiteral("Familia"),
+                                      QStringLiteral("Proveedor")};
+    // A run that meets most of the articles reads the article file whole,
+    // once; the codes of the later lines are answered from it.
+    std::optional<QHash<QString, QVariantList>> todos;
     auto pregunta = [&](QVector<frmestarts_impl::LineaLeida>& lineas) {
         QStringList nuevos;
         QVector<int> nuevasFichas;
@@ -374,10 +380,14 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
             nuevasFichas << l.ficha;
         }
         if (nuevos.isEmpty()) return;
-        const QHash<QString, QVariantList> filas = frmArts().Busca_Articulos(
-            QStringLiteral("CBarras"),
-            {QStringLiteral("Concepto"), QStringLiteral("Marca"), QStringLiteral("Familia"), QStringLiteral("Proveedor")},
-            nuevos);
+        if (!todos && nuevos.size() > FrmArts::kMuchosArticulos) {
+            bool fallo = false;
+            QHash<QString, QVariantList> leidos = frmArts().Lee_Articulos(QStringLiteral("CBarras"), columnasMaestro, &fallo);
+            if (!fallo) todos = std::move(leidos);
+        }
+        QHash<QString, QVariantList> buscadas;
+        if (!todos) buscadas = frmArts().Busca_Articulos(QStringLiteral("CBarras"), columnasMaestro, nuevos);
+        const QHash<QString, QVariantList>& filas = todos ? *todos : buscadas;
         QStringList sinArticulo;
         QVector<int> fichasSinArticulo;
         for (qsizetype i = 0; i < nuevos.size(); ++i) {

@@ -345,8 +345,18 @@ TEST_F(ArticleCard, PricesOfManyCodesAtOnce) {
     EXPECT_EQ(marcas.size(), 2);
     EXPECT_EQ(marcas.value(FrmArts::Clave_Articulo("R1")).value(0).toString(), "Acme");
     EXPECT_TRUE(marcas.value(FrmArts::Clave_Articulo("R3")).value(0).isNull());
+    // The whole file at once: every article, the first of each code.
+    const auto todos = a.Lee_Articulos("CBarras", {"Marca", "PUCMon1"}, &fallo);
+    EXPECT_FALSE(fallo);
+    EXPECT_EQ(todos.size(), 2502);
+    EXPECT_EQ(todos.value(FrmArts::Clave_Articulo("fil")).value(0).toString(), "Acme");
+    EXPECT_TRUE(todos.value(FrmArts::Clave_Articulo("PAS")).value(0).isNull());
+    EXPECT_DOUBLE_EQ(todos.value(FrmArts::Clave_Articulo("c2499")).value(1).toDouble(), 2499);
     QFile::rename(Ventas(), Ventas() + ".x");
     EXPECT_TRUE(a.Busca_Articulos("CBarras", {"Marca"}, {"FIL"}, &fallo).isEmpty());
+    EXPECT_TRUE(fallo);
+    fallo = false;
+    EXPECT_TRUE(a.Lee_Articulos("CBarras", {"Marca"}, &fallo).isEmpty());
     EXPECT_TRUE(fallo);
 }
 

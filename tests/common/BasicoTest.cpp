@@ -2,7 +2,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <random>
 #include <limits>
 
 #include "common/Basico.h"
@@ -120,6 +125,68 @@ TEST_F(BasicoTest, ShownNumbersHaveFifteenSignificantDigitsAtMost) {
         {123456789012.345678, "123456789012.346"}, {std::numeric_limits<double>::quiet_NaN(), "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(Numero_Texto(c.value), QString(c.text)) << c.text;
+}
+
+// Numbers shown and amounts read by the thousand (lists, reports): every
+// number gives the text fifteen significant digits give, and every plain
+// amount the correctly rounded number of its digits, whatever way of
+// writing or reading is taken for it.
+TEST_F(BasicoTest, NumbersShownAndAmountsReadAsTheGeneralConversionsGiveThem) {
+    const auto fifteenDigits = [](double v) {
+        if (!std::isfinite(v) || v == 0) return QString("0");
+        const int decimals = std::clamp(14 - int(std::floor(std::log10(std::fabs(v)))), 0, 15);
+        QString t = QString::number(v, 'f', decimals);
+        if (t.contains('.')) {
+            while (t.endsWith('0')) t.chop(1);
+            if (t.endsWith('.')) t.chop(1);
+        }
+        return t == "-0" ? QString("0") : t;
+    };
+    const auto correctlyRounded = [](QString t) {
+        t.replace(',', '.');
+        if (t.startsWith('+')) t.remove(0, 1);
+        const QByteArray b = t.toLatin1();
+        double v = 0;
+        std::from_chars(b.constData(), b.constData() + b.size(), v);
+        return v;
+    };
+    std::mt19937_64 random(20261219);
+    std::vector<double> values = {0.0001, -0.0001, 0.25, 3.5, 3.05, 0.1 + 0.2, 1e11, 99999999999.9999,
+                                  -99999999999.9999, 1e11 - 0.5, 123456789.12345, 1e-5, 2.675, 1.005, 350};
+    // Amounts of every size and up to five decimals, and any number at all.
+    for (int i = 0; i < 50000; ++i) {
+        const int decimals = int(random() % 6);
+        const double whole = double(qint64(random() % 200000000000ULL) - 100000000000LL);
+        values.push_back(std::round(whole / std::pow(10.0, 11 - int(random() % 12))) / std::pow(10.0, decimals));
+    }
+    for (int i = 0; i < 2000; ++i) {
+        double any;
+        const quint64 bits = random();
+        std::memcpy(&any, &bits, sizeof any);
+        values.push_back(any);
+    }
+    int shownWrong = 0;
+    for (double v : values)
+        if (Numero_Texto(v) != fifteenDigits(v) && ++shownWrong <= 5)
+            ADD_FAILURE() << std::setprecision(17) << v << ": " << Numero_Texto(v).toStdString() << " against "
+                          << fifteenDigits(v).toStdString();
+    EXPECT_EQ(shownWrong, 0);
+
+    int readWrong = 0;
+    for (int i = 0; i < 100000; ++i) {
+        // Up to 16 digits, a separator of either kind anywhere, a sign now and then.
+        const int digits = 1 + int(random() % 16);
+        QString t;
+        for (int d = 0; d < digits; ++d) t += QChar('0' + int(random() % 10));
+        if (random() % 4 != 0) t.insert(int(random() % (digits + 1)), random() % 2 ? '.' : ',');
+        if (random() % 5 == 0) t.prepend(random() % 2 ? '-' : '+');
+        const double want = correctlyRounded(t);
+        const double got = ParseAmount(t);
+        if ((got != want || std::signbit(got) != std::signbit(want)) && ++readWrong <= 5)
+            ADD_FAILURE() << t.toStdString() << ": " << std::setprecision(17) << got << " against " << want;
+    }
+    EXPECT_EQ(readWrong, 0);
+    EXPECT_TRUE(std::signbit(ParseAmount("-0"))) << "a negative zero stays one, as before";
 }
 
 TEST_F(BasicoTest, RellenaTextoPadsWithoutCutting) {

@@ -196,6 +196,40 @@ TEST_F(ArticulosVendidos, FiltersOnPartyTechnicianAndTheArticlesOwnData) {
     EXPECT_EQ(Totales(w), QStringList({"0", "", "1.5", "60.00", "60.00"}));
 }
 
+// A month that sells most of a big article file reads the file whole, once:
+// each line still gets its own article's data, a supplier reference its
+// article's, and a later kind's new codes are answered from what was read.
+TEST_F(ArticulosVendidos, AMonthThatSellsMostArticlesGivesEachLineItsArticle) {
+    const int n = 2100;
+    QString arts, lineas;
+    for (int i = 0; i < n; ++i) {
+        arts += QString("%1(%2, 'A%3', 'Art %3', 'M%4', 'F%4', 'P%4')").arg(i ? ", " : "").arg(i + 10).arg(i).arg(i % 3);
+        lineas += QString("%1(1, '', 'a%2', '1', 'Art %2', '2', '2')").arg(i ? ", " : "").arg(i);
+    }
+    Sql("Ventas.mdb", "INSERT INTO Arts (CInt, CBarras, Concepto, Marca, Familia, Proveedor) VALUES " + arts);
+    Sql(Ano(hoy), "INSERT INTO GralTicket (Numero, Serie, Fecha, Cliente, Tecnico) VALUES (1, '', ?, 'Ana', 'Pepe')", {hoy});
+    Sql(Ano(hoy), "INSERT INTO DetTicket (Numero, Serie, CBarras, Cantidad, Concepto, TotalMon1, TotalMon2) VALUES " +
+                      lineas);
+    Doc("Fact", hoy, 1, "", "Ana", QVariant(), {"bat|3|Batería|90", "R-PAS|2|Pastillas|40", "NADA|1|Otra|5"});
+    Item("mnuEstArtsVends")->trigger();
+    FrmEstArts& w = frmEstArts();
+    QHash<QString, QString> porConcepto;
+    for (int r = 1; r < w.Grid->Rows(); ++r)
+        porConcepto.insert(w.Grid->TextMatrix(r, 2), w.Grid->TextMatrix(r, 3) + "|" + w.Grid->TextMatrix(r, 4) + "|" +
+                                                          w.Grid->TextMatrix(r, 5));
+    EXPECT_EQ(porConcepto.size(), n + 3);
+    EXPECT_EQ(porConcepto.value("Art 0"), "M0|F0|P0");
+    EXPECT_EQ(porConcepto.value("Art 2099"), "M2|F2|P2");
+    EXPECT_EQ(porConcepto.value("Art 1234"), "M1|F1|P1");
+    EXPECT_EQ(porConcepto.value("Batería"), "VARTA|Eléctrico|Recambios Sur") << "a code first met in a later kind";
+    EXPECT_EQ(porConcepto.value("Pastillas"), "|Frenos|Frenos SA") << "a supplier reference";
+    EXPECT_EQ(porConcepto.value("Otra"), "||") << "a code that is no article";
+    // The article filters look at the same data.
+    w.marca->setEditText("m2");
+    w.Command1->click();
+    EXPECT_EQ(w.Grid->Rows() - 1, n / 3);
+}
+
 TEST_F(ArticulosVendidos, KeysTheConceptLocatorAndAPeriodOverTwoYears) {
     const int y = hoy.year() - 3;
     Doc("Fact", QDate(y, 12, 31), 4, "", "Luis", QVariant(), {"BAT|1|Batería|80"});
