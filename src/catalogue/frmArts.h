@@ -136,7 +136,7 @@ public:
     QHash<QString, QVariantList> Lee_Articulos(const QString& clave, const QStringList& columnas,
                                                bool* fallo = nullptr);
     // Codes compare as the database compares them: without regard to case.
-    static QString Clave_Articulo(const QString& codigo) { return codigo.toCaseFolded(); }
+    static QString Clave_Articulo(const QString& codigo);
     // Purchase price in currency 2, whichever is active; 0 when none.
     double Devuelve_Coste(const QString& C);
     // Usual supplier; "Varios" when none.

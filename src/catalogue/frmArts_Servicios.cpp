@@ -117,6 +117,23 @@ bool ArtsPasadaEntera(db::Database& ventas, const QString& clave, const QStringL
 
 }  // namespace
 
+QString FrmArts::Clave_Articulo(const QString& codigo) {
+    // Codes are mostly plain letters and digits, whose folding is their
+    // lower case: written at once, and not copied when already folded.
+    const qsizetype n = codigo.size();
+    const char16_t* d = reinterpret_cast<const char16_t*>(codigo.constData());
+    bool mayusculas = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] >= 0x80) return codigo.toCaseFolded();
+        mayusculas = mayusculas || (d[i] >= u'A' && d[i] <= u'Z');
+    }
+    if (!mayusculas) return codigo;
+    QString clave(n, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(clave.data());
+    for (qsizetype i = 0; i < n; ++i) out[i] = d[i] >= u'A' && d[i] <= u'Z' ? char16_t(d[i] + 32) : d[i];
+    return clave;
+}
+
 QHash<QString, QVariantList> FrmArts::Lee_Articulos(const QString& clave, const QStringList& columnas, bool* fallo) {
     QHash<QString, QVariantList> out;
     if (fallo) *fallo = false;

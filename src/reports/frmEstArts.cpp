@@ -541,9 +541,10 @@ void FrmEstArts::Acumula_Mano_Obra(double horas, const QString& nombre, double t
 void FrmEstArts::Ordena_Articulos(bool porConcepto) {
     ordenArticulos_.resize(articulos_.size());
     for (int i = 0; i < articulos_.size(); ++i) ordenArticulos_[i] = i;
-    std::sort(ordenArticulos_.begin(), ordenArticulos_.end(), [this, porConcepto](int x, int y) {
-        const Articulo_Vendido& a = articulos_[x];
-        const Articulo_Vendido& c = articulos_[y];
+    const auto& articulos = std::as_const(articulos_);
+    std::sort(ordenArticulos_.begin(), ordenArticulos_.end(), [&articulos, porConcepto](int x, int y) {
+        const Articulo_Vendido& a = articulos[x];
+        const Articulo_Vendido& c = articulos[y];
         if (porConcepto) {
             const int k = QString::compare(a.Concepto, c.Concepto, Qt::CaseSensitive);
             if (k != 0) return k < 0;
@@ -557,9 +558,10 @@ void FrmEstArts::Ordena_Articulos(bool porConcepto) {
 void FrmEstArts::Ordena_Obras(bool porNombre) {
     ordenObras_.resize(obras_.size());
     for (int i = 0; i < obras_.size(); ++i) ordenObras_[i] = i;
-    std::sort(ordenObras_.begin(), ordenObras_.end(), [this, porNombre](int x, int y) {
-        const Obra_Realizada& a = obras_[x];
-        const Obra_Realizada& c = obras_[y];
+    const auto& obras = std::as_const(obras_);
+    std::sort(ordenObras_.begin(), ordenObras_.end(), [&obras, porNombre](int x, int y) {
+        const Obra_Realizada& a = obras[x];
+        const Obra_Realizada& c = obras[y];
         if (porNombre) {
             const int k = QString::compare(a.Nombre, c.Nombre, Qt::CaseSensitive);
             if (k != 0) return k < 0;

@@ -18,6 +18,7 @@
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
+#include <random>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -358,6 +359,18 @@ TEST_F(ArticleCard, PricesOfManyCodesAtOnce) {
     fallo = false;
     EXPECT_TRUE(a.Lee_Articulos("CBarras", {"Marca"}, &fallo).isEmpty());
     EXPECT_TRUE(fallo);
+}
+
+// A code's key is its case folding, whatever its letters.
+TEST_F(ArticleCard, ArticleKeysAreTheCodesFolded) {
+    QStringList codigos{"", "ABC-123", "abc", "Fil", "ÑANDÚ", "Straße", "ǅemal", "ΣΊΣΥΦΟΣ", "x\u0130y", "@[`{~"};
+    std::mt19937 random(19);
+    for (int i = 0; i < 2000; ++i) {
+        QString c;
+        for (int k = int(random() % 12); k > 0; --k) c += QChar(char16_t(32 + random() % 95));
+        codigos << c;
+    }
+    for (const QString& c : codigos) EXPECT_EQ(FrmArts::Clave_Articulo(c), c.toCaseFolded()) << c.toStdString();
 }
 
 TEST_F(ArticleCard, LookupsByCodeReferenceAndNumber) {

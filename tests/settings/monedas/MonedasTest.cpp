@@ -164,9 +164,18 @@ TEST_F(Monedas, FormatterDigitsAreThoseOfTheScientificText) {
                                 0.1 + 0.2, 8.675, -0.125, 1234567.891};
     for (int i = 0; i < 20000; ++i) cantidades << mantisa(rnd) * std::pow(10.0, potencia(rnd));
     for (int i = 0; i < 2000; ++i) cantidades << std::round(mantisa(rnd) * 1e6) / 1000.0;   // amounts of three decimals
+    // Amounts of up to five decimals of every size to 1e11 and past it, and
+    // the numbers next to them.
+    for (int i = 0; i < 6000; ++i) {
+        const double escala = std::pow(10.0, int(rnd() % 6));
+        const double a = std::round(mantisa(rnd) * std::pow(10.0, int(rnd() % 12)) * escala) / escala;
+        cantidades << a << std::nextafter(a, 1e300) << std::nextafter(a, -1e300);
+    }
+    cantidades << 99999999999.9999 << -99999999999.99995 << 1e11 << 0.00005 << -0.00005 << 0.0001 << 2.5 << -2.5
+               << 0.125 << 1234.5 << 1e-5;
     int distintos = 0;
     for (double x : cantidades)
-        for (int dec : {0, 1, 2, 3, 6}) {
+        for (int dec : {0, 1, 2, 3, 4, 6, 18}) {
             const QString nuestro = monedas::Formatea(x, dec), suyo = porTexto(x, dec);
             if (nuestro != suyo && ++distintos <= 5) ADD_FAILURE() << x << " con " << dec << ": " << nuestro.toStdString()
                                                                    << " / " << suyo.toStdString();
