@@ -109,6 +109,17 @@ void Formatea_Fecha_En(const QString& stored, QString& shown) {
     }
 }
 
+QString Fecha_Texto(const QDate& fecha) {
+    int ano = 0, mes = 0, dia = 0;
+    fecha.getDate(&ano, &mes, &dia);
+    if (!fecha.isValid() || ano < 1 || ano > 9999) return fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    char16_t texto[10] = {char16_t(u'0' + dia / 10), char16_t(u'0' + dia % 10), u'/',
+                          char16_t(u'0' + mes / 10), char16_t(u'0' + mes % 10), u'/',
+                          char16_t(u'0' + ano / 1000), char16_t(u'0' + ano / 100 % 10),
+                          char16_t(u'0' + ano / 10 % 10), char16_t(u'0' + ano % 10)};
+    return QString(reinterpret_cast<const QChar*>(texto), 10);
+}
+
 QString Formatea_Hora(const QString& stored) {
     return stored.mid(0, 2) + u':' + stored.mid(2, 2);
 }

@@ -9,6 +9,7 @@
 // payment schedule of the open document, Basico_Controles.h for grids,
 // lists, focus colours and the article caches ...).
 
+#include <QDate>
 #include <QString>
 #include <QVariantList>
 
@@ -40,6 +41,9 @@ QString Formatea_Fecha(const QString& stored);
 // The same, written into `shown` (over its own room when it has it: for a
 // text filled row after row).
 void Formatea_Fecha_En(const QString& stored, QString& shown);
+// A date as "dd/mm/yyyy" (as QDate::toString("dd/MM/yyyy") writes it);
+// "" for an invalid date.
+QString Fecha_Texto(const QDate& fecha);
 // "hhmm" -> "hh:mm", without any check ("930" gives "93:0").
 QString Formatea_Hora(const QString& stored);
 // "hh:mm" -> "hhmm"; "0000" without ":", out-of-range parts become "00".

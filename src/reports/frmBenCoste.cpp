@@ -257,7 +257,7 @@ void FrmBenCoste::Calcula() {
         const double base = Basico::Val(fa.base);
         totalBase += base;
         totalCoste += fa.coste;
-        Grid->SetRowTexts(i + 1, {fa.numero, fa.dia.toString(QStringLiteral("dd/MM/yyyy")), fa.cliente, fa.base, importe(fa.coste), importe(base - fa.coste),
+        Grid->SetRowTexts(i + 1, {fa.numero, Basico::Fecha_Texto(fa.dia), fa.cliente, fa.base, importe(fa.coste), importe(base - fa.coste),
                                   base != 0 ? importe((base - fa.coste) / base * 100) : QString()},
                           1);
     }

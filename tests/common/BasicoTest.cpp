@@ -81,6 +81,13 @@ TEST_F(BasicoTest, FormateaFecha) {
     }
 }
 
+TEST_F(BasicoTest, FechaTextoWritesADateAsItsDayMonthAndYear) {
+    for (const QDate& d : {QDate(2024, 2, 29), QDate(2013, 1, 5), QDate(9999, 12, 31), QDate(1, 1, 1), QDate(999, 3, 4),
+                           QDate(-44, 3, 15), QDate(10000, 1, 1), QDate(), QDate(2023, 2, 29)})
+        EXPECT_EQ(Fecha_Texto(d), d.toString("dd/MM/yyyy")) << d.toString(Qt::ISODate).toStdString();
+    for (QDate d(1899, 12, 30); d.year() < 2101; d = d.addDays(97)) ASSERT_EQ(Fecha_Texto(d), d.toString("dd/MM/yyyy"));
+}
+
 TEST_F(BasicoTest, HorasEnTextoYDeVuelta) {
     EXPECT_EQ(Formatea_Hora("0930"), "09:30");
     EXPECT_EQ(Formatea_Hora("930"), "93:0");
