@@ -160,20 +160,21 @@ void FrmLocClientes::Load() {
     Carga_Provincias();
     Carga_Tipos_Clientes();
     Localizar();
-}
-
-void FrmLocClientes::Activate() {
-    if (!boEntrando) return;
-    if (iMision != 0) command3->setVisible(false);
-    else command4->setVisible(false);
     // Nine tenths of the main window's height, the bar at the bottom and the
-    // grid down to it.
+    // grid down to it, centred: placed before the window first shows, so
+    // that nothing behind it is painted again for a window that moved.
     const int alto = int(ui::ScaleHeight() * 9 / 10);
     if (alto > 6030) SetSize(10935, alto);
     const int interior = ui::toTwips(Widget()->height());
     ui::Place(picture1, 0, interior - 630, 10935, 630);
     ui::Place(grid_, 120, 2400, 10695, std::max(900, interior - 630 - 2400 - 60));
     Basico::Centra_Formulario(*this);
+}
+
+void FrmLocClientes::Activate() {
+    if (!boEntrando) return;
+    if (iMision != 0) command3->setVisible(false);
+    else command4->setVisible(false);
     Formatea_Grid();
     cmbNombre->setFocus();
     boEntrando = false;
