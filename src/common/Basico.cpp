@@ -1,5 +1,6 @@
 #include "common/Basico.h"
 
+#include "platform/db/AccessText.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 
@@ -146,48 +147,16 @@ QString Numero_SQL(double value) {
     return ShortestText(value);
 }
 
-namespace {
-
-// The text of a number of up to four decimals under 1e11 (the amounts and
-// quantities that lists show), written at once: the same text as fifteen
-// significant digits with the trailing zeros cut, which is what such a
-// number rounds to. False for any other number.
-bool Texto_Corto(double value, QString& text) {
-    if (!(std::fabs(value) < 1e11)) return false;
-    static constexpr double kEscala[] = {1, 10, 100, 1000, 10000};
-    for (int decimales = 0; decimales <= 4; ++decimales) {
-        const double escalado = value * kEscala[decimales];
-        const double entero = std::round(escalado);
-        if (entero != escalado) continue;
-        // At most 15 digits: the whole number holds them exactly. A last
-        // decimal 0 (a product rounded onto a whole number) is left to the
-        // general writing.
-        qint64 n = qint64(std::fabs(entero));
-        if (decimales > 0 && n % 10 == 0) return false;
-        char buffer[24];
-        char* end = buffer + sizeof(buffer);
-        char* p = end;
-        int escritos = 0;
-        do {
-            *--p = char('0' + n % 10);
-            n /= 10;
-            if (++escritos == decimales) *--p = '.';
-        } while (n != 0 || escritos < decimales);
-        if (escritos == decimales && decimales > 0) *--p = '0';   // "0.25"
-        if (entero < 0) *--p = '-';
-        text = QString::fromLatin1(p, end - p);
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 QString Numero_Texto(double value) {
     if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
-    if (QString corto; Texto_Corto(value, corto)) return corto;
     const int magnitude = int(std::floor(std::log10(std::fabs(value))));
     const int decimals = std::clamp(14 - magnitude, 0, 15);
+    // An amount of a few decimals, all of them kept: its own digits, which
+    // it rounds to.
+    qint64 m = 0;
+    int k = 0;
+    if (db::text::ShortAmount(std::fabs(value), m, k) && k <= decimals)
+        return db::text::DecimalText(m, k, k, value < 0);
     QString text = QString::number(value, 'f', decimals);
     if (text.contains(u'.')) {
         while (text.endsWith(u'0')) text.chop(1);

@@ -1,6 +1,7 @@
 #include "common/MonedaActiva.h"
 
 #include "common/Basico.h"
+#include "platform/db/AccessText.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 
@@ -84,72 +85,26 @@ bool CifrasCientificas(double valor, int precision, std::string& digitos, int& e
     return true;
 }
 
-// An amount of up to four decimals under 1e11 (what documents hold) has at
-// most 15 significant digits, which its 15 rounded ones are: it is rounded to
-// `decimales` and written from those digits at once. False for any other
-// amount.
-bool FormateaCorto(double Cantidad, int decimales, QString& texto) {
-    const double valor = std::fabs(Cantidad);
-    if (!(valor < 1e11) || decimales > 18) return false;
-    static constexpr qint64 kPotencias[] = {1,
-                                            10,
-                                            100,
-                                            1000,
-                                            10000,
-                                            100000,
-                                            1000000,
-                                            10000000,
-                                            100000000,
-                                            1000000000,
-                                            10000000000,
-                                            100000000000,
-                                            1000000000000,
-                                            10000000000000,
-                                            100000000000000,
-                                            1000000000000000,
-                                            10000000000000000,
-                                            100000000000000000,
-                                            1000000000000000000};
-    for (int k = 0; k <= 4; ++k) {
-        const double escalado = valor * double(kPotencias[k]);
-        const double entero = std::round(escalado);
-        if (entero != escalado) continue;
-        qint64 n = qint64(entero);   // the amount is n / 10^k, exactly
-        int tiene = k;
-        if (decimales < tiene) {     // half away from zero
-            const qint64 divisor = kPotencias[tiene - decimales];
-            const qint64 resto = n % divisor;
-            n /= divisor;
-            if (2 * resto >= divisor) ++n;
-            tiene = decimales;
-        }
-        const qint64 enteros = n / kPotencias[tiene];
-        const qint64 fraccion = n % kPotencias[tiene];
-        char buffer[48];
-        char* fin = buffer + sizeof buffer;
-        char* p = fin;
-        for (int i = tiene; i < decimales; ++i) *--p = '0';
-        qint64 f = fraccion;
-        for (int i = 0; i < tiene; ++i, f /= 10) *--p = char('0' + f % 10);
-        if (decimales > 0) *--p = '.';
-        qint64 e = enteros;
-        do {
-            *--p = char('0' + e % 10);
-            e /= 10;
-        } while (e != 0);
-        if (Cantidad < 0 && n != 0) *--p = '-';
-        texto = QString::fromLatin1(p, fin - p);
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 QString Formatea(double Cantidad, int decimales) {
     if (!std::isfinite(Cantidad)) Cantidad = 0;
     if (decimales < 0) decimales = 0;
-    if (QString corto; FormateaCorto(Cantidad, decimales, corto)) return corto;
+    // An amount of a few decimals (what documents hold): its 15 digits are
+    // its own, rounded to `decimales` half away from zero at once.
+    if (qint64 m = 0; decimales <= 18) {
+        int k = 0;
+        if (db::text::ShortAmount(std::fabs(Cantidad), m, k)) {
+            if (decimales < k) {
+                qint64 divisor = 1;
+                for (int i = decimales; i < k; ++i) divisor *= 10;
+                const qint64 resto = m % divisor;
+                m = m / divisor + (2 * resto >= divisor ? 1 : 0);
+                k = decimales;
+            }
+            return db::text::DecimalText(m, k, decimales, Cantidad < 0 && m != 0);
+        }
+    }
     const bool negativo = Cantidad < 0;
 
     // The amount's 15 significant digits, rounded to nearest and, when the

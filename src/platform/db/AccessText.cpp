@@ -317,22 +317,14 @@ void SetShortestText(QString& out, double v) {
     int point = 0;
     const bool negative = v < 0;
     const double a = negative ? -v : v;
-    bool found = false;
-    if (a >= 1e-4 && a < 1e11) {
-        // An amount of up to four decimals (prices, quantities, stock): the
-        // decimal m / 10^k with the fewest decimals that reads back as the
-        // value. At most 15 digits, so no other text of as many digits
-        // reads as the same value.
-        static constexpr double kTens[] = {1, 10, 100, 1000, 10000};
-        for (int k = 0; k <= 4 && !found; ++k) {
-            const long long m = std::llround(a * kTens[k]);
-            if (m == 0 || double(m) / kTens[k] != a) continue;
-            n = Digits((unsigned long long)m, digits);
-            point = n - k;
-            found = true;
-        }
-    }
-    if (!found) {
+    // An amount has at most 15 digits, so no other text of as many digits
+    // reads as the same value.
+    qint64 m = 0;
+    int k = 0;
+    if (ShortAmount(a, m, k)) {
+        n = Digits((unsigned long long)m, digits);
+        point = n - k;
+    } else {
         char buf[40];
         const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
         const char* e = buf;
@@ -384,6 +376,41 @@ QString ShortestText(double v) {
     QString s;
     SetShortestText(s, v);
     return s;
+}
+
+bool ShortAmount(double a, qint64& m, int& k) {
+    if (a == 0) {
+        m = 0;
+        k = 0;
+        return true;
+    }
+    if (!(a >= 1e-4 && a < 1e11)) return false;
+    static constexpr double kTens[] = {1, 10, 100, 1000, 10000};
+    for (k = 0; k <= 4; ++k) {
+        m = std::llround(a * kTens[k]);
+        if (m != 0 && double(m) / kTens[k] == a) return true;
+    }
+    return false;
+}
+
+QString DecimalText(qint64 m, int k, int decimals, bool negative) {
+    char text[48];
+    int o = 0;
+    if (negative) text[o++] = '-';
+    char digits[24];
+    const int n = Digits((unsigned long long)m, digits);
+    // The whole part (at least one digit), then the decimals.
+    for (int i = 0; i < n - k; ++i) text[o++] = digits[i];
+    if (n <= k) text[o++] = '0';
+    if (decimals > 0) {
+        text[o++] = '.';
+        for (int i = n; i < k; ++i) text[o++] = '0';
+        for (int i = std::max(0, n - k); i < n; ++i) text[o++] = digits[i];
+        for (int i = k; i < decimals; ++i) text[o++] = '0';
+    }
+    QString out;
+    SetLatin1(out, text, o);
+    return out;
 }
 
 void SetIntegerText(QString& out, qint64 v) {

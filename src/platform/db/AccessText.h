@@ -75,6 +75,14 @@ void SetShortestText(QString& out, double v);
 QString ShortestText(double v);
 // QString::number(v) written into `out`, keeping its room.
 void SetIntegerText(QString& out, qint64 v);
+// An amount of up to four decimals below 1e11 (prices, quantities, stock):
+// true with `a` (0 or more) as the decimal m / 10^k that reads back as it,
+// with the fewest decimals k. Such a decimal has at most 15 digits, so it is
+// also what `a` rounds to at 15 significant digits.
+bool ShortAmount(double a, qint64& m, int& k);
+// m / 10^k (m >= 0, k <= 18) with `decimals` decimals (k at most; zeros
+// added), "-" before it when `negative`.
+QString DecimalText(qint64 m, int k, int decimals, bool negative);
 // Reads a whole text as a number ("." or a lone "," as decimal point,
 // surrounding blanks allowed). False when the text is not a number.
 bool ParseNumber(QStringView s, double& out);
