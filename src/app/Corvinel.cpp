@@ -3,7 +3,14 @@
 // program folder with the data folder as its argument. It sends every queued
 // row with the account of ConfMail.ini and marks each one sent with the date
 // "yyyymmdd" in FEnvio; a message that does not go keeps "0" for a later
-// run.
+// run. Each try is kept with the message: how many (Intentos), when
+// (FIntento), and why it did not go (Motivo); a message the server refused
+// for good (a 5xx reply to it) is held (Retenido) and not tried again until
+// the user sends it again from the history of e-mails. A queue of an earlier
+// version, without these columns, is sent all the same.
+//
+// The queue's text columns compare with the program's own collation, which
+// this program registers as the program does (platform/db/Collation.h).
 //
 // Several senders may run at once (one per workstation sharing the data
 // folder): each claims a row in a write transaction before sending it (FEnvio
@@ -12,6 +19,7 @@
 // tries each message once and ends when nothing is left to claim.
 
 #include "CorvinelSmtp.h"
+#include "platform/db/Collation.h"
 #include "platform/files/TextFile.h"
 
 #include <QCoreApplication>
@@ -39,6 +47,18 @@ QString CorvinelTexto(sqlite3_stmt* st, int col) {
 
 bool CorvinelExec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// True when the queue has the columns that keep each message's tries.
+bool CorvinelConEstado(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    QSet<QString> columnas;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(EMails)", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) columnas.insert(CorvinelTexto(st, 1).toLower());
+    sqlite3_finalize(st);
+    for (const char* c : {"intentos", "motivo", "fintento", "retenido"})
+        if (!columnas.contains(QLatin1String(c))) return false;
+    return true;
+}
+
 struct CorvinelFila {
     qint64 id = 0;
     QString reclamo;
@@ -46,7 +66,7 @@ struct CorvinelFila {
 };
 
 // Claims the next row this run has not tried: false when none is left.
-bool CorvinelReclama(sqlite3* db, const QSet<qint64>& probadas, CorvinelFila& fila, bool& fallo) {
+bool CorvinelReclama(sqlite3* db, bool conEstado, const QSet<qint64>& probadas, CorvinelFila& fila, bool& fallo) {
     fallo = false;
     if (!CorvinelExec(db, "BEGIN IMMEDIATE")) {
         fallo = true;
@@ -55,9 +75,9 @@ bool CorvinelReclama(sqlite3* db, const QSet<qint64>& probadas, CorvinelFila& fi
     const qint64 ahora = QDateTime::currentSecsSinceEpoch();
     QStringList excluidas;
     for (qint64 id : probadas) excluidas << QString::number(id);
-    const QString sql = QStringLiteral(
-                            "SELECT ID, Destinatario, Asunto, Texto, Adjunto FROM EMails WHERE (FEnvio = '0' OR "
-                            "(FEnvio LIKE 'P%' AND CAST(substr(FEnvio, 2) AS INTEGER) < ?)) ") +
+    const QString sql = QStringLiteral("SELECT ID, Destinatario, Asunto, Texto, Adjunto FROM EMails WHERE ((FEnvio = '0'") +
+                        (conEstado ? QStringLiteral(" AND (Retenido IS NULL OR Retenido = 0)") : QString()) +
+                        QStringLiteral(") OR (FEnvio LIKE 'P%' AND CAST(substr(FEnvio, 2) AS INTEGER) < ?)) ") +
                         (excluidas.isEmpty() ? QString() : QStringLiteral("AND ID NOT IN (") + excluidas.join(u',') + u')') +
                         QStringLiteral(" ORDER BY ID LIMIT 1");
     sqlite3_stmt* st = nullptr;
@@ -100,16 +120,28 @@ bool CorvinelReclama(sqlite3* db, const QSet<qint64>& probadas, CorvinelFila& fi
     return hay;
 }
 
-// Writes the row's outcome, only while the claim is still this sender's.
-bool CorvinelMarca(sqlite3* db, const CorvinelFila& fila, const QString& valor) {
+// Writes the row's outcome, only while the claim is still this sender's:
+// FEnvio, and with the queue's state columns the try, its time and reason
+// (none once sent) and whether the message is held.
+bool CorvinelMarca(sqlite3* db, bool conEstado, const CorvinelFila& fila, const QString& valor, const QString& motivo,
+                   bool retenido) {
     sqlite3_stmt* up = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "UPDATE EMails SET FEnvio = ? WHERE ID = ? AND FEnvio = ?", -1, &up, nullptr) ==
-              SQLITE_OK;
+    const char* sql = conEstado ? "UPDATE EMails SET FEnvio = ?1, Intentos = COALESCE(Intentos, 0) + 1, Motivo = ?4, "
+                                  "FIntento = ?5, Retenido = ?6 WHERE ID = ?2 AND FEnvio = ?3"
+                                : "UPDATE EMails SET FEnvio = ?1 WHERE ID = ?2 AND FEnvio = ?3";
+    bool ok = sqlite3_prepare_v2(db, sql, -1, &up, nullptr) == SQLITE_OK;
     if (ok) {
-        const QByteArray v = valor.toUtf8(), r = fila.reclamo.toUtf8();
+        const QByteArray v = valor.toUtf8(), r = fila.reclamo.toUtf8(), m = motivo.toUtf8();
+        const QByteArray cuando = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmm")).toUtf8();
         sqlite3_bind_text(up, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(up, 2, fila.id);
         sqlite3_bind_text(up, 3, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+        if (conEstado) {
+            if (motivo.isEmpty()) sqlite3_bind_null(up, 4);
+            else sqlite3_bind_text(up, 4, m.constData(), int(m.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(up, 5, cuando.constData(), int(cuando.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(up, 6, retenido ? -1 : 0);   // the program's True and False
+        }
         ok = sqlite3_step(up) == SQLITE_DONE;
     }
     sqlite3_finalize(up);
@@ -148,13 +180,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     sqlite3_busy_timeout(db, 15000);
+    if (db::collation::Register(db) != SQLITE_OK) {
+        CorvinelDice(QStringLiteral("No se puede leer la cola de correo: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))), true);
+        sqlite3_close_v2(db);
+        return 1;
+    }
+    const bool conEstado = CorvinelConEstado(db);
 
     QSet<qint64> probadas;
     int enviados = 0, fallidos = 0;
     for (;;) {
         CorvinelFila fila;
         bool fallo = false;
-        if (!CorvinelReclama(db, probadas, fila, fallo)) {
+        if (!CorvinelReclama(db, conEstado, probadas, fila, fallo)) {
             if (fallo) {
                 CorvinelDice(QStringLiteral("No se puede leer la cola de correo: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))), true);
                 ++fallidos;
@@ -163,18 +201,25 @@ int main(int argc, char** argv) {
         }
         probadas.insert(fila.id);
         QString error;
-        if (corvinel::Envia(cuenta, fila.mensaje, error)) {
-            CorvinelMarca(db, fila, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+        corvinel::Fallo por = corvinel::Fallo::Ninguno;
+        if (corvinel::Envia(cuenta, fila.mensaje, error, 30000, &por)) {
+            CorvinelMarca(db, conEstado, fila, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), QString(),
+                          false);
             CorvinelDice(QStringLiteral("Enviado el mensaje %1 a %2.").arg(fila.id).arg(fila.mensaje.destinatario), false);
             ++enviados;
-        } else {
-            CorvinelMarca(db, fila, QStringLiteral("0"));
-            CorvinelDice(QStringLiteral("No se ha enviado el mensaje %1 a %2: %3.")
-                             .arg(fila.id)
-                             .arg(fila.mensaje.destinatario, error),
-                         true);
-            ++fallidos;
+            continue;
         }
+        const bool definitivo = por == corvinel::Fallo::Definitivo;
+        const QString motivo = definitivo ? QStringLiteral("Rechazado por el servidor: ") + error +
+                                                QStringLiteral(". No se volverá a intentar hasta que se envíe de nuevo.")
+                                          : error;
+        CorvinelMarca(db, conEstado, fila, QStringLiteral("0"), motivo, definitivo);
+        CorvinelDice(QStringLiteral("No se ha enviado el mensaje %1 a %2: %3.").arg(fila.id).arg(fila.mensaje.destinatario, motivo),
+                     true);
+        ++fallidos;
+        // The server or the account failed: the other messages would wait
+        // for the same, so they stay for the next run.
+        if (por == corvinel::Fallo::Servidor) break;
     }
     sqlite3_close_v2(db);
     return fallidos == 0 ? 0 : 1;

@@ -19,9 +19,13 @@ bool SmtpAscii(const QString& texto) {
     return true;
 }
 
+// A text that a mail reader would take for encoded words ("=?...?=") goes
+// encoded itself, so it reads as it was written.
+bool SmtpTalCual(const QString& texto) { return SmtpAscii(texto) && !texto.contains(QStringLiteral("=?")); }
+
 // A header word in UTF-8 when it is not plain ASCII (RFC 2047).
 QByteArray SmtpPalabra(const QString& texto) {
-    if (SmtpAscii(texto)) return texto.toLatin1();
+    if (SmtpTalCual(texto)) return texto.toLatin1();
     return "=?UTF-8?B?" + texto.toUtf8().toBase64() + "?=";
 }
 
@@ -60,7 +64,7 @@ QByteArray SmtpPalabras(const QString& texto, qsizetype columna) {
 QByteArray SmtpNombre(const QString& nombre, qsizetype columna) {
     // A name holding "=?" goes encoded too: as it is, it would be read as
     // encoded words.
-    if (!SmtpAscii(nombre) || nombre.contains(QStringLiteral("=?"))) return SmtpPalabras(nombre, columna);
+    if (!SmtpTalCual(nombre)) return SmtpPalabras(nombre, columna);
     // Letters, digits, spaces and the signs RFC 5322 lets an atom carry.
     static const QByteArray atomo = "!#$%&'*+-/=?^_`{|}~ ";
     bool palabras = true;
@@ -175,6 +179,8 @@ public:
     }
     const QStringList& Lineas() const { return lineas_; }
     const QString& Error() const { return error_; }
+    // The code of the last reply read (0 when none came).
+    int Codigo() const { return codigo_; }
 
 private:
     bool Falla(const QString& que) {
@@ -186,13 +192,18 @@ private:
     // Reads one reply (its continuation lines too) and checks its code.
     bool Espera(int codigo) {
         lineas_.clear();
+        codigo_ = 0;
         for (;;) {
             while (!s_.canReadLine())
-                if (!s_.waitForReadyRead(espera_)) return Falla(QStringLiteral("el servidor no responde"));
+                if (!s_.waitForReadyRead(espera_))
+                    return Falla(s_.state() == QAbstractSocket::ConnectedState
+                                     ? QStringLiteral("el servidor no responde")
+                                     : QStringLiteral("el servidor cortó la conexión"));
             const QString linea = QString::fromUtf8(s_.readLine()).trimmed();
             lineas_ << linea;
             if (linea.size() < 4 || linea.at(3) != u'-') {
-                if (linea.left(3).toInt() == codigo) return true;
+                codigo_ = linea.left(3).toInt();
+                if (codigo_ == codigo) return true;
                 error_ = QStringLiteral("el servidor respondió: ") + linea;
                 return false;
             }
@@ -203,6 +214,7 @@ private:
     int espera_;
     QStringList lineas_;
     QString error_;
+    int codigo_ = 0;
 };
 
 }  // namespace
@@ -226,7 +238,7 @@ bool Compone(const Cuenta& cuenta, const Mensaje& mensaje, QByteArray& salida, Q
     m += SmtpCabeceraDireccion("From", nombre, direccion);
     m += SmtpCabeceraDireccion("To", para, destino);
     const QString asunto = SmtpLinea(mensaje.asunto);
-    m += "Subject: " + (SmtpAscii(asunto) ? asunto.toLatin1() : SmtpPalabras(asunto, 9)) + "\r\n";
+    m += "Subject: " + (SmtpTalCual(asunto) ? asunto.toLatin1() : SmtpPalabras(asunto, 9)) + "\r\n";
     m += "Date: " + SmtpFecha(QDateTime::currentDateTime()) + "\r\n";
     const QString dominio = direccion.contains(u'@') ? direccion.section(u'@', 1) : QStringLiteral("localhost");
     m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" + dominio.toUtf8() + ">\r\n";
@@ -256,9 +268,13 @@ bool Compone(const Cuenta& cuenta, const Mensaje& mensaje, QByteArray& salida, Q
     return true;
 }
 
-bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, int esperaMs) {
+bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, int esperaMs, Fallo* fallo) {
+    Fallo sinUso = Fallo::Ninguno;
+    Fallo& por = fallo ? *fallo : sinUso;
+    por = Fallo::Mensaje;
     QByteArray datos;
     if (!Compone(cuenta, mensaje, datos, error)) return false;
+    por = Fallo::Servidor;
     QString host = cuenta.servidor.trimmed();
     quint16 puerto = 25;
     const qsizetype dos = host.lastIndexOf(u':');
@@ -280,11 +296,19 @@ bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, int esp
     const QByteArray yo = QHostInfo::localHostName().toUtf8().isEmpty() ? QByteArray("localhost")
                                                                          : QHostInfo::localHostName().toUtf8();
     auto termina = [&](bool ok) {
-        if (!ok) error = s.Error();
+        if (!ok && error.isEmpty()) error = s.Error();
         s.Cierra();
+        if (ok) por = Fallo::Ninguno;
         return ok;
     };
-    if (!s.Conecta(host, puerto, puerto == 465)) return termina(false);
+    // A refusal of the message itself: for good with a 5xx reply, for now
+    // with any other (a 4xx, a cut connection).
+    auto rechazo = [&] {
+        por = s.Codigo() >= 500 && s.Codigo() < 600 ? Fallo::Definitivo : Fallo::Mensaje;
+        return termina(false);
+    };
+    const bool cifrada = puerto == 465;
+    if (!s.Conecta(host, puerto, cifrada)) return termina(false);
     if (!s.Orden("EHLO " + yo, 250)) return termina(false);
     QStringList capacidades = s.Lineas();
     auto ofrece = [&capacidades](const QString& que) {
@@ -292,14 +316,23 @@ bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, int esp
             if (l.mid(4).startsWith(que, Qt::CaseInsensitive)) return true;
         return false;
     };
-    if (puerto != 465 && ofrece(QStringLiteral("STARTTLS"))) {
+    bool segura = cifrada;
+    if (!cifrada && ofrece(QStringLiteral("STARTTLS"))) {
         if (!s.Orden("STARTTLS", 220) || !s.Cifra() || !s.Orden("EHLO " + yo, 250)) return termina(false);
         capacidades = s.Lineas();
+        segura = true;
     }
     if (!cuenta.usuario.isEmpty()) {
         QString metodos;
         for (const QString& l : capacidades)
             if (l.mid(4).startsWith(QStringLiteral("AUTH"), Qt::CaseInsensitive)) metodos += l.mid(4).toUpper() + u' ';
+        // The password never goes over a connection that is not encrypted.
+        if (!metodos.isEmpty() && !segura) {
+            error = QStringLiteral("el servidor pide usuario y contraseña pero no ofrece una conexión cifrada "
+                                   "(STARTTLS), y la contraseña no se envía sin cifrar; use el puerto 465 o un "
+                                   "servidor que cifre");
+            return termina(false);
+        }
         if (metodos.contains(QStringLiteral(" PLAIN"))) {
             const QByteArray plano = QByteArray(1, '\0') + cuenta.usuario.toUtf8() + QByteArray(1, '\0') + cuenta.clave.toUtf8();
             if (!s.Orden("AUTH PLAIN " + plano.toBase64(), 235)) return termina(false);
@@ -312,11 +345,11 @@ bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, int esp
     if (!s.Orden("MAIL FROM:<" + SmtpLinea(cuenta.direccion).toUtf8() + ">", 250)) return termina(false);
     QString para, destino;
     SmtpDestinatario(SmtpLinea(mensaje.destinatario), para, destino);
-    if (!s.Orden("RCPT TO:<" + destino.toUtf8() + ">", 250)) return termina(false);
-    if (!s.Orden("DATA", 354)) return termina(false);
+    if (!s.Orden("RCPT TO:<" + destino.toUtf8() + ">", 250)) return rechazo();
+    if (!s.Orden("DATA", 354)) return rechazo();
     // Every line of the message is base64 or a header: none starts with a
     // dot, so no dot needs doubling.
-    if (!s.Datos(datos) || !s.Orden(".", 250)) return termina(false);
+    if (!s.Datos(datos) || !s.Orden(".", 250)) return rechazo();
     return termina(true);
 }
 

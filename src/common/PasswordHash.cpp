@@ -1,6 +1,7 @@
 #include "common/PasswordHash.h"
 
 #include <QCryptographicHash>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -12,37 +13,6 @@ const QString kPasswordHashTag = QStringLiteral("pbkdf2-sha256");
 constexpr int kPasswordSaltBytes = 16;
 constexpr int kPasswordKeyBytes = 32;
 constexpr int kPasswordMaxIterations = 10000000;
-
-// HMAC-SHA-256 with the key's inner and outer pads prepared once, as the
-// derivation calls it many thousand times with the same key.
-class PasswordHmac {
-public:
-    explicit PasswordHmac(QByteArray key) {
-        if (key.size() > 64) key = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
-        key = key.leftJustified(64, '\0');
-        inner_ = key;
-        outer_ = key;
-        for (int i = 0; i < 64; ++i) {
-            inner_[i] = static_cast<char>(inner_[i] ^ 0x36);
-            outer_[i] = static_cast<char>(outer_[i] ^ 0x5c);
-        }
-    }
-    QByteArray Mac(const QByteArray& message) {
-        h_.reset();
-        h_.addData(inner_);
-        h_.addData(message);
-        const QByteArray innerDigest = h_.result();
-        h_.reset();
-        h_.addData(outer_);
-        h_.addData(innerDigest);
-        return h_.result();
-    }
-
-private:
-    QByteArray inner_;
-    QByteArray outer_;
-    QCryptographicHash h_{QCryptographicHash::Sha256};
-};
 
 // Compares without stopping at the first difference.
 bool PasswordSameBytes(const QByteArray& a, const QByteArray& b) {
@@ -75,23 +45,8 @@ bool PasswordSplit(const QString& stored, PasswordParts& out) {
 }  // namespace
 
 QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length) {
-    PasswordHmac hmac(password);
-    QByteArray result;
-    for (quint32 block = 1; result.size() < length; ++block) {
-        QByteArray first = salt;
-        first.append(static_cast<char>((block >> 24) & 0xff));
-        first.append(static_cast<char>((block >> 16) & 0xff));
-        first.append(static_cast<char>((block >> 8) & 0xff));
-        first.append(static_cast<char>(block & 0xff));
-        QByteArray u = hmac.Mac(first);
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            u = hmac.Mac(u);
-            for (int j = 0; j < t.size(); ++j) t[j] = static_cast<char>(t[j] ^ u[j]);
-        }
-        result.append(t);
-    }
-    return result.left(length);
+    if (iterations < 1 || length < 1) return {};
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations, quint64(length));
 }
 
 QString Hash(const QString& password) {

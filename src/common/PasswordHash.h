@@ -22,7 +22,8 @@ bool IsHash(const QString& stored);
 // not a well-formed hash never matches.
 bool Verify(const QString& stored, const QString& password);
 
-// The derivation itself (RFC 8018), exposed for the known-answer tests.
+// The derivation itself (RFC 8018, Qt Network's), exposed for the
+// known-answer tests. Empty for a count or length below 1.
 QByteArray Pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);
 
 }  // namespace passwords

@@ -219,7 +219,7 @@ void actualizacion::Actualiza_Mod() {
                 if (trouble.IsEmpty()) Aplica_Actualizaciones(version);
             }
             if (trouble.IsEmpty())
-                ReportPassedOver(Pone_Al_Dia_Anos());
+                ReportPassedOver(Pone_Al_Dia_Anos() + Pone_Al_Dia_Apartes());
             else
                 Report(trouble);
         }

@@ -9,6 +9,7 @@
 #include "data/Esquema_Articulos.h"
 #include "data/Esquema_Clientes.h"
 #include "data/Esquema_Documentos.h"
+#include "data/Esquema_EMails.h"
 #include "data/Esquema_Impuestos.h"
 #include "data/Recibos.h"
 #include "data/Upgrade.h"
@@ -66,6 +67,21 @@ const std::vector<Paso>& YearlySteps() {
     return pasos;
 }
 
+// The steps of the e-mail queue EMails.mdb, by the same rules.
+const std::vector<Paso>& EMailSteps() {
+    static const std::vector<Paso> pasos = {
+        {"Estado_Envio", &esquema::Estado_Envio_EMails},
+        {"Indices", &esquema::Indices_EMails},
+    };
+    return pasos;
+}
+
+// The steps of a side file, by its name; null for a file without steps.
+const std::vector<Paso>* SideSteps(const QString& path) {
+    if (QFileInfo(path).fileName().compare(QLatin1String("EMails.mdb"), Qt::CaseInsensitive) == 0) return &EMailSteps();
+    return nullptr;
+}
+
 // What the first hundred bytes of a file say.
 struct Cabecera {
     bool baseDeDatos = false;   // an SQLite database header
@@ -114,8 +130,9 @@ int YearlyVersionBefore(const QString& step) {
 
 namespace {
 
-// Pone_Al_Dia_Ano, saying in `fallo` which error stopped it.
-bool PoneAlDia(db::Database& base, int& fallo) {
+// Runs the steps of `pasos` the file lacks, saying in `fallo` which error
+// stopped it.
+bool PoneAlDia(db::Database& base, const std::vector<Paso>& pasos, int& fallo) {
     fallo = 0;
     if (!base.IsOpen()) return false;
     upgrade::Session session;
@@ -133,9 +150,8 @@ bool PoneAlDia(db::Database& base, int& fallo) {
         ok = false;
     }
     const int have = ok ? stored.toInt() : 0;
-    const int top = Version_Anual();
+    const int top = int(pasos.size());
     if (ok && have < top) {
-        const auto& pasos = YearlySteps();
         for (int i = qMax(have, 0); i < top && ok; ++i) {
             pasos[size_t(i)].aplica(base);
             // A file that cannot be read or written: nothing of it is kept.
@@ -161,17 +177,28 @@ bool PoneAlDia(db::Database& base, int& fallo) {
 
 bool Pone_Al_Dia_Ano(db::Database& base) {
     int fallo = 0;
-    return PoneAlDia(base, fallo);
+    return PoneAlDia(base, YearlySteps(), fallo);
 }
 
-PuestaAlDia CatchUpYearlyFile(const QString& name) {
+int Version_EMails() {
+    return int(EMailSteps().size());
+}
+
+bool Pone_Al_Dia_EMails(db::Database& base) {
+    int fallo = 0;
+    return PoneAlDia(base, EMailSteps(), fallo);
+}
+
+namespace {
+
+PuestaAlDia CatchUpFile(const QString& name, const std::vector<Paso>& pasos) {
     const QString path = files::FindExisting(name);
     if (!files::Exists(path)) return PuestaAlDia::NoExiste;
     // The header alone tells a file that is up to date; a journal beside it
     // means a write under way or cut short, which only the engine can judge.
     const Cabecera cabecera = LeeCabecera(path);
     if (!cabecera.baseDeDatos) return PuestaAlDia::Danado;
-    const int top = Version_Anual();
+    const int top = int(pasos.size());
     if (cabecera.version >= top && !QFileInfo::exists(path + QStringLiteral("-journal"))) return PuestaAlDia::AlDia;
 
     db::Err::Clear();
@@ -192,7 +219,7 @@ PuestaAlDia CatchUpYearlyFile(const QString& name) {
         return SegunError();
     }
     int fallo = 0;
-    bool committed = PoneAlDia(base, fallo);
+    bool committed = PoneAlDia(base, pasos, fallo);
     if (committed) {
         committed = base.CommitTrans();
         if (!committed) {
@@ -207,6 +234,27 @@ PuestaAlDia CatchUpYearlyFile(const QString& name) {
     if (committed) return PuestaAlDia::Actualizado;
     // Whatever failed was rolled back; a lock is tried again at a later start.
     return fallo == db::errLocked ? PuestaAlDia::Ocupado : PuestaAlDia::Danado;
+}
+
+}  // namespace
+
+PuestaAlDia CatchUpYearlyFile(const QString& name) {
+    return CatchUpFile(name, YearlySteps());
+}
+
+PuestaAlDia CatchUpSideFile(const QString& name) {
+    const std::vector<Paso>* pasos = SideSteps(name);
+    return pasos ? CatchUpFile(name, *pasos) : PuestaAlDia::NoExiste;
+}
+
+QList<Fichero_Pasado> Pone_Al_Dia_Apartes() {
+    QList<Fichero_Pasado> pasados;
+    for (const char* nombre : {"EMails.mdb"}) {
+        const QString path = Basico::Ruta_Fichero(QLatin1String(nombre));
+        const PuestaAlDia estado = CatchUpSideFile(path);
+        if (estado == PuestaAlDia::Ocupado || estado == PuestaAlDia::Danado) pasados.append({path, estado});
+    }
+    return pasados;
 }
 
 QList<Fichero_Pasado> Pone_Al_Dia_Anos() {

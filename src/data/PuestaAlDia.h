@@ -56,3 +56,15 @@ struct Fichero_Pasado {
 // Every yearly file of the data folder, oldest first; returns those that
 // were passed over (damaged or held elsewhere).
 QList<Fichero_Pasado> Pone_Al_Dia_Anos();
+
+// Side files with steps of their own, recorded the same way: the e-mail
+// queue EMails.mdb (data/Esquema_EMails.h). Its list grows like the yearly
+// one: append, never reorder or remove.
+int Version_EMails();
+// Runs on an open queue the steps it lacks (as Pone_Al_Dia_Ano).
+bool Pone_Al_Dia_EMails(db::Database& base);
+// Brings the side file at `path` up to date, by its name, as
+// CatchUpYearlyFile does; NoExiste also for a file without steps.
+PuestaAlDia CatchUpSideFile(const QString& path);
+// Every side file of the data folder; returns those passed over.
+QList<Fichero_Pasado> Pone_Al_Dia_Apartes();

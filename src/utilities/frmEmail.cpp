@@ -2,6 +2,8 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
+#include "data/Esquema_EMails.h"
+#include "data/PuestaAlDia.h"
 #include "platform/db/Creation.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
@@ -175,13 +177,41 @@ void FrmEmail::Entrar(const QString& EMail, const QString& Asunto, const QString
 
 void FrmEmail::Revisa_BD_EMails() {
     const QString ruta = Basico::Ruta_Fichero(QStringLiteral("EMails.mdb"));
-    if (files::Exists(ruta)) return;
+    if (files::Exists(ruta)) {
+        // A queue of an earlier version gets the columns the sender writes
+        // (its header tells at once when it has them).
+        CatchUpSideFile(ruta);
+        db::Err::Clear();
+        return;
+    }
     db::CreateComplete(ruta, [](db::Database& base) {
-        return base.Execute(QStringLiteral(
-            "CREATE TABLE EMails (ID COUNTER CONSTRAINT ID PRIMARY KEY , Destinatario VARCHAR(100), "
-            "Asunto VARCHAR(100), Texto MEMO, Adjunto MEMO, FEnvio VARCHAR(12))"));
+        return base.Execute(esquema::Creacion_EMails()) && Pone_Al_Dia_EMails(base);
     });
     db::Err::Clear();
+}
+
+void FrmEmail::Arranca_Enviador() {
+    // The sender lives in the program folder and is told where the data
+    // folder is; without it the messages wait in the queue for its next start.
+    if (!shell::ProgramPath(QStringLiteral("Corvinel.exe")).isEmpty())
+        shell::StartProgram(QStringLiteral("Corvinel.exe"),
+                            {QFileInfo(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb"))).absolutePath()});
+}
+
+bool FrmEmail::Vuelve_A_Enviar(qint64 ID) {
+    Revisa_BD_EMails();
+    db::Err::Clear();
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb")));
+    // Only a message that has not gone: one sent, or being sent now, stays.
+    const bool ok = base.IsOpen() &&
+                    base.Execute(QStringLiteral("UPDATE EMails SET Retenido = False, FEnvio = '0' WHERE ID = ? AND "
+                                                "FEnvio = '0'"),
+                                 {ID}) &&
+                    base.RecordsAffected() == 1;
+    base.Close();
+    db::Err::Clear();
+    if (ok) Arranca_Enviador();
+    return ok;
 }
 
 bool FrmEmail::Manda_Mail(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto) {
@@ -211,13 +241,7 @@ bool FrmEmail::Manda_Mail(const QString& EMail, const QString& Asunto, const QSt
                    ui::vbExclamation, QStringLiteral("Atención"));
         return false;
     }
-    // The sender lives in the program folder; without it the message waits
-    // in the queue for the next start of the sender.
-    // The sender is started from the program folder and told where the
-    // data folder is.
-    if (!shell::ProgramPath(QStringLiteral("Corvinel.exe")).isEmpty())
-        shell::StartProgram(QStringLiteral("Corvinel.exe"),
-                            {QFileInfo(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb"))).absolutePath()});
+    Arranca_Enviador();
     return true;
 }
 

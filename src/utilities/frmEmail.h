@@ -26,8 +26,14 @@ public:
     // False, after saying so, when the message could not be queued.
     bool Manda_Mail(const QString& EMail, const QString& Asunto, const QString& Texto, const QString& Adjunto);
     // Creates EMails.mdb with its table when the file is missing; an
-    // existing file is never altered.
+    // existing file only gets the schema steps it lacks.
     void Revisa_BD_EMails();
+    // Queues again a message that has not gone (one the server refused for
+    // good included) and starts the sender. False when the message has gone
+    // meanwhile, is being sent now or cannot be changed.
+    bool Vuelve_A_Enviar(qint64 ID);
+    // Starts the sender program, when it is there.
+    static void Arranca_Enviador();
 
     QLineEdit *txtDestinatario = nullptr, *txtAsunto = nullptr, *txtAttach = nullptr;
     QPlainTextEdit* txtTexto = nullptr;

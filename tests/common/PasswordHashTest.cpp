@@ -18,10 +18,30 @@ TEST(PasswordHash, DerivationGivesThePublishedAnswers) {
         // A key longer than a hash block is hashed first; a length that is
         // not a whole number of blocks is cut.
         {QByteArray(100, 'a'), "sal", 3, 40, "8cb77bfa2ba29c48b85c1a3aa1a0489721b241778df621c3d3b4a293bdad75a15d29d1ab0547fb09"},
+        // The PBKDF2-HMAC-SHA256 answers published for the RFC 6070 inputs.
+        {"password", "salt", 1, 32, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
+        {"password", "salt", 2, 32, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
+        {"password", "salt", 4096, 32, "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
+        {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 40,
+         "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"},
+        {QByteArray("pass\0word", 9), QByteArray("sa\0lt", 5), 4096, 16, "89b69d0516f829893c696226650a8687"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Pbkdf2Sha256(c.password, c.salt, c.iterations, c.length).toHex(), QByteArray(c.hex))
             << c.password.left(10).constData();
+}
+
+// Hashes stored by earlier versions of the program keep verifying.
+TEST(PasswordHash, StoredHashesStillVerify) {
+    struct Case { const char* stored; const char* password; };
+    const Case cases[] = {
+        {"pbkdf2-sha256$120000$AAECAwQFBgcICQoLDA0ODw==$q30UDXLM7pUfAtrSTruXdqXUpMH8K9fs/sFapsvOObc=", "Señor Ñu 1"},
+        {"pbkdf2-sha256$1000$MDEyMzQ1Njc4OWFiY2RlZg==$fBq9+4Prb7/ic5/ZEqz5fnKymg/0CkQK5PSTcWJBFn0=", "abc"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Verify(QString::fromUtf8(c.stored), QString::fromUtf8(c.password))) << c.password;
+        EXPECT_FALSE(Verify(QString::fromUtf8(c.stored), QString::fromUtf8(c.password) + "x")) << c.password;
+    }
 }
 
 TEST(PasswordHash, AHashAcceptsExactlyItsPassword) {

@@ -1,11 +1,17 @@
-// The e-mail sender Corvinel run as the composer starts it, against a
-// stand-in SMTP server on the loopback that the test serves: the message
-// arrives whole (accents, attachment bytes), each sent row gets its date, a
-// refusing server leaves the row queued, and two senders started together
-// send each message once.
+// The e-mail sender Corvinel run as the composer starts it, on the queue as
+// the program creates it, against a stand-in SMTP server on the loopback
+// that the test serves: the message arrives whole (accents, attachment
+// bytes), each sent row gets its date, a refusing server leaves the row
+// queued with its reason and tries (held when refused for good), no password
+// goes over a connection that is not encrypted, and two senders started
+// together send each message once.
 #include "support/TestEnv.h"
 
+#include "platform/db/Collation.h"
+#include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
+#include "platform/shell/Shell.h"
+#include "utilities/frmEmail.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -23,10 +29,14 @@
 
 namespace {
 
-// A small SMTP server: takes every message unless told to refuse recipients.
+// A small SMTP server: takes every message unless told otherwise. It asks no
+// login (a local relay) unless `auth` offers one, and never encrypts.
 class ServidorPrueba : public QObject {
 public:
-    bool rechaza = false;
+    bool rechaza = false;       // 550 to every recipient
+    QByteArray rcpt;            // this reply to every recipient, when set
+    bool auth = false;          // offers AUTH (without STARTTLS)
+    bool corta = false;         // drops the connection once the message's data came
     QList<QByteArray> mensajes;
     QList<QByteArray> sobres;   // the address of each RCPT TO
     QStringList credenciales;
@@ -51,6 +61,11 @@ private:
                 if (*datos) {
                     if (linea == ".\r\n") {
                         *datos = false;
+                        if (corta) {
+                            cuerpo->clear();
+                            s->abort();
+                            return;
+                        }
                         mensajes << *cuerpo;
                         cuerpo->clear();
                         s->write("250 OK\r\n");
@@ -60,14 +75,19 @@ private:
                     continue;
                 }
                 const QByteArray orden = linea.trimmed();
-                if (orden.startsWith("EHLO")) s->write("250-prueba\r\n250-AUTH LOGIN PLAIN\r\n250 OK\r\n");
+                if (orden.startsWith("EHLO")) s->write(auth ? "250-prueba\r\n250-AUTH LOGIN PLAIN\r\n250 OK\r\n" : "250-prueba\r\n250 OK\r\n");
+                else if (orden.startsWith("AUTH LOGIN")) {
+                    credenciales << "LOGIN";
+                    s->write("334 VXNlcm5hbWU6\r\n");
+                }
                 else if (orden.startsWith("AUTH PLAIN ")) {
                     credenciales << QString::fromUtf8(QByteArray::fromBase64(orden.mid(11)).replace('\0', '|'));
                     s->write("235 OK\r\n");
                 } else if (orden.startsWith("MAIL FROM")) s->write("250 OK\r\n");
                 else if (orden.startsWith("RCPT TO")) {
                     sobres << orden.mid(8);
-                    s->write(rechaza ? "550 No existe\r\n" : "250 OK\r\n");
+                    if (!rcpt.isEmpty()) s->write(rcpt + "\r\n");
+                    else s->write(rechaza ? "550 No existe\r\n" : "250 OK\r\n");
                 }
                 else if (orden == "DATA") {
                     *datos = true;
@@ -165,12 +185,15 @@ protected:
         ASSERT_TRUE(files::WriteLines(PathOf("ConfMail.ini"),
                                       {"127.0.0.1:" + QString::number(servidor_.Puerto()), "taller", "clave secreta",
                                        "yo@taller.es", "Talleres Muñoz"}));
-        Sql("CREATE TABLE EMails (ID INTEGER PRIMARY KEY, Destinatario VARCHAR(100), Asunto VARCHAR(100), "
-            "Texto TEXT, Adjunto TEXT, FEnvio VARCHAR(12))");
+        // The queue as the program creates it.
+        frmEmail().Revisa_BD_EMails();
+        ASSERT_TRUE(QFileInfo::exists(PathOf("EMails.mdb")));
     }
+    // A statement on the queue, as another program with the collation runs it.
     void Sql(const QString& sql) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(PathOf("EMails.mdb")).constData(), &db), SQLITE_OK);
+        db::collation::Register(db);
         char* err = nullptr;
         EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
         sqlite3_free(err);
@@ -179,6 +202,7 @@ protected:
     QStringList Envios() {
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(PathOf("EMails.mdb")).constData(), &db);
+        db::collation::Register(db);
         sqlite3_stmt* st = nullptr;
         QStringList out;
         sqlite3_prepare_v2(db, "SELECT FEnvio FROM EMails ORDER BY ID", -1, &st, nullptr);
@@ -220,6 +244,31 @@ protected:
         QCoreApplication::processEvents();
         return codigos;
     }
+    // What the queue keeps of a message's tries, read as the program reads it.
+    struct Estado {
+        QString fenvio;
+        int intentos = 0;
+        QString motivo;
+        bool retenido = false;
+    };
+    Estado EstadoDe(const QString& destinatario) {
+        db::Database base = db::Database::Open(PathOf("EMails.mdb"));
+        db::Recordset rs = base.OpenRecordset(
+            "SELECT FEnvio, Intentos, Motivo, Retenido FROM EMails WHERE Destinatario = ?", {destinatario});
+        Estado e;
+        EXPECT_TRUE(rs.IsOpen() && !rs.Eof()) << db::Err::Description().toStdString();
+        if (rs.IsOpen() && !rs.Eof())
+            e = {rs.FieldText(0), int(rs.FieldLong(1)), rs.FieldText(2), rs.Field(3).toInt() != 0};
+        rs.Close();
+        base.Close();
+        return e;
+    }
+    qint64 IdDe(const QString& destinatario) {
+        db::Database base = db::Database::Open(PathOf("EMails.mdb"));
+        const qint64 id = base.Scalar("SELECT ID FROM EMails WHERE Destinatario = ?", {destinatario}).toLongLong();
+        base.Close();
+        return id;
+    }
     // Written to ConfMail.ini as the fixture does, with the sender's name given.
     void Remitente(const QString& nombre) {
         ASSERT_TRUE(files::WriteLines(PathOf("ConfMail.ini"),
@@ -247,7 +296,8 @@ TEST_F(Corvinel, SendsTheMessageWholeAndMarksItWithTheDate) {
         "'x', '', '20250101')");
     EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
     ASSERT_EQ(servidor_.mensajes.size(), 1) << "only the queued row";
-    EXPECT_EQ(servidor_.credenciales, QStringList{"|taller|clave secreta"});
+    // A local relay asks no login: the message goes without it.
+    EXPECT_TRUE(servidor_.credenciales.isEmpty()) << servidor_.credenciales.join(",").toStdString();
     EXPECT_EQ(Envios(), QStringList({QDate::currentDate().toString("yyyyMMdd"), "20250101"}));
 
     QByteArray cabeceras;
@@ -260,6 +310,47 @@ TEST_F(Corvinel, SendsTheMessageWholeAndMarksItWithTheDate) {
     EXPECT_TRUE(partes[1].cabeceras.contains("filename=\"=?UTF-8?B?" + QString("presupuesto ñ.pdf").toUtf8().toBase64()))
         << partes[1].cabeceras.toStdString();
     EXPECT_EQ(partes[1].cuerpo, adjunto);
+}
+
+// The whole road: the composer's queueing call writes the row and starts
+// the sender from the program folder; the sender, started as asked, delivers
+// the message to the server and marks it sent.
+TEST_F(Corvinel, AMailQueuedByTheComposerReachesTheServer) {
+    QFile::remove(PathOf("EMails.mdb"));   // the first message creates the queue
+    ASSERT_TRUE(QFile::copy(programa_, PathOf("Corvinel")));
+    QByteArray adjunto;
+    for (int i = 0; i < 70000; ++i) adjunto += char((i * 7) % 256);
+    {
+        QFile f(PathOf("Factura 12.pdf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(adjunto);
+    }
+    shell::ClearRequests();
+    const QString texto = "Estimado cliente:\r\n\r\nLe adjuntamos la factura nº 12.\r\n.\r\nUn saludo";
+    ASSERT_TRUE(frmEmail().Manda_Mail("Ana Pérez <ana@correo.es>", "Factura nº 12", texto, PathOf("Factura 12.pdf")));
+    EXPECT_FALSE(frmEmail().IsLoaded()) << "queueing builds no window";
+    ASSERT_EQ(shell::Requests(), QStringList{"start " + PathOf("Corvinel") + " " + Folder()});
+    EXPECT_EQ(EstadoDe("Ana Pérez <ana@correo.es>").fenvio, "0");
+
+    EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+    ASSERT_EQ(servidor_.mensajes.size(), 1);
+    EXPECT_EQ(servidor_.sobres, QList<QByteArray>{"<ana@correo.es>"});
+    QByteArray cabeceras;
+    const QList<Parte> partes = Partes(servidor_.mensajes[0], cabeceras);
+    EXPECT_EQ(Palabra(cabeceras, "From"), "Talleres Muñoz <yo@taller.es>");
+    EXPECT_EQ(Palabra(cabeceras, "To"), "Ana Pérez <ana@correo.es>");
+    EXPECT_EQ(Palabra(cabeceras, "Subject"), "Factura nº 12");
+    EXPECT_TRUE(cabeceras.contains("\r\nDate: ")) << cabeceras.constData();
+    EXPECT_TRUE(cabeceras.contains("\r\nMessage-ID: <")) << cabeceras.constData();
+    ASSERT_EQ(partes.size(), 2);
+    EXPECT_EQ(QString::fromUtf8(partes[0].cuerpo), texto);
+    EXPECT_TRUE(partes[1].cabeceras.contains("filename=\"Factura 12.pdf\"")) << partes[1].cabeceras.constData();
+    EXPECT_EQ(partes[1].cuerpo, adjunto);
+    const Estado e = EstadoDe("Ana Pérez <ana@correo.es>");
+    EXPECT_EQ(e.fenvio, QDate::currentDate().toString("yyyyMMdd"));
+    EXPECT_EQ(e.intentos, 1);
+    EXPECT_TRUE(e.motivo.isEmpty());
+    EXPECT_FALSE(e.retenido);
 }
 
 // Names with commas, dots, quotes, brackets or backslashes go as quoted
@@ -370,21 +461,122 @@ TEST_F(Corvinel, TheDateCarriesTheNumericOffsetInEnglish) {
     }
 }
 
-TEST_F(Corvinel, ARefusedOrUnsendableMessageStaysQueued) {
-    servidor_.rechaza = true;
-    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('nadie@correo.es', 'A', 'x', '', '0')");
+// A refusal keeps the message with its reason and its tries: a temporary one
+// (4xx, a dropped connection, a file that cannot be read) is tried again at
+// the next run; one for good (5xx) is held until the user sends it again.
+TEST_F(Corvinel, ARefusedMessageKeepsItsReasonAndTriesAndAPermanentRefusalIsHeld) {
+    const struct {
+        const char* destinatario;
+        QByteArray respuesta;   // to its RCPT TO
+        const char* motivo;     // in its reason
+        bool retenido;
+    } casos[] = {
+        {"lleno@correo.es", "452 Buzón lleno", "452 Buzón lleno", false},
+        {"nadie@correo.es", "550 No existe", "550 No existe", true},
+        {"bloqueado@correo.es", "554 Rechazado", "554 Rechazado", true},
+    };
+    for (const auto& c : casos)
+        Sql(QString("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('%1', 'A', 'x', '', '0')")
+                .arg(c.destinatario));
     Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('ana@correo.es', 'B', 'x', '" +
         PathOf("no existe.pdf") + "', '0')");
-    EXPECT_EQ(Ejecuta(), QList<int>{1});
-    EXPECT_EQ(Envios(), QStringList({"0", "0"})) << salida_.toStdString();
-    EXPECT_TRUE(salida_.contains("550")) << salida_.toStdString();
-    EXPECT_TRUE(salida_.contains("no se puede leer el fichero adjunto")) << salida_.toStdString();
+    // One run per message, the others set aside meanwhile.
+    auto solo = [&](const QString& destinatario) {
+        Sql(QString("UPDATE EMails SET FEnvio = 'X' WHERE Destinatario <> '%1' AND FEnvio = '0'").arg(destinatario));
+        const QList<int> codigos = Ejecuta();
+        Sql("UPDATE EMails SET FEnvio = '0' WHERE FEnvio = 'X'");
+        return codigos;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.destinatario);
+        servidor_.rcpt = c.respuesta;
+        EXPECT_EQ(solo(c.destinatario), QList<int>{1});
+        const Estado e = EstadoDe(c.destinatario);
+        EXPECT_EQ(e.fenvio, "0");
+        EXPECT_EQ(e.intentos, 1);
+        EXPECT_TRUE(e.motivo.contains(c.motivo)) << e.motivo.toStdString();
+        EXPECT_EQ(e.retenido, c.retenido);
+    }
+    servidor_.rcpt.clear();
+    EXPECT_EQ(solo("ana@correo.es"), QList<int>{1});
+    const Estado adjunto = EstadoDe("ana@correo.es");
+    EXPECT_TRUE(adjunto.motivo.contains("no se puede leer el fichero adjunto")) << adjunto.motivo.toStdString();
+    EXPECT_FALSE(adjunto.retenido);
     EXPECT_TRUE(servidor_.mensajes.isEmpty());
-    // A later run, with the server taking it, sends what is left.
-    servidor_.rechaza = false;
+
+    // The next run, with the server taking everything, sends what was
+    // refused for now and leaves the held ones alone.
     Sql("UPDATE EMails SET Adjunto = '' WHERE Asunto = 'B'");
+    servidor_.sobres.clear();
+    EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+    EXPECT_EQ(servidor_.sobres.size(), 2);
+    EXPECT_FALSE(servidor_.sobres.contains("<nadie@correo.es>"));
+    const QString hoy = QDate::currentDate().toString("yyyyMMdd");
+    EXPECT_EQ(EstadoDe("lleno@correo.es").fenvio, hoy);
+    EXPECT_EQ(EstadoDe("lleno@correo.es").intentos, 2);
+    EXPECT_TRUE(EstadoDe("lleno@correo.es").motivo.isEmpty());
+    EXPECT_EQ(EstadoDe("nadie@correo.es").fenvio, "0");
+    EXPECT_EQ(EstadoDe("nadie@correo.es").intentos, 1);
+    // Sent again by the user, a held message is tried once more.
+    EXPECT_TRUE(frmEmail().Vuelve_A_Enviar(IdDe("nadie@correo.es")));
+    EXPECT_FALSE(EstadoDe("nadie@correo.es").retenido);
+    EXPECT_FALSE(frmEmail().Vuelve_A_Enviar(IdDe("lleno@correo.es"))) << "one already sent stays as it is";
+    EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+    EXPECT_EQ(EstadoDe("nadie@correo.es").fenvio, hoy);
+    EXPECT_EQ(EstadoDe("nadie@correo.es").intentos, 2);
+}
+
+TEST_F(Corvinel, ADroppedConnectionLeavesTheMessageForTheNextRun) {
+    servidor_.corta = true;
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('ana@correo.es', 'A', 'x', '', '0')");
+    EXPECT_EQ(Ejecuta(), QList<int>{1});
+    const Estado e = EstadoDe("ana@correo.es");
+    EXPECT_EQ(e.fenvio, "0");
+    EXPECT_EQ(e.intentos, 1);
+    EXPECT_FALSE(e.retenido);
+    EXPECT_TRUE(e.motivo.contains("cortó la conexión")) << e.motivo.toStdString();
+    servidor_.corta = false;
     EXPECT_EQ(Ejecuta(), QList<int>{0});
-    EXPECT_EQ(Envios().count(QDate::currentDate().toString("yyyyMMdd")), 2);
+    EXPECT_EQ(EstadoDe("ana@correo.es").fenvio, QDate::currentDate().toString("yyyyMMdd"));
+}
+
+// A server that asks for a login but cannot encrypt never gets the
+// password: the message stays, saying why, and the run stops there.
+TEST_F(Corvinel, ThePasswordNeverGoesOverAPlainConnection) {
+    servidor_.auth = true;
+    for (const char* d : {"ana@correo.es", "luis@correo.es"})
+        Sql(QString("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('%1', 'A', 'x', '', '0')").arg(d));
+    EXPECT_EQ(Ejecuta(), QList<int>{1});
+    EXPECT_TRUE(servidor_.credenciales.isEmpty()) << servidor_.credenciales.join(",").toStdString();
+    EXPECT_TRUE(servidor_.sobres.isEmpty());
+    EXPECT_TRUE(servidor_.mensajes.isEmpty());
+    const Estado e = EstadoDe("ana@correo.es");
+    EXPECT_EQ(e.fenvio, "0");
+    EXPECT_FALSE(e.retenido);
+    EXPECT_TRUE(e.motivo.contains("no ofrece una conexión cifrada")) << e.motivo.toStdString();
+    EXPECT_EQ(EstadoDe("luis@correo.es").intentos, 0) << "the run stops at the account's failure";
+    EXPECT_TRUE(salida_.contains("no se envía sin cifrar")) << salida_.toStdString();
+}
+
+// A subject or a name that looks like encoded words goes encoded itself, so
+// the reader sees it as it was written.
+TEST_F(Corvinel, TextThatLooksEncodedIsEncodedItself) {
+    const QString asunto = "=?utf-8?q?no_es_codificado?= literal";
+    Remitente("=?iso-8859-1?q?Taller?=");
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('=?utf-8?q?Ana?= <ana@correo.es>', '" +
+        asunto + "', 'x', '', '0')");
+    EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+    ASSERT_EQ(servidor_.mensajes.size(), 1);
+    QByteArray cabeceras;
+    Partes(servidor_.mensajes[0], cabeceras);
+    for (const auto& [campo, esperado] : {std::pair<QByteArray, QString>{"Subject", asunto},
+                                          {"From", "=?iso-8859-1?q?Taller?= <yo@taller.es>"},
+                                          {"To", "=?utf-8?q?Ana?= <ana@correo.es>"}}) {
+        SCOPED_TRACE(campo.constData());
+        const QByteArray valor = Cabecera(cabeceras, campo);
+        EXPECT_FALSE(valor.contains("=?utf-8?q?") || valor.contains("=?iso-8859-1?q?")) << valor.constData();
+        EXPECT_EQ(Palabra(cabeceras, campo), esperado);
+    }
 }
 
 TEST_F(Corvinel, TwoSendersStartedTogetherSendEachMessageOnce) {

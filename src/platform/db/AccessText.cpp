@@ -8,125 +8,15 @@
 namespace db::text {
 
 // ---------------------------------------------------------------------------
-// Weights
+// Weights: the collation's (platform/db/Collation.h)
 
 namespace {
 
-constexpr uint32_t kSymbolBase = 0x100;       // non-ASCII symbols, after ASCII ones
-constexpr uint32_t kDigitBase = 0x20000;      // digits after every symbol
-constexpr uint32_t kLetterBase = 0x20100;     // a..z (ñ between n and o)
-constexpr uint32_t kOtherLetterBase = 0x30000;
-
-constexpr uint32_t LetterPrimary(char32_t lowerAscii) { return kLetterBase + (lowerAscii - 'a') * 4; }
-constexpr uint32_t kEnye = LetterPrimary('n') + 2;
-
-Weight ComputeWeight(char32_t c) {
-    if (c < 0x80) {
-        if (c >= 'A' && c <= 'Z') return {LetterPrimary(c + 32), 0};
-        if (c >= 'a' && c <= 'z') return {LetterPrimary(c), 0};
-        if (c >= '0' && c <= '9') return {kDigitBase + (c - '0'), 0};
-        return {uint32_t(c), 0};
-    }
-    if (c == 0xF1 || c == 0xD1) return {kEnye, 0};
-    if (c > 0xFFFF) return {kOtherLetterBase + uint32_t(c), 0};
-    const QChar q{char16_t(c)};
-    if (q.isLetter()) {
-        QChar lower = q.toLower();
-        // Strip accents: follow canonical decompositions down to a plain letter.
-        QChar base = lower;
-        uint32_t mark = 0;
-        for (int guard = 0; guard < 4 && base.decompositionTag() == QChar::Canonical; ++guard) {
-            const QString dec = base.decomposition();
-            if (dec.isEmpty()) break;
-            if (dec.size() > 1 && mark == 0) mark = dec.at(1).unicode();
-            base = dec.at(0);
-        }
-        const char16_t b = base.toLower().unicode();
-        if (b >= 'a' && b <= 'z') {
-            if (b == 'n' && mark == 0x303) return {kEnye, 0};  // ñ written decomposed
-            return {LetterPrimary(b), mark};
-        }
-        return {kOtherLetterBase + lower.unicode(), 0};
-    }
-    return {kSymbolBase + uint32_t(c), 0};
-}
-
-constexpr int kTableSize = 0x250;  // Latin-1 and Latin Extended-A/B
-
-const std::array<Weight, kTableSize>& Table() {
-    static const std::array<Weight, kTableSize> table = [] {
-        std::array<Weight, kTableSize> t{};
-        for (int i = 0; i < kTableSize; ++i) t[i] = ComputeWeight(char32_t(i));
-        return t;
-    }();
-    return table;
-}
-
-inline Weight W(char32_t c) {
-    if (c < char32_t(kTableSize)) return Table()[c];
-    return ComputeWeight(c);
-}
-
-inline char32_t NextUtf8(const unsigned char*& p, const unsigned char* e) {
-    unsigned c = *p++;
-    if (c < 0x80) return c;
-    if (c < 0xC0) return 0xFFFD;
-    int n;
-    char32_t cp;
-    if (c < 0xE0) { n = 1; cp = c & 0x1F; }
-    else if (c < 0xF0) { n = 2; cp = c & 0x0F; }
-    else { n = 3; cp = c & 0x07; }
-    for (int i = 0; i < n; ++i) {
-        if (p >= e || (*p & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (*p++ & 0x3F);
-    }
-    return cp;
-}
-
-inline char32_t NextUtf16(const QChar*& p, const QChar* e) {
-    char16_t c = (p++)->unicode();
-    if (QChar::isHighSurrogate(c) && p < e && p->isLowSurrogate())
-        return QChar::surrogateToUcs4(c, (p++)->unicode());
-    return c;
-}
+inline Weight W(char32_t c) { return collation::WeightOf(c); }
+using collation::NextUtf16;
+using collation::NextUtf8;
 
 }  // namespace
-
-Weight WeightOf(char32_t c) { return W(c); }
-
-int Compare(const char* a, int na, const char* b, int nb) {
-    auto pa = reinterpret_cast<const unsigned char*>(a), ea = pa + na;
-    auto pb = reinterpret_cast<const unsigned char*>(b), eb = pb + nb;
-    int secondary = 0;
-    while (pa < ea && pb < eb) {
-        if (*pa == *pb && *pa < 0x80) { ++pa; ++pb; continue; }
-        const Weight wa = W(NextUtf8(pa, ea));
-        const Weight wb = W(NextUtf8(pb, eb));
-        if (wa.primary != wb.primary) return wa.primary < wb.primary ? -1 : 1;
-        if (secondary == 0 && wa.secondary != wb.secondary)
-            secondary = wa.secondary < wb.secondary ? -1 : 1;
-    }
-    if (pa < ea) return 1;
-    if (pb < eb) return -1;
-    return secondary;
-}
-
-int Compare(QStringView a, QStringView b) {
-    const QChar *pa = a.data(), *ea = pa + a.size();
-    const QChar *pb = b.data(), *eb = pb + b.size();
-    int secondary = 0;
-    while (pa < ea && pb < eb) {
-        if (*pa == *pb && pa->unicode() < 0x80) { ++pa; ++pb; continue; }
-        const Weight wa = W(NextUtf16(pa, ea));
-        const Weight wb = W(NextUtf16(pb, eb));
-        if (wa.primary != wb.primary) return wa.primary < wb.primary ? -1 : 1;
-        if (secondary == 0 && wa.secondary != wb.secondary)
-            secondary = wa.secondary < wb.secondary ? -1 : 1;
-    }
-    if (pa < ea) return 1;
-    if (pb < eb) return -1;
-    return secondary;
-}
 
 void Decode(const char* utf8, int n, std::vector<char32_t>& out) {
     out.clear();

@@ -6,6 +6,8 @@
 //
 // Internal to src/platform/db.
 
+#include "platform/db/Collation.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -17,19 +19,11 @@ namespace db::text {
 
 // ---- Comparison ----------------------------------------------------------
 
-// Sort weight of one character: `primary` orders letters alphabetically
-// (ñ after n, accented letters with their plain letter, case ignored);
-// `secondary` tells an accented letter from its plain one.
-struct Weight {
-    uint32_t primary = 0;
-    uint32_t secondary = 0;
-    bool operator==(const Weight& o) const { return primary == o.primary && secondary == o.secondary; }
-};
-Weight WeightOf(char32_t c);
-
-// <0, 0, >0. Texts that differ only in case are equal.
-int Compare(const char* a, int na, const char* b, int nb);   // UTF-8
-int Compare(QStringView a, QStringView b);
+// Sort weights and comparison: the one collation of every program that
+// opens the databases.
+using collation::Compare;
+using collation::Weight;
+using collation::WeightOf;
 
 // ---- LIKE patterns -------------------------------------------------------
 

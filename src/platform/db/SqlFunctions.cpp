@@ -1,6 +1,7 @@
 #include "platform/db/SqlFunctions.h"
 
 #include "platform/db/AccessText.h"
+#include "platform/db/Collation.h"
 #include "platform/db/SqlTranslator.h"
 
 #include <sqlite3.h>
@@ -87,10 +88,6 @@ int Int(sqlite3_value* v, int fallback = 0) {
 }
 
 // ---- collation and LIKE --------------------------------------------------------
-
-int Collate(void*, int na, const void* a, int nb, const void* b) {
-    return text::Compare(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
-}
 
 void AuxDelete(void* p) { delete static_cast<text::LikePattern*>(p); }
 
@@ -560,7 +557,7 @@ struct Fn {
 }  // namespace
 
 int Register(sqlite3* db) {
-    int rc = sqlite3_create_collation_v2(db, sql::kCollation, SQLITE_UTF8, nullptr, Collate, nullptr);
+    int rc = collation::Register(db);
     if (rc != SQLITE_OK) return rc;
     static const Fn fns[] = {
         {"like", 2, Like, true}, {"like", 3, Like, true},

@@ -8,6 +8,8 @@
 //
 // Internal to src/platform/db.
 
+#include "platform/db/Collation.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -87,6 +89,6 @@ QString ColumnDefinition(const QString& name, const QString& accessType);
 // Prefix of the name of the CHECK constraint that enforces a text size.
 inline constexpr const char* kLengthCheckPrefix = "acc_len_";
 // Name of the collation of every text column.
-inline constexpr const char* kCollation = "ACCESS";
+inline constexpr const char* kCollation = collation::kName;
 
 }  // namespace db::sql

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <deque>
 
 namespace ui {
@@ -15,6 +16,7 @@ public:
     explicit AfterPaintQueue(QWidget* window) : QObject(window), window_(window) {
         setObjectName(QStringLiteral("AfterFirstPaint"));
         window->installEventFilter(this);
+        WatchExposure();
     }
     void Add(std::function<void()> work) {
         pending_.push_back(std::move(work));
@@ -39,14 +41,35 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override {
-        if (obj == window_ && ev->type() == QEvent::Paint && !painted_) {
-            painted_ = true;
-            Schedule();
+        if (painted_) return false;
+        if (obj == window_ && ev->type() == QEvent::Paint) {
+            Painted();
+        } else if (obj == window_ && ev->type() == QEvent::Show) {
+            WatchExposure();
+        } else if (obj != window_ && ev->type() == QEvent::Expose) {
+            // The platform shows the window: its widgets paint it while this
+            // event is handled, so the work runs after that, when idle.
+            if (window_->windowHandle() == obj && window_->windowHandle()->isExposed()) Painted();
         }
         return false;
     }
 
 private:
+    void Painted() {
+        painted_ = true;
+        if (watched_) watched_->removeEventFilter(this);
+        Schedule();
+    }
+    // A top-level window's exposure on screen counts as its first paint.
+    void WatchExposure() {
+        if (painted_ || !window_->isWindow()) return;
+        QWindow* handle = window_->windowHandle();
+        if (!handle || handle == watched_) return;
+        if (watched_) watched_->removeEventFilter(this);
+        watched_ = handle;
+        handle->installEventFilter(this);
+        if (handle->isExposed() && window_->isVisible()) Painted();
+    }
     void Schedule() {
         if (scheduled_) return;
         scheduled_ = true;
@@ -56,6 +79,7 @@ private:
         });
     }
     QWidget* window_;
+    QPointer<QWindow> watched_;
     std::deque<std::function<void()>> pending_;
     bool painted_ = false;
     bool scheduled_ = false;

@@ -1,8 +1,10 @@
 #pragma once
 // Work that a window does not need in order to show: it runs once the
-// window has been painted for the first time, at the next turn of the event
-// loop, in the order it was queued. It belongs to the window: closed before
-// that, its waiting work is dropped.
+// window is on screen and painted for the first time, when the event loop is
+// next idle, in the order it was queued. "Painted" is the window's own first
+// paint or, for a top-level window, its first exposure on screen, whatever
+// widgets paint it then (a panel that covers the whole window included). It
+// belongs to the window: closed before that, its waiting work is dropped.
 
 #include <QWidget>
 #include <functional>
