@@ -5,6 +5,7 @@
 #include "common/Basico_ListadoBandas.h"
 #include "common/Basico_Localizador.h"
 #include "common/frmCalendar.h"
+#include "data/PuestaAlDia.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/print/Eleccion.h"
@@ -84,6 +85,11 @@ void FrmLocEMails::Build(QWidget* top) {
     auto* Command6 = boton("Command6", QStringLiteral("Exportar"), 7800, 120);
     auto* command2 = boton("command2", QStringLiteral("Consultar"), 9600, 120);
     auto* Command3 = boton("Command3", QStringLiteral("Salir (Esc)"), 11380, 120);
+    // A message that has not gone (one the server refused for good
+    // included) is sent again.
+    auto* cmdReenviar = boton("cmdReenviar", QStringLiteral("Reenviar"), 2400, 120);
+    cmdReenviar->setToolTip(QStringLiteral("Volver a enviar el e-mail que no se ha enviado"));
+    QObject::connect(cmdReenviar, &QPushButton::clicked, top, [this] { Reenvia_EMail(); });
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] {
         if (Valida_Fechas()) Localiza_EMails();
@@ -137,17 +143,21 @@ void FrmLocEMails::Entrar() {
 }
 
 void FrmLocEMails::Prepara_Grid() {
+    // Besides the Part's columns, what the last try of a message gave.
     const int w = 12975 - 600;
     grid_->SetRows(1);
-    grid_->SetCols(5);
+    grid_->SetCols(7);
     grid_->SetFixedRows(1);
     grid_->SetFixedCols(1);
     grid_->SetColWidth(0, 300);
-    grid_->SetColWidth(1, w * 2 / 7);
-    grid_->SetColWidth(2, w * 4 / 7);
-    grid_->SetColWidth(3, w / 7);
+    grid_->SetColWidth(1, w * 2 / 9);
+    grid_->SetColWidth(2, w * 3 / 9);
+    grid_->SetColWidth(3, w / 9);
     grid_->SetColWidth(4, 0);
-    grid_->SetRowTexts(0, {QString(), QStringLiteral("Destinatario"), QStringLiteral("Asunto"), QStringLiteral("Fecha")});
+    grid_->SetColWidth(5, 800);
+    grid_->SetColWidth(6, w - w * 2 / 9 - w * 3 / 9 - w / 9 - 800);
+    grid_->SetRowTexts(0, {QString(), QStringLiteral("Destinatario"), QStringLiteral("Asunto"), QStringLiteral("Fecha"),
+                           QString(), QStringLiteral("Intentos"), QStringLiteral("Último motivo")});
 }
 
 bool FrmLocEMails::Valida_Fechas() {
@@ -172,14 +182,27 @@ void FrmLocEMails::Localiza_EMails() {
     grid_->SetRows(1);
     const QString ruta = Basico::Ruta_Fichero(QStringLiteral("EMails.mdb"));
     if (!files::Exists(ruta)) return;
+    // A queue of an earlier version gets the columns of the tries first.
+    CatchUpSideFile(files::FindExisting(ruta));
+    db::Err::Clear();
     db::Database base = db::Database::Open(files::FindExisting(ruta));
     const QString ini = lem::Lee_Fecha(txtFechaIni->text()).toString(QStringLiteral("yyyyMMdd"));
     const QString fin = lem::Lee_Fecha(txtFechaFin->text()).toString(QStringLiteral("yyyyMMdd"));
+    // The messages that have not gone come first, whatever the period (the
+    // newest first, with why they did not go), then those sent in the period.
+    db::Recordset pendientes = base.OpenRecordset(
+        QStringLiteral("SELECT ID, Destinatario, Asunto, FEnvio, Intentos, Motivo, Retenido FROM EMails "
+                       "WHERE FEnvio = '0' OR FEnvio LIKE 'P*' ORDER BY ID DESC"));
+    const bool conEstado = pendientes.IsOpen() && !db::Err::Failed();
+    if (!conEstado) pendientes.Close();
+    db::Err::Clear();
     db::Recordset rs = base.OpenRecordset(
-        QStringLiteral("SELECT ID, Destinatario, Asunto, FEnvio FROM EMails WHERE FEnvio >= ? AND FEnvio <= ? "
-                       "ORDER BY FEnvio DESC"),
+        QStringLiteral("SELECT ID, Destinatario, Asunto, FEnvio") +
+            (conEstado ? QStringLiteral(", Intentos, Motivo, Retenido") : QString()) +
+            QStringLiteral(" FROM EMails WHERE FEnvio >= ? AND FEnvio <= ? ORDER BY FEnvio DESC"),
         {ini + QStringLiteral("0000"), fin + QStringLiteral("0000")});
     if (!base.IsOpen() || !rs.IsOpen() || db::Err::Failed()) {
+        pendientes.Close();
         rs.Close();
         base.Close();
         db::Err::Clear();
@@ -208,25 +231,57 @@ void FrmLocEMails::Localiza_EMails() {
         nombres.insert(direccion, nombre);
         return nombre;
     };
+    struct Fila {
+        QStringList textos;   // columns 1 to 6
+        bool retenido = false;
+    };
     grid_->SetRedraw(false);
-    QList<QStringList> filas;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString envio = rs.FieldText(3).left(8);
-        filas.append({nombre_de(rs.FieldText(1)), rs.FieldText(2), Basico::Formatea_Fecha(envio),
-                      QString::number(rs.FieldLong(0))});
-    }
-    rs.Close();
+    QList<Fila> filas;
+    auto lee = [&](db::Recordset& r, bool enviado) {
+        for (; r.IsOpen() && !r.Eof(); r.MoveNext()) {
+            Fila f;
+            const bool retenido = conEstado && r.Field(6).toInt() != 0;
+            const QString fecha = !enviado ? (retenido ? QStringLiteral("Rechazado")
+                                                       : r.FieldText(3).startsWith(u'P') ? QStringLiteral("Enviándose")
+                                                                                           : QStringLiteral("No enviado"))
+                                           : Basico::Formatea_Fecha(r.FieldText(3).left(8));
+            const qint64 intentos = conEstado ? r.FieldLong(4) : 0;
+            f.textos = {nombre_de(r.FieldText(1)), r.FieldText(2), fecha, QString::number(r.FieldLong(0)),
+                        intentos > 0 ? QString::number(intentos) : QString(),
+                        conEstado ? r.FieldText(5).simplified() : QString()};
+            f.retenido = retenido;
+            filas.append(f);
+        }
+        r.Close();
+    };
+    lee(pendientes, false);
+    lee(rs, true);
     base.Close();
     ventas.Close();
     db::Err::Clear();
     grid_->SetRows(1 + int(filas.size()));
     for (int i = 0; i < filas.size(); ++i) {
         const int r = i + 1;
-        grid_->SetRowTexts(r, filas[i].mid(0, 3), 1, r % 2 ? 0xFFFFFF : 0xE0E0E0);
-        grid_->SetTextMatrix(r, 4, filas[i][3]);
+        const QStringList& t = filas[i].textos;
+        // A message held after a refusal for good stands out.
+        const unsigned fondo = filas[i].retenido ? 0xC0C0FF : (r % 2 ? 0xFFFFFF : 0xE0E0E0);
+        // Columns 1 to 6, the hidden ID in 4 among them.
+        grid_->SetRowTexts(r, t, 1, fondo);
     }
     if (!filas.isEmpty()) grid_->SetRow(int(filas.size()));
     grid_->SetRedraw(true);
+}
+
+void FrmLocEMails::Reenvia_EMail() {
+    Widget();
+    const int r = grid_->Row();
+    if (r <= 0 || r >= grid_->Rows()) return;
+    if (frmEmail().Vuelve_A_Enviar(grid_->TextMatrix(r, 4).toLongLong())) {
+        Localiza_EMails();
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Sólo se puede volver a enviar un e-mail que aún no se ha enviado."), ui::vbExclamation,
+               QStringLiteral("Atención"));
 }
 
 void FrmLocEMails::Consulta_Si_Fila() {

@@ -1,7 +1,8 @@
 #pragma once
 // The history of the e-mails sent ("Historial de e-mails enviados"): the
 // messages the sender marked as sent within a period, newest first, with the
-// client's or supplier's name of each recipient; one is shown read-only in
+// client's or supplier's name of each recipient, after those that have not
+// gone yet with their tries and the reason of the last one; one is shown read-only in
 // the composer; the list prints and exports as every grid list does.
 
 #include "common/Localizador.h"
@@ -25,6 +26,9 @@ public:
     // Shows the message of the current row in the composer, without its
     // send button.
     void Consulta_EMail();
+    // Sends again the message of the current row when it has not gone (a
+    // message held after a refusal for good included), and lists again.
+    void Reenvia_EMail();
 
     ui::Grid* Grid() { Widget(); return grid_; }
 

@@ -370,8 +370,13 @@ void FrmAgenda::Entrar() {
     Muestra();
     boAtiendeFiltros = true;
     if (!files::Exists(agw::Fichero_Estado())) chMostrar->setChecked(true);
+    // Laid out at its size before it shows, and once more on screen (the
+    // frame may fit it to the area); then painted whole, every label, arrow
+    // and picker included, whatever part the moves repainted.
+    Coloca();
     Show();
     Coloca();
+    Widget()->update();
 }
 
 bool FrmAgenda::Inicia_Agenda() {

@@ -109,6 +109,8 @@ private:
     bool boPermiteMostrar = false;
     bool boAtiendeFiltros = false;
     int iColor = 1;
+    // The week columns' width the names were last cut for (twips).
+    int anchoSemana_ = 0;
     QPointer<ui::Grid> Grid_Activo_;
 
     QPointer<QWidget> Picture1, Picture2, Picture7, Picture8;

@@ -146,7 +146,9 @@ void FrmAgenda::Coloca() {
         Grid3->SetColWidth(c, columna);
         Grid4->SetColWidth(c, columna);
     }
-
+    // The week's names were cut for the columns' width: drawn again when it
+    // changed (the window fitted to the area once shown, or resized).
+    if (anchoSemana_ != 0 && anchoSemana_ != columna && boPermiteMostrar) Muestra();
 }
 
 // ------------------------------------------------------------------ redraw
@@ -284,7 +286,8 @@ void FrmAgenda::Pinta_Cita_Semana(const QString& nombre, const QString& hora, in
     // The name flows over the rows, each holding the longest piece that fits
     // the column (less the cell's margins).
     const QFontMetrics medida(lblTruco->font());
-    const int cabe = Grid3->ColWidth(columna) / 15 - 8;
+    anchoSemana_ = Grid3->ColWidth(columna);
+    const int cabe = anchoSemana_ / 15 - 8;
     int p = 0;
     const QString clave = QString::number(id);
     for (int r = inicio; r < inicio + n && r <= 96; ++r) {
@@ -296,8 +299,16 @@ void FrmAgenda::Pinta_Cita_Semana(const QString& nombre, const QString& hora, in
             if (medida.horizontalAdvance(nombre.mid(p, medio)) > cabe) alto = medio - 1;
             else bajo = medio;
         }
-        const QString trozo = nombre.mid(p, bajo);
-        p += bajo;
+        // A piece that leaves part of the name ends at a word's end when one
+        // fits; only a word longer than the column is cut.
+        int toma = bajo;
+        if (p + bajo < nombre.size() && !nombre.at(p + bajo).isSpace()) {
+            const qsizetype espacio = nombre.lastIndexOf(u' ', p + bajo - 1);
+            if (espacio > p) toma = int(espacio - p);
+        }
+        QString trozo = nombre.mid(p, toma);
+        p += toma;
+        while (p < nombre.size() && nombre.at(p).isSpace()) ++p;   // the next piece starts at a word
         Grid3->SetBackColorAt(r, columna, kColores[iColor]);
         Grid3->SetTextMatrix(r, columna, trozo);
         Grid4->SetTextMatrix(r, columna, clave);

@@ -312,13 +312,17 @@ TEST_F(HistorialMails, ListsTheMailsSentInThePeriodNewestFirstWithTheirPartyName
     ASSERT_TRUE(frmLocEMails().IsVisible());
     EXPECT_EQ(frmLocEMails().Caption(), "Historial de e-mails enviados");
     ui::Grid* g = frmLocEMails().Grid();
-    ASSERT_EQ(g->Rows(), 4);   // the queued one and the one before last month are not listed
+    ASSERT_EQ(g->Rows(), 5);   // the one before last month is not listed
+    // The one still queued comes first, then those sent, newest first.
+    EXPECT_EQ(g->TextMatrix(1, 1), "Ana Ruiz");
+    EXPECT_EQ(g->TextMatrix(1, 2), "En cola");
+    EXPECT_EQ(g->TextMatrix(1, 3), "No enviado");
     const struct { const char* para; const char* asunto; int atras; } filas[] = {
         {"otro@correo.es", "Hoy", 0}, {"Recambios Sur", "Pedido", 1}, {"Ana Ruiz", "Presupuesto", 3}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(g->TextMatrix(i + 1, 1), filas[i].para) << i;
-        EXPECT_EQ(g->TextMatrix(i + 1, 2), filas[i].asunto) << i;
-        EXPECT_EQ(g->TextMatrix(i + 1, 3), hoy.addDays(-filas[i].atras).toString("dd/MM/yyyy")) << i;
+        EXPECT_EQ(g->TextMatrix(i + 2, 1), filas[i].para) << i;
+        EXPECT_EQ(g->TextMatrix(i + 2, 2), filas[i].asunto) << i;
+        EXPECT_EQ(g->TextMatrix(i + 2, 3), hoy.addDays(-filas[i].atras).toString("dd/MM/yyyy")) << i;
     }
     g->SetRow(1);
     g->SetCol(1);
@@ -327,7 +331,7 @@ TEST_F(HistorialMails, ListsTheMailsSentInThePeriodNewestFirstWithTheirPartyName
     EXPECT_EQ(g->CellBackColor(), 0xE0E0E0);
 
     // "Consultar" shows it in the composer, which cannot send it again.
-    g->SetRow(1);
+    g->SetRow(2);
     frmLocEMails().Ctl<QPushButton>("command2")->click();
     ASSERT_TRUE(frmEmail().IsVisible());
     EXPECT_EQ(frmEmail().txtDestinatario->text(), "otro@correo.es");
@@ -349,13 +353,69 @@ TEST_F(HistorialMails, ListsTheMailsSentInThePeriodNewestFirstWithTheirPartyName
         Dialogs::ClearShown();
         QTest::keyClick(ini, Qt::Key_Return);
         EXPECT_EQ(Dialogs::LastPrompt(), QString::fromUtf8(m.aviso));
-        EXPECT_EQ(g->Rows(), 4);
+        EXPECT_EQ(g->Rows(), 5);
     }
     ini->setText(hoy.addDays(-90).toString("dd/MM/yyyy"));
     fin->setText(hoy.toString("dd/MM/yyyy"));
     QTest::keyClick(ini, Qt::Key_Return);
-    EXPECT_EQ(g->Rows(), 5);
-    EXPECT_EQ(g->TextMatrix(4, 2), "Antiguo");
+    EXPECT_EQ(g->Rows(), 6);
+    EXPECT_EQ(g->TextMatrix(5, 2), "Antiguo");
+}
+
+// What the sender kept of a message that did not go shows with it; one the
+// server refused for good is sent again with "Reenviar", which starts the
+// sender; one already sent is not.
+TEST_F(HistorialMails, AMailThatDidNotGoShowsItsTriesAndReasonAndIsSentAgain) {
+    Mail("ana@correo.es", "Rechazado", "0");
+    Sql("EMails.mdb", "UPDATE EMails SET Intentos = 1, Motivo = ?, Retenido = True WHERE Asunto = 'Rechazado'",
+        {"Rechazado por el servidor: el servidor respondió: 550 No existe."});
+    Mail("luis@correo.es", "Espera", "0");
+    Sql("EMails.mdb", "UPDATE EMails SET Intentos = 3, Motivo = 'el servidor respondió: 452 Buzón lleno' "
+                      "WHERE Asunto = 'Espera'");
+    Mail("sur@prov.es", "Enviado", QDate::currentDate().toString("yyyyMMdd"));
+    {
+        QFile f(Basico::Ruta_Fichero("Corvinel"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+    shell::ClearRequests();
+    frmLocEMails().Entrar();
+    ui::Grid* g = frmLocEMails().Grid();
+    ASSERT_EQ(g->Rows(), 4);
+    EXPECT_EQ(g->TextMatrix(0, 5), "Intentos");
+    EXPECT_EQ(g->TextMatrix(0, 6), "Último motivo");
+    const struct { const char* asunto; const char* fecha; const char* intentos; const char* motivo; } filas[] = {
+        {"Espera", "No enviado", "3", "el servidor respondió: 452 Buzón lleno"},
+        {"Rechazado", "Rechazado", "1", "Rechazado por el servidor: el servidor respondió: 550 No existe."},
+        {"Enviado", nullptr, "", ""},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(filas[i].asunto);
+        EXPECT_EQ(g->TextMatrix(i + 1, 2), filas[i].asunto);
+        if (filas[i].fecha) EXPECT_EQ(g->TextMatrix(i + 1, 3), QString::fromUtf8(filas[i].fecha));
+        EXPECT_EQ(g->TextMatrix(i + 1, 5), filas[i].intentos);
+        EXPECT_EQ(g->TextMatrix(i + 1, 6), QString::fromUtf8(filas[i].motivo));
+    }
+    g->SetRow(2);
+    g->SetCol(1);
+    EXPECT_EQ(g->CellBackColor(), 0xC0C0FF) << "a held message stands out";
+
+    // The sent one cannot go again.
+    g->SetRow(3);
+    Dialogs::ClearShown();
+    QTest::mouseClick(frmLocEMails().Ctl<QPushButton>("cmdReenviar"), Qt::LeftButton);
+    EXPECT_EQ(Dialogs::LastPrompt(), "Sólo se puede volver a enviar un e-mail que aún no se ha enviado.");
+    EXPECT_TRUE(shell::Requests().isEmpty());
+
+    g->SetRow(2);
+    QTest::mouseClick(frmLocEMails().Ctl<QPushButton>("cmdReenviar"), Qt::LeftButton);
+    EXPECT_EQ(shell::Requests().size(), 1);
+    EXPECT_TRUE(shell::Requests().value(0).startsWith("start " + Basico::Ruta_Fichero("Corvinel")));
+    db::Database d = db::Database::Open(Basico::Ruta_Fichero("EMails.mdb"));
+    EXPECT_EQ(d.Scalar("SELECT Retenido FROM EMails WHERE Asunto = 'Rechazado'").toInt(), 0);
+    EXPECT_EQ(d.Scalar("SELECT FEnvio FROM EMails WHERE Asunto = 'Rechazado'").toString(), "0");
+    d.Close();
+    EXPECT_EQ(g->TextMatrix(2, 3), "No enviado");
 }
 
 TEST_F(HistorialMails, WithoutTheQueueTheListIsEmptyAndTheStatesLinksOpenEachOther) {
