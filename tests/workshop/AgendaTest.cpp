@@ -185,10 +185,13 @@ TEST_F(Agenda, ALongNameFlowsOverTheWeekCellsOfItsAppointment) {
     Abre("17/03/2027");
     ui::Grid* s = G("Grid3");
     const int r = 4 * 10 + 1;
-    QString junto;
-    for (int k = 0; k < 4; ++k) junto += s->TextMatrix(r + k, 3);
+    // In whole words, one row after another.
+    QStringList trozos;
+    for (int k = 0; k < 4; ++k)
+        if (!s->TextMatrix(r + k, 3).isEmpty()) trozos << s->TextMatrix(r + k, 3);
+    const QString junto = trozos.join(' ');
     EXPECT_EQ(junto, "Talleres del Norte Sociedad Limitada");
-    EXPECT_LT(s->TextMatrix(r, 3).size(), junto.size());   // it did not fit one row
+    EXPECT_GT(trozos.size(), 1);   // it did not fit one row
     EXPECT_FALSE(s->TextMatrix(r, 3).isEmpty());
 }
 
