@@ -210,8 +210,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const bool definitivo = por == corvinel::Fallo::Definitivo;
-        const QString motivo = definitivo ? QStringLiteral("Rechazado por el servidor: ") + error +
-                                                QStringLiteral(". No se volverá a intentar hasta que se envíe de nuevo.")
+        const QString motivo = definitivo ? error + QStringLiteral(". Rechazado para siempre: no se volverá a "
+                                                                   "intentar hasta que se envíe de nuevo.")
                                           : error;
         CorvinelMarca(db, conEstado, fila, QStringLiteral("0"), motivo, definitivo);
         CorvinelDice(QStringLiteral("No se ha enviado el mensaje %1 a %2: %3.").arg(fila.id).arg(fila.mensaje.destinatario, motivo),

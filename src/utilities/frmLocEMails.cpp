@@ -151,11 +151,11 @@ void FrmLocEMails::Prepara_Grid() {
     grid_->SetFixedCols(1);
     grid_->SetColWidth(0, 300);
     grid_->SetColWidth(1, w * 2 / 9);
-    grid_->SetColWidth(2, w * 3 / 9);
+    grid_->SetColWidth(2, w * 2 / 9);
     grid_->SetColWidth(3, w / 9);
     grid_->SetColWidth(4, 0);
-    grid_->SetColWidth(5, 800);
-    grid_->SetColWidth(6, w - w * 2 / 9 - w * 3 / 9 - w / 9 - 800);
+    grid_->SetColWidth(5, 1000);
+    grid_->SetColWidth(6, w - 2 * (w * 2 / 9) - w / 9 - 1000);
     grid_->SetRowTexts(0, {QString(), QStringLiteral("Destinatario"), QStringLiteral("Asunto"), QStringLiteral("Fecha"),
                            QString(), QStringLiteral("Intentos"), QStringLiteral("Último motivo")});
 }

@@ -379,7 +379,9 @@ TEST_F(HistorialMails, AMailThatDidNotGoShowsItsTriesAndReasonAndIsSentAgain) {
         f.setPermissions(f.permissions() | QFile::ExeOwner);
     }
     shell::ClearRequests();
-    frmLocEMails().Entrar();
+    MDIPrinc().Muestra();
+    mdDiseno::Ejecuta_Opcion(1101);   // "E-mails enviados"
+    ASSERT_TRUE(frmLocEMails().IsVisible());
     ui::Grid* g = frmLocEMails().Grid();
     ASSERT_EQ(g->Rows(), 4);
     EXPECT_EQ(g->TextMatrix(0, 5), "Intentos");
@@ -399,6 +401,9 @@ TEST_F(HistorialMails, AMailThatDidNotGoShowsItsTriesAndReasonAndIsSentAgain) {
     g->SetRow(2);
     g->SetCol(1);
     EXPECT_EQ(g->CellBackColor(), 0xC0C0FF) << "a held message stands out";
+    // A picture of it, for looking at it, when a folder is named.
+    if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS"))
+        frmLocEMails().Widget()->grab().save(QDir(qEnvironmentVariable("GARVENDO_SCREENSHOTS")).filePath("emails_enviados.png"));
 
     // The sent one cannot go again.
     g->SetRow(3);

@@ -7,7 +7,10 @@
 // together send each message once.
 #include "support/TestEnv.h"
 
+#include "data/Esquema_EMails.h"
+#include "data/PuestaAlDia.h"
 #include "platform/db/Collation.h"
+#include "platform/db/Creation.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/shell/Shell.h"
@@ -597,6 +600,30 @@ TEST_F(Corvinel, TwoSendersStartedTogetherSendEachMessageOnce) {
     EXPECT_EQ(asuntos, QStringList({"Mensaje 1", "Mensaje 2", "Mensaje 3", "Mensaje 4", "Mensaje 5", "Mensaje 6",
                                     "Mensaje 7"}));
     EXPECT_EQ(Envios(), QStringList(7, QDate::currentDate().toString("yyyyMMdd")));
+}
+
+// A queue made by an earlier version (the table alone) is sent all the same,
+// and gets the columns of the tries, its rows kept, wherever the program next
+// opens it: the composer, the history or the upgrade pass.
+TEST_F(Corvinel, AQueueOfAnEarlierVersionIsSentAndCatchesUp) {
+    ASSERT_TRUE(QFile::remove(PathOf("EMails.mdb")));
+    ASSERT_TRUE(db::CreateComplete(PathOf("EMails.mdb"),
+                                   [](db::Database& b) { return b.Execute(esquema::Creacion_EMails()); }));
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('ana@correo.es', 'A', 'x', '', '0')");
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('luis@correo.es', 'B', 'x', '', '20250101')");
+    EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+    EXPECT_EQ(Envios(), QStringList({QDate::currentDate().toString("yyyyMMdd"), "20250101"}));
+    {
+        db::Database d = db::Database::Open(PathOf("EMails.mdb"));
+        EXPECT_FALSE(d.FieldExists("EMails", "Intentos"));
+        d.Close();
+    }
+    frmEmail().Revisa_BD_EMails();
+    db::Database d = db::Database::Open(PathOf("EMails.mdb"));
+    for (const char* c : {"Intentos", "Motivo", "FIntento", "Retenido"}) EXPECT_TRUE(d.FieldExists("EMails", c)) << c;
+    EXPECT_EQ(d.Scalar("PRAGMA user_version").toInt(), Version_EMails());
+    EXPECT_EQ(d.Scalar("SELECT COUNT(*) FROM EMails").toInt(), 2);
+    d.Close();
 }
 
 TEST_F(Corvinel, WithoutSettingsNothingIsTaken) {
