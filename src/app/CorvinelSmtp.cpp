@@ -304,7 +304,10 @@ bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, int esp
     // A refusal of the message itself: for good with a 5xx reply, for now
     // with any other (a 4xx, a cut connection).
     auto rechazo = [&] {
-        por = s.Codigo() >= 500 && s.Codigo() < 600 ? Fallo::Definitivo : Fallo::Mensaje;
+        const int c = s.Codigo();
+        // 530 asks for a login the account did not give: the account's
+        // failure, not the message's.
+        por = c == 530 ? Fallo::Servidor : c >= 500 && c < 600 ? Fallo::Definitivo : Fallo::Mensaje;
         return termina(false);
     };
     const bool cifrada = puerto == 465;

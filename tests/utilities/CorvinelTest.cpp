@@ -465,8 +465,8 @@ TEST_F(Corvinel, TheDateCarriesTheNumericOffsetInEnglish) {
 }
 
 // A refusal keeps the message with its reason and its tries: a temporary one
-// (4xx, a dropped connection, a file that cannot be read) is tried again at
-// the next run; one for good (5xx) is held until the user sends it again.
+// (4xx, a file that cannot be read) is tried again at the next run; one for
+// good (5xx) is held until the user sends it again.
 TEST_F(Corvinel, ARefusedMessageKeepsItsReasonAndTriesAndAPermanentRefusalIsHeld) {
     const struct {
         const char* destinatario;
@@ -477,6 +477,8 @@ TEST_F(Corvinel, ARefusedMessageKeepsItsReasonAndTriesAndAPermanentRefusalIsHeld
         {"lleno@correo.es", "452 Buzón lleno", "452 Buzón lleno", false},
         {"nadie@correo.es", "550 No existe", "550 No existe", true},
         {"bloqueado@correo.es", "554 Rechazado", "554 Rechazado", true},
+        // A login the server asks for is the account's matter, not the message's.
+        {"cuenta@correo.es", "530 Autenticación necesaria", "530 Autenticación necesaria", false},
     };
     for (const auto& c : casos)
         Sql(QString("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('%1', 'A', 'x', '', '0')")
@@ -512,7 +514,7 @@ TEST_F(Corvinel, ARefusedMessageKeepsItsReasonAndTriesAndAPermanentRefusalIsHeld
     Sql("UPDATE EMails SET Adjunto = '' WHERE Asunto = 'B'");
     servidor_.sobres.clear();
     EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
-    EXPECT_EQ(servidor_.sobres.size(), 2);
+    EXPECT_EQ(servidor_.sobres.size(), 3);
     EXPECT_FALSE(servidor_.sobres.contains("<nadie@correo.es>"));
     const QString hoy = QDate::currentDate().toString("yyyyMMdd");
     EXPECT_EQ(EstadoDe("lleno@correo.es").fenvio, hoy);
@@ -604,7 +606,8 @@ TEST_F(Corvinel, TwoSendersStartedTogetherSendEachMessageOnce) {
 
 // A queue made by an earlier version (the table alone) is sent all the same,
 // and gets the columns of the tries, its rows kept, wherever the program next
-// opens it: the composer, the history or the upgrade pass.
+// opens it (the composer, the history and the upgrade pass share the
+// catch-up).
 TEST_F(Corvinel, AQueueOfAnEarlierVersionIsSentAndCatchesUp) {
     ASSERT_TRUE(QFile::remove(PathOf("EMails.mdb")));
     ASSERT_TRUE(db::CreateComplete(PathOf("EMails.mdb"),
@@ -618,7 +621,8 @@ TEST_F(Corvinel, AQueueOfAnEarlierVersionIsSentAndCatchesUp) {
         EXPECT_FALSE(d.FieldExists("EMails", "Intentos"));
         d.Close();
     }
-    frmEmail().Revisa_BD_EMails();
+    // The upgrade pass's catch-up of the side files.
+    EXPECT_TRUE(Pone_Al_Dia_Apartes().isEmpty());
     db::Database d = db::Database::Open(PathOf("EMails.mdb"));
     for (const char* c : {"Intentos", "Motivo", "FIntento", "Retenido"}) EXPECT_TRUE(d.FieldExists("EMails", c)) << c;
     EXPECT_EQ(d.Scalar("PRAGMA user_version").toInt(), Version_EMails());
