@@ -1,14 +1,15 @@
 // The real start in both menu designs: the login, the main window shown, and
 // then, with nothing but the event loop running, the first activation's
 // start-up windows where their settings ask for them (today's agenda, the
-// start assistant, the revision and ITV alerts, the tips) and the start-up
-// script.
+// start assistant, the revision and ITV alerts, the tips), the program run at
+// start and the start-up script.
 #include "ArranqueFixture.h"
 
 #include "common/Basico.h"
 #include "data/NuevoAno.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MDIPrinc.h"
 #include "shell/frmAcceso.h"
@@ -70,6 +71,10 @@ TEST_F(ArranqueVentanas, TheStartUpWindowsComeUpInBothDesigns) {
             f.Close();
         });
         Dialogs::ClearShown();
+        ASSERT_TRUE(files::WriteText(PathOf("visor"), "#!/bin/sh\n"));
+        QFile::setPermissions(PathOf("visor"), QFile::permissions(PathOf("visor")) | QFile::ExeOwner);
+        ASSERT_TRUE(files::WriteLines(PathOf("Ejecuta.ini"), {PathOf("visor")}));
+        shell::ClearRequests();
         MDIPrinc().startupWindows = true;
 
         frmAcceso().Entrar();
@@ -86,6 +91,7 @@ TEST_F(ArranqueVentanas, TheStartUpWindowsComeUpInBothDesigns) {
         EXPECT_TRUE(QFile::exists(PathOf("Asistente.ini")));
         EXPECT_TRUE(QFile::exists(PathOf("consejos.txt")));
         EXPECT_EQ(Valor("SELECT Valor FROM Prueba").toInt(), 7) << "the start-up script ran";
+        EXPECT_EQ(shell::Requests(), QStringList{"start " + PathOf("visor")}) << "the program run at start";
 
         // Switched off, they stay shut at the next start.
         frmAsistente().Check1->setChecked(false);
