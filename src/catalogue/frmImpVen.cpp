@@ -35,6 +35,31 @@ const bool kImpVenRecibeRuta = [] {
 
 constexpr int kImpVenAnchoBarra = 7935;
 
+// Why a cell of the sheet cannot be taken for its column, or an empty text
+// when it can: the code and description as texts, the purchase price as an
+// amount read as a typed one is (an empty price is 0).
+QString ImpVenCeldaIlegible(const sheet::Celda& celda, bool importe, double& valor) {
+    valor = 0;
+    switch (celda.tipo) {
+    case sheet::TipoCelda::SinValor: return QStringLiteral("la fórmula no tiene su resultado guardado");
+    case sheet::TipoCelda::Error: return QStringLiteral("la celda tiene un error");
+    default: break;
+    }
+    if (!importe) return QString();
+    switch (celda.tipo) {
+    case sheet::TipoCelda::Vacia: return QString();
+    case sheet::TipoCelda::Fecha: return QStringLiteral("una fecha no es un importe");
+    case sheet::TipoCelda::Logico: return QStringLiteral("un valor lógico no es un importe");
+    default: break;
+    }
+    if (celda.texto.trimmed().isEmpty()) return QString();
+    if (!Basico::ParseAmount(celda.texto, valor))
+        return QStringLiteral("\"%1\" no es un importe").arg(celda.texto.left(40));
+    return QString();
+}
+
+const char* const kImpVenColumnas[] = {"A (código)", "B (descripción)", "C (precio de compra)"};
+
 QLineEdit* ImpVenCaja(QWidget* top, const char* name, const QString& label, int y, int maxLength) {
     auto* l = new QLabel(label, top);
     ui::Place(l, 240, y + 30, 3000, 285);
@@ -183,11 +208,11 @@ bool FrmImpVen::Importa_Articulos(const QString& path) {
     QCoreApplication::processEvents();
 
     // The whole sheet is read first: a workbook that cannot be read writes nothing.
-    QList<QStringList> filas;
+    QList<QList<sheet::Celda>> filas;
     QString motivo;
     {
         ui::WaitCursor espera;
-        if (!sheet::LeeFilasPrimeraHoja(path, 3, filas, motivo)) {
+        if (!sheet::LeeCeldasPrimeraHoja(path, 3, filas, motivo)) {
             Label8->setVisible(false);
             ui::MsgBox(QStringLiteral("No se importó ningún artículo.\n") + motivo, ui::vbExclamation,
                        QStringLiteral("Atención"));
@@ -203,7 +228,22 @@ bool FrmImpVen::Importa_Articulos(const QString& path) {
         return false;
     }
 
-    // The defaults, read once; typed amounts take the decimal comma.
+    // The defaults, read once; typed amounts take the decimal comma. One
+    // typed that is no number stops the import before anything is written.
+    const std::pair<QLineEdit*, const char*> cajas[] = {{Text2, "El margen de precios"},
+                                                        {txtExistencias, "Las existencias"},
+                                                        {txtMinimas, "Las existencias mínimas"},
+                                                        {txtMaximas, "Las existencias máximas"}};
+    for (const auto& [caja, nombre] : cajas) {
+        double v = 0;
+        if (caja->text().trimmed().isEmpty() || Basico::ParseAmount(caja->text(), v)) continue;
+        Label8->setVisible(false);
+        ui::MsgBox(QString::fromUtf8(nombre) + QStringLiteral(" por defecto no es un número: \"") + caja->text() +
+                       QStringLiteral("\". No se importó ningún artículo."),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+        caja->setFocus();
+        return false;
+    }
     const double margen = Basico::ParseAmount(Text2->text());
     const double maximas = Basico::ParseAmount(txtMaximas->text());
     const double minimas = Basico::ParseAmount(txtMinimas->text());
@@ -233,6 +273,8 @@ bool FrmImpVen::Importa_Articulos(const QString& path) {
     Progreso(0, n);
 
     int fallidas = 0;
+    // Each row not imported, with the reason (the cell, or the save).
+    QStringList rechazadas;
     bool ok = false;
     {
         ui::WaitCursor espera;
@@ -263,9 +305,28 @@ bool FrmImpVen::Importa_Articulos(const QString& path) {
         QElapsedTimer reloj;
         reloj.start();
         for (int j = 1; ok && j <= n; ++j) {
-            const QStringList& f = filas[j - 1];
-            const QString codigo = f.value(0);
-            const double coste = Basico::ParseAmount(f.value(2));
+            const QList<sheet::Celda>& f = filas[j - 1];
+            // A row with a cell that cannot be read as its column is not
+            // imported at all; it is listed at the end.
+            double coste = 0;
+            QString ilegible;
+            for (int c = 0; c < 3 && ilegible.isEmpty(); ++c) {
+                double v = 0;
+                const QString porque = ImpVenCeldaIlegible(f.value(c), c == 2, v);
+                if (!porque.isEmpty())
+                    ilegible = QStringLiteral("Fila %1, columna %2: %3.")
+                                   .arg(j)
+                                   .arg(QString::fromUtf8(kImpVenColumnas[c]), porque);
+                else if (c == 2)
+                    coste = v;
+            }
+            if (!ilegible.isEmpty()) {
+                ++fallidas;
+                rechazadas << ilegible;
+                if (j == n) Progreso(j, n);
+                continue;
+            }
+            const QString codigo = f.value(0).texto;
             const auto puc = monedas(coste);
             const auto pucIva = monedas(redondea(coste * (1 + (r1 + r2) * 0.01)));
             const auto pvp = monedas(coste * (1 + margen * 0.01));
@@ -274,7 +335,7 @@ bool FrmImpVen::Importa_Articulos(const QString& path) {
                                     QStringLiteral("PUCMon2"), QStringLiteral("PUCMon1Iva"),
                                     QStringLiteral("PUCMon2Iva"), QStringLiteral("CAlmacen"), QStringLiteral("Marca"),
                                     QStringLiteral("Familia"), QStringLiteral("Proveedor")};
-            QVariantList valores = {codigo, f.value(1), puc.first, puc.second, pucIva.first, pucIva.second, true,
+            QVariantList valores = {codigo, f.value(1).texto, puc.first, puc.second, pucIva.first, pucIva.second, true,
                                     marca, familia, proveedor};
             if (margen > 0.00001) {
                 columnas << QStringLiteral("PVPMon1") << QStringLiteral("PVPMon2");
@@ -315,6 +376,9 @@ bool FrmImpVen::Importa_Articulos(const QString& path) {
             if (!grabada) {
                 // One statement failed alone; the rest of the import goes on.
                 ++fallidas;
+                rechazadas << QStringLiteral("Fila %1: no se pudo grabar (código o descripción demasiado largos o no "
+                                             "válidos).")
+                                  .arg(j);
                 if (db::Err::Number() == db::errLocked) ok = false;
                 db::Err::Clear();
             }
@@ -341,11 +405,16 @@ bool FrmImpVen::Importa_Articulos(const QString& path) {
     }
     Progreso(n, n);
     if (fallidas > 0) {
-        ui::MsgBox(QStringLiteral("Se importaron %1 de %2 artículos: %3 filas no se pudieron grabar "
-                                  "(código o descripción demasiado largos o no válidos).")
-                       .arg(n - fallidas)
-                       .arg(n)
-                       .arg(fallidas),
+        // The first rows not imported, one a line; a long list is cut short.
+        constexpr int kMostradas = 30;
+        QStringList lista = rechazadas.mid(0, kMostradas);
+        if (rechazadas.size() > kMostradas)
+            lista << QStringLiteral("... y %1 filas más.").arg(rechazadas.size() - kMostradas);
+        ui::MsgBox(QStringLiteral("Se importaron %1 de %2 artículos: %3 filas no se importaron.\n")
+                           .arg(n - fallidas)
+                           .arg(n)
+                           .arg(fallidas) +
+                       lista.join(QStringLiteral("\n")),
                    ui::vbExclamation, QStringLiteral("Atención"));
     } else {
         ui::MsgBox(QStringLiteral("La importación fue realizada con éxito"), ui::vbInformation,

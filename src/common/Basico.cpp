@@ -326,6 +326,35 @@ double ParseAmount(const QString& text) {
     return Val(QStringView(cleaned.constData(), cleaned.size()));
 }
 
+bool ParseAmount(const QString& text, double& value) {
+    value = 0;
+    const QStringView t = QStringView(text).trimmed();
+    if (t.isEmpty()) return false;
+    if (double simple; Importe_Simple(t, simple)) {
+        value = simple;
+        return true;
+    }
+    const qsizetype lastDot = t.lastIndexOf(u'.');
+    const qsizetype lastComma = t.lastIndexOf(u',');
+    const qsizetype last = std::max(lastDot, lastComma);
+    const bool agrupa = last >= 0 && t.count(t[last]) > 1;
+    QString cleaned;
+    cleaned.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (i == last && !agrupa) cleaned.append(u'.');
+        else if (c != u'.' && c != u',') cleaned.append(c);
+    }
+    // Only what Val reads: sign, digits, a point and an exponent.
+    for (const QChar c : std::as_const(cleaned))
+        if (!c.isDigit() && c != u'.' && c != u'+' && c != u'-' && c != u'e' && c != u'E') return false;
+    bool ok = false;
+    const double v = cleaned.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
 bool Entero_Valido(double numero, qint64 minimo, qint64 maximo, qint64& valor) {
     if (std::isnan(numero)) {
         valor = std::clamp<qint64>(0, minimo, maximo);

@@ -113,6 +113,10 @@ double Val(QStringView text);
 // both "." and ",", the last of them is the decimal separator and the other
 // groups thousands ("1.234,50" and "1,234.50" read 1234.5).
 double ParseAmount(const QString& text);
+// The same reading, checked: true with the value when the whole text
+// (blanks aside) is one finite number in any of those forms; false for an
+// empty text or one with anything else in it ("abc", "12abc", "1/2/2026").
+bool ParseAmount(const QString& text, double& value);
 
 // A number read from a box (Val, ParseAmount ...) taken as a whole number of
 // minimo .. maximo, with no conversion that could overflow: true with its

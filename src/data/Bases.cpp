@@ -76,16 +76,25 @@ void bases::Rota_Copias_Base(const QString& nombre) {
     const QString nueva = Basico::Ruta_Fichero(Basico::Nombre_Copia(nombre, QStringLiteral("001")));
     const QString antigua = Basico::Ruta_Fichero(Basico::Nombre_Copia(nombre, QStringLiteral("002")));
 
-    // Unchanged since its newer copy: that copy still holds it.
-    if (comprobacion::Sin_Cambios_Desde_Copia(base, nueva)) return;
+    // Unchanged since its newer copy: that copy still holds it, and makes
+    // the older one when a start cut short left it without.
+    if (comprobacion::Sin_Cambios_Desde_Copia(base, nueva)) {
+        db::SetUnavailable(base, false);
+        comprobacion::Completa_Copias(base, nueva, antigua);
+        return;
+    }
     const db::Health salud = SaludBase(nombre);
     // Held by another workstation: not damaged, only not readable now; it
     // is neither copied nor offered for restoring at this start.
     if (salud == db::Health::Busy) return;
     if (salud == db::Health::Sound) {
+        db::SetUnavailable(base, false);
         comprobacion::Rota_Copias(base, nueva, antigua);
         return;
     }
+    // Damaged: until it is restored nothing opens, completes or writes it,
+    // so what is left of it stays for the offer at the next start.
+    db::SetUnavailable(base, true);
 
     QString copia;
     if (QFileInfo::exists(nueva) && Prueba_Base(QFileInfo(nueva).fileName())) copia = nueva;
@@ -111,7 +120,9 @@ void bases::Rota_Copias_Base(const QString& nombre) {
                                       "programa funcionará indebidamente. ¿ Desea restaurarla ?"),
                    ui::vbYesNo | ui::vbCritical, QStringLiteral("Atención"));
     if (respuesta == ui::vbYes) {
+        db::SetUnavailable(base, false);
         if (!db::RestoreDatabase(copia, base)) {
+            db::SetUnavailable(base, true);
             ui::MsgBox(QStringLiteral("No se ha podido restaurar la base de datos: ") + nombre + QStringLiteral(". ") +
                            db::Err::Description(),
                        ui::vbCritical, QStringLiteral("Atención"));

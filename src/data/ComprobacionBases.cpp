@@ -26,6 +26,32 @@ db::Health Salud(const QString& ruta) {
     return db::OpensCleanly(ruta, probe);
 }
 
+namespace {
+
+// `origen` copied whole to `destino` (replaced when there), carrying `hora`.
+bool CopiaEnteraBase(const QString& origen, const QString& destino, const QDateTime& hora) {
+    const QString hecha = destino + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12) +
+                          QStringLiteral(".nueva");
+    if (!db::BackupDatabase(origen, hecha)) {
+        QFile::remove(hecha);
+        db::Err::Clear();
+        return false;
+    }
+    {
+        QFile copia(hecha);
+        if (copia.open(QIODevice::ReadWrite)) {
+            copia.setFileTime(hora, QFileDevice::FileModificationTime);
+            copia.close();
+        }
+    }
+    const bool ok = db::ReplaceFile(hecha, destino);
+    if (!ok) QFile::remove(hecha);
+    db::Err::Clear();
+    return ok;
+}
+
+}  // namespace
+
 bool Rota_Copias(const QString& base, const QString& nueva, const QString& antigua) {
     // Read before the copy: a write made meanwhile leaves the database newer
     // than this time, so the next start copies it again.
@@ -33,6 +59,7 @@ bool Rota_Copias(const QString& base, const QString& nueva, const QString& antig
     const QString hecha = nueva + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12) +
                           QStringLiteral(".nueva");
     if (!db::BackupDatabase(base, hecha)) {
+        QFile::remove(hecha);
         db::Err::Clear();
         return false;
     }
@@ -47,7 +74,13 @@ bool Rota_Copias(const QString& base, const QString& nueva, const QString& antig
     const bool hechaOk = db::ReplaceFile(hecha, nueva);
     if (!hechaOk) QFile::remove(hecha);
     db::Err::Clear();
+    if (hechaOk && !QFileInfo::exists(antigua)) CopiaEnteraBase(nueva, antigua, hora);
     return hechaOk;
+}
+
+bool Completa_Copias(const QString& base, const QString& nueva, const QString& antigua) {
+    if (QFileInfo::exists(antigua) || !QFileInfo::exists(nueva)) return true;
+    return CopiaEnteraBase(nueva, antigua, QFileInfo(base).lastModified());
 }
 
 }  // namespace comprobacion

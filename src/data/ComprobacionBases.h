@@ -25,6 +25,13 @@ db::Health Salud(const QString& ruta);
 // The new copy is made whole beside the old ones first, under a name of its
 // own, so two workstations starting together never take each other's
 // half-made copy; a failure leaves the old copies as they were.
+// A first start (or one cut short) leaves the older copy missing: it is
+// then made from the database as well.
 bool Rota_Copias(const QString& base, const QString& nueva, const QString& antigua);
+
+// The copies that a database unchanged since its newer copy lacks: the older
+// one is made from the newer, whole under a name of its own and then put in
+// place, with the time of the database it holds.
+bool Completa_Copias(const QString& base, const QString& nueva, const QString& antigua);
 
 }  // namespace comprobacion

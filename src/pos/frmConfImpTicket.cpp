@@ -3,6 +3,7 @@
 #include "common/Basico.h"
 #include "platform/files/TextFile.h"
 #include "platform/port/Port.h"
+#include "platform/print/Printer.h"
 #include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/frmConfTicket.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -43,8 +43,7 @@ void ConfImpElige(QComboBox* lista, const QString& texto) {
 
 // The port name of an installed printer, for the display list.
 QString ConfImpPuertoImpresora(const QString& impresora) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(impresora);
-    const QString descripcion = info.isNull() ? QString() : info.location();
+    const QString descripcion = print::PrinterLocation(impresora);
     return descripcion.isEmpty() ? impresora : descripcion;
 }
 

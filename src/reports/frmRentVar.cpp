@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 GARVENDO_FORM_IMPL(FrmRentVar, frmRentVar)
 
@@ -327,13 +328,18 @@ void FrmRentVar::Calcula() {
                 int destino = 0;
                 if (clientes) {
                     const QString cliente = rs.FieldText(2);
-                    const Ficha* encontrada = nullptr;
-                    for (const Ficha& fc : fichas.value(cliente.toCaseFolded())) {
-                        if (agrupar == QStringLiteral("Población") &&
-                            fc.provincia.compare(rs.FieldText(3), Qt::CaseInsensitive) != 0)
-                            continue;
-                        encontrada = &fc;
-                        break;
+                    // The client's records are read where the table keeps
+                    // them, and the one found is kept by value.
+                    std::optional<Ficha> encontrada;
+                    const auto deCliente = fichas.constFind(cliente.toCaseFolded());
+                    if (deCliente != fichas.constEnd()) {
+                        for (const Ficha& fc : *deCliente) {
+                            if (agrupar == QStringLiteral("Población") &&
+                                fc.provincia.compare(rs.FieldText(3), Qt::CaseInsensitive) != 0)
+                                continue;
+                            encontrada = fc;
+                            break;
+                        }
                     }
                     if (!cliente.isEmpty() && encontrada) {
                         const Ficha fc = *encontrada;

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QPointer>
+#include <QSet>
 #include <QTime>
 
 namespace frmagenda_vistas {
@@ -23,6 +25,24 @@ constexpr int kL = 120;   // left margin of the grids, twips
 
 QString Ruta_Ano(int ano) {
     return Basico::Ruta_Fichero(QStringLiteral("%1.mdb").arg(ano, 4, 10, QLatin1Char('0')));
+}
+
+// A yearly file left damaged at the start is said once per opening of the
+// window (the window's grid tells one opening from the next).
+void Avisa_No_Disponible(QObject* ventana, const QString& ruta) {
+    static QPointer<QObject> avisadaEn;
+    static QSet<QString> avisadas;
+    if (avisadaEn != ventana) {
+        avisadas.clear();
+        avisadaEn = ventana;
+    }
+    if (avisadas.contains(ruta)) return;
+    avisadas.insert(ruta);
+    db::RefuseUnavailable(ruta);
+    const QString motivo = db::Err::Description();
+    db::Err::Clear();
+    ui::MsgBox(QStringLiteral("No se pueden mostrar las citas de este año. ") + motivo, ui::vbExclamation,
+               QStringLiteral("Atención"));
 }
 
 QString Dos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -197,12 +217,17 @@ void FrmAgenda::Muestra() {
 
     // Each yearly file is opened once for the whole redraw.
     QMap<int, db::Database> bases;
-    auto base_de = [&bases](int ano) -> db::Database* {
+    QStringList noDisponibles;
+    auto base_de = [&bases, &noDisponibles](int ano) -> db::Database* {
         auto it = bases.find(ano);
         if (it == bases.end()) {
             const QString ruta = agv::Ruta_Ano(ano);
             db::Database b;
-            if (files::Exists(ruta)) b = db::Database::Open(files::FindExisting(ruta));
+            if (files::Exists(ruta)) {
+                const QString fichero = files::FindExisting(ruta);
+                if (db::IsUnavailable(fichero)) noDisponibles << fichero;
+                else b = db::Database::Open(fichero);
+            }
             it = bases.insert(ano, b);
         }
         return it->IsOpen() ? &it.value() : nullptr;
@@ -247,6 +272,7 @@ void FrmAgenda::Muestra() {
 
     for (db::Database& b : bases) b.Close();
     db::Err::Clear();
+    for (const QString& ruta : std::as_const(noDisponibles)) agv::Avisa_No_Disponible(Grid1.data(), ruta);
     boPermiteMostrar = true;
 }
 

@@ -280,6 +280,8 @@ void FrmGestEstados::Elige_Estado(int fila) {
         Muestra_Estado();
         return;
     }
+    // The list shows the entries read; one it does not show is not chosen.
+    if (!lstEstados->item(fila)) return;
     txtEstado->setText(lstEstados->item(fila)->text());
     Indice_Actual = fila + 1;
     Muestra_Estado();
@@ -300,6 +302,19 @@ bool FrmGestEstados::Valida_Estado() {
     return false;
 }
 
+namespace {
+
+// The templates are stored with CR LF line ends, whatever the box gives
+// (a text read back with either end shows the same lines).
+QString EstadosLineasCrLf(QString texto) {
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    texto.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return texto;
+}
+
+}  // namespace
+
 void FrmGestEstados::Guarda_Estado() {
     if (Indice_Actual < 1 || Indice_Actual > Estados.size()) {
         Estados.append(Estado_Reparacion{});
@@ -311,10 +326,10 @@ void FrmGestEstados::Guarda_Estado() {
     e.Manda_EMail = chEmail->isChecked() ? 1 : 0;
     e.Confirma_EMail = chConfirmaEMail->isChecked() ? 1 : 0;
     e.Asunto_EMail = txtAsunto->text();
-    e.Plantilla_EMail = txtEMail->toPlainText();
+    e.Plantilla_EMail = EstadosLineasCrLf(txtEMail->toPlainText());
     e.Manda_SMS = chSMS->isChecked() ? 1 : 0;
     e.Confirma_SMS = chConfirmaSMS->isChecked() ? 1 : 0;
-    e.Plantilla_SMS = txtSMS->toPlainText();
+    e.Plantilla_SMS = EstadosLineasCrLf(txtSMS->toPlainText());
     lstEstados->item(Indice_Actual - 1)->setText(e.Nombre);
     Indice_Actual = -1;
     lstEstados->clearSelection();

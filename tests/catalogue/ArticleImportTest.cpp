@@ -227,6 +227,83 @@ TEST_F(ArticleImport, UnreadableWorkbooksSaySoAndWriteNothing) {
     EXPECT_EQ(rows, (QList<QStringList>{{"A1", "Nuevo", ""}, {"125", "Bujía", "3.5"}}));
 }
 
+// Every cell is read as its column needs: a price that is no amount, a
+// date, a true/false, an error or a formula saved without its result keeps
+// its row out (an article on file keeps what it had), and the closing
+// message lists each such row with its column.
+TEST_F(ArticleImport, RowsWithCellsThatAreNoValueAreRefusedAndListed) {
+    Sql({"INSERT INTO Arts (CInt, CBarras, Concepto, PUCMon1) VALUES (1, 'A2', 'Antes', 3)"});
+    const QByteArray wb =
+        R"(<workbook xmlns:r="x"><sheets><sheet name="H" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray rels = R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)";
+    // Styles: 0 general, 1 a built-in date, 2 a date of its own, 3 a number
+    // format whose letters are quoted or in brackets (no date).
+    const QByteArray styles = R"(<styleSheet><numFmts count="2"><numFmt numFmtId="164" formatCode="dd/mm/yyyy"/>)"
+                              R"(<numFmt numFmtId="165" formatCode="[Red]#,##0.00&quot; m&quot;"/></numFmts>)"
+                              R"(<cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/>)"
+                              R"(<xf numFmtId="165"/></cellXfs></styleSheet>)";
+    struct Case { const char* code; QByteArray price; const char* listed; };   // listed: "" when imported
+    const Case cases[] = {
+        {"A1", "<v>8</v>", ""},
+        {"A2", R"(t="inlineStr"><is><t>abc</t></is>)", "Fila 2, columna C (precio de compra): \"abc\" no es un importe."},
+        {"A3", R"(s="1"><v>46037</v>)", "Fila 3, columna C (precio de compra): una fecha no es un importe."},
+        {"A4", "<f>B4*2</f>", "Fila 4, columna C (precio de compra): la fórmula no tiene su resultado guardado."},
+        {"A5", R"(t="e"><v>#DIV/0!</v>)", "Fila 5, columna C (precio de compra): la celda tiene un error."},
+        {"A6", R"(s="2"><v>46037</v>)", "Fila 6, columna C (precio de compra): una fecha no es un importe."},
+        {"A7", R"(t="inlineStr"><is><t>12,50</t></is>)", ""},
+        {"A8", "<f>4*2</f><v>8</v>", ""},
+        {"A9", R"(t="inlineStr"><is><t>12abc</t></is>)", "Fila 9, columna C (precio de compra): \"12abc\" no es un importe."},
+        {"A10", R"(t="b"><v>1</v>)", "Fila 10, columna C (precio de compra): un valor lógico no es un importe."},
+        {"A11", R"(s="3"><v>5</v>)", ""},
+        {"A12", R"(t="d"><v>2026-01-15</v>)", "Fila 12, columna C (precio de compra): una fecha no es un importe."},
+    };
+    QByteArray filas;
+    QStringList esperado;
+    int r = 0;
+    for (const Case& c : cases) {
+        ++r;
+        QByteArray price = c.price;
+        // Attributes first ("s=..." / "t=...") or none.
+        const QByteArray open = price.startsWith("<") ? QByteArray(">") : QByteArray(" ");
+        filas += QString(R"(<row r="%1"><c r="A%1" t="inlineStr"><is><t>%2</t></is></c>)"
+                         R"(<c r="B%1" t="inlineStr"><is><t>Artículo %2</t></is></c><c r="C%1")")
+                     .arg(r).arg(c.code).toUtf8() + open + price + "</c></row>";
+        if (*c.listed) esperado << QString::fromUtf8(c.listed);
+    }
+    // A code that is a formula without its result: listed, and the walk goes on.
+    ++r;
+    filas += QString(R"(<row r="%1"><c r="A%1"><f>X1</f></c><c r="C%1"><v>1</v></c></row>)").arg(r).toUtf8();
+    esperado << QString("Fila %1, columna A (código): la fórmula no tiene su resultado guardado.").arg(r);
+    ++r;
+    filas += QString(R"(<row r="%1"><c r="A%1" t="inlineStr"><is><t>A14</t></is></c><c r="C%1"><v>2</v></c></row>)")
+                 .arg(r).toUtf8();
+    const QString path = Zip("celdas.xlsx", {{"xl/workbook.xml", wb}, {"xl/_rels/workbook.xml.rels", rels},
+                                            {"xl/styles.xml", styles},
+                                            {"xl/worksheets/sheet1.xml",
+                                             "<worksheet><sheetData>" + filas + "</sheetData></worksheet>"}});
+    frmImpVen().Show();
+    ui::Dialogs::ClearShown();
+    ASSERT_TRUE(frmImpVen().Importa_Articulos(path));
+    EXPECT_EQ(Messages(), QString("Se importaron 5 de %1 artículos: %2 filas no se importaron.\n").arg(r).arg(r - 5) +
+                              esperado.join("\n"));
+    EXPECT_EQ(V("SELECT COUNT(*) FROM Arts").toInt(), 6);
+    struct Stored { const char* code; double cost; };
+    for (const Stored& s : {Stored{"A1", 8}, Stored{"A7", 12.5}, Stored{"A8", 8}, Stored{"A11", 5}, Stored{"A14", 2}})
+        EXPECT_DOUBLE_EQ(V(QString("SELECT PUCMon1 FROM Arts WHERE CBarras = '%1'").arg(s.code)).toDouble(), s.cost)
+            << s.code;
+    EXPECT_DOUBLE_EQ(V("SELECT PUCMon1 FROM Arts WHERE CBarras = 'A2'").toDouble(), 3) << "kept as it was";
+    EXPECT_EQ(V("SELECT Concepto FROM Arts WHERE CBarras = 'A2'").toString(), "Antes");
+
+    // A default typed that is no number stops the import before anything is written.
+    const QString otro = Workbook("otro.xlsx", {{"N1", "Nuevo", "1"}});
+    frmImpVen().Show();
+    Box("Text2")->setText("2x");
+    ui::Dialogs::ClearShown();
+    EXPECT_FALSE(frmImpVen().Importa_Articulos(otro));
+    EXPECT_EQ(Messages(), "El margen de precios por defecto no es un número: \"2x\". No se importó ningún artículo.");
+    EXPECT_EQ(V("SELECT COUNT(*) FROM Arts WHERE CBarras = 'N1'").toInt(), 0);
+}
+
 TEST_F(ArticleImport, PathChecksAndRowsThatCannotBeSaved) {
     frmImpVen().Show();
     ui::Dialogs::QueueModal([](ui::Form& f) { EXPECT_EQ(f.Name(), "frmRuta"); });
@@ -241,8 +318,8 @@ TEST_F(ArticleImport, PathChecksAndRowsThatCannotBeSaved) {
     const QString path = Workbook("arts.xlsx", {{"A1", "Uno", "1"}, {QString(60, 'C'), "Largo", "2"}, {"A3", "Tres", "3"}});
     ui::Dialogs::ClearShown();
     ASSERT_TRUE(frmImpVen().Importa_Articulos(path));
-    EXPECT_TRUE(Messages().contains("Se importaron 2 de 3 artículos: 1 filas no se pudieron grabar"))
-        << Messages().toStdString();
+    EXPECT_EQ(Messages(), "Se importaron 2 de 3 artículos: 1 filas no se importaron.\n"
+                          "Fila 2: no se pudo grabar (código o descripción demasiado largos o no válidos).");
     EXPECT_EQ(V("SELECT COUNT(*) FROM Arts").toInt(), 2);
     EXPECT_EQ(V("SELECT MAX(CInt) FROM Arts").toInt(), 2) << "no number is lost on the failed row";
 }

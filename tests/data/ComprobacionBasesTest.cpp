@@ -104,7 +104,9 @@ TEST_F(ComprobacionBasesTest, SoundDatabasesGetTwoRollingCopies) {
     MDIPrinc().Comprueba_Bases();
     EXPECT_EQ(look::Count(PathOf("Ventas.001"), "Arts"), 2);
     EXPECT_EQ(look::Count(PathOf("2024.001"), "GralFact"), 3);
-    EXPECT_FALSE(QFileInfo::exists(PathOf("Ventas.002")));
+    // The first start makes the older copy too.
+    EXPECT_EQ(look::Count(PathOf("Ventas.002"), "Arts"), 2);
+    EXPECT_EQ(look::Count(PathOf("2024.002"), "GralFact"), 3);
     EXPECT_FALSE(QFileInfo::exists(PathOf("Notas.001")));
     EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
 
@@ -202,6 +204,31 @@ TEST_F(ComprobacionBasesTest, RefusingTheRestoreKeepsTheFileAndWarns) {
     EXPECT_EQ(Hash(PathOf("2022.mdb")), damaged);
     EXPECT_EQ(ui::Dialogs::LastPrompt(), "El programa puede funcionar indebidamente.");
     EXPECT_FALSE(QFileInfo::exists(PathOf("2022.002"))) << "a damaged file is never rotated";
+
+    // Until it is restored nothing opens, creates or compacts it, and the
+    // refusal says why.
+    db::Err::Clear();
+    EXPECT_FALSE(db::Database::Open(PathOf("2022.mdb")).IsOpen());
+    EXPECT_EQ(db::Err::Number(), db::errCannotOpen);
+    EXPECT_EQ(db::Err::Description(),
+              "La base de datos 2022.mdb está deteriorada y no se ha restaurado: no está disponible. Al iniciar de "
+              "nuevo el programa se le ofrecerá restaurarla desde su copia.");
+    db::Err::Clear();
+    Basico::Crea_Base_Ano(2022);
+    MDIPrinc().Compacta_Bases();
+    EXPECT_EQ(Hash(PathOf("2022.mdb")), damaged);
+    {
+        db::Database otra = db::Database::Open(PathOf("2022.001"));
+        ASSERT_TRUE(otra.IsOpen());
+        EXPECT_FALSE(otra.Execute("SELECT * FROM GralFact IN '" + PathOf("2022.mdb") + "'"));
+        EXPECT_EQ(db::Err::Number(), db::errCannotOpen);
+    }
+    EXPECT_EQ(Hash(PathOf("2022.mdb")), damaged);
+
+    // Restored at a later check: usable again.
+    ui::Dialogs::QueueAnswer(ui::vbYes);
+    MDIPrinc().Comprueba_Bases();
+    EXPECT_EQ(fixtures::Value(PathOf("2022.mdb"), "SELECT COUNT(*) FROM GralFact").toInt(), 1);
 }
 
 TEST_F(ComprobacionBasesTest, WhatCountsAsDamaged) {

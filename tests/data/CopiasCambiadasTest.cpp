@@ -3,6 +3,7 @@
 // is still found damaged and offered its copy.
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -57,17 +58,47 @@ TEST_F(CopiasCambiadasTest, OnlyAChangedDatabaseRotatesItsCopies) {
         << "the copy carries the time of the database it holds";
     EXPECT_TRUE(comprobacion::Sin_Cambios_Desde_Copia(PathOf("2019.mdb"), PathOf("2019.001")));
 
-    // Second start: a past year left alone keeps its copies as they are
-    // (no older copy appears); the year written since rotates.
+    // Second start: a past year left alone keeps its copies as they are;
+    // the year written since rotates.
     look::Build(PathOf("2025.mdb"), {"INSERT INTO GralFact VALUES (4, 'Luis')"});
     SetTime(PathOf("2025.mdb"), QDateTime::currentDateTime().addSecs(5));
     const QByteArray copy2019 = HashOf(PathOf("2019.001"));
+    const QByteArray older2019 = HashOf(PathOf("2019.002"));
     const QByteArray copy2025 = HashOf(PathOf("2025.001"));
     MDIPrinc().Comprueba_Bases();
-    EXPECT_FALSE(QFileInfo::exists(PathOf("2019.002")));
+    EXPECT_EQ(HashOf(PathOf("2019.002")), older2019);
     EXPECT_EQ(HashOf(PathOf("2019.001")), copy2019);
     EXPECT_EQ(HashOf(PathOf("2025.002")), copy2025);
     EXPECT_EQ(look::Count(PathOf("2025.001"), "GralFact"), 4);
+    EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
+}
+
+// A start killed between the copies (or an older copy removed) leaves a
+// database unchanged since its newer copy without its older one: the next
+// start makes it, and the one after finds both and copies nothing.
+TEST_F(CopiasCambiadasTest, AStartMakesTheCopiesADatabaseLacks) {
+    MakeYear("2018.mdb", 2);
+    ASSERT_TRUE(comprobacion::Rota_Copias(PathOf("2018.mdb"), PathOf("2018.001"), PathOf("2018.002")));
+    ASSERT_TRUE(QFile::remove(PathOf("2018.002")));
+    const QByteArray base = HashOf(PathOf("2018.mdb"));
+    const QByteArray newer = HashOf(PathOf("2018.001"));
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        MDIPrinc().Comprueba_Bases();
+        EXPECT_EQ(look::Count(PathOf("2018.002"), "GralFact"), 2);
+        EXPECT_EQ(QFileInfo(PathOf("2018.002")).lastModified(), QFileInfo(PathOf("2018.mdb")).lastModified());
+        EXPECT_EQ(HashOf(PathOf("2018.001")), newer);
+        EXPECT_EQ(HashOf(PathOf("2018.mdb")), base);
+    }
+    // Only the newer copy missing: the database is copied and the older
+    // copy kept.
+    const QByteArray older = HashOf(PathOf("2018.002"));
+    ASSERT_TRUE(QFile::remove(PathOf("2018.001")));
+    MDIPrinc().Comprueba_Bases();
+    EXPECT_EQ(look::Count(PathOf("2018.001"), "GralFact"), 2);
+    EXPECT_EQ(HashOf(PathOf("2018.002")), older);
+    for (const QString& name : QDir(Folder()).entryList(QDir::Files))
+        EXPECT_FALSE(name.contains(".nueva")) << name.toStdString();
     EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
 }
 

@@ -148,6 +148,9 @@ TEST_F(RepairStates, EditorAddsChangesAndDeletesStatesAndSavesThem) {
     EXPECT_EQ(G<QPlainTextEdit>("txtEMail")->toPlainText(),
               "Estimado cliente, \n su vehículo [MARCA] [MODELO] con matrícula [MATRICULA] ...");
     EXPECT_EQ(G<QLineEdit>("txtAsunto")->text(), "");
+    // A line typed after the template's own.
+    G<QPlainTextEdit>("txtEMail")->moveCursor(QTextCursor::End);
+    G<QPlainTextEdit>("txtEMail")->insertPlainText("\nUn saludo.");
     G<QCheckBox>("chSMS")->setChecked(true);
     G<QPlainTextEdit>("txtSMS")->setPlainText("SMS [MATRICULA]");
     G<QCheckBox>("chSMS")->setChecked(false);   // hidden, still stored
@@ -175,6 +178,20 @@ TEST_F(RepairStates, EditorAddsChangesAndDeletesStatesAndSavesThem) {
                     "ORDER BY nombre"),
               QStringList({"En taller|1|1|Asunto|0|", "Terminado|1|0||0|SMS [MATRICULA]"}));
     EXPECT_TRUE(frmGestEstados().Confirma_EMail("En taller"));
+    // The template is stored with CR LF line ends, typed lines and all; the
+    // one stored before keeps its text.
+    EXPECT_EQ(frmGestEstados().Texto_EMail("Terminado"),
+              "Estimado cliente, \r\n su vehículo [MARCA] [MODELO] con matrícula [MATRICULA] ...\r\nUn saludo.");
+    EXPECT_EQ(frmGestEstados().Texto_EMail("En taller"), "Texto");
+    // Read back into the box, it shows the same lines.
+    frmGestEstados().Entrar();
+    ui::Dialogs::QueueAnswer(ui::vbNo);
+    frmGestEstados().Elige_Estado(1);
+    EXPECT_EQ(G<QLineEdit>("txtEstado")->text(), "Terminado");
+    EXPECT_EQ(G<QPlainTextEdit>("txtEMail")->document()->blockCount(), 3);
+    EXPECT_EQ(G<QPlainTextEdit>("txtEMail")->toPlainText(),
+              "Estimado cliente, \n su vehículo [MARCA] [MODELO] con matrícula [MATRICULA] ...\nUn saludo.");
+    frmGestEstados().Close();
 }
 
 TEST_F(RepairStates, EscapeKeepsTheTableAndAFailedReadIsNeverSaved) {

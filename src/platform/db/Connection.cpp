@@ -994,6 +994,10 @@ bool DatabaseImpl::Attach(const std::vector<sql::Attachment>& list) {
             Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(a.file));
             return false;
         }
+        if (RefuseUnavailable(file)) {
+            Detach(done);
+            return false;
+        }
         sqlite3_stmt* st = Prepare(QStringLiteral("ATTACH DATABASE ? AS ") + a.alias, false);
         bool ok = st != nullptr;
         if (st) {

@@ -53,6 +53,7 @@ bool CreateComplete(const QString& path, const std::function<bool(Database&)>& f
         Err::Raise(errCannotOpen, QStringLiteral("No se ha indicado el nombre de la base de datos."));
         return false;
     }
+    if (RefuseUnavailable(path)) return false;
     if (QFileInfo::exists(path)) {
         Err::Raise(errDatabaseExists, QStringLiteral("La base de datos '%1' ya existe.").arg(path));
         return false;

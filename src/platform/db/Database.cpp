@@ -13,8 +13,51 @@
 #include <QStringDecoder>
 
 #include <limits>
+#include <mutex>
+#include <set>
 
 namespace db {
+
+// ---------------------------------------------------------------------------
+// Databases left damaged
+
+namespace {
+std::mutex g_unavailableMutex;
+std::set<QString>& UnavailableSet() {
+    static std::set<QString> s;
+    return s;
+}
+// Files are found whatever the case of their names: one key per file.
+QString UnavailableKey(const QString& path) {
+    return QFileInfo(path).absoluteFilePath().toCaseFolded();
+}
+}  // namespace
+
+void SetUnavailable(const QString& path, bool unavailable) {
+    if (path.isEmpty()) return;
+    {
+        std::lock_guard<std::mutex> lock(g_unavailableMutex);
+        if (unavailable) UnavailableSet().insert(UnavailableKey(path));
+        else UnavailableSet().erase(UnavailableKey(path));
+    }
+    if (unavailable) Database::ReleaseIdle(path);
+}
+
+bool IsUnavailable(const QString& path) {
+    if (path.isEmpty()) return false;
+    std::lock_guard<std::mutex> lock(g_unavailableMutex);
+    if (UnavailableSet().empty()) return false;
+    return UnavailableSet().count(UnavailableKey(path)) > 0;
+}
+
+bool RefuseUnavailable(const QString& path) {
+    if (!IsUnavailable(path)) return false;
+    Err::Raise(errCannotOpen,
+               QStringLiteral("La base de datos %1 está deteriorada y no se ha restaurado: no está disponible. "
+                              "Al iniciar de nuevo el programa se le ofrecerá restaurarla desde su copia.")
+                   .arg(QFileInfo(path).fileName()));
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 // Err
@@ -87,6 +130,7 @@ Database Database::Open(const QString& name) {
         Err::Raise(errCannotOpen, QStringLiteral("No se puede abrir la base de datos '%1': es una carpeta.").arg(path));
         return Database();
     }
+    if (RefuseUnavailable(path)) return Database();
     auto impl = std::make_shared<DatabaseImpl>();
     if (!impl->OpenFile(path, false)) return Database();
     return Database(impl);
@@ -97,6 +141,7 @@ Database Database::Create(const QString& path) {
         Err::Raise(errCannotOpen, QStringLiteral("No se ha indicado el nombre de la base de datos."));
         return Database();
     }
+    if (RefuseUnavailable(path)) return Database();
     if (QFileInfo::exists(path)) {
         Err::Raise(errDatabaseExists, QStringLiteral("La base de datos '%1' ya existe.").arg(path));
         return Database();

@@ -75,6 +75,17 @@ struct RowTexts {
     }
 };
 
+// A database that the start-up check found damaged and that was not
+// restored is unavailable while the program runs: nothing opens it, attaches
+// it or creates a file in its place, so what is left of it stays as it was
+// for the restore offered again at the next start. Open and the other entry
+// points fail with errCannotOpen and a message that says so.
+void SetUnavailable(const QString& path, bool unavailable);
+bool IsUnavailable(const QString& path);
+// Raises errCannotOpen with the message for an unavailable database and
+// returns true when `path` is one.
+bool RefuseUnavailable(const QString& path);
+
 // A database file. Copies share the same open connection.
 class Database {
 public:

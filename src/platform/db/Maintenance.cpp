@@ -224,6 +224,7 @@ bool CompactInPlace(const QString& path) {
         Err::Raise(errNotDatabase, QStringLiteral("El archivo '%1' está vacío: no es una base de datos.").arg(path));
         return false;
     }
+    if (RefuseUnavailable(path)) return false;
     RawHandle h;
     int rc = h.Open(path, SQLITE_OPEN_READWRITE);
     if (rc == SQLITE_OK) rc = h.Run("SELECT count(*) FROM sqlite_master");

@@ -46,6 +46,7 @@ QStringList SplitLines(const QString& text) {
 
 // Printers standing in for the system's (tests), with what each received.
 struct TestPrinters {
+    bool active = false;   // the list stands for the system's, even empty
     QStringList names;
     std::map<QString, std::unique_ptr<Recorder>> recorders;
     QHash<QString, QList<QByteArray>> raw;
@@ -70,7 +71,7 @@ private:
 };
 
 QStringList SystemPrinterNames() {
-    return Fakes().names.isEmpty() ? QPrinterInfo::availablePrinterNames() : Fakes().names;
+    return Fakes().active ? Fakes().names : QPrinterInfo::availablePrinterNames();
 }
 
 // With no screen (tests, scripted runs) nothing may reach a real printer.
@@ -501,7 +502,14 @@ QStringList InstalledPrinters() {
 }
 
 QString DefaultPrinterName() {
-    return Fakes().names.isEmpty() ? QPrinterInfo::defaultPrinterName() : Fakes().names.first();
+    if (Fakes().active) return Fakes().names.value(0);
+    return QPrinterInfo::defaultPrinterName();
+}
+
+QString PrinterLocation(const QString& deviceName) {
+    if (Fakes().active || deviceName.isEmpty()) return QString();
+    const QPrinterInfo info = QPrinterInfo::printerInfo(deviceName);
+    return info.isNull() ? QString() : info.location();
 }
 
 bool SelectPrinter(const QString& deviceName) {
@@ -584,7 +592,16 @@ QList<QByteArray> RawJobs(const QString& deviceName) { return Fakes().raw.value(
 
 void UseTestPrinters(const QStringList& names) {
     Printer().SetBackend(nullptr);
+    Fakes().active = true;
     Fakes().names = names;
+    Fakes().recorders.clear();
+    Fakes().raw.clear();
+}
+
+void UseSystemPrinters() {
+    Printer().SetBackend(nullptr);
+    Fakes().active = false;
+    Fakes().names.clear();
     Fakes().recorders.clear();
     Fakes().raw.clear();
 }

@@ -264,6 +264,9 @@ extern const QString kPdfPrinterName;
 // built-in PDF printer.
 QStringList InstalledPrinters();
 QString DefaultPrinterName();    // "" when the system has none
+// Where an installed printer is (its port or location as the system gives
+// it); "" when it says nothing or for a printer set by UseTestPrinters.
+QString PrinterLocation(const QString& deviceName);
 // Makes the installed printer of that exact name current (orientation as it
 // last had it); false, and no change, when there is none.
 bool SelectPrinter(const QString& deviceName);
@@ -299,9 +302,12 @@ QList<QByteArray> RawJobs(const QString& deviceName);
 
 // Test and output hooks.
 // Printers this process sees as installed, in place of the system's, the
-// first being the default (an empty list gives the system's back). Each
-// draws into a recorder of its own that lives across selections.
+// first being the default; an empty list is a machine with no printer. Each
+// draws into a recorder of its own that lives across selections. Nothing
+// then asks the system about its printers.
 void UseTestPrinters(const QStringList& names);
+// The system's printers again, in place of a list set by UseTestPrinters.
+void UseSystemPrinters();
 Recorder& TestPrinter(const QString& deviceName);
 // Installs a fresh recorder; the reference holds until another back end is installed.
 Recorder& UseRecorder();

@@ -30,23 +30,52 @@ QString LecturaNumero(double v) {
 }
 
 // Keeps the first columns of each row, by row number.
-using LecturaCeldas = std::map<int, QStringList>;
+using LecturaCeldas = std::map<int, QList<Celda>>;
 
-bool LecturaFilas(const LecturaCeldas& celdas, int columns, QList<QStringList>& rows) {
+bool LecturaCodigoAcaba(const Celda& c) {
+    if (c.tipo == TipoCelda::SinValor || c.tipo == TipoCelda::Error) return false;
+    return c.texto.trimmed().isEmpty();
+}
+
+bool LecturaFilas(const LecturaCeldas& celdas, int columns, QList<QList<Celda>>& rows) {
     rows.clear();
     for (int r = 1;; ++r) {
         const auto it = celdas.find(r);
-        if (it == celdas.end() || it->second.value(0).trimmed().isEmpty()) break;
+        if (it == celdas.end() || LecturaCodigoAcaba(it->second.value(0))) break;
         rows << it->second;
     }
     return true;
 }
 
-void LecturaPon(LecturaCeldas& celdas, int fila, int col, int columns, const QString& texto) {
+void LecturaPon(LecturaCeldas& celdas, int fila, int col, int columns, const QString& texto, TipoCelda tipo) {
     if (col < 1 || col > columns) return;
-    QStringList& f = celdas[fila];
-    while (f.size() < columns) f << QString();
-    f[col - 1] = texto;
+    QList<Celda>& f = celdas[fila];
+    while (f.size() < columns) f << Celda();
+    f[col - 1] = Celda{texto, tipo};
+}
+
+// A number format that shows a date or a time: the built-in ones, or a
+// format code with a day, month, year, hour or second outside its quoted
+// texts, escaped characters and bracketed parts (colours, conditions).
+bool LecturaFormatoFecha(int id, const QString& codigo) {
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
+        return true;
+    if (codigo.isEmpty()) return false;
+    bool comillas = false;
+    int corchetes = 0;
+    for (qsizetype i = 0; i < codigo.size(); ++i) {
+        const QChar c = codigo[i];
+        if (comillas) {
+            if (c == u'"') comillas = false;
+            continue;
+        }
+        if (c == u'"') comillas = true;
+        else if (c == u'\\' || c == u'_' || c == u'*') ++i;
+        else if (c == u'[') ++corchetes;
+        else if (c == u']') corchetes = qMax(0, corchetes - 1);
+        else if (corchetes == 0 && QStringLiteral("dmyhsDMYHS").contains(c)) return true;
+    }
+    return false;
 }
 
 // ---- .xlsx ----
@@ -228,6 +257,38 @@ bool LecturaXlsx(const QString& path, int columns, LecturaCeldas& celdas, QStrin
         if (!LecturaXmlError(xml, error)) return false;
     }
 
+    // The cell styles whose number format shows a date.
+    QList<bool> estiloFecha;
+    if (!LecturaParte(z, QStringLiteral("xl/styles.xml"), parte, false, error)) return false;
+    if (!parte.isEmpty()) {
+        QXmlStreamReader xml(parte);
+        QHash<int, QString> formatos;
+        bool enCellXfs = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!LecturaXmlValido(xml, error)) return false;
+            if (xml.isStartElement()) {
+                const auto n = xml.name();
+                if (n == QLatin1String("numFmt")) {
+                    formatos.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                    xml.attributes().value(QLatin1String("formatCode")).toString());
+                } else if (n == QLatin1String("cellXfs")) {
+                    enCellXfs = true;
+                } else if (enCellXfs && n == QLatin1String("xf")) {
+                    const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
+                    estiloFecha << LecturaFormatoFecha(id, formatos.value(id));
+                    if (estiloFecha.size() > kLecturaMaxCadenas) {
+                        error = QStringLiteral("El libro es demasiado grande para importarlo.");
+                        return false;
+                    }
+                }
+            } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
+                enCellXfs = false;
+            }
+        }
+        if (!LecturaXmlError(xml, error)) return false;
+    }
+
     if (!LecturaParte(z, hoja, parte, true, error)) return false;
     QXmlStreamReader xml(parte);
     int fila = 0, col = 0, filaActual = 0, colSiguiente = 1;
@@ -264,8 +325,10 @@ bool LecturaXlsx(const QString& path, int columns, LecturaCeldas& celdas, QStrin
             }
             colSiguiente = col + 1;
             const QString tipo = attrs.value(QLatin1String("t")).toString();
+            const int estilo = attrs.value(QLatin1String("s")).toInt();
             QString valor;
             bool tieneValor = false;
+            bool formula = false;
             // Walk the cell's children: <v>, <is><t>...</t></is>, <f>.
             while (!xml.atEnd()) {
                 xml.readNext();
@@ -278,10 +341,18 @@ bool LecturaXlsx(const QString& path, int columns, LecturaCeldas& celdas, QStrin
                 } else if (xml.name() == QLatin1String("t") && tipo == QLatin1String("inlineStr")) {
                     valor += xml.readElementText();
                     tieneValor = true;
+                } else if (xml.name() == QLatin1String("f")) {
+                    formula = true;
                 }
             }
-            if (!tieneValor || col > columns) continue;
+            if (col > columns) continue;
+            if (!tieneValor) {
+                // A formula saved without its result: no value to read.
+                if (formula) LecturaPon(celdas, fila, col, columns, QString(), TipoCelda::SinValor);
+                continue;
+            }
             QString texto;
+            TipoCelda clase = TipoCelda::Texto;
             if (tipo == QLatin1String("s")) {
                 bool ok = false;
                 const qsizetype i = valor.trimmed().toLongLong(&ok);
@@ -294,14 +365,22 @@ bool LecturaXlsx(const QString& path, int columns, LecturaCeldas& celdas, QStrin
                 texto = LecturaTexto(valor);
             } else if (tipo == QLatin1String("b")) {
                 texto = valor.trimmed() == QLatin1String("1") ? QStringLiteral("VERDADERO") : QStringLiteral("FALSO");
+                clase = TipoCelda::Logico;
             } else if (tipo == QLatin1String("e")) {
                 texto.clear();
+                clase = TipoCelda::Error;
+            } else if (tipo == QLatin1String("d")) {
+                texto = valor;
+                clase = TipoCelda::Fecha;
             } else {
                 bool ok = false;
                 const double v = valor.trimmed().toDouble(&ok);
                 texto = ok ? LecturaNumero(v) : valor;
+                clase = !ok ? TipoCelda::Texto
+                        : (estilo >= 0 && estilo < estiloFecha.size() && estiloFecha.at(estilo)) ? TipoCelda::Fecha
+                                                                                                 : TipoCelda::Numero;
             }
-            LecturaPon(celdas, fila, col, columns, texto);
+            LecturaPon(celdas, fila, col, columns, texto, clase);
         }
     }
     return LecturaXmlError(xml, error);
@@ -343,22 +422,31 @@ bool LecturaXls(const QString& path, int columns, LecturaCeldas& celdas, QString
                 return false;
             }
             QString texto;
+            TipoCelda clase = TipoCelda::Texto;
             switch (v.type) {
-            case FREEXL_CELL_INT: texto = QString::number(v.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: texto = LecturaNumero(v.value.double_value); break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_INT:
+                texto = QString::number(v.value.int_value);
+                clase = TipoCelda::Numero;
+                break;
+            case FREEXL_CELL_DOUBLE:
+                texto = LecturaNumero(v.value.double_value);
+                clase = TipoCelda::Numero;
+                break;
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:
+                clase = TipoCelda::Fecha;
+                [[fallthrough]];
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
                 texto = v.value.text_value ? QString::fromUtf8(v.value.text_value) : QString();
                 break;
             default: break;
             }
-            if (!texto.isEmpty()) LecturaPon(celdas, int(r) + 1, c + 1, columns, texto);
+            if (!texto.isEmpty()) LecturaPon(celdas, int(r) + 1, c + 1, columns, texto, clase);
         }
         // Nothing past the first empty code is read.
-        if (celdas.find(int(r) + 1) == celdas.end() || celdas[int(r) + 1].value(0).trimmed().isEmpty()) break;
+        if (celdas.find(int(r) + 1) == celdas.end() || LecturaCodigoAcaba(celdas[int(r) + 1].value(0))) break;
     }
     return true;
 }
@@ -366,6 +454,20 @@ bool LecturaXls(const QString& path, int columns, LecturaCeldas& celdas, QString
 }  // namespace
 
 bool LeeFilasPrimeraHoja(const QString& path, int columns, QList<QStringList>& rows, QString& error) {
+    rows.clear();
+    QList<QList<Celda>> celdas;
+    if (!LeeCeldasPrimeraHoja(path, columns, celdas, error)) return false;
+    rows.reserve(celdas.size());
+    for (const QList<Celda>& fila : celdas) {
+        QStringList textos;
+        textos.reserve(fila.size());
+        for (const Celda& c : fila) textos << c.texto;
+        rows << textos;
+    }
+    return true;
+}
+
+bool LeeCeldasPrimeraHoja(const QString& path, int columns, QList<QList<Celda>>& rows, QString& error) {
     rows.clear();
     error.clear();
     QFile f(path);

@@ -16,6 +16,21 @@
 
 namespace sheet {
 
+// What a cell holds, for a reader that must tell a number from anything
+// else: a date is a number to the workbook but not to a price column, and a
+// formula saved without its result has no value at all.
+enum class TipoCelda { Vacia, Texto, Numero, Fecha, Logico, Error, SinValor };
+
+struct Celda {
+    QString texto;   // as LeeFilasPrimeraHoja gives it
+    TipoCelda tipo = TipoCelda::Vacia;
+};
+
+// As LeeFilasPrimeraHoja, with each cell's kind. A code cell that holds an
+// error or a formula without its result does not end the walk: its row is
+// read, for the caller to refuse.
+bool LeeCeldasPrimeraHoja(const QString& path, int columns, QList<QList<Celda>>& rows, QString& error);
+
 // The rows of the first sheet from row 1 down to the row before the first
 // one whose column-1 cell, trimmed, is empty; each row holds the texts of
 // columns 1 to `columns`. False, with `error` set, when the file cannot be

@@ -356,6 +356,24 @@ TEST_F(PrinterTest, RawJobsReachThePrinterUnchanged) {
     EXPECT_EQ(job.readAll(), bytes);
 }
 
+// The test support sets a list for every test: a machine's own printers
+// (a print queue installed, its location) never reach what a test sees.
+TEST_F(PrinterTest, TheTestListStandsForTheMachinesPrintersEvenEmpty) {
+    struct Case { QStringList names; QString def; };
+    const Case cases[] = {{{}, ""}, {{"Oficina", "Ticketera"}, "Oficina"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.join(",").toStdString());
+        print::UseTestPrinters(c.names);
+        EXPECT_EQ(print::InstalledPrinters(), c.names + QStringList{print::kPdfPrinterName});
+        EXPECT_EQ(print::DefaultPrinterName(), c.def);
+        print::SelectDefaultPrinter();
+        EXPECT_EQ(p.DeviceName(), c.def.isEmpty() ? print::kPdfPrinterName : c.def);
+        for (const QString& n : c.names) EXPECT_EQ(print::PrinterLocation(n), "");
+        EXPECT_FALSE(print::SelectPrinter("Impresora de la máquina"));
+    }
+    print::UseTestPrinters({});
+}
+
 TEST_F(PrinterTest, APrinterSwitchAlwaysGivesThePreviousPrinterBack) {
     print::UseTestPrinters({"Oficina", "Ticketera"});
     ASSERT_TRUE(print::SelectPrinter("Oficina"));
