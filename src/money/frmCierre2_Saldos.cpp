@@ -57,51 +57,62 @@ QList<SaldosComision> SaldosLeeComisiones() {
 // Rule A: the sales documents of one yearly file dated from `desde` to
 // before `hasta`, paid at once, without due dates, not passed on to an
 // invoice (delivery notes and tickets), into the account their method pays
-// into. Summed per payment state in the database, so the due-date test runs
-// through its index and the method lookup once per distinct method.
+// into. Summed per payment state in the database, so the method lookup runs
+// once per distinct method. The
+// invoices' pass gives the commissions too: each method's rate on the
+// invoices paid at once with it, due dates or not, into the method's account.
 void SaldosDocumentos(db::Database& base, const QDate& desde, const QDate& hasta, const fpago::Cuentas& cuentas,
-                      SaldosMapa& out) {
+                      const QList<SaldosComision>& metodos, SaldosSumas& out, bool todoElAno) {
+    // A span over the whole year of the file reads every row: straight
+    // through the table, not row by row through the date index.
+    const QString fecha = todoElAno ? QStringLiteral("+g.Fecha") : QStringLiteral("g.Fecha");
     struct Clase { const char* tabla; const char* clave; bool enviado; };
     static const Clase clases[] = {{"GralFact", "Fact", false}, {"GralAlb", "Alb", true},
                                    {"GralTicket", "Ticket", true}};
+    // Over a whole year the documents of the kind with due dates are
+    // gathered once per statement (numbers and series, each once) and
+    // joined; over a shorter span each document is looked for in them.
+    const QString junta = todoElAno ? QStringLiteral(
+                                          " LEFT JOIN (SELECT DISTINCT ID, Serie FROM Vencimientos WHERE Nombre_Form = ?) "
+                                          "AS v ON v.ID = g.Numero AND v.Serie = Nz(g.Serie, '')")
+                                    : QString();
+    const QString sinVencimientos =
+        todoElAno ? QStringLiteral("v.ID IS NULL")
+                  : QStringLiteral("NOT EXISTS (SELECT v.ID FROM Vencimientos AS v WHERE v.ID = g.Numero AND "
+                                   "v.Nombre_Form = ? AND v.Serie = Nz(g.Serie, ''))");
     for (const Clase& c : clases) {
-        QString sql = QStringLiteral(
-                          "SELECT g.Pago, SUM(g.%1) FROM %2 AS g WHERE g.Fecha >= ? AND g.Fecha < ? "
-                          "AND Left(g.Pago, 1) = '1' AND NOT EXISTS (SELECT v.ID FROM Vencimientos AS v "
-                          "WHERE v.ID = g.Numero AND v.Nombre_Form = ? AND v.Serie = Nz(g.Serie, ''))")
-                          .arg(SaldosTotal(), QLatin1String(c.tabla));
+        const bool facturas = !c.enviado;
+        QString sql = facturas ? QStringLiteral("SELECT g.Pago, SUM(CASE WHEN %1 THEN g.%2 END), SUM(g.%2) "
+                                                "FROM GralFact AS g%3 WHERE %4 >= ? AND %4 < ? AND Left(g.Pago, 1) = '1'")
+                                     .arg(sinVencimientos, SaldosTotal(), junta, fecha)
+                               : QStringLiteral("SELECT g.Pago, SUM(g.%1) FROM %2 AS g%3 WHERE %4 >= ? AND %4 < ? "
+                                                "AND Left(g.Pago, 1) = '1' AND %5")
+                                     .arg(SaldosTotal(), QLatin1String(c.tabla), junta, fecha, sinVencimientos);
         if (c.enviado)
             sql += QStringLiteral(" AND (g.Envio IS NULL OR Len(g.Envio) < 4 OR Left(g.Envio, 4) <> 'Fact')");
-        sql += QStringLiteral(" GROUP BY g.Pago");
+        // Grouped exactly (the method lookup folds the case itself): a sort
+        // that needs no case-folding comparison per pair of rows.
+        sql += QStringLiteral(" GROUP BY g.Pago COLLATE BINARY");
         db::Err::Clear();
-        db::Recordset rs = base.OpenRecordset(sql, {desde, hasta, QLatin1String(c.clave)});
+        // The kind's code comes before the dates, except in the test that
+        // closes the statement of a delivery note or ticket over a short span.
+        const QVariantList p = todoElAno || facturas ? QVariantList{QLatin1String(c.clave), desde, hasta}
+                                                     : QVariantList{desde, hasta, QLatin1String(c.clave)};
+        db::Recordset rs = base.OpenRecordset(sql, p);
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            if (rs.FieldIsNull(0) || rs.FieldIsNull(1)) continue;
-            const QString banco = cuentas.Banco(rs.FieldText(0));
-            if (!banco.isEmpty()) out[banco] += rs.FieldDouble(1);
+            if (rs.FieldIsNull(0)) continue;
+            const QString pago = rs.FieldText(0);
+            if (!rs.FieldIsNull(1)) {
+                const QString banco = cuentas.Banco(pago);
+                if (!banco.isEmpty()) out.neto[banco] += rs.FieldDouble(1);
+            }
+            if (!facturas || rs.FieldIsNull(2)) continue;
+            for (const SaldosComision& m : metodos)
+                if (pago.compare(m.pago, Qt::CaseInsensitive) == 0)
+                    out.comisiones[m.banco] += rs.FieldDouble(2) * m.tasa * 0.01;
         }
         rs.Close();
     }
-    db::Err::Clear();
-}
-
-// The commissions: each method's rate on the invoices of the span paid at
-// once with it, due dates or not, into the method's account.
-void SaldosComisiones(db::Database& base, const QDate& desde, const QDate& hasta,
-                      const QList<SaldosComision>& metodos, SaldosMapa& out) {
-    if (metodos.isEmpty()) return;
-    db::Err::Clear();
-    db::Recordset rs = base.OpenRecordset(
-        QStringLiteral("SELECT Pago, SUM(%1) FROM GralFact WHERE Fecha >= ? AND Fecha < ? AND Left(Pago, 1) = '1' "
-                       "GROUP BY Pago").arg(SaldosTotal()),
-        {desde, hasta});
-    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-        if (rs.FieldIsNull(0) || rs.FieldIsNull(1)) continue;
-        const QString pago = rs.FieldText(0);
-        for (const SaldosComision& m : metodos)
-            if (pago.compare(m.pago, Qt::CaseInsensitive) == 0) out[m.banco] += rs.FieldDouble(1) * m.tasa * 0.01;
-    }
-    rs.Close();
     db::Err::Clear();
 }
 
@@ -150,9 +161,8 @@ SaldosSumas SaldosSuma(const QString& desde, const QString& hasta, int primero, 
         if (!SaldosExiste(ano)) continue;
         db::Database base = db::Database::Open(SaldosRuta(ano));
         if (base.IsOpen()) {
-            SaldosDocumentos(base, d, h, cuentas, out.neto);
+            SaldosDocumentos(base, d, h, cuentas, metodos, out, d <= QDate(ano, 1, 1) && h > QDate(ano, 12, 31));
             SaldosMovimientos(base, desde, hasta, out.neto);
-            SaldosComisiones(base, d, h, metodos, out.comisiones);
         }
         base.Close();
         for (const yearly::File& f : yearly::Existing(ano - 5, ano)) {

@@ -900,6 +900,25 @@ TEST_F(Cierre, EachDayOpensWithTheBalanceTheDayBeforeClosedWith) {
     EXPECT_EQ(Basico::Formato_Moneda(frmCierre2().Saldo_Inicial(Dia(d2), "Banco Norte")), "119.19");
 }
 
+// A whole year of a file and a shorter span count the same documents: paid
+// at once, without due dates; the commissions on every paid invoice.
+TEST_F(Cierre, AWholeYearAndAShorterSpanCountTheSameDocuments) {
+    const int antes = ano - 1;
+    Basico::Crea_Base_Ano(antes);
+    Cabecera("Fact", QDate(antes, 5, 5), 9, "B", 1000, "1Tarjeta");     // due dates: only its commission
+    Anual(antes, "INSERT INTO Vencimientos (ID, Corrector, Fecha, Importe, Nombre_Form, Serie) VALUES (9, 1, ?, 1000, 'Fact', 'B')",
+          {QString::number(antes) + "0605"});
+    Cabecera("Fact", QDate(antes, 5, 6), 9, "", 100, "1tarjeta");       // same number, other series
+    Cabecera("Ticket", QDate(antes, 5, 7), 9, "B", 5, "1Tarjeta");      // the invoice's due dates are not the ticket's
+    Cabecera("Alb", QDate(antes, 5, 8), 4, "", 50, "1Tarjeta");
+    Anual(antes, "INSERT INTO Vencimientos (ID, Corrector, Fecha, Importe, Nombre_Form, Serie) VALUES (4, 1, ?, 50, 'Alb', '')",
+          {QString::number(antes) + "0608"});
+    const double esperado = 100 + 5 - (1000 + 100) * 0.015;
+    EXPECT_NEAR(frmCierre2().Suma_Movimientos(QString::number(antes) + "0101", QString::number(antes) + "1231", "Banco Norte"),
+                esperado, 1e-9);
+    EXPECT_NEAR(frmCierre2().Saldo_Inicial(QString::number(ano) + "0101", "Banco Norte"), esperado, 1e-9);
+}
+
 // ---------------------------------------------------------------- payment methods
 
 class FormasPago : public Caja {
