@@ -14,6 +14,7 @@
 #include "data/BaseAno.h"
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
+#include "money/frmCierre2.h"
 #include "money/frmDeudas.h"
 #include "money/frmDiasCobro.h"
 #include "parties/frmLocClientes.h"
@@ -504,6 +505,118 @@ void ReportSteps() {
           rounds);
 }
 
+// ---- the first daily closing of the day ----
+
+// The accounts a workshop closes: the cash box and two banks, each with a
+// payment method (one with a commission). Added when the workshop lacks them.
+void ClosingAccounts() {
+    db::Database v = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    const struct { const char* banco; const char* metodo; double comision; } cuentas[] = {
+        {"Caja", "Efectivo", 0}, {"Banco Norte", "Tarjeta", 1.5}, {"Caja Rural", "Transferencia", 0}};
+    for (const auto& c : cuentas) {
+        const QString banco = QString::fromUtf8(c.banco), metodo = QString::fromUtf8(c.metodo);
+        if (v.Scalar(QStringLiteral("SELECT COUNT(*) FROM Bancos WHERE Nombre = ?"), {banco}).toInt() == 0)
+            v.Execute(QStringLiteral("INSERT INTO Bancos (Nombre) VALUES (?)"), {banco});
+        if (v.Scalar(QStringLiteral("SELECT COUNT(*) FROM FPago WHERE Nombre = ?"), {metodo}).toInt() == 0)
+            v.Execute(QStringLiteral("INSERT INTO FPago (Nombre, Banco, Comision) VALUES (?, ?, ?)"),
+                      {metodo, banco, c.comision});
+    }
+    v.Close();
+    db::Err::Clear();
+}
+
+// No checkpoint stored yet: the closing sums every yearly file from the first.
+void ForgetCheckpoints() {
+    for (const yearly::File& f : yearly::Existing(kFirstYear, QDate::currentDate().year())) {
+        db::Database base = db::Database::Open(f.path);
+        base.Execute(QStringLiteral("DELETE FROM Saldo"));
+        base.Close();
+    }
+    db::Err::Clear();
+    db::Database::ReleaseIdle();
+}
+
+// The one aggregate query that answers the closing: per yearly file, the
+// paid documents without due dates per payment state, the commissions'
+// invoices per payment state, the collections and the movements per
+// account, from the first day to today, in one compound statement.
+void ClosingAggregate() {
+    const QByteArray hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+    const QByteArray hoy8 = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toUtf8();
+    const QByteArray sql =
+        "SELECT 'F', g.Pago, SUM(g.TotalMon1) FROM GralFact g WHERE g.Fecha < ?1 AND substr(g.Pago, 1, 1) = '1' "
+        "AND NOT EXISTS (SELECT 1 FROM Vencimientos v WHERE v.ID = g.Numero AND v.Nombre_Form = 'Fact' "
+        "AND v.Serie = ifnull(g.Serie, '')) GROUP BY g.Pago COLLATE BINARY "
+        "UNION ALL SELECT 'A', g.Pago, SUM(g.TotalMon1) FROM GralAlb g WHERE g.Fecha < ?1 AND substr(g.Pago, 1, 1) = '1' "
+        "AND NOT EXISTS (SELECT 1 FROM Vencimientos v WHERE v.ID = g.Numero AND v.Nombre_Form = 'Alb' "
+        "AND v.Serie = ifnull(g.Serie, '')) AND (g.Envio IS NULL OR substr(g.Envio, 1, 4) <> 'Fact') GROUP BY g.Pago COLLATE BINARY "
+        "UNION ALL SELECT 'T', g.Pago, SUM(g.TotalMon1) FROM GralTicket g WHERE g.Fecha < ?1 "
+        "AND substr(g.Pago, 1, 1) = '1' AND NOT EXISTS (SELECT 1 FROM Vencimientos v WHERE v.ID = g.Numero "
+        "AND v.Nombre_Form = 'Ticket' AND v.Serie = ifnull(g.Serie, '')) "
+        "AND (g.Envio IS NULL OR substr(g.Envio, 1, 4) <> 'Fact') GROUP BY g.Pago COLLATE BINARY "
+        "UNION ALL SELECT 'K', Pago, SUM(TotalMon1) FROM GralFact WHERE Fecha < ?1 AND substr(Pago, 1, 1) = '1' "
+        "GROUP BY Pago COLLATE BINARY "
+        "UNION ALL SELECT 'C', Banco, SUM(Importe * Corrector) FROM Cobros WHERE Fecha < ?2 GROUP BY Banco COLLATE BINARY "
+        "UNION ALL SELECT 'M' || Entrada, Banco, SUM(Cantidad) FROM Movimientos WHERE Fecha < ?2 "
+        "GROUP BY Banco COLLATE BINARY, Entrada";
+    double total = 0;
+    for (const yearly::File& f : yearly::Existing(kFirstYear, QDate::currentDate().year())) {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(QFile::encodeName(f.path).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        db::functions::Register(h);   // the columns' collation
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "consulta agregada: %s\n", sqlite3_errmsg(h));
+        } else {
+            sqlite3_bind_text(st, 1, hoy.constData(), int(hoy.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, hoy8.constData(), int(hoy8.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW) total += sqlite3_column_double(st, 2);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close_v2(h);
+    }
+    (void)total;
+}
+
+// The closing opened on today with no checkpoint stored: the program, the
+// same statements played raw, and the one aggregate query; medians.
+void FirstClosingStep() {
+    const char* what = "primer cierre de caja del día (3 cuentas)";
+    const QString only = qEnvironmentVariable("GARVENDO_BENCH_PASO");
+    if (!only.isEmpty() && !QString::fromUtf8(what).contains(only)) return;
+    ClosingAccounts();
+    const auto step = [] {
+        frmCierre2().Entrar();
+        PaintedAndIdle();
+    };
+    const auto after = [] {
+        frmCierre2().Close();
+        Idle();
+    };
+    ForgetCheckpoints();
+    const std::vector<Event> sql = Recorded(step);
+    after();
+    if (qEnvironmentVariableIsSet("GARVENDO_BENCH_SQL"))
+        for (const Event& e : sql)
+            if (!e.sql.isEmpty()) std::fprintf(stderr, "SQL %s\n", e.sql.left(160).constData());
+    std::vector<double> a, b, c;
+    for (int i = 0; i < g_rounds; ++i) {
+        ForgetCheckpoints();
+        a.push_back(Ms(step));
+        after();
+        ForgetCheckpoints();
+        b.push_back(Ms([&] { PlayRaw(sql); }));
+        c.push_back(Ms(ClosingAggregate));
+    }
+    ForgetCheckpoints();
+    const double m = Median(a);
+    const bool ok = m <= 400;
+    if (!ok) ++g_failures;
+    std::printf("  %-46s programa %9.1f ms  SQL %8.1f ms  consulta agregada %8.1f ms  (objetivo <= 400 ms)%s\n",
+                what, m, Median(b), Median(c), ok ? "" : "  SUPERA");
+    std::fflush(stdout);
+}
+
 // One pass of every step, untimed (for the memory); what each window holds
 // after it is closed is added to `held`, by window.
 void Pass(std::map<QString, double>& held) {
@@ -565,6 +678,7 @@ int Steps() {
     Step("historial de reparaciones de una matrícula", Nothing, History, [] { frmHistorialAp().Close(); Idle(); });
     std::printf("  informes y deudas (medianas, tiempo absoluto):\n");
     ReportSteps();
+    FirstClosingStep();
 
     if (!qEnvironmentVariableIsEmpty("GARVENDO_BENCH_PASO")) return g_failures == 0 ? 0 : 1;
     malloc_trim(0);

@@ -51,6 +51,29 @@ qint64 RecUltimoContador() {
     return ultimo < 0 ? 0 : ultimo;
 }
 
+void RecLeeFila(db::Recordset& rs, Recibo& r) {
+    r.Localidad = rs.Field(QStringLiteral("Localidad"));
+    r.Importe = rs.Field(QStringLiteral("Importe"));
+    r.Vencimiento = rs.Field(QStringLiteral("Vencimiento"));
+    r.Expedicion = rs.Field(QStringLiteral("Expedicion"));
+    r.Concepto = rs.Field(QStringLiteral("Concepto"));
+    r.Cuenta = rs.Field(QStringLiteral("Cuenta"));
+    r.Pagador = rs.Field(QStringLiteral("Pagador"));
+    r.FPago = rs.Field(QStringLiteral("FPago"));
+}
+
+bool RecIgual(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    return a == b || a.toString() == b.toString();
+}
+
+bool RecIguales(const Recibo& a, const Recibo& b) {
+    return RecIgual(a.Localidad, b.Localidad) && RecIgual(a.Importe, b.Importe) &&
+           RecIgual(a.Vencimiento, b.Vencimiento) && RecIgual(a.Expedicion, b.Expedicion) &&
+           RecIgual(a.Concepto, b.Concepto) && RecIgual(a.Cuenta, b.Cuenta) && RecIgual(a.Pagador, b.Pagador) &&
+           RecIgual(a.FPago, b.FPago);
+}
+
 }  // namespace
 
 Lectura Lee(int ano, qint64 numero, Recibo& r) {
@@ -67,14 +90,7 @@ Lectura Lee(int ano, qint64 numero, Recibo& r) {
         result = Lectura::NoEncontrado;
         if (!rs.Eof()) {
             result = Lectura::Encontrado;
-            r.Localidad = rs.Field(QStringLiteral("Localidad"));
-            r.Importe = rs.Field(QStringLiteral("Importe"));
-            r.Vencimiento = rs.Field(QStringLiteral("Vencimiento"));
-            r.Expedicion = rs.Field(QStringLiteral("Expedicion"));
-            r.Concepto = rs.Field(QStringLiteral("Concepto"));
-            r.Cuenta = rs.Field(QStringLiteral("Cuenta"));
-            r.Pagador = rs.Field(QStringLiteral("Pagador"));
-            r.FPago = rs.Field(QStringLiteral("FPago"));
+            RecLeeFila(rs, r);
         }
     }
     rs.Close();
@@ -95,8 +111,11 @@ qint64 Numero_Propuesto(int ano) {
     return n;
 }
 
-Resultado Graba(const Datos& d, int anoOrigen, qint64 numeroOrigen, qint64& propuesto) {
+Resultado Graba(const Datos& datos, int anoOrigen, qint64 numeroOrigen, qint64& propuesto) {
     propuesto = 0;
+    Datos d = datos;
+    const bool tomar = d.Toma_Numero && numeroOrigen < 0;
+    if (tomar) d.Numero = 1;   // taken below
     db::Err::Clear();
     if (!d.Expedicion.isValid()) {
         RecFalla(QStringLiteral("La fecha de expedición no es válida."));
@@ -124,8 +143,35 @@ Resultado Graba(const Datos& d, int anoOrigen, qint64 numeroOrigen, qint64& prop
     // The stored receipt being changed, and the table that holds it.
     const QString tablaOrigen = origenAparte ? kRecOrigen + QStringLiteral(".Recibos") : QStringLiteral("Recibos");
     const bool hayOrigen = ok && guardado && (mismoAno || origenAparte) && RecUsado(base, tablaOrigen, numeroOrigen);
-    const bool enSuSitio = hayOrigen && mismoAno && numeroOrigen == d.Numero;
     bool ocupado = false;
+    bool cambiado = false;
+    const QString primeraFila = QStringLiteral("(SELECT MIN(rowid) FROM %1 WHERE Numero = ?)");
+    // The receipt being changed is replaced only as it was opened: another
+    // workstation may have changed, deleted or stored it anew since.
+    if (ok && guardado && d.Original) {
+        Recibo actual;
+        bool hay = false;
+        if (hayOrigen) {
+            db::Recordset rs = base.OpenRecordset(
+                QStringLiteral("SELECT * FROM %1 WHERE rowid = ").arg(tablaOrigen) + primeraFila.arg(tablaOrigen),
+                {numeroOrigen});
+            hay = rs.IsOpen() && !rs.Eof();
+            if (hay) RecLeeFila(rs, actual);
+            rs.Close();
+        }
+        if (db::Err::Failed()) ok = false;
+        else if (!hay || !RecIguales(actual, *d.Original)) {
+            cambiado = true;
+            propuesto = RecLibreDesde(base, std::max(RecUltimoContador() + 1, d.Numero));
+            ok = false;
+        }
+    }
+    if (ok && tomar) {
+        d.Numero = numeracion::Toma_Numero(base, kClave, QString(),
+                                           [&base](qint64 n) { return RecUsado(base, QStringLiteral("Recibos"), n); });
+        ok = d.Numero > 0;
+    }
+    const bool enSuSitio = hayOrigen && mismoAno && numeroOrigen == d.Numero;
 
     if (ok && !enSuSitio && RecUsado(base, QStringLiteral("Recibos"), d.Numero)) {
         ocupado = true;
@@ -140,7 +186,6 @@ Resultado Graba(const Datos& d, int anoOrigen, qint64 numeroOrigen, qint64& prop
     QVariantList valores{d.Numero, RecTexto(d.Localidad), d.Importe, d.Expedicion,
                          d.Vencimiento.isValid() ? QVariant(d.Vencimiento) : QVariant(),
                          d.Concepto, RecTexto(d.FPago), RecTexto(d.Cuenta), RecTexto(d.Pagador)};
-    const QString primeraFila = QStringLiteral("(SELECT MIN(rowid) FROM %1 WHERE Numero = ?)");
     if (ok && hayOrigen) {
         db::Recordset rs = base.OpenRecordset(
             QStringLiteral("SELECT * FROM %1 WHERE rowid = ").arg(tablaOrigen) + primeraFila.arg(tablaOrigen),
@@ -168,7 +213,7 @@ Resultado Graba(const Datos& d, int anoOrigen, qint64 numeroOrigen, qint64& prop
     }
 
     // The counter: the proposed number is taken; a number above it raises it.
-    if (ok) {
+    if (ok && !tomar) {
         qint64 ultimo = 0;
         ok = numeracion::Lee_Contador(base, kClave, QString(), true, ultimo);
         if (ok && !guardado && d.Numero == ultimo + 1) {
@@ -185,11 +230,13 @@ Resultado Graba(const Datos& d, int anoOrigen, qint64 numeroOrigen, qint64& prop
         base.Close();
         db::Err::Clear();
         if (ocupado) return Resultado::NumeroOcupado;
+        if (cambiado) return Resultado::Cambiado;
         db::Err::Raise(numero ? numero : int(db::errExecute), motivo);
         return Resultado::Error;
     }
     base.Close();
     db::Err::Clear();
+    propuesto = d.Numero;
     return Resultado::Grabado;
 }
 

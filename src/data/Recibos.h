@@ -50,11 +50,19 @@ struct Datos {
     QString FPago;
     QString Cuenta;
     QString Pagador;
+    // A new receipt whose number was only proposed: the number is taken from
+    // the counter in the save (the next number free in the year), whatever
+    // `Numero` holds.
+    bool Toma_Numero = false;
+    // A stored receipt being changed: the row as it was read when it was
+    // opened. The save replaces it only when it is still so.
+    const Recibo* Original = nullptr;
 };
 
 enum class Resultado {
     Grabado,
     NumeroOcupado,   // another receipt of that year has the number: nothing stored
+    Cambiado,        // the stored receipt changed or went since it was opened: nothing stored
     Error,           // nothing stored; db::Err holds why
 };
 
@@ -62,8 +70,8 @@ enum class Resultado {
 // missing). `anoOrigen`/`numeroOrigen` name the stored receipt being changed
 // (numeroOrigen -1 for a new one); when the year or the number differ, the
 // receipt moves and its old row is removed. The counter is raised to the
-// number when below it. On NumeroOcupado, `propuesto` is the next free
-// number of that year.
+// number when below it. On NumeroOcupado and Cambiado, `propuesto` is the
+// next free number of that year; on Grabado, the number stored.
 Resultado Graba(const Datos& datos, int anoOrigen, qint64 numeroOrigen, qint64& propuesto);
 
 // Removes the first row of that number from the year's database. False

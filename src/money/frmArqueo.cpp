@@ -86,15 +86,22 @@ void FrmArqueo::Formatea_Grid() {
     Grid->SetCol(3);
 }
 
-double FrmArqueo::Devuelve_Saldo_Actual(const QString& Banco) {
+double FrmArqueo::Devuelve_Saldo_Actual(const QString& Banco) { return Saldos_Actuales({Banco}).value(0); }
+
+// What each account holds now: today's opening, today's money and less
+// today's commissions, as today's closing gives it.
+QList<double> FrmArqueo::Saldos_Actuales(const QStringList& Bancos) {
     const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    return frmCierre2().Saldo_Inicial(hoy, Banco) + frmCierre2().Suma_Movimientos_Dia(hoy, Banco);
+    QList<double> saldos = frmCierre2().Saldos_Iniciales(hoy, Bancos);
+    QList<double> movido, comisiones;
+    frmCierre2().Sumas_Dia(hoy, Bancos, movido, comisiones);
+    for (int i = 0; i < saldos.size(); ++i) saldos[i] += movido.value(i) - comisiones.value(i);
+    return saldos;
 }
 
 void FrmArqueo::Rellena_Saldos() {
     Grid->SetRows(2);
     Grid->SetTextMatrix(1, 1, QStringLiteral("Caja"));
-    Grid->SetTextMatrix(1, 2, Basico::Formato_Moneda(Devuelve_Saldo_Actual(QStringLiteral("Caja"))));
     QStringList bancos;
     db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
     db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Nombre FROM Bancos ORDER BY Nombre"));
@@ -103,11 +110,13 @@ void FrmArqueo::Rellena_Saldos() {
     rs.Close();
     base.Close();
     db::Err::Clear();
-    for (const QString& banco : bancos) {
+    const QList<double> saldos = Saldos_Actuales(QStringList{QStringLiteral("Caja")} + bancos);
+    Grid->SetTextMatrix(1, 2, Basico::Formato_Moneda(saldos.value(0)));
+    for (int i = 0; i < bancos.size(); ++i) {
         const int r = Grid->Rows();
         Grid->SetRows(r + 1);
-        Grid->SetTextMatrix(r, 1, banco);
-        Grid->SetTextMatrix(r, 2, Basico::Formato_Moneda(Devuelve_Saldo_Actual(banco)));
+        Grid->SetTextMatrix(r, 1, bancos[i]);
+        Grid->SetTextMatrix(r, 2, Basico::Formato_Moneda(saldos.value(i + 1)));
     }
     Grid->SetCol(3);
 }

@@ -4,6 +4,9 @@
 
 #include "platform/ui/Form.h"
 
+#include <QList>
+#include <QStringList>
+
 class QPushButton;
 namespace ui { class Grid; }
 
@@ -13,8 +16,11 @@ public:
 
     // Lays out and fills the list anew and shows the window.
     void Entrar();
-    // Today's opening balance of the account plus today's net movement.
+    // Today's opening balance of the account plus today's net movement, less
+    // today's commissions of its payment methods.
     double Devuelve_Saldo_Actual(const QString& Banco);
+    // The same for several accounts, summed once for all of them.
+    QList<double> Saldos_Actuales(const QStringList& Bancos);
     void Imprime_Saldos();
 
     ui::Grid* Grid = nullptr;

@@ -130,12 +130,32 @@ void FrmCierre2::Build(QWidget* top) {
         }
         frmMovimientos().Entrar_Al_Cierre(-1, txtFecha->text());
     });
+    // A date typed in the box counts once it is accepted: Enter, or the
+    // focus leaving the box.
+    QObject::connect(txtFecha, &QLineEdit::editingFinished, top, [this] { Acepta_Fecha(); });
     QObject::connect(Command26, &QPushButton::clicked, top, [this] { Imprime_Cierre(); });
     QObject::connect(salir, &QPushButton::clicked, top, [this] { Close(); });
     Prepara_Grids();
 }
 
+void FrmCierre2::Acepta_Fecha() {
+    if (!IsLoaded() || !txtFecha || aceptandoFecha_) return;
+    aceptandoFecha_ = true;
+    const QString dia = CierreDia(txtFecha->text());
+    if (dia.isEmpty()) {
+        if (!txtFecha->text().trimmed().isEmpty() || !diaMostrado_.isEmpty())
+            ui::MsgBox(QStringLiteral("La fecha no es válida."), ui::vbExclamation, QStringLiteral("Atención"));
+        // The box goes back to the day shown.
+        if (!diaMostrado_.isEmpty())
+            txtFecha->setText(QDate::fromString(diaMostrado_, QStringLiteral("yyyyMMdd")).toString(QStringLiteral("dd/MM/yyyy")));
+    } else if (dia != diaMostrado_) {
+        Cierre();
+    }
+    aceptandoFecha_ = false;
+}
+
 void FrmCierre2::Unload() {
+    diaMostrado_.clear();
     txtFecha = nullptr;
     Grid1 = Grid2 = Grid3 = nullptr;
     lblTotFact = Label4 = Label7 = nullptr;
@@ -223,6 +243,7 @@ void FrmCierre2::Cierre() {
     ui::WaitCursor wait;
     const QDate fecha = QDate::fromString(dia, QStringLiteral("yyyyMMdd"));
     for (ui::Grid* g : {Grid1, Grid2, Grid3}) g->SetRows(1);
+    diaMostrado_ = dia;
 
     QStringList bancos;
     {
@@ -327,10 +348,14 @@ void FrmCierre2::Cierre() {
     }
 
     // Balances of every account.
-    for (const QString& banco : bancos) {
-        const double inicio = Saldo_Inicial(dia, banco);
-        const double movido = Suma_Movimientos_Dia(dia, banco);
-        const double comisiones = Suma_Comisiones(fecha, banco);
+    const QList<double> inicios = Saldos_Iniciales(dia, bancos);
+    QList<double> movidos, comisionesDia;
+    Sumas_Dia(dia, bancos, movidos, comisionesDia);
+    for (int i = 0; i < bancos.size(); ++i) {
+        const QString& banco = bancos[i];
+        const double inicio = inicios[i];
+        const double movido = movidos[i];
+        const double comisiones = comisionesDia[i];
         const int r = Grid3->Rows();
         Grid3->SetRows(r + 1);
         Grid3->SetTextMatrix(r, 1, banco);
@@ -367,10 +392,12 @@ void FrmCierre2::Imprime_Cierre() {
     int pagina = 1;
     caja::Fija_Impresora();
     print::PrinterObject& p = print::Printer();
+    // The day whose figures the tables hold, whatever the box holds now.
     int y = 0, m = 0, d = 0;
-    const QString dia = Basico::ParseDate(txtFecha->text(), y, m, d)
-                            ? QDate(y, m, d).toString(QStringLiteral("dd/MM/yyyy"))
-                            : txtFecha->text();
+    const QString dia = !diaMostrado_.isEmpty()
+                            ? QDate::fromString(diaMostrado_, QStringLiteral("yyyyMMdd")).toString(QStringLiteral("dd/MM/yyyy"))
+                        : Basico::ParseDate(txtFecha->text(), y, m, d) ? QDate(y, m, d).toString(QStringLiteral("dd/MM/yyyy"))
+                                                                       : txtFecha->text();
     const QString titulo = QStringLiteral("Garvendo - Cierre día: ") + dia + QStringLiteral(" - Pág. ");
     Basico::Imprime_Titulo(titulo + QString::number(pagina));
     Imprime_Seccion(pagina, titulo, QStringLiteral("Cobros de facturas"), *Grid1, *lblTotFact);

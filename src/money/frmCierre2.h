@@ -14,6 +14,8 @@
 #include "platform/ui/Form.h"
 
 #include <QDate>
+#include <QList>
+#include <QStringList>
 #include <QString>
 
 class QLabel;
@@ -33,9 +35,18 @@ public:
     // checkpoint at or before it, going back year by year while the yearly
     // files run unbroken (from 0 at 1 January of the first of them), plus the
     // money moved since. A day without its own checkpoint gets one.
+    // The balance carries the commissions that the closings deduct, so a
+    // day opens with the balance the day before closed with.
     double Saldo_Inicial(const QString& Fecha, const QString& Banco);
-    // Net money into the account from FIni (included) to FFin (excluded).
+    // The same for several accounts at once: what moved since their
+    // checkpoints is summed once for all of them.
+    QList<double> Saldos_Iniciales(const QString& Fecha, const QStringList& Bancos);
+    // Net money into the account from FIni (included) to FFin (excluded),
+    // the payment methods' commissions taken off.
     double Suma_Movimientos(const QString& FIni, const QString& FFin, const QString& Banco);
+    // For each account, the day's net money (as Suma_Movimientos_Dia) and
+    // the day's commissions (as Suma_Comisiones), summed once for all.
+    void Sumas_Dia(const QString& FDia, const QStringList& Bancos, QList<double>& movido, QList<double>& comisiones);
     // Net money into the account on one day; 0 when its yearly file is missing.
     double Suma_Movimientos_Dia(const QString& FDia, const QString& Banco);
     // The day's commissions of the payment methods that pay into the account,
@@ -44,7 +55,8 @@ public:
     // Forgets the checkpoints from the day on ("yyyymmdd" or "dd/mm/yyyy";
     // every yearly file from the day's year): something dated then was
     // stored, changed or deleted, so the balances from that day are computed
-    // again. Today's own checkpoints stay; a text that is no date does nothing.
+    // again, whether the day is past, today or ahead. Today's own checkpoints
+    // stay (those of later days go); a text that is no date does nothing.
     // A file whose checkpoints cannot be deleted is reported with a message
     // (the closings from that day would show wrong balances); false then.
     bool Depura_Cierres(const QString& Fecha);
@@ -62,7 +74,7 @@ public:
     // the caller's transaction, what it wrote there counts).
     QString Primera_Fecha_Documento(db::Database& base, const QString& Nombre_Form, long Numero, const QString& Serie);
     // A document was saved or deleted: the checkpoints from the earliest of
-    // the days given on are forgotten when that day is before today.
+    // the days given on are forgotten.
     bool Depura_Documento(const QString& antes, const QString& despues);
     // The same in the document's yearly file, inside the caller's
     // transaction on `base` (see Depura_Cierres above).
@@ -100,6 +112,12 @@ protected:
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
+    // The date typed in the box accepted (Enter, leaving the box): the
+    // closing of that day; a text that is no date is refused and the box
+    // shows the day shown again.
+    void Acepta_Fecha();
+    QString diaMostrado_;   // "yyyymmdd" of the figures shown
+    bool aceptandoFecha_ = false;
     void Imprime_Seccion(int& pagina, const QString& titulo, const QString& encabezado, ui::Grid& grid,
                          QLabel& total);
 };

@@ -25,211 +25,284 @@ QString SaldosTotal() {
     return QStringLiteral("TotalMon") + (m == QLatin1String("2") ? m : QStringLiteral("1"));
 }
 
+// Amounts per account, the account's name exactly as written.
+using SaldosMapa = QHash<QString, double>;
+
+// What the three rules and the commissions bring to every account over a
+// span; each aggregate runs once for all accounts.
+struct SaldosSumas {
+    SaldosMapa neto;        // documents, collections and movements
+    SaldosMapa comisiones;  // the payment methods' commissions
+};
+
+// The methods that carry a commission: "1" + name (a Pago paid at once with
+// it, compared as the database compares it) -> account and rate.
+struct SaldosComision { QString pago, banco; double tasa; };
+
+QList<SaldosComision> SaldosLeeComisiones() {
+    QList<SaldosComision> out;
+    db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    if (ventas.IsOpen()) {
+        db::Recordset rs = ventas.OpenRecordset(QStringLiteral("SELECT Nombre, Comision, Banco FROM FPago"));
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+            if (!rs.FieldIsNull(0) && !rs.FieldIsNull(2) && rs.FieldDouble(1) != 0)
+                out.append({QStringLiteral("1") + rs.FieldText(0), rs.FieldText(2), rs.FieldDouble(1)});
+        rs.Close();
+    }
+    ventas.Close();
+    db::Err::Clear();
+    return out;
+}
+
 // Rule A: the sales documents of one yearly file dated from `desde` to
 // before `hasta`, paid at once, without due dates, not passed on to an
-// invoice (delivery notes and tickets), whose method pays into the account.
-// Summed per payment state in the database, so the due-date test runs
-// through its index and the method lookup once per distinct method.
-double SaldosDocumentos(db::Database& base, const QDate& desde, const QDate& hasta, const QString& banco,
-                        const fpago::Cuentas& cuentas) {
+// invoice (delivery notes and tickets), into the account their method pays
+// into. Summed per payment state in the database, so the method lookup runs
+// once per distinct method. The
+// invoices' pass gives the commissions too: each method's rate on the
+// invoices paid at once with it, due dates or not, into the method's account.
+void SaldosDocumentos(db::Database& base, const QDate& desde, const QDate& hasta, const fpago::Cuentas& cuentas,
+                      const QList<SaldosComision>& metodos, SaldosSumas& out, bool todoElAno) {
+    // A span over the whole year of the file reads every row: straight
+    // through the table, not row by row through the date index.
+    const QString fecha = todoElAno ? QStringLiteral("+g.Fecha") : QStringLiteral("g.Fecha");
     struct Clase { const char* tabla; const char* clave; bool enviado; };
     static const Clase clases[] = {{"GralFact", "Fact", false}, {"GralAlb", "Alb", true},
                                    {"GralTicket", "Ticket", true}};
-    double total = 0;
+    // Over a whole year the documents of the kind with due dates are
+    // gathered once per statement (numbers and series, each once) and
+    // joined; over a shorter span each document is looked for in them.
+    const QString junta = todoElAno ? QStringLiteral(
+                                          " LEFT JOIN (SELECT DISTINCT ID, Serie FROM Vencimientos WHERE Nombre_Form = ?) "
+                                          "AS v ON v.ID = g.Numero AND v.Serie = Nz(g.Serie, '')")
+                                    : QString();
+    const QString sinVencimientos =
+        todoElAno ? QStringLiteral("v.ID IS NULL")
+                  : QStringLiteral("NOT EXISTS (SELECT v.ID FROM Vencimientos AS v WHERE v.ID = g.Numero AND "
+                                   "v.Nombre_Form = ? AND v.Serie = Nz(g.Serie, ''))");
     for (const Clase& c : clases) {
-        QString sql = QStringLiteral(
-                          "SELECT g.Pago, SUM(g.%1) FROM %2 AS g WHERE g.Fecha >= ? AND g.Fecha < ? "
-                          "AND Left(g.Pago, 1) = '1' AND NOT EXISTS (SELECT v.ID FROM Vencimientos AS v "
-                          "WHERE v.ID = g.Numero AND v.Nombre_Form = ? AND v.Serie = Nz(g.Serie, ''))")
-                          .arg(SaldosTotal(), QLatin1String(c.tabla));
+        const bool facturas = !c.enviado;
+        QString sql = facturas ? QStringLiteral("SELECT g.Pago, SUM(CASE WHEN %1 THEN g.%2 END), SUM(g.%2) "
+                                                "FROM GralFact AS g%3 WHERE %4 >= ? AND %4 < ? AND Left(g.Pago, 1) = '1'")
+                                     .arg(sinVencimientos, SaldosTotal(), junta, fecha)
+                               : QStringLiteral("SELECT g.Pago, SUM(g.%1) FROM %2 AS g%3 WHERE %4 >= ? AND %4 < ? "
+                                                "AND Left(g.Pago, 1) = '1' AND %5")
+                                     .arg(SaldosTotal(), QLatin1String(c.tabla), junta, fecha, sinVencimientos);
         if (c.enviado)
             sql += QStringLiteral(" AND (g.Envio IS NULL OR Len(g.Envio) < 4 OR Left(g.Envio, 4) <> 'Fact')");
-        sql += QStringLiteral(" GROUP BY g.Pago");
+        // Grouped exactly (the method lookup folds the case itself): a sort
+        // that needs no case-folding comparison per pair of rows.
+        sql += QStringLiteral(" GROUP BY g.Pago COLLATE BINARY");
         db::Err::Clear();
-        db::Recordset rs = base.OpenRecordset(sql, {desde, hasta, QLatin1String(c.clave)});
+        // The kind's code comes before the dates, except in the test that
+        // closes the statement of a delivery note or ticket over a short span.
+        const QVariantList p = todoElAno || facturas ? QVariantList{QLatin1String(c.clave), desde, hasta}
+                                                     : QVariantList{desde, hasta, QLatin1String(c.clave)};
+        db::Recordset rs = base.OpenRecordset(sql, p);
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-            if (rs.FieldIsNull(0) || rs.FieldIsNull(1)) continue;
-            if (cuentas.Banco(rs.FieldText(0)) == banco) total += rs.FieldDouble(1);
+            if (rs.FieldIsNull(0)) continue;
+            const QString pago = rs.FieldText(0);
+            if (!rs.FieldIsNull(1)) {
+                const QString banco = cuentas.Banco(pago);
+                if (!banco.isEmpty()) out.neto[banco] += rs.FieldDouble(1);
+            }
+            if (!facturas || rs.FieldIsNull(2)) continue;
+            for (const SaldosComision& m : metodos)
+                if (pago.compare(m.pago, Qt::CaseInsensitive) == 0)
+                    out.comisiones[m.banco] += rs.FieldDouble(2) * m.tasa * 0.01;
         }
         rs.Close();
     }
     db::Err::Clear();
-    return total;
 }
 
 // Rule B: collections (Corrector 1) and payments (-1) of one yearly file.
-double SaldosCobros(db::Database& base, const QString& desde, const QString& hasta, const QString& banco) {
+void SaldosCobros(db::Database& base, const QString& desde, const QString& hasta, SaldosMapa& out) {
     db::Err::Clear();
-    const QVariant v = base.Scalar(QStringLiteral("SELECT SUM(Importe * Corrector) FROM Cobros WHERE Fecha >= ? "
-                                                  "AND Fecha < ? AND Banco = ? COLLATE BINARY"),
-                                   {desde, hasta, banco});
-    const bool fallo = db::Err::Failed();
+    db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Banco, SUM(Importe * Corrector) FROM Cobros "
+                                                         "WHERE Fecha >= ? AND Fecha < ? AND Banco IS NOT NULL "
+                                                         "GROUP BY Banco COLLATE BINARY"),
+                                          {desde, hasta});
+    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+        if (!rs.FieldIsNull(1)) out[rs.FieldText(0)] += rs.FieldDouble(1);
+    rs.Close();
     db::Err::Clear();
-    return fallo || v.isNull() ? 0.0 : v.toDouble();
 }
 
 // Rule C: the movements of one yearly file, in added, out subtracted.
-double SaldosMovimientos(db::Database& base, const QString& desde, const QString& hasta, const QString& banco) {
-    double total = 0;
+void SaldosMovimientos(db::Database& base, const QString& desde, const QString& hasta, SaldosMapa& out) {
     db::Err::Clear();
-    db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Entrada, SUM(Cantidad) FROM Movimientos "
-                                                         "WHERE Fecha >= ? AND Fecha < ? AND Banco = ? COLLATE BINARY "
-                                                         "GROUP BY Entrada"),
-                                          {desde, hasta, banco});
+    db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Banco, Entrada, SUM(Cantidad) FROM Movimientos "
+                                                         "WHERE Fecha >= ? AND Fecha < ? AND Banco IS NOT NULL "
+                                                         "GROUP BY Banco COLLATE BINARY, Entrada"),
+                                          {desde, hasta});
     for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
-        if (rs.FieldIsNull(0) || rs.FieldIsNull(1)) continue;
-        const qint64 entrada = rs.FieldLong(0);
-        if (entrada == 0) total += rs.FieldDouble(1);
-        else if (entrada == 1) total -= rs.FieldDouble(1);
+        if (rs.FieldIsNull(1) || rs.FieldIsNull(2)) continue;
+        const qint64 entrada = rs.FieldLong(1);
+        if (entrada == 0) out[rs.FieldText(0)] += rs.FieldDouble(2);
+        else if (entrada == 1) out[rs.FieldText(0)] -= rs.FieldDouble(2);
     }
     rs.Close();
     db::Err::Clear();
-    return total;
 }
 
-// The three rules over [desde, hasta): documents and movements of the
-// yearly files of the years from `primero` to `ultimo` that exist, and the
-// collections of the files from five years before each of them, each file
-// searched once.
-double SaldosSuma(const QString& desde, const QString& hasta, int primero, int ultimo, const QString& banco) {
+// The three rules and the commissions over [desde, hasta), for every
+// account: documents, movements and commissions of the yearly files of the
+// years from `primero` to `ultimo` that exist, and the collections of the
+// files from five years before each of them, each file searched once.
+SaldosSumas SaldosSuma(const QString& desde, const QString& hasta, int primero, int ultimo) {
+    SaldosSumas out;
     const QDate d = SaldosDia(desde), h = SaldosDia(hasta);
-    if (!d.isValid() || !h.isValid() || primero > ultimo) return 0;
+    if (!d.isValid() || !h.isValid() || primero > ultimo) return out;
     const fpago::Cuentas cuentas;
-    double total = 0;
+    const QList<SaldosComision> metodos = SaldosLeeComisiones();
     QSet<int> buscados;
     for (int ano = primero; ano <= ultimo; ++ano) {
         if (!SaldosExiste(ano)) continue;
         db::Database base = db::Database::Open(SaldosRuta(ano));
-        if (base.IsOpen()) total += SaldosDocumentos(base, d, h, banco, cuentas);
+        if (base.IsOpen()) {
+            SaldosDocumentos(base, d, h, cuentas, metodos, out, d <= QDate(ano, 1, 1) && h > QDate(ano, 12, 31));
+            SaldosMovimientos(base, desde, hasta, out.neto);
+        }
         base.Close();
         for (const yearly::File& f : yearly::Existing(ano - 5, ano)) {
             if (buscados.contains(f.year)) continue;
             buscados.insert(f.year);
             db::Database cobros = db::Database::Open(f.path);
-            if (cobros.IsOpen()) total += SaldosCobros(cobros, desde, hasta, banco);
+            if (cobros.IsOpen()) SaldosCobros(cobros, desde, hasta, out.neto);
             cobros.Close();
         }
-        base = db::Database::Open(SaldosRuta(ano));
-        if (base.IsOpen()) total += SaldosMovimientos(base, desde, hasta, banco);
-        base.Close();
     }
     db::Err::Clear();
-    return total;
+    return out;
+}
+
+QString SaldosSiguiente(const QString& dia) {
+    return SaldosDia(dia).addDays(1).toString(QStringLiteral("yyyyMMdd"));
 }
 
 }  // namespace
 
 double FrmCierre2::Suma_Movimientos(const QString& FIni, const QString& FFin, const QString& Banco) {
-    return SaldosSuma(FIni, FFin, SaldosAno(FIni), SaldosAno(FFin), Banco);
+    const SaldosSumas s = SaldosSuma(FIni, FFin, SaldosAno(FIni), SaldosAno(FFin));
+    return s.neto.value(Banco) - s.comisiones.value(Banco);
 }
 
 double FrmCierre2::Suma_Movimientos_Dia(const QString& FDia, const QString& Banco) {
-    const QDate dia = SaldosDia(FDia);
-    if (!dia.isValid()) return 0;
+    QList<double> movido, comisiones;
+    Sumas_Dia(FDia, {Banco}, movido, comisiones);
+    return movido.value(0);
+}
+
+double FrmCierre2::Suma_Comisiones(const QDate& Dia, const QString& Banco) {
+    QList<double> movido, comisiones;
+    Sumas_Dia(Dia.toString(QStringLiteral("yyyyMMdd")), {Banco}, movido, comisiones);
+    return comisiones.value(0);
+}
+
+void FrmCierre2::Sumas_Dia(const QString& FDia, const QStringList& Bancos, QList<double>& movido,
+                           QList<double>& comisiones) {
+    movido = QList<double>(Bancos.size(), 0.0);
+    comisiones = movido;
+    if (!SaldosDia(FDia).isValid()) return;
     const int ano = SaldosAno(FDia);
-    return SaldosSuma(FDia, dia.addDays(1).toString(QStringLiteral("yyyyMMdd")), ano, ano, Banco);
+    const SaldosSumas s = SaldosSuma(FDia.left(8), SaldosSiguiente(FDia), ano, ano);
+    for (int i = 0; i < Bancos.size(); ++i) {
+        movido[i] = s.neto.value(Bancos[i]);
+        comisiones[i] = s.comisiones.value(Bancos[i]);
+    }
 }
 
 double FrmCierre2::Saldo_Inicial(const QString& Fecha, const QString& Banco) {
+    return Saldos_Iniciales(Fecha, {Banco}).value(0);
+}
+
+QList<double> FrmCierre2::Saldos_Iniciales(const QString& Fecha, const QStringList& Bancos) {
+    QList<double> saldos(Bancos.size(), 0.0);
     const QDate dia = SaldosDia(Fecha);
-    if (!dia.isValid()) return 0;
+    if (!dia.isValid() || Bancos.isEmpty()) return saldos;
+    const QString D8 = Fecha.left(8);
     const int anoFecha = SaldosAno(Fecha);
-    // The checkpoint goes into the yearly file of its day, and the write lock
-    // of that file is taken before the latest checkpoint and the sums are
-    // read: whatever dated earlier another workstation stores meanwhile is
-    // either read here, or its clean-up (which deletes in this file too)
-    // waits for the checkpoint and deletes it. Without the lock the balance
-    // is computed all the same and no checkpoint is stored.
+    // The checkpoints go into the yearly file of their day, and the write
+    // lock of that file is taken before the latest checkpoints and the sums
+    // are read: whatever dated earlier another workstation stores meanwhile
+    // is either read here, or its clean-up (which deletes in this file too)
+    // waits for the checkpoints and deletes them. Without the lock the
+    // balances are computed all the same and no checkpoint is stored.
     db::Database propia;
     if (SaldosExiste(anoFecha)) {
         propia = db::Database::Open(SaldosRuta(anoFecha));
         if (propia.IsOpen() && !propia.BeginTrans()) propia.Close();
         db::Err::Clear();
     }
-    auto termina = [&propia] {
-        if (propia.InTransaction()) propia.Rollback();
-        propia.Close();
-        db::Err::Clear();
-    };
-    QString inicio;
-    double saldo = 0;
-    for (int ano = anoFecha; inicio.isEmpty(); --ano) {
+    // The latest checkpoint of each account at or before the day, year by
+    // year back while the yearly files run unbroken.
+    QStringList inicio(Bancos.size());
+    int pendientes = int(Bancos.size());
+    for (int ano = anoFecha; pendientes > 0; --ano) {
         if (!SaldosExiste(ano)) {
-            inicio = QStringLiteral("%1").arg(ano + 1, 4, 10, QLatin1Char('0')) + QStringLiteral("0101");
+            const QString primero = QStringLiteral("%1").arg(ano + 1, 4, 10, QLatin1Char('0')) + QStringLiteral("0101");
+            for (QString& i : inicio)
+                if (i.isEmpty()) i = primero;
             break;
         }
-        db::Database base = ano == anoFecha && propia.IsOpen() ? propia : db::Database::Open(SaldosRuta(ano));
-        if (base.IsOpen()) {
+        db::Database otra;
+        const bool esPropia = ano == anoFecha && propia.IsOpen();
+        if (!esPropia) otra = db::Database::Open(SaldosRuta(ano));
+        db::Database& base = esPropia ? propia : otra;
+        for (int i = 0; base.IsOpen() && i < Bancos.size(); ++i) {
+            if (!inicio[i].isEmpty()) continue;
             db::Err::Clear();
             db::Recordset rs = base.OpenRecordset(
                 QStringLiteral("SELECT Fecha, Saldo FROM Saldo WHERE Banco = ? COLLATE BINARY AND Fecha <= ? "
                                "ORDER BY Banco, Fecha DESC"),
-                {Banco, Fecha.left(8)});
+                {Bancos[i], D8});
             if (rs.IsOpen() && !rs.Eof()) {
-                inicio = rs.FieldText(0);
-                saldo = rs.FieldDouble(1);
+                inicio[i] = rs.FieldText(0);
+                saldos[i] = rs.FieldDouble(1);
+                --pendientes;
             }
             rs.Close();
         }
-        if (ano != anoFecha || !propia.IsOpen()) base.Close();
+        if (!esPropia) otra.Close();
         db::Err::Clear();
     }
-    if (inicio == Fecha.left(8)) {
-        termina();
-        return saldo;
-    }
-    const double result = saldo + Suma_Movimientos(inicio, Fecha.left(8), Banco);
-    // The checkpoint is the balance as shown, rounded to the amount decimals.
-    const QString texto = Basico::Formato_Moneda(result);
-    db::Err::Clear();
-    if (propia.InTransaction() && !texto.isEmpty() &&
-        propia.Execute(QStringLiteral("INSERT INTO Saldo (Fecha, Saldo, Banco) VALUES (?, ?, ?)"),
-                       {Fecha.left(8), texto.toDouble(), Banco}))
-        propia.CommitTrans();
-    termina();
-    return result;
-}
-
-double FrmCierre2::Suma_Comisiones(const QDate& Dia, const QString& Banco) {
-    double total = 0;
-    if (!Dia.isValid()) return 0;
-    struct Metodo { QString nombre; double comision; };
-    QList<Metodo> metodos;
-    db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    if (ventas.IsOpen()) {
-        db::Recordset rs = ventas.OpenRecordset(
-            QStringLiteral("SELECT Nombre, Comision FROM FPago WHERE Banco = ? COLLATE BINARY"), {Banco});
-        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
-            if (!rs.FieldIsNull(0) && rs.FieldDouble(1) != 0) metodos.append({rs.FieldText(0), rs.FieldDouble(1)});
-        rs.Close();
-    }
-    ventas.Close();
-    db::Err::Clear();
-    if (metodos.isEmpty() || !SaldosExiste(Dia.year())) return 0;
-    db::Database base = db::Database::Open(SaldosRuta(Dia.year()));
-    for (const Metodo& m : metodos) {
-        if (!base.IsOpen()) break;
+    // What moved since, summed once for the accounts that start on the same day.
+    QHash<QString, SaldosSumas> sumas;
+    bool ok = propia.InTransaction();
+    for (int i = 0; i < Bancos.size(); ++i) {
+        if (inicio[i] == D8) continue;
+        if (!sumas.contains(inicio[i]))
+            sumas.insert(inicio[i], SaldosSuma(inicio[i], D8, SaldosAno(inicio[i]), anoFecha));
+        const SaldosSumas& s = sumas[inicio[i]];
+        saldos[i] += s.neto.value(Bancos[i]) - s.comisiones.value(Bancos[i]);
+        // The checkpoint is the balance as shown, rounded to the amount decimals.
+        const QString texto = Basico::Formato_Moneda(saldos[i]);
         db::Err::Clear();
-        const QVariant suma = base.Scalar(
-            QStringLiteral("SELECT SUM(%1) FROM GralFact WHERE Fecha >= ? AND Fecha < ? AND Pago = ?").arg(SaldosTotal()),
-            {Dia, Dia.addDays(1), QStringLiteral("1") + m.nombre});
-        if (!db::Err::Failed() && !suma.isNull()) total += suma.toDouble() * m.comision * 0.01;
+        ok = ok && !texto.isEmpty() &&
+             propia.Execute(QStringLiteral("INSERT INTO Saldo (Fecha, Saldo, Banco) VALUES (?, ?, ?)"),
+                            {D8, texto.toDouble(), Bancos[i]});
     }
-    base.Close();
+    if (ok) propia.CommitTrans();
+    if (propia.InTransaction()) propia.Rollback();
+    propia.Close();
     db::Err::Clear();
-    return total;
+    return saldos;
 }
 
 namespace {
 
 // The first day ("yyyymmdd") whose checkpoints a change dated `Fecha`
-// ("yyyymmdd" or "dd/mm/yyyy") makes wrong; "" when there is nothing to
-// forget (no date, or today: today's own checkpoints stay).
+// ("yyyymmdd" or "dd/mm/yyyy") makes wrong, whether the day is past, today
+// or ahead (a closing may have been computed for a later day); "" when it is
+// no date. Today's own checkpoints stay: a checkpoint is the balance at the
+// start of its day, before anything dated that day.
 QString DepuraDesde(const QString& Fecha) {
     QDate dia = SaldosDia(Fecha);
     int y = 0, m = 0, d = 0;
     if (Fecha.contains(QLatin1Char('/'))) dia = Basico::ParseDate(Fecha, y, m, d) ? QDate(y, m, d) : QDate();
-    if (!dia.isValid() || dia == QDate::currentDate()) return {};
+    if (!dia.isValid()) return {};
+    if (dia == QDate::currentDate()) dia = dia.addDays(1);
     return dia.toString(QStringLiteral("yyyyMMdd"));
 }
 
@@ -305,7 +378,7 @@ namespace {
 QString DepuraDocumentoDesde(const QString& antes, const QString& despues) {
     QString desde = antes;
     if (desde.isEmpty() || (!despues.isEmpty() && despues < desde)) desde = despues;
-    return !desde.isEmpty() && desde < QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) ? desde : QString();
+    return desde;
 }
 
 }  // namespace

@@ -414,9 +414,8 @@ bool FrmMovimientos::Graba_Movimiento(QString& fechaAnterior) {
     if (ok) {
         QString desde = fecha.toString(QStringLiteral("yyyyMMdd"));
         if (!fechaAnterior.isEmpty() && fechaAnterior < desde) desde = fechaAnterior;
-        if (desde < QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))
-            ok = frmCierre2().Depura_Cierres(base, desde) &&
-                 (!traslado || frmCierre2().Depura_Cierres(base, desde, QStringLiteral("anterior")));
+        ok = frmCierre2().Depura_Cierres(base, desde) &&
+             (!traslado || frmCierre2().Depura_Cierres(base, desde, QStringLiteral("anterior")));
     }
     if (ok) ok = base.CommitTrans();
     const QString razon = db::Err::Description();
@@ -451,10 +450,9 @@ bool FrmMovimientos::Acepta_Movimiento() {
     QString fechaAnterior;
     if (!Graba_Movimiento(fechaAnterior)) return false;
     // Checkpoints from the earliest day touched on are computed again.
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     QString desde = MovFecha(txtFecha->text()).toString(QStringLiteral("yyyyMMdd"));
     if (!fechaAnterior.isEmpty() && fechaAnterior < desde) desde = fechaAnterior;
-    if (desde < hoy) frmCierre2().Depura_Cierres(desde);
+    frmCierre2().Depura_Cierres(desde);
     if (boAlCierre) {
         frmCierre2().Cierre();
         Close();
@@ -472,7 +470,6 @@ void FrmMovimientos::Borra_Movimiento() {
                    QStringLiteral("Atención")) != ui::vbYes)
         return;
     db::Err::Clear();
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     db::Database base = db::Database::Open(MovRuta(ano_));
     bool ok = base.IsOpen() && base.BeginTrans();
     const QVariant f = ok ? base.Scalar(QStringLiteral("SELECT Fecha FROM Movimientos WHERE ID = ?"), {qint64(id_)})
@@ -481,7 +478,7 @@ void FrmMovimientos::Borra_Movimiento() {
     ok = ok && base.Execute(QStringLiteral("DELETE FROM Movimientos WHERE ID = ?"), {qint64(id_)});
     // The checkpoints of this file from the movement's day go with it.
     const QString fecha = f.toString();
-    if (ok && !fecha.isEmpty() && fecha < hoy) ok = frmCierre2().Depura_Cierres(base, fecha);
+    if (ok && !fecha.isEmpty()) ok = frmCierre2().Depura_Cierres(base, fecha);
     ok = ok && base.CommitTrans();
     const QString razon = db::Err::Description();
     if (!ok && base.InTransaction()) base.Rollback();
@@ -492,7 +489,7 @@ void FrmMovimientos::Borra_Movimiento() {
                    QStringLiteral("Atención"));
         return;
     }
-    if (!fecha.isEmpty() && fecha < hoy) frmCierre2().Depura_Cierres(fecha);
+    if (!fecha.isEmpty()) frmCierre2().Depura_Cierres(fecha);
     Siguiente_Numero = -1;
     Nuevo_Movimiento();
 }

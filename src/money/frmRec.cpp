@@ -172,6 +172,7 @@ void FrmRec::Build(QWidget* top) {
     // Leaving the number field loads the receipt of that number.
     txtNumero->installEventFilter(new RecFoco(top, [this] { numeroAlEntrar_ = txtNumero->text(); },
                                               [this] { Sale_Numero(); }));
+    QObject::connect(txtNumero, &QLineEdit::textEdited, top, [this] { numeroElegido_ = true; });
 
     // Row 1: number (with its stepper), place of issue, amount.
     auto* numero = new QHBoxLayout();
@@ -330,6 +331,8 @@ void FrmRec::Muestra() {
         cmbNombre->setEditText(QString());
         Ano_Actual = QDate::currentDate().year();
         guardado_ = false;
+        numeroPropuesto_ = txtNumero->text();
+        numeroElegido_ = false;
     };
     if (ID_Actual == -1) {
         boImpreso = false;
@@ -356,6 +359,9 @@ void FrmRec::Muestra() {
             guardado_ = true;
             anoGuardado_ = Ano_Actual;
             numeroGuardado_ = ID_Actual;
+            original_ = r;
+            numeroPropuesto_.clear();
+            numeroElegido_ = true;
         } else {
             if (l == recibos::Lectura::Error)
                 ui::MsgBox(QStringLiteral("No se puede leer el recibo %1 del año %2. %3")
@@ -383,10 +389,18 @@ long FrmRec::Existe_Recibo(const QString& texto) {
     return recibos::Lee(int(Ano_Actual), n, r) == recibos::Lectura::Encontrado ? n : -1;
 }
 
+bool FrmRec::NumeroPropuesto() const {
+    return !guardado_ && !numeroElegido_ && txtNumero && txtNumero->text() == numeroPropuesto_;
+}
+
 void FrmRec::Sale_Numero() {
     if (cerrando_ || grabando_ || !txtNumero) return;
     RecFondo(txtNumero, Basico::kColorNormal);
     if (!Actualiza) return;
+    // The number the window proposed is no choice of the user's: another
+    // workstation may have stored a receipt under it meanwhile, which is not
+    // the one being written here.
+    if (NumeroPropuesto()) return;
     bool numerico = false;
     txtNumero->text().trimmed().toDouble(&numerico);
     if (!numerico) return;
@@ -400,6 +414,7 @@ void FrmRec::Paso_Numero(int valor) {
     if (!scrollGuard_ || valor == 2) return;
     scrollGuard_ = false;
     txtNumero->setFocus(Qt::OtherFocusReason);
+    numeroElegido_ = true;
     // A number the Numero column (Long) cannot hold steps from 0, as a text
     // that is no number does.
     qint64 actual = 0;
@@ -514,12 +529,33 @@ void FrmRec::Graba_Recibo() {
     d.FPago = txtFPago->text();
     d.Cuenta = txtCuenta->text();
     d.Pagador = cmbNombre->currentText();
+    // A proposed number is taken from the counter as the receipt is stored,
+    // unless it is already on paper.
+    d.Toma_Numero = NumeroPropuesto() && !boImpreso;
+    if (guardado_) d.Original = &original_;
 
     grabando_ = true;
     qint64 propuesto = 0;
     const recibos::Resultado r =
         recibos::Graba(d, int(anoGuardado_), guardado_ ? qint64(numeroGuardado_) : -1, propuesto);
     grabando_ = false;
+    if (r == recibos::Resultado::Cambiado) {
+        ui::MsgBox(QStringLiteral("El recibo %1 del año %2 ha sido modificado o eliminado en otro puesto desde que "
+                                  "lo abrió, y no se sustituye. Se propone el número %3: pulse OK de nuevo para "
+                                  "grabar lo escrito como un recibo nuevo con él.")
+                       .arg(numeroGuardado_)
+                       .arg(anoGuardado_)
+                       .arg(propuesto),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+        // What is typed stays, as a new receipt under the number proposed.
+        guardado_ = false;
+        ID_Actual = -1;
+        txtNumero->setText(QString::number(propuesto));
+        numeroElegido_ = true;
+        Pon_Botones();
+        txtNumero->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (r == recibos::Resultado::NumeroOcupado) {
         ui::MsgBox(QStringLiteral("Ya existe un recibo con el número %1 en el año %2. Se propone el número %3: "
                                   "pulse OK de nuevo para grabarlo con él.")
@@ -528,6 +564,7 @@ void FrmRec::Graba_Recibo() {
                        .arg(propuesto),
                    ui::vbExclamation, QStringLiteral("Atención"));
         txtNumero->setText(QString::number(propuesto));
+        numeroElegido_ = true;
         txtNumero->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -538,11 +575,17 @@ void FrmRec::Graba_Recibo() {
                    QStringLiteral("Atención"));
         return;
     }
+    if (d.Toma_Numero && propuesto != d.Numero)
+        ui::MsgBox(QStringLiteral("El número %1 ya lo ha tomado otro puesto: el recibo se ha grabado con el número %2.")
+                       .arg(d.Numero)
+                       .arg(propuesto),
+                   ui::vbInformation, QStringLiteral("Atención"));
     Actualiza = true;
     Ano_Actual = d.Expedicion.year();
     ID_Actual = -1;
     Muestra();
     txtNumero->setFocus(Qt::OtherFocusReason);
+    numeroAlEntrar_ = txtNumero->text();
 }
 
 // ------------------------------------------------------------------ delete, reset

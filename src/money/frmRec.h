@@ -9,6 +9,7 @@
 // over; Actualiza False), or a stored receipt (Actualiza True, ID_Actual
 // its number, Ano_Actual its year, then Muestra).
 
+#include "data/Recibos.h"
 #include "platform/ui/Form.h"
 
 #include <QPointer>
@@ -100,6 +101,14 @@ private:
     bool cerrando_ = false;
     bool grabando_ = false;
     QString numeroAlEntrar_;   // the number field's text when it got the focus
+    // A new receipt's number as the window proposed it; while the field
+    // shows it untouched, the number is taken from the counter at the save
+    // and leaving the field looks nothing up.
+    QString numeroPropuesto_;
+    bool numeroElegido_ = false;   // typed or stepped by the user
+    bool NumeroPropuesto() const;
+    // The stored receipt shown, as it was read.
+    recibos::Recibo original_;
 
     QPointer<QLineEdit> txtNumero, txtLocalidad, txtImporte, txtExpedicion, txtVencimiento, txtCuenta, txtFPago;
     QPointer<QPlainTextEdit> txtConcepto;

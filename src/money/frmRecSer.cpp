@@ -45,6 +45,30 @@ int RecSerDecimales() {
     return punto < 0 ? 0 : int(cero.size() - punto - 1);
 }
 
+QString RecSerClave(const QString& numero, const QString& cliente) {
+    return numero.trimmed() + QLatin1Char('\n') + cliente.trimmed().toCaseFolded();
+}
+
+// The invoice numbers a receipt's concept names, as this window
+// ("Facturas Nº: 12, 15") and the document conversion ("Factura Nº: 12")
+// write it.
+QList<qint64> RecSerNumerosConcepto(const QString& concepto) {
+    QList<qint64> out;
+    static const QString prefijos[] = {QStringLiteral("Facturas Nº: "), QStringLiteral("Factura Nº: ")};
+    for (const QString& p : prefijos) {
+        if (!concepto.startsWith(p, Qt::CaseInsensitive)) continue;
+        for (const QString& t : concepto.mid(p.size()).split(QLatin1Char(','))) {
+            bool ok = false;
+            const qint64 n = t.trimmed().toLongLong(&ok);
+            if (ok && n > 0) out << n;
+        }
+        break;
+    }
+    return out;
+}
+
+constexpr int kRecSerMarca = 0x808080;   // grey: the invoice has a receipt
+
 }  // namespace
 
 FrmRecSer::FrmRecSer() : ui::Form(QStringLiteral("frmRecSer"), true) {}
@@ -81,6 +105,9 @@ void FrmRecSer::Build(QWidget* top) {
         return g;
     };
     etiqueta(QStringLiteral("Facturas Pendientes de Recibo:"), 120, 600, 4000, nullptr);
+    auto* nota = etiqueta(QStringLiteral("R (en gris): la factura ya tiene recibo"), 4800, 600, 4000, nullptr);
+    nota->setObjectName(QStringLiteral("lblRecibidas"));
+    nota->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Grid1 = rejilla("Grid1", 900);
     auto boton = [&](const char* name, const QString& t, const QString& tip, int x, int y, int w) {
         auto* b = new QPushButton(t, top);
@@ -217,6 +244,8 @@ void FrmRecSer::Carga_Facturas() {
     base.Close();
     db::Err::Clear();
 
+    Lee_Recibidas(ano.toInt(), cliente);
+
     Grid1->SetRedraw(false);
     Inicializa_Rejillas();
     Grid1->SetRows(int(facturas.size()) + 2);
@@ -226,10 +255,48 @@ void FrmRecSer::Carga_Facturas() {
         Grid1->SetTextMatrix(i + 1, 2, f.fecha);
         Grid1->SetTextMatrix(i + 1, 3, f.cliente);
         Grid1->SetTextMatrix(i + 1, 4, f.total);
+        Marca_Fila(Grid1, i + 1);
     }
     Grid1->SetRow(Grid1->Rows() - 1);
     Grid1->SetRedraw(true);
     cargando_ = false;
+}
+
+// The receipts of the years from the invoices' year on whose concept names
+// invoices by number, as this window and the document conversion write
+// it; an invoice counts as receipted by a receipt that names its number,
+// whose payer is its client.
+void FrmRecSer::Lee_Recibidas(int ano, const QString& cliente) {
+    recibidas_.clear();
+    QString sql = QStringLiteral("SELECT Numero, Pagador, Concepto FROM Recibos WHERE Concepto LIKE 'Factura*' "
+                                 "AND Pagador IS NOT NULL");
+    QVariantList p;
+    if (!cliente.isEmpty()) {
+        sql += QStringLiteral(" AND Pagador = ?");
+        p << cliente;
+    }
+    for (const yearly::File& f : yearly::Existing(ano, std::max(ano, QDate::currentDate().year()) + 1)) {
+        db::Database base = db::Database::Open(f.path);
+        if (base.IsOpen()) {
+            db::Recordset rs = base.OpenRecordset(sql, p);
+            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+                for (const qint64 n : RecSerNumerosConcepto(rs.FieldText(2)))
+                    recibidas_.insert(RecSerClave(QString::number(n), rs.FieldText(1)), rs.FieldLong(0));
+            rs.Close();
+        }
+        base.Close();
+    }
+    db::Err::Clear();
+}
+
+qint64 FrmRecSer::Recibo_De(const QString& numero, const QString& cliente) const {
+    return recibidas_.value(RecSerClave(numero, cliente), 0);
+}
+
+void FrmRecSer::Marca_Fila(ui::Grid* g, int fila) {
+    const bool tiene = !g->TextMatrix(fila, 1).isEmpty() && Recibo_De(g->TextMatrix(fila, 1), g->TextMatrix(fila, 3)) != 0;
+    g->SetTextMatrix(fila, 0, tiene ? QStringLiteral("R") : QString());
+    for (int c = 1; c < 5; ++c) g->SetForeColorAt(fila, c, tiene ? kRecSerMarca : 0);
 }
 
 void FrmRecSer::Mueve(ui::Grid* origen, ui::Grid* destino) {
@@ -241,6 +308,7 @@ void FrmRecSer::Mueve(ui::Grid* origen, ui::Grid* destino) {
     const int d = destino->Rows() - 1;
     for (int c = 1; c < 5; ++c) destino->SetTextMatrix(d, c, origen->TextMatrix(r, c));
     destino->SetRows(d + 2);
+    Marca_Fila(destino, d);
     origen->RemoveItem(r);
     origen->SetRow(std::min(r, origen->Rows() - 1));
 }
@@ -255,8 +323,10 @@ void FrmRecSer::Todos_Abajo() {
     const int d = Grid2->Rows() - 1;
     Grid2->SetRedraw(false);
     Grid2->SetRows(d + n + 1);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         for (int c = 1; c < 5; ++c) Grid2->SetTextMatrix(d + i, c, Grid1->TextMatrix(1 + i, c));
+        Marca_Fila(Grid2, d + i);
+    }
     Grid2->SetRow(Grid2->Rows() - 1);
     Grid2->SetRedraw(true);
     Grid1->SetRows(1);
@@ -271,8 +341,10 @@ void FrmRecSer::Todos_Arriba() {
     const int d = Grid1->Rows() - 1;
     Grid1->SetRedraw(false);
     Grid1->SetRows(d + n + 1);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         for (int c = 1; c < 5; ++c) Grid1->SetTextMatrix(d + i, c, Grid2->TextMatrix(1 + i, c));
+        Marca_Fila(Grid1, d + i);
+    }
     Grid1->SetRow(Grid1->Rows() - 1);
     Grid1->SetRedraw(true);
     Grid2->SetRows(1);
@@ -299,6 +371,17 @@ void FrmRecSer::Genera_Recibo() {
                    ui::vbExclamation, QStringLiteral("Atención"));
         return;
     }
+    // An invoice receipted already would be charged twice.
+    QStringList yaRecibidas;
+    for (int r = 1; r < Grid2->Rows() - 1; ++r)
+        if (const qint64 recibo = Recibo_De(Grid2->TextMatrix(r, 1), Grid2->TextMatrix(r, 3)))
+            yaRecibidas << QStringLiteral("%1 (recibo %2)").arg(Grid2->TextMatrix(r, 1)).arg(recibo);
+    if (!yaRecibidas.isEmpty() &&
+        ui::MsgBox(QStringLiteral("Ya tienen recibo las facturas: %1. Un segundo recibo las cobraría dos veces. "
+                                  "¿ Desea hacer otro recibo de ellas ?")
+                       .arg(yaRecibidas.join(QStringLiteral(", "))),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Atención")) != ui::vbYes)
+        return;
     if (ui::MsgBox(QStringLiteral("Esta acción no tendrá vuelta atrás. ¿ Está Seguro ?"), ui::vbYesNo | ui::vbQuestion,
                    QStringLiteral("Atención")) != ui::vbYes)
         return;

@@ -8,6 +8,7 @@
 
 #include "platform/ui/Form.h"
 
+#include <QHash>
 #include <QPointer>
 
 class QComboBox;
@@ -34,6 +35,10 @@ public:
     // The "Recibo" button.
     void Genera_Recibo();
 
+    // The receipt already stored for an invoice of the lists (number
+    // and client as listed); 0 when none is known.
+    qint64 Recibo_De(const QString& numero, const QString& cliente) const;
+
     ui::Grid* Pendientes() { return Grid1; }
     ui::Grid* Elegidas() { return Grid2; }
 
@@ -47,6 +52,11 @@ private:
     void Inicializa_Rejillas();
     void Carga_Clientes();
     void Mueve(ui::Grid* origen, ui::Grid* destino);
+    void Lee_Recibidas(int ano, const QString& cliente);
+    void Marca_Fila(ui::Grid* g, int fila);
+
+    // Invoices already receipted: number + client -> the receipt's number.
+    QHash<QString, qint64> recibidas_;
 
     bool cargando_ = false;
     QPointer<QComboBox> cmbClientes;

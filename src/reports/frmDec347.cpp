@@ -33,7 +33,8 @@ FrmInforme::Opciones Marco() {
 // Names compare as the database compares them: regardless of case.
 QString Clave(const QString& nombre) { return nombre.toCaseFolded(); }
 
-double Centimos(double v) { return std::round(v * 100.0) / 100.0; }
+// An amount in whole cents, half a cent away from zero.
+qint64 Centimos(double v) { return qint64(std::llround(v * 100.0)); }
 
 }  // namespace frmdec347_impl
 
@@ -153,22 +154,32 @@ void FrmDec347::Calcula() {
     const double maximo = Basico::ParseAmount(txtImpMax->text());
 
     // One grouped pass per year over the invoices of the period (date
-    // index): each party's total with tax and surcharge.
-    const QString sql = QStringLiteral("SELECT Cliente, SUM(Importe * (1 + Nz(Iva, 0) / 100 + Nz(RecEq, 0) / 100)) FROM ") +
-                        (ventas ? QStringLiteral("GralFact") : QStringLiteral("GralCompras")) +
-                        QStringLiteral(" WHERE Fecha >= ? AND Fecha < ? AND Importe Is Not Null GROUP BY Cliente");
+    // index): each party's total with tax and surcharge, in whole cents.
+    // Each invoice's amount is rounded to the cent (half away from zero)
+    // from its base in cents and its rates in hundredths, in integers, so
+    // the sum is the exact sum of the invoices' own cents.
+    const QString redondeo = QStringLiteral("CAST(%1 * %2 + (CASE WHEN %1 < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER)");
+    const QString centimos = redondeo.arg(QStringLiteral("Importe"), QStringLiteral("100"));
+    const QString iva = redondeo.arg(QStringLiteral("Nz(Iva, 0)"), QStringLiteral("100"));
+    const QString recargo = redondeo.arg(QStringLiteral("Nz(RecEq, 0)"), QStringLiteral("100"));
+    const QString sql =
+        QStringLiteral("SELECT Cliente, SUM(CASE WHEN n >= 0 THEN (n + 5000) / 10000 ELSE -((5000 - n) / 10000) END) "
+                       "FROM (SELECT Cliente, ") +
+        centimos + QStringLiteral(" * (10000 + ") + iva + QStringLiteral(" + ") + recargo + QStringLiteral(") AS n FROM ") +
+        (ventas ? QStringLiteral("GralFact") : QStringLiteral("GralCompras")) +
+        QStringLiteral(" WHERE Fecha >= ? AND Fecha < ? AND Importe Is Not Null) GROUP BY Cliente");
     const QVariantList params{inicio, fin.addDays(1)};
-    QVector<QHash<QString, double>> anos;
+    QVector<QHash<QString, qint64>> anos;
     const QList<yearly::File> ficheros =
         inicio.year() <= fin.year() ? yearly::Existing(inicio.year(), fin.year()) : QList<yearly::File>();
     for (const yearly::File& f : ficheros) {
-        QHash<QString, double> totales;
+        QHash<QString, qint64> totales;
         db::Database base = db::Database::Open(f.path);
         if (base.IsOpen()) {
             db::Recordset rs = base.OpenRecordset(sql, params);
             for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
                 const QString nombre = rs.FieldText(0);
-                if (!nombre.isEmpty()) totales[frmdec347_impl::Clave(nombre)] += rs.FieldDouble(1);
+                if (!nombre.isEmpty()) totales[frmdec347_impl::Clave(nombre)] += rs.FieldLong(1);
             }
             rs.Close();
         }
@@ -202,12 +213,12 @@ void FrmDec347::Calcula() {
     QList<QStringList> filas;
     for (const Parte& p : partes) {
         const QString clave = frmdec347_impl::Clave(p.nombre);
-        for (const QHash<QString, double>& totales : anos) {
-            const double total = frmdec347_impl::Centimos(totales.value(clave, 0.0));
+        for (const QHash<QString, qint64>& totales : anos) {
+            const qint64 total = totales.value(clave, 0);
             if (total == 0) continue;
             if (minimo > 0 && !(total > frmdec347_impl::Centimos(minimo))) continue;
             if (maximo > 0 && total > frmdec347_impl::Centimos(maximo)) continue;
-            filas.append({p.codigo, p.nombre, Basico::Formato_Moneda(total)});
+            filas.append({p.codigo, p.nombre, Basico::Formato_Moneda(double(total) / 100.0)});
         }
     }
     db::Err::Clear();

@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <sqlite3.h>
 
@@ -791,6 +792,131 @@ TEST_F(Cierre, SavesAndDeletionsClearTheirOwnFilesCheckpointsOrChangeNothing) {
         EXPECT_EQ(Valor(antes, "SELECT COUNT(*) FROM Saldo").toInt(), 0);
         if (frmMovimientos().IsLoaded()) frmMovimientos().Close();
     }
+}
+
+// A date typed in the box, accepted with Enter or by leaving the box, is
+// the day computed; the printout is titled with the day it prints.
+TEST_F(Cierre, ATypedDateIsComputedWhenAcceptedAndThePrintoutSaysIt) {
+    const QDate d(ano - 1, 3, 9), e(ano - 1, 3, 10);
+    Mov(d, 4, "Caja", 25, 1, "Sobre");
+    Mov(e, 5, "Caja", 7, 0, "Vuelta");
+    MDIPrinc().Muestra();
+    frmCierre2().Entrar();
+    FrmCierre2& c = frmCierre2();
+    c.Widget()->window()->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(c.Grid2->Rows(), 1);
+    Type(c.txtFecha, d.toString("dd/MM/yyyy"));
+    EXPECT_EQ(c.Grid2->Rows(), 1) << "nothing until the date is accepted";
+    QTest::keyClick(c.txtFecha, Qt::Key_Return);
+    ASSERT_EQ(c.Grid2->Rows(), 2);
+    EXPECT_EQ(c.Grid2->TextMatrix(1, 2), "Sobre");
+    EXPECT_EQ(c.Grid3->TextMatrix(1, 5), "-25.00");
+    // Leaving the box accepts it too.
+    Type(c.txtFecha, e.toString("dd/MM/yyyy"));
+    c.Grid1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(c.Grid2->Rows(), 2);
+    EXPECT_EQ(c.Grid2->TextMatrix(1, 2), "Vuelta");
+    EXPECT_EQ(c.Grid3->TextMatrix(1, 2), "-25.00");
+    EXPECT_EQ(c.Grid3->TextMatrix(1, 5), "-18.00");
+
+    // Typed and not accepted, or no date: the printout says the day shown.
+    print::Recorder& rec = print::UseRecorder();
+    Impresora();
+    Type(c.txtFecha, d.toString("dd/MM/yyyy"));
+    c.Command26->click();
+    const QString titulo = "Garvendo - Cierre día: " + e.toString("dd/MM/yyyy") + " - Pág. 1";
+    EXPECT_EQ(rec.Texts(1).count(titulo), 4) << rec.Texts(1).join("|").toStdString();
+    ui::Dialogs::ClearShown();
+    Type(c.txtFecha, "31/02/2020");
+    QTest::keyClick(c.txtFecha, Qt::Key_Return);
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "La fecha no es válida.");
+    EXPECT_EQ(c.txtFecha->text(), e.toString("dd/MM/yyyy")) << "the box shows the day shown again";
+    EXPECT_EQ(c.Grid2->TextMatrix(1, 2), "Vuelta");
+}
+
+// A closing computed for tomorrow stores tomorrow's checkpoints; a movement
+// then stored for today is counted in tomorrow's opening.
+TEST_F(Cierre, ACheckpointOfALaterDayIsForgottenByAMovementOfToday) {
+    const QDate manana = QDate::currentDate().addDays(1);
+    if (manana.year() != ano) GTEST_SKIP() << "the last day of a year";
+    const QString m8 = Dia(manana);
+    EXPECT_DOUBLE_EQ(frmCierre2().Saldo_Inicial(m8, "Caja"), 0);
+    ASSERT_EQ(Valor(ano, "SELECT COUNT(*) FROM Saldo WHERE Fecha = ?", {m8}).toInt(), 1);
+    frmMovimientos().Entrar(-1, ano);
+    FrmMovimientos& w = frmMovimientos();
+    w.txtFecha->setText(QDate::currentDate().toString("dd/MM/yyyy"));
+    w.txtConcepto->setText("Ingreso de hoy");
+    w.txtImporte->setText("10");
+    w.Option1[0]->setChecked(true);
+    ASSERT_TRUE(w.Acepta_Movimiento());
+    EXPECT_DOUBLE_EQ(frmCierre2().Saldo_Inicial(m8, "Caja"), 10);
+    EXPECT_DOUBLE_EQ(frmCierre2().Saldo_Inicial(hoy, "Caja"), 0) << "today's own opening is before it";
+    // A paid invoice of today stored through the editor does the same.
+    Doc("Fact", QDate::currentDate(), 30, 5, "0Efectivo");
+    frmUniversal().Abre_Documento("Fact", 1, FrmUniversal::Titulo_Documento("Fact"), ano, "", 30);
+    ASSERT_EQ(frmUniversal().ID_Actual, 30);
+    ASSERT_TRUE(frmUniversal().Elimina_Documento());
+    frmUniversal().Close();
+    Doc("Fact", QDate::currentDate(), 31, 5, "1Efectivo");
+    EXPECT_EQ(Valor(ano, "SELECT COUNT(*) FROM Saldo WHERE Fecha = ?", {m8}).toInt(), 0);
+    EXPECT_DOUBLE_EQ(frmCierre2().Saldo_Inicial(m8, "Caja"), 15);
+}
+
+// The closing takes the payment methods' commissions off an account, and
+// so do the next day's opening balance and the current balances: each day
+// opens with the balance the day before closed with.
+TEST_F(Cierre, EachDayOpensWithTheBalanceTheDayBeforeClosedWith) {
+    const QDate d1 = QDate::currentDate().addDays(-2), d2 = QDate::currentDate().addDays(-1);
+    if (d1.year() != ano) GTEST_SKIP() << "the first days of a year";
+    Cabecera("Fact", d1, 1, "", 121, "1Tarjeta");
+    Cabecera("Fact", d2, 2, "", 200, "1Transferencia");
+    Cabecera("Fact", d2, 3, "", 50, "1Tarjeta");
+    Anual(ano, "INSERT INTO Vencimientos (ID, Corrector, Fecha, Importe, Nombre_Form, Serie) VALUES (3, 1, ?, 50, 'Fact', '')",
+          {Dia(d2)});
+    Cabecera("Fact", QDate::currentDate(), 4, "", 10, "1Tarjeta");
+    MDIPrinc().Muestra();
+    FrmCierre2& c = frmCierre2();
+    c.Entrar();
+    auto fila = [&c](const QDate& d) {
+        c.txtFecha->setText(d.toString("dd/MM/yyyy"));
+        c.Cierre();
+        for (int r = 1; r < c.Grid3->Rows(); ++r)
+            if (c.Grid3->TextMatrix(r, 1) == "Banco Norte")
+                return QStringList{c.Grid3->TextMatrix(r, 2), c.Grid3->TextMatrix(r, 3), c.Grid3->TextMatrix(r, 4),
+                                   c.Grid3->TextMatrix(r, 5)};
+        return QStringList();
+    };
+    // 121.00 by card at 1.5 %.
+    EXPECT_EQ(fila(d1), QStringList({"0.00", "121.00", "1.82", "119.19"}));
+    // 200 by transfer at 2 % and 50 by card with due dates (commission, not money).
+    EXPECT_EQ(fila(d2), QStringList({"119.19", "200.00", "4.75", "314.44"}));
+    EXPECT_EQ(fila(QDate::currentDate()), QStringList({"314.44", "10.00", "0.15", "324.29"}));
+    EXPECT_EQ(Basico::Formato_Moneda(frmArqueo().Devuelve_Saldo_Actual("Banco Norte")), "324.29");
+    // Computed afresh, without the checkpoints, the same.
+    Anual(ano, "DELETE FROM Saldo");
+    EXPECT_EQ(Basico::Formato_Moneda(frmCierre2().Saldo_Inicial(hoy, "Banco Norte")), "314.44");
+    EXPECT_EQ(Basico::Formato_Moneda(frmCierre2().Saldo_Inicial(Dia(d2), "Banco Norte")), "119.19");
+}
+
+// A whole year of a file and a shorter span count the same documents: paid
+// at once, without due dates; the commissions on every paid invoice.
+TEST_F(Cierre, AWholeYearAndAShorterSpanCountTheSameDocuments) {
+    const int antes = ano - 1;
+    Basico::Crea_Base_Ano(antes);
+    Cabecera("Fact", QDate(antes, 5, 5), 9, "B", 1000, "1Tarjeta");     // due dates: only its commission
+    Anual(antes, "INSERT INTO Vencimientos (ID, Corrector, Fecha, Importe, Nombre_Form, Serie) VALUES (9, 1, ?, 1000, 'Fact', 'B')",
+          {QString::number(antes) + "0605"});
+    Cabecera("Fact", QDate(antes, 5, 6), 9, "", 100, "1tarjeta");       // same number, other series
+    Cabecera("Ticket", QDate(antes, 5, 7), 9, "B", 5, "1Tarjeta");      // the invoice's due dates are not the ticket's
+    Cabecera("Alb", QDate(antes, 5, 8), 4, "", 50, "1Tarjeta");
+    Anual(antes, "INSERT INTO Vencimientos (ID, Corrector, Fecha, Importe, Nombre_Form, Serie) VALUES (4, 1, ?, 50, 'Alb', '')",
+          {QString::number(antes) + "0608"});
+    const double esperado = 100 + 5 - (1000 + 100) * 0.015;
+    EXPECT_NEAR(frmCierre2().Suma_Movimientos(QString::number(antes) + "0101", QString::number(antes) + "1231", "Banco Norte"),
+                esperado, 1e-9);
+    EXPECT_NEAR(frmCierre2().Saldo_Inicial(QString::number(ano) + "0101", "Banco Norte"), esperado, 1e-9);
 }
 
 // ---------------------------------------------------------------- payment methods

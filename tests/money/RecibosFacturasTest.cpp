@@ -218,6 +218,49 @@ TEST_F(RecibosFacturas, ReciboFillsANewReceiptThatTheUserSaves) {
     EXPECT_EQ(One(Year(kHoy), "SELECT Concepto FROM Recibos WHERE Numero = 1").toString(), "guardado");
 }
 
+// An invoice already receipted (its number in a receipt's concept, the
+// receipt to its client) is shown so, and a second receipt is asked first.
+TEST_F(RecibosFacturas, InvoicesWithAReceiptAreShownAndASecondOneIsAskedFirst) {
+    Invoice(kHoy, 12, "Ana", 10);
+    Invoice(kHoy, 15, "Ana", 20);
+    Invoice(kHoy, 18, "Luis", 30);
+    Invoice(kHoy, 21, "Ana", 40);
+    Exec(Year(kHoy), "INSERT INTO Recibos (Numero, Expedicion, Pagador, Importe, Concepto) VALUES "
+                     "(7, ?, 'Ana', 30, 'Facturas Nº: 12, 15'), (8, ?, 'Otro', 30, 'Factura Nº: 18'), "
+                     "(9, ?, 'ana', 40, 'Factura Nº: 21')",
+         {QDate(kHoy, 6, 1), QDate(kHoy, 6, 1), QDate(kHoy, 6, 1)});
+    frmRecSer().Show();
+    FrmRecSer& w = frmRecSer();
+    ui::Grid* arriba = w.Pendientes();
+    EXPECT_EQ(Column(arriba, 1), (QStringList{"12", "15", "18", "21", ""}));
+    EXPECT_EQ(Column(arriba, 0), (QStringList{"R", "R", "", "R", ""})) << "18's receipt is another payer's";
+    EXPECT_EQ(w.Recibo_De("15", "Ana"), 7);
+    Click(w, "Command4");
+    EXPECT_EQ(Column(w.Elegidas(), 0), (QStringList{"R", "R", "", "R", ""})) << "the mark moves with its row";
+
+    ui::Dialogs::QueueAnswer(ui::vbNo);
+    Click(w, "Command1");
+    ASSERT_EQ(Prompts().size(), 1);
+    EXPECT_EQ(Prompts()[0].toStdString(),
+              "Ya tienen recibo las facturas: 12 (recibo 7), 15 (recibo 7), 21 (recibo 9). Un segundo recibo las "
+              "cobraría dos veces. ¿ Desea hacer otro recibo de ellas ?");
+    EXPECT_TRUE(w.IsLoaded());
+    EXPECT_FALSE(frmRec().IsLoaded()) << "nothing was passed on";
+
+    // Without the receipted ones, no such question.
+    for (int i = 0; i < 3; ++i) {
+        w.Elegidas()->SetRow(w.Elegidas()->TextMatrix(1, 1) == "18" ? 2 : 1);
+        Click(w, "Picture1");
+    }
+    EXPECT_EQ(Column(w.Elegidas(), 1), (QStringList{"18", ""}));
+    ui::Dialogs::ClearShown();
+    ui::Dialogs::QueueAnswer(ui::vbYes);
+    ui::Dialogs::QueueInput("");
+    Click(w, "Command1");
+    EXPECT_EQ(Prompts().first(), "Esta acción no tendrá vuelta atrás. ¿ Está Seguro ?");
+    EXPECT_EQ(frmRec().Ctl<QPlainTextEdit>("txtConcepto")->toPlainText(), "Facturas Nº: 18");
+}
+
 TEST_F(RecibosFacturas, ReciboWithNothingChosenOrTooManyInvoices) {
     for (int n = 1000; n < 1045; ++n) Invoice(kHoy, n, "Ana", 1);
     frmRecSer().Show();

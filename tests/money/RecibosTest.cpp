@@ -16,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/MDIPrinc.h"
 #include "shell/mdDiseno.h"
+#include "support/OtroPuesto.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -524,6 +525,113 @@ TEST_F(Recibos, AnotherWorkstationsLockIsWaitedForThenSaidAndNothingIsStored) {
     Click("cmdOk");
     EXPECT_EQ(One("SELECT COUNT(*) FROM Recibos WHERE Concepto = 'mientras el otro graba'", Year(kHoy)).toInt(), 1);
     db::Database::SetBusyTimeout(5000);
+}
+
+// Another workstation stores receipts while this one writes its own: the
+// number this window only proposed is no receipt to edit, the save takes the
+// next free number, and nothing the other stored is replaced.
+TEST_F(Recibos, TwoStationsIssuingReceiptsInterleavedReplaceNone) {
+    // The other station's save: what its window does, through the service.
+    auto otro = [this](const QString& concepto) {
+        recibos::Datos d;
+        d.Concepto = concepto;
+        d.Expedicion = QDate::currentDate();
+        d.Toma_Numero = true;
+        qint64 n = 0;
+        EXPECT_EQ(recibos::Graba(d, 0, -1, n), recibos::Resultado::Grabado) << db::Err::Description().toStdString();
+        return n;
+    };
+    OpenFromMenu();
+    QStringList nuestros, suyos;
+    for (int i = 0; i < 6; ++i) {
+        const QString propuesto = E("txtNumero")->text();
+        const qint64 suyo = otro(QString("otro puesto %1").arg(i));
+        suyos << QString("otro puesto %1").arg(i);
+        EXPECT_EQ(QString::number(suyo), propuesto) << "the other took the number offered here";
+        // The focus leaves the number box (where the last F6 left it): nothing is loaded.
+        ASSERT_EQ(QApplication::focusWidget(), E("txtNumero"));
+        Focus(E("txtLocalidad"));
+        EXPECT_FALSE(W().Guardado());
+        EXPECT_TRUE(Concepto()->toPlainText().isEmpty()) << "the other station's receipt is not shown";
+        EXPECT_EQ(E("txtNumero")->text(), propuesto);
+        Fill("5", QString("este puesto %1").arg(i));
+        nuestros << QString("este puesto %1").arg(i);
+        ui::Dialogs::QueueAnswer(ui::vbNo);   // not printed
+        Focus(E("txtNumero"));
+        Key(Qt::Key_F6);
+        ASSERT_FALSE(W().Guardado());
+        EXPECT_EQ(One("SELECT Numero FROM Recibos WHERE Concepto = ?", Year(kHoy), {nuestros.last()}).toLongLong(),
+                  suyo + 1);
+    }
+    db::Database y = db::Database::Open(PathOf(Year(kHoy)));
+    EXPECT_EQ(y.Scalar("SELECT COUNT(*) FROM Recibos").toInt(), nuestros.size() + suyos.size());
+    EXPECT_EQ(y.Scalar("SELECT COUNT(DISTINCT Numero) FROM Recibos").toInt(), nuestros.size() + suyos.size());
+    for (const QString& c : nuestros + suyos)
+        EXPECT_EQ(y.Scalar("SELECT COUNT(*) FROM Recibos WHERE Concepto = ?", {c}).toInt(), 1) << c.toStdString();
+    EXPECT_EQ(qint64(y.Scalar("SELECT MAX(Numero) FROM Recibos").toLongLong()), Contador());
+    y.Close();
+    EXPECT_EQ(Prompts().filter("ya lo ha tomado otro puesto").size(), 6) << Prompts().join("|").toStdString();
+
+    // The other station holds its lock while it stores the number offered
+    // here: this save waits for it and takes the next one.
+    const QString propuesto = E("txtNumero")->text();
+    OtroPuesto b(PathOf(Year(kHoy)));
+    ASSERT_TRUE(b.Escribe("INSERT INTO Recibos (Numero, Concepto) VALUES (?, 'bajo bloqueo')", {propuesto.toLongLong()}));
+    b.ConfirmaEn(300);
+    Fill("7", "esperando al otro");
+    ui::Dialogs::QueueAnswer(ui::vbNo);
+    Click("cmdOk");
+    ASSERT_TRUE(b.Confirmado());
+    EXPECT_EQ(One("SELECT Concepto FROM Recibos WHERE Numero = ?", Year(kHoy), {propuesto.toLongLong()}).toString(),
+              "bajo bloqueo");
+    EXPECT_EQ(One("SELECT Numero FROM Recibos WHERE Concepto = 'esperando al otro'", Year(kHoy)).toLongLong(),
+              propuesto.toLongLong() + 1);
+}
+
+// A stored receipt opened here and changed (or deleted) at another station
+// before this one saves it is not replaced: the typed receipt is offered
+// the next free number.
+TEST_F(Recibos, AStoredReceiptChangedElsewhereSinceOpenedIsNotReplaced) {
+    Stored(kHoy, 1, "uno");
+    Stored(kHoy, 2, "dos");
+    Ventas_("UPDATE Contadores SET Contador = 2 WHERE Nombre_Form = 'Recibos'");
+    OpenFromMenu();
+    Focus(E("txtNumero"));
+    QTest::keyClicks(E("txtNumero"), "");
+    E("txtNumero")->selectAll();
+    QTest::keyClicks(E("txtNumero"), "2");
+    Focus(E("txtLocalidad"));
+    ASSERT_TRUE(W().Guardado());
+    ASSERT_EQ(Concepto()->toPlainText(), "dos");
+    {
+        db::Database y = db::Database::Open(PathOf(Year(kHoy)));
+        ASSERT_TRUE(y.Execute("UPDATE Recibos SET Concepto = 'cambiado en otro puesto' WHERE Numero = 2"));
+        y.Close();
+    }
+    Concepto()->setPlainText("dos, corregido aquí");
+    Click("cmdOk");
+    ASSERT_FALSE(Prompts().isEmpty());
+    EXPECT_TRUE(Prompts().last().contains("modificado o eliminado en otro puesto")) << Prompts().last().toStdString();
+    EXPECT_EQ(One("SELECT Concepto FROM Recibos WHERE Numero = 2", Year(kHoy)).toString(), "cambiado en otro puesto");
+    EXPECT_EQ(E("txtNumero")->text(), "3");
+    EXPECT_FALSE(W().Guardado());
+    EXPECT_EQ(Concepto()->toPlainText(), "dos, corregido aquí") << "what was typed stays";
+    Click("cmdOk");
+    EXPECT_EQ(One("SELECT Concepto FROM Recibos WHERE Numero = 3", Year(kHoy)).toString(), "dos, corregido aquí");
+
+    // Unchanged since opened: the save replaces it, as before.
+    ShowStored(kHoy, 1);
+    Concepto()->setPlainText("uno, corregido");
+    Click("cmdOk");
+    EXPECT_EQ(One("SELECT Concepto FROM Recibos WHERE Numero = 1", Year(kHoy)).toString(), "uno, corregido");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Recibos WHERE Numero = 1", Year(kHoy)).toInt(), 1);
+    // Deleted elsewhere since opened: not stored back under its number unasked.
+    ShowStored(kHoy, 1);
+    ASSERT_TRUE(recibos::Elimina(kHoy, 1));
+    Concepto()->setPlainText("uno, otra vez");
+    Click("cmdOk");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Recibos WHERE Numero = 1", Year(kHoy)).toInt(), 0);
+    EXPECT_TRUE(Prompts().last().contains("modificado o eliminado en otro puesto"));
 }
 
 TEST_F(Recibos, CaptionsComeFromTheirFileOrTheDefaults) {

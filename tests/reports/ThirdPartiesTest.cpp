@@ -89,6 +89,27 @@ TEST_F(Listado347, OpensFromTheMenuOnThisYearAndListsTotalsWithTaxAboveTheMinimu
     EXPECT_EQ(Filas(w).size(), 3);
 }
 
+// Each invoice's amount with tax is rounded to the cent before it is added,
+// and the sum is exact: no binary half cent is lost.
+TEST_F(Listado347, EachInvoiceCountsWithItsOwnCentsAndTheSumIsExact) {
+    const int ano = QDate::currentDate().year();
+    Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES ('M', 'Mitad'), ('T', 'Tres')");
+    Factura("Fact", QDate(ano, 2, 1), "Mitad", 2480.50, 21.0);   // exactly 3001.405: 3001.41
+    Factura("Fact", QDate(ano, 2, 1), "Tres", 3005.00, 0.0);
+    for (int i = 0; i < 4; ++i) Factura("Fact", QDate(ano, 2, 2 + i), "Tres", 0.50, 21.0);   // 0.605: 0.61 each
+    Factura("Fact", QDate(ano, 2, 9), "Tres", -0.50, 21.0);                                  // -0.61
+    Factura("Fact", QDate(ano, 2, 9), "Tres", 10.00, 21.0, 5.2);                             // 12.62
+    Item("mnudecla")->trigger();
+    FrmDec347& w = frmDec347();
+    w.txtImpMin->setText("3000");
+    w.Picture2->click();
+    EXPECT_EQ(Filas(w), QStringList({"M|Mitad|3001.41", "T|Tres|3019.45"}));
+    // The bound compares cents: a minimum of the exact total leaves it out.
+    w.txtImpMin->setText("3001.41");
+    w.Picture2->click();
+    EXPECT_EQ(Filas(w), QStringList({"T|Tres|3019.45"}));
+}
+
 TEST_F(Listado347, APeriodOverTwoYearsListsEachYearAndBadDatesComputeNothing) {
     Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES ('C1', 'Ana')");
     Factura("Fact", QDate(2023, 6, 30), "Ana", 4000.0, 0.0);
