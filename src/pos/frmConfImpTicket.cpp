@@ -8,6 +8,7 @@
 #include "pos/frmConfTicket.h"
 #include "settings/frmSeries.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 GARVENDO_FORM_IMPL(FrmConfImpTicket, frmConfImpTicket)
@@ -46,6 +49,15 @@ QString ConfImpPuertoImpresora(const QString& impresora) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(impresora);
     const QString descripcion = info.isNull() ? QString() : info.location();
     return descripcion.isEmpty() ? impresora : descripcion;
+}
+
+// The open list shows its entries whole, however narrow the box, as far as
+// the screen allows.
+void ConfImpListaEntera(QComboBox* lista) {
+    QAbstractItemView* vista = lista->view();
+    int ancho = vista->sizeHintForColumn(0) + vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    if (const QScreen* pantalla = lista->screen()) ancho = std::min(ancho, pantalla->availableGeometry().width());
+    vista->setMinimumWidth(ancho);
 }
 
 }  // namespace
@@ -93,6 +105,9 @@ void FrmConfImpTicket::Build(QWidget* top) {
     auto combo = [top](const char* nombre, bool editable) {
         auto* c = new QComboBox(top);
         c->setObjectName(QLatin1String(nombre));
+        // The long control sequences widen the open list, not the dialog.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(18);
         if (editable) ui::HazEditable(c);
         if (editable) c->setInsertPolicy(QComboBox::NoInsert);
         return c;
@@ -209,6 +224,8 @@ void FrmConfImpTicket::Load() {
     cmbCorte->addItems(Cortes());
     cmbApertura->clear();
     cmbApertura->addItems(Aperturas());
+    for (QComboBox* lista : {cmbPrinter, cmbPuerto, cmbVisor, cmbPuertoCajon, cmbInicio, cmbCorte, cmbApertura})
+        ConfImpListaEntera(lista);
 
     FrmConfTicket& c = frmConfTicket();
     if (c.Opcion == 1) {

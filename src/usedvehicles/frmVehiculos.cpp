@@ -270,14 +270,16 @@ void FrmVehiculos::Build(QWidget* top) {
     ui::Place(txtPrecio, 1080, 6270, 1800, 345);
 
     struct Boton { const char* name; const char* text; int left; };
-    static const Boton botones[] = {{"command11", "Nuevo", 3360},  {"cmdOk", "Grabar (F6)", 4860},
-                                    {"Command10", "Eliminar", 6360}, {"Command26", "Imprimir", 7860},
-                                    {"Command8", "Salir (Esc)", 9360}};
+    // The five buttons right of the price, the last one ending where the
+    // pages end.
+    static const Boton botones[] = {{"command11", "Nuevo", 3140},  {"cmdOk", "Grabar (F6)", 4560},
+                                    {"Command10", "Eliminar", 5980}, {"Command26", "Imprimir", 7400},
+                                    {"Command8", "Salir (Esc)", 8820}};
     for (const Boton& b : botones) {
         auto* boton = new QPushButton(QString::fromUtf8(b.text), top);
         boton->setObjectName(QLatin1String(b.name));
         boton->setFocusPolicy(Qt::NoFocus);
-        ui::Place(boton, b.left, 6240, 1500, 510);
+        ui::Place(boton, b.left, 6240, 1400, 510);
     }
     QObject::connect(top->findChild<QPushButton*>(QStringLiteral("Command26")), &QPushButton::clicked, top,
                      [] { frmSelImpresion().Muestra(); });
