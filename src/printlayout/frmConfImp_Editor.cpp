@@ -566,7 +566,9 @@ void FrmConfImp::Build(QWidget* top) {
 }
 
 void FrmConfImp::Nuevo_Dibuja() {
-    if (!boPuede_Dibujar || !preview_) return;
+    // The picture chooser calls this when it closes, also when the layout
+    // editor is no longer open.
+    if (!boPuede_Dibujar || !preview_ || !IsLoaded()) return;
     preview_->update();
     if (auto* f = Ctl<QCheckBox>(QStringLiteral("Check1"))) {
         const QSignalBlocker quieto(f);

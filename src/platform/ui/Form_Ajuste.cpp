@@ -1,0 +1,195 @@
+// The window fit: a window is never smaller than the box of its visible
+// controls (whether the size it asked for was the outer size or the inside),
+// and never larger than its area: the main window's inside for a child
+// window, the screen's free area for the others. What cannot fit opens at
+// the area's size and scrolls. Only the window's own controls are looked at
+// (not what they hold), so the fit costs next to nothing per window shown.
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Estilo.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSizeGrip>
+#include <QStyle>
+
+namespace ui {
+
+namespace {
+
+// The margin a window leaves on its left and top, taken again on its right
+// and bottom, is never more than this many pixels: a lone control far from
+// the edge says nothing of the window's margins.
+constexpr int kMargenMaximo = 12;
+
+const char* const kScrollName = "qt_garvendo_scroll";
+
+bool EsControl(const QWidget* w) {
+    if (w->isWindow() || w->isHidden()) return false;
+    if (w->objectName().startsWith(QLatin1String("qt_"))) return false;
+    if (qobject_cast<const QSizeGrip*>(w)) return false;
+    return !w->geometry().isEmpty();
+}
+
+// Title bar and borders the desktop adds around a top-level window.
+QSize Marco(const QWidget* w) {
+    if (w->isVisible() && w->frameGeometry().size() != w->size()) return w->frameGeometry().size() - w->size();
+    const QString plataforma = QGuiApplication::platformName();
+    if (plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal")) return QSize(0, 0);
+    const QStyle* style = w->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+    return QSize(2 * border, title + 2 * border);
+}
+
+// The widget holding a window's controls: its body, or the page a top-level
+// window moved them onto to scroll them.
+QWidget* Inside(QWidget* body, QWidget* frame) {
+    if (body == frame)
+        if (auto* scroll = body->findChild<QScrollArea*>(QLatin1String(kScrollName), Qt::FindDirectChildrenOnly))
+            return scroll->widget();
+    return body;
+}
+
+}  // namespace
+
+// The inside the window's controls need: their box, with the margin they
+// leave on the left and the top added on the right and the bottom.
+QSize Form::ControlsBox() const {
+    if (!widget_) return QSize();
+    QWidget* inside = Inside(widget_, frame_);
+    int left = kMargenMaximo, top = kMargenMaximo, right = 0, bottom = 0;
+    bool any = false;
+    for (QObject* o : inside->children()) {
+        if (!o->isWidgetType()) continue;
+        auto* w = static_cast<QWidget*>(o);
+        if (!EsControl(w)) continue;
+        const QRect g = w->geometry();
+        left = std::min(left, std::max(0, g.left()));
+        top = std::min(top, std::max(0, g.top()));
+        right = std::max(right, g.right() + 1);
+        bottom = std::max(bottom, g.bottom() + 1);
+        any = true;
+    }
+    if (!any) return QSize();
+    return QSize(right + left, bottom + top);
+}
+
+void Form::FitToControls() {
+    if (!widget_ || !frame_ || ownTop_) return;
+    QWidget* inside = Inside(widget_, frame_);
+    if (inside->layout()) return;   // the window lays its controls out itself
+    const QSize box = ControlsBox();
+    if (!box.isValid()) return;
+    const bool dlgScroll = inside != widget_;
+    const QSize now = inside->size();
+    if (box.width() <= now.width() && box.height() <= now.height()) return;
+    const QSize grown = now.expandedTo(box);
+    inside->setMinimumSize(grown);
+    const QSize before = frame_->size();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
+        if (sub->widget() == widget_) {
+            // The child window's title bar and borders stay around the grown inside.
+            widget_->resize(grown);
+            if (!sub->isMaximized()) sub->resize(sub->size().expandedTo(sub->sizeHint()));
+        } else {
+            widget_->resize(grown);   // already scrolling: the scroll area shows more
+        }
+    } else if (!dlgScroll) {
+        widget_->resize(grown);
+    } else {
+        inside->resize(grown);
+    }
+    if (centred_ && frame_->size() != before) CentreInMain();
+}
+
+void Form::FitToArea() {
+    if (!widget_ || !frame_ || ownTop_) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
+        QMdiArea* area = sub->mdiArea();
+        if (!area || sub->isMaximized() || !area->isVisible()) return;
+        const QSize room = area->viewport()->size();
+        if (room.isEmpty() || (sub->width() <= room.width() && sub->height() <= room.height())) return;
+        if (!ScrollInside(widget_->size())) return;
+        sub->resize(sub->size().boundedTo(room));
+        return;
+    }
+    if (!frame_->isWindow()) return;
+    QScreen* screen = frame_->screen() ? frame_->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QSize room = screen->availableGeometry().size() - Marco(frame_);
+    if (room.isEmpty() || (frame_->width() <= room.width() && frame_->height() <= room.height())) return;
+    if (!ScrollInside(frame_->size())) return;
+    frame_->setMinimumSize(QSize(0, 0));
+    frame_->resize(frame_->size().boundedTo(room));
+    if (centred_) CentreInMain();
+}
+
+// Puts the window's inside (of that size) in a scroll area filling the
+// window; false when the window cannot scroll (it lays its controls out
+// itself). Done once: a window already scrolling stays so.
+bool Form::ScrollInside(const QSize& inside) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
+        if (sub->widget() != widget_) return true;
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QLatin1String(kScrollName));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        widget_->setMinimumSize(widget_->minimumSize().expandedTo(inside));
+        scroll->setWidget(widget_);
+        sub->setWidget(scroll);
+        return true;
+    }
+    if (widget_ != frame_ || widget_->layout()) return false;
+    if (widget_->findChild<QScrollArea*>(QLatin1String(kScrollName), Qt::FindDirectChildrenOnly)) return true;
+    // A top-level window holds its controls itself: they move, in their
+    // order, onto a page inside a scroll area that fills the window.
+    auto* page = new QWidget;
+    page->setObjectName(QLatin1String("qt_garvendo_page"));
+    QWidget* focus = widget_->focusWidget();
+    const QObjectList children = widget_->children();
+    for (QObject* o : children) {
+        if (!o->isWidgetType()) continue;
+        auto* w = static_cast<QWidget*>(o);
+        if (w->isWindow() || qobject_cast<QSizeGrip*>(w)) continue;
+        const QRect g = w->geometry();
+        const bool hidden = w->isHidden();
+        w->setParent(page);
+        w->setGeometry(g);
+        if (!hidden) w->show();
+    }
+    page->setMinimumSize(inside);
+    page->resize(inside);
+    auto* scroll = new QScrollArea(widget_);
+    scroll->setObjectName(QLatin1String(kScrollName));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    auto* layout = new QVBoxLayout(widget_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    if (focus) focus->setFocus();
+    return true;
+}
+
+// One dialog font for every window: Liberation Sans 8 pt, of the metrics
+// the windows' twips were laid out for, where it is installed; else the
+// system's own dialog font stays. Fonts a window gives a control stay.
+void Instala_Letra_Dialogos() {
+    static bool hecho = false;
+    if (hecho || !qApp) return;
+    hecho = true;
+    QFont letra(QStringLiteral("Liberation Sans"), 8);
+    letra.setStyleHint(QFont::SansSerif);
+    if (QFontInfo(letra).family() != QLatin1String("Liberation Sans")) return;
+    QApplication::setFont(letra);
+}
+
+}  // namespace ui
