@@ -87,10 +87,10 @@ protected:
         QTest::keyClick(w, static_cast<Qt::Key>(key));
     }
     static QString Foco() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-    // The page whose top lies inside the window: the one in front.
+    // The page that takes room in the window: the one in front.
     static int Delante() {
         for (int i = 0; i < 4; ++i)
-            if (F().Widget()->rect().contains(F().Ctl<QWidget>(QStringLiteral("pctFrame(%1)").arg(i))->pos())) return i;
+            if (!F().Ctl<QWidget>(QStringLiteral("pctFrame(%1)").arg(i))->size().isEmpty()) return i;
         return -1;
     }
     static int Fondo(QWidget* w) { return ui::ToVbColor(w->palette().color(QPalette::Base)); }
