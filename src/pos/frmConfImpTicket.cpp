@@ -107,7 +107,7 @@ void FrmConfImpTicket::Build(QWidget* top) {
         c->setObjectName(QLatin1String(nombre));
         // The long control sequences widen the open list, not the dialog.
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(18);
+        c->setMinimumContentsLength(12);
         if (editable) ui::HazEditable(c);
         if (editable) c->setInsertPolicy(QComboBox::NoInsert);
         return c;
@@ -131,8 +131,11 @@ void FrmConfImpTicket::Build(QWidget* top) {
         QStringLiteral("Impresora &No Instalada bajo Windows. Seleccione el puerto de Conexión:"), top);
     Option2->setObjectName(QStringLiteral("Option2"));
     cmbPuerto = combo("cmbPuerto", true);
-    main->addWidget(Option1);
-    main->addWidget(cmbPrinter);
+    // The Windows printer beside its option; the port under the other one.
+    auto* windows = new QHBoxLayout;
+    windows->addWidget(Option1);
+    windows->addWidget(cmbPrinter, 1);
+    main->addLayout(windows);
     main->addWidget(Option2);
     main->addWidget(cmbPuerto);
 
@@ -143,21 +146,25 @@ void FrmConfImpTicket::Build(QWidget* top) {
     txtCaracteres = caja("txtCaracteres", 4);
     txtMargen = caja("txtMargen", 3);
     txtLin = caja("txtLin", 3);
+    for (QLineEdit* numero : {txtCaracteres, txtMargen, txtLin}) numero->setMaximumWidth(ui::twips(900));
     chGrafica = new QCheckBox(QStringLiteral("Impresora con funciones &gráficas"), top);
     chGrafica->setObjectName(QStringLiteral("chGrafica"));
     gi->addWidget(rotulo(QStringLiteral("Inicialización de la impresora:"), cmbInicio), 0, 0);
-    gi->addWidget(cmbInicio, 0, 1);
+    gi->addWidget(cmbInicio, 0, 1, 1, 3);
     gi->addWidget(rotulo(QStringLiteral("Corte de papel:"), cmbCorte), 1, 0);
-    gi->addWidget(cmbCorte, 1, 1);
+    gi->addWidget(cmbCorte, 1, 1, 1, 3);
     gi->addWidget(rotulo(QStringLiteral("Máximo de Caracteres por línea:"), txtCaracteres), 2, 0);
     gi->addWidget(txtCaracteres, 2, 1);
-    gi->addWidget(rotulo(QStringLiteral("Caracteres margen izquierdo:"), txtMargen), 3, 0);
-    gi->addWidget(txtMargen, 3, 1);
-    gi->addWidget(rotulo(QStringLiteral("Líneas en blanco tras la impresión:"), txtLin), 4, 0);
-    gi->addWidget(txtLin, 4, 1);
-    gi->addWidget(chGrafica, 5, 0, 1, 2);
+    gi->addWidget(rotulo(QStringLiteral("Caracteres margen izquierdo:"), txtMargen), 2, 2);
+    gi->addWidget(txtMargen, 2, 3, Qt::AlignLeft);
+    gi->addWidget(rotulo(QStringLiteral("Líneas en blanco tras la impresión:"), txtLin), 3, 0);
+    gi->addWidget(txtLin, 3, 1);
+    gi->addWidget(chGrafica, 3, 2, 1, 2);
+    gi->setColumnStretch(3, 1);
     main->addWidget(impresora);
 
+    // The drawer and the display side by side.
+    auto* dispositivos = new QHBoxLayout;
     auto* cajon = new QGroupBox(QStringLiteral("Configuración cajón"), top);
     auto* gc = new QGridLayout(cajon);
     cmbApertura = combo("cmbApertura", true);
@@ -166,17 +173,21 @@ void FrmConfImpTicket::Build(QWidget* top) {
     gc->addWidget(cmbApertura, 0, 1);
     gc->addWidget(rotulo(QStringLiteral("&Cajón instalado en el puerto:"), cmbPuertoCajon), 1, 0);
     gc->addWidget(cmbPuertoCajon, 1, 1);
-    main->addWidget(cajon);
+    gc->setColumnStretch(1, 1);
+    dispositivos->addWidget(cajon, 1);
 
     auto* visor = new QGroupBox(QStringLiteral("Configuración visor"), top);
     auto* gv = new QGridLayout(visor);
     cmbVisor = combo("cmbVisor", false);
     txtCarVisor = caja("txtCarVisor", 3);
+    txtCarVisor->setMaximumWidth(ui::twips(900));
     gv->addWidget(rotulo(QStringLiteral("&Visor instalado en el puerto:"), cmbVisor), 0, 0);
     gv->addWidget(cmbVisor, 0, 1);
     gv->addWidget(rotulo(QStringLiteral("&Caracteres por línea:"), txtCarVisor), 1, 0);
-    gv->addWidget(txtCarVisor, 1, 1);
-    main->addWidget(visor);
+    gv->addWidget(txtCarVisor, 1, 1, Qt::AlignLeft);
+    gv->setColumnStretch(1, 1);
+    dispositivos->addWidget(visor, 1);
+    main->addLayout(dispositivos);
 
     Label6 = new QLabel(top);
     Label6->setObjectName(QStringLiteral("Label6"));
@@ -196,7 +207,7 @@ void FrmConfImpTicket::Build(QWidget* top) {
     main->addLayout(botones);
     QObject::connect(ok, &QPushButton::clicked, top, [this] { Acepta_Configuracion(); });
     QObject::connect(cancelar, &QPushButton::clicked, top, [this] { Cierra_Sin_Cambios(); });
-    SetSize(7200, 8400);
+    SetSize(9600, 7200);
 }
 
 void FrmConfImpTicket::Load() {
