@@ -193,7 +193,8 @@ void FrmAparato::Build(QWidget* top) {
     Label5 = new QLabel(QStringLiteral("(Revisión particularizada)"), pctSubFrame[0]);
     Label5->setStyleSheet(QStringLiteral("color: red;"));
     Label5->setAlignment(Qt::AlignCenter);
-    AparatoPlace(Label5, 480, 0, 4455, 375);
+    // One line above the first button, clear of it.
+    AparatoPlace(Label5, 480, 0, 4455, 240);
     Label5->hide();
     auto button = [](QWidget* p, const QString& name, const QString& cap, int l, int t, int w, int h) {
         auto* b = new QPushButton(cap, p);

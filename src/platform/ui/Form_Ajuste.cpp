@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLayout>
@@ -85,8 +86,9 @@ QSize Form::ControlsBox() const {
 void Form::FitToControls() {
     if (!widget_ || !frame_ || ownTop_) return;
     QWidget* inside = Inside(widget_, frame_);
-    if (inside->layout()) return;   // the window lays its controls out itself
-    const QSize box = ControlsBox();
+    // A window that lays its controls out itself needs the layout's least
+    // size: a child window's body, not being a window, is not held to it.
+    const QSize box = inside->layout() ? inside->layout()->minimumSize() : ControlsBox();
     if (!box.isValid()) return;
     const bool dlgScroll = inside != widget_;
     const QSize now = inside->size();
@@ -122,6 +124,8 @@ void Form::FitToArea() {
         return;
     }
     if (!frame_->isWindow()) return;
+    // A window laid out by its layout takes its final size now, not as it shows.
+    if (QLayout* layout = frame_->layout()) layout->activate();
     QScreen* screen = frame_->screen() ? frame_->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QSize room = screen->availableGeometry().size() - Marco(frame_);
@@ -190,6 +194,13 @@ void Instala_Letra_Dialogos() {
     letra.setStyleHint(QFont::SansSerif);
     if (QFontInfo(letra).family() != QLatin1String("Liberation Sans")) return;
     QApplication::setFont(letra);
+    // The desktop fonts the windows name for some captions, where they are
+    // not installed, are drawn in the dialog font, of their metrics, rather
+    // than in the wider font the system would take for them.
+    for (const char* nombre : {"Tahoma", "MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2"}) {
+        const QString familia = QString::fromLatin1(nombre);
+        if (!QFontDatabase::hasFamily(familia)) QFont::insertSubstitution(familia, letra.family());
+    }
 }
 
 }  // namespace ui
