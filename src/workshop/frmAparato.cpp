@@ -121,6 +121,7 @@ void FrmAparato::Build(QWidget* top) {
     small.setPointSize(8);
     top->setFont(small);
     QLabel* lbCliente = label(top, QStringLiteral("C&liente:"), 120, -30, 2000);
+    lbCliente->resize(lbCliente->width(), ui::twips(240));   // one line, above its box
     cmbClientes = new QComboBox(top);
     cmbClientes->setObjectName(QStringLiteral("cmbClientes"));
     ui::HazEditable(cmbClientes);

@@ -21,6 +21,7 @@
 #include "platform/ui/Registro.h"
 #include "shell/MDIPrinc.h"
 #include "catalogue/frmPeds.h"
+#include "parties/frmProvs.h"
 #include "workshop/revisions/frmAlertas.h"
 #include "catalogue/frmCPrecios.h"
 #include "catalogue/frmOtrosProv.h"
@@ -118,6 +119,7 @@ void AbreSubM(Form& f) {
 // fills or places them), and those that need a caller's data.
 const Apertura kAperturas[] = {
     {"frmSubM", AbreSubM},
+    {"frmProvs", [](Form&) { frmProvs().Nuevo(); }},
     {"frmPeds", [](Form&) { frmPeds().Entrar(true); }},
     {"frmAlertas", [](Form&) { frmAlertas().Entrar(false); }},
     {"frmCPrecios", [](Form&) { frmCPrecios().Entrar(); }},
