@@ -73,13 +73,31 @@ int AnchoTexto(const QFontMetrics& fm, const QString& texto) {
     return ancho;
 }
 
+// The page a scroll area of the window shows (nullptr for other controls).
+QWidget* Pagina(const QWidget* w) {
+    auto* s = qobject_cast<const QScrollArea*>(w);
+    return s ? s->widget() : nullptr;
+}
+
+// The scroll area a control lies in, nearest first; nullptr when none.
+const QWidget* Desplazable(const QWidget* w, const QWidget* dentro) {
+    for (const QWidget* p = w->parentWidget(); p && p != dentro; p = p->parentWidget())
+        if (qobject_cast<const QScrollArea*>(p)) return p;
+    return nullptr;
+}
+
 void Recoge(QWidget* w, QList<QWidget*>& controles) {
     for (QObject* o : w->children()) {
         if (!o->isWidgetType()) continue;
         auto* hijo = static_cast<QWidget*>(o);
         if (hijo->isWindow() || !hijo->isVisible() || hijo->width() <= 0 || hijo->height() <= 0) continue;
         if (!Interno(hijo)) controles << hijo;
-        if (!Compuesto(hijo)) Recoge(hijo, controles);
+        // A scroll area's page holds controls of the window, looked at as any.
+        if (QWidget* pagina = Pagina(hijo)) {
+            if (pagina->isVisible()) Recoge(pagina, controles);
+        } else if (!Compuesto(hijo)) {
+            Recoge(hijo, controles);
+        }
     }
 }
 
@@ -90,6 +108,16 @@ bool Contenedor(const QWidget* w) {
     if (clase == "QFrame" || clase == "QWidget" || clase == "QStackedWidget" || clase == "QTabWidget") return true;
     if (auto* l = qobject_cast<const QLabel*>(w)) return l->text().isEmpty();   // a picture or a panel
     return false;
+}
+
+// A label wholly under a control stacked above it is not seen and takes no
+// focus: the window shows the control in its place (a caption kept for
+// another kind of document, say).
+bool Tapada(const QWidget* label, const QRect& suya, const QWidget* encima, const QRect& otra) {
+    if (!qobject_cast<const QLabel*>(label) || label->parentWidget() != encima->parentWidget()) return false;
+    if (!otra.contains(suya)) return false;
+    const QObjectList& hermanos = label->parentWidget()->children();
+    return hermanos.indexOf(const_cast<QWidget*>(encima)) > hermanos.indexOf(const_cast<QWidget*>(label));
 }
 
 void Texto(const QWidget* w, const QString& ventana, QList<Defecto>& out) {
@@ -202,6 +230,14 @@ QList<Defecto> Revisa_Ventana(const QString& nombre, ui::Form& ventana) {
         // Inside every container up to the window's inside.
         QRect r = w->geometry();
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            // A page scrolls under its scroll area: looked at up to the page.
+            if (p->parentWidget() && qobject_cast<QScrollArea*>(p->parentWidget()->parentWidget()) &&
+                qobject_cast<QScrollArea*>(p->parentWidget()->parentWidget())->widget() == p) {
+                if (!p->rect().contains(r))
+                    out << Defecto{nombre, NombreDe(w), "fuera",
+                                   QString("%1 reaches outside %2 (%3x%4)").arg(Caja(r), NombreDe(p)).arg(p->width()).arg(p->height())};
+                break;
+            }
             if (!p->rect().contains(r) && !r.isEmpty()) {
                 out << Defecto{nombre, NombreDe(w), "fuera",
                                QString("%1 reaches outside %2 (%3x%4)")
@@ -221,10 +257,12 @@ QList<Defecto> Revisa_Ventana(const QString& nombre, ui::Form& ventana) {
             QWidget* a = controles[i];
             QWidget* b = controles[j];
             if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+            if (Desplazable(a, dentro) != Desplazable(b, dentro)) continue;   // one scrolls under the other
             const QRect x = cajas[i].intersected(cajas[j]);
             if (x.width() <= 3 || x.height() <= 3) continue;   // the twips' rounding
             if (Contenedor(a) && cajas[i].contains(cajas[j])) continue;
             if (Contenedor(b) && cajas[j].contains(cajas[i])) continue;
+            if (Tapada(a, cajas[i], b, cajas[j]) || Tapada(b, cajas[j], a, cajas[i])) continue;
             // Something inside a container lies over what the container covers.
             bool dentroDeOtro = false;
             for (QWidget* p = a->parentWidget(); p && p != dentro && !dentroDeOtro; p = p->parentWidget())

@@ -20,6 +20,9 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Registro.h"
 #include "shell/MDIPrinc.h"
+#include "catalogue/frmPeds.h"
+#include "parties/frmProvs.h"
+#include "workshop/revisions/frmAlertas.h"
 #include "catalogue/frmCPrecios.h"
 #include "catalogue/frmOtrosProv.h"
 #include "catalogue/frmPrecios.h"
@@ -73,6 +76,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -80,6 +84,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QTextStream>
+#include <QTest>
 #include <functional>
 #include <map>
 
@@ -114,6 +119,9 @@ void AbreSubM(Form& f) {
 // fills or places them), and those that need a caller's data.
 const Apertura kAperturas[] = {
     {"frmSubM", AbreSubM},
+    {"frmProvs", [](Form&) { frmProvs().Nuevo(); }},
+    {"frmPeds", [](Form&) { frmPeds().Entrar(true); }},
+    {"frmAlertas", [](Form&) { frmAlertas().Entrar(false); }},
     {"frmCPrecios", [](Form&) { frmCPrecios().Entrar(); }},
     {"frmOtrosProv", [](Form&) { frmOtrosProv().Entrar(); }},
     {"frmPrecios", [](Form&) { frmPrecios().Entrar(); }},
@@ -195,6 +203,12 @@ void Captura(const QString& carpeta, const QString& nombre, Form& f) {
     if (!marco) return;
     // A child window in the main window, as the clerk sees it.
     QWidget* foto = qobject_cast<QMdiSubWindow*>(marco) ? static_cast<QWidget*>(MDIPrinc().MainWindow()) : marco;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // On a display: the whole screen, window manager frames included.
+        QTest::qWait(250);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(carpeta).filePath(nombre + ".png"));
+        return;
+    }
     foto->grab().save(QDir(carpeta).filePath(nombre + ".png"));
 }
 
@@ -237,7 +251,7 @@ TEST_P(Ventanas, EveryWindowShowsAllItsControlsWhole) {
     const QSet<QString> conocidos = Conocidos();
 
     QStringList nuevos, vistos, sinAbrir;
-    QSet<QString> revisadas;
+    QSet<QString> revisadas, claves;
     // Looks at a window once per run: shown on its own, or modally while
     // the window that opened it waits (a modal window is looked at from the
     // dialog script, before it closes again).
@@ -248,8 +262,10 @@ TEST_P(Ventanas, EveryWindowShowsAllItsControlsWhole) {
         QCoreApplication::processEvents();
         if (!f.IsLoaded()) return;
         if (!carpeta.isEmpty()) Captura(carpeta, diseno + "_" + tamano + "_" + nombre, f);
-        for (const Defecto& d : Revisa_Ventana(nombre, f))
+        for (const Defecto& d : Revisa_Ventana(nombre, f)) {
             (conocidos.contains(d.Clave()) ? vistos : nuevos) << d.Texto() + "  [" + d.Clave() + "]";
+            claves << d.Clave();
+        }
     };
     for (const VentanaRegistrada& v : Ventanas_Registradas()) {
         const QString nombre = QString::fromLatin1(v.accessor);
@@ -270,9 +286,30 @@ TEST_P(Ventanas, EveryWindowShowsAllItsControlsWhole) {
     std::printf("%s design at %s: %d windows looked at, %lld known defects, %lld new\n", qPrintable(diseno),
                 qPrintable(tamano), ventanas, static_cast<long long>(vistos.size()), static_cast<long long>(nuevos.size()));
     for (const QString& d : vistos) std::printf("  known: %s\n", qPrintable(d));
+    // A known defect no run finds any more is mended: its line can go (it may
+    // still show at the other screen size or in the other design).
+    QStringList mendados;
+    for (const QString& k : conocidos)
+        if (!claves.contains(k)) mendados << k;
+    mendados.sort();
+    for (const QString& k : mendados) std::printf("  not found here: %s\n", qPrintable(k));
     if (!sinAbrir.isEmpty()) std::printf("  not opened on their own: %s\n", qPrintable(sinAbrir.join(", ")));
     EXPECT_GT(ventanas, 100);
     EXPECT_TRUE(nuevos.isEmpty()) << nuevos.join("\n").toStdString();
+}
+
+// The fit looks at a window's own controls only: showing a big window again
+// (the document editor, over a hundred controls) stays far below a frame.
+TEST_P(Ventanas, FittingAWindowAsItShowsCostsNextToNothing) {
+    frmUniversal().Abre_Tipo("Reps");
+    ASSERT_TRUE(frmUniversal().IsVisible());
+    QElapsedTimer t;
+    t.start();
+    constexpr int kVeces = 200;
+    for (int i = 0; i < kVeces; ++i) frmUniversal().Show();
+    const double ms = t.nsecsElapsed() / 1e6 / kVeces;
+    std::printf("showing the open document editor again: %.3f ms\n", ms);
+    EXPECT_LT(ms, Budget(1.0));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDesigns, Ventanas, ::testing::Values(false, true),

@@ -554,6 +554,7 @@ void Form::Show() {
         if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
     } else {
         frame_->show();
+        AfterShowFit();
         if (!scripted) {
             frame_->raise();
             frame_->activateWindow();
@@ -606,6 +607,7 @@ void Form::ShowModal() {
         Dialogs::RecordModal(name_);
         modal_ = true;
         frame_->show();
+        AfterShowFit();
         Activated(this);
         if (IsLoaded() && IsVisible()) {
             std::function<void(Form&)> handler;
@@ -627,6 +629,7 @@ void Form::ShowModal() {
         dlg->setWindowModality(Qt::ApplicationModal);
     }
     dlg->show();
+    AfterShowFit();
     Activated(this);
     if (guard && IsLoaded() && IsVisible()) dlg->exec();
     modal_ = false;
@@ -732,6 +735,7 @@ void Form::Move(int leftTwips, int topTwips) {
     Widget();
     if (!frame_) return;
     centred_ = false;
+    frame_->setProperty("garvendoCentrada", QVariant());
     frame_->move(twips(leftTwips), twips(topTwips));
 }
 

@@ -147,6 +147,10 @@ private:
     void FitToArea();
     QSize ControlsBox() const;
     bool ScrollInside(const QSize& inside);
+    void Recentra(const QSize& before);
+    // A top-level window shown for the first time learns the desktop's frame
+    // around it: should the frame take it beyond the screen, it fits again.
+    void AfterShowFit();
     void GiveAccessKeys();
     bool UseAccessKey(int key);
     bool BuiltAsChild() const;

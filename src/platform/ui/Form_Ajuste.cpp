@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLayout>
@@ -29,6 +30,8 @@ namespace {
 // the edge says nothing of the window's margins.
 constexpr int kMargenMaximo = 12;
 
+constexpr int kAparcada = 400;
+
 const char* const kScrollName = "qt_garvendo_scroll";
 
 bool EsControl(const QWidget* w) {
@@ -38,11 +41,15 @@ bool EsControl(const QWidget* w) {
     return !w->geometry().isEmpty();
 }
 
-// Title bar and borders the desktop adds around a top-level window.
+// Title bar and borders the desktop adds around a top-level window: those
+// of a window shown, else those seen last around one, else the style's.
 QSize Marco(const QWidget* w) {
-    if (w->isVisible() && w->frameGeometry().size() != w->size()) return w->frameGeometry().size() - w->size();
-    const QString plataforma = QGuiApplication::platformName();
-    if (plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal")) return QSize(0, 0);
+    static QSize visto;
+    if (w->isVisible()) {
+        visto = w->frameGeometry().size() - w->size();
+        return visto;
+    }
+    if (visto.isValid()) return visto;
     const QStyle* style = w->style();
     const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, w);
     const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
@@ -60,11 +67,14 @@ QWidget* Inside(QWidget* body, QWidget* frame) {
 
 }  // namespace
 
-// The inside the window's controls need: their box, with the margin they
-// leave on the left and the top added on the right and the bottom.
+// The inside the window's controls need: as it is where they lie within it
+// (a bar flush with the bottom edge included), else their box with the
+// margin they leave on the left and the top added on the right and the
+// bottom.
 QSize Form::ControlsBox() const {
     if (!widget_) return QSize();
     QWidget* inside = Inside(widget_, frame_);
+    const QSize now = inside->size();
     int left = kMargenMaximo, top = kMargenMaximo, right = 0, bottom = 0;
     bool any = false;
     for (QObject* o : inside->children()) {
@@ -72,6 +82,13 @@ QSize Form::ControlsBox() const {
         auto* w = static_cast<QWidget*>(o);
         if (!EsControl(w)) continue;
         const QRect g = w->geometry();
+        // A control parked far out of view (a page kept shown for its focus
+        // chain while another is in front: at twice the window's size and
+        // some 400 px beyond it at least, or above and left of it) is not
+        // one the window shows.
+        if (g.left() >= std::max(2 * now.width(), now.width() + kAparcada) ||
+            g.top() >= std::max(2 * now.height(), now.height() + kAparcada) || g.right() < 0 || g.bottom() < 0)
+            continue;
         left = std::min(left, std::max(0, g.left()));
         top = std::min(top, std::max(0, g.top()));
         right = std::max(right, g.right() + 1);
@@ -79,26 +96,39 @@ QSize Form::ControlsBox() const {
         any = true;
     }
     if (!any) return QSize();
-    return QSize(right + left, bottom + top);
+    return QSize(right <= now.width() ? now.width() : right + left, bottom <= now.height() ? now.height() : bottom + top);
 }
 
 void Form::FitToControls() {
     if (!widget_ || !frame_ || ownTop_) return;
     QWidget* inside = Inside(widget_, frame_);
-    if (inside->layout()) return;   // the window lays its controls out itself
-    const QSize box = ControlsBox();
-    if (!box.isValid()) return;
+    // A window that lays its controls out itself needs the layout's least
+    // size (in the style's own sizes, which the polish brings): a child
+    // window's body, not being a window, is not held to it.
+    const QSize before = frame_->size();
+    if (QLayout* layout = inside->layout()) {
+        inside->ensurePolished();
+        layout->activate();
+    }
+    const QSize box = inside->layout() ? inside->layout()->minimumSize() : ControlsBox();
+    if (!box.isValid()) {
+        if (frame_->size() != before) Recentra(before);
+        return;
+    }
     const bool dlgScroll = inside != widget_;
     const QSize now = inside->size();
-    if (box.width() <= now.width() && box.height() <= now.height()) return;
+    if (box.width() <= now.width() && box.height() <= now.height()) {
+        if (frame_->size() != before) Recentra(before);
+        return;
+    }
+    // Grown, not held: the user may still make the window smaller.
     const QSize grown = now.expandedTo(box);
-    inside->setMinimumSize(grown);
-    const QSize before = frame_->size();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
         if (sub->widget() == widget_) {
             // The child window's title bar and borders stay around the grown inside.
+            const QSize delta = grown - widget_->size();
             widget_->resize(grown);
-            if (!sub->isMaximized()) sub->resize(sub->size().expandedTo(sub->sizeHint()));
+            if (!sub->isMaximized()) sub->resize(sub->size() + delta);
         } else {
             widget_->resize(grown);   // already scrolling: the scroll area shows more
         }
@@ -107,7 +137,23 @@ void Form::FitToControls() {
     } else {
         inside->resize(grown);
     }
-    if (centred_ && frame_->size() != before) CentreInMain();
+    if (frame_->size() != before) Recentra(before);
+}
+
+// A window centred before the fit changed its size is centred again: by the
+// layer (CentreInMain), or about the same centre where the program placed it
+// centred itself (the "garvendoCentrada" mark its centring leaves).
+void Form::Recentra(const QSize& before) {
+    if (!frame_) return;
+    if (centred_) {
+        CentreInMain();
+        return;
+    }
+    if (!frame_->property("garvendoCentrada").toBool()) return;
+    const QSize delta = frame_->size() - before;
+    QPoint pos = frame_->pos() - QPoint(delta.width() / 2, delta.height() / 2);
+    if (!frame_->isWindow()) pos = QPoint(std::max(0, pos.x()), std::max(0, pos.y()));
+    frame_->move(pos);
 }
 
 void Form::FitToArea() {
@@ -126,10 +172,19 @@ void Form::FitToArea() {
     if (!screen) return;
     const QSize room = screen->availableGeometry().size() - Marco(frame_);
     if (room.isEmpty() || (frame_->width() <= room.width() && frame_->height() <= room.height())) return;
+    const QSize before = frame_->size();
     if (!ScrollInside(frame_->size())) return;
     frame_->setMinimumSize(QSize(0, 0));
     frame_->resize(frame_->size().boundedTo(room));
-    if (centred_) CentreInMain();
+    Recentra(before);
+}
+
+void Form::AfterShowFit() {
+    if (!frame_ || ownTop_ || !frame_->isWindow() || !frame_->isVisible()) return;
+    QScreen* screen = frame_->screen() ? frame_->screen() : QGuiApplication::primaryScreen();
+    if (!screen || screen->availableGeometry().contains(frame_->frameGeometry())) return;
+    FitToArea();
+    KeepInsideMain();
 }
 
 // Puts the window's inside (of that size) in a scroll area filling the
@@ -190,6 +245,13 @@ void Instala_Letra_Dialogos() {
     letra.setStyleHint(QFont::SansSerif);
     if (QFontInfo(letra).family() != QLatin1String("Liberation Sans")) return;
     QApplication::setFont(letra);
+    // The desktop fonts the windows name for some captions, where they are
+    // not installed, are drawn in the dialog font, of their metrics, rather
+    // than in the wider font the system would take for them.
+    for (const char* nombre : {"Tahoma", "MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2"}) {
+        const QString familia = QString::fromLatin1(nombre);
+        if (!QFontDatabase::hasFamily(familia)) QFont::insertSubstitution(familia, letra.family());
+    }
 }
 
 }  // namespace ui
