@@ -20,6 +20,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Registro.h"
 #include "shell/MDIPrinc.h"
+#include "shell/frmSubM.h"
 #include "catalogue/frmPeds.h"
 #include "parties/frmProvs.h"
 #include "workshop/revisions/frmAlertas.h"
@@ -111,7 +112,7 @@ void AbreSubM(Form& f) {
         mdDiseno::Opciones_Menu.push_back(o);
     }
     mdDiseno::Num_Opciones_Menu = 6;
-    f.SetCaption("Ficheros");
+    static_cast<FrmSubM&>(f).Encabezado = "Ficheros";
     f.Show();
 }
 

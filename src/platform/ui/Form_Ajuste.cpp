@@ -56,6 +56,17 @@ QSize Marco(const QWidget* w) {
     return QSize(2 * border, title + 2 * border);
 }
 
+// A window of that size bounded to its room, scrolling: where it scrolls one
+// way it takes the scroll bar's breadth the other way, room permitting, so
+// that it does not scroll that way too.
+QSize ConBarras(const QSize& size, const QSize& room, const QWidget* w) {
+    const int barra = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
+    QSize out = size.boundedTo(room);
+    if (size.width() > room.width()) out.setHeight(std::min(room.height(), size.height() + barra));
+    if (size.height() > room.height()) out.setWidth(std::min(room.width(), size.width() + barra));
+    return out;
+}
+
 // The widget holding a window's controls: its body, or the page a top-level
 // window moved them onto to scroll them.
 QWidget* Inside(QWidget* body, QWidget* frame) {
@@ -164,7 +175,7 @@ void Form::FitToArea() {
         const QSize room = area->viewport()->size();
         if (room.isEmpty() || (sub->width() <= room.width() && sub->height() <= room.height())) return;
         if (!ScrollInside(widget_->size())) return;
-        sub->resize(sub->size().boundedTo(room));
+        sub->resize(ConBarras(sub->size(), room, sub));
         return;
     }
     if (!frame_->isWindow()) return;
@@ -175,7 +186,7 @@ void Form::FitToArea() {
     const QSize before = frame_->size();
     if (!ScrollInside(frame_->size())) return;
     frame_->setMinimumSize(QSize(0, 0));
-    frame_->resize(frame_->size().boundedTo(room));
+    frame_->resize(ConBarras(frame_->size(), room, frame_));
     Recentra(before);
 }
 
@@ -193,11 +204,13 @@ void Form::AfterShowFit() {
 bool Form::ScrollInside(const QSize& inside) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
         if (sub->widget() != widget_) return true;
+        // The body keeps its size, which the window's own code may change
+        // (a window that lays its controls out for its width).
         auto* scroll = new QScrollArea;
         scroll->setObjectName(QLatin1String(kScrollName));
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        widget_->setMinimumSize(widget_->minimumSize().expandedTo(inside));
+        scroll->setWidgetResizable(false);
+        widget_->resize(widget_->size().expandedTo(inside));
         scroll->setWidget(widget_);
         sub->setWidget(scroll);
         return true;
