@@ -82,7 +82,7 @@ void FrmEtiquetas::Build(QWidget* top) {
     txtCodigo = campo(QStringLiteral("txtCodigo"), 480, 1935);
     label(QStringLiteral("Label2"), QStringLiteral("Concepto:"), 2415, 120, 5175);
     txtConcepto = campo(QStringLiteral("txtConcepto"), 2415, 5175);
-    auto* label3 = label(QStringLiteral("Label3"), QStringLiteral("Cantidad a imprimir:"), 7590, 120, 2055);
+    auto* label3 = label(QStringLiteral("Label3"), QStringLiteral("Cantidad a imprimir:"), 7590, 120, 2115);
     txtCantidad = new QLineEdit(top);
     txtCantidad->setObjectName(QStringLiteral("txtCantidad"));
     txtCantidad->installEventFilter(focus);

@@ -104,6 +104,8 @@ void Centra_Formulario(ui::Form& form) {
         }
     }
     form.Move(pos.x(), pos.y());
+    // Should the window grow as it shows, it keeps this centre.
+    if (form.Frame()) form.Frame()->setProperty("garvendoCentrada", true);
 }
 
 // ---- Grid rows ----

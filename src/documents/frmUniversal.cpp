@@ -434,10 +434,10 @@ void FrmUniversal::Build_Totales(QWidget* top) {
     }
 
     Command11 = UniversalButton(p, "Command11", QStringLiteral("Pagos y Vencimientos"),
-                                QStringLiteral("Pagos y vencimientos del documento"), 120, 1560, 1380, 360);
+                                QStringLiteral("Pagos y vencimientos del documento"), 120, 1560, 1740, 360);
     QObject::connect(Command11, &QPushButton::clicked, p, [this] { Ventana_Vencimientos(); });
     Command12 = UniversalButton(p, "Command12", QStringLiteral("Etiquetas"),
-                                QStringLiteral("Etiquetas de los artículos del documento"), 1560, 1560, 1380, 360);
+                                QStringLiteral("Etiquetas de los artículos del documento"), 1920, 1560, 1020, 360);
     Command9 = UniversalButton(p, "Command9", QString(), QString(), 0, 0, 0, 0);
     Command9->hide();
 

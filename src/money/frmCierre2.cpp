@@ -60,7 +60,7 @@ FrmCierre2::FrmCierre2() : ui::Form(QStringLiteral("frmCierre2"), true) {}
 
 void FrmCierre2::Build(QWidget* top) {
     SetCaption(QStringLiteral("Cierre"));
-    SetSize(11700, 9600);
+    SetClientSize(11700, 8565);   // whole inside the main window from 1024x768 up
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     tahoma.setBold(true);
@@ -96,26 +96,26 @@ void FrmCierre2::Build(QWidget* top) {
     calendario->setToolTip(QStringLiteral("Insertar Fecha"));
 
     label(QStringLiteral("Label2"), QStringLiteral("Cobros:"), 150, 600, 3000, 255);
-    Grid1 = grid(QStringLiteral("Grid1"), 870, 2700);
-    label(QStringLiteral("Label3"), QStringLiteral("Total cobros facturas:"), 7300, 3600, 2600, 255);
-    lblTotFact = label(QStringLiteral("lblTotFact"), QString(), 9950, 3600, 1600, 255);
+    Grid1 = grid(QStringLiteral("Grid1"), 870, 2100);
+    label(QStringLiteral("Label3"), QStringLiteral("Total cobros facturas:"), 7300, 3030, 2600, 255);
+    lblTotFact = label(QStringLiteral("lblTotFact"), QString(), 9950, 3030, 1600, 255);
     lblTotFact->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    label(QStringLiteral("Label5"), QStringLiteral("Movimientos caja y bancos:"), 150, 3900, 3000, 255);
-    Grid2 = grid(QStringLiteral("Grid2"), 4170, 1900);
-    label(QStringLiteral("Label6"), QStringLiteral("Total movimientos:"), 7300, 6100, 2600, 255);
-    Label4 = label(QStringLiteral("Label4"), QString(), 9950, 6100, 1600, 255);
+    label(QStringLiteral("Label5"), QStringLiteral("Movimientos caja y bancos:"), 150, 3330, 3000, 255);
+    Grid2 = grid(QStringLiteral("Grid2"), 3600, 1650);
+    label(QStringLiteral("Label6"), QStringLiteral("Total movimientos:"), 7300, 5310, 2600, 255);
+    Label4 = label(QStringLiteral("Label4"), QString(), 9950, 5310, 1600, 255);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    label(QStringLiteral("Label8"), QStringLiteral("Saldos al cierre:"), 150, 6400, 3000, 255);
-    Grid3 = grid(QStringLiteral("Grid3"), 6670, 1900);
-    label(QStringLiteral("Label9"), QStringLiteral("Total movimientos:"), 7300, 8600, 2600, 255);
-    Label7 = label(QStringLiteral("Label7"), QString(), 9950, 8600, 1600, 255);
+    label(QStringLiteral("Label8"), QStringLiteral("Saldos al cierre:"), 150, 5610, 3000, 255);
+    Grid3 = grid(QStringLiteral("Grid3"), 5880, 1650);
+    label(QStringLiteral("Label9"), QStringLiteral("Total movimientos:"), 7300, 7590, 2600, 255);
+    Label7 = label(QStringLiteral("Label7"), QString(), 9950, 7590, 1600, 255);
     Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    command2 = button(QStringLiteral("command2"), QStringLiteral("Salida de caja"), 150, 9000, 2000);
-    Command26 = button(QStringLiteral("Command26"), QStringLiteral("Imprimir"), 8000, 9000, 1700);
-    auto* salir = button(QStringLiteral("Command7"), QStringLiteral("Salir (Esc)"), 9800, 9000, 1700);
+    command2 = button(QStringLiteral("command2"), QStringLiteral("Salida de caja"), 150, 7950, 2000);
+    Command26 = button(QStringLiteral("Command26"), QStringLiteral("Imprimir"), 8000, 7950, 1700);
+    auto* salir = button(QStringLiteral("Command7"), QStringLiteral("Salir (Esc)"), 9800, 7950, 1700);
 
     QObject::connect(calendario, &QPushButton::clicked, top, [this] {
         txtFecha->setText(frmCalendar().Devuelve_Fecha(txtFecha->text()));

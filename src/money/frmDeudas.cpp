@@ -80,9 +80,10 @@ void FrmDeudas::Build(QWidget* top) {
     Label1 = label(QStringLiteral("Label1_1"), 120, 150, 1150);
     Label1->setBuddy(cmbNombre);
     Command1 = boton(QStringLiteral("Command1"), QStringLiteral("Actualizar (Enter)"), 4080, 600);
+    ui::Place(Command1, 4080, 600, 2100, 510);   // its caption is the longest
     Label2 = label(QStringLiteral("Label2"), 120, 1080, 3000);
     Grid1 = grid(QStringLiteral("Grid1"), 1320, 1215);
-    auto* Label5 = label(QStringLiteral("Label5"), 5280, 2640, 2175);
+    auto* Label5 = label(QStringLiteral("Label5"), 4860, 2640, 2640);
     Label5->setText(QStringLiteral("T O T A L   D E U D A S :"));
     lblTotal = label(QStringLiteral("lblTotal"), 7560, 2640, 1695);
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -88,7 +88,7 @@ void FrmDiasCobro::Build(QWidget* top) {
     ui::Place(cmbCliente, 1500, 600, 4800, 330);
     Command4 = boton(QStringLiteral("Command4"), QStringLiteral("..."), 6350, 600, 400, 330);
     Command4->setToolTip(QStringLiteral("Localizar Clientes"));
-    Command1 = boton(QStringLiteral("Command1"), QStringLiteral("Actualizar (Enter)"), 8500, 150, 1590, 510);
+    Command1 = boton(QStringLiteral("Command1"), QStringLiteral("Actualizar (Enter)"), 8250, 150, 1900, 510);
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
     ui::Place(Grid, 150, 1100, kDiasAncho, 4600);

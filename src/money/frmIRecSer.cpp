@@ -36,9 +36,10 @@ FrmIRecSer::FrmIRecSer() : ui::Form(QStringLiteral("frmIRecSer"), true) {}
 void FrmIRecSer::Build(QWidget* top) {
     SetCaption(QStringLiteral("Impresión de Recibos en Serie"));
     auto* focus = Basico::Filtro_Resalte(top);
-    auto etiqueta = [&](const QString& t, int left, int topT, QWidget* buddy) {
+    // A caption ends where its box begins.
+    auto etiqueta = [&](const QString& t, int left, int topT, QWidget* buddy, int width) {
         auto* l = new QLabel(t, top);
-        ui::Place(l, left, topT + 40, 1300, 300);
+        ui::Place(l, left, topT + 40, width, 300);
         l->setBuddy(buddy);
     };
     auto caja = [&](const char* name, int left, int topT, int width) {
@@ -52,9 +53,9 @@ void FrmIRecSer::Build(QWidget* top) {
     Text2 = caja("Text2", 3360, 120, 1095);
     Text3 = caja("Text3", 3360, 600, 1095);
     Text3->setMaxLength(4);
-    etiqueta(QStringLiteral("Nos. Recibos:"), 240, 120, Text1);
-    etiqueta(QStringLiteral("a:"), 2880, 120, Text2);
-    etiqueta(QStringLiteral("año:"), 2880, 600, Text3);
+    etiqueta(QStringLiteral("Nos. Recibos:"), 240, 120, Text1, 1290);
+    etiqueta(QStringLiteral("a:"), 2880, 120, Text2, 450);
+    etiqueta(QStringLiteral("año:"), 2880, 600, Text3, 450);
     Command1 = new QPushButton(QStringLiteral("Imprimir"), top);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setToolTip(QStringLiteral("Imprimir los recibos"));

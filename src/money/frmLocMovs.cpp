@@ -79,11 +79,13 @@ void FrmLocMovs::Build(QWidget* top) {
     ui::Place(cmbBanco, 1500, 1050, 3000, 330);
     const QString opciones[3] = {QStringLiteral("Mostrar &tanto Entradas como Salidas"),
                                  QStringLiteral("Mostrar sólo &Entradas"), QStringLiteral("Mostrar sólo Salidas")};
+    // The first option is the longest: its place is wider.
+    const int lefts[3] = {150, 4350, 7350}, widths[3] = {4100, 2900, 2900};
     for (int i = 0; i < 3; ++i) {
         Option1[i] = new QRadioButton(opciones[i], top);
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
         Option1[i]->setFont(tahoma);
-        ui::Place(Option1[i], 150 + i * 3300, 1500, 3200, 300);
+        ui::Place(Option1[i], lefts[i], 1500, widths[i], 300);
     }
     Option1[0]->setChecked(true);
     Command1 = boton(QStringLiteral("Command1"), QStringLiteral("Buscar (Enter)"), 8900, 150, 1700, 500);

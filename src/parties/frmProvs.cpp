@@ -308,7 +308,9 @@ void FrmProvs::Modo_Nuevo() {
     cmdClose->setVisible(true);
     cmdClose->setText(QStringLiteral("&Salir"));
     command1->setText(QStringLiteral("&Restaurar"));
+    // Restaurar takes the place of Borrar for a new supplier.
     command6->setVisible(true);
+    command3->setVisible(false);
 }
 
 // ------------------------------------------------------------------ opening
@@ -333,6 +335,7 @@ void FrmProvs::Abre(const QString& Nombre, bool cerrarAntes) {
     command1->setText(QStringLiteral("&Borrar"));
     cmdClose->setVisible(true);
     command6->setVisible(false);
+    command3->setVisible(true);
     Show();
 }
 
@@ -492,6 +495,7 @@ void FrmProvs::Restaura_O_Borra(bool desdeBorrar) {
     ui::WaitCursor wait;
     Modo_Nuevo();
     command6->setVisible(true);
+    command3->setVisible(false);
     Q_UNUSED(desdeBorrar);
     Show();
     txtFields[1]->setFocus();

@@ -9,6 +9,7 @@
 #include "pos/frmConfTicket.h"
 #include "settings/frmSeries.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 GARVENDO_FORM_IMPL(FrmConfImpTicket, frmConfImpTicket)
@@ -45,6 +48,15 @@ void ConfImpElige(QComboBox* lista, const QString& texto) {
 QString ConfImpPuertoImpresora(const QString& impresora) {
     const QString descripcion = print::PrinterLocation(impresora);
     return descripcion.isEmpty() ? impresora : descripcion;
+}
+
+// The open list shows its entries whole, however narrow the box, as far as
+// the screen allows.
+void ConfImpListaEntera(QComboBox* lista) {
+    QAbstractItemView* vista = lista->view();
+    int ancho = vista->sizeHintForColumn(0) + vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    if (const QScreen* pantalla = lista->screen()) ancho = std::min(ancho, pantalla->availableGeometry().width());
+    vista->setMinimumWidth(ancho);
 }
 
 }  // namespace
@@ -92,6 +104,9 @@ void FrmConfImpTicket::Build(QWidget* top) {
     auto combo = [top](const char* nombre, bool editable) {
         auto* c = new QComboBox(top);
         c->setObjectName(QLatin1String(nombre));
+        // The long control sequences widen the open list, not the dialog.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(12);
         if (editable) ui::HazEditable(c);
         if (editable) c->setInsertPolicy(QComboBox::NoInsert);
         return c;
@@ -115,8 +130,11 @@ void FrmConfImpTicket::Build(QWidget* top) {
         QStringLiteral("Impresora &No Instalada bajo Windows. Seleccione el puerto de Conexión:"), top);
     Option2->setObjectName(QStringLiteral("Option2"));
     cmbPuerto = combo("cmbPuerto", true);
-    main->addWidget(Option1);
-    main->addWidget(cmbPrinter);
+    // The Windows printer beside its option; the port under the other one.
+    auto* windows = new QHBoxLayout;
+    windows->addWidget(Option1);
+    windows->addWidget(cmbPrinter, 1);
+    main->addLayout(windows);
     main->addWidget(Option2);
     main->addWidget(cmbPuerto);
 
@@ -127,21 +145,25 @@ void FrmConfImpTicket::Build(QWidget* top) {
     txtCaracteres = caja("txtCaracteres", 4);
     txtMargen = caja("txtMargen", 3);
     txtLin = caja("txtLin", 3);
+    for (QLineEdit* numero : {txtCaracteres, txtMargen, txtLin}) numero->setMaximumWidth(ui::twips(900));
     chGrafica = new QCheckBox(QStringLiteral("Impresora con funciones &gráficas"), top);
     chGrafica->setObjectName(QStringLiteral("chGrafica"));
     gi->addWidget(rotulo(QStringLiteral("Inicialización de la impresora:"), cmbInicio), 0, 0);
-    gi->addWidget(cmbInicio, 0, 1);
+    gi->addWidget(cmbInicio, 0, 1, 1, 3);
     gi->addWidget(rotulo(QStringLiteral("Corte de papel:"), cmbCorte), 1, 0);
-    gi->addWidget(cmbCorte, 1, 1);
+    gi->addWidget(cmbCorte, 1, 1, 1, 3);
     gi->addWidget(rotulo(QStringLiteral("Máximo de Caracteres por línea:"), txtCaracteres), 2, 0);
     gi->addWidget(txtCaracteres, 2, 1);
-    gi->addWidget(rotulo(QStringLiteral("Caracteres margen izquierdo:"), txtMargen), 3, 0);
-    gi->addWidget(txtMargen, 3, 1);
-    gi->addWidget(rotulo(QStringLiteral("Líneas en blanco tras la impresión:"), txtLin), 4, 0);
-    gi->addWidget(txtLin, 4, 1);
-    gi->addWidget(chGrafica, 5, 0, 1, 2);
+    gi->addWidget(rotulo(QStringLiteral("Caracteres margen izquierdo:"), txtMargen), 2, 2);
+    gi->addWidget(txtMargen, 2, 3, Qt::AlignLeft);
+    gi->addWidget(rotulo(QStringLiteral("Líneas en blanco tras la impresión:"), txtLin), 3, 0);
+    gi->addWidget(txtLin, 3, 1);
+    gi->addWidget(chGrafica, 3, 2, 1, 2);
+    gi->setColumnStretch(3, 1);
     main->addWidget(impresora);
 
+    // The drawer and the display side by side.
+    auto* dispositivos = new QHBoxLayout;
     auto* cajon = new QGroupBox(QStringLiteral("Configuración cajón"), top);
     auto* gc = new QGridLayout(cajon);
     cmbApertura = combo("cmbApertura", true);
@@ -150,17 +172,21 @@ void FrmConfImpTicket::Build(QWidget* top) {
     gc->addWidget(cmbApertura, 0, 1);
     gc->addWidget(rotulo(QStringLiteral("&Cajón instalado en el puerto:"), cmbPuertoCajon), 1, 0);
     gc->addWidget(cmbPuertoCajon, 1, 1);
-    main->addWidget(cajon);
+    gc->setColumnStretch(1, 1);
+    dispositivos->addWidget(cajon, 1);
 
     auto* visor = new QGroupBox(QStringLiteral("Configuración visor"), top);
     auto* gv = new QGridLayout(visor);
     cmbVisor = combo("cmbVisor", false);
     txtCarVisor = caja("txtCarVisor", 3);
+    txtCarVisor->setMaximumWidth(ui::twips(900));
     gv->addWidget(rotulo(QStringLiteral("&Visor instalado en el puerto:"), cmbVisor), 0, 0);
     gv->addWidget(cmbVisor, 0, 1);
     gv->addWidget(rotulo(QStringLiteral("&Caracteres por línea:"), txtCarVisor), 1, 0);
-    gv->addWidget(txtCarVisor, 1, 1);
-    main->addWidget(visor);
+    gv->addWidget(txtCarVisor, 1, 1, Qt::AlignLeft);
+    gv->setColumnStretch(1, 1);
+    dispositivos->addWidget(visor, 1);
+    main->addLayout(dispositivos);
 
     Label6 = new QLabel(top);
     Label6->setObjectName(QStringLiteral("Label6"));
@@ -180,7 +206,7 @@ void FrmConfImpTicket::Build(QWidget* top) {
     main->addLayout(botones);
     QObject::connect(ok, &QPushButton::clicked, top, [this] { Acepta_Configuracion(); });
     QObject::connect(cancelar, &QPushButton::clicked, top, [this] { Cierra_Sin_Cambios(); });
-    SetSize(7200, 8400);
+    SetSize(9600, 7200);
 }
 
 void FrmConfImpTicket::Load() {
@@ -208,6 +234,8 @@ void FrmConfImpTicket::Load() {
     cmbCorte->addItems(Cortes());
     cmbApertura->clear();
     cmbApertura->addItems(Aperturas());
+    for (QComboBox* lista : {cmbPrinter, cmbPuerto, cmbVisor, cmbPuertoCajon, cmbInicio, cmbCorte, cmbApertura})
+        ConfImpListaEntera(lista);
 
     FrmConfTicket& c = frmConfTicket();
     if (c.Opcion == 1) {

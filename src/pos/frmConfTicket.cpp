@@ -49,6 +49,7 @@ void FrmConfTicket::Build(QWidget* top) {
             QObject::connect(b, &QPushButton::clicked, top, [this, fuente] { Elige_Fuente_Elemento(fuente + 1); });
         }
         ++fila;
+        return l;
     };
     auto linea = [&](const char* nombre, const QString& rotulo, int fuente) {
         auto* t = new QLineEdit(top);
@@ -59,7 +60,8 @@ void FrmConfTicket::Build(QWidget* top) {
         auto* t = new QPlainTextEdit(top);
         t->setTabChangesFocus(true);
         t->setFixedHeight(ui::twips(900));
-        campo(t, nombre, rotulo, fuente);
+        // A long caption beside a box of several lines takes several lines too.
+        campo(t, nombre, rotulo, fuente)->setWordWrap(true);
         return t;
     };
     txtNombre = linea("txtNombre", QStringLiteral("&Nombre Empresa:"), 0);

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QFrame>
 #include <QTabBar>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -356,8 +357,16 @@ void FrmConfImp::Build(QWidget* top) {
         paneles[i]->setObjectName(QStringLiteral("Picture2_%1").arg(i));
         rejillas[i] = new QGridLayout(paneles[i]);
     }
-    // On screen the tabs stand in the order 0, 1, 5, 4, 2, 3.
-    for (int i : {0, 1, 5, 4, 2, 3}) tabs->addTab(paneles[i], QString::fromUtf8(kConfImpPestanas[i]));
+    // On screen the tabs stand in the order 0, 1, 5, 4, 2, 3. A page taller
+    // than the window (a small screen) scrolls inside its tab.
+    for (int i : {0, 1, 5, 4, 2, 3}) {
+        auto* hoja = new QScrollArea(tabs);
+        hoja->setObjectName(QStringLiteral("scrPestana_%1").arg(i));
+        hoja->setFrameShape(QFrame::NoFrame);
+        hoja->setWidgetResizable(true);
+        hoja->setWidget(paneles[i]);
+        tabs->addTab(hoja, QString::fromUtf8(kConfImpPestanas[i]));
+    }
     auto fila = [&](int panel, const QString& titulo, QWidget* a, QWidget* b = nullptr) {
         auto* l = new QLabel(titulo, paneles[panel]);
         l->setObjectName(QStringLiteral("lbl_") + a->objectName());
@@ -566,7 +575,9 @@ void FrmConfImp::Build(QWidget* top) {
 }
 
 void FrmConfImp::Nuevo_Dibuja() {
-    if (!boPuede_Dibujar || !preview_) return;
+    // The picture chooser calls this when it closes, also when the layout
+    // editor is no longer open.
+    if (!boPuede_Dibujar || !preview_ || !IsLoaded()) return;
     preview_->update();
     if (auto* f = Ctl<QCheckBox>(QStringLiteral("Check1"))) {
         const QSignalBlocker quieto(f);
@@ -635,7 +646,7 @@ void FrmConfImp::Entrar() {
 void FrmConfImp::Muestra(int Index) {
     auto* tabs = Ctl<QTabWidget>(QStringLiteral("Tabs"));
     if (!tabs || Index < 0 || Index > 5) return;
-    tabs->setCurrentWidget(Ctl(QStringLiteral("Picture2_%1").arg(Index)));
+    tabs->setCurrentWidget(Ctl(QStringLiteral("scrPestana_%1").arg(Index)));
 }
 
 // ------------------------------------------------------------------ values and controls

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -404,6 +405,10 @@ void FrmFuentes::Muestra_Fuentes() {
         lstElementos->clear();
         lstElementos->addItems(Elementos);
     }
+    // The element list keeps its longest name whole, however wide a large
+    // sample font makes the sample beside it.
+    lstElementos->setMinimumWidth(lstElementos->sizeHintForColumn(0) + 2 * lstElementos->frameWidth() +
+                                  lstElementos->verticalScrollBar()->sizeHint().width() + 8);
     if (!Elementos.isEmpty()) {
         lstElementos->setCurrentRow(0);
         Muestra_Elemento(1);

@@ -121,7 +121,9 @@ void FrmBen::Prepara_Tablas() {
         const int ancho = ui::toTwips(g->width());
         const bool ventas = g == Grid1;
         const char* const titulos[] = {"", "Número", "Fecha", ventas ? "Cliente" : "Proveedor", ventas ? "Base" : "Total"};
-        const int anchos[] = {300, 850, 1500, std::max(300, ancho - (ventas ? 2150 : 4150)), 1200};
+        // The purchase table fits its grid with room for the "Proveedor" head:
+        // its date column takes what a date needs.
+        const int anchos[] = {300, 850, ventas ? 1500 : 1200, std::max(300, ancho - (ventas ? 2150 : 3850)), 1200};
         for (int c = 0; c < 5; ++c) {
             g->SetColWidth(c, anchos[c]);
             g->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVector>
 
 #include <algorithm>
@@ -129,7 +130,11 @@ void FrmDec347::Prepara_Grid() {
     Grid->SetCols(4);
     Grid->SetFixedRows(1);
     Grid->SetFixedCols(1);
-    const int anchos[] = {300, 1300, std::max(1000, ui::toTwips(Grid->width()) - 3000), 1300};
+    // The name column leaves room for the vertical scroll bar of a long
+    // listing, so the totals never need a horizontal one.
+    const int barra = ui::toTwips(Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid) +
+                                  2 * Grid->frameWidth());
+    const int anchos[] = {300, 1300, std::max(1000, ui::toTwips(Grid->width()) - 3000 - barra), 1300};
     const QString titulos[] = {QString(), QStringLiteral("Código"),
                                cmbTipo->currentIndex() == 1 ? QStringLiteral("Proveedor") : QStringLiteral("Cliente"),
                                QStringLiteral("Total")};

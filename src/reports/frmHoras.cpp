@@ -64,7 +64,9 @@ void FrmHoras::Build(QWidget* top) {
 
     pctFrame1 = new QWidget(top);
     pctFrame1->setObjectName(QStringLiteral("pctFrame1"));
-    pctFrame1->resize(ui::twips(8400), ui::twips(1700));
+    // The frames and the grid where Ajusta_Ventana puts them in the window's
+    // first size.
+    ui::Place(pctFrame1, 1540, 60, 8400, 1700);
     Crea_Periodo(pctFrame1, QStringLiteral("Fecha Inicial:"), 60, 60, QStringLiteral("Fecha Final:"), 4000, 60);
 
     auto* l2 = new QLabel(QStringLiteral("T&ipo:"), pctFrame1);
@@ -100,11 +102,11 @@ void FrmHoras::Build(QWidget* top) {
 
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
-    ui::Place(Grid, 120, 1900, 11360, 4400);
+    ui::Place(Grid, 120, 1900, 11240, 3880);
     pctTapadera = new QWidget(top);
     pctTapadera->setObjectName(QStringLiteral("pctTapadera"));
     pctTapadera->setAutoFillBackground(true);
-    ui::Place(pctTapadera, 120, 1900, 11360, 4400);
+    ui::Place(pctTapadera, 120, 1900, 11240, 3880);
     Label1 = new QLabel(QStringLiteral("Procesando la información, espere por favor ..."), pctTapadera);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
@@ -113,7 +115,7 @@ void FrmHoras::Build(QWidget* top) {
 
     pctFrame2 = new QWidget(top);
     pctFrame2->setObjectName(QStringLiteral("pctFrame2"));
-    pctFrame2->resize(ui::twips(6000), ui::twips(1200));
+    ui::Place(pctFrame2, 5480, 5980, 6000, 1200);
     Label12 = new QLabel(QStringLiteral("Total horas:"), pctFrame2);
     Label12->setObjectName(QStringLiteral("Label12"));
     ui::Place(Label12, 0, 60, 1200, 285);

@@ -105,7 +105,7 @@ void FrmInv::Build(QWidget* top) {
         l->setFont(etiquetas);
         l->setBuddy(c);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        ui::Place(l, labelX, y, x - labelX - 60, 360);
+        ui::Place(l, labelX, y, x - labelX - 15, 360);
         return c;
     };
     cmbConcepto = combo("cmbConcepto", QStringLiteral("Co&ncepto:"), 0, 960, 0, 8415);

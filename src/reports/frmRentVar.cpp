@@ -63,7 +63,7 @@ void FrmRentVar::Build(QWidget* top) {
     SetClientSize(11600, 7600);
     Picture2 = new QWidget(top);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->resize(ui::twips(10800), ui::twips(1500));
+    ui::Place(Picture2, 400, 0, 10800, 1500);   // as Coloca puts it in the window's first size
     Crea_Periodo(Picture2, QStringLiteral("Fecha &Inicial:"), 60, 60, QStringLiteral("Fecha &Final:"), 3500, 60);
     Picture6->setToolTip(QStringLiteral("Insertar Fecha"));
     Picture1->setToolTip(QStringLiteral("Insertar Fecha"));
@@ -106,7 +106,7 @@ void FrmRentVar::Build(QWidget* top) {
     ui::Place(Grid, 120, 1680, 11360, 4800);
     Picture3 = new QWidget(top);
     Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->resize(ui::twips(5100), ui::twips(800));
+    ui::Place(Picture3, 6500, 6800, 5100, 800);
     Command8 = Crea_Boton(Picture3, "Command8", "E&xportar", "Exportar el informe", 60, 60, 1500, 600);
     command3 = Crea_Boton(Picture3, "command3", "Im&primir", "Imprimir el informe", 1660, 60, 1500, 600);
     Command2 = Crea_Boton(Picture3, "Command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 3260, 60, 1500, 600);

@@ -62,7 +62,7 @@ void FrmImpuestos::Build(QWidget* top) {
     };
 
     auto* label1 = ImpuestosColoca(new QLabel(QStringLiteral("&Nombre Impuesto:"), top), QStringLiteral("Label1"),
-                                   120, 120, 2655, 495);
+                                   120, 120, 2655, 240);
     label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     txtNombre1 = caja(QStringLiteral("txtNombre(1)"), 120, 360, 3735, 375);
     label1->setBuddy(txtNombre1);
@@ -95,12 +95,13 @@ void FrmImpuestos::Build(QWidget* top) {
                                      4320, 1590, 510);
     command7->setToolTip(QStringLiteral("Salir sin grabar (Esc)"));
 
-    // Below the window's client area: not seen, reached with the Tab key.
+    // Below the first tax: the second one and the note on both. The window
+    // grows to show them; each caption stays clear of its box.
     chPCompras = ImpuestosColoca(new QCheckBox(QStringLiteral("Predeterminado en compras"), top),
                                  QStringLiteral("chPCompras"), 3720, 5520, 2775, 375);
     ImpuestosColoca(new QLabel(QStringLiteral("&Nombre Impuesto 2:"), top), QStringLiteral("Label3"), 360, 6120, 2655,
-                    495);
-    auto* label9 = ImpuestosColoca(new QLabel(top), QStringLiteral("Label9"), 120, 6240, 6825, 735);
+                    240);
+    auto* label9 = ImpuestosColoca(new QLabel(top), QStringLiteral("Label9"), 120, 7560, 6825, 735);
     label9->setText(QStringLiteral("Impuesto 1: 1er. tipo de tasa (p.ej.: IVA)\r\n"
                                    "Impuesto 2: 2º tipo de tasa (p.ej.: Rec. Eq., déjese en blanco si no se utiliza)"));
     txtNombre2 = caja(QStringLiteral("txtNombre(2)"), 360, 6360, 2655, 375);

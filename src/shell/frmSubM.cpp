@@ -124,8 +124,9 @@ void FrmSubM::Build(QWidget* top) {
     picture1->lower();
 
     SetCaption(Encabezado);
-    // The frame's caption bar makes up the rest of the designed height.
-    SetSize(kSubMAncho, y + 50);
+    // The window is 400 twips taller than the panel: the caption bar and
+    // the frame take that, so the last band shows whole.
+    SetSize(kSubMAncho, y + 450);
 }
 
 void FrmSubM::Load() {

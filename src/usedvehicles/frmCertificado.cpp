@@ -109,7 +109,7 @@ void FrmCertificado::Build(QWidget* top) {
         auto* caption = new QLabel(QString::fromUtf8(d.caption), top);
         caption->setObjectName(QStringLiteral("Label%1").arg(etiqueta++));
         caption->setFont(Tahoma(12));
-        ui::Place(caption, 1200, d.top, 1575, 375);
+        ui::Place(caption, 1035, d.top, 1740, 375);   // "Nº Bastidor:" whole
         auto* caja = new QLineEdit(top);
         caja->setObjectName(QLatin1String(d.nombre));
         caja->setFont(Tahoma(9.75));

@@ -121,7 +121,10 @@ FrmContrato::FrmContrato() : ui::Form(QStringLiteral("frmContrato"), true) {}
 
 void FrmContrato::Build(QWidget* top) {
     SetCaption(QStringLiteral("Contrato de compra-venta"));
-    SetClientSize(10695, 6165);
+    // Two columns laid out like the page; the right one is wide enough for
+    // the two long openings of clause 2, each on a line of its own above
+    // its value.
+    SetClientSize(13395, 6990);
     textos_fijos::Pagina_Blanca(top);
 
     auto fijo = [&](int i, int l, int t, int w, int color = 0, bool centrado = false, double puntos = 9.75) {
@@ -148,52 +151,52 @@ void FrmContrato::Build(QWidget* top) {
     fijo(5, L, 900, LW, 0, true);
     fijo(6, L, 1260, 1800);
     cmbVendedor = ComboParte(top, QStringLiteral("cmbVendedor"), 1935, 1245, 4085);
-    fijo(7, L, 1620, 1000);
-    fijo(8, 1135, 1620, 2400, kAzulCcv);
+    fijo(7, L, 1620, 1200);
+    fijo(8, 1335, 1620, 2400, kAzulCcv);
     parrafo(0, 1980, L, LW, 1000, kAzulCcv);
     fijo(9, L, 3030, LW);
     fijo(10, L, 3390, 1800);
     cmbCliente = ComboParte(top, QStringLiteral("cmbCliente"), 1935, 3375, 4085);
-    fijo(11, L, 3750, 1000);
-    variable(1, 1135, 3750, 2400);
+    fijo(11, L, 3750, 1200);
+    variable(1, 1335, 3750, 2400);
     fijo(12, L, 4110, LW);
-    fijo(13, L, 4470, 1650);
-    variable(2, 1785, 4470, 1000, QStringLiteral("ESPAÑA"));
-    fijo(14, 2800, 4470, 1650);
-    variable(3, 4465, 4470, 1555, QStringLiteral("MADRID"));
-    fijo(15, L, 4830, 1300);
-    variable(4, 1435, 4830, 4585, QStringLiteral("(dirección comprador)"));
+    fijo(13, L, 4470, 1950);
+    variable(2, 2085, 4470, 1000, QStringLiteral("ESPAÑA"));
+    fijo(14, 3100, 4470, 1800);
+    variable(3, 4915, 4470, 1105, QStringLiteral("MADRID"));
+    fijo(15, L, 4830, 1500);
+    variable(4, 1635, 4830, 4385, QStringLiteral("(dirección comprador)"));
     fijo(16, L, 5190, LW);
 
     // Right column: the statements and the clauses.
-    constexpr int R = 6150, RW = 4455;
+    constexpr int R = 6270, RW = 7005;
     fijo(17, R, 120, RW, 0, true);
     parrafo(1, 450, R, RW, 720);
     txtVariableM = textos_fijos::Caja_Parrafo(top, QStringLiteral("txtVariableM"), R, 1190, RW, 720, QString(), kAzulCcv);
-    fijo(18, R, 1940, 1800);
-    variable(5, R + 1815, 1940, RW - 1815);
-    fijo(19, R, 2260, RW - 1515);
-    variable(6, R + RW - 1500, 2260, 1500, kEntregaInicial, kGrisCcv);
-    fijo(20, R, 2580, RW - 1815);
-    variable(7, R + RW - 1800, 2580, 1485, kFechaLimite, kGrisCcv);
-    auto* Picture1 = textos_fijos::Boton_Fecha(top, QStringLiteral("Picture1"), R + RW - 300, 2565, txtVariable[7]);
-    parrafo(2, 2900, R, RW, 850);
-    parrafo(3, 3770, R, RW, 650);
-    parrafo(4, 4440, R, RW, 650);
-    fijo(21, R, 5110, RW, 0, true);
-    fijo(22, R, 5400, RW, 0, true);
+    fijo(18, R, 1940, 2000);
+    variable(5, R + 2015, 1940, RW - 2015);
+    fijo(19, R, 2260, RW);
+    variable(6, R + RW - 2200, 2580, 2200, kEntregaInicial, kGrisCcv);
+    fijo(20, R, 2900, RW);
+    variable(7, R + RW - 2215, 3220, 1900, kFechaLimite, kGrisCcv);
+    auto* Picture1 = textos_fijos::Boton_Fecha(top, QStringLiteral("Picture1"), R + RW - 300, 3205, txtVariable[7]);
+    parrafo(2, 3540, R, RW, 850);
+    parrafo(3, 4410, R, RW, 650);
+    parrafo(4, 5080, R, RW, 650);
+    fijo(21, R, 5750, RW, 0, true);
+    fijo(22, R, 6040, RW, 0, true);
 
     // Bottom row.
     Command26 = new QPushButton(QStringLiteral("Imprimir"), top);
     Command26->setObjectName(QStringLiteral("Command26"));
-    ui::Place(Command26, 7200, 5700, 1620, 450);
+    ui::Place(Command26, R + RW - 3360, 6420, 1620, 450);
     Command7 = new QPushButton(QStringLiteral("Salir"), top);
     Command7->setObjectName(QStringLiteral("Command7"));
-    ui::Place(Command7, 8940, 5700, 1620, 450);
+    ui::Place(Command7, R + RW - 1620, 6420, 1620, 450);
     auto* Label1 = new QLabel(QStringLiteral("Número de impresiones:"), top);
     Label1->setObjectName(QStringLiteral("Label1"));
-    ui::Place(Label1, L, 5750, 2400, 285);
-    fijo(4, 2580, 5750, 600, kAzulOscuroCcv);
+    ui::Place(Label1, L, 6500, 2000, 285);
+    fijo(4, 2180, 6500, 600, kAzulOscuroCcv);
     Label1->setBuddy(txtFijo[4]);
     (void)Picture6;
     (void)Picture1;

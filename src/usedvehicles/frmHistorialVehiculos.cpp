@@ -60,7 +60,7 @@ void FrmHistorialVehiculos::Build(QWidget* top) {
     placa.setPointSizeF(9.75);
     placa.setBold(true);
     cmbClientes->setFont(placa);
-    Rotulo(QStringLiteral("MATRICULA:"), cmbClientes, 1680, 390, 1155, 240)->setObjectName(QStringLiteral("Label5"));
+    Rotulo(QStringLiteral("MATRICULA:"), cmbClientes, 1560, 390, 1290, 240)->setObjectName(QStringLiteral("Label5"));
 
     Botones_Sin_Foco();
     auto* localiza = Boton(QStringLiteral("Command4"), QStringLiteral("…"), 7320, 360, nullptr, 375, 375);

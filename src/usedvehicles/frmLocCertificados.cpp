@@ -76,7 +76,7 @@ void FrmLocCertificados::Build(QWidget* top) {
     ui::Place(cmbEstado, 1080, 840, 2295, 360);
     txtFechaIni = Basico::Casilla_Busqueda(top, QStringLiteral("txtFechaIni"), resalte);
     txtFechaIni->setFont(tahoma);
-    etiqueta(QStringLiteral("Fecha Inicial:"), txtFechaIni, 5160, 270, 1155);
+    etiqueta(QStringLiteral("Fecha Inicial:"), txtFechaIni, 5085, 270, 1260);
     ui::Place(txtFechaIni, 6360, 240, 1575, 360);
     auto* Picture6 = boton(QStringLiteral("Picture6"), QStringLiteral("..."), 7920, 270, 300);
     Picture6->setToolTip(QStringLiteral("Insertar Fecha"));
@@ -84,7 +84,7 @@ void FrmLocCertificados::Build(QWidget* top) {
     Picture6->setFixedHeight(ui::twips(315));
     txtFechaFin = Basico::Casilla_Busqueda(top, QStringLiteral("txtFechaFin"), resalte);
     txtFechaFin->setFont(tahoma);
-    etiqueta(QStringLiteral("Fecha Final:"), txtFechaFin, 5160, 900, 1155);
+    etiqueta(QStringLiteral("Fecha Final:"), txtFechaFin, 5085, 900, 1260);
     ui::Place(txtFechaFin, 6360, 840, 1575, 360);
     auto* Picture1 = boton(QStringLiteral("Picture1"), QStringLiteral("..."), 7920, 840, 300);
     Picture1->setToolTip(QStringLiteral("Insertar Fecha"));

@@ -61,22 +61,23 @@ void FrmLocVehiculos::Build(QWidget* top) {
         c->setFont(caja);
         return c;
     };
+    // Each caption ends where its box begins.
     txtReferencia = linea("txtReferencia", 2760, 120);
-    etiqueta(QStringLiteral("&Código:"), txtReferencia, 1680, 120, 1815);
+    etiqueta(QStringLiteral("&Código:"), txtReferencia, 1560, 120, 1170);
     txtMatricula = linea("txtMatricula", 6840, 120);
-    etiqueta(QStringLiteral("&Matrícula:"), txtMatricula, 5520, 120, 1815);
+    etiqueta(QStringLiteral("&Matrícula:"), txtMatricula, 5400, 120, 1410);
     cmbMarca = combo("cmbMarca", 2760, 600);
-    etiqueta(QStringLiteral("&Marca:"), cmbMarca, 1680, 600, 1815);
+    etiqueta(QStringLiteral("&Marca:"), cmbMarca, 1560, 600, 1170);
     cmbModelo = combo("cmbModelo", 6840, 600);
-    etiqueta(QStringLiteral("M&odelo:"), cmbModelo, 5520, 600, 1815);
+    etiqueta(QStringLiteral("M&odelo:"), cmbModelo, 5400, 600, 1410);
     cmbCarroceria = combo("cmbCarroceria", 2760, 1080);
-    etiqueta(QStringLiteral("&Carrocería:"), cmbCarroceria, 1680, 1080, 1815);
+    etiqueta(QStringLiteral("&Carrocería:"), cmbCarroceria, 1560, 1080, 1170);
     cmbCombustible = combo("cmbCombustible", 6840, 1080);
-    etiqueta(QStringLiteral("Co&mbustible:"), cmbCombustible, 5520, 1080, 1815);
+    etiqueta(QStringLiteral("Co&mbustible:"), cmbCombustible, 5400, 1080, 1410);
     txtPrecioIni = linea("txtPrecioIni", 2760, 1560);
-    etiqueta(QStringLiteral("&Precio de:"), txtPrecioIni, 1680, 1560, 1815);
+    etiqueta(QStringLiteral("&Precio de:"), txtPrecioIni, 1560, 1560, 1170);
     txtPrecioFin = linea("txtPrecioFin", 6840, 1560);
-    etiqueta(QStringLiteral("&a:"), txtPrecioFin, 5520, 1560, 1815);
+    etiqueta(QStringLiteral("&a:"), txtPrecioFin, 5400, 1560, 1410);
     cmbEstado = new QComboBox(Superficie());
     cmbEstado->setObjectName(QStringLiteral("cmbEstado"));
     cmbEstado->setFont(caja);
@@ -85,7 +86,7 @@ void FrmLocVehiculos::Build(QWidget* top) {
     cmbEstado->setCurrentIndex(-1);
     cmbEstado->installEventFilter(Resalte());
     ui::Place(cmbEstado, 2760, 2040, 2535, 360);
-    etiqueta(QStringLiteral("Estado:"), cmbEstado, 1680, 2000, 1935);
+    etiqueta(QStringLiteral("Estado:"), cmbEstado, 1560, 2000, 1170);
 
     // The grid selects cell by cell, as the list printing expects.
     Crea_Grid(120, 2640, 10815, 2775, false);
@@ -98,6 +99,7 @@ void FrmLocVehiculos::Build(QWidget* top) {
     auto* imprimir = Boton(QStringLiteral("Command6"), QStringLiteral("Imprimir"), 5880, 5520);
     Command3 = Boton(QStringLiteral("Command3"), QStringLiteral("Consultar"), 7680, 5520);
     cmdOK = Boton(QStringLiteral("cmdOK"), QStringLiteral("Aceptar (F6)"), 7680, 5520);
+    Command3->hide();   // the OK button stands in its place
     auto* salir = Boton(QStringLiteral("Command5"), QStringLiteral("Salir (Esc)"), 9360, 5520);
 
     QObject::connect(cmbMarca, &QComboBox::activated, top, [this] { Rellena_Modelos(); });
@@ -138,6 +140,7 @@ void FrmLocVehiculos::Unload() {
     txtReferencia = txtMatricula = txtPrecioIni = txtPrecioFin = nullptr;
     cmbMarca = cmbModelo = cmbCarroceria = cmbCombustible = cmbEstado = nullptr;
     cmdOK = Command3 = nullptr;
+    consultaOculta_ = false;
 }
 
 void FrmLocVehiculos::Entrar(int iMision_Entrada) {
@@ -147,8 +150,10 @@ void FrmLocVehiculos::Entrar(int iMision_Entrada) {
     else if (iMision_Entrada == 1) cmdOK->hide();
     else if (iMision_Entrada == 0) {
         cmdOK->hide();
-        Command3->hide();
+        consultaOculta_ = true;
     }
+    // The two buttons share one place: the query shows where the OK does not.
+    Command3->setVisible(!consultaOculta_ && cmdOK->isHidden());
     Mision = iMision_Entrada;
     Show();
 }

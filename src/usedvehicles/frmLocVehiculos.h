@@ -70,6 +70,8 @@ private:
     QComboBox* cmbEstado = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* Command3 = nullptr;
+    // The query button was hidden by a line-entry opening: it stays so.
+    bool consultaOculta_ = false;
 };
 
 GARVENDO_FORM(FrmLocVehiculos, frmLocVehiculos)

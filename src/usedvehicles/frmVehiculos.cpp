@@ -198,7 +198,8 @@ void FrmVehiculos::Build(QWidget* top) {
 
     static const char* const pestanas[] = {"Datos generales", "Compra vehículo", "Venta vehículo", "Datos Tecnicos"};
     static const int lefts[] = {120, 2040, 3960, 5880};
-    static const int widths[] = {2000, 1995, 1995, 1755};
+    // Each tab label ends before the next one begins.
+    static const int widths[] = {1905, 1905, 1905, 1755};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(QString::fromUtf8(pestanas[i]), top);
         label->setObjectName(QStringLiteral("lblPestana(%1)").arg(i));
@@ -270,14 +271,16 @@ void FrmVehiculos::Build(QWidget* top) {
     ui::Place(txtPrecio, 1080, 6270, 1800, 345);
 
     struct Boton { const char* name; const char* text; int left; };
-    static const Boton botones[] = {{"command11", "Nuevo", 3360},  {"cmdOk", "Grabar (F6)", 4860},
-                                    {"Command10", "Eliminar", 6360}, {"Command26", "Imprimir", 7860},
-                                    {"Command8", "Salir (Esc)", 9360}};
+    // The five buttons right of the price, the last one ending where the
+    // pages end.
+    static const Boton botones[] = {{"command11", "Nuevo", 3140},  {"cmdOk", "Grabar (F6)", 4560},
+                                    {"Command10", "Eliminar", 5980}, {"Command26", "Imprimir", 7400},
+                                    {"Command8", "Salir (Esc)", 8820}};
     for (const Boton& b : botones) {
         auto* boton = new QPushButton(QString::fromUtf8(b.text), top);
         boton->setObjectName(QLatin1String(b.name));
         boton->setFocusPolicy(Qt::NoFocus);
-        ui::Place(boton, b.left, 6240, 1500, 510);
+        ui::Place(boton, b.left, 6240, 1400, 510);
     }
     QObject::connect(top->findChild<QPushButton*>(QStringLiteral("Command26")), &QPushButton::clicked, top,
                      [] { frmSelImpresion().Muestra(); });
@@ -342,9 +345,10 @@ void FrmVehiculos::Muestra_Pestana(int n) {
         auto* page = Ctl<QFrame>(QStringLiteral("pctFrame(%1)").arg(i));
         auto* label = Ctl<QLabel>(QStringLiteral("lblPestana(%1)").arg(i));
         if (!page || !label) continue;
-        // Pages not in front stay shown, out of view, so their fields still
-        // take the focus (Enter chains and the Tab key run through them).
-        page->move(ui::twips(120), i == n ? ui::twips(360) : ui::twips(20000));
+        // Pages not in front stay shown, shrunk to nothing inside the window,
+        // so their fields still take the focus (Enter chains and the Tab key
+        // run through them) while nothing of them shows.
+        page->setGeometry(ui::twips(120), ui::twips(360), i == n ? ui::twips(10100) : 0, i == n ? ui::twips(5800) : 0);
         if (i == n) page->raise();
         QPalette p = label->palette();
         p.setColor(QPalette::Window, i == n ? QColor(0xC0, 0xC0, 0xC0) : QColor(0xE0, 0xE0, 0xE0));

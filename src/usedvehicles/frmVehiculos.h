@@ -5,6 +5,7 @@
 
 #include "platform/ui/Form.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
@@ -100,6 +101,8 @@ private:
     void Muestra_Vehiculo();
     void Enfoca_Pestana(int n);
     qint64 id_ = -1;
+    // The field lit by its arrival, until it leaves.
+    QPointer<QWidget> lit_;
 };
 
 GARVENDO_FORM(FrmVehiculos, frmVehiculos)

@@ -215,7 +215,13 @@ bool FrmVehiculos::Evento_Campo(QObject* o, QEvent* e) {
         return false;
     case QEvent::FocusIn: {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason) return false;
+        // Back from a list or from another window to the field that was lit.
+        if (r == Qt::PopupFocusReason || (r == Qt::ActiveWindowFocusReason && w == lit_)) return false;
+        // The focus moved while the window was not the active one (a message,
+        // the locator reopening the record): the field it left saw no leaving
+        // and keeps no highlight.
+        if (lit_ && lit_ != w) Basico::Quita_Resalte(lit_);
+        lit_ = w;
         const QString n = w->objectName();
         if (n == QLatin1String("txtReferencia")) Muestra_Pestana(0);
         else if (n == QLatin1String("cmbProveedor")) Muestra_Pestana(1);
@@ -228,6 +234,7 @@ bool FrmVehiculos::Evento_Campo(QObject* o, QEvent* e) {
         if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason || !IsVisible()) return false;
         Trabajo_Salida(w);
         if (IsLoaded()) Pierde_Enfoque(w);
+        if (lit_ == w) lit_ = nullptr;
         return false;
     }
     case QEvent::KeyPress: {

@@ -165,11 +165,10 @@ void FrmAsistente::Build(QWidget* top) {
     Frame1 = AsisMarco(top, "Frame1", QStringLiteral("Nuevo documento:"), 120, 0, 5415, 2500);
     Frame2 = AsisMarco(top, "Frame2", QStringLiteral("Caja y bancos:"), 120, 2520, 5415, 1215);
     Frame4 = AsisMarco(top, "Frame4", QStringLiteral("Ficheros generales:"), 5640, 0, 3615, 3735);
-    Frame3 = AsisMarco(top, "Frame3", QStringLiteral("Utilidades:"), 9360, 0, 1935, 2295);
+    // "Compra-Venta:" at the top right, "Utilidades:" under it: each button
+    // the Tab key reaches is in sight.
+    Frame3 = AsisMarco(top, "Frame3", QStringLiteral("Utilidades:"), 9360, 2400, 1935, 2295);
     Frame5 = AsisMarco(top, "Frame5", QStringLiteral("Compra-Venta:"), 9360, 0, 1935, 2295);
-    // "Compra-Venta:" lies in front of "Utilidades:" in the same place: the
-    // utilities' buttons stay behind it, enabled and in the tab order.
-    Frame5->raise();
 
     // The document and the party.
     QFont verdana(QStringLiteral("Verdana"));
@@ -180,14 +179,14 @@ void FrmAsistente::Build(QWidget* top) {
     auto* lblDocumento = new QLabel(QStringLiteral("&Documento:"), Frame1);
     lblDocumento->setObjectName(QStringLiteral("Label1"));
     lblDocumento->setFont(verdanaNegrita);
-    ui::Place(lblDocumento, 240, 400, 1200, 300);
+    ui::Place(lblDocumento, 180, 400, 1260, 300);
     cmbDocumento = new QComboBox(Frame1);
     cmbDocumento->setObjectName(QStringLiteral("cmbDocumento"));
     ui::Place(cmbDocumento, 1440, 360, 3855, 360);
     lblParte = new QLabel(QStringLiteral("&Cliente:"), Frame1);
     lblParte->setObjectName(QStringLiteral("Label2"));
     lblParte->setFont(verdanaNegrita);
-    ui::Place(lblParte, 240, 1000, 1200, 300);
+    ui::Place(lblParte, 180, 1000, 1260, 300);
     cmbClientes = new QComboBox(Frame1);
     cmbClientes->setObjectName(QStringLiteral("cmbClientes"));
     ui::HazEditable(cmbClientes);
@@ -308,7 +307,7 @@ void FrmAsistente::Build(QWidget* top) {
     for (size_t i = 1; i < sizeof(orden) / sizeof(orden[0]); ++i) QWidget::setTabOrder(orden[i - 1], orden[i]);
 
     SetCaption(QStringLiteral("Asistente de Garvendo"));
-    SetClientSize(11340, 4500);   // the inside, as the frames are placed in it
+    SetClientSize(11340, 4815);   // the inside, as the frames are placed in it
 }
 
 void FrmAsistente::Aplica_Permisos() {

@@ -201,7 +201,8 @@ void FrmCon::Build(QWidget* top) {
         ui::Place(e, l, t, w, h);
         return e;
     };
-    Label1 = etiqueta("Label1", 720, 240, 3975, 615, 9.75, true);
+    // The title's two lines end where the text begins.
+    Label1 = etiqueta("Label1", 720, 240, 3975, 480, 9.75, true);
     Label1->setWordWrap(true);
     Label2 = etiqueta("Label2", 720, 720, 3975, 975, 8.25, false);
     Label2->setWordWrap(true);

@@ -59,7 +59,7 @@ void FrmEmail::Build(QWidget* top) {
         auto* l = new QLabel(text, top);
         l->setObjectName(QLatin1String(name));
         l->setFont(tahoma);
-        ui::Place(l, 120, topT, 2415, 255);
+        ui::Place(l, 120, topT, 1365, 255);   // up to the box beside it
     };
     label("Label1", QStringLiteral("Destinatario:"), 120);
     label("Label2", QStringLiteral("Asunto:"), 480);
@@ -71,10 +71,10 @@ void FrmEmail::Build(QWidget* top) {
         ui::Place(e, left, topT, width, 285);
         return e;
     };
-    txtDestinatario = box("txtDestinatario", 1440, 120, 7335);
+    txtDestinatario = box("txtDestinatario", 1500, 120, 7275);
     txtDestinatario->setMaxLength(100);
     txtDestinatario->installEventFilter(focus);
-    txtAsunto = box("txtAsunto", 1440, 480, 7695);
+    txtAsunto = box("txtAsunto", 1500, 480, 7635);
     txtAsunto->setMaxLength(100);
     txtAsunto->installEventFilter(focus);
     txtTexto = new QPlainTextEdit(top);
@@ -84,9 +84,6 @@ void FrmEmail::Build(QWidget* top) {
     txtTexto->setStyleSheet(QStringLiteral("QPlainTextEdit { color: #0000FF; }"));
     txtTexto->installEventFilter(focus);
     ui::Place(txtTexto, 120, 840, 9015, 4575);
-    auto* lbAdj = new QLabel(QStringLiteral("Adjunto:"), top);
-    lbAdj->setFont(tahoma);
-    ui::Place(lbAdj, 120, 5520, 1215, 300);
     txtAttach = box("txtAttach", 1320, 5520, 7815);
 
     auto button = [&](const char* name, const QString& text, int left) {

@@ -103,7 +103,7 @@ void FrmSQL::Build(QWidget* top) {
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setFont(tahoma);
     label1->setBuddy(txtNombre);
-    ui::Place(label1, 120, 120, 2775, 255);
+    ui::Place(label1, 120, 120, 3300, 255);   // the row is its own: room for the caption whole
     auto* label2 = new QLabel(QStringLiteral("&Secuencia SQL:"), top);
     label2->setObjectName(QStringLiteral("Label2"));
     label2->setFont(tahoma);
@@ -122,7 +122,7 @@ void FrmSQL::Build(QWidget* top) {
     QWidget::setTabOrder(txtSQL, ejecutar);
     QWidget::setTabOrder(ejecutar, salir);
     SetCaption(QStringLiteral("Programación SQL"));
-    SetSize(6000, 3000);
+    SetClientSize(6000, 3000);
 }
 
 void FrmSQL::Load() { txtNombre->setFocus(); }

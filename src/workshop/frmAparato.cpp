@@ -121,6 +121,7 @@ void FrmAparato::Build(QWidget* top) {
     small.setPointSize(8);
     top->setFont(small);
     QLabel* lbCliente = label(top, QStringLiteral("C&liente:"), 120, -30, 2000);
+    lbCliente->resize(lbCliente->width(), ui::twips(240));   // one line, above its box
     cmbClientes = new QComboBox(top);
     cmbClientes->setObjectName(QStringLiteral("cmbClientes"));
     ui::HazEditable(cmbClientes);
@@ -193,7 +194,8 @@ void FrmAparato::Build(QWidget* top) {
     Label5 = new QLabel(QStringLiteral("(Revisión particularizada)"), pctSubFrame[0]);
     Label5->setStyleSheet(QStringLiteral("color: red;"));
     Label5->setAlignment(Qt::AlignCenter);
-    AparatoPlace(Label5, 480, 0, 4455, 375);
+    // One line above the first button, clear of it.
+    AparatoPlace(Label5, 480, 0, 4455, 240);
     Label5->hide();
     auto button = [](QWidget* p, const QString& name, const QString& cap, int l, int t, int w, int h) {
         auto* b = new QPushButton(cap, p);

@@ -87,10 +87,10 @@ protected:
         QTest::keyClick(w, static_cast<Qt::Key>(key));
     }
     static QString Foco() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-    // The page whose top lies inside the window: the one in front.
+    // The page that takes room in the window: the one in front.
     static int Delante() {
         for (int i = 0; i < 4; ++i)
-            if (F().Widget()->rect().contains(F().Ctl<QWidget>(QStringLiteral("pctFrame(%1)").arg(i))->pos())) return i;
+            if (!F().Ctl<QWidget>(QStringLiteral("pctFrame(%1)").arg(i))->size().isEmpty()) return i;
         return -1;
     }
     static int Fondo(QWidget* w) { return ui::ToVbColor(w->palette().color(QPalette::Base)); }
@@ -256,6 +256,31 @@ TEST_F(UsedVehicleFields, FieldsLightUpOnArrivalAndLeaveCleanedOfQuotes) {
     // A full reference with a quote grows beyond its typing limit, kept whole.
     Escribe("txtReferencia", QString(29, 'R') + "\"", "txtChasis");
     EXPECT_EQ(Box("txtReferencia")->text().size(), 31);
+}
+
+// Another window active while the record moves its focus (a message after a
+// save, the locator opening a vehicle into the open record): the field left
+// loses its highlight all the same, and only the focused field stays lit.
+TEST_F(UsedVehicleFields, OnlyTheFocusedFieldStaysLitWhenTheFocusMovedWhileAnotherWindowWasActive) {
+    F().Entrar(-1);
+    QWidget* record = Box("txtMatricula")->window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(record));
+    Escribe("txtMatricula", "1234ABC", "txtChasis");
+    ASSERT_EQ(Fondo(Box("txtChasis")), 0x80FFFF);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    F().Entrar(-1);   // the record again, as the locator opens it: the focus back to the code
+    record->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(record));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), Box("txtReferencia"));
+    QStringList lit;
+    for (QWidget* w : record->findChildren<QWidget*>())
+        if ((qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget())) || qobject_cast<QComboBox*>(w))
+            if (Fondo(w) == 0x80FFFF && w != Box("txtTotalV")) lit << w->objectName();
+    EXPECT_EQ(lit.join(' ').toStdString(), "txtReferencia");
 }
 
 TEST_F(UsedVehicleFields, EnterWalksEachTabsChainAndTheTabInFrontFollowsTheFocus) {

@@ -117,6 +117,7 @@ TEST_F(UsedVehicleLocator, SearchesListOpenDeleteAndHandTheVehicleOver) {
     EXPECT_EQ(g->TextMatrix(1, 8), "85000");
     EXPECT_EQ(g->TextMatrix(1, 9), "1210.00");
     EXPECT_TRUE(L().Ctl<QPushButton>("cmdOK")->isHidden());
+    EXPECT_FALSE(L().Ctl<QPushButton>("Command3")->isHidden());   // the query in the place they share
 
     struct Caso { const char* marca; int estado; const char* desde; const char* hasta; QStringList codigos; };
     const Caso casos[] = {
@@ -195,6 +196,7 @@ TEST_F(UsedVehicleLocator, TheEditorAsksAndReceivesTheVehicleInItsLineEntry) {
     frmUniversal().Ctl<QPushButton>("Command5")->click();
     ASSERT_TRUE(L().IsVisible());
     EXPECT_EQ(L().Mision, 4);
+    EXPECT_TRUE(L().Ctl<QPushButton>("Command3")->isHidden());   // the OK button alone in their place
     L().Grid()->SetRow(1);
     L().Ctl<QPushButton>("cmdOK")->click();
     EXPECT_FALSE(L().IsLoaded());

@@ -273,11 +273,13 @@ TEST_F(UsedVehicleRecord, EscClosesWithoutSavingFromAnyField) {
 TEST_F(UsedVehicleRecord, TheTabLabelsBringTheirPageToTheFront) {
     F().Entrar(-1);
     F().Muestra_Pestana(3);
-    // The others stay shown, out of view, so their fields still take the focus.
+    // The others stay shown but take no room, so their fields still take the
+    // focus and nothing of them shows in the window.
     QWidget* ventana = F().Widget();
-    EXPECT_TRUE(ventana->rect().contains(F().Ctl<QWidget>("pctFrame(3)")->geometry().topLeft()));
-    EXPECT_FALSE(ventana->rect().contains(F().Ctl<QWidget>("pctFrame(0)")->geometry().topLeft()));
+    EXPECT_TRUE(ventana->rect().contains(F().Ctl<QWidget>("pctFrame(3)")->geometry()));
+    EXPECT_TRUE(F().Ctl<QWidget>("pctFrame(0)")->size().isEmpty());
     EXPECT_FALSE(F().Ctl<QWidget>("pctFrame(0)")->isHidden());
+    EXPECT_TRUE(F().Ctl<QWidget>("txtMatricula")->isVisibleTo(ventana));
     EXPECT_TRUE(F().Ctl<QLabel>("lblPestana(3)")->font().bold());
     EXPECT_FALSE(F().Ctl<QLabel>("lblPestana(0)")->font().bold());
 }

@@ -99,6 +99,8 @@ protected:
         if (!w->window()->isActiveWindow()) {
             w->window()->show();
             w->window()->activateWindow();
+            // Focus set in a window not yet active waits for its activation.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
         }
         w->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();

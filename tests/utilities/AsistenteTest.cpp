@@ -247,13 +247,16 @@ TEST_F(Asistente, FileButtonsOpenTheirWindows) {
 TEST_F(Asistente, CashAndUsedVehicleButtonsOpenTheirWindowsAsTheMenusDo) {
     MDIPrinc().MainWindow()->findChild<QAction*>("mnuAsist")->trigger();
     ASSERT_TRUE(frmAsistente().IsVisible());
-    // "Compra-Venta:" lies in front of "Utilidades:", whose buttons stay enabled behind it.
+    // "Compra-Venta:" and "Utilidades:" both in sight, one above the other.
     QWidget* compraVenta = frmAsistente().Ctl<QWidget>("Frame5");
     QWidget* utilidades = frmAsistente().Ctl<QWidget>("Frame3");
     ASSERT_TRUE(compraVenta && utilidades);
-    EXPECT_TRUE(compraVenta->isVisibleTo(frmAsistente().Widget()));
-    QWidget* arriba = frmAsistente().Widget()->childAt(compraVenta->geometry().center());
-    EXPECT_TRUE(arriba == compraVenta || compraVenta->isAncestorOf(arriba));
+    for (QWidget* marco : {compraVenta, utilidades}) {
+        EXPECT_TRUE(marco->isVisibleTo(frmAsistente().Widget()));
+        QWidget* arriba = frmAsistente().Widget()->childAt(marco->geometry().center());
+        EXPECT_TRUE(arriba == marco || marco->isAncestorOf(arriba));
+    }
+    EXPECT_FALSE(compraVenta->geometry().intersects(utilidades->geometry()));
     EXPECT_TRUE(Boton("Command5")->isEnabled());
 
     struct Case { const char* boton; ui::Form* ventana; };

@@ -21,6 +21,7 @@
 #include "workshop/frmAgenda.h"
 #include "workshop/frmCitas.h"
 
+#include <QMdiArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -394,7 +395,12 @@ TEST_F(Agenda, OpensAtStartWithoutItsFileAndFromTheAgendaCommand) {
     ASSERT_TRUE(frmAgenda().IsVisible());
     EXPECT_EQ(Fecha()->text(), QDate::currentDate().toString("dd/MM/yyyy"));
     EXPECT_EQ(frmAgenda().Left(), 0);
-    EXPECT_GE(frmAgenda().Width(), 12675);
+    // Never smaller than 12675 twips, nor beyond the main window's area: on
+    // a narrower area it fills it and scrolls, its inside as wide as ever.
+    const int area = ui::toTwips(MDIPrinc().MdiArea()->viewport()->width());
+    EXPECT_GE(frmAgenda().Width(), std::min(12675, area));
+    EXPECT_LE(frmAgenda().Width(), area);
+    if (area < 12675) EXPECT_GE(frmAgenda().Widget()->width(), ui::twips(12675) - 20);
     // A picture of it, for looking at it, when a folder is named.
     if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS")) {
         const QDir carpeta(qEnvironmentVariable("GARVENDO_SCREENSHOTS"));

@@ -146,15 +146,15 @@ void FrmLoc::Build(QWidget* top) {
     cmbSerie->setObjectName(QStringLiteral("cmbSerie"));
     ui::Place(cmbSerie, 2520, 120, 1260, 315);
     txtFechaIni = caja(QStringLiteral("txtFechaIni"), 5100, 120, 1260);
-    etiqueta(QStringLiteral("Fecha Inicial:"), txtFechaIni, 3900, 120, 1180);
+    etiqueta(QStringLiteral("Fecha Inicial:"), txtFechaIni, 3840, 120, 1245);
     auto* Picture6 = fecha(QStringLiteral("Picture6"), 6390, 120);
     txtFechaFin = caja(QStringLiteral("txtFechaFin"), 8040, 120, 1260);
-    etiqueta(QStringLiteral("Fecha Final:"), txtFechaFin, 6900, 120, 1120);
+    etiqueta(QStringLiteral("Fecha Final:"), txtFechaFin, 6780, 120, 1245);
     auto* Picture3 = fecha(QStringLiteral("Picture3"), 9330, 120);
 
     // Band 2: party with its locator button, plate.
     cmbClientes = combo(QStringLiteral("cmbClientes"), 1200, 540, 4560);
-    Label5 = etiqueta(QStringLiteral("Cliente: "), cmbClientes, 120, 540, 1060);
+    Label5 = etiqueta(QStringLiteral("Cliente: "), cmbClientes, 105, 540, 1080);   // room for "Proveedor: "
     Label5->setObjectName(QStringLiteral("Label5"));
     auto* Command4 = new QPushButton(QStringLiteral("..."), Picture1);
     Command4->setObjectName(QStringLiteral("Command4"));
@@ -168,7 +168,7 @@ void FrmLoc::Build(QWidget* top) {
     cmbEstado = combo(QStringLiteral("cmbEstado"), 1200, 960, 2700);
     etiqueta(QStringLiteral("&Estado:"), cmbEstado, 120, 960, 1060);
     cmbTecnico = combo(QStringLiteral("cmbTecnico"), 5280, 960, 4020);
-    etiqueta(QStringLiteral("&Responsable:"), cmbTecnico, 4020, 960, 1240);
+    etiqueta(QStringLiteral("&Responsable:"), cmbTecnico, 3990, 960, 1275);
 
     // Band 4: the four options in two rows.
     auto casilla = [&](const QString& nombre, const QString& texto, int left, int topT) {
@@ -229,7 +229,7 @@ void FrmLoc::Build(QWidget* top) {
         l->setObjectName(nombreEtiqueta);
         l->setFont(letra);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        ui::Place(l, left, topT, 1500, 300);
+        ui::Place(l, left - 60, topT, 1560, 300);   // right-aligned: it grows to the left
         auto* v = new QLabel(Picture2);
         v->setObjectName(nombreValor);
         v->setFont(letra);

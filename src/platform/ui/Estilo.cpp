@@ -391,6 +391,7 @@ void Dibuja_Texto(QPainter* p, const QRect& rect, int flags, const QString& text
 }
 
 void Instala_Estilo() {
+    Instala_Letra_Dialogos();
     QStyle* actual = QApplication::style();
     if (!actual || actual->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return;
     if (QStyle* base = QStyleFactory::create(actual->name())) QApplication::setStyle(Estilo_Con_Piezas(base));

@@ -20,6 +20,11 @@ namespace ui {
 // to the pixel. Elsewhere (the native styles of Windows) nothing changes.
 void Instala_Estilo();
 
+// The program's dialog font (Liberation Sans 8 pt where installed, else the
+// system's dialog font), set once for the whole application: Instala_Estilo
+// sets it, and so does the first window built.
+void Instala_Letra_Dialogos();
+
 // A style drawing as `Instala_Estilo` sets it up, over `base` (taken over):
 // over any other style than the cross-platform one it draws as `base` does.
 QStyle* Estilo_Con_Piezas(QStyle* base);

@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Estilo.h"
 #include "platform/ui/Host.h"
 
 #include <QAction>
@@ -296,6 +297,8 @@ bool Form::BuiltAsChild() const { return qobject_cast<QMdiSubWindow*>(frame_.dat
 
 void Form::Load_() {
     loading_ = true;
+    centred_ = false;
+    Instala_Letra_Dialogos();
     QMdiSubWindow* sub = nullptr;
     if (QWidget* top = CreateTopLevel()) {
         widget_ = top;
@@ -340,6 +343,7 @@ void Form::Load_() {
         ApplyMaxButton();
         Load();
         if (widthTwips_ <= 0 || heightTwips_ <= 0) ApplySize();   // content filled by the load
+        FitToControls();
         GiveAccessKeys();
     }
     loading_ = false;
@@ -518,6 +522,9 @@ void Form::KeepInsideMain() {
     }
     if (!inside.isValid()) return;
     const QRect outer = frame_->frameGeometry();
+    // A window larger than the main window's inside stays on the screen.
+    if (QScreen* screen = frame_->screen() ? frame_->screen() : QGuiApplication::primaryScreen())
+        if (outer.width() > inside.width() || outer.height() > inside.height()) inside = screen->availableGeometry();
     const int x = std::max(inside.left(), std::min(outer.x(), inside.right() + 1 - outer.width()));
     const int y = std::max(inside.top(), std::min(outer.y(), inside.bottom() + 1 - outer.height()));
     if (QPoint(x, y) != outer.topLeft()) frame_->move(x, y);
@@ -537,6 +544,8 @@ void Form::Show() {
     Widget();
     if (!frame_) return;
     const bool scripted = Dialogs::Scripted();
+    FitToControls();
+    FitToArea();
     KeepInsideMain();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
         DeactivateOthers(sub);
@@ -545,6 +554,7 @@ void Form::Show() {
         if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
     } else {
         frame_->show();
+        AfterShowFit();
         if (!scripted) {
             frame_->raise();
             frame_->activateWindow();
@@ -590,11 +600,14 @@ void Form::ShowModal() {
     if (!frame_) return;
     auto* dlg = qobject_cast<QDialog*>(frame_.data());
 
+    FitToControls();
+    FitToArea();
     KeepInsideMain();
     if (Dialogs::Scripted()) {
         Dialogs::RecordModal(name_);
         modal_ = true;
         frame_->show();
+        AfterShowFit();
         Activated(this);
         if (IsLoaded() && IsVisible()) {
             std::function<void(Form&)> handler;
@@ -616,6 +629,7 @@ void Form::ShowModal() {
         dlg->setWindowModality(Qt::ApplicationModal);
     }
     dlg->show();
+    AfterShowFit();
     Activated(this);
     if (guard && IsLoaded() && IsVisible()) dlg->exec();
     modal_ = false;
@@ -674,6 +688,7 @@ void Form::SetCaption(const QString& caption) {
 void Form::CentreInMain() {
     Widget();
     if (!frame_) return;
+    centred_ = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
         QMdiArea* area = sub->mdiArea();
         if (!area) return;
@@ -718,7 +733,10 @@ int Form::Top() const {
 
 void Form::Move(int leftTwips, int topTwips) {
     Widget();
-    if (frame_) frame_->move(twips(leftTwips), twips(topTwips));
+    if (!frame_) return;
+    centred_ = false;
+    frame_->setProperty("garvendoCentrada", QVariant());
+    frame_->move(twips(leftTwips), twips(topTwips));
 }
 
 }  // namespace ui

@@ -5,6 +5,8 @@
 // are built on first show or on first touch of a control and destroyed on
 // close; the instance itself, with its public variables, lives on.
 
+#include "platform/ui/Registro.h"
+
 #include <QString>
 #include <QStringList>
 #include <QPointer>
@@ -137,6 +139,18 @@ private:
     void ApplySize();
     void ApplyMaxButton();
     void KeepInsideMain();
+    // Window fit (Form_Ajuste.cpp): the inside grows to hold the box of the
+    // visible controls with the margin they leave on the left and the top;
+    // a window larger than its area (the main window's for a child window,
+    // the screen's for the others) takes the area's size and scrolls.
+    void FitToControls();
+    void FitToArea();
+    QSize ControlsBox() const;
+    bool ScrollInside(const QSize& inside);
+    void Recentra(const QSize& before);
+    // A top-level window shown for the first time learns the desktop's frame
+    // around it: should the frame take it beyond the screen, it fits again.
+    void AfterShowFit();
     void GiveAccessKeys();
     bool UseAccessKey(int key);
     bool BuiltAsChild() const;
@@ -155,6 +169,7 @@ private:
     int heightTwips_ = 0;
     bool outerSize_ = true;
     bool maxButton_ = true;
+    bool centred_ = false;   // placed by CentreInMain: centred again when the fit changes its size
     QString caption_;
     QPointer<QWidget> widget_;
     QPointer<QWidget> frame_;   // MDI sub-window or dialog holding widget_
@@ -163,7 +178,12 @@ private:
 // Defines the program-wide accessor of a window class:
 //   class FrmSeries : public ui::Form {...};  GARVENDO_FORM(FrmSeries, frmSeries)
 #define GARVENDO_FORM(Class, accessor) Class& accessor();
+// The accessor is entered in the window registry (platform/ui/Registro.h).
 #define GARVENDO_FORM_IMPL(Class, accessor) \
-    Class& accessor() { static Class* instance = new Class(); return *instance; }
+    Class& accessor() { static Class* instance = new Class(); return *instance; } \
+    namespace { \
+    const ::ui::RegistraVentana garvendoRegistro_##accessor( \
+        #accessor, +[]() -> ::ui::Form& { return accessor(); }); \
+    }
 
 }  // namespace ui

@@ -89,7 +89,9 @@ void FrmProxRevs::Cabecera_Grid() {
     Grid->SetFixedRows(1);
     Grid->SetFixedCols(1);
     const int ancho = ui::toTwips(Grid->width());
-    const int c1 = ancho / 2;
+    // The operation takes two fifths: each of the four figures keeps room
+    // for its head.
+    const int c1 = ancho * 2 / 5;
     const int w = int(std::lround((ancho - 600 - c1) / 4.0));
     const int anchos[] = {300, c1, w, w, w, w, 0};
     const char* const titulos[] = {"", "Operación", "Kms.Ant.Rev", "F.Ant.Rev", "Kms.Próx.Rev", "F.Próx.Rev", ""};

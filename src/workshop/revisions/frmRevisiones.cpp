@@ -45,12 +45,12 @@ void FrmRevisiones::Build(QWidget* top) {
         return p;
     };
     txtFechaIni = Basico::Casilla_Busqueda(top, QStringLiteral("txtFechaIni"), resalte);
-    ui::Place(txtFechaIni, 1320, 120, 1200, 315);
-    ui::Place(Basico::Etiqueta_Busqueda(top, QStringLiteral("Fecha Inicial:"), txtFechaIni, letra), 120, 150, 1180, 285);
+    ui::Place(txtFechaIni, 1380, 120, 1140, 315);
+    ui::Place(Basico::Etiqueta_Busqueda(top, QStringLiteral("Fecha Inicial:"), txtFechaIni, letra), 120, 150, 1245, 285);
     auto* Picture6 = fecha(QStringLiteral("Picture6"), 2550);
     txtFechaFin = Basico::Casilla_Busqueda(top, QStringLiteral("txtFechaFin"), resalte);
     ui::Place(txtFechaFin, 4200, 120, 1200, 315);
-    ui::Place(Basico::Etiqueta_Busqueda(top, QStringLiteral("Fecha Final:"), txtFechaFin, letra), 3060, 150, 1120, 285);
+    ui::Place(Basico::Etiqueta_Busqueda(top, QStringLiteral("Fecha Final:"), txtFechaFin, letra), 3000, 150, 1185, 285);
     auto* Picture1 = fecha(QStringLiteral("Picture1"), 5430);
     cmbClientes = Basico::Combo_Busqueda(top, QStringLiteral("cmbClientes"), resalte);
     ui::Place(cmbClientes, 1320, 540, 4080, 315);

@@ -1,0 +1,25 @@
+#pragma once
+// The look of an open window, as a clerk sees it: every visible control
+// inside the window's inside, every caption whole in its control's own
+// font, no two controls over each other (a control in its frame or group box
+// aside), the window inside its area (the main window's inside for a child
+// window, the screen's free area for the others).
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+namespace ui { class Form; }
+
+struct Defecto {
+    QString ventana;   // the accessor's name
+    QString control;   // the control's name ("" for the window itself)
+    QString clase;     // "fuera", "texto", "encima", "area"
+    QString detalle;   // sizes and positions, for the person who mends it
+    // The key a list of known defects names it by: no sizes in it.
+    QString Clave() const { return ventana + " " + control + " " + clase; }
+    QString Texto() const { return ventana + ": " + (control.isEmpty() ? "" : control + ": ") + clase + ": " + detalle; }
+};
+
+// Every defect of a loaded and shown window.
+QList<Defecto> Revisa_Ventana(const QString& nombre, ui::Form& ventana);
