@@ -84,6 +84,8 @@ void FrmUniversal::Muestra() {
     Actualiza_Cobrado();
     Posicion_Grid();
     iNumero_Anterior = long(Basico::Val(txtNumero->text()));
+    // A new number over the content on screen keeps that content unsaved.
+    if (ID_Actual != -2) Toma_Huella();
     cmdOK->show();
 }
 
