@@ -211,7 +211,10 @@ public:
     void Orden_Imprimir();
     // Prints the ticket on screen on its series' printer, as graphics or as
     // text as the series says; the paper is cut 3 to 4 seconds later.
-    void Imprimir_Ticket(double Entregado);
+    // False, with the reason in `motivo`, when the ticket did not print.
+    bool Imprimir_Ticket(double Entregado, QString* motivo = nullptr);
+    // The clerk's message for a ticket that did not print.
+    static QString Texto_Ticket_No_Impreso(const QString& motivo);
     // The graphic ticket and its client block.
     void Imprimir_Ticket_Grafico(double Entregado, const QString& Impresora, bool EsFactura, bool Imprime_Totales);
     void Imprime_Datos_Clientes_Grafico(const QString& Cliente, int Caracteres, const QString& NFormSub);
@@ -414,6 +417,7 @@ private:
     void Build_Totales(QWidget* top);
     void Rellena_Series();
     void Muestra_Rotulo();
+    void Rotulo_Tipo();
     void Serie_Click();
     void Selecciona_Serie(int index);
     void Numero_GotFocus();

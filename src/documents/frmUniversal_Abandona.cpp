@@ -92,7 +92,7 @@ bool FrmUniversal::Documento_Sin_Grabar() {
 bool FrmUniversal::Abandona_Documento() {
     if (!Documento_Sin_Grabar()) return true;
     if (ui::MsgBox(QStringLiteral("El documento en pantalla no se ha grabado. ¿Desea abandonarlo?"),
-                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Atención")) != ui::vbYes)
+                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención")) != ui::vbYes)
         return false;
     huellaDe_ = nullptr;   // given up: what follows asks no more
     return true;

@@ -766,7 +766,7 @@ QAbstractButton* FormF6Button(QWidget* body, bool usable) {
     static const QRegularExpression f6(QStringLiteral("(^|[^A-Za-z0-9])F6($|[^0-9])"));
     for (QAbstractButton* b : body->findChildren<QAbstractButton*>()) {
         if (!f6.match(b->text()).hasMatch() && !f6.match(b->toolTip()).hasMatch()) continue;
-        if (!usable || (b->isVisible() && b->isEnabled())) return b;
+        if (!usable || (b->isVisibleTo(body) && b->isEnabled())) return b;
     }
     return nullptr;
 }
