@@ -95,12 +95,19 @@ void FrmTicket::Calcula_Cambio() {
 void FrmTicket::Acepta_Venta() {
     const QString serie = frmUniversal().Serie();
     if (!frmConfTicket().Abre_Cajon_Inicio()) frmConfTicket().Abre_Cajon(serie);
-    if (boImprimir)
-        frmUniversal().Imprimir_Ticket(Basico::ParseAmount(Ctl<QLineEdit>(QStringLiteral("txtEntregado"))->text()));
+    QString motivo;
+    const bool impreso =
+        !boImprimir ||
+        frmUniversal().Imprimir_Ticket(Basico::ParseAmount(Ctl<QLineEdit>(QStringLiteral("txtEntregado"))->text()),
+                                       &motivo);
     // The save empties the editor, whose controls the printout read.
     if (!frmUniversal().Aceptar(true)) return;
     boGrabado = true;
     Close();
+    // A ticket that did not print leaves the sale stored: the clerk is told why.
+    if (!impreso)
+        ui::MsgBox(FrmUniversal::Texto_Ticket_No_Impreso(motivo) + QStringLiteral(" La venta queda grabada."),
+                   ui::vbExclamation, QStringLiteral("Atención"));
 }
 
 bool FrmTicket::KeyPress(int key, Qt::KeyboardModifiers) {

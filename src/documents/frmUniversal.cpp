@@ -124,7 +124,8 @@ bool FrmUniversal::Tipo_Conocido(const QString& tipo) { return UniversalBuscaTip
 
 // ------------------------------------------------------------------ openers
 
-void FrmUniversal::Abre_Nuevo(const QString& nombreForm, int corrector, const QString& caption) {
+bool FrmUniversal::Abre_Nuevo(const QString& nombreForm, int corrector, const QString& caption) {
+    if (!Abandona_Documento()) return false;
     Close();
     ID_Actual = -1;
     Ano_Actual = QDate::currentDate().year();
@@ -134,17 +135,18 @@ void FrmUniversal::Abre_Nuevo(const QString& nombreForm, int corrector, const QS
     SetCaption(caption);
     if (QWidget* w = Frame()) w->setFocus();
     Mostrando = false;
+    return true;
 }
 
 bool FrmUniversal::Abre_Tipo(const QString& nombreForm) {
     const UniversalTipo* t = UniversalBuscaTipo(nombreForm);
     if (!t) return false;
-    Abre_Nuevo(nombreForm, t->corrector, QString::fromUtf8(t->menu));
-    return true;
+    return Abre_Nuevo(nombreForm, t->corrector, QString::fromUtf8(t->menu));
 }
 
-void FrmUniversal::Abre_Documento(const QString& nombreForm, int corrector, const QString& caption, int ano,
+bool FrmUniversal::Abre_Documento(const QString& nombreForm, int corrector, const QString& caption, int ano,
                                   const QString& serie, long numero) {
+    if (!Abandona_Documento()) return false;
     Close();
     ID_Actual = -1;
     Mostrando = true;
@@ -164,13 +166,15 @@ void FrmUniversal::Abre_Documento(const QString& nombreForm, int corrector, cons
     boActuaSerie = true;
     boEntra_Muestra = false;
     Muestra();
+    return true;
 }
 
-void FrmUniversal::Entrada_Taller(const QString& ClienteE, const QString& NIFE, const QString& CalleE,
+bool FrmUniversal::Entrada_Taller(const QString& ClienteE, const QString& NIFE, const QString& CalleE,
                                   const QString& PoblacionE, const QString& ProvinciaE, const QString& CPostalE,
                                   const QString& TfnoE, const QString& MatriculaE, const QString& MotorE,
                                   const QString& MarcaE, const QString& ModeloE, const QString& TipoE,
                                   const QString& ChasisE, const QString& ColorE) {
+    if (!Abandona_Documento()) return false;
     Close();
     ID_Actual = -1;
     Ano_Actual = QDate::currentDate().year();
@@ -202,6 +206,7 @@ void FrmUniversal::Entrada_Taller(const QString& ClienteE, const QString& NIFE, 
     if (frmCitas().IsLoaded()) frmCitas().Close();
     Ventana_Averia(true);
     ImpideMostrarAveria = false;
+    return true;
 }
 
 // ------------------------------------------------------------------ controls

@@ -55,7 +55,9 @@ public:
     // A new document of a kind: closes the window (unsaved changes are
     // dropped), opens it for the current year with ID_Actual -1 and shows a
     // new document with the next number of the default series.
-    void Abre_Nuevo(const QString& nombreForm, int corrector, const QString& caption);
+    // False, with nothing changed, when the document on screen has unsaved
+    // changes and the user keeps it (Abandona_Documento).
+    bool Abre_Nuevo(const QString& nombreForm, int corrector, const QString& caption);
     // The new document of a kind as the main window's menus and bars open it:
     // the kind's sign and caption of the menus ("Reps" -> 1, "Orden de
     // reparación"; "Pres" -> 0, "Presupuestos" ...). False for an unknown kind.
@@ -64,14 +66,24 @@ public:
     // for the year of the document without the breakdown sheet, selects the
     // series and shows the document of that number (a new document when the
     // number is not stored).
-    void Abre_Documento(const QString& nombreForm, int corrector, const QString& caption, int ano,
+    bool Abre_Documento(const QString& nombreForm, int corrector, const QString& caption, int ano,
                         const QString& serie, long numero);
     // A new repair order filled with the client and vehicle of an appointment.
-    void Entrada_Taller(const QString& ClienteE, const QString& NIFE, const QString& CalleE,
+    bool Entrada_Taller(const QString& ClienteE, const QString& NIFE, const QString& CalleE,
                         const QString& PoblacionE, const QString& ProvinciaE, const QString& CPostalE,
                         const QString& TfnoE, const QString& MatriculaE, const QString& MotorE,
                         const QString& MarcaE, const QString& ModeloE, const QString& TipoE,
                         const QString& ChasisE, const QString& ColorE);
+
+    // True when the document on screen holds changes that are not stored:
+    // its boxes, lines, labour lines, due dates, party or vehicle differ from
+    // what was shown or last stored.
+    bool Documento_Sin_Grabar();
+    // Before an opening drops the document on screen: with unsaved changes
+    // the user is asked "El documento en pantalla no se ha grabado. ¿Desea
+    // abandonarlo?". True to go on (nothing unsaved, or Sí); false keeps the
+    // document as it is (No). Escape and "Salir" close without asking.
+    bool Abandona_Documento();
 
     // ---- Inputs and state of the document ----
 
@@ -199,7 +211,10 @@ public:
     void Orden_Imprimir();
     // Prints the ticket on screen on its series' printer, as graphics or as
     // text as the series says; the paper is cut 3 to 4 seconds later.
-    void Imprimir_Ticket(double Entregado);
+    // False, with the reason in `motivo`, when the ticket did not print.
+    bool Imprimir_Ticket(double Entregado, QString* motivo = nullptr);
+    // The clerk's message for a ticket that did not print.
+    static QString Texto_Ticket_No_Impreso(const QString& motivo);
     // The graphic ticket and its client block.
     void Imprimir_Ticket_Grafico(double Entregado, const QString& Impresora, bool EsFactura, bool Imprime_Totales);
     void Imprime_Datos_Clientes_Grafico(const QString& Cliente, int Caracteres, const QString& NFormSub);
@@ -402,6 +417,7 @@ private:
     void Build_Totales(QWidget* top);
     void Rellena_Series();
     void Muestra_Rotulo();
+    void Rotulo_Tipo();
     void Serie_Click();
     void Selecciona_Serie(int index);
     void Numero_GotFocus();
@@ -438,6 +454,12 @@ private:
     QPointer<QCheckBox> chCobro;
     QPointer<QPushButton> Command3, Command11, cmdDestino, cmdOrigen, cmdOK, Command7, Command26, command2,
         butRestaurar, butEliminar, Command12, Command9;
+
+    // What the document held when it was shown or stored (Documento_Sin_Grabar).
+    QString Huella_Documento();
+    void Toma_Huella();
+    QString huella_;
+    QPointer<QWidget> huellaDe_;   // the window body the fingerprint was taken on
 
     int colorRotulo_ = 0xFFFFFF;
     bool cerrando_ = false;   // banner colour, never the vehicle's Color

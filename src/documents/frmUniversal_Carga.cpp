@@ -267,6 +267,15 @@ void FrmUniversal::Muestra_Rotulo() {
     f.setPointSize(14);
     Label28->setFont(f);
     frmu::Pon(Label28, 40, frmu::Top(lblUds) - 320, frmu::Width(Picture7) - 80 - frmu::Left(Grid_), 480);
+    Rotulo_Tipo();
+    Picture7->show();
+}
+
+// The banner names the kind on screen, in its colour: after the first
+// activation, and again whenever a document is shown (a ticket passed on
+// to an invoice is an invoice from then on).
+void FrmUniversal::Rotulo_Tipo() {
+    if (!Label28) return;
     struct Rotulo {
         const char* tipo;
         const char* caption;
@@ -284,7 +293,6 @@ void FrmUniversal::Muestra_Rotulo() {
         frmu::PonFondo(Label28, r.color);
         Label28->setText(QString::fromUtf8(r.caption));
     }
-    Picture7->show();
 }
 
 void FrmUniversal::Colorea_Ventana() {

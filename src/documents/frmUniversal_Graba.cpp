@@ -159,6 +159,8 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     Numero_Grabado = numero;
     frmCierre2().Depura_Documento(diaAntes, diaDespues);
 
+    // What is on screen is stored now (a new document follows, or it stays).
+    Toma_Huella();
     if (boRestaurar) {
         ID_Actual = -1;
         Muestra();

@@ -83,7 +83,10 @@ void FrmUniversal::Muestra() {
     Mostrando = false;
     Actualiza_Cobrado();
     Posicion_Grid();
+    Rotulo_Tipo();
     iNumero_Anterior = long(Basico::Val(txtNumero->text()));
+    // A new number over the content on screen keeps that content unsaved.
+    if (ID_Actual != -2) Toma_Huella();
     cmdOK->show();
 }
 

@@ -32,20 +32,26 @@ ticket::Documento FrmUniversal::Documento_Ticket() const {
     return d;
 }
 
-void FrmUniversal::Imprimir_Ticket(double Entregado) {
+QString FrmUniversal::Texto_Ticket_No_Impreso(const QString& motivo) {
+    QString texto = QStringLiteral("No se ha podido imprimir el ticket");
+    if (!motivo.trimmed().isEmpty()) texto += QStringLiteral(": ") + motivo.trimmed();
+    if (!texto.endsWith(QLatin1Char('.'))) texto += QLatin1Char('.');
+    return texto;
+}
+
+bool FrmUniversal::Imprimir_Ticket(double Entregado, QString* motivo) {
     // The wait before the cut lets events run: a second print meanwhile waits
     // for this one to end.
-    if (boImprimiendo_Ticket) return;
+    if (boImprimiendo_Ticket) return true;
     boImprimiendo_Ticket = true;
     const QString serie = Serie();
     FrmConfTicket& conf = frmConfTicket();
     const QString impresora = conf.Devuelve_Impresora(serie);
     const bool esFactura = Nombre_Form == QLatin1String("Fact");
     conf.SerieT = serie;
-    if (conf.Es_Impresion_Grafica(serie))
-        Imprimir_Ticket_Grafico(Entregado, impresora, esFactura, true);
-    else
-        Imprimir_Ticket_No_Grafico(Entregado, esFactura, true);
+    const bool impreso = conf.Es_Impresion_Grafica(serie)
+                             ? ticket::Imprime_Grafico(Documento_Ticket(), Entregado, impresora, esFactura, true, motivo)
+                             : ticket::Imprime(Documento_Ticket(), Entregado, esFactura, true, motivo);
     const qint64 fin = QDateTime::currentSecsSinceEpoch();
     while (Segundos_Corte >= 0 && QDateTime::currentSecsSinceEpoch() - fin <= Segundos_Corte) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -53,6 +59,7 @@ void FrmUniversal::Imprimir_Ticket(double Entregado) {
     }
     conf.Corta_Papel(serie);
     boImprimiendo_Ticket = false;
+    return impreso;
 }
 
 void FrmUniversal::Imprimir_Ticket_Grafico(double Entregado, const QString& Impresora, bool EsFactura,

@@ -98,7 +98,12 @@ void FrmFactSer::Agrupa() {
     for (int r = 1; r < Grid2->Rows(); ++r) docs << Lee_Fila(r);
 
     FrmUniversal& ed = frmUniversal();
-    ed.Abre_Nuevo(tipoFactura, 0, ventas ? QStringLiteral("Facturas") : QStringLiteral("Facturas de compra"));
+    if (!ed.Abre_Nuevo(tipoFactura, 0, ventas ? QStringLiteral("Facturas") : QStringLiteral("Facturas de compra"))) {
+        // The document on screen is kept: the run does not start over it.
+        Bloquea(false);
+        boAgrupando = false;
+        return;
+    }
     if (!serieLote.isEmpty() && ed.IsLoaded() && ed.Serie() != serieLote) ed.Impon_Serie(serieLote);
     ed.Corrector = 0;
     QApplication::processEvents();

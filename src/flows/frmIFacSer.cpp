@@ -182,6 +182,8 @@ void FrmIFacSer::Imprime_Serie() {
         return;
     }
 
+    // The documents are shown in the editor one by one, over what it holds.
+    if (!ed.Abandona_Documento()) return;
     ui::WaitCursor espera;
     boImprimiendo = true;
     for (QWidget* w : std::initializer_list<QWidget*>{cmbDoc, Text1, Text2, Text3, Command1, Command2}) w->setEnabled(false);

@@ -108,7 +108,7 @@ void Datos_Cliente_Grafico(const QString& Cliente, int Caracteres, const QString
 }
 
 bool Imprime_Grafico(const Documento& doc, double Entregado, const QString& Impresora_, bool EsFactura,
-                     bool Imprime_Totales) {
+                     bool Imprime_Totales, QString* motivo) {
     FrmConfTicket& conf = frmConfTicket();
     print::PrinterObject& p = Impresora();
     const QString serie = doc.Serie;
@@ -291,6 +291,12 @@ bool Imprime_Grafico(const Documento& doc, double Entregado, const QString& Impr
     const int blancas = f.Tiene(3) ? std::clamp(conf_ticket::Entero(f.Ultima()), 0, 1000) : 0;
     for (int i = 0; i < blancas; ++i) p.Print(QStringLiteral(" "));
     const bool ok = p.EndDoc();
+    if (!ok && motivo) {
+        *motivo = p.ErrorText();
+        if (motivo->isEmpty() && !Impresora_.isEmpty() && !print::InstalledPrinters().contains(Impresora_))
+            *motivo = QStringLiteral("la impresora «%1» no está instalada").arg(Impresora_);
+        if (motivo->isEmpty()) *motivo = QStringLiteral("la impresora no ha aceptado el trabajo");
+    }
     p.SetScaleMode(print::vbTwips);
     return ok;
 }

@@ -11,8 +11,9 @@ namespace ticket {
 // Prints on the printer named (the current one when it is not installed)
 // and makes the previous printer current again on every path. False when
 // the printer reported a failure.
+// With `motivo`, why it failed.
 bool Imprime_Grafico(const Documento& doc, double Entregado, const QString& Impresora, bool EsFactura,
-                     bool Imprime_Totales);
+                     bool Imprime_Totales, QString* motivo = nullptr);
 
 // The client block at the current print position, in the font in use:
 // each line after three blanks, wrapped at the printed width of "A" times

@@ -244,32 +244,46 @@ QList<QByteArray> Lineas_Impresas(const QByteArray& texto) {
     return lineas;
 }
 
-bool Imprime_LPT1(const QString& Cadena, const QString& Puerto, const QString& Serie) {
+// Why a ticket did not reach an installed printer, in words for the clerk.
+QString TextoMotivoImpresora(const QString& error, const QString& impresora) {
+    if (!error.isEmpty()) return error;
+    if (!impresora.isEmpty() && !print::InstalledPrinters().contains(impresora))
+        return QStringLiteral("la impresora «%1» no está instalada").arg(impresora);
+    return QStringLiteral("la impresora no ha aceptado el trabajo");
+}
+
+bool Imprime_LPT1(const QString& Cadena, const QString& Puerto, const QString& Serie, QString* motivo) {
     const QByteArray inicio = frmConfTicket().Devuelve_Inicializa_Impresora(frmSeries().Serie_Defecto());
     const QByteArray margen(std::max(0, frmConfTicket().Devuelve_Margen_Ticket(Serie)), ' ');
     QByteArray salida;
     for (const QByteArray& l : Lineas_Impresas(inicio + files::ToCp1252(Cadena))) salida += margen + l + "\r\n";
     port::Port p;
     const bool ok = p.Open(FrmConfTicket::Destino_Puerto(Puerto)) && p.Write(salida);
-    return p.Close() && ok;
+    const bool cerrado = p.Close();
+    if ((!ok || !cerrado) && motivo) {
+        *motivo = p.ErrorText();
+        if (motivo->isEmpty()) *motivo = QStringLiteral("no se ha podido escribir en %1").arg(Puerto);
+    }
+    return cerrado && ok;
 }
 
-bool Imprime_Printer_Windows(const QString& Cadena, const QString& Impresora, const QString& Serie) {
+bool Imprime_Printer_Windows(const QString& Cadena, const QString& Impresora, const QString& Serie,
+                             QString* motivo) {
     const QString margen(std::max(0, frmConfTicket().Devuelve_Margen_Ticket(Serie)), u' ');
     print::PrinterSwitch cambio(Impresora);
     print::PrinterObject& p = print::Printer();
     p.SetFontName(QStringLiteral("Courier New"));
     p.SetFontSize(10);
     for (const QByteArray& l : Lineas_Impresas(files::ToCp1252(Cadena))) p.Print(margen + files::FromCp1252(l));
-    return p.EndDoc();
+    if (p.EndDoc()) return true;
+    if (motivo) *motivo = TextoMotivoImpresora(p.ErrorText(), Impresora);
+    return false;
 }
 
-void Imprime(const Documento& doc, double Entregado, bool EsFactura, bool Imprime_Totales) {
+bool Imprime(const Documento& doc, double Entregado, bool EsFactura, bool Imprime_Totales, QString* motivo) {
     const Texto texto = Compone(doc, Entregado, EsFactura, Imprime_Totales);
-    if (texto.Opcion == 1)
-        Imprime_Printer_Windows(texto.Cadena, texto.Impresora, doc.Serie);
-    else
-        Imprime_LPT1(texto.Cadena, texto.Impresora, doc.Serie);
+    if (texto.Opcion == 1) return Imprime_Printer_Windows(texto.Cadena, texto.Impresora, doc.Serie, motivo);
+    return Imprime_LPT1(texto.Cadena, texto.Impresora, doc.Serie, motivo);
 }
 
 }  // namespace ticket

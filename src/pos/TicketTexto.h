@@ -47,12 +47,15 @@ QList<QByteArray> Lineas_Impresas(const QByteArray& texto);
 // To a port or file: the default series' initialisation sequence first,
 // every line behind the series' margin and ended by CR LF, Windows-1252.
 // False when the port or file could not be opened or written (closed anyway).
-bool Imprime_LPT1(const QString& Cadena, const QString& Puerto, const QString& Serie);
+bool Imprime_LPT1(const QString& Cadena, const QString& Puerto, const QString& Serie, QString* motivo = nullptr);
 // To an installed printer, in Courier New 10, every line behind the margin;
 // the printer current before is current again afterwards on every path.
-bool Imprime_Printer_Windows(const QString& Cadena, const QString& Impresora, const QString& Serie);
+// With `motivo`, why it failed (a printer not installed, a job refused).
+bool Imprime_Printer_Windows(const QString& Cadena, const QString& Impresora, const QString& Serie,
+                             QString* motivo = nullptr);
 
 // Composes and sends: the editor's text ticket.
-void Imprime(const Documento& doc, double Entregado, bool EsFactura, bool Imprime_Totales);
+// False, with the reason in `motivo`, when the ticket did not reach its printer.
+bool Imprime(const Documento& doc, double Entregado, bool EsFactura, bool Imprime_Totales, QString* motivo = nullptr);
 
 }  // namespace ticket

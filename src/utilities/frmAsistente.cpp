@@ -380,7 +380,7 @@ void FrmAsistente::Crear() {
         frmRec().Pon_Nombre(parte);
         return;
     }
-    frmUniversal().Abre_Nuevo(tipo, AsisCorrector(tipo), texto);
+    if (!frmUniversal().Abre_Nuevo(tipo, AsisCorrector(tipo), texto)) return;   // the document on screen kept
     QCoreApplication::processEvents();
     QComboBox* caja = frmUniversal().IsLoaded() ? frmUniversal().cmbClientes() : nullptr;
     if (!caja) return;

@@ -559,7 +559,7 @@ void FrmAgenda::Nuevo_Documento() {
     const QString caption =
         tipo == QLatin1String("Ticket") ? QStringLiteral("Tickets o F. Simpl.") : cmbDocumento->currentText();
     FrmUniversal& editor = frmUniversal();
-    editor.Abre_Nuevo(tipo, Corrector_De(tipo), caption);
+    if (!editor.Abre_Nuevo(tipo, Corrector_De(tipo), caption)) return;   // the document on screen kept
     QCoreApplication::processEvents();
     QComboBox* parte = editor.IsLoaded() ? editor.cmbClientes() : nullptr;
     if (!parte) return;

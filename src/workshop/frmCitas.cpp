@@ -788,10 +788,12 @@ void FrmCitas::Elimina_Cita() {
 }
 
 void FrmCitas::Pasar_A_Reparacion() {
-    frmUniversal().Entrada_Taller(cmbClientes->currentText(), txtNif->text(), txtCalle->text(), txtPoblacion->text(),
+    // The appointment stays open when the document on screen is kept.
+    if (!frmUniversal().Entrada_Taller(cmbClientes->currentText(), txtNif->text(), txtCalle->text(), txtPoblacion->text(),
                                   txtProvincia->text(), txtCPostal->text(), txtTfno->text(),
                                   cmbMatricula->currentText(), txtMotor->text(), cmbMarca->currentText(),
-                                  txtModelo->text(), txtTipo->text(), txtChasis->text(), txtColor->text());
+                                  txtModelo->text(), txtTipo->text(), txtChasis->text(), txtColor->text()))
+        return;
     Close();
 }
 

@@ -175,6 +175,7 @@ void FrmInsObra::Build(QWidget* top) {
 
 void FrmInsObra::Load() {
     aceptado_ = false;
+    activado_ = false;
     Total_Mano_Obra = 0;
     Ancho_Ventana = std::floor(manoobra::Ancho_Principal() * 4 / 5);
     Alto_Ventana = std::floor(manoobra::Alto_Principal() * 4 / 5);
@@ -197,6 +198,8 @@ void FrmInsObra::Load() {
 }
 
 void FrmInsObra::Activate() {
+    if (activado_) return;
+    activado_ = true;
     cmbTecnico->setFocus();
     QApplication::processEvents();
     if (cmbNombre) cmbNombre->setFocus();

@@ -69,6 +69,10 @@ private:
     double Alto_Ventana = 0;
     bool aceptado_ = false;
     bool boLCon_ = false;
+    // The opening's activation has placed the focus: the activations that
+    // follow (the window coming back from the long-name window or the
+    // labour-type picker) leave it where the code put it.
+    bool activado_ = false;
 
     QPointer<ui::Grid> Grid;
     QPointer<QComboBox> cmbNombre, cmbTecnico, cmbTasa;

@@ -315,7 +315,8 @@ TEST_F(FrmUniversalEdicionTest, ShowingSupplierAndEmptyNameTakeNothing) {
     EXPECT_EQ(Text("txtCodCli"), "");
     EXPECT_EQ(Text("txtCCC"), "");
 
-    Abre("Compras");
+    Abre("Compras");   // over the invoice changed above, which the editor asked about first
+    ui::Dialogs::ClearShown();
     Set("txtCCC", "queda");
     Set("txtCodCli", "");
     Set("cmbClientes", "recambios sur");

@@ -28,6 +28,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -151,7 +152,11 @@ TEST_F(PassOn, TheInvoiceGoesToThePartyToInvoiceWithTheClientsCaption) {
 
 TEST_F(PassOn, ATicketsPricesBecomeNetByEachLinesRateAndAQuoteTakesItsStock) {
     Abre("Ticket", 2, 1, "Ana", nullptr, "10", 110);
+    ASSERT_EQ(frmUniversal().Ctl<QLabel>("Label28")->text(), "Ticket");
     Pasa("Factura");
+    // The banner names the kind on screen: the invoice it now is.
+    EXPECT_EQ(frmUniversal().Nombre_Form, "Fact");
+    EXPECT_EQ(frmUniversal().Ctl<QLabel>("Label28")->text(), "Factura venta");
     EXPECT_DOUBLE_EQ(Ano("SELECT PVPMon1 FROM DetFact WHERE Numero = 1").toDouble(), 100);
     EXPECT_DOUBLE_EQ(Ano("SELECT TotalMon1 FROM DetFact WHERE Numero = 1").toDouble(), 200);
 

@@ -163,6 +163,34 @@ TEST_F(SaleTest, FinishingASaleOpensTheDrawerPrintsCutsAndStores) {
     EXPECT_TRUE(ticket.contains("   Filtro               2   20.00\r\n"));
 }
 
+TEST_F(SaleTest, ATicketThatCannotPrintIsSaidAndTheSaleStaysStored) {
+    // The ticket printer's port leads nowhere (a device that is not there).
+    ASSERT_TRUE(files::WriteText(PathOf("Puertos.ini"),
+                                 "LPT1," + PathOf("falta/lpt1") + "\r\nCOM2," + PathOf("com2") + "\r\n"));
+    NuevoTicket();
+    Dialogs::QueueModal([](ui::Form& f) {
+        auto* entregado = f.Ctl<QLineEdit>("txtEntregado");
+        Teclea(entregado, "20");
+        Tecla(entregado, Qt::Key_F6);
+    });
+    Dialogs::ClearShown();
+    frmUniversal().Finalizar();
+    EXPECT_TRUE(frmTicket().boGrabado);
+    EXPECT_EQ(Tickets(), 1) << "the sale is stored";
+    const QString dicho = Dialogs::LastPrompt();
+    EXPECT_TRUE(dicho.startsWith("No se ha podido imprimir el ticket: ")) << dicho.toStdString();
+    EXPECT_TRUE(dicho.endsWith("La venta queda grabada.")) << dicho.toStdString();
+    EXPECT_GT(dicho.size(), QString("No se ha podido imprimir el ticket: . La venta queda grabada.").size())
+        << "it says why";
+    EXPECT_FALSE(frmTicket().IsLoaded());
+
+    // A reprint that fails says so too.
+    NuevoTicket();
+    Dialogs::ClearShown();
+    frmUniversal().Orden_Imprimir();
+    EXPECT_TRUE(Dialogs::LastPrompt().startsWith("No se ha podido imprimir el ticket")) << Dialogs::LastPrompt().toStdString();
+}
+
 TEST_F(SaleTest, EscapeAndTheClearedPrintBox) {
     NuevoTicket();
     Dialogs::QueueModal([](ui::Form& f) {

@@ -362,6 +362,49 @@ TEST_F(LabourLines, NamesOverThirtyCharactersGoToTheLongTextWindow) {
     frmInsObra().Entrar();
 }
 
+// The window comes back active when the long-name window or the picker
+// closes: the focus stays where the code put it ("Horas" after a long name,
+// the line total after a pick), not in the name box as at the opening.
+TEST_F(LabourLines, TheFocusStaysWhereTheLongNameWindowAndThePickerLeaveIt) {
+    const QString largo = QString("Desmontaje y montaje de la distribucion");
+    Tipo(4, "Revisión de la caja de cambios automatica", 50, 60.5, 41, "21");
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        QWidget* body = f.Widget();
+        QWidget* nombre = Cb(f, "cmbNombre");
+        EXPECT_TRUE(body->focusWidget() == nombre || nombre->isAncestorOf(body->focusWidget()))
+            << "the opening puts the focus in the name box";
+        ui::Dialogs::QueueModal([](ui::Form& l) {
+            auto* texto = l.Ctl<QPlainTextEdit>("Text1");
+            QTest::keyClick(texto, Qt::Key_F6);
+        });
+        Cb(f, "cmbNombre")->setEditText(largo);
+        ASSERT_TRUE(ui::Dialogs::ScriptConsumed()) << "the long-name window opened";
+        f.SetFocus();   // the window active again, as the desktop makes it
+        QApplication::processEvents();
+        ASSERT_EQ(body->focusWidget(), E(f, "txtUds"));
+        QTest::keyClicks(body->focusWidget(), "7");
+        EXPECT_EQ(E(f, "txtUds")->text(), "7") << "the hours typed";
+        EXPECT_EQ(Cb(f, "cmbNombre")->currentText(), largo);
+
+        // A labour type picked with a long name: the long-name window, then the line total.
+        ui::Dialogs::QueueModal([](ui::Form& p) {
+            ui::Dialogs::QueueModal([](ui::Form& l) { QTest::keyClick(l.Ctl<QPlainTextEdit>("Text1"), Qt::Key_F6); });
+            ui::Grid* g = p.Ctl<ui::Grid>("Grid");
+            for (int r = 1; r < g->Rows(); ++r)
+                if (g->TextMatrix(r, 1).startsWith("Revisión")) g->SetRow(r);
+            static_cast<FrmLocMObraUn&>(p).Devuelve_Mano_Obra();
+        });
+        f.Ctl<QPushButton>("Command5")->click();
+        ASSERT_TRUE(ui::Dialogs::ScriptConsumed());
+        f.SetFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(Cb(f, "cmbNombre")->currentText(), "Revisión de la caja de cambios automatica");
+        EXPECT_EQ(body->focusWidget(), E(f, "txtTotal_Linea"));
+        f.Close();
+    });
+    frmInsObra().Entrar();
+}
+
 TEST_F(LabourLines, WindowKeepsItsSizeAndIgnoresABadSizeFile) {
     ui::Dialogs::QueueModal([](ui::Form& f) { f.Widget()->resize(ui::twips(9000), ui::twips(5010)); });
     frmInsObra().Entrar();

@@ -6,6 +6,7 @@
 // (frmUniversal_ImprimeTotales.cpp).
 
 #include "documents/frmUniversal.h"
+#include "platform/ui/Dialogs.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Perfil.h"
@@ -172,7 +173,9 @@ void FrmUniversal::Imp_Cede() { QApplication::processEvents(); }
 void FrmUniversal::Orden_Imprimir() {
     boImpreso = true;
     if (Nombre_Form == QLatin1String("Ticket")) {
-        Imprimir_Ticket(0);
+        QString motivo;
+        if (!Imprimir_Ticket(0, &motivo))
+            ui::MsgBox(Texto_Ticket_No_Impreso(motivo), ui::vbExclamation, QStringLiteral("Atención"));
         boImpreso = true;
         return;
     }

@@ -459,7 +459,7 @@ void FrmLoc::Muestra_Documento() {
     if (!Basico::ParseDate(Grid->TextMatrix(fila, 2), ano, mes, dia)) ano = QDate::currentDate().year();
     const FrmLocDocumento doc = FrmLocPartes(celda);
     Selecciona_Fila_Actual();
-    frmUniversal().Abre_Documento(Nombre_Form, Corrector, Futuro_Caption, ano, doc.serie, doc.numero);
+    if (!frmUniversal().Abre_Documento(Nombre_Form, Corrector, Futuro_Caption, ano, doc.serie, doc.numero)) return;
     FrmUniversal& editor = frmUniversal();
     if (editor.IsLoaded())
         if (auto* codigo = editor.Ctl<QWidget>(QStringLiteral("cmbCodigo"))) codigo->setFocus();

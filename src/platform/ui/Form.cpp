@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalBlocker>
+#include <QRegularExpression>
 #include <QScreen>
 
 namespace ui {
@@ -156,6 +157,7 @@ private:
             return true;
         }
         if (!f) return false;
+        if (type == QEvent::KeyRelease && ReleaseTakenF6(f, key)) return true;
         if (type == QEvent::KeyPress) return f->KeyPress(key->key(), key->modifiers());
         return f->KeyUp(key->key(), key->modifiers());
     }
@@ -178,6 +180,7 @@ private:
         last_ = nullptr;   // a new press: no key event of before travels now
         asked_ = Asked();
         held_ = Held();
+        f6Frame_ = nullptr;
         auto* key = static_cast<QKeyEvent*>(ev);
         listKey_ = InOpenList(receiver) ? key->key() : 0;
         Form* f = FormAround(obj);
@@ -186,6 +189,7 @@ private:
         asked_.key = key->key();
         asked_.mods = key->modifiers();
         asked_.taken = f->KeyPress(key->key(), key->modifiers());
+        if (!asked_.taken) asked_.taken = TakeF6(f, key);
         // A child window's access keys come before the main window's menus,
         // as on the desktop: Alt with a letter the window marks acts there.
         if (!asked_.taken && key->modifiers() == Qt::AltModifier && f->BuiltAsChild())
@@ -211,6 +215,25 @@ private:
         return true;
     }
 
+    // F6 in a window that accepts with F6: the window keeps the press from
+    // the menus even where its own key handling leaves F6 alone.
+    bool TakeF6(Form* f, const QKeyEvent* key) {
+        if (key->key() != Qt::Key_F6 || key->modifiers() != Qt::NoModifier || !f->AcceptsWithF6()) return false;
+        f6Frame_ = f->frame_;
+        return true;
+    }
+
+    // The release of an F6 taken so: the window has its say first, then its
+    // accept button is pressed (nothing happens when it is not available).
+    bool ReleaseTakenF6(Form* f, const QKeyEvent* key) {
+        if (key->key() != Qt::Key_F6 || !f6Frame_) return false;
+        const QPointer<QWidget> frame = f6Frame_;
+        f6Frame_ = nullptr;
+        if (f->frame_ != frame) return false;
+        if (!f->KeyUp(key->key(), key->modifiers()) && f->IsLoaded()) f->RunF6Accept();
+        return true;
+    }
+
     struct Asked {
         int key = 0;
         Qt::KeyboardModifiers mods;
@@ -227,6 +250,7 @@ private:
     Asked asked_;
     Held held_;
     QPointer<QWidget> pressForm_;
+    QPointer<QWidget> f6Frame_;   // the window that took the F6 being pressed
     bool pressModal_ = false;
     int listKey_ = 0;   // the press to come was typed in an open list
     const QEvent* last_ = nullptr;
@@ -748,6 +772,30 @@ void ui::Form::ArmKey(int key) {
 bool ui::Form::ReleaseArmedKey(int key) {
     if (key == 0 || key != armedKey_) return false;
     armedKey_ = 0;
+    return true;
+}
+
+namespace {
+// The accept button of a window as its caption or tool tip marks it with
+// F6 ("Aceptar (F6)", "Aceptar\nF6", "Grabar el cliente (F6)"); with
+// `usable`, only one shown and enabled.
+QAbstractButton* FormF6Button(QWidget* body, bool usable) {
+    if (!body) return nullptr;
+    static const QRegularExpression f6(QStringLiteral("(^|[^A-Za-z0-9])F6($|[^0-9])"));
+    for (QAbstractButton* b : body->findChildren<QAbstractButton*>()) {
+        if (!f6.match(b->text()).hasMatch() && !f6.match(b->toolTip()).hasMatch()) continue;
+        if (!usable || (b->isVisibleTo(body) && b->isEnabled())) return b;
+    }
+    return nullptr;
+}
+}  // namespace
+
+bool ui::Form::AcceptsWithF6() const { return FormF6Button(widget_, false) != nullptr; }
+
+bool ui::Form::RunF6Accept() {
+    QAbstractButton* b = FormF6Button(widget_, true);
+    if (!b) return false;
+    b->click();
     return true;
 }
 

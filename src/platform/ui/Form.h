@@ -153,6 +153,13 @@ private:
     void AfterShowFit();
     void GiveAccessKeys();
     bool UseAccessKey(int key);
+    // A window whose accept button is marked with F6 ("Aceptar (F6)", or a
+    // tool tip saying so) takes F6 for itself in every one of its controls:
+    // F6 never reaches the main window's menus from there.
+    bool AcceptsWithF6() const;
+    // Presses that button when it is shown and enabled; false when there is
+    // none to press (F6 then does nothing).
+    bool RunF6Accept();
     bool BuiltAsChild() const;
     static void Activated(Form* form);
 

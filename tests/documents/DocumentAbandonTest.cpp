@@ -1,0 +1,245 @@
+// A document typed and not stored is never dropped without a question when
+// another document is opened over it: by a menu key, a menu item, a tile or
+// F6 in another window. Sí goes on, No leaves the document as it was;
+// Escape and "Salir" close it without asking, as they always did.
+#include "common/Basico.h"
+#include "common/Basico_Sesion.h"
+#include "common/Basico_Vencimientos.h"
+#include "data/BaseAno.h"
+#include "data/Instalacion.h"
+#include "data/YearlyFiles.h"
+#include "documents/Basico_Documento.h"
+#include "documents/frmUniversal.h"
+#include "platform/db/Database.h"
+#include "platform/files/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "settings/MonedaActiva.h"
+#include "shell/MDIPrinc.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+using ui::Dialogs;
+
+namespace {
+
+const QString kPregunta = QStringLiteral("El documento en pantalla no se ha grabado. ¿Desea abandonarlo?");
+
+class DocumentAbandonTest : public TestEnv {
+protected:
+    void SetUp() override {
+        TestEnv::SetUp();
+        Basico::Reinicia_Sesion();
+        ASSERT_TRUE(files::WriteLines(PathOf("ConfIni.ini"), {"0", "España"}));
+        ASSERT_TRUE(Instalacion::Prepara_Ventas());
+        MDIPrinc().Actualiza_Mod();
+        Basico::Usuario_Actual = QStringLiteral("Ana");
+        Basico::Perfil_Actual.clear();
+        Basico::Moneda_Activa = QStringLiteral("1");
+        Basico::Cambio_Monedas = 0;
+        Basico::ClearSchedule();
+        Basico::Vacia_Lineas_Obra();
+        Basico::Crea_Base_Ano(QDate::currentDate().year());
+        Ventas("DELETE FROM Series");
+        Ventas("INSERT INTO Arts (CInt, CBarras, Concepto, PVPMon1, ImpVenta, Existencias) "
+               "VALUES (1, '00001', 'Filtro', 10, '21', 10)");
+        Ventas("INSERT INTO Clientes (Codigo, Nombre) VALUES ('000001', 'Talleres Ruiz')");
+        MDIPrinc().Muestra();
+        Dialogs::ClearShown();
+        Activa();
+    }
+    void TearDown() override {
+        for (QMdiSubWindow* sub : MDIPrinc().MdiArea()->subWindowList()) sub->close();
+        frmUniversal().Close();
+        frmUniversal().Nombre_Form.clear();
+        if (MDIPrinc().IsLoaded()) {
+            Dialogs::QueueAnswer(ui::vbYes);
+            MDIPrinc().Close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Basico::Reinicia_Sesion();
+        TestEnv::TearDown();
+    }
+    void Ventas(const QString& sql) {
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        ASSERT_TRUE(base.Execute(sql)) << sql.toStdString();
+        base.Close();
+    }
+    static void Activa() {
+        MDIPrinc().MainWindow()->activateWindow();
+        QApplication::processEvents();
+    }
+    static FrmUniversal& W() { return frmUniversal(); }
+    template <class T = QWidget>
+    static T* C(const char* name) { return W().Ctl<T>(QLatin1String(name)); }
+    static QWidget* Focused() { return QApplication::focusWidget(); }
+    static void Type(const QString& text) { QTest::keyClicks(Focused(), text); }
+    static void Press(Qt::Key key) { QTest::keyClick(Focused(), key); }
+    static int Questions() {
+        int n = 0;
+        for (const ui::ShownMessage& m : Dialogs::Shown()) n += m.prompt == kPregunta;
+        return n;
+    }
+    // A new invoice from its key, with a client and one line typed, not stored.
+    void TypedInvoice() {
+        Activa();
+        QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F9);
+        ASSERT_TRUE(W().IsLoaded());
+        ASSERT_EQ(W().Nombre_Form, "Fact");
+        C<QComboBox>("cmbClientes")->setFocus();
+        Type("Talleres Ruiz");
+        Press(Qt::Key_Return);
+        Type("00001");
+        for (int i = 0; i < 5; ++i) Press(Qt::Key_Return);
+        ASSERT_EQ(W().Grid()->Rows(), 2);
+        ASSERT_EQ(C<QLineEdit>("txtTotal")->text(), "12.10");
+        Dialogs::ClearShown();
+    }
+    static bool Menu(const char* name) {
+        QAction* item = MDIPrinc().MainWindow()->findChild<QAction*>(QLatin1String(name));
+        if (!item || !item->isEnabled()) return false;
+        item->trigger();
+        QApplication::processEvents();
+        return true;
+    }
+};
+
+struct Abridor {
+    const char* what;
+    std::function<void()> open;
+    const char* kind;   // the kind it opens
+};
+
+QList<Abridor> Abridores() {
+    auto key = [](Qt::Key k) {
+        return [k] {
+            // Where the clerk is: a box of the invoice.
+            QWidget* w = QApplication::focusWidget();
+            QTest::keyClick(w ? w : MDIPrinc().MainWindow(), k);
+        };
+    };
+    auto menu = [](const char* name) {
+        return [name] {
+            QAction* item = MDIPrinc().MainWindow()->findChild<QAction*>(QLatin1String(name));
+            ASSERT_NE(item, nullptr) << name;
+            item->trigger();
+            QApplication::processEvents();
+        };
+    };
+    return {
+        {"F8", key(Qt::Key_F8), "Ticket"},
+        {"F9", key(Qt::Key_F9), "Fact"},
+        {"F11", key(Qt::Key_F11), "Pres"},
+        {"F12", key(Qt::Key_F12), "Alb"},
+        {"mnuReps", menu("mnuReps"), "Reps"},
+        {"mnuPresups", menu("mnuPresups"), "Pres"},
+        {"mnuAlbs", menu("mnuAlbs"), "Alb"},
+        {"mnuTickets", menu("mnuTickets"), "Ticket"},
+        {"mnuFac", menu("mnuFac"), "Fact"},
+        {"mnuPeds", menu("mnuPeds"), "Peds"},
+        {"mnuAlbsCompra", menu("mnuAlbsCompra"), "ACompra"},
+        {"mnuControlAbars", menu("mnuControlAbars"), "Compras"},
+        {"the side panel's delivery-note tile",
+         [] {
+             auto* tile = MDIPrinc().Picture2()->findChild<QLabel*>(QStringLiteral("pctMenuP_4"));
+             ASSERT_NE(tile, nullptr);
+             QTest::mouseClick(tile, Qt::LeftButton);
+             QApplication::processEvents();
+         },
+         "Alb"},
+        {"F6 in a window that leaves F6 to the main window",
+         [] {
+             // The main window's own F6: a new repair order.
+             QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F6);
+         },
+         "Reps"},
+    };
+}
+
+TEST_F(DocumentAbandonTest, OpeningAnotherDocumentOverATypedOneAsksFirst) {
+    for (const Abridor& a : Abridores()) {
+        for (const int answer : {int(ui::vbNo), int(ui::vbYes)}) {
+            SCOPED_TRACE(std::string(a.what) + (answer == ui::vbYes ? ": Sí" : ": No"));
+            W().Close();
+            Activa();
+            TypedInvoice();
+            const QString number = C<QLineEdit>("txtNumero")->text();
+            Dialogs::QueueAnswer(answer);
+            a.open();
+            ASSERT_EQ(Questions(), 1) << Dialogs::LastPrompt().toStdString();
+            ASSERT_TRUE(W().IsLoaded());
+            if (answer == ui::vbNo) {
+                EXPECT_EQ(W().Nombre_Form, "Fact");
+                EXPECT_EQ(W().Grid()->Rows(), 2) << "the line stays";
+                EXPECT_EQ(W().Grid()->TextMatrix(0, 1), "00001");
+                EXPECT_EQ(C<QComboBox>("cmbClientes")->currentText(), "Talleres Ruiz");
+                EXPECT_EQ(C<QLineEdit>("txtTotal")->text(), "12.10");
+                EXPECT_EQ(C<QLineEdit>("txtNumero")->text(), number);
+                EXPECT_EQ(MDIPrinc().MdiArea()->subWindowList().size(), 1);
+            } else {
+                EXPECT_EQ(W().Nombre_Form, QString::fromLatin1(a.kind));
+                EXPECT_EQ(W().Grid()->Rows(), 1) << "a new, empty document";
+            }
+        }
+    }
+}
+
+TEST_F(DocumentAbandonTest, NoQuestionWithoutChangesNorWhenTheClerkLeaves) {
+    // A new document untouched, one just stored, and one shown again.
+    QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F9);
+    ASSERT_TRUE(W().IsLoaded());
+    QTest::keyClick(C("cmbCodigo"), Qt::Key_F12);
+    EXPECT_EQ(W().Nombre_Form, "Alb");
+    EXPECT_EQ(Questions(), 0);
+
+    W().Close();
+    TypedInvoice();
+    W().boImpreso = true;   // no offer to print first
+    Press(Qt::Key_F6);      // stored, and a new invoice follows
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(QDate::currentDate().year())));
+    EXPECT_EQ(base.Scalar("SELECT COUNT(*) FROM DetFact").toInt(), 1) << Dialogs::LastPrompt().toStdString();
+    base.Close();
+    ASSERT_EQ(W().Nombre_Form, "Fact");
+    W().SetFocus();
+    QTest::keyClick(Focused(), Qt::Key_F8);
+    EXPECT_EQ(W().Nombre_Form, "Ticket");
+    EXPECT_EQ(Questions(), 0);
+
+    // Escape and "Salir" are the clerk's own choice to leave: no question.
+    W().Close();
+    TypedInvoice();
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(W().IsLoaded());
+    TypedInvoice();
+    C<QPushButton>("Command7")->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(W().IsLoaded());
+    EXPECT_EQ(Questions(), 0);
+
+    // A changed party alone is a change too; typed back as it was, it is none.
+    Activa();
+    QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F9);
+    auto* partido = C<QComboBox>("cmbClientes");
+    partido->setEditText("Otro");
+    Dialogs::QueueAnswer(ui::vbNo);
+    QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F11);
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(W().Nombre_Form, "Fact");
+    partido->setEditText("");
+    QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F11);
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(W().Nombre_Form, "Pres");
+}
+
+}  // namespace
