@@ -17,6 +17,7 @@
 #include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Memoria.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/VbColor.h"
 
@@ -70,6 +71,9 @@ void FrmInv::Abre(const QString& orden) {
     else Orden = QStringLiteral("CBarras");
     Show();
 }
+
+// The list of the whole article file goes back once the window is gone.
+void FrmInv::Unload() { ui::Devuelve_Memoria_Al_Cerrar(Widget()); }
 
 void FrmInv::Build(QWidget* top) {
     SetCaption(QStringLiteral("Inventario"));
