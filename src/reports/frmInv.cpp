@@ -280,7 +280,7 @@ void FrmInv::Rellena_Grid() {
     double unidades = 0, total = 0;
     db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
     if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(sql, valores);
+        db::Recordset rs = base.OpenSnapshot(sql, valores);   // read once, in order
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
             const bool sinExistencias = rs.FieldIsNull(3);
             const double existencias = sinExistencias ? 0.0 : rs.FieldDouble(3);
