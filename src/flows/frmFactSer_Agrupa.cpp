@@ -15,6 +15,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Memoria.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -215,5 +216,7 @@ void FrmFactSer::Agrupa() {
     boAgrupando = false;
     propias_.clear();
     Bloquea(false);
+    // What the run built and dropped, invoice after invoice, goes back.
+    ui::Devuelve_Memoria_Al_Cerrar(Widget());
     Close();
 }
