@@ -727,7 +727,7 @@ void CloseRun() {
 
 void InvoicingRun() {
     const QString only = qEnvironmentVariable("GARVENDO_BENCH_PASO");
-    const char* what = "facturación de 1.000 albaranes pendientes";
+    const char* what = "facturación de albaranes pendientes";
     if (!only.isEmpty() && !QString::fromUtf8(what).contains(only)) return;
     const int rounds = std::max(1, std::min(g_rounds, 3));
     KeepAside();
@@ -758,11 +758,13 @@ void InvoicingRun() {
     PutBack();
     DropAside();
     const double program = Median(a);
-    const bool ok = program <= 3000 && invoices > 0;
+    // The target is for a thousand notes; fewer (profiling) count in proportion.
+    const bool ok = program <= 3000.0 * kNotes / 1000 && invoices > 0;
     if (!ok) ++g_failures;
+    const QByteArray label = QStringLiteral("facturación de %1 albaranes pendientes").arg(kNotes).toUtf8();
     std::printf("  %-46s programa %8.1f ms  SQL %7.1f ms  (abriendo cada fichero una vez %.1f ms)  agregada %.1f ms; "
                 "%d facturas, %d sentencias, %d aperturas (objetivo <= 3000 ms)%s\n",
-                what, program, Median(b), Median(c), Median(d), invoices, statements, opens, ok ? "" : "  SUPERA");
+                label.constData(), program, Median(b), Median(c), Median(d), invoices, statements, opens, ok ? "" : "  SUPERA");
     std::fflush(stdout);
 }
 
