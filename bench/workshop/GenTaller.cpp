@@ -17,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "settings/frmConfGral.h"
+#include "shell/MDIPrinc.h"
 
 #include <QApplication>
 #include <QDate>
@@ -26,6 +27,7 @@
 #include <QProcess>
 #include <QThread>
 #include <cstdio>
+#include <cmath>
 #include <random>
 
 namespace taller {
@@ -35,6 +37,9 @@ QString DefaultFolder() { return QStringLiteral(GARVENDO_BENCH_FOLDER) + QString
 namespace {
 
 using namespace taller;
+
+// An amount as the windows store it: in cents.
+double Cents(double v) { return std::round(v * 100) / 100; }
 
 bool Check(bool ok, const char* what) {
     if (!ok) std::fprintf(stderr, "error (%s): %s\n", what, qPrintable(db::Err::Description()));
@@ -54,6 +59,10 @@ bool Masters() {
         return false;
     }
     if (!Check(Instalacion::Prepara_Ventas(), "Ventas.mdb")) return false;
+    // The master files brought up to date as the program's first start does
+    // (the series, the taxes, the counters' series).
+    MDIPrinc().Actualiza_Mod();
+    db::Err::Clear();
     db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
     if (!Check(ventas.IsOpen(), "Ventas.mdb")) return false;
     std::mt19937 rnd(7);
@@ -62,10 +71,10 @@ bool Masters() {
     for (int i = 0; i < kArticles; ++i) {
         const double pvp = 1 + int(rnd() % 40000) / 100.0;
         if (!Check(ventas.Execute(QStringLiteral("INSERT INTO Arts (CInt, CBarras, Concepto, Marca, Familia, Existencias, "
-                                                 "PVPMon1, PUCMon1, Iva) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                                 "PVPMon1, PVPMon2, PUCMon1, PUCMon2, Iva) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                   {i + 1, ArticleCode(i), QStringLiteral("Artículo de taller nº %1").arg(i + 1),
                                    QStringLiteral("Marca %1").arg(i % 300), QString::fromUtf8(families[i % 6]),
-                                   int(rnd() % 50), pvp, pvp * 0.6, QStringLiteral("21")}),
+                                   int(rnd() % 50), pvp, pvp, pvp * 0.6, pvp * 0.6, QStringLiteral("21")}),
                    "Arts"))
             return false;
     }
@@ -80,6 +89,10 @@ bool Masters() {
                    "Clientes"))
             return false;
     }
+    // The second series beside the default one ("") that an installation has.
+    if (!Check(ventas.Execute(QStringLiteral("INSERT INTO Series (Serie, Defecto, Imprimir) VALUES ('B', 0, 1)")),
+               "Series"))
+        return false;
     if (!Check(ventas.CommitTrans(), "Ventas.mdb")) return false;
     ventas.Close();
 
@@ -131,7 +144,7 @@ bool Year(int year) {
         while (pick >= kKinds[k].perMille) pick -= kKinds[k++].perMille;
         const QString kind = QLatin1String(kKinds[k].name);
         const int series = rnd() % 10 == 0 ? 1 : 0;
-        const QString serie = series ? QStringLiteral("B") : QStringLiteral("A");
+        const QString serie = series ? QStringLiteral("B") : QStringLiteral("");
         const int numero = ++numbers[k][series];
         const QDate date = first.addDays(qint64(doc) * days / kDocsPerYear);
         const int client = int(rnd() % kClients);
@@ -145,10 +158,12 @@ bool Year(int year) {
                 const double pvp = 1 + int(rnd() % 40000) / 100.0;
                 total += qty * pvp;
                 if (!Check(base.Execute(QStringLiteral("INSERT INTO Det") + kind +
-                                            QStringLiteral(" (Numero, CBarras, Concepto, Cantidad, PVPMon1, Dto, TotalMon1, "
-                                                           "Serie, NSerie, Tasa, iOrden) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                            QStringLiteral(" (Numero, CBarras, Concepto, Cantidad, PVPMon1, PVPMon2, Dto, TotalMon1, "
+                                                           "TotalMon2, Serie, NSerie, Tasa, iOrden) "
+                                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                         {numero, ArticleCode(art), QStringLiteral("Artículo de taller nº %1").arg(art + 1),
-                                         QString::number(qty), QString::number(pvp, 'f', 2), QStringLiteral("0"),
+                                         QString::number(qty), QString::number(pvp, 'f', 2), QString::number(pvp, 'f', 2),
+                                         QStringLiteral("0"), QString::number(qty * pvp, 'f', 2),
                                          QString::number(qty * pvp, 'f', 2), serie, Plate(vehicle), 21.0, l}),
                            "lines"))
                     return false;
@@ -172,11 +187,11 @@ bool Year(int year) {
         const bool owing = (k == 0 && !dueDates && pick2 >= 27) || (k == 1 && pick2 < 6);
         const QString envio = k == 1 && owing ? QString() : QStringLiteral("E%1").arg(doc / 50);
         if (!Check(base.Execute(QStringLiteral("INSERT INTO Gral") + kind +
-                                    QStringLiteral(" (Numero, Fecha, CodCli, Cliente, TotalMon1, Iva, Importe, Envio, Tipo, "
-                                                   "Marca, Modelo, NSerie, Serie, Estado, Pago) "
-                                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                    QStringLiteral(" (Numero, Fecha, CodCli, Cliente, TotalMon1, TotalMon2, Iva, Importe, "
+                                                   "Envio, Tipo, Marca, Modelo, NSerie, Serie, Estado, Pago) "
+                                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                 {numero, date, ClientCode(client), QStringLiteral("Cliente %1 Núñez").arg(client),
-                                 total, total * 0.21, total * 1.21, envio, QStringLiteral("Turismo"),
+                                 Cents(total * 1.21), Cents(total * 1.21), 21.0, Cents(total), envio, QStringLiteral("Turismo"),
                                  QStringLiteral("Marca %1").arg(vehicle % 40), QStringLiteral("Modelo %1").arg(vehicle % 400),
                                  Plate(vehicle), serie, QStringLiteral("Terminado"),
                                  owing ? QStringLiteral("0") : QStringLiteral("1")}),
@@ -186,14 +201,14 @@ bool Year(int year) {
             !Check(base.Execute(QStringLiteral("INSERT INTO Cobros (ID, Corrector, Fecha, Banco, Importe, Nombre_Form, "
                                                "Serie) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                                 {numero, 1, date.toString(QStringLiteral("yyyyMMdd")), QStringLiteral("Caja"),
-                                 total * 0.5, kind, serie}),
+                                 Cents(total * 0.5), kind, serie}),
                    "collections"))
             return false;
         if (dueDates) {  // invoices: due dates, most of them collected
             const int dues = 1 + int(rnd() % 3);
             for (int v = 0; v < dues; ++v) {
                 const QString due = date.addDays(30 * (v + 1)).toString(QStringLiteral("yyyyMMdd"));
-                const double part = total * 1.21 / dues;
+                const double part = Cents(total * 1.21 / dues);
                 if (!Check(base.Execute(QStringLiteral("INSERT INTO Vencimientos (ID, Corrector, Fecha, Importe, "
                                                        "Nombre_Form, Serie) VALUES (?, ?, ?, ?, ?, ?)"),
                                         {numero, 1, due, part, kind, serie}),
@@ -210,6 +225,24 @@ bool Year(int year) {
     }
     if (!Check(base.CommitTrans(), "commit")) return false;
     base.Close();
+    // The last year's numbers are where the document counters stand, as
+    // the editor leaves them after each save.
+    if (year == kFirstYear + kYears - 1) {
+        db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+        if (!Check(ventas.IsOpen() && ventas.BeginTrans(), "Ventas.mdb")) return false;
+        for (int k = 0; k < 8; ++k)
+            for (int s = 0; s < 2; ++s) {
+                const QVariantList key{QLatin1String(kKinds[k].name), s ? QStringLiteral("B") : QStringLiteral("")};
+                if (!Check(ventas.Execute(QStringLiteral("DELETE FROM Contadores WHERE Nombre_Form = ? AND Serie = ?"), key) &&
+                               ventas.Execute(QStringLiteral("INSERT INTO Contadores (Nombre_Form, Serie, Contador) "
+                                                             "VALUES (?, ?, ?)"),
+                                              key + QVariantList{numbers[k][s]}),
+                           "Contadores"))
+                    return false;
+            }
+        if (!Check(ventas.CommitTrans(), "Ventas.mdb")) return false;
+        ventas.Close();
+    }
     return true;
 }
 

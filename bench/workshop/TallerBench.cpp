@@ -133,7 +133,7 @@ void LayerSave(db::Database& d, int numero, int qty) {
 
 void RawSave(sqlite3* h, sqlite3_stmt* find, sqlite3_stmt* upd, int numero, int qty) {
     sqlite3_bind_int(find, 1, numero);
-    sqlite3_bind_text(find, 2, "A", 1, SQLITE_STATIC);
+    sqlite3_bind_text(find, 2, "", 0, SQLITE_STATIC);
     if (sqlite3_step(find) != SQLITE_ROW) ++g_failures;
     const sqlite3_int64 rowid = sqlite3_column_int64(find, 0);
     sqlite3_reset(find);
@@ -392,7 +392,7 @@ void Lookup(const char* what, const QString& layerSql, const char* rawSql, const
 void Lookups() {
     std::vector<QVariantList> byNumber, byClient, byPlate, byDay;
     for (int i = 0; i < 500; ++i) {
-        byNumber.push_back({1 + (i * 7919) % 15000, QStringLiteral("A")});
+        byNumber.push_back({1 + (i * 7919) % 15000, QStringLiteral("")});
         byClient.push_back({ClientCode((i * 104729) % kClients)});
         byPlate.push_back({Plate((i * 3571) % kVehicles)});
     }
@@ -435,7 +435,7 @@ void BulkInsert() {
                 d.Execute(QStringLiteral("INSERT INTO DetFact (Numero, CBarras, Concepto, Cantidad, PVPMon1, Serie, Tasa, "
                                          "iOrden) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                           {i / 10, ArticleCode(i % kArticles), QStringLiteral("Artículo de taller"), QStringLiteral("1"),
-                           QStringLiteral("12.5"), QStringLiteral("A"), 21.0, i % 10});
+                           QStringLiteral("12.5"), QStringLiteral(""), 21.0, i % 10});
             d.CommitTrans();
             d.Close();
         }));
@@ -456,7 +456,7 @@ void BulkInsert() {
                 sqlite3_bind_text(st, 3, text.constData(), int(text.size()), SQLITE_TRANSIENT);
                 sqlite3_bind_text(st, 4, "1", 1, SQLITE_STATIC);
                 sqlite3_bind_text(st, 5, "12.5", 4, SQLITE_STATIC);
-                sqlite3_bind_text(st, 6, "A", 1, SQLITE_STATIC);
+                sqlite3_bind_text(st, 6, "", 0, SQLITE_STATIC);
                 sqlite3_bind_double(st, 7, 21.0);
                 sqlite3_bind_int(st, 8, i % 10);
                 sqlite3_step(st);

@@ -14,6 +14,7 @@
 #include "data/BaseAno.h"
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
+#include "flows/frmFactSer.h"
 #include "money/frmCierre2.h"
 #include "money/frmDeudas.h"
 #include "money/frmDiasCobro.h"
@@ -28,7 +29,10 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Memoria.h"
 #include "reports/frmBenCoste.h"
+#include "reports/frmDec347.h"
 #include "reports/frmEstArts.h"
+#include "reports/frmInfImp.h"
+#include "reports/frmInv.h"
 #include "settings/frmConfGral.h"
 #include "shell/MDIPrinc.h"
 #include "shell/frmAcceso.h"
@@ -505,6 +509,266 @@ void ReportSteps() {
           rounds);
 }
 
+// ---- the back office: against the same SQL and the one aggregate query ----
+
+// One query that answers a step, run straight on SQLite on `file` (with the
+// master file attached as `v`), every row read and every column as text.
+void RunAggregate(const QString& file, const QStringList& sqls) {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    db::functions::Register(h);
+    const QByteArray attach = "ATTACH DATABASE '" + QFile::encodeName(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb"))) +
+                              "' AS v";
+    sqlite3_exec(h, attach.constData(), nullptr, nullptr, nullptr);
+    for (const QString& sql : sqls) {
+        const QByteArray q = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, q.constData(), int(q.size()), &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "consulta de referencia: %s\n", sqlite3_errmsg(h));
+            ++g_failures;
+            continue;
+        }
+        qint64 n = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                n += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                       sqlite3_column_bytes(st, c))
+                         .size();
+        sqlite3_finalize(st);
+        (void)n;
+    }
+    sqlite3_close_v2(h);
+}
+
+// A step beside the SQL it ran (played raw) and the aggregate query that
+// answers it: the target is a ratio to the aggregate, or (targetMs > 0) a
+// time.
+void Against(const char* what, const std::function<void()>& before, const std::function<void()>& step,
+             const std::function<void()>& after, const QString& file, const QStringList& aggregate,
+             double targetRatio, double targetMs = 0) {
+    const QString only = qEnvironmentVariable("GARVENDO_BENCH_PASO");
+    if (!only.isEmpty() && !QString::fromUtf8(what).contains(only)) return;
+    const int rounds = std::max(3, std::min(g_rounds, 7));
+    before();
+    db::Database::ReleaseIdle();
+    const std::vector<Event> sql = Recorded(step);
+    after();
+    if (qEnvironmentVariableIsSet("GARVENDO_BENCH_SQL"))
+        for (const Event& e : sql)
+            if (!e.sql.isEmpty()) std::fprintf(stderr, "SQL %s\n", e.sql.left(200).constData());
+    std::vector<double> a, b, c;
+    for (int i = 0; i < rounds; ++i) {
+        before();
+        db::Database::ReleaseIdle();
+        a.push_back(Ms(step));
+        after();
+        b.push_back(Ms([&] { PlayRaw(sql); }));
+        c.push_back(Ms([&] { RunAggregate(file, aggregate); }));
+    }
+    const double program = Median(a), raw = Median(b), agg = Median(c);
+    const double ratio = agg > 0 ? program / agg : 0;
+    const bool ok = targetMs > 0 ? program <= targetMs : ratio <= targetRatio;
+    if (!ok) ++g_failures;
+    char target[64];
+    if (targetMs > 0) std::snprintf(target, sizeof target, "objetivo <= %.0f ms", targetMs);
+    else std::snprintf(target, sizeof target, "objetivo <= %.1fx la agregada", targetRatio);
+    std::printf("  %-46s programa %8.1f ms  SQL %7.1f ms (%.2fx)  agregada %7.1f ms (%.2fx) (%s)%s\n", what, program,
+                raw, raw > 0 ? program / raw : 0, agg, ratio, target, ok ? "" : "  SUPERA");
+    std::fflush(stdout);
+}
+
+// A report window's computation to its end (it yields to the event loop).
+void WaitComputed(const FrmInforme& w) {
+    while (w.Calculando()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    PaintedAndIdle();
+}
+
+QString YearFile() { return Basico::Ruta_Fichero(yearly::FileName(kYear)); }
+
+// The bounds of the year as the yearly file stores dates.
+QString YearBounds(const QString& column) {
+    return QStringLiteral("%1 >= '%2-01-01' AND %1 < '%3-01-01'").arg(column).arg(kYear).arg(kYear + 1);
+}
+
+void BackOfficeSteps() {
+    std::printf("  trastienda (medianas; programa, el mismo SQL en crudo, la consulta agregada):\n");
+    std::fflush(stdout);
+    // Form 347: every client's invoiced total with tax of the year above
+    // the minimum, with its code.
+    Against("declaración 347 de un año", [] {
+                frmDec347().Entrar();
+                WaitComputed(frmDec347());
+                SetPeriod(frmDec347().txtFechaIni, frmDec347().txtFechaFin, kYear);
+            },
+            [] { frmDec347().Calcula_Informe(); WaitComputed(frmDec347()); },
+            [] { frmDec347().Close(); Idle(); }, YearFile(),
+            {QStringLiteral("SELECT c.Codigo, g.Cliente, SUM(g.Importe * (1 + IFNULL(g.Iva, 0) / 100 + "
+                            "IFNULL(g.RecEq, 0) / 100)) AS t FROM GralFact g JOIN (SELECT Nombre, MIN(Codigo) AS Codigo "
+                            "FROM v.Clientes GROUP BY Nombre) c ON c.Nombre = g.Cliente WHERE ") +
+             YearBounds(QStringLiteral("g.Fecha")) + QStringLiteral(" GROUP BY g.Cliente HAVING t > 3006 ORDER BY g.Cliente")},
+            2.0);
+    // Stock valuation: every article with its stock, cost and value, and the
+    // totals.
+    Against("valoración de existencias, 50.000 artículos",
+            [] { ui::Dialogs::Reset(); ui::Dialogs::QueueAnswer(ui::vbYes); },
+            [] { frmInv().Abre(QStringLiteral("Códigos")); PaintedAndIdle(); },
+            [] { frmInv().Close(); Idle(); }, Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")),
+            {QStringLiteral("SELECT CBarras, Concepto, Existencias, PUCMon2, Existencias * PUCMon2, "
+                            "SUM(Existencias) OVER (), SUM(Existencias * PUCMon2) OVER () FROM Arts ORDER BY CBarras")},
+            2.0);
+    // The tax report of a year: the sales and purchase invoices with their
+    // bases and taxes, and each invoice's lines summed by rate.
+    QStringList tax;
+    for (const char* t : {"Fact", "Compras"}) {
+        const QString k = QLatin1String(t);
+        tax << QStringLiteral("SELECT Numero, Fecha, Cliente, DNI, Importe, Iva, RecEq FROM Gral%1 WHERE %2 AND Serie = '' "
+                              "ORDER BY Fecha, Numero").arg(k, YearBounds(QStringLiteral("Fecha")))
+            << QStringLiteral("SELECT d.Numero, d.Tasa, SUM(d.TotalMon2) FROM Gral%1 g JOIN Det%1 d ON d.Numero = g.Numero "
+                              "AND d.Serie = g.Serie WHERE %2 AND g.Serie = '' GROUP BY d.Numero, d.Tasa")
+                   .arg(k, YearBounds(QStringLiteral("g.Fecha")));
+    }
+    Against("informe de impuestos de un año", [] {
+                frmInfImp().Abre();
+                WaitComputed(frmInfImp());
+                SetPeriod(frmInfImp().txtFechaIni, frmInfImp().txtFechaFin, kYear);
+            },
+            [] { frmInfImp().Comprueba_Y_Calcula(); WaitComputed(frmInfImp()); },
+            [] { frmInfImp().Close(); Idle(); }, YearFile(), tax, 2.0);
+    // Article-sales statistics of a year: the article lines of tickets,
+    // delivery notes, invoices and repair orders summed by code and concept,
+    // the labour by name.
+    QStringList sales;
+    {
+        QStringList det, obra;
+        for (const char* t : {"Ticket", "Alb", "Fact", "Reps"}) {
+            det << QStringLiteral("SELECT d.CBarras, d.Concepto, d.Cantidad, d.TotalMon2 FROM Gral%1 g JOIN Det%1 d ON "
+                                  "d.Numero = g.Numero AND d.Serie = g.Serie WHERE %2")
+                       .arg(QLatin1String(t), YearBounds(QStringLiteral("g.Fecha")));
+            obra << QStringLiteral("SELECT o.Nombre, o.Horas, o.Total FROM Gral%1 g JOIN Obra%1 o ON o.Numero = g.Numero "
+                                   "AND o.Serie = g.Serie WHERE %2")
+                        .arg(QLatin1String(t), YearBounds(QStringLiteral("g.Fecha")));
+        }
+        sales << QStringLiteral("SELECT l.CBarras, l.Concepto, SUM(l.Cantidad), SUM(l.TotalMon2), a.Marca, a.Familia FROM (") +
+                     det.join(QStringLiteral(" UNION ALL ")) +
+                     QStringLiteral(") l LEFT JOIN v.Arts a ON a.CBarras = l.CBarras GROUP BY l.CBarras, l.Concepto")
+              << QStringLiteral("SELECT Nombre, SUM(Horas), SUM(Total) FROM (") + obra.join(QStringLiteral(" UNION ALL ")) +
+                     QStringLiteral(") GROUP BY Nombre");
+    }
+    Against("estadística de artículos vendidos de un año", [] {
+                frmEstArts().Abre();
+                SetPeriod(frmEstArts().txtFechaIni, frmEstArts().txtFechaFin, kYear);
+            },
+            [] { frmEstArts().Command1->click(); PaintedAndIdle(); }, [] { frmEstArts().Close(); Idle(); }, YearFile(),
+            sales, 0, 250);
+}
+
+// ---- the invoicing run: a thousand pending delivery notes ----
+
+// The files the run writes, kept aside and put back before each round.
+QStringList RunFiles() {
+    return {Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")), YearFile(),
+            Basico::Ruta_Fichero(yearly::FileName(QDate::currentDate().year()))};
+}
+
+void KeepAside() {
+    db::Database::ReleaseIdle();
+    for (const QString& f : RunFiles()) {
+        QFile::remove(f + QStringLiteral(".banco"));
+        QFile::copy(f, f + QStringLiteral(".banco"));
+    }
+}
+
+void PutBack() {
+    db::Database::ReleaseIdle();
+    for (const QString& f : RunFiles()) {
+        QFile::remove(f);
+        QFile::copy(f + QStringLiteral(".banco"), f);
+        QFile::remove(f + QStringLiteral("-journal"));
+    }
+}
+
+void DropAside() {
+    for (const QString& f : RunFiles()) QFile::remove(f + QStringLiteral(".banco"));
+}
+
+// GARVENDO_BENCH_ALBARANES=<n> runs it on fewer (for profiling).
+const int kNotes = qEnvironmentVariableIsSet("GARVENDO_BENCH_ALBARANES")
+                       ? std::max(1, qEnvironmentVariableIntValue("GARVENDO_BENCH_ALBARANES"))
+                       : 1000;
+
+// The window open on the sales side with the year's pending delivery notes,
+// the first thousand of them in the lower list.
+void OpenRun() {
+    ui::Dialogs::Reset();
+    frmFactSer().Entrar(1);
+    frmFactSer().Ctl<QLineEdit>(QStringLiteral("txtFechaIni"))->setText(QStringLiteral("01/01/%1").arg(kYear));
+    frmFactSer().Ctl<QLineEdit>(QStringLiteral("txtFechaFin"))->setText(QStringLiteral("31/12/%1").arg(kYear));
+    frmFactSer().Refresca_Pendientes();
+    frmFactSer().Todos_Abajo();
+    ui::Grid* g = frmFactSer().A_Facturar();
+    if (g->Rows() > kNotes + 1) g->SetRows(kNotes + 1);
+    if (g->Rows() < kNotes + 1) {
+        std::fprintf(stderr, "sólo hay %d albaranes pendientes\n", g->Rows() - 1);
+        ++g_failures;
+    }
+    PaintedAndIdle();
+}
+
+void RunInvoicing() {
+    ui::Dialogs::QueueAnswer(ui::vbYes);
+    frmFactSer().Agrupa();
+    PaintedAndIdle();
+}
+
+void CloseRun() {
+    frmFactSer().Close();
+    frmUniversal().Close();
+    Idle();
+}
+
+void InvoicingRun() {
+    const QString only = qEnvironmentVariable("GARVENDO_BENCH_PASO");
+    const char* what = "facturación de albaranes pendientes";
+    if (!only.isEmpty() && !QString::fromUtf8(what).contains(only)) return;
+    const int rounds = std::max(1, std::min(g_rounds, 3));
+    KeepAside();
+    OpenRun();
+    const std::vector<Event> sql = Recorded(RunInvoicing);
+    const int invoices = int(frmFactSer().Num_Agrupadas);
+    CloseRun();
+    int statements = 0, opens = 0;
+    for (const Event& e : sql) statements += !e.sql.isEmpty(), opens += !e.path.isEmpty();
+    std::vector<double> a, b, c, d;
+    for (int i = 0; i < rounds; ++i) {
+        PutBack();
+        OpenRun();
+        a.push_back(Ms(RunInvoicing));
+        CloseRun();
+        PutBack();
+        b.push_back(Ms([&] { PlayRaw(sql); }));
+        PutBack();
+        c.push_back(Ms([&] { PlayRaw(sql, true); }));
+        // The one query that answers it: the pending notes grouped by party.
+        d.push_back(Ms([] {
+            RunAggregate(YearFile(), {QStringLiteral("SELECT g.Cliente, COUNT(*), SUM(g.TotalMon2), SUM(g.Importe), "
+                                                     "COUNT(d.Numero) FROM GralAlb g LEFT JOIN DetAlb d ON d.Numero = "
+                                                     "g.Numero AND d.Serie = g.Serie WHERE (g.Envio IS NULL OR g.Envio = '') "
+                                                     "GROUP BY g.Cliente")});
+        }));
+    }
+    PutBack();
+    DropAside();
+    const double program = Median(a);
+    // The target is for a thousand notes; fewer (profiling) count in proportion.
+    const bool ok = program <= 3000.0 * kNotes / 1000 && invoices > 0;
+    if (!ok) ++g_failures;
+    const QByteArray label = QStringLiteral("facturación de %1 albaranes pendientes").arg(kNotes).toUtf8();
+    std::printf("  %-46s programa %8.1f ms  SQL %7.1f ms  (abriendo cada fichero una vez %.1f ms)  agregada %.1f ms; "
+                "%d facturas, %d sentencias, %d aperturas (objetivo <= 3000 ms)%s\n",
+                label.constData(), program, Median(b), Median(c), Median(d), invoices, statements, opens, ok ? "" : "  SUPERA");
+    std::fflush(stdout);
+}
+
 // ---- the first daily closing of the day ----
 
 // The accounts a workshop closes: the cash box and two banks, each with a
@@ -618,6 +882,8 @@ void FirstClosingStep() {
 }
 
 // One pass of every step, untimed (for the memory); what each window holds
+
+// One pass of every step, untimed (for the memory); what each window holds
 // after it is closed is added to `held`, by window.
 void Pass(std::map<QString, double>& held) {
     auto step = [&](const char* name, const std::function<void()>& work) {
@@ -651,6 +917,42 @@ void Pass(std::map<QString, double>& held) {
         History();
         frmHistorialAp().Close();
     });
+    // The back office, each window opened once over a year.
+    step("declaración 347", [] {
+        frmDec347().Entrar();
+        WaitComputed(frmDec347());
+        SetPeriod(frmDec347().txtFechaIni, frmDec347().txtFechaFin, kYear);
+        frmDec347().Calcula_Informe();
+        WaitComputed(frmDec347());
+        frmDec347().Close();
+    });
+    step("inventario", [] {
+        ui::Dialogs::Reset();
+        ui::Dialogs::QueueAnswer(ui::vbYes);
+        frmInv().Abre(QStringLiteral("Códigos"));
+        PaintedAndIdle();
+        frmInv().Close();
+    });
+    step("informe de impuestos", [] {
+        frmInfImp().Abre();
+        WaitComputed(frmInfImp());
+        SetPeriod(frmInfImp().txtFechaIni, frmInfImp().txtFechaFin, kYear);
+        frmInfImp().Comprueba_Y_Calcula();
+        WaitComputed(frmInfImp());
+        frmInfImp().Close();
+    });
+    step("artículos vendidos", [] {
+        frmEstArts().Abre();
+        SetPeriod(frmEstArts().txtFechaIni, frmEstArts().txtFechaFin, kYear);
+        frmEstArts().Command1->click();
+        PaintedAndIdle();
+        frmEstArts().Close();
+    });
+    step("deudas", [] {
+        frmDeudas().Entrar(1);
+        PaintedAndIdle();
+        frmDeudas().Close();
+    });
 }
 
 int Steps() {
@@ -679,10 +981,18 @@ int Steps() {
     std::printf("  informes y deudas (medianas, tiempo absoluto):\n");
     ReportSteps();
     FirstClosingStep();
+    BackOfficeSteps();
+    InvoicingRun();
 
     if (!qEnvironmentVariableIsEmpty("GARVENDO_BENCH_PASO")) return g_failures == 0 ? 0 : 1;
+    // At rest as the program leaves itself (what it gives back on its own),
+    // then with the allocator's free room handed back by force.
+    Idle();
+    const double atRest = ResidentMb();
     malloc_trim(0);
     const double afterSteps = ResidentMb();
+    std::printf("  memoria en reposo tras abrir cada ventana una vez: %.1f MB (%.1f MB con malloc_trim)\n", atRest,
+                afterSteps);
     // Windows closed and opened again hold no more than the first time.
     std::vector<double> passes, heap;
     std::map<QString, double> held;
@@ -698,7 +1008,7 @@ int Steps() {
     for (const auto& [name, mb] : held)
         std::printf("    retenido por pasada, %s: %+.2f MB\n", qPrintable(name), mb / 11.0);
     const double perPass = (passes.back() - passes[1]) / double(passes.size() - 2);
-    const bool memOk = afterSteps < 80 && perPass < 0.1;
+    const bool memOk = atRest < 80 && perPass < 0.1;
     if (!memOk) ++g_failures;
     std::printf("  memoria: %.1f MB al lanzar, %.1f MB tras el arranque, %.1f MB tras los pasos (objetivo < 80), "
                 "%.1f MB tras 12 pasadas más: %+.2f MB por pasada (objetivo < 0,1)%s\n",

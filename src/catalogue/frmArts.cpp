@@ -1028,8 +1028,10 @@ bool FrmArts::Revisa_Precios() {
 }
 
 bool FrmArts::Revisa_Precios(db::Database& ventas) {
-    // Each currency's columns with that currency's article decimals; a
+    // Each currency's columns with that currency's article decimals (as the
+    // settings file stands now: the review rewrites stored prices); a
     // currency whose decimals cannot be read keeps its prices.
+    monedas::Olvida();
     int decimales[2] = {-1, -1};
     for (int m = 0; m < 2; ++m) {
         QString item;

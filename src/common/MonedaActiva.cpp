@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -183,22 +184,56 @@ QString Formatea(double Cantidad, int decimales) {
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
+namespace {
+
+// The decimals items of money.jpg as last read: the formatters run once for
+// every amount a list shows, and the file changes only through the currency
+// windows, the first-run answers and a restored copy (which call Olvida).
+// Another data folder is another file.
+struct Leidos {
+    std::mutex mutex;
+    bool valido = false;
+    QString ruta;
+    QStringList items;   // items 1 to 8 (fewer when the file holds fewer)
+};
+
+Leidos& Cache() {
+    static Leidos c;
+    return c;
+}
+
+}  // namespace
+
+void Olvida() {
+    Leidos& c = Cache();
+    const std::lock_guard<std::mutex> lock(c.mutex);
+    c.valido = false;
+    c.items.clear();
+}
+
 bool Lee_Decimales(const QString& Tipo_Moneda, bool totales, QString& decimales) {
     const QString path = Fichero();
-    files::ItemReader r;
-    if (!r.Open(path)) {
-        db::Err::Raise(kErrFicheroNoEncontrado, QStringLiteral("No se encuentra el fichero money.jpg."));
-        return false;
-    }
     const int item = (totales ? 7 : 5) + (EsMonedaUno(Tipo_Moneda) ? 0 : 1);
-    for (int i = 1; i <= item; ++i) {
-        if (r.AtEnd()) {
-            db::Err::Raise(kErrFinDeFichero,
-                           QStringLiteral("El fichero money.jpg no tiene todos sus valores."));
+    Leidos& c = Cache();
+    const std::lock_guard<std::mutex> lock(c.mutex);
+    if (!c.valido || c.ruta != path) {
+        files::ItemReader r;
+        if (!r.Open(path)) {
+            c.valido = false;   // a file made later is read then
+            db::Err::Raise(kErrFicheroNoEncontrado, QStringLiteral("No se encuentra el fichero money.jpg."));
             return false;
         }
-        decimales = r.NextText();
+        c.items.clear();
+        while (c.items.size() < 8 && !r.AtEnd()) c.items << r.NextText();
+        c.ruta = path;
+        c.valido = true;
     }
+    if (c.items.size() < item) {
+        if (!c.items.isEmpty()) decimales = c.items.last();
+        db::Err::Raise(kErrFinDeFichero, QStringLiteral("El fichero money.jpg no tiene todos sus valores."));
+        return false;
+    }
+    decimales = c.items.at(item - 1);
     return true;
 }
 
@@ -223,7 +258,9 @@ bool Graba(const QString& nombre, const QString& decArticulos, const QString& de
     w.Text(decTotales);
     w.Text(simbolo);
     w.Text(simbolo);
-    return w.Save(Fichero());
+    const bool ok = w.Save(Fichero());
+    Olvida();
+    return ok;
 }
 
 }  // namespace monedas

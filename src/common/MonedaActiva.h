@@ -48,6 +48,11 @@ QString Formatea(double Cantidad, int decimales);
 // is not a number and for negative values; at most 30.
 int Decimales(const QString& item);
 
+// The currency settings changed (written, restored, or the data folder is
+// another): the next formatter reads money.jpg again. Until then its
+// decimals are read once and kept.
+void Olvida();
+
 // Reads the decimals item of a formatter: item 5/6 (article amounts) or 7/8
 // (document totals), the first of each pair when Tipo_Moneda is numerically
 // 1. Returns false, with the error recorded in db::Err, when the file is

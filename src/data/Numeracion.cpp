@@ -121,6 +121,28 @@ qint64 Toma_Numero(db::Database& ventas, const QString& clave, const QString& se
     return ok ? numero : 0;
 }
 
+qint64 Toma_Numero_Libre(db::Database& ventas, const QString& clave, const QString& serie,
+                         const std::function<qint64(qint64)>& libre) {
+    const bool porClave = PorClave(clave);
+    qint64 numero = 0;
+    const bool ok = InWriteTransaction(ventas, [&] {
+        qint64 ultimo = 0;
+        if (!Lee_Contador(ventas, clave, serie, porClave, ultimo)) return false;
+        numero = std::max<qint64>(ultimo, 0) + 1;
+        if (numero <= kMaximo && libre) numero = libre(numero);
+        if (numero <= 0 || db::Err::Failed()) {   // the check itself failed
+            if (!db::Err::Failed()) db::Err::Raise(db::errExecute, QStringLiteral("No se puede leer la numeración."));
+            return false;
+        }
+        if (numero > kMaximo) {
+            db::Err::Raise(db::errExecute, QStringLiteral("El contador '%1' ha llegado a su número más alto.").arg(clave));
+            return false;
+        }
+        return Graba_Contador(ventas, numero, clave, serie, porClave);
+    });
+    return ok ? numero : 0;
+}
+
 qint64 Toma_Numero(const QString& clave, const QString& serie, const std::function<bool(qint64)>& usado) {
     db::Err::Clear();
     db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));

@@ -34,6 +34,12 @@ bool PorClave(const QString& clave);
 qint64 Toma_Numero(db::Database& ventas, const QString& clave, const QString& serie,
                    const std::function<bool(qint64)>& usado = {});
 
+// The same, where `libre` gives at once the first number from the one it is
+// handed on that no stored document holds (0 when it could not tell, the
+// error recorded): for a counter left far behind its documents.
+qint64 Toma_Numero_Libre(db::Database& ventas, const QString& clave, const QString& serie,
+                         const std::function<qint64(qint64)>& libre);
+
 // The same, opening Ventas.mdb of the data folder for the one call.
 qint64 Toma_Numero(const QString& clave, const QString& serie, const std::function<bool(qint64)>& usado = {});
 

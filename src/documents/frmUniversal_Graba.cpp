@@ -181,6 +181,20 @@ bool FrmUniversal::Graba_Documento(db::Database& base, int ano, long& numero) {
                                        {n, s});
         return v.toLongLong() > 0;
     };
+    // The first number from n that no document of the series holds, in one
+    // query: n itself, or the first stored number from n whose next is free.
+    auto libre = [&](qint64 n) -> qint64 {
+        if (!usado(n)) return db::Err::Failed() ? 0 : n;
+        const QVariant v = base.Scalar(QStringLiteral("SELECT TOP 1 a.Numero + 1 FROM ") + gral +
+                                           QStringLiteral(" AS a WHERE a.Numero >= ? AND a.Serie = ? AND NOT EXISTS "
+                                                          "(SELECT 1 FROM ") +
+                                           gral +
+                                           QStringLiteral(" AS b WHERE b.Numero = a.Numero + 1 AND b.Serie = ?) "
+                                                          "ORDER BY a.Numero"),
+                                       {n, s, s});
+        if (db::Err::Failed() || v.isNull()) return 0;
+        return v.toLongLong();
+    };
     const bool contador = QDate::currentDate().year() == Ano_Actual;
 
     // 1. The header row: the stored document's, or a new one under a free number.
@@ -207,11 +221,11 @@ bool FrmUniversal::Graba_Documento(db::Database& base, int ano, long& numero) {
         if (contador && n == ultimo + 1) {
             // The number proposed: taken from the counter, moved on past any
             // number stored meanwhile.
-            n = numeracion::Toma_Numero(base, K, s, usado);
+            n = numeracion::Toma_Numero_Libre(base, K, s, libre);
             if (n == 0) return false;
         } else {
-            while (usado(n)) ++n;
-            if (db::Err::Failed()) return false;
+            n = libre(n);
+            if (n == 0) return false;
         }
         numero = long(n);
         rs = base.OpenRecordset(QStringLiteral("SELECT * FROM ") + gral + QStringLiteral(" WHERE Numero = ? AND Serie = ?"),

@@ -15,6 +15,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Memoria.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
+#include <QWidget>
 
 namespace factser_agrupa {
 
@@ -88,6 +90,10 @@ void FrmFactSer::Agrupa() {
         return;
 
     boAgrupando = true;
+    // The files of the run (the yearly files, the master file) stay open
+    // from one invoice to the next; each invoice is still stored in a
+    // transaction of its own.
+    db::Database::HoldOpen conserva;
     propias_.clear();
     Bloquea(true);
     const bool matricula = matricula_;
@@ -107,6 +113,13 @@ void FrmFactSer::Agrupa() {
     if (!serieLote.isEmpty() && ed.IsLoaded() && ed.Serie() != serieLote) ed.Impon_Serie(serieLote);
     ed.Corrector = 0;
     QApplication::processEvents();
+    // The editor is not painted while the run fills and stores invoice after
+    // invoice: it shows the first invoice once the run is over.
+    QPointer<QWidget> editor = ed.IsLoaded() ? ed.Widget() : nullptr;
+    if (editor) editor->setUpdatesEnabled(false);
+    const auto pinta = [&editor] {
+        if (editor) editor->setUpdatesEnabled(true);
+    };
 
     Clientes_Agrupados.clear();
     Facturas_Agrupadas.clear();
@@ -174,6 +187,7 @@ void FrmFactSer::Agrupa() {
         break;
     }
 
+    pinta();
     if (Espera_Editor() && Num_Agrupadas > 0 && parada.isEmpty()) {
         ed.ID_Actual = Facturas_Agrupadas.first();
         ed.Ano_Actual = anoFacturas;
@@ -207,5 +221,7 @@ void FrmFactSer::Agrupa() {
     boAgrupando = false;
     propias_.clear();
     Bloquea(false);
+    // What the run built and dropped, invoice after invoice, goes back.
+    ui::Devuelve_Memoria_Al_Cerrar(Widget());
     Close();
 }

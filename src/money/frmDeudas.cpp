@@ -11,6 +11,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Memoria.h"
 #include "platform/ui/VbColor.h"
 #include "settings/MonedaActiva.h"
 
@@ -101,6 +102,7 @@ void FrmDeudas::Build(QWidget* top) {
 }
 
 void FrmDeudas::Unload() {
+    ui::Devuelve_Memoria_Al_Cerrar(Widget());   // the years its threads read
     cmbNombre = nullptr;
     Label1 = Label2 = Label3 = Label4 = lblTotal = nullptr;
     Grid1 = Grid2 = Grid3 = nullptr;

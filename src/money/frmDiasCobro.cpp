@@ -13,6 +13,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Memoria.h"
 #include "settings/MonedaActiva.h"
 
 #include <QComboBox>
@@ -118,6 +119,7 @@ void FrmDiasCobro::Build(QWidget* top) {
 }
 
 void FrmDiasCobro::Unload() {
+    ui::Devuelve_Memoria_Al_Cerrar(Widget());
     txtFechaIni = txtFechaFin = nullptr;
     cmbCliente = nullptr;
     Label5 = nullptr;

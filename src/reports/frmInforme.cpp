@@ -12,6 +12,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Memoria.h"
 // The printer choice still lives with the main window; this is the one
 // place of the report windows that reaches it.
 #include "platform/print/Eleccion.h"
@@ -180,6 +181,8 @@ bool FrmInforme::Cede() {
 }
 
 void FrmInforme::Unload() {
+    // What the computation read and dropped goes back once the window is gone.
+    ui::Devuelve_Memoria_Al_Cerrar(Widget());
     ++apertura_;
     calculando_ = false;
     txtFechaIni = txtFechaFin = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Memoria.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/VbColor.h"
 
@@ -70,6 +71,9 @@ void FrmInv::Abre(const QString& orden) {
     else Orden = QStringLiteral("CBarras");
     Show();
 }
+
+// The list of the whole article file goes back once the window is gone.
+void FrmInv::Unload() { ui::Devuelve_Memoria_Al_Cerrar(Widget()); }
 
 void FrmInv::Build(QWidget* top) {
     SetCaption(QStringLiteral("Inventario"));
@@ -276,7 +280,7 @@ void FrmInv::Rellena_Grid() {
     double unidades = 0, total = 0;
     db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
     if (base.IsOpen()) {
-        db::Recordset rs = base.OpenRecordset(sql, valores);
+        db::Recordset rs = base.OpenSnapshot(sql, valores);   // read once, in order
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
             const bool sinExistencias = rs.FieldIsNull(3);
             const double existencias = sinExistencias ? 0.0 : rs.FieldDouble(3);

@@ -40,6 +40,7 @@ public:
 protected:
     void Build(QWidget* top) override;
     void Load() override;
+    void Unload() override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 

@@ -1,5 +1,7 @@
 #include "settings/frmMonedas.h"
 
+#include <QGuiApplication>
+
 #include "common/Basico.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
@@ -186,6 +188,18 @@ FrmMonedas::FrmMonedas()
 void FrmMonedas::Actualiza() { QCoreApplication::processEvents(); }
 
 void FrmMonedas::Establece_Valores() {
+    // The formats are read afresh: the file may be new (the settings, a
+    // restored copy). A copy is restored by the copier while this program
+    // waits behind it, so coming back to the program reads them again too.
+    monedas::Olvida();
+    static const bool vigilado = [] {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::applicationStateChanged, app, [](Qt::ApplicationState s) {
+                if (s == Qt::ApplicationActive) monedas::Olvida();
+            });
+        return true;
+    }();
+    (void)vigilado;
     const QString path = monedas::Fichero();
     if (!files::Exists(path)) return;
     files::ItemReader r;

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QFile>
 
@@ -449,6 +450,48 @@ TEST_F(InvoicingRunTest, ADocumentInvoicedMeanwhileIsNotInvoicedTwice) {
     EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM GralFact").toInt(), 1);
     EXPECT_EQ(AnoValue("SELECT Cliente FROM GralFact").toString(), "Bea");
     EXPECT_TRUE(Dialogs::LastPrompt().contains("Quedan pendientes de facturar: Albarán nº 1")) << Dialogs::LastPrompt().toStdString();
+}
+
+// With the counter left unset, each invoice takes the first number that no
+// stored invoice holds; and another workstation's changes made while the run
+// keeps its files open are seen by the run.
+TEST_F(InvoicingRunTest, WithoutACounterTheFirstFreeNumbersAreTakenAndOtherWorkstationsAreSeen) {
+    Ventas("DELETE FROM Contadores WHERE Nombre_Form = 'Fact'");
+    for (long n : {1, 2, 3, 5})
+        Exec(yearly::FileName(year_), "INSERT INTO GralFact (Numero, Serie, Fecha, Cliente) VALUES (?, '', ?, 'Otro')",
+             {qint64(n), QDate::currentDate()});
+    Pon({"Alb", 1, "Ana", 12.1, {{nullptr, "X", 1, 10, 10, 21}}});
+    Pon({"Alb", 2, "Bea", 12.1, {{nullptr, "Y", 1, 10, 10, 21}}});
+    Pon({"Alb", 3, "Cris", 12.1, {{nullptr, "Z", 1, 10, 10, 21}}});
+    Pon({"Alb", 4, "Dani", 12.1, {{nullptr, "W", 1, 10, 10, 21}}});
+    Abre();
+    Clic("Command4");
+    // Once the run is under way, another workstation stores invoice 7 and
+    // invoices Cris's note itself.
+    bool hecho = false;
+    QTimer::singleShot(0, [&] {
+        if (!W().boAgrupando) return;
+        Exec(yearly::FileName(year_), "INSERT INTO GralFact (Numero, Serie, Fecha, Cliente) VALUES (7, '', ?, 'Otro')",
+             {QDate::currentDate()});
+        Exec(yearly::FileName(year_), "UPDATE GralAlb SET Envio = 'Fact99' WHERE Numero = 3");
+        hecho = true;
+    });
+    Dialogs::ClearShown();
+    Ejecuta();
+    ASSERT_TRUE(hecho);
+    EXPECT_EQ(AnoValue("SELECT Cliente FROM GralFact WHERE Numero = 4").toString(), "Ana");
+    EXPECT_EQ(AnoValue("SELECT Cliente FROM GralFact WHERE Numero = 6").toString(), "Bea");
+    EXPECT_EQ(AnoValue("SELECT Cliente FROM GralFact WHERE Numero = 8").toString(), "Dani");
+    EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM GralFact WHERE Cliente = 'Cris'").toInt(), 0);
+    EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM GralFact").toInt(), 8);
+    EXPECT_EQ(Envio("Alb", 1), "Fact4");
+    EXPECT_EQ(Envio("Alb", 2), "Fact6");
+    EXPECT_EQ(Envio("Alb", 3), "Fact99");
+    EXPECT_EQ(Envio("Alb", 4), "Fact8");
+    EXPECT_EQ(Value("Ventas.mdb", "SELECT Contador FROM Contadores WHERE Nombre_Form = 'Fact' AND Serie = ''").toInt(), 8);
+    // Each note's line went into its own invoice, and nothing else was stored.
+    EXPECT_EQ(AnoValue("SELECT Numero FROM DetFact WHERE Concepto = 'Y'").toInt(), 6);
+    EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM DetFact WHERE Numero NOT IN (4, 6, 8) OR Concepto = 'Z'").toInt(), 0);
 }
 
 // The marks go with the invoice's save: when they cannot be written, the

@@ -551,6 +551,12 @@ public:
     }
 
     std::atomic<int> keepMs{2000};
+    std::atomic<int> holds{0};   // runs holding their files open (HoldOpen)
+
+    void Hold() { ++holds; }
+    void Unhold() {
+        if (--holds == 0) ScheduleSweep();
+    }
 
     void SetKeep(int milliseconds) {
         keepMs = std::max(0, milliseconds);
@@ -584,7 +590,7 @@ public:
             for (auto it = entries_.end(); it != entries_.begin();) {
                 --it;
                 if (it->path != path) continue;
-                if (!now.Unchanged(it->stamp)) {
+                if (holds > 0 ? !now.SameFile(it->stamp) : !now.Unchanged(it->stamp)) {
                     stale.push_back(it->handle);   // the file changed since
                 } else if (!found) {
                     found = it->handle;
@@ -611,7 +617,7 @@ public:
         const bool room = [&] {
             std::lock_guard<std::mutex> lock(mutex_);
             DropExpired(dropped);
-            return Repeating(path) && HasRoomFor(path);
+            return (holds > 0 || Repeating(path)) && HasRoomFor(path);
         }();
         for (sqlite3* h : dropped) sqlite3_close_v2(h);
         if (!room) return false;
@@ -651,6 +657,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             sweepPending_ = false;
+            if (holds > 0) return;   // swept when the run ends
             for (Entry& e : entries_) closing.push_back(e.handle);
             entries_.clear();
         }
@@ -660,6 +667,7 @@ public:
 private:
     static constexpr int kPerFile = 2;
     static constexpr size_t kMost = 4;
+    static constexpr size_t kMostHolding = 8;
 
     // Files opened again within the keeping time are worth keeping: a file
     // opened once (a yearly file read for a history) would only hold on to
@@ -698,7 +706,7 @@ private:
     // connection whose memory has gone cold costs more than closing the one
     // just used, and the others go when the step ends.
     bool HasRoomFor(const QString& path) const {
-        if (entries_.size() >= kMost) return false;
+        if (entries_.size() >= (holds > 0 ? kMostHolding : kMost)) return false;
         int ofPath = 0;
         for (const Entry& e : entries_) ofPath += e.path == path;
         return ofPath < kPerFile;
@@ -711,6 +719,7 @@ private:
     }
 
     void DropExpired(std::vector<sqlite3*>& out) {
+        if (holds > 0) return;
         const auto limit = std::chrono::steady_clock::now() - std::chrono::milliseconds(keepMs.load());
         for (auto it = entries_.begin(); it != entries_.end();) {
             if (it->since <= limit) {
@@ -749,6 +758,9 @@ void Database::SetKeepIdle(int milliseconds) {
 }
 
 void Database::ReleaseIdle(const QString& path) { IdleConnections::Get().Release(path); }
+
+Database::HoldOpen::HoldOpen() { IdleConnections::Get().Hold(); }
+Database::HoldOpen::~HoldOpen() { IdleConnections::Get().Unhold(); }
 
 // What each open of a connection sets for the object holding it.
 void DatabaseImpl::TakeHandle() {

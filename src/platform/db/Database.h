@@ -165,6 +165,20 @@ public:
     // before a file is renamed, replaced or removed.
     static void ReleaseIdle(const QString& path = QString());
 
+    // While one lives, a run that opens the same files over and over (a
+    // batch of documents saved one by one) keeps every connection it closes
+    // for its next open of that file, whatever the while and the event loop
+    // do, and takes it again although its own saves changed the file since
+    // (the engine itself reads again what changed). A file renamed over or
+    // made anew is still opened afresh. On the windows' thread; nests.
+    class HoldOpen {
+    public:
+        HoldOpen();
+        ~HoldOpen();
+        HoldOpen(const HoldOpen&) = delete;
+        HoldOpen& operator=(const HoldOpen&) = delete;
+    };
+
 private:
     explicit Database(std::shared_ptr<DatabaseImpl> impl);
     Recordset Open(const QString& tableOrSql, const QVariantList& params, bool snapshot);

@@ -1,6 +1,9 @@
 #include "platform/ui/Memoria.h"
 
+#include <QCoreApplication>
+#include <QObject>
 #include <QPixmapCache>
+#include <QTimer>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -10,6 +13,9 @@ namespace ui {
 
 namespace {
 constexpr int kBloqueMapeado = 1536 * 1024;
+// Heaps for the threads: the application's and one shared by the workers.
+constexpr int kMontones = 2;
+bool g_devolucionPendiente = false;
 }  // namespace
 
 void Ajusta_Memoria() {
@@ -24,6 +30,10 @@ void Ajusta_Memoria() {
     // order).
     mallopt(M_MMAP_THRESHOLD, kBloqueMapeado);
     mallopt(M_TRIM_THRESHOLD, kBloqueMapeado);
+    // A worker thread would otherwise get a heap of its own (up to eight
+    // per core), grown to what it read and kept after the thread ends: the
+    // threads that read years of documents for a window share one.
+    mallopt(M_ARENA_MAX, kMontones);
 #endif
     QPixmapCache::setCacheLimit(kCachePixmapsKb);
 }
@@ -32,6 +42,19 @@ void Devuelve_Memoria_Libre() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+void Devuelve_Memoria_Al_Cerrar(QObject* window) {
+    if (!window) return;
+    QObject::connect(window, &QObject::destroyed, [] {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || g_devolucionPendiente) return;
+        g_devolucionPendiente = true;
+        QTimer::singleShot(0, app, [] {
+            g_devolucionPendiente = false;
+            Devuelve_Memoria_Libre();
+        });
+    });
 }
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+class QObject;
+
 namespace ui {
 
 // Process-wide memory settings of the window program, set once at the start
@@ -16,6 +18,12 @@ void Ajusta_Memoria();
 // Hands the free room inside the heaps back to the system: for the end of a
 // burst of work that built and dropped much (the start).
 void Devuelve_Memoria_Libre();
+
+// Hands the free room back once `window` is gone (deleted) and the event
+// loop has nothing left to do: for windows that read much and drop it all
+// when they close (reports over years of documents). Several closes in a
+// row give it back once.
+void Devuelve_Memoria_Al_Cerrar(QObject* window);
 
 // The size of the style's pixmap cache, in KB.
 inline constexpr int kCachePixmapsKb = 0;

@@ -2,6 +2,7 @@
 // formatters and the two currency windows.
 #include "support/TestEnv.h"
 
+#include "common/Basico.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -39,8 +41,11 @@ protected:
         TestEnv::TearDown();
     }
 
+    // The file written by hand, then the formats read afresh (as the
+    // currency windows say after they write it).
     void Escribe(const QStringList& lines) {
         ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), lines));
+        monedas::Olvida();
     }
     // The usual ten lines with the four decimals lines given.
     void Escribe_Decimales(const QString& d5, const QString& d6, const QString& d7,
@@ -186,9 +191,41 @@ TEST_F(Monedas, FormatterDigitsAreThoseOfTheScientificText) {
 TEST_F(Monedas, BasicoFormatoMonedaIsCurrencyOneWhicheverIsActive) {
     Escribe({"Pesos", "Euros", " 2 ", " 1 ", "1", "3", "2", "2", "$", "€"});
     EXPECT_EQ(Basico::Formato_Moneda(2.25), "2.3");
-    // The file is read at every call: a change shows at once.
     Escribe({"Pesos", "Euros", " 2 ", " 1 ", "4", "3", "2", "2", "$", "€"});
     EXPECT_EQ(Basico::Formato_Moneda(2.25), "2.2500");
+}
+
+TEST_F(Monedas, FormatsAreReadOnceAndAgainWhenTheSettingsChange) {
+    Escribe({"Pesos", "Euros", " 2 ", " 1 ", "1", "3", "2", "2", "$", "€"});
+    EXPECT_EQ(Basico::Formato_Moneda(2.25), "2.3");
+    // Written behind the program's back: the formats read stand.
+    ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Pesos", "Euros", " 2 ", " 1 ", "4", "3", "2", "2", "$", "€"}));
+    EXPECT_EQ(Basico::Formato_Moneda(2.25), "2.3");
+    // The currency window's accept, the first-run answers (both write
+    // through monedas::Graba) and the settings read again at the start or
+    // after a restored copy show the new formats at once.
+    ASSERT_TRUE(monedas::Graba("Euros", "3", "2", "€"));
+    EXPECT_EQ(Basico::Formato_Moneda(2.25), "2.250");
+    ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Pesos", "Euros", " 2 ", " 1 ", "1", "3", "2", "2", "$", "€"}));
+    frmMonedas().Establece_Valores();
+    EXPECT_EQ(Basico::Formato_Moneda(2.25), "2.3");
+    // Another data folder is another file.
+    QTemporaryDir otra;
+    ASSERT_TRUE(otra.isValid());
+    ASSERT_TRUE(files::WriteLines(otra.path() + "/money.jpg", {"Pesos", "Euros", " 2 ", " 1 ", "0", "0", "2", "2", "$", "€"}));
+    const QString antes = Basico::Ruta_Datos;
+    Basico::Ruta_Datos = otra.path() + "/";
+    EXPECT_EQ(Basico::Formato_Moneda(2.25), "2");
+    Basico::Ruta_Datos = antes;
+    EXPECT_EQ(Basico::Formato_Moneda(2.25), "2.3");
+    // A file removed: the error is told at once, and a file made later is read.
+    QFile::remove(PathOf("money.jpg"));
+    monedas::Olvida();
+    db::Err::Clear();
+    EXPECT_TRUE(Basico::Formato_Moneda(2.25).isNull());
+    EXPECT_TRUE(db::Err::Failed());
+    ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Pesos", "Euros", " 2 ", " 1 ", "1", "3", "2", "2", "$", "€"}));
+    EXPECT_EQ(Basico::Formato_Moneda(2.25), "2.3");
 }
 
 TEST_F(Monedas, FormatterFailsWhenTheFileIsMissingOrShort) {
