@@ -126,7 +126,10 @@ const std::vector<GridPrintout>& GridPrintouts() {
         {"Órdenes sin facturar", [] () -> ui::Form& { return frmORsinFact(); }, Call(&FrmORsinFact::Imprime_Informe)},
         {"Beneficio por coste", [] () -> ui::Form& { return frmBenCoste(); }, Call(&FrmBenCoste::Imprime_Informe)},
         {"Reparaciones realizadas", [] () -> ui::Form& { return frmReps(); }, Call(&FrmReps::Imprime_Informe)},
-        {"Pedidos", [] () -> ui::Form& { return frmPeds(); }, Call(&FrmPeds::Imprime_Lista)},
+        {"Artículos bajo mínimo", [] () -> ui::Form& {
+             frmPeds().Entrar(true);
+             return frmPeds();
+         }, Call(&FrmPeds::Imprime_Lista)},
         {"Correos enviados", [] () -> ui::Form& { return frmLocEMails(); }, Click("Command26")},
     };
     return all;
