@@ -57,6 +57,7 @@ struct InfLayout {
     QList<InfBox> boxes;
     double size = 0;
     bool valid = false;
+    bool newPage = false;   // the table begins a page of its own (turned landscape)
 };
 
 InfLayout& InfActiveLayout() {
@@ -233,12 +234,24 @@ InfLayout InfMakeLayout(const ui::Grid& grid, bool mayTurn) {
         InfPrinter().SetDocumentOrientation(print::vbPRORLandscape);
         layout.boxes = InfFit(cols, InfMetrics(size0), printable(), false);
     }
-    for (double s = std::ceil(size0 * 2 - 1) / 2; layout.boxes.isEmpty(); s -= 0.5) {
-        const bool last = s <= kInfMinimaLetra;
-        if (last) s = kInfMinimaLetra;
-        layout.size = s;
-        layout.boxes = InfFit(cols, InfMetrics(s), printable(), last);
-        if (last) break;
+    auto smaller = [&](bool force) {
+        for (double s = std::ceil(size0 * 2 - 1) / 2; layout.boxes.isEmpty(); s -= 0.5) {
+            const bool last = s <= kInfMinimaLetra;
+            if (last) s = kInfMinimaLetra;
+            layout.size = s;
+            layout.boxes = InfFit(cols, InfMetrics(s), printable(), last && force);
+            if (last) break;
+        }
+    };
+    smaller(!mayTurn || InfPrinter().Orientation() == print::vbPRORLandscape);
+    if (layout.boxes.isEmpty()) {
+        // Not even at the smallest size under the lines already printed: the
+        // table goes on a landscape page of its own rather than cut numbers.
+        InfPrinter().SetDocumentOrientation(print::vbPRORLandscape);
+        layout.newPage = true;
+        layout.size = size0;
+        layout.boxes = InfFit(cols, InfMetrics(size0), printable(), false);
+        smaller(true);
     }
     return layout;
 }
@@ -312,7 +325,7 @@ void Imprime_Titulo(const QString& texto) {
 }
 
 void Orienta_Para_Grid(const ui::Grid& grid) {
-    if (InfActiveLayout().valid) return;
+    if (InfActiveLayout().valid || !InfPrinter().PageBlank()) return;
     const double size = InfPrinter().FontSize();
     InfPrinter().SetScaleMode(print::vbTwips);
     InfMakeLayout(grid, true);
@@ -436,7 +449,8 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
     // its title line, its head and a row at least stand together.
     InfPrinter().SetFontSize(size);
     const double titleH = 300 + 2 * InfLineHeight();
-    if (!InfPrinter().PageBlank() && InfPrinter().CurrentY() + titleH + 2 * kInfAlto * h > bottom) {
+    if (!InfPrinter().PageBlank() &&
+        (layout.newPage || InfPrinter().CurrentY() + titleH + 2 * kInfAlto * h > bottom)) {
         ++pagina;
         InfPrinter().NewPage();
     }

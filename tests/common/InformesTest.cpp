@@ -130,8 +130,10 @@ TEST_F(InformesTest, ATableTooWideTurnsLandscapeOrPrintsSmallerDownToSevenPoints
     const Case cases[] = {
         {"fits as it stands", 4, true, print::vbPRORPortrait, 9, 9},
         {"turns landscape when the page is empty", 8, true, print::vbPRORLandscape, 9, 9},
-        {"prints smaller under lines already printed", 8, false, print::vbPRORPortrait, 7, 8.5},
+        {"prints smaller under lines already printed", 7, false, print::vbPRORPortrait, 7, 8.5},
         {"never below 7 points, texts cut at their boxes", 20, true, print::vbPRORLandscape, 7, 7},
+        {"a landscape page of its own when even 7 points cannot fit under lines printed", 10, false,
+         print::vbPRORLandscape, 7, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,6 +157,7 @@ TEST_F(InformesTest, ATableTooWideTurnsLandscapeOrPrintsSmallerDownToSevenPoints
             if (!d && x.kind == Drawn::Kind::Text && x.text.startsWith("Imp")) d = &x;
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->orientation, c.orientation);
+        EXPECT_EQ(d->page, c.blankPage || c.orientation == print::vbPRORPortrait ? 1 : 2);
         EXPECT_GE(d->font.Size, c.minSize);
         EXPECT_LE(d->font.Size, c.maxSize);
         EXPECT_EQ(P().FontSize(), 9) << "the caller's size comes back";

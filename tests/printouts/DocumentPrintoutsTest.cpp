@@ -250,6 +250,15 @@ TEST_F(DocumentPrintoutsTest, EveryDocumentKindWithTheInstalledLayoutsKeepsItsTe
         if (print::Printer().InDocument()) print::Printer().EndDoc();
         EXPECT_GT(rec_->Texts().size(), 20) << d.nombre;
         all << PrintCheck::Defects(*rec_, QString::fromUtf8(d.nombre));
+        Impresos::Guarda_Pdf(QString::fromUtf8(d.nombre), [&] {
+            if (QString(d.tipo) == "Reps")
+                Dialogs::QueueModal([](ui::Form& f) {
+                    for (int i = 0; i < 4; ++i) f.Ctl<QCheckBox>(QString("chImp%1").arg(i))->setChecked(i == 0);
+                    QTest::mouseClick(f.Ctl<QPushButton>("cmdOk"), Qt::LeftButton);
+                });
+            W().Orden_Imprimir();
+        });
+        rec_ = &print::UseRecorder();
         W().Close();
         QFile::remove(PathOf("pregs.ini"));
     }

@@ -21,6 +21,7 @@
 #include "reports/frmEstArts.h"
 #include "reports/frmHoras.h"
 #include "reports/frmInfImp.h"
+#include "reports/frmInforme.h"
 #include "reports/frmInv.h"
 #include "reports/frmORsinFact.h"
 #include "reports/frmReps.h"
@@ -35,6 +36,8 @@
 #include "workshop/frmLocMObra.h"
 #include "workshop/revisions/frmRevisiones.h"
 
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 
 namespace {
@@ -47,6 +50,8 @@ QString LongCell(const QString& head, int row) {
             if (h.contains(QString::fromUtf8(w))) return true;
         return false;
     };
+    static const QRegularExpression mes(QStringLiteral("^\\d\\d/\\d{4}$"));
+    if (mes.match(h).hasMatch()) return row % 3 == 0 ? QStringLiteral("7") : largo::Importe();
     if (any({"fecha", "vto", "vencim", "día", "dia "})) return largo::Fecha();
     if (any({"import", "total", "base", "precio", "saldo", "pvp", "cuota", "iva", "coste", "benef", "cant",
              "uds", "unid", "stock", "debe", "haber", "cobr", "pag", "dto", "hora", "km", "valor", "neto",
@@ -75,11 +80,28 @@ struct GridPrintout {
     const char* nombre;
     std::function<ui::Form&()> forma;
     std::function<void(ui::Form&)> imprime;
+    // What the window does before it lists (its search on the empty files
+    // gives the grid its columns and heads).
+    std::function<void(ui::Form&)> prepara = {};
 };
 
 template <class F>
 std::function<void(ui::Form&)> Call(void (F::*m)()) {
     return [m](ui::Form& f) { (static_cast<F&>(f).*m)(); };
+}
+
+// A report's computation as its compute button runs it, without the checks.
+struct InformeAbierto : FrmInforme {
+    using FrmInforme::Ejecuta_Calculo;
+};
+std::function<void(ui::Form&)> Calcula() {
+    return [](ui::Form& f) {
+        auto& informe = static_cast<FrmInforme&>(f);
+        const int ano = QDate::currentDate().year();
+        if (informe.txtFechaIni) informe.txtFechaIni->setText(QStringLiteral("01/01/%1").arg(ano));
+        if (informe.txtFechaFin) informe.txtFechaFin->setText(QStringLiteral("31/12/%1").arg(ano));
+        (informe.*(&InformeAbierto::Ejecuta_Calculo))(false);
+    };
 }
 
 std::function<void(ui::Form&)> Click(const char* button) {
@@ -92,40 +114,82 @@ std::function<void(ui::Form&)> Click(const char* button) {
 
 const std::vector<GridPrintout>& GridPrintouts() {
     static const std::vector<GridPrintout> all = {
-        {"Movimientos de caja", [] () -> ui::Form& { return frmLocMovs(); }, Call(&FrmLocMovs::Imprime_Movimientos)},
+        {"Movimientos de caja", [] () -> ui::Form& {
+             frmLocMovs().Entrar();
+             return frmLocMovs();
+         }, Call(&FrmLocMovs::Imprime_Movimientos), Call(&FrmLocMovs::Busca_Movimientos)},
         {"Recibos", [] () -> ui::Form& { return frmLocRecs(); }, Call(&FrmLocRecs::Imprime_Listado)},
         {"Recibos anteriores", [] () -> ui::Form& { return frmLocRecsAnt(); }, Call(&FrmLocRecsAnt::Imprime_Listado)},
-        {"Arqueo", [] () -> ui::Form& { return frmArqueo(); }, Call(&FrmArqueo::Imprime_Saldos)},
-        {"Calendario de cobros", [] () -> ui::Form& { return frmDiasCobro(); }, Call(&FrmDiasCobro::Imprime_Calendario)},
+        {"Arqueo", [] () -> ui::Form& {
+             frmArqueo().Entrar();
+             return frmArqueo();
+         }, Call(&FrmArqueo::Imprime_Saldos)},
+        {"Calendario de cobros", [] () -> ui::Form& {
+             frmDiasCobro().Entrar(1);
+             return frmDiasCobro();
+         }, Call(&FrmDiasCobro::Imprime_Calendario)},
         {"Cierre del día", [] () -> ui::Form& { return frmCierre2(); }, Click("Command26")},
-        {"Deudas", [] () -> ui::Form& { return frmDeudas(); }, Call(&FrmDeudas::Imprime)},
-        {"Movimientos de un artículo", [] () -> ui::Form& { return frmMovArt(); }, Call(&FrmMovArt::Imprime_Movimientos)},
+        {"Deudas", [] () -> ui::Form& {
+             frmDeudas().Entrar(1);
+             return frmDeudas();
+         }, Call(&FrmDeudas::Imprime)},
+        {"Movimientos de un artículo", [] () -> ui::Form& {
+             frmMovArt().Entrar();
+             return frmMovArt();
+         }, Call(&FrmMovArt::Imprime_Movimientos), Call(&FrmMovArt::Busca_Movimientos)},
         {"Localizador de documentos", [] () -> ui::Form& {
              frmLoc().Abre("Fact", 1, "Factura", "Localizar Facturas");
              return frmLoc();
          }, Call(&FrmLoc::Imprime)},
         {"Historial de precios", [] () -> ui::Form& { return frmHistVentas(); }, Call(&FrmHistVentas::Imprime_Historial)},
         {"Mano de obra", [] () -> ui::Form& { return frmLocMObra(); }, Call(&FrmLocMObra::Imprime_Lista)},
-        {"Vehículos de clientes", [] () -> ui::Form& { return frmLocAparatos(); }, Call(&FrmLocAparatos::Imprime_Vehiculos)},
+        {"Vehículos de clientes", [] () -> ui::Form& { return frmLocAparatos(); }, Call(&FrmLocAparatos::Imprime_Vehiculos), Call(&FrmLocAparatos::Localizar)},
         {"Historial de reparaciones", [] () -> ui::Form& { return frmHistorialAp(); }, Click("Command26")},
         {"Historial de recambios", [] () -> ui::Form& { return frmHistorialRepu(); }, Click("Command26")},
-        {"Revisiones", [] () -> ui::Form& { return frmRevisiones(); }, Call(&FrmRevisiones::Imprime_Lista)},
+        {"Revisiones", [] () -> ui::Form& {
+             frmRevisiones().Entrar();
+             return frmRevisiones();
+         }, Call(&FrmRevisiones::Imprime_Lista), Call(&FrmRevisiones::Busca_Revisiones)},
         {"Historial de vehículos de ocasión", [] () -> ui::Form& { return frmHistorialVehiculos(); },
-         Call(&FrmHistorialVehiculos::Imprime_Historial)},
-        {"Vehículos de ocasión", [] () -> ui::Form& { return frmLocVehiculos(); }, Call(&FrmLocVehiculos::Imprime_Listado)},
-        {"Valoración de existencias", [] () -> ui::Form& { return frmInv(); }, Call(&FrmInv::Imprime_Inventario)},
-        {"Estadística de artículos", [] () -> ui::Form& { return frmEstArts(); }, Call(&FrmEstArts::Imprime_Informe)},
-        {"Beneficios", [] () -> ui::Form& { return frmBen(); }, Call(&FrmBen::Imprime_Informe)},
-        {"Rentabilidad", [] () -> ui::Form& { return frmRentVar(); }, Call(&FrmRentVar::Imprime_Informe)},
-        {"Estadística de vehículos", [] () -> ui::Form& { return frmEstAp(); }, Call(&FrmEstAp::Imprime_Informe)},
-        {"Horas de mano de obra", [] () -> ui::Form& { return frmHoras(); }, Call(&FrmHoras::Imprime_Informe)},
-        {"Volumen de ventas", [] () -> ui::Form& { return frmVolVentasClis(); }, Call(&FrmVolVentasClis::Imprime_Informe)},
-        {"Informe de impuestos", [] () -> ui::Form& { return frmInfImp(); }, Call(&FrmInfImp::Imprime_Informe)},
-        {"Declaración de terceros", [] () -> ui::Form& { return frmDec347(); }, Call(&FrmDec347::Imprime_Informe)},
-        {"Estadística de documentos", [] () -> ui::Form& { return frmEst(); }, Call(&FrmEst::Imprime_Informe)},
-        {"Órdenes sin facturar", [] () -> ui::Form& { return frmORsinFact(); }, Call(&FrmORsinFact::Imprime_Informe)},
-        {"Beneficio por coste", [] () -> ui::Form& { return frmBenCoste(); }, Call(&FrmBenCoste::Imprime_Informe)},
-        {"Reparaciones realizadas", [] () -> ui::Form& { return frmReps(); }, Call(&FrmReps::Imprime_Informe)},
+         Call(&FrmHistorialVehiculos::Imprime_Historial), Call(&FrmHistorialVehiculos::Localizar)},
+        {"Vehículos de ocasión", [] () -> ui::Form& { return frmLocVehiculos(); }, Call(&FrmLocVehiculos::Imprime_Listado), Call(&FrmLocVehiculos::Localizar)},
+        {"Valoración de existencias", [] () -> ui::Form& { return frmInv(); }, Call(&FrmInv::Imprime_Inventario), Call(&FrmInv::Actualiza_Inventario)},
+        {"Estadística de artículos", [] () -> ui::Form& { return frmEstArts(); }, Call(&FrmEstArts::Imprime_Informe), Calcula()},
+        {"Beneficios", [] () -> ui::Form& {
+             frmBen().Entrar();
+             return frmBen();
+         }, Call(&FrmBen::Imprime_Informe), Calcula()},
+        {"Rentabilidad", [] () -> ui::Form& { return frmRentVar(); }, Call(&FrmRentVar::Imprime_Informe), Calcula()},
+        {"Estadística de vehículos", [] () -> ui::Form& {
+             frmEstAp().Entrar();
+             return frmEstAp();
+         }, Call(&FrmEstAp::Imprime_Informe), Calcula()},
+        {"Horas de mano de obra", [] () -> ui::Form& {
+             frmHoras().Entrar(false);
+             return frmHoras();
+         }, Call(&FrmHoras::Imprime_Informe), Calcula()},
+        {"Volumen de ventas", [] () -> ui::Form& {
+             frmVolVentasClis().Entrar();
+             return frmVolVentasClis();
+         }, Call(&FrmVolVentasClis::Imprime_Informe), Calcula()},
+        {"Informe de impuestos", [] () -> ui::Form& { return frmInfImp(); }, Call(&FrmInfImp::Imprime_Informe), Calcula()},
+        {"Declaración de terceros", [] () -> ui::Form& {
+             frmDec347().Entrar();
+             return frmDec347();
+         }, Call(&FrmDec347::Imprime_Informe), Calcula()},
+        {"Estadística de documentos", [] () -> ui::Form& { return frmEst(); }, Call(&FrmEst::Imprime_Informe), Calcula()},
+        {"Órdenes sin facturar", [] () -> ui::Form& {
+             frmORsinFact().Entrar();
+             return frmORsinFact();
+         }, Call(&FrmORsinFact::Imprime_Informe), Calcula()},
+        {"Beneficio por coste", [] () -> ui::Form& {
+             frmBenCoste().Entrar();
+             return frmBenCoste();
+         }, Call(&FrmBenCoste::Imprime_Informe), Calcula()},
+        {"Reparaciones realizadas", [] () -> ui::Form& {
+             frmReps().Entrar();
+             return frmReps();
+         }, Call(&FrmReps::Imprime_Informe), Calcula()},
         {"Artículos bajo mínimo", [] () -> ui::Form& {
              frmPeds().Entrar(true);
              return frmPeds();
@@ -149,7 +213,10 @@ TEST_F(GridPrintoutsTest, EveryGridPrintoutKeepsItsTextsApartAndOnThePage) {
             all << QString::fromUtf8(p.nombre) + ": la ventana no se abrió";
             continue;
         }
+        if (p.prepara) p.prepara(f);
+        ui::Dialogs::ClearShown();
         FillGrids(f, 45);
+        if (qEnvironmentVariableIsSet("GARVENDO_DEBUG_GRIDS")) for (ui::Grid* g : f.Widget()->findChildren<ui::Grid*>()) { QStringList h; for (int c = 0; c < g->Cols(); ++c) h << g->TextMatrix(0, c) + "=" + QString::number(g->ColWidth(c)); std::printf("%s: %s\n", p.nombre, qPrintable(h.join("|"))); }
         all << Imprime(QString::fromUtf8(p.nombre), [&] { p.imprime(f); });
         if (f.IsLoaded()) f.Close();
         ui::Dialogs::ClearShown();

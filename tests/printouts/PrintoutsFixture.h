@@ -88,10 +88,23 @@ protected:
         QStringList defects = PrintCheck::Defects(*rec_, nombre);
         if (rec_->Texts().isEmpty() && rec_->Items().empty())
             defects << nombre + QStringLiteral(": no imprimió nada");
+        Guarda_Pdf(nombre, imprime);
+        rec_ = &print::UseRecorder();
         return defects;
     }
 
     int year_ = 0;
     print::Recorder* rec_ = nullptr;
     std::vector<ui::Form*> abiertas_;
+
+public:
+    // With GARVENDO_KEEP_PDF naming a folder, the printout again as a PDF
+    // there (to render and look at).
+    static void Guarda_Pdf(const QString& nombre, const std::function<void()>& imprime) {
+        const QString dir = qEnvironmentVariable("GARVENDO_KEEP_PDF");
+        if (dir.isEmpty()) return;
+        print::UsePdf(dir + QStringLiteral("/") + QString(nombre).replace(u' ', u'_') + QStringLiteral(".pdf"));
+        imprime();
+        if (print::Printer().InDocument()) print::Printer().EndDoc();
+    }
 };
