@@ -277,6 +277,11 @@ QStringList InfWrap(const QString& text, double width, const QFontMetricsF& fm) 
     QString t = text;
     t.remove(u'\r');
     for (const QString& para : t.split(u'\n')) {
+        // A line that fits prints as it stands, its runs of blanks kept.
+        if (fm.horizontalAdvance(para) <= width) {
+            lines << para;
+            continue;
+        }
         QString line;
         for (QString word : para.split(u' ', Qt::SkipEmptyParts)) {
             const QString tried = line.isEmpty() ? word : line + u' ' + word;

@@ -4,6 +4,7 @@
 #include "printouts/PrintoutsFixture.h"
 
 #include "catalogue/frmPeds.h"
+#include "money/frmErrores.h"
 #include "flows/search/frmHistVentas.h"
 #include "flows/search/frmLoc.h"
 #include "flows/search/frmMovArt.h"
@@ -194,6 +195,13 @@ const std::vector<GridPrintout>& GridPrintouts() {
              frmPeds().Entrar(true);
              return frmPeds();
          }, Call(&FrmPeds::Imprime_Lista)},
+        {"Errores de la remesa", [] () -> ui::Form& {
+             QStringList errores;
+             for (int i = 1; i <= 80; ++i)
+                 errores << QStringLiteral("Recibo %1 de %2: la cuenta bancaria no es válida").arg(i).arg(largo::Nombre());
+             frmErrores().Lista = errores.join(QStringLiteral("\r\n"));
+             return frmErrores();
+         }, Call(&FrmErrores::Imprime)},
         {"Correos enviados", [] () -> ui::Form& { return frmLocEMails(); }, Click("Command26")},
     };
     return all;
