@@ -194,6 +194,7 @@ struct DocumentPrintout {
     bool recargo;       // a client with surcharge
     bool retencion;     // a withholding
     bool manoObra;      // labour lines too
+    bool resguardos = false;   // a repair order's drop-off receipts, not its form
 };
 
 const DocumentPrintout kDocumentos[] = {
@@ -201,6 +202,7 @@ const DocumentPrintout kDocumentos[] = {
     {"Factura sin mano de obra", "Fact", false, false, false},
     {"Presupuesto", "Pres", false, false, true},
     {"Orden de reparación", "Reps", false, false, true},
+    {"Resguardos de depósito", "Reps", false, false, true, true},
     {"Albarán", "Alb", true, false, true},
     {"Pedido a proveedor", "Peds", false, false, false},
     {"Albarán de compra", "ACompra", false, false, false},
@@ -240,22 +242,24 @@ TEST_F(DocumentPrintoutsTest, EveryDocumentKindWithTheInstalledLayoutsKeepsItsTe
         W().Descripcion = largo::Nombre() + "\r\n" + largo::Nombre() + "\r\n" + largo::Nombre();
         W().Reparacion = largo::Nombre() + "\r\n" + largo::Nombre();
         W().Actualiza_Final();
-        if (QString(d.tipo) == "Reps")
-            Dialogs::QueueModal([](ui::Form& f) {
-                for (int i = 0; i < 4; ++i) f.Ctl<QCheckBox>(QString("chImp%1").arg(i))->setChecked(i == 0);
+        auto elige = [&d] {
+            if (QString(d.tipo) != "Reps") return;
+            const bool resguardos = d.resguardos;
+            Dialogs::QueueModal([resguardos](ui::Form& f) {
+                for (int i = 0; i < 4; ++i)
+                    f.Ctl<QCheckBox>(QString("chImp%1").arg(i))->setChecked(resguardos ? i > 0 : i == 0);
+                f.Ctl<QComboBox>("cmbRenuncia")->setCurrentIndex(1);
                 QTest::mouseClick(f.Ctl<QPushButton>("cmdOk"), Qt::LeftButton);
             });
+        };
+        elige();
         rec_ = &print::UseRecorder();
         W().Orden_Imprimir();
         if (print::Printer().InDocument()) print::Printer().EndDoc();
         EXPECT_GT(rec_->Texts().size(), 20) << d.nombre;
         all << PrintCheck::Defects(*rec_, QString::fromUtf8(d.nombre));
         Impresos::Guarda_Pdf(QString::fromUtf8(d.nombre), [&] {
-            if (QString(d.tipo) == "Reps")
-                Dialogs::QueueModal([](ui::Form& f) {
-                    for (int i = 0; i < 4; ++i) f.Ctl<QCheckBox>(QString("chImp%1").arg(i))->setChecked(i == 0);
-                    QTest::mouseClick(f.Ctl<QPushButton>("cmdOk"), Qt::LeftButton);
-                });
+            elige();
             W().Orden_Imprimir();
         });
         rec_ = &print::UseRecorder();
