@@ -31,8 +31,11 @@ QColor InfButtonFace() { return QApplication::palette().color(QPalette::Button);
 int InfPrintCell(const QString& text, double x, double w, double textWidth, double y) {
     InfPrinter().SetCurrentY(y);
     if (EsNumero(text)) {
-        InfPrinter().SetCurrentX(x + w - kInfSangria - InfPrinter().TextWidth(text));
-        InfPrinter().Print(text);
+        // Never wider than its box: a number too long for it is cut there.
+        QString t = text;
+        if (InfPrinter().TextWidth(t) > w - 2 * kInfSangria) Recorta_Texto(t, std::max(0.0, w - 2 * kInfSangria));
+        InfPrinter().SetCurrentX(x + w - kInfSangria - InfPrinter().TextWidth(t));
+        InfPrinter().Print(t);
         return 1;
     }
     int lineas = 1;
