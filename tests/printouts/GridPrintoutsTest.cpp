@@ -224,7 +224,6 @@ TEST_F(GridPrintoutsTest, EveryGridPrintoutKeepsItsTextsApartAndOnThePage) {
         if (p.prepara) p.prepara(f);
         ui::Dialogs::ClearShown();
         FillGrids(f, 45);
-        if (qEnvironmentVariableIsSet("GARVENDO_DEBUG_GRIDS")) for (ui::Grid* g : f.Widget()->findChildren<ui::Grid*>()) { QStringList h; for (int c = 0; c < g->Cols(); ++c) h << g->TextMatrix(0, c) + "=" + QString::number(g->ColWidth(c)); std::printf("%s: %s\n", p.nombre, qPrintable(h.join("|"))); }
         all << Imprime(QString::fromUtf8(p.nombre), [&] { p.imprime(f); });
         if (f.IsLoaded()) f.Close();
         ui::Dialogs::ClearShown();
