@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QPalette>
 #include <QPointer>
+#include <QFontMetricsF>
 #include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+#include <numeric>
 
 #include "common/Basico_Texto.h"
 #include "platform/print/Printer.h"
@@ -23,42 +27,284 @@ double InfLineHeight() { return InfPrinter().TextHeight(QStringLiteral("A")); }
 
 QColor InfButtonFace() { return QApplication::palette().color(QPalette::Button); }
 
-// One box of the table: its column, left edge and width.
-struct InfBox {
-    int col;
-    double x;
-    double w;
-};
-
-// Columns 1 to the last that have width, scaled to fill the printable width.
-QList<InfBox> InfGridBoxes(const ui::Grid& grid) {
-    const double printable = InfPrinter().ScaleWidth() - 800;
-    double sum = 0;
-    for (int c = 1; c < grid.Cols(); ++c)
-        if (grid.ColWidth(c) > 0) sum += grid.ColWidth(c);
-    const double factor = sum > 0 ? printable / sum : 1;
-    QList<InfBox> boxes;
-    double x = 400;
-    for (int c = 1; c < grid.Cols(); ++c) {
-        if (grid.ColWidth(c) <= 0) continue;
-        const double w = grid.ColWidth(c) * factor;
-        boxes.append({c, x, w});
-        x += w;
-    }
-    return boxes;
-}
-
 // The right-aligned number or the wrapped text of one cell; the lines used.
 int InfPrintCell(const QString& text, double x, double w, double textWidth, double y) {
     InfPrinter().SetCurrentY(y);
     if (EsNumero(text)) {
-        InfPrinter().SetCurrentX(x + w - kInfSangria - InfPrinter().TextWidth(text));
-        InfPrinter().Print(text);
+        // Never wider than its box: a number too long for it is cut there.
+        QString t = text;
+        if (InfPrinter().TextWidth(t) > w - 2 * kInfSangria) Recorta_Texto(t, std::max(0.0, w - 2 * kInfSangria));
+        InfPrinter().SetCurrentX(x + w - kInfSangria - InfPrinter().TextWidth(t));
+        InfPrinter().Print(t);
         return 1;
     }
     int lineas = 1;
     Imprime_Memo(text, textWidth, x + kInfSangria, lineas);
     return lineas;
+}
+
+// ---- The paged grid: columns sized from what they print ----------------
+
+// One box of the table: its column, left edge and width, and whether its
+// texts wrap (words) or stand on one line (numbers, dates, codes).
+struct InfBox {
+    int col;
+    double x;
+    double w;
+    bool wraps;
+};
+
+// The table's geometry for one print: its boxes and the font size they
+// were measured for.
+struct InfLayout {
+    QList<InfBox> boxes;
+    double size = 0;
+    bool valid = false;
+    bool newPage = false;   // the table begins a page of its own (turned landscape)
+};
+
+InfLayout& InfActiveLayout() {
+    static InfLayout layout;
+    return layout;
+}
+
+constexpr double kInfMinimaLetra = 7;         // the smallest print size for a table
+constexpr double kInfMinimoTexto = 900;       // a wrapping column is never narrower
+constexpr int kInfMaxPalabra = 24;            // a longer single word makes a text column
+
+// What a column prints, measured once in the table's font.
+struct InfColumn {
+    int col = 0;
+    double screen = 0;       // on-screen width, the share of the room left
+    bool wraps = false;      // some text of it has blanks or is long
+    QString head;
+    QString widest;          // the widest one-line text of the column
+    QString widestWord;      // of a wrapping column: its widest word
+    double headW = 0, widestW = 0, wordW = 0;
+};
+
+bool InfOneToken(const QString& t) {
+    if (EsNumero(t)) return true;
+    if (t.size() > kInfMaxPalabra) return false;
+    for (const QChar ch : t)
+        if (ch.isSpace()) return false;
+    return true;
+}
+
+// The visible columns and their widest texts, read once from the grid. The
+// widths come from one font metrics object and every distinct text of a
+// column is measured once.
+QList<InfColumn> InfReadColumns(const ui::Grid& grid, const QFontMetricsF& fm) {
+    QList<InfColumn> out;
+    for (int c = 1; c < grid.Cols(); ++c) {
+        if (grid.ColWidth(c) <= 0) continue;
+        InfColumn col;
+        col.col = c;
+        col.screen = grid.ColWidth(c);
+        col.head = grid.TextMatrix(0, c);
+        col.headW = fm.horizontalAdvance(col.head);
+        QSet<QString> seen;
+        for (int r = 1; r < grid.Rows(); ++r) {
+            const QString t = grid.TextMatrix(r, c);
+            if (t.isEmpty() || seen.contains(t)) continue;
+            if (seen.size() < 20000) seen.insert(t);
+            if (!InfOneToken(t)) col.wraps = true;
+            const double w = fm.horizontalAdvance(t);
+            if (w > col.widestW) {
+                col.widestW = w;
+                col.widest = t;
+            }
+        }
+        if (col.wraps) {
+            // The widest word sets how narrow the column may get before
+            // words are cut.
+            const QStringList words = col.widest.split(QRegularExpression(QStringLiteral("\\s+")),
+                                                       Qt::SkipEmptyParts);
+            for (const QString& w : words) {
+                const double ww = fm.horizontalAdvance(w);
+                if (ww > col.wordW) {
+                    col.wordW = ww;
+                    col.widestWord = w;
+                }
+            }
+        }
+        out.append(col);
+    }
+    return out;
+}
+
+// The columns at a size, measured again from their widest texts: the boxes
+// from x 400 filling the printable width, or no boxes when the one-line
+// columns and the heads cannot fit it.
+QList<InfBox> InfFit(const QList<InfColumn>& cols, const QFontMetricsF& fm, double printable, bool force) {
+    const double pad = 2 * kInfSangria + 30;
+    QList<double> minW, wantW;
+    double fixedSum = 0, minSum = 0;
+    for (const InfColumn& c : cols) {
+        const double head = fm.horizontalAdvance(c.head) + pad;
+        const double widest = fm.horizontalAdvance(c.widest) + pad;
+        if (c.wraps) {
+            const double lo = std::max({head, std::min(widest, kInfMinimoTexto),
+                                        std::min(fm.horizontalAdvance(c.widestWord) + pad, printable / 4)});
+            minW << lo;
+            wantW << std::max(lo, widest);
+            minSum += lo;
+        } else {
+            const double w = std::max(head, widest);
+            minW << w;
+            wantW << w;
+            fixedSum += w;
+        }
+    }
+    QList<double> w(cols.size(), 0);
+    if (fixedSum + minSum > printable + 0.5) {
+        if (!force) return {};
+        // Even the smallest size cannot hold them: every column in proportion
+        // to what it needs, its texts cut at its edge.
+        const double total = std::accumulate(minW.begin(), minW.end(), 0.0);
+        for (qsizetype i = 0; i < cols.size(); ++i) w[i] = minW[i] * printable / total;
+    } else {
+        // One-line columns take what they need; the wrapping ones share the
+        // rest, none below its least and none above what its widest text wants
+        // while another still wants more.
+        double room = printable - fixedSum;
+        QList<qsizetype> open;
+        for (qsizetype i = 0; i < cols.size(); ++i) {
+            if (cols[i].wraps)
+                open << i;
+            else
+                w[i] = minW[i];
+        }
+        while (!open.isEmpty()) {
+            double weight = 0;
+            for (qsizetype i : open) weight += std::max(1.0, cols[i].screen);
+            bool settled = false;
+            for (qsizetype k = 0; k < open.size(); ++k) {
+                const qsizetype i = open[k];
+                const double share = room * std::max(1.0, cols[i].screen) / weight;
+                const double bounded = share < minW[i] ? minW[i] : share > wantW[i] ? wantW[i] : -1;
+                if (bounded >= 0) {
+                    w[i] = bounded;
+                    room -= bounded;
+                    open.removeAt(k);
+                    settled = true;
+                    break;
+                }
+            }
+            if (settled) continue;
+            for (qsizetype i : open) w[i] = room * std::max(1.0, cols[i].screen) / weight;
+            room = 0;
+            open.clear();
+        }
+        // Room left over widens every column in proportion to its screen
+        // width, so the table still spans the printable width.
+        if (room > 0.5) {
+            double weight = 0;
+            for (const InfColumn& c : cols) weight += std::max(1.0, c.screen);
+            for (qsizetype i = 0; i < cols.size(); ++i) w[i] += room * std::max(1.0, cols[i].screen) / weight;
+        }
+    }
+    QList<InfBox> boxes;
+    double x = 400;
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        boxes.append({cols[i].col, x, w[i], cols[i].wraps});
+        x += w[i];
+    }
+    return boxes;
+}
+
+QFontMetricsF InfMetrics(double size) {
+    print::Font f = InfPrinter().GetFont();
+    f.Bold = true;
+    f.Size = size;
+    return QFontMetricsF(print::ToQFont(f));
+}
+
+// Sizes the table for the current printer and font: first as it stands, then
+// landscape (when `mayTurn` and nothing is on the page yet), then smaller
+// sizes down to 7 points.
+InfLayout InfMakeLayout(const ui::Grid& grid, bool mayTurn) {
+    InfLayout layout;
+    const double size0 = InfPrinter().FontSize();
+    const QList<InfColumn> cols = InfReadColumns(grid, InfMetrics(size0));
+    auto printable = [] { return InfPrinter().ScaleWidth() - 800; };
+    layout.size = size0;
+    layout.valid = true;
+    if (cols.isEmpty()) return layout;
+    layout.boxes = InfFit(cols, InfMetrics(size0), printable(), false);
+    if (layout.boxes.isEmpty() && mayTurn && InfPrinter().Orientation() == print::vbPRORPortrait &&
+        InfPrinter().PageBlank()) {
+        InfPrinter().SetDocumentOrientation(print::vbPRORLandscape);
+        layout.boxes = InfFit(cols, InfMetrics(size0), printable(), false);
+    }
+    auto smaller = [&](bool force) {
+        for (double s = std::ceil(size0 * 2 - 1) / 2; layout.boxes.isEmpty(); s -= 0.5) {
+            const bool last = s <= kInfMinimaLetra;
+            if (last) s = kInfMinimaLetra;
+            layout.size = s;
+            layout.boxes = InfFit(cols, InfMetrics(s), printable(), last && force);
+            if (last) break;
+        }
+    };
+    smaller(!mayTurn || InfPrinter().Orientation() == print::vbPRORLandscape);
+    if (layout.boxes.isEmpty()) {
+        // Not even at the smallest size under the lines already printed: the
+        // table goes on a landscape page of its own rather than cut numbers.
+        InfPrinter().SetDocumentOrientation(print::vbPRORLandscape);
+        layout.newPage = true;
+        layout.size = size0;
+        layout.boxes = InfFit(cols, InfMetrics(size0), printable(), false);
+        smaller(true);
+    }
+    return layout;
+}
+
+// The layout of the print running, else one made for this call.
+InfLayout InfCurrent(const ui::Grid& grid) {
+    if (InfActiveLayout().valid) return InfActiveLayout();
+    return InfMakeLayout(grid, false);
+}
+
+// A one-line text cut at its box's edge.
+QString InfCut(const QString& text, double width, const QFontMetricsF& fm) {
+    if (fm.horizontalAdvance(text) <= width) return text;
+    QString t = text;
+    while (!t.isEmpty() && fm.horizontalAdvance(t) > width) t.chop(1);
+    return t;
+}
+
+// A text broken into lines no wider than the width: at blanks and line
+// feeds, and a word wider than the width broken where it reaches it.
+QStringList InfWrap(const QString& text, double width, const QFontMetricsF& fm) {
+    QStringList lines;
+    QString t = text;
+    t.remove(u'\r');
+    for (const QString& para : t.split(u'\n')) {
+        // A line that fits prints as it stands, its runs of blanks kept.
+        if (fm.horizontalAdvance(para) <= width) {
+            lines << para;
+            continue;
+        }
+        QString line;
+        for (QString word : para.split(u' ', Qt::SkipEmptyParts)) {
+            const QString tried = line.isEmpty() ? word : line + u' ' + word;
+            if (fm.horizontalAdvance(tried) <= width) {
+                line = tried;
+                continue;
+            }
+            if (!line.isEmpty()) lines << line;
+            line.clear();
+            while (fm.horizontalAdvance(word) > width && word.size() > 1) {
+                qsizetype n = word.size() - 1;
+                while (n > 1 && fm.horizontalAdvance(word.left(n)) > width) --n;
+                lines << word.left(n);
+                word = word.mid(n);
+            }
+            line = word;
+        }
+        lines << line;
+    }
+    return lines;
 }
 
 // Grids being printed: a second print of any of them waits for none, it is
@@ -86,52 +332,151 @@ void Imprime_Titulo(const QString& texto) {
     InfPrinter().Print();
 }
 
+void Orienta_Para_Grid(const ui::Grid& grid) {
+    if (InfActiveLayout().valid || !InfPrinter().PageBlank()) return;
+    const double size = InfPrinter().FontSize();
+    InfPrinter().SetScaleMode(print::vbTwips);
+    InfMakeLayout(grid, true);
+    InfPrinter().SetFontSize(size);
+}
+
+namespace {
+
+// One body row made ready: each box's lines, and the lines of the row.
+struct InfRow {
+    QList<QStringList> cells;
+    QList<bool> right;
+    int n = 1;
+};
+
+InfRow InfBuildRow(const ui::Grid& grid, int row, const QList<InfBox>& boxes, const QFontMetricsF& fm) {
+    InfRow out;
+    for (const InfBox& b : boxes) {
+        const QString text = grid.TextMatrix(row, b.col);
+        const double inner = b.w - 2 * kInfSangria;
+        const bool number = EsNumero(text);
+        QStringList lines;
+        if (number || !b.wraps)
+            lines << InfCut(number ? text.trimmed() : text, inner, fm);
+        else
+            lines = InfWrap(text, inner, fm);
+        out.n = std::max(out.n, int(lines.size()));
+        out.cells << lines;
+        out.right << number;
+    }
+    return out;
+}
+
+// Draws the row at y0, each box `maxLines` lines at most; returns the lines drawn.
+int InfDrawRow(const InfRow& row, const QList<InfBox>& boxes, double y0, double h, int maxLines,
+               const QFontMetricsF& fm) {
+    const int n = std::max(1, std::min(row.n, maxLines));
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        const InfBox& b = boxes[i];
+        const QStringList& lines = row.cells[i];
+        for (qsizetype l = 0; l < lines.size() && l < n; ++l) {
+            if (lines[l].isEmpty()) continue;
+            InfPrinter().SetCurrentY(y0 + 0.2 * h + l * h);
+            InfPrinter().SetCurrentX(row.right[i] ? b.x + b.w - kInfSangria - fm.horizontalAdvance(lines[l])
+                                                  : b.x + kInfSangria);
+            InfPrinter().Print(lines[l]);
+        }
+    }
+    for (const InfBox& b : boxes) InfPrinter().Box(b.x, y0, b.x + b.w, y0 + kInfAlto * h * n, InfPrinter().ForeColor());
+    InfPrinter().SetCurrentY(y0 + kInfAlto * h * n);
+    return n;
+}
+
+QFontMetricsF InfPrinterMetrics() { return QFontMetricsF(print::ToQFont(InfPrinter().GetFont())); }
+
+}  // namespace
+
 void Imprime_Cabecera_Grid(ui::Grid& grid) {
+    const double size = InfPrinter().FontSize();
+    const InfLayout layout = InfCurrent(grid);
+    InfPrinter().SetFontSize(layout.size);
     InfPrinter().SetFontBold(true);
+    const QFontMetricsF fm = InfPrinterMetrics();
     const double h = InfLineHeight();
     const double y0 = InfPrinter().CurrentY();
     const QColor face = InfButtonFace();
-    for (const InfBox& b : InfGridBoxes(grid)) {
+    for (const InfBox& b : layout.boxes) {
         InfPrinter().BoxFilled(b.x, y0, b.x + b.w, y0 + kInfAlto * h, face);
         InfPrinter().Box(b.x, y0, b.x + b.w, y0 + kInfAlto * h, InfPrinter().ForeColor());
+        const QString head = InfCut(grid.TextMatrix(0, b.col), b.w - 2 * kInfSangria, fm);
+        if (head.isEmpty()) continue;
         InfPrinter().SetCurrentX(b.x + kInfSangria);
         InfPrinter().SetCurrentY(y0 + 0.2 * h);
-        InfPrinter().Print(grid.TextMatrix(0, b.col));
+        InfPrinter().Print(head);
     }
     InfPrinter().SetCurrentY(y0 + kInfAlto * h);
+    if (!InfActiveLayout().valid) InfPrinter().SetFontSize(size);
 }
 
 void Imprime_Fila_Grid(ui::Grid& grid) {
+    const double size = InfPrinter().FontSize();
+    const InfLayout layout = InfCurrent(grid);
+    InfPrinter().SetFontSize(layout.size);
     InfPrinter().SetFontBold(true);
-    const double h = InfLineHeight();
-    const double y0 = InfPrinter().CurrentY();
-    const int row = grid.Row();
-    const QList<InfBox> boxes = InfGridBoxes(grid);
-    int n = 1;
-    for (const InfBox& b : boxes)
-        n = std::max(n, InfPrintCell(grid.TextMatrix(row, b.col), b.x, b.w, b.w, y0 + 0.2 * h));
-    for (const InfBox& b : boxes) InfPrinter().Box(b.x, y0, b.x + b.w, y0 + kInfAlto * h * n, InfPrinter().ForeColor());
-    InfPrinter().SetCurrentY(y0 + kInfAlto * h * n);
+    const QFontMetricsF fm = InfPrinterMetrics();
+    const InfRow row = InfBuildRow(grid, grid.Row(), layout.boxes, fm);
+    InfDrawRow(row, layout.boxes, InfPrinter().CurrentY(), InfLineHeight(), row.n, fm);
+    if (!InfActiveLayout().valid) InfPrinter().SetFontSize(size);
 }
 
 void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
     if (InfPrintsRunning() > 0) return;
     ++InfPrintsRunning();
+    const double size = InfPrinter().FontSize();
     struct Done {
-        ~Done() { --InfPrintsRunning(); }
-    } done;
+        double size;
+        ~Done() {
+            --InfPrintsRunning();
+            InfActiveLayout() = InfLayout();
+            InfPrinter().SetFontSize(size);
+        }
+    } done{size};
 
     QPointer<ui::Grid> alive(&grid);
     InfPrinter().SetScaleMode(print::vbTwips);
-    Imprime_Titulo(titulo + QString::number(pagina));
+    // The columns are measured once for the whole print.
+    InfActiveLayout() = InfMakeLayout(grid, true);
+    const InfLayout layout = InfActiveLayout();
+    auto title = [&] {
+        InfPrinter().SetFontSize(size);
+        Imprime_Titulo(titulo + QString::number(pagina));
+    };
+    auto tableFont = [&] {
+        InfPrinter().SetFontSize(layout.size);
+        InfPrinter().SetFontBold(true);
+    };
+    tableFont();
+    const double h = InfLineHeight();
+    const double bottom = InfPrinter().ScaleHeight();
+    // A table that would start at the page's foot starts on the next page:
+    // its title line, its head and a row at least stand together.
+    InfPrinter().SetFontSize(size);
+    const double titleH = 300 + 2 * InfLineHeight();
+    if (!InfPrinter().PageBlank() &&
+        (layout.newPage || InfPrinter().CurrentY() + titleH + 2 * kInfAlto * h > bottom)) {
+        ++pagina;
+        InfPrinter().NewPage();
+    }
+    title();
     Imprime_Cabecera_Grid(grid);
     bool freshPage = false;
     for (int r = 1; r < grid.Rows();) {
-        if (InfPrinter().CurrentY() < InfPrinter().ScaleHeight() - kInfMargenInferior || freshPage) {
-            // A row too tall for an empty page is printed all the same, so
-            // that the report always ends.
-            grid.SetRow(r);
-            Imprime_Fila_Grid(grid);
+        grid.SetRow(r);
+        tableFont();
+        const QFontMetricsF fm = InfPrinterMetrics();
+        const InfRow row = InfBuildRow(grid, r, layout.boxes, fm);
+        const double y0 = InfPrinter().CurrentY();
+        // A row starts above the page's foot and ends on the page; on an empty
+        // page a row too tall for it is cut to the page, so the report ends.
+        const bool fits = y0 < bottom - kInfMargenInferior && y0 + kInfAlto * h * row.n <= bottom;
+        if (fits || freshPage) {
+            const int room = std::max(1, int((bottom - y0) / (kInfAlto * h)));
+            InfDrawRow(row, layout.boxes, y0, h, room, fm);
             freshPage = false;
             ++r;
             // Let the windows repaint; no input reaches them meanwhile.
@@ -141,15 +486,14 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
         }
         ++pagina;
         InfPrinter().NewPage();
-        Imprime_Titulo(titulo + QString::number(pagina));
+        title();
         InfPrinter().Print();
         InfPrinter().Print();
         Imprime_Cabecera_Grid(grid);
         freshPage = true;
     }
     // The current cell ends on the last cell printed.
-    const QList<InfBox> boxes = InfGridBoxes(grid);
-    if (!boxes.isEmpty()) grid.SetCol(boxes.last().col);
+    if (!layout.boxes.isEmpty()) grid.SetCol(layout.boxes.last().col);
 }
 
 void Imprime_Listado_Ancho(QString& titulo) {

@@ -21,10 +21,20 @@ void Imprime_Titulo(const QString& texto);
 // Prints the whole grid (row 0 as the title row, column 0 never, hidden
 // columns skipped) as a ruled table filling the printable width, starting a
 // new page with the title line and the title row whenever the page is full.
+// Columns are sized from their texts in the print font: a column of numbers,
+// dates or codes is as wide as its widest text and its head, columns of words
+// share the rest and wrap inside their boxes; when even so they cannot fit,
+// the document turns landscape (nothing on the page yet) or the table prints
+// smaller, down to 7 points. No text passes its box.
 // The title gets the page number appended; `pagina` comes back as the last
 // page printed. While it prints, the program stays painted but takes no
 // input, and a second call while one is running does nothing.
 void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo);
+// Turns the document to landscape when the grid's columns cannot fit the
+// page's width in portrait and nothing is on the page yet; the printer goes
+// back to its orientation when the document ends. For callers that print
+// lines of their own before the grid.
+void Orienta_Para_Grid(const ui::Grid& grid);
 // The grid's title row as shaded boxes at the current Y.
 void Imprime_Cabecera_Grid(ui::Grid& grid);
 // The grid's current row as boxes at the current Y; every box is as high as

@@ -30,6 +30,7 @@ void Imprime_Grid_Titulado(ui::Grid& grid, const QString& caption, const std::fu
     p.SetFontName(QStringLiteral("Courier New"));
     p.SetFontBold(true);
     p.SetFontSize(10);
+    Orienta_Para_Grid(grid);
     const QString titulo = Titulo_Listado(caption);
     Imprime_Titulo(titulo + QString::number(pagina));
     if (filtros) filtros();

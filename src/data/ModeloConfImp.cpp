@@ -10,10 +10,12 @@ namespace ModeloConfImp {
 // corner of the printable area:
 //   0.5 - 3.0   logo (left), company text (middle), name, number, date (right)
 //   3.8 - 6.2   vehicle (left) and client (right)
-//   7.0 - 7.8   breakdown and repair
-//   9.0 - 22.5  line table, 19 cm wide, the totals row under it
-//   24.2        payment and remarks blocks
-//   26.5        conformity text
+//   6.8 - 7.6   the party's supplier code, under the client block
+//   7.8 - 8.4   breakdown and repair
+//   9.0 - 21.5  line table, 18.5 cm wide from 0.5 (the grey rate of a line
+//               fits right of it), the totals rows under it
+//   25.2        payment and remarks blocks
+//   27.8        conformity text
 // Every total of the footer shows (the document editor's totals panel
 // follows the same switches); the second-currency amount does not.
 QStringList Lineas() {
@@ -45,18 +47,18 @@ QStringList Lineas() {
         QStringLiteral("3.8"), QStringLiteral("4.4"), QStringLiteral("5"), QStringLiteral("5.6"),
         QStringLiteral("0"),
         QStringLiteral("Avería:"), QStringLiteral("Reparación:"),
-        QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("7.8"),
+        QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("7.8"), QStringLiteral("8.4"),
         QStringLiteral("0"),
         QStringLiteral("1"), QStringLiteral("Conforme el cliente:"),
-        QStringLiteral("1"), QStringLiteral("26.5"),
+        QStringLiteral("1"), QStringLiteral("27.8"),
         // Section 4: line table and its columns.
         QStringLiteral("[*4*]"),
-        QStringLiteral("1"), QStringLiteral("19"), QStringLiteral("9"), QStringLiteral("13.5"),
-        QStringLiteral("2.5"), QStringLiteral("Código"),
-        QStringLiteral("8"), QStringLiteral("Concepto"),
-        QStringLiteral("2"), QStringLiteral("Cant."),
-        QStringLiteral("2.5"), QStringLiteral("Precio"),
-        QStringLiteral("1.5"), QStringLiteral("%Dto"),
+        QStringLiteral("0.5"), QStringLiteral("18.5"), QStringLiteral("9"), QStringLiteral("12.5"),
+        QStringLiteral("3"), QStringLiteral("Código"),
+        QStringLiteral("7"), QStringLiteral("Concepto"),
+        QStringLiteral("1.8"), QStringLiteral("Cant."),
+        QStringLiteral("2.6"), QStringLiteral("Precio"),
+        QStringLiteral("1.4"), QStringLiteral("%Dto"),
         QStringLiteral("Total"), QStringLiteral("0.5"),
         // Section 5: totals row, second currency, payment and remarks.
         QStringLiteral("[*5*]"),
@@ -65,9 +67,9 @@ QStringList Lineas() {
         QStringLiteral("3"), QStringLiteral("R.E."), QStringLiteral("0"),
         QStringLiteral("3"), QStringLiteral("Retención"), QStringLiteral("0"),
         QStringLiteral("3.5"), QStringLiteral("TOTAL"), QStringLiteral("0"),
-        QStringLiteral("15"), QStringLiteral("24.2"), QStringLiteral("1"),
-        QStringLiteral("1"), QStringLiteral("24.2"), QStringLiteral("9*Forma de pago:"),
-        QStringLiteral("10.5"), QStringLiteral("24.2"), QStringLiteral("9.5*Observaciones:"),
+        QStringLiteral("15"), QStringLiteral("25.2"), QStringLiteral("1"),
+        QStringLiteral("1"), QStringLiteral("25.2"), QStringLiteral("9*Forma de pago:"),
+        QStringLiteral("10.5"), QStringLiteral("25.2"), QStringLiteral("8.5*Observaciones:"),
         // Section 6: print style.
         QStringLiteral("[*6*]"),
         QStringLiteral("0"),

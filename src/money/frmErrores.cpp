@@ -1,5 +1,7 @@
 #include "money/frmErrores.h"
 
+#include "common/Basico_Texto.h"
+
 #include "common/Basico_Controles.h"
 #include "money/frmRec.h"
 #include "platform/print/Printer.h"
@@ -54,6 +56,27 @@ bool FrmErrores::KeyUp(int key, Qt::KeyboardModifiers) {
     return false;
 }
 
+// Each line of the list wrapped to the page's width, a new page before a
+// line that would pass the page's foot.
+void FrmErrores::Imprime_Lineas_Ajustadas(const QString& texto) {
+    print::PrinterObject& p = print::Printer();
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    const double ancho = p.ScaleWidth() - 1;
+    const double h = p.TextHeight(QStringLiteral("A"));
+    for (const QString& linea : t.split(u'\n')) {
+        const int n = Basico::Cuenta_Lineas_Memo(linea, ancho, 0);
+        if (p.CurrentY() > 0 && p.CurrentY() + n * h > p.ScaleHeight()) p.NewPage();
+        p.SetCurrentX(0);
+        int lineas = 0;
+        if (p.TextWidth(linea) <= ancho)
+            p.Print(linea);
+        else
+            Basico::Imprime_Memo(linea, ancho, 0, lineas);
+    }
+}
+
 void FrmErrores::Imprime() {
     FrmRec::Fija_Impresora();
     print::PrinterObject& p = print::Printer();
@@ -61,7 +84,7 @@ void FrmErrores::Imprime() {
     f.Name = QStringLiteral("Arial");
     f.Size = 10;
     p.SetFont(f);
-    p.Print(Text1 ? Text1->toPlainText() : Lista);
+    Imprime_Lineas_Ajustadas(Text1 ? Text1->toPlainText() : Lista);
     if (!p.EndDoc() && !p.ErrorText().isEmpty())
         ui::MsgBox(p.ErrorText(), ui::vbExclamation, QStringLiteral("Atención"));
 }

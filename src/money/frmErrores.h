@@ -15,6 +15,7 @@ public:
     // The list shown (lines separated by CR LF), set before the window is shown.
     QString Lista;
     void Imprime();
+    void Imprime_Lineas_Ajustadas(const QString& texto);
 
 protected:
     void Build(QWidget* top) override;

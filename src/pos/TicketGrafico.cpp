@@ -172,12 +172,31 @@ bool Imprime_Grafico(const Documento& doc, double Entregado, const QString& Impr
     Fuente(5);
     p.SetFontBold(true);
     const QString cc = f.Resenas.at(2), cq = f.Resenas.at(3), ca = f.Resenas.at(4);
-    const double wq = p.TextWidth(cq), wa = p.TextWidth(ca), wb = p.TextWidth(QStringLiteral("|"));
-    const double X = W - wq - wa - wb;
+    // The quantity and amount columns are as wide as their captions, and
+    // as their widest texts in the rows' font, so that no amount is cut.
+    double wq = p.TextWidth(cq), wa = p.TextWidth(ca);
+    const double wb = p.TextWidth(QStringLiteral("|"));
+    if (Imprime_Totales) {
+        double q = 0, a = 0;
+        Fuente(6);
+        for (const Documento::Linea& l : doc.Lineas) {
+            const double bruto = ValorCelda(l.Precio) * ValorCelda(l.Cantidad);
+            q = std::max(q, p.TextWidth(l.Cantidad));
+            a = std::max(a, p.TextWidth(articulo(bruto)) - wb);
+            if (ValorCelda(l.Dto) != 0) a = std::max(a, p.TextWidth(articulo(ValorCelda(l.Total) - bruto)) - wb);
+        }
+        wq = std::max(wq, std::min(q, W / 4));
+        wa = std::max(wa, std::min(a, W / 2));
+        Fuente(5);
+        p.SetFontBold(true);
+    }
+    // The concept column ends where the quantity's bar starts; quantity and
+    // amount, each after its bar, end at the ticket's width.
+    const double X = W - wq - wa - 2 * wb;
     const double m5 = p.TextWidth(margen);
     {
         const double y = p.CurrentY();
-        p.Print(margen + cc);
+        p.Print(Cortado(margen + cc, m5 + X));
         p.SetCurrentY(y);
         p.SetCurrentX(m5 + X);
         if (Imprime_Totales) {

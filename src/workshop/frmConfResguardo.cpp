@@ -346,6 +346,10 @@ void FrmConfResguardo::Imprime_Resguardo(const QString& Renuncia, double YIni, d
     p.SetForeColor(Qt::black);
     const double L = p.TextHeight(QStringLiteral("A"));
 
+    // The client column ends before the right column; the right column at
+    // the page's edge. A value too long for its column prints smaller (down
+    // to 6 points) and is then cut, always on its own line.
+    const double mitad = W / 2 + 1;
     auto item = [&](const char* datos, const QString& valor, double x0) {
         const double y = p.CurrentY();
         p.SetCurrentX(x0);
@@ -354,10 +358,17 @@ void FrmConfResguardo::Imprime_Resguardo(const QString& Renuncia, double YIni, d
         if (lleva(datos)) p.Print(caption);
         else p.Print();
         p.SetCurrentY(y);
-        p.SetCurrentX(x0 + p.TextWidth(caption + QLatin1Char(' ')));
+        const double xv = x0 + p.TextWidth(caption + QLatin1Char(' '));
+        p.SetCurrentX(xv);
         p.SetFontBold(false);
-        if (lleva(datos)) p.Print(valor);
+        const double hasta = (x0 < mitad ? mitad - 0.3 : W - 0.1) - xv;
+        QString t = valor;
+        while (p.TextWidth(t) > hasta && p.FontSize() - 0.5 >= 6) p.SetFontSize(p.FontSize() - 0.5);
+        if (p.TextWidth(t) > hasta) Basico::Recorta_Texto(t, std::max(0.0, hasta));
+        if (lleva(datos)) p.Print(t);
         else p.Print();
+        p.SetFontSize(letra.Size);
+        p.SetCurrentY(y + L);
     };
     auto cabecera = [&](const char* datos, double x0) {
         p.SetCurrentX(x0);

@@ -7,6 +7,7 @@
 #include "common/Basico_Texto.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Grid.h"
+#include "support/PrintCheck.h"
 #include "support/TestEnv.h"
 
 using namespace Basico;
@@ -70,44 +71,132 @@ TEST_F(InformesTest, ATitleOnlyGridPrintsTheTitleLineAndTheTitleRow) {
     EXPECT_TRUE(rec_->InDocument()) << "the caller ends the document";
 }
 
-TEST_F(InformesTest, VisibleColumnsShareThePrintableWidthInProportion) {
+TEST_F(InformesTest, NumberColumnsTakeTheirWidestTextAndTextColumnsShareTheRest) {
     ui::Grid g;
-    Fill(g, 1, {1500, 0, 4500});   // whole pixels: the grid keeps them exactly
+    // On screen the text column is wide and the amount narrow; printed, the
+    // amount keeps its widest text and its head, the text takes the rest.
+    Fill(g, 3, {6000, 0, 300, 900});
     g.SetTextMatrix(0, 2, "Oculta");
-    g.SetTextMatrix(1, 0, "nunca");
-    g.SetTextMatrix(1, 1, "17");
-    g.SetTextMatrix(1, 2, "escondido");
-    g.SetTextMatrix(1, 3, "17 a");
+    g.SetTextMatrix(0, 3, "Importe total");
+    g.SetTextMatrix(0, 4, "Fecha");
+    const QString largo = QString("Juego de pastillas de freno delanteras ").repeated(4).trimmed();
+    const QStringList textos{largo, "Filtro", "Aceite 5W30 sintético"};
+    const QStringList importes{"123456789.01", "-11606.51", "7"};
+    for (int r = 1; r <= 3; ++r) {
+        g.SetTextMatrix(r, 0, "nunca");
+        g.SetTextMatrix(r, 1, textos[r - 1]);
+        g.SetTextMatrix(r, 2, "escondido");
+        g.SetTextMatrix(r, 3, importes[r - 1]);
+        g.SetTextMatrix(r, 4, "31/12/2026");
+    }
     int pagina = 1;
     Imprime_Grid(pagina, g, titulo_);
     const QStringList texts = rec_->Texts();
-    EXPECT_FALSE(texts.contains("nunca"));
-    EXPECT_FALSE(texts.contains("Oculta"));
-    EXPECT_FALSE(texts.contains("escondido"));
+    for (const char* t : {"nunca", "Oculta", "escondido"}) EXPECT_FALSE(texts.contains(t)) << t;
     const double printable = P().ScaleWidth() - 800;
     const std::vector<Drawn> boxes = Boxes(*rec_);
-    ASSERT_EQ(boxes.size(), 4u);   // two title boxes, two row boxes
+    ASSERT_EQ(boxes.size(), 12u);   // three title boxes, three per row
     EXPECT_NEAR(boxes[0].x1, 400, 0.01);
-    EXPECT_NEAR(boxes[0].x2 - boxes[0].x1, printable / 4, 0.01);
-    EXPECT_NEAR(boxes[1].x2 - boxes[1].x1, printable * 3 / 4, 0.01);
-    // A number ends 75 inside its box; other text starts 75 inside.
-    EXPECT_NEAR(Text(*rec_, "17")->x2, 400 + printable / 4 - 75, 1);
-    ASSERT_NE(Text(*rec_, "17 a "), nullptr) << "17 a is wrapped as text";
-    EXPECT_NEAR(Text(*rec_, "17 a ")->x1, 400 + printable / 4 + 75, 1);
+    EXPECT_NEAR(boxes[2].x2, 400 + printable, 1) << "the table spans the printable width";
+    // Every amount and date on one line, inside its box, a number 75 from its right.
+    for (const QString& t : importes + QStringList{"31/12/2026", "Importe total"}) {
+        const Drawn* d = Text(*rec_, t);
+        ASSERT_NE(d, nullptr) << t.toStdString();
+        const Drawn& box = t == "31/12/2026" ? boxes[2] : boxes[1];
+        EXPECT_GE(d->x1, box.x1 + 74) << t.toStdString();
+        EXPECT_LE(d->x2, box.x2 - 74) << t.toStdString();
+    }
+    EXPECT_NEAR(Text(*rec_, "7")->x2, boxes[1].x2 - 75, 1);
+    // The long text wraps inside its box, its lines from 75 inside.
+    int lineas = 0;
+    for (const Drawn& d : rec_->Items())
+        if (d.kind == Drawn::Kind::Text && (d.text.startsWith("Juego") || d.text.startsWith("delanteras"))) {
+            ++lineas;
+            EXPECT_GE(d.x1, boxes[0].x1 + 74);
+            EXPECT_LE(d.x2, boxes[0].x2 - 74) << d.text.toStdString();
+        }
+    EXPECT_GE(lineas, 1);
+    EXPECT_EQ(PrintCheck::Defects(*rec_, "rejilla"), QStringList());
+}
+
+TEST_F(InformesTest, ATableTooWideTurnsLandscapeOrPrintsSmallerDownToSevenPoints) {
+    struct Case {
+        const char* what;
+        int columns;
+        bool blankPage;        // nothing printed before the table
+        int orientation;       // expected for the table's page
+        double minSize, maxSize;
+    };
+    const Case cases[] = {
+        {"fits as it stands", 4, true, print::vbPRORPortrait, 9, 9},
+        {"turns landscape when the page is empty", 8, true, print::vbPRORLandscape, 9, 9},
+        {"prints smaller under lines already printed", 7, false, print::vbPRORPortrait, 7, 8.5},
+        {"never below 7 points, texts cut at their boxes", 20, true, print::vbPRORLandscape, 7, 7},
+        {"a landscape page of its own when even 7 points cannot fit under lines printed", 10, false,
+         print::vbPRORLandscape, 7, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec_ = &print::UseRecorder();
+        print::Font f;
+        f.Name = "DejaVu Sans";
+        f.Size = 9;
+        P().SetFont(f);
+        ui::Grid g;
+        Fill(g, 2, QList<int>(c.columns, 1000));
+        for (int col = 1; col <= c.columns; ++col) {
+            g.SetTextMatrix(0, col, QStringLiteral("Importe %1").arg(col));
+            g.SetTextMatrix(1, col, "-123456789.01");
+            g.SetTextMatrix(2, col, "8400000017273");
+        }
+        if (!c.blankPage) P().Print("Criterios del listado");
+        int pagina = 1;
+        Imprime_Grid(pagina, g, titulo_);
+        const Drawn* d = nullptr;
+        for (const Drawn& x : rec_->Items())
+            if (!d && x.kind == Drawn::Kind::Text && x.text.startsWith("Imp")) d = &x;
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->orientation, c.orientation);
+        EXPECT_EQ(d->page, c.blankPage || c.orientation == print::vbPRORPortrait ? 1 : 2);
+        EXPECT_GE(d->font.Size, c.minSize);
+        EXPECT_LE(d->font.Size, c.maxSize);
+        EXPECT_EQ(P().FontSize(), 9) << "the caller's size comes back";
+        EXPECT_EQ(PrintCheck::Defects(*rec_, c.what), QStringList());
+        P().EndDoc();
+        EXPECT_EQ(P().Orientation(), print::vbPRORPortrait) << "landscape for that document only";
+    }
+}
+
+TEST_F(InformesTest, TheCheckerNamesTextsOverTextsAndTextsOffThePage) {
+    P().SetCurrentX(400);
+    P().SetCurrentY(400);
+    P().PrintInline("11606.51");
+    P().SetCurrentX(600);
+    P().Print("-11606.51");
+    P().SetCurrentX(400);
+    P().Print("Línea de abajo");   // touches the line above: no defect
+    P().SetCurrentX(P().ScaleWidth() - 100);
+    P().Print("Fuera");
+    const QStringList d = PrintCheck::Defects(*rec_, "prueba");
+    ASSERT_EQ(d.size(), 2) << d.join("\n").toStdString();
+    EXPECT_TRUE(d[0].contains("\"11606.51\"") && d[0].contains("\"-11606.51\"") && d[0].contains("página 1"))
+        << d[0].toStdString();
+    EXPECT_TRUE(d[1].contains("fuera del área imprimible") && d[1].contains("\"Fuera\"")) << d[1].toStdString();
 }
 
 TEST_F(InformesTest, ARowIsAsHighAsItsTallestCell) {
     ui::Grid g;
     Fill(g, 1, {1500, 1500});
-    const QString longText = QString("palabra ").repeated(30).trimmed();
-    g.SetTextMatrix(1, 1, "corto");
+    const QString longText = QString("palabra ").repeated(60).trimmed();
+    g.SetTextMatrix(1, 1, "corto dos");
     g.SetTextMatrix(1, 2, longText);
     int pagina = 1;
     Imprime_Grid(pagina, g, titulo_);
     P().SetFontBold(true);
     const double h = P().TextHeight("A");
-    const double printable = P().ScaleWidth() - 800;
-    const int n = Cuenta_Lineas_Memo(longText, printable / 2, 0);
+    int n = 0;
+    for (const Drawn& d : rec_->Items())
+        if (d.kind == Drawn::Kind::Text && d.text.startsWith("palabra")) ++n;
     ASSERT_GE(n, 3);
     const std::vector<Drawn> boxes = Boxes(*rec_);
     ASSERT_EQ(boxes.size(), 4u);
@@ -253,7 +342,7 @@ TEST_F(InformesTest, ASecondPrintWhileOneRunsDoesNothingAndAClosedGridStopsIt) {
     Imprime_Grid(pagina, g, titulo_);
     EXPECT_FALSE(rec_->Texts().contains("OTRA"));
     EXPECT_FALSE(rec_->Texts().contains("Segundo - Pág. 1"));
-    EXPECT_TRUE(rec_->Texts().contains("Fila 50 "));
+    EXPECT_TRUE(rec_->Texts().contains("Fila 50"));
     delete owner;
 
     rec_ = &print::UseRecorder();
@@ -263,8 +352,8 @@ TEST_F(InformesTest, ASecondPrintWhileOneRunsDoesNothingAndAClosedGridStopsIt) {
     QTimer::singleShot(0, [doomed] { delete doomed; });
     pagina = 1;
     Imprime_Grid(pagina, *doomed, titulo_);
-    EXPECT_TRUE(rec_->Texts().contains("Fila 1 "));
-    EXPECT_FALSE(rec_->Texts().contains("Fila 50 "));
+    EXPECT_TRUE(rec_->Texts().contains("Fila 1"));
+    EXPECT_FALSE(rec_->Texts().contains("Fila 50"));
 
     // Once done, the next print runs as usual.
     rec_ = &print::UseRecorder();

@@ -301,7 +301,7 @@ TEST_F(UsedVehicleLocator, TheHistoryListsThePlatesDocumentsFromThisYearBack) {
     h.Ctl<QPushButton>("Command26")->click();
     EXPECT_EQ(rec.EndedDocuments(), 1);
     EXPECT_TRUE(rec.Texts().contains("Matricula: 1234 ABC"));
-    EXPECT_TRUE(rec.Texts().contains("Frenos "));   // cells print with a trailing blank
+    EXPECT_TRUE(rec.Texts().contains("Frenos"));
 
     // The small button opens the locator in mode 3; Esc closes.
     h.Ctl<QPushButton>("Command4")->click();

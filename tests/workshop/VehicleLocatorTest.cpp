@@ -186,8 +186,8 @@ TEST_F(VehicleLocator, PrintsTitleFilterLinesAndTable) {
     ASSERT_GE(marca, 0);
     EXPECT_EQ(texts.value(marca + 1), "Opel");
     EXPECT_EQ(texts.indexOf("Cliente: "), -1);
-    EXPECT_TRUE(texts.contains("2222BBB "));
-    EXPECT_FALSE(texts.contains("1111AAA "));
+    EXPECT_TRUE(texts.contains("2222BBB"));
+    EXPECT_FALSE(texts.contains("1111AAA"));
     EXPECT_FALSE(texts.contains(w.Grid->TextMatrix(1, FrmLocAparatos::kColClave)));
     EXPECT_EQ(rec.EndedDocuments(), 1);
 }

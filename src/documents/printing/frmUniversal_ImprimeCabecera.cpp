@@ -29,6 +29,67 @@ const QString kCabeceraDocumento = QStringLiteral("Datos documento");
 const QString kCabeceraCliente = QStringLiteral("Datos cliente");
 const QString kCabeceraTecnicos = QStringLiteral("Datos técnicos");
 
+constexpr double kCabeceraMinimaLetra = 7;   // points: a long value prints smaller down to this
+
+// A one-line value from the current position that ends before `derecha`:
+// smaller down to 7 points, then cut. Returns the right end of what printed.
+double CabeceraLinea(const QString& texto, double derecha) {
+    print::PrinterObject& p = print::Printer();
+    const double x = p.CurrentX(), y = p.CurrentY(), tamano = p.FontSize();
+    QString t = texto;
+    while (p.TextWidth(t) > derecha - x && p.FontSize() - 0.5 >= kCabeceraMinimaLetra)
+        p.SetFontSize(p.FontSize() - 0.5);
+    if (p.TextWidth(t) > derecha - x) Basico::Recorta_Texto(t, std::max(0.0, derecha - x));
+    const double fin = x + p.TextWidth(t);
+    p.SetCurrentX(x);
+    p.SetCurrentY(y);
+    p.Print(t);
+    // The next line as the value's own size would place it.
+    const double alto = p.CurrentY() - y;
+    p.SetFontSize(tamano);
+    p.SetCurrentY(y + std::max(alto, p.TextHeight(QStringLiteral("A"))));
+    return fin;
+}
+
+// A text wrapped to `ancho` from x at the current Y, in no more lines than
+// fit above `hasta`: smaller down to 7 points, then cut after the last line
+// that fits.
+void CabeceraParrafo(const QString& texto, double ancho, double x, double hasta, bool justificado) {
+    print::PrinterObject& p = print::Printer();
+    const double y0 = p.CurrentY(), tamano = p.FontSize();
+    auto caben = [&] {
+        const double h = p.TextHeight(QStringLiteral("A"));
+        return h > 0 ? std::max(1, int((hasta - y0) / h + 1e-6)) : 1;
+    };
+    QString t = texto;
+    while (Basico::Cuenta_Lineas_Memo(t, ancho, x) > caben() && p.FontSize() - 0.5 >= kCabeceraMinimaLetra)
+        p.SetFontSize(p.FontSize() - 0.5);
+    if (Basico::Cuenta_Lineas_Memo(t, ancho, x) > caben()) {
+        int bajo = 0, alto = int(t.size());
+        while (bajo < alto) {
+            const int medio = (bajo + alto + 1) / 2;
+            if (Basico::Cuenta_Lineas_Memo(t.left(medio), ancho, x) <= caben())
+                bajo = medio;
+            else
+                alto = medio - 1;
+        }
+        t = t.left(bajo);
+    }
+    // A word wider than the width is cut at it.
+    QStringList palabras = t.split(QLatin1Char(' '));
+    for (QString& w : palabras)
+        if (p.TextWidth(w) > ancho) Basico::Recorta_Texto(w, ancho);
+    t = palabras.join(QLatin1Char(' '));
+    p.SetCurrentY(y0);
+    p.SetCurrentX(x);
+    int lineas = 0;
+    if (justificado)
+        Basico::Imprime_Memo_Justificado(t, ancho, x, lineas);
+    else
+        Basico::Imprime_Memo(t, ancho, x, lineas);
+    p.SetFontSize(tamano);
+}
+
 // Multi-line texts of the layout as the printing helpers take them: lines
 // ended by CR LF.
 QString CabeceraLineas(QString t) {
@@ -259,16 +320,26 @@ void FrmUniversal::Imp_Bloque_Cliente(const QString& codigoCliente) {
         p.SetCurrentY(Y);
         p.SetCurrentX(i == 4 ? X + anchoResena : X + W);
         const double x = p.CurrentX();
-        der = i == 0 ? x + p.TextWidth(c.valor) : std::max(der, x + p.TextWidth(c.valor));
+        // Each value keeps to its line: up to the page's right edge (the
+        // frame's width inside it), and the name down to the next field.
+        const double derecha = p.ScaleWidth() - 0.1 - p.TextWidth(QStringLiteral("A"));
+        double fin = x;
         if (mostrar) {
             if (i == 0) {
                 const QString nombre = codigos ? codigoCliente + QLatin1Char(' ') + Nombre : Nombre;
-                int lineas = 0;
-                Basico::Imprime_Memo(nombre, p.ScaleWidth() - 1 - x, x, lineas);
+                double hasta = 1e9;
+                for (int j = 1; j < 6; ++j)
+                    if (Imp_Marca(campos[j].mostrar) && Imp_Num(campos[j].y) > Y + 0.01)
+                        hasta = std::min(hasta, Imp_Num(campos[j].y));
+                if (hasta > 1e8) hasta = Y + 3 * p.TextHeight(QStringLiteral("A"));
+                const double ancho = std::min(p.ScaleWidth() - 1 - x, derecha - x);
+                CabeceraParrafo(nombre, ancho, x, hasta, false);
+                fin = x + std::min(ancho, p.TextWidth(nombre));
             } else {
-                p.Print(c.valor);
+                fin = CabeceraLinea(c.valor, derecha);
             }
         }
+        der = i == 0 ? fin : std::max(der, fin);
         abajo = i == 0 ? p.CurrentY() : std::max(abajo, p.CurrentY());
     }
 
@@ -354,10 +425,23 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
             {!Modelo.isEmpty(), Modelo + barra + Color, "txtResModelo", "txtModeloIniX", "txtModeloIniY",
              "Modelo/Color (reseña)", "Modelo/Color"},
         };
+        // A vehicle value ends before the party block when that stands to
+        // its right on the same rows, else at the page's edge.
+        auto limite = [&](const Dato& d) {
+            const double X = Imp_Num(d.x), Y = Imp_Num(d.y);
+            double derecha = p.ScaleWidth() - 0.1;
+            for (const char* cx : {"txtNombreIniX", "txtDireccionIniX", "txtPoblacionIniX", "txtProvinciaIniX",
+                                   "txtCifIniX", "txtTfnoIniX"}) {
+                const double otro = Imp_Num(cx) - 2 * p.TextWidth(QStringLiteral("A"));
+                if (otro > X + 0.5) derecha = std::min(derecha, otro);
+            }
+            (void)Y;
+            return derecha;
+        };
         for (const Dato& d : vehiculo) {
             if (!d.hay) continue;
             dato(d);
-            p.Print(d.valor);
+            CabeceraLinea(d.valor, limite(d));
         }
     }
     if (Imp_Marca("chAveria")) return;
@@ -368,12 +452,18 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
         {!Reparacion.isEmpty(), Reparacion, "txtResRep", "txtRepIniX", "txtRepIniY", "Rep. a efectuar (reseña)",
          "Rep. a efectuar"},
     };
+    // The breakdown and the repair wrap down to what follows them: the other
+    // one, the line table.
+    const double Yaveria = Imp_Num("txtAveriaIniY"), Yrep = Imp_Num("txtRepIniY"), Ytabla = Imp_Num("txtLinIniY");
     for (const Dato& d : averia) {
         if (!d.hay) continue;
+        const double Y = Imp_Num(d.y);
+        double hasta = Ytabla > Y ? Ytabla : Y + 3 * p.TextHeight(QStringLiteral("A"));
+        for (const double otro : {Yaveria, Yrep})
+            if (otro > Y + 0.01 && otro < hasta && (otro != Yrep || averia[1].hay)) hasta = otro;
         dato(d);
         const double x = p.CurrentX();
-        int lineas = 0;
-        Basico::Imprime_Memo_Justificado(CabeceraLineas(d.valor), derecha - x, x, lineas);
+        CabeceraParrafo(CabeceraLineas(d.valor), derecha - x, x, hasta, true);
     }
     const QString conformidad = Imp_Texto("txtConformidad");
     if (!conformidad.isEmpty()) {

@@ -21,14 +21,30 @@ namespace {
 
 const QString kTablasLineas = QStringLiteral("Datos líneas");
 
-// A number right-aligned 0.1 inside its column, or from the column's left
-// edge when it does not fit.
+// A number right-aligned 0.1 inside its column; one too wide for it prints
+// smaller (down to 7 points) and, at the smallest, is cut at its column.
 void TablasDerecha(const QString& texto, double izquierda, double ancho, double y) {
     print::PrinterObject& p = print::Printer();
-    const double holgura = ancho - p.TextWidth(texto) - 0.1;
+    const double tamano = p.FontSize();
+    QString t = texto;
+    const double cabe = ancho - 0.2;
+    while (p.TextWidth(t) > cabe && p.FontSize() - 0.5 >= 7) p.SetFontSize(p.FontSize() - 0.5);
+    if (p.TextWidth(t) > cabe) Basico::Recorta_Texto(t, std::max(0.0, cabe));
+    const double holgura = ancho - p.TextWidth(t) - 0.1;
     p.SetCurrentX(holgura > 0 ? izquierda + holgura : izquierda);
     p.SetCurrentY(y);
-    p.Print(texto);
+    p.Print(t);
+    p.SetFontSize(tamano);
+}
+
+// A one-line text from x, cut at the column's right edge less 0.1.
+void TablasIzquierda(const QString& texto, double x, double derecha, double y) {
+    print::PrinterObject& p = print::Printer();
+    QString t = texto;
+    if (p.TextWidth(t) > derecha - 0.1 - x) Basico::Recorta_Texto(t, std::max(0.0, derecha - 0.1 - x));
+    p.SetCurrentX(x);
+    p.SetCurrentY(y);
+    p.Print(t);
 }
 
 // A number in its general form at single precision: "1.5", "10", "12.5".
@@ -306,9 +322,7 @@ bool FrmUniversal::Imprime_Linea_Articulo(int k, bool forzar) {
 
     if (cod > 0) {
         Imp_Letra(kTablasLineas, QStringLiteral("Código"));
-        p.SetCurrentX(x0 + 0.1);
-        p.SetCurrentY(y0);
-        p.Print(codigo);
+        TablasIzquierda(codigo, x0 + 0.1, xC, y0);
     }
     Imp_Letra(kTablasLineas, QStringLiteral("Concepto"));
     p.SetCurrentY(y0);
@@ -330,11 +344,7 @@ bool FrmUniversal::Imprime_Linea_Articulo(int k, bool forzar) {
         if (Basico::Val(celda(5)) != 0) TablasDerecha(celda(5), xD, Imp_Num("txtDescuentoAncho"), y0);
         Imp_Letra(kTablasLineas, QStringLiteral("Total"));
         const QString total = celda(6);
-        if (Basico::Val(total) != 0) {
-            p.SetCurrentX(R - p.TextWidth(total) - 0.1);
-            p.SetCurrentY(y0);
-            p.Print(total);
-        }
+        if (Basico::Val(total) != 0) TablasDerecha(total, xD + Imp_Num("txtDescuentoAncho"), R - xD - Imp_Num("txtDescuentoAncho"), y0);
         if (lstBase && !lstBase->isHidden()) {
             // The rate just right of the table, in grey, aligned on "AA".
             p.SetCurrentX(R + 0.1);
@@ -349,7 +359,11 @@ bool FrmUniversal::Imprime_Linea_Articulo(int k, bool forzar) {
                 ++blancos;
             }
             if (blancos > 0) t.remove(0, 1);
-            if (!celda(8).trimmed().isEmpty()) p.Print(QStringLiteral("(") + t + QStringLiteral("%)"));
+            const QString tasa = QStringLiteral("(") + t + QStringLiteral("%)");
+            // Never past the printable area: a layout whose table reaches
+            // the page's edge gets the rate at the edge.
+            if (p.CurrentX() + p.TextWidth(tasa) > p.ScaleWidth()) p.SetCurrentX(p.ScaleWidth() - p.TextWidth(tasa));
+            if (!celda(8).trimmed().isEmpty()) p.Print(tasa);
             p.SetForeColor(antes);
         }
     }
@@ -437,9 +451,7 @@ bool FrmUniversal::Imprime_Linea_Obra(int i, bool forzar) {
     TablasDerecha(l.Dto != 0 && impPrecios_ ? TablasGeneral(l.Dto) : QStringLiteral(" "), xD, dto, ys);
     Imp_Letra(kTablasLineas, QStringLiteral("Total"));
     const QString total = l.Total != 0 && impPrecios_ ? Basico::Formato_Moneda(l.Total) : QStringLiteral(" ");
-    p.SetCurrentX(R - p.TextWidth(total) - 0.1);
-    p.SetCurrentY(ys);
-    p.Print(total);
+    TablasDerecha(total, xD + dto, R - xD - dto, ys);
     p.SetCurrentY(ye + Imp_Num("txtSep"));
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
+#include "common/Basico_Informes.h"
 #include "common/Basico_ListadoBandas.h"
 #include "common/Basico_Localizador.h"
 #include "common/frmCalendar.h"
@@ -289,7 +290,13 @@ void FrmHistVentas::Imprime_Historial() {
     busquedas::Fija_Impresora();
     print::PrinterObject& p = print::Printer();
     if (IsLoaded()) {
-        Basico::Imprime_Grid_Titulado(*Grid, Caption());
+        // The report's own title line heads each page once.
+        p.SetScaleMode(print::vbTwips);
+        p.SetFontName(QStringLiteral("Courier New"));
+        p.SetFontBold(true);
+        p.SetFontSize(10);
+        int pagina = 1;
+        Basico::Imprime_Grid(pagina, *Grid, Basico::Titulo_Listado(Caption()));
         if (IsLoaded()) {
             if (fila > 0 && fila < Grid->Rows()) Grid->SetRow(fila);
             Grid->SetCol(Grid->Cols() - 1);

@@ -183,6 +183,7 @@ void PrinterObject::SetBackend(std::unique_ptr<Backend> backend) {
     beginFailed_ = false;
     ResetState();
     orientation_ = vbPRORPortrait;
+    documentOrientation_ = 0;
 }
 
 std::unique_ptr<Backend> PrinterObject::TakeBackend() {
@@ -242,7 +243,13 @@ double PrinterObject::ScaleHeight() { return FromTwips(GetBackend().PrintableTwi
 double PrinterObject::Width() { return GetBackend().PaperTwips(orientation_).width(); }
 double PrinterObject::Height() { return GetBackend().PaperTwips(orientation_).height(); }
 
+void PrinterObject::SetDocumentOrientation(int orientation) {
+    if (documentOrientation_ == 0) documentOrientation_ = orientation_;
+    orientation_ = orientation == vbPRORLandscape ? vbPRORLandscape : vbPRORPortrait;
+}
+
 void PrinterObject::SetOrientation(int orientation) {
+    documentOrientation_ = 0;
     orientation_ = orientation == vbPRORLandscape ? vbPRORLandscape : vbPRORPortrait;
     RememberedOrientations().insert(GetBackend().DeviceName(), orientation_);
 }
@@ -468,7 +475,13 @@ bool PrinterObject::EndDoc() {
     beginFailed_ = false;
     page_ = 1;
     x_ = y_ = 0;
+    RestoreDocumentOrientation();
     return ok;
+}
+
+void PrinterObject::RestoreDocumentOrientation() {
+    if (documentOrientation_ != 0) orientation_ = documentOrientation_;
+    documentOrientation_ = 0;
 }
 
 void PrinterObject::KillDoc() {
@@ -480,6 +493,7 @@ void PrinterObject::KillDoc() {
     }
     page_ = 1;
     x_ = y_ = 0;
+    RestoreDocumentOrientation();
 }
 
 // ----------------------------------------------------------- Program-wide

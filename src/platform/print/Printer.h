@@ -148,6 +148,11 @@ public:
     double Height();
     int Orientation() const { return orientation_; }
     void SetOrientation(int orientation);  // applies from the next page
+    // The orientation for this document only: when it ends the printer goes
+    // back to the orientation it had.
+    void SetDocumentOrientation(int orientation);
+    // Nothing drawn yet on the page that the next drawing goes to.
+    bool PageBlank() const { return !open_ || pendingPages_ > 0; }
     int Page() const { return page_; }
 
     // ---- Position ---------------------------------------------------------
@@ -231,10 +236,12 @@ private:
     void PrintLines(const QString& text, bool keepPosition);
     void DoBox(double x1, double y1, double x2, double y2, const QColor& color, bool fillAll);
     void ResetState();
+    void RestoreDocumentOrientation();
 
     std::unique_ptr<Backend> backend_;
     int scaleMode_ = vbTwips;
     int orientation_ = vbPRORPortrait;
+    int documentOrientation_ = 0;   // orientation to go back to at the end; 0 none
     int page_ = 1;
     // Pages asked for and not yet started: a page begins when something is
     // drawn on it, so a document never ends on an empty sheet.
