@@ -28,22 +28,28 @@ db::Health Salud(const QString& ruta) {
 
 namespace {
 
-// `origen` copied whole to `destino` (replaced when there), carrying `hora`.
-bool CopiaEnteraBase(const QString& origen, const QString& destino, const QDateTime& hora) {
+// A whole copy of `origen` under a temporary name beside `destino`, carrying
+// `hora`; empty when it could not be made.
+QString CopiaTemporalBase(const QString& origen, const QString& destino, const QDateTime& hora) {
     const QString hecha = destino + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12) +
                           QStringLiteral(".nueva");
     if (!db::BackupDatabase(origen, hecha)) {
         QFile::remove(hecha);
         db::Err::Clear();
-        return false;
+        return QString();
     }
-    {
-        QFile copia(hecha);
-        if (copia.open(QIODevice::ReadWrite)) {
-            copia.setFileTime(hora, QFileDevice::FileModificationTime);
-            copia.close();
-        }
+    QFile copia(hecha);
+    if (copia.open(QIODevice::ReadWrite)) {
+        copia.setFileTime(hora, QFileDevice::FileModificationTime);
+        copia.close();
     }
+    return hecha;
+}
+
+// `origen` copied whole to `destino` (replaced when there), carrying `hora`.
+bool CopiaEnteraBase(const QString& origen, const QString& destino, const QDateTime& hora) {
+    const QString hecha = CopiaTemporalBase(origen, destino, hora);
+    if (hecha.isEmpty()) return false;
     const bool ok = db::ReplaceFile(hecha, destino);
     if (!ok) QFile::remove(hecha);
     db::Err::Clear();
@@ -56,20 +62,8 @@ bool Rota_Copias(const QString& base, const QString& nueva, const QString& antig
     // Read before the copy: a write made meanwhile leaves the database newer
     // than this time, so the next start copies it again.
     const QDateTime hora = QFileInfo(base).lastModified();
-    const QString hecha = nueva + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12) +
-                          QStringLiteral(".nueva");
-    if (!db::BackupDatabase(base, hecha)) {
-        QFile::remove(hecha);
-        db::Err::Clear();
-        return false;
-    }
-    {
-        QFile copia(hecha);
-        if (copia.open(QIODevice::ReadWrite)) {
-            copia.setFileTime(hora, QFileDevice::FileModificationTime);
-            copia.close();
-        }
-    }
+    const QString hecha = CopiaTemporalBase(base, nueva, hora);
+    if (hecha.isEmpty()) return false;
     if (QFileInfo::exists(nueva)) db::ReplaceFile(nueva, antigua);
     const bool hechaOk = db::ReplaceFile(hecha, nueva);
     if (!hechaOk) QFile::remove(hecha);

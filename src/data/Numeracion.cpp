@@ -102,25 +102,6 @@ bool Graba_Contador(db::Database& ventas, qint64 valor, const QString& clave, co
                           {clave, NameValue(serie), valor});
 }
 
-qint64 Toma_Numero(db::Database& ventas, const QString& clave, const QString& serie,
-                   const std::function<bool(qint64)>& usado) {
-    const bool porClave = PorClave(clave);
-    qint64 numero = 0;
-    const bool ok = InWriteTransaction(ventas, [&] {
-        qint64 ultimo = 0;
-        if (!Lee_Contador(ventas, clave, serie, porClave, ultimo)) return false;
-        numero = std::max<qint64>(ultimo, 0) + 1;
-        while (numero <= kMaximo && usado && usado(numero)) ++numero;
-        if (db::Err::Failed()) return false;   // the check itself failed
-        if (numero > kMaximo) {
-            db::Err::Raise(db::errExecute, QStringLiteral("El contador '%1' ha llegado a su número más alto.").arg(clave));
-            return false;
-        }
-        return Graba_Contador(ventas, numero, clave, serie, porClave);
-    });
-    return ok ? numero : 0;
-}
-
 qint64 Toma_Numero_Libre(db::Database& ventas, const QString& clave, const QString& serie,
                          const std::function<qint64(qint64)>& libre) {
     const bool porClave = PorClave(clave);
@@ -141,6 +122,15 @@ qint64 Toma_Numero_Libre(db::Database& ventas, const QString& clave, const QStri
         return Graba_Contador(ventas, numero, clave, serie, porClave);
     });
     return ok ? numero : 0;
+}
+
+qint64 Toma_Numero(db::Database& ventas, const QString& clave, const QString& serie,
+                   const std::function<bool(qint64)>& usado) {
+    // The first number the check leaves free, one at a time.
+    return Toma_Numero_Libre(ventas, clave, serie, [&](qint64 numero) {
+        while (numero <= kMaximo && usado && usado(numero)) ++numero;
+        return numero;
+    });
 }
 
 qint64 Toma_Numero(const QString& clave, const QString& serie, const std::function<bool(qint64)>& usado) {
