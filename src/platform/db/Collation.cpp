@@ -62,14 +62,22 @@ const Weight* WeightTable() {
     return table.data();
 }
 
-int Compare(const char* a, int na, const char* b, int nb) {
-    auto pa = reinterpret_cast<const unsigned char*>(a), ea = pa + na;
-    auto pb = reinterpret_cast<const unsigned char*>(b), eb = pb + nb;
+namespace {
+
+inline unsigned UnitOf(const unsigned char* p) { return *p; }
+inline unsigned UnitOf(const QChar* p) { return p->unicode(); }
+inline char32_t NextOf(const unsigned char*& p, const unsigned char* e) { return NextUtf8(p, e); }
+inline char32_t NextOf(const QChar*& p, const QChar* e) { return NextUtf16(p, e); }
+
+// Both encodings compare alike: plain ASCII runs byte for byte, the rest by
+// weight, accents deciding only between texts otherwise equal.
+template <class P>
+int CompareUnits(P pa, P ea, P pb, P eb) {
     int secondary = 0;
     while (pa < ea && pb < eb) {
-        if (*pa == *pb && *pa < 0x80) { ++pa; ++pb; continue; }
-        const Weight wa = WeightOf(NextUtf8(pa, ea));
-        const Weight wb = WeightOf(NextUtf8(pb, eb));
+        if (UnitOf(pa) == UnitOf(pb) && UnitOf(pa) < 0x80) { ++pa; ++pb; continue; }
+        const Weight wa = WeightOf(NextOf(pa, ea));
+        const Weight wb = WeightOf(NextOf(pb, eb));
         if (wa.primary != wb.primary) return wa.primary < wb.primary ? -1 : 1;
         if (secondary == 0 && wa.secondary != wb.secondary)
             secondary = wa.secondary < wb.secondary ? -1 : 1;
@@ -79,21 +87,16 @@ int Compare(const char* a, int na, const char* b, int nb) {
     return secondary;
 }
 
+}  // namespace
+
+int Compare(const char* a, int na, const char* b, int nb) {
+    auto pa = reinterpret_cast<const unsigned char*>(a);
+    auto pb = reinterpret_cast<const unsigned char*>(b);
+    return CompareUnits(pa, pa + na, pb, pb + nb);
+}
+
 int Compare(QStringView a, QStringView b) {
-    const QChar *pa = a.data(), *ea = pa + a.size();
-    const QChar *pb = b.data(), *eb = pb + b.size();
-    int secondary = 0;
-    while (pa < ea && pb < eb) {
-        if (*pa == *pb && pa->unicode() < 0x80) { ++pa; ++pb; continue; }
-        const Weight wa = WeightOf(NextUtf16(pa, ea));
-        const Weight wb = WeightOf(NextUtf16(pb, eb));
-        if (wa.primary != wb.primary) return wa.primary < wb.primary ? -1 : 1;
-        if (secondary == 0 && wa.secondary != wb.secondary)
-            secondary = wa.secondary < wb.secondary ? -1 : 1;
-    }
-    if (pa < ea) return 1;
-    if (pb < eb) return -1;
-    return secondary;
+    return CompareUnits(a.data(), a.data() + a.size(), b.data(), b.data() + b.size());
 }
 
 int Register(sqlite3* db) {
