@@ -22,10 +22,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
-#include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -107,8 +104,40 @@ void Pon_Texto(QString& out, QByteArrayView b) {
 // text); `buffer` keeps its room between lines.
 double Importe(const db::RowReader& r, int columna, QString& buffer) {
     QByteArrayView b;
-    if (r.StoredText(columna, b)) Pon_Texto(buffer, b);
-    else buffer = r.Text(columna);
+    if (!r.StoredText(columna, b)) {
+        buffer = r.Text(columna);
+        return Basico::ParseAmount(buffer);
+    }
+    // Most amounts are digits with at most one separator: read at once, as
+    // ParseAmount reads them.
+    const qsizetype n = b.size();
+    if (n > 0 && n <= 17) {
+        qsizetype i = 0;
+        const bool negativo = b[0] == '-';
+        if (negativo || b[0] == '+') ++i;
+        qint64 digitos = 0;
+        int cuantos = 0, decimales = 0;
+        bool separador = false, simple = true;
+        for (; i < n && simple; ++i) {
+            const char c = b[i];
+            if (c >= '0' && c <= '9') {
+                digitos = digitos * 10 + (c - '0');
+                ++cuantos;
+                if (separador) ++decimales;
+            } else if ((c == '.' || c == ',') && !separador) {
+                separador = true;
+            } else {
+                simple = false;
+            }
+        }
+        if (simple && cuantos > 0 && cuantos <= 15) {
+            static constexpr double kPotencias[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            const double v = double(digitos) / kPotencias[decimales];
+            return negativo ? -v : v;
+        }
+    }
+    Pon_Texto(buffer, b);
     return Basico::ParseAmount(buffer);
 }
 
@@ -413,7 +442,7 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
     std::optional<QHash<QString, QVariantList>> todos;
     // The code and concept pairs met so far, by their stored bytes.
     std::vector<frmestarts_impl::Grupo> grupos;
-    std::unordered_map<std::string, int> grupoDe;
+    QHash<QByteArray, int> grupoDe;
     auto pregunta = [&](const std::vector<int>& nuevosGrupos) {
         QStringList nuevos;
         QVector<int> nuevasFichas;
@@ -491,7 +520,7 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
     };
 
     // Buffers of the pass, kept from one line to the next.
-    std::string clave;
+    QByteArray clave;
     QByteArray otroCodigo, otroConcepto;
     QString numero;
     for (const frmestarts_impl::TipoLeido& t : frmestarts_impl::kTipos) {
@@ -528,19 +557,25 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
                 const QByteArrayView texto = frmestarts_impl::Bytes(r, 2, otroConcepto);
                 // The code's length first: no two pairs give the same key.
                 const auto largo = quint32(codigo.size());
-                clave.assign(reinterpret_cast<const char*>(&largo), sizeof largo);
-                clave.append(codigo.data(), size_t(codigo.size()));
-                clave.append(texto.data(), size_t(texto.size()));
-                auto [it, nuevo] = grupoDe.try_emplace(clave, int(grupos.size()));
-                if (nuevo) {
+                clave.resize(0);
+                clave.append(reinterpret_cast<const char*>(&largo), sizeof largo);
+                clave.append(codigo);
+                clave.append(texto);
+                auto it = grupoDe.constFind(QByteArray::fromRawData(clave.constData(), clave.size()));
+                int grupo;
+                if (it != grupoDe.constEnd()) {
+                    grupo = *it;
+                } else {
+                    grupo = int(grupos.size());
+                    grupoDe.insert(QByteArray(clave.constData(), clave.size()), grupo);
                     frmestarts_impl::Grupo g;
                     g.codigo = QString::fromUtf8(codigo);
                     g.concepto = QString::fromUtf8(texto);
                     g.clave = FrmArts::Clave_Articulo(g.codigo);
                     grupos.push_back(std::move(g));
-                    nuevosGrupos.push_back(it->second);
+                    nuevosGrupos.push_back(grupo);
                 }
-                lineas.push_back(frmestarts_impl::LineaLeida{it->second, frmestarts_impl::Importe(r, 1, numero),
+                lineas.push_back(frmestarts_impl::LineaLeida{grupo, frmestarts_impl::Importe(r, 1, numero),
                                                              frmestarts_impl::Importe(r, 3, numero),
                                                              frmestarts_impl::Importe(r, 4, numero)});
             });
