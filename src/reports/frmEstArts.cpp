@@ -60,17 +60,94 @@ struct TipoLeido {
 };
 constexpr TipoLeido kTipos[] = {{"Ticket", true}, {"Alb", true}, {"Fact", false}, {"Reps", false}};
 
-// One article line as read, before the article file has been asked: its
-// code's key, and the place of what the article file says of that key.
-struct LineaLeida {
+// The lines of one code and concept, as stored: the texts are read once,
+// when the pair is first met, and every later line of it only finds its
+// number. Codes that differ only in case are groups apart (the rows keep
+// them apart) sharing the article file's answer for their key.
+struct Grupo {
     QString codigo;
-    double cantidad;
     QString concepto;
-    double importe1;
-    double importe2;
     QString clave;
     int ficha = -1;
+    int fila = -1;     // its row once created
+    int cumple = -1;   // whether it passes the article filters, once known
 };
+
+// One article line as read: its group and its amounts.
+struct LineaLeida {
+    int grupo;
+    double cantidad;
+    double importe1;
+    double importe2;
+};
+
+// A stored text into `out`, keeping its buffer from one line to the next.
+void Pon_Texto(QString& out, QByteArrayView b) {
+    const qsizetype n = b.size();
+    if (!out.isDetached() || out.capacity() < n) {
+        out = QString::fromUtf8(b);
+        return;
+    }
+    out.resize(n);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (c >= 0x80) {
+            out = QString::fromUtf8(b);
+            return;
+        }
+        d[i] = c;
+    }
+}
+
+// An amount column of a line, read as its text reads (a Null as the empty
+// text); `buffer` keeps its room between lines.
+double Importe(const db::RowReader& r, int columna, QString& buffer) {
+    QByteArrayView b;
+    if (!r.StoredText(columna, b)) {
+        buffer = r.Text(columna);
+        return Basico::ParseAmount(buffer);
+    }
+    // Most amounts are digits with at most one separator: read at once, as
+    // ParseAmount reads them.
+    const qsizetype n = b.size();
+    if (n > 0 && n <= 17) {
+        qsizetype i = 0;
+        const bool negativo = b[0] == '-';
+        if (negativo || b[0] == '+') ++i;
+        qint64 digitos = 0;
+        int cuantos = 0, decimales = 0;
+        bool separador = false, simple = true;
+        for (; i < n && simple; ++i) {
+            const char c = b[i];
+            if (c >= '0' && c <= '9') {
+                digitos = digitos * 10 + (c - '0');
+                ++cuantos;
+                if (separador) ++decimales;
+            } else if ((c == '.' || c == ',') && !separador) {
+                separador = true;
+            } else {
+                simple = false;
+            }
+        }
+        if (simple && cuantos > 0 && cuantos <= 15) {
+            static constexpr double kPotencias[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            const double v = double(digitos) / kPotencias[decimales];
+            return negativo ? -v : v;
+        }
+    }
+    Pon_Texto(buffer, b);
+    return Basico::ParseAmount(buffer);
+}
+
+// The stored bytes of a text column, or its text's when it holds none.
+QByteArrayView Bytes(const db::RowReader& r, int columna, QByteArray& otro) {
+    QByteArrayView b;
+    if (r.StoredText(columna, b)) return b;
+    otro = r.Text(columna).toUtf8();
+    return otro;
+}
 
 }  // namespace frmestarts_impl
 
@@ -363,21 +440,25 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
     // A run that meets most of the articles reads the article file whole,
     // once; the codes of the later lines are answered from it.
     std::optional<QHash<QString, QVariantList>> todos;
-    auto pregunta = [&](QVector<frmestarts_impl::LineaLeida>& lineas) {
+    // The code and concept pairs met so far, by their stored bytes.
+    std::vector<frmestarts_impl::Grupo> grupos;
+    QHash<QByteArray, int> grupoDe;
+    auto pregunta = [&](const std::vector<int>& nuevosGrupos) {
         QStringList nuevos;
         QVector<int> nuevasFichas;
-        for (frmestarts_impl::LineaLeida& l : lineas) {
-            if (l.clave.isEmpty()) continue;
-            auto it = fichaDe.constFind(l.clave);
+        for (int g : nuevosGrupos) {
+            frmestarts_impl::Grupo& gr = grupos[size_t(g)];
+            if (gr.clave.isEmpty()) continue;
+            auto it = fichaDe.constFind(gr.clave);
             if (it != fichaDe.constEnd()) {
-                l.ficha = *it;
+                gr.ficha = *it;
                 continue;
             }
-            l.ficha = int(fichas.size());
-            fichaDe.insert(l.clave, l.ficha);
+            gr.ficha = int(fichas.size());
+            fichaDe.insert(gr.clave, gr.ficha);
             fichas.emplace_back();
-            nuevos << l.codigo;
-            nuevasFichas << l.ficha;
+            nuevos << gr.codigo;
+            nuevasFichas << gr.ficha;
         }
         if (nuevos.isEmpty()) return;
         if (!todos && nuevos.size() > FrmArts::kMuchosArticulos) {
@@ -438,6 +519,10 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
         db::Err::Clear();
     };
 
+    // Buffers of the pass, kept from one line to the next.
+    QByteArray clave;
+    QByteArray otroCodigo, otroConcepto;
+    QString numero;
     for (const frmestarts_impl::TipoLeido& t : frmestarts_impl::kTipos) {
         const QString tipo = QString::fromLatin1(t.tipo);
         // The headers of the period through the date index, joined to their
@@ -463,25 +548,58 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
             QStringLiteral("SELECT l.Nombre, l.Horas, l.Total FROM Gral%1 AS g INNER JOIN Obra%1").arg(tipo) + union_ +
             donde;
         for (db::Database& base : bases) {
-            // The lines are only read: one pass over the query's rows.
-            QVector<frmestarts_impl::LineaLeida> lineas;
-            base.ForEachRow(sqlArts, params, [&](const db::RowTexts& r) {
-                QString clave = FrmArts::Clave_Articulo(r.texts[0]);
-                lineas.append(frmestarts_impl::LineaLeida{r.texts[0], Basico::ParseAmount(r.texts[1]), r.texts[2],
-                                                          Basico::ParseAmount(r.texts[3]),
-                                                          Basico::ParseAmount(r.texts[4]), std::move(clave)});
+            // The lines are only read: one pass over the query's rows, each
+            // column read as what it is used for.
+            std::vector<frmestarts_impl::LineaLeida> lineas;
+            std::vector<int> nuevosGrupos;
+            base.ForEachRowRead(sqlArts, params, [&](const db::RowReader& r) {
+                const QByteArrayView codigo = frmestarts_impl::Bytes(r, 0, otroCodigo);
+                const QByteArrayView texto = frmestarts_impl::Bytes(r, 2, otroConcepto);
+                // The code's length first: no two pairs give the same key.
+                const auto largo = quint32(codigo.size());
+                clave.resize(0);
+                clave.append(reinterpret_cast<const char*>(&largo), sizeof largo);
+                clave.append(codigo);
+                clave.append(texto);
+                auto it = grupoDe.constFind(QByteArray::fromRawData(clave.constData(), clave.size()));
+                int grupo;
+                if (it != grupoDe.constEnd()) {
+                    grupo = *it;
+                } else {
+                    grupo = int(grupos.size());
+                    grupoDe.insert(QByteArray(clave.constData(), clave.size()), grupo);
+                    frmestarts_impl::Grupo g;
+                    g.codigo = QString::fromUtf8(codigo);
+                    g.concepto = QString::fromUtf8(texto);
+                    g.clave = FrmArts::Clave_Articulo(g.codigo);
+                    grupos.push_back(std::move(g));
+                    nuevosGrupos.push_back(grupo);
+                }
+                lineas.push_back(frmestarts_impl::LineaLeida{grupo, frmestarts_impl::Importe(r, 1, numero),
+                                                             frmestarts_impl::Importe(r, 3, numero),
+                                                             frmestarts_impl::Importe(r, 4, numero)});
             });
             db::Err::Clear();
-            pregunta(lineas);
+            pregunta(nuevosGrupos);
             for (const frmestarts_impl::LineaLeida& l : lineas) {
-                const Ficha* f = l.ficha < 0 ? nullptr : &fichas[size_t(l.ficha)];
+                frmestarts_impl::Grupo& g = grupos[size_t(l.grupo)];
+                if (g.fila >= 0) {   // its row exists: only the sums
+                    Articulo_Vendido& a = articulos_[g.fila];
+                    a.Cantidad += l.cantidad;
+                    a.TotalMon1 += l.importe1;
+                    a.TotalMon2 += l.importe2;
+                    continue;
+                }
+                const Ficha* f = g.ficha < 0 ? nullptr : &fichas[size_t(g.ficha)];
                 const Articulo_Maestro* articulo = f && f->porCodigo ? &f->maestro : nullptr;
-                if (!cumple(articulo)) continue;
+                if (g.cumple < 0) g.cumple = cumple(articulo) ? 1 : 0;
+                if (!g.cumple) continue;
                 const Articulo_Maestro* referencia = f && f->porReferencia ? &f->maestro : nullptr;
-                Acumula_Articulo(l.codigo, l.cantidad, l.concepto, l.importe1, l.importe2, articulo, referencia);
+                g.fila = Acumula_Articulo(g.codigo, l.cantidad, g.concepto, l.importe1, l.importe2, articulo, referencia);
             }
-            base.ForEachRow(sqlObra, params,
-                            [&](const db::RowTexts& r) { Acumula_Mano_Obra(r.Number(1), r.texts[0], r.Number(2)); });
+            base.ForEachRowRead(sqlObra, params, [&](const db::RowReader& r) {
+                Acumula_Mano_Obra(r.Double(1), r.Text(0), r.Double(2));
+            });
             db::Err::Clear();
             if (!Cede()) {   // the window was closed meanwhile
                 cierra();
@@ -493,7 +611,7 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
     return true;
 }
 
-void FrmEstArts::Acumula_Articulo(const QString& codigo, double cantidad, const QString& concepto, double importe1,
+int FrmEstArts::Acumula_Articulo(const QString& codigo, double cantidad, const QString& concepto, double importe1,
                                   double importe2, const Articulo_Maestro* porCodigo,
                                   const Articulo_Maestro* porReferencia) {
     const std::pair<QString, QString> clave(codigo, concepto);
@@ -503,11 +621,11 @@ void FrmEstArts::Acumula_Articulo(const QString& codigo, double cantidad, const 
         a.Cantidad += cantidad;
         a.TotalMon1 += importe1;
         a.TotalMon2 += importe2;
-        return;
+        return *it;
     }
     // A key's first line creates its row unless both its quantity and its
     // amount are zero.
-    if (cantidad == 0 && (Moneda_Dos() ? importe2 : importe1) == 0) return;
+    if (cantidad == 0 && (Moneda_Dos() ? importe2 : importe1) == 0) return -1;
     Articulo_Vendido a;
     a.CBarras = codigo;
     a.Cantidad = cantidad;
@@ -521,6 +639,7 @@ void FrmEstArts::Acumula_Articulo(const QString& codigo, double cantidad, const 
     }
     posArticulos_.insert(clave, int(articulos_.size()));
     articulos_.append(a);
+    return int(articulos_.size()) - 1;
 }
 
 void FrmEstArts::Acumula_Mano_Obra(double horas, const QString& nombre, double total) {

@@ -96,7 +96,8 @@ private:
     void Rellena_Tecnicos();
     void Prepara_Rejillas();
     bool Recorre_Documentos(const QDate& inicio, const QDate& fin);
-    void Acumula_Articulo(const QString& codigo, double cantidad, const QString& concepto, double importe1,
+    // The row the line went to, -1 when it made none.
+    int Acumula_Articulo(const QString& codigo, double cantidad, const QString& concepto, double importe1,
                           double importe2, const Articulo_Maestro* porCodigo, const Articulo_Maestro* porReferencia);
     void Acumula_Mano_Obra(double horas, const QString& nombre, double total);
     void Ordena_Articulos(bool porConcepto);

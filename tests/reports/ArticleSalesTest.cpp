@@ -230,6 +230,31 @@ TEST_F(ArticulosVendidos, AMonthThatSellsMostArticlesGivesEachLineItsArticle) {
     EXPECT_EQ(w.Grid->Rows() - 1, n / 3);
 }
 
+// A row is a code and a concept as written, letter case included; codes
+// that differ only in case still find one article. A pair whose first line
+// is all zero gets its row from its first line that is not, in a later kind.
+TEST_F(ArticulosVendidos, GroupsByCodeAndConceptAsWrittenEachWithItsArticle) {
+    Doc("Ticket", hoy, 1, "", "Ana", QVariant(),
+        {"fil|1|Filtro|10", "FIL|2|Filtro|20", "FIL|0|Cero|0", "FIL|1|filtro|5", "|1|Filtro|1"});
+    Doc("Fact", hoy, 1, "", "Ana", QVariant(), {"fil|3|Filtro|30", "FIL|2,5|Cero|7,5", "Fil|1|Filtro|2"});
+    Item("mnuEstArtsVends")->trigger();
+    FrmEstArts& w = frmEstArts();
+    ASSERT_TRUE(w.IsLoaded());
+    const QString art = "|Bosch|Filtros|Recambios Sur|";
+    EXPECT_EQ(Filas(w.Grid), QStringList({"1|4|Filtro" + art + "40.00", "2|2.5|Cero" + art + "7.50",
+                                          "3|2|Filtro" + art + "20.00", "4|1|Filtro" + art + "2.00",
+                                          "5|1|Filtro||||1.00", "6|1|filtro" + art + "5.00"}));
+    QStringList codigos;
+    for (const FrmEstArts::Articulo_Vendido& a : w.Articulos()) codigos << a.CBarras + "/" + a.Concepto;
+    EXPECT_EQ(codigos, QStringList({"fil/Filtro", "FIL/Filtro", "FIL/filtro", "/Filtro", "FIL/Cero", "Fil/Filtro"}))
+        << "rows in the order they were created";
+    EXPECT_EQ(Totales(w)[0], "11.5");
+    // The brand filter looks at the one article of every case of the code.
+    w.marca->setEditText("BOSCH");
+    w.Command1->click();
+    EXPECT_EQ(w.Grid->Rows() - 1, 5) << "only the line without code drops out";
+}
+
 TEST_F(ArticulosVendidos, KeysTheConceptLocatorAndAPeriodOverTwoYears) {
     const int y = hoy.year() - 3;
     Doc("Fact", QDate(y, 12, 31), 4, "", "Luis", QVariant(), {"BAT|1|Batería|80"});

@@ -335,6 +335,111 @@ bool Database::ForEachRow(const QString& sql, const QVariantList& params,
     return ok;
 }
 
+namespace {
+sqlite3_stmt* StmtOf(void* st) { return static_cast<sqlite3_stmt*>(st); }
+// A column out of range reads as a Null (as SQLite reads it).
+Kind KindOf(const void* kinds, int column) {
+    const auto& k = *static_cast<const std::vector<Kind>*>(kinds);
+    return column >= 0 && size_t(column) < k.size() ? k[size_t(column)] : Kind::Any;
+}
+}  // namespace
+
+bool RowReader::IsNull(int column) const { return sqlite3_column_type(StmtOf(st_), column) == SQLITE_NULL; }
+
+bool RowReader::StoredText(int column, QByteArrayView& bytes) const {
+    sqlite3_stmt* st = StmtOf(st_);
+    bytes = QByteArrayView();
+    if (sqlite3_column_type(st, column) != SQLITE_TEXT) return false;
+    const char* p = utf8_ ? static_cast<const char*>(sqlite3_column_blob(st, column))
+                          : reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    const int n = sqlite3_column_bytes(st, column);
+    if (MayBeDate(KindOf(kinds_, column), n)) return false;
+    bytes = QByteArrayView(p, n);
+    return true;
+}
+
+// The same texts as ForEachRow's.
+QString RowReader::Text(int column) const {
+    sqlite3_stmt* st = StmtOf(st_);
+    const Kind kind = KindOf(kinds_, column);
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL: return QString();
+    case SQLITE_INTEGER:
+        if (kind != Kind::Bool) {
+            QString t;
+            text::SetIntegerText(t, sqlite3_column_int64(st, column));
+            return t;
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (kind != Kind::Bool) {
+            QString t;
+            text::SetShortestText(t, sqlite3_column_double(st, column));
+            return t;
+        }
+        break;
+    case SQLITE_TEXT: {
+        QByteArrayView bytes;
+        if (StoredText(column, bytes)) return QString::fromUtf8(bytes);
+        break;
+    }
+    default: break;
+    }
+    return Present(ReadRaw(st, column), kind).toString();
+}
+
+double RowReader::Double(int column) const {
+    sqlite3_stmt* st = StmtOf(st_);
+    const Kind kind = KindOf(kinds_, column);
+    const int type = sqlite3_column_type(st, column);
+    if (kind == Kind::Bool && type != SQLITE_NULL) return Present(ReadRaw(st, column), kind).toDouble();
+    switch (type) {
+    case SQLITE_NULL: return 0.0;
+    case SQLITE_INTEGER: return double(sqlite3_column_int64(st, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(st, column);
+    default: return Text(column).toDouble();
+    }
+}
+
+bool Database::ForEachRowRead(const QString& sql, const QVariantList& params,
+                              const std::function<void(const RowReader&)>& row) {
+    if (!IsOpen()) { RaiseNotOpen(); return false; }
+    const auto plan = sql::Translate(sql);
+    if (!plan->error.isEmpty()) { RaiseSyntax(plan->error, sql); return false; }
+    if (plan->kind != sql::Plan::Statements || plan->statements.size() != 1) {
+        Err::Raise(errExecute, QStringLiteral("Se esperaba una consulta de selección."));
+        return false;
+    }
+    if (!d->Attach(plan->attachments)) return false;
+    // Prepared afresh, as in ForEachRow.
+    sqlite3_stmt* st = d->Prepare(plan->statements.first(), false);
+    bool ok = st != nullptr;
+    if (ok && (sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st))) {
+        Err::Raise(errExecute, QStringLiteral("Se esperaba una consulta de selección."));
+        ok = false;
+    }
+    int used = 0;
+    if (ok) ok = BindParams(st, params, 0, true, used);
+    if (ok) {
+        const int n = sqlite3_column_count(st);
+        std::vector<Kind> kinds(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c) kinds[size_t(c)] = KindOfDecl(sqlite3_column_decltype(st, c));
+        RowReader reader;
+        reader.st_ = st;
+        reader.kinds_ = &kinds;
+        reader.utf8_ = d->utf8;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(reader);
+        if (rc != SQLITE_DONE) {
+            RaiseSqlite(d->handle, rc, plan->statements.first());
+            ok = false;
+        }
+    }
+    d->Done(st, false);
+    d->Detach(plan->attachments);
+    return ok;
+}
+
 QVariant Database::Scalar(const QString& sql, const QVariantList& params) {
     if (!IsOpen()) { RaiseNotOpen(); return QVariant(); }
     const auto plan = sql::Translate(sql);

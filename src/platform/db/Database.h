@@ -7,6 +7,7 @@
 // db::Err (number and description) that the caller may test and clear,
 // and returns a neutral value (false, an empty or closed recordset, Null).
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -75,6 +76,28 @@ struct RowTexts {
     }
 };
 
+// One row of Database::ForEachRowRead, each column read only when asked
+// and only as asked: for long passes that use a few columns of each row.
+// Valid only inside the call that hands it over.
+class RowReader {
+public:
+    bool IsNull(int column) const;
+    // The column as Recordset::FieldDouble and FieldText read it.
+    double Double(int column) const;
+    QString Text(int column) const;
+    // The stored UTF-8 bytes of a column holding a text that reads as it is
+    // stored (no date): equal bytes are equal Text(). False (and `bytes`
+    // empty) for anything else: a Null, a number, a date.
+    bool StoredText(int column, QByteArrayView& bytes) const;
+
+private:
+    friend class Database;
+    RowReader() = default;
+    void* st_ = nullptr;
+    const void* kinds_ = nullptr;
+    bool utf8_ = true;
+};
+
 // A database that the start-up check found damaged and that was not
 // restored is unavailable while the program runs: nothing opens it, attaches
 // it or creates a file in its place, so what is left of it stays as it was
@@ -121,6 +144,10 @@ public:
     // this connection's statement. False, with the error recorded, when the
     // query does not run to its end.
     bool ForEachRow(const QString& sql, const QVariantList& params, const std::function<void(const RowTexts&)>& row);
+
+    // The same pass, each row handed as a RowReader: its columns are read
+    // only as the caller asks for them.
+    bool ForEachRowRead(const QString& sql, const QVariantList& params, const std::function<void(const RowReader&)>& row);
 
     // First column of the first row of a query, Null when none or on error.
     QVariant Scalar(const QString& sql, const QVariantList& params = {});

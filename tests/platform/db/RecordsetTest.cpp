@@ -479,6 +479,49 @@ TEST_F(RecordsetRows, RepeatedDatesReadStraightThroughKeepEachRowsText) {
     EXPECT_EQ(n, int(std::size(dias)));
 }
 
+// A row read column by column as asked gives the recordset's texts, numbers
+// and Nulls whatever the column holds; its stored bytes are offered only for
+// a text that reads as it is stored.
+TEST_F(RecordsetRows, RowsReadAsAskedGiveTheRecordsetsValues) {
+    db::Database d = WithClients();
+    ASSERT_TRUE(d.Execute(QStringLiteral("CREATE TABLE Mezcla (N LONG, Dia DATETIME, Libre, Texto TEXT(20), Importe DOUBLE, "
+                                         "Si YESNO)")));
+    const QVariantList filas[] = {
+        {1, QDate(2024, 3, 8), QStringLiteral("2024-03-08 00:00:00"), QStringLiteral("Ñandú 1,5"), 2.5, true},
+        {2, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {3, QDate(2024, 3, 9), 7, QStringLiteral("12"), 1e-5, false},
+        {4, QVariant(), QStringLiteral("otra cosa"), QStringLiteral("x"), -0.125, true},
+    };
+    for (const QVariantList& f : filas)
+        ASSERT_TRUE(d.Execute(QStringLiteral("INSERT INTO Mezcla VALUES (?, ?, ?, ?, ?, ?)"), f));
+    const QString sql = QStringLiteral("SELECT N, Dia, Libre, Texto, Importe, Si FROM Mezcla ORDER BY N");
+    db::Recordset rs = d.OpenSnapshot(sql);
+    ASSERT_TRUE(rs.IsOpen());
+    int n = 0;
+    ASSERT_TRUE(d.ForEachRowRead(sql, {}, [&](const db::RowReader& r) {
+        ASSERT_FALSE(rs.Eof());
+        for (int c = 0; c < 6; ++c) {
+            EXPECT_EQ(r.Text(c), rs.FieldText(c)) << "row " << n << " column " << c;
+            EXPECT_EQ(r.IsNull(c), rs.FieldIsNull(c)) << "row " << n << " column " << c;
+            EXPECT_EQ(r.Double(c), rs.FieldDouble(c)) << "row " << n << " column " << c;
+            QByteArrayView bytes;
+            if (r.StoredText(c, bytes)) EXPECT_EQ(QString::fromUtf8(bytes), rs.FieldText(c)) << "row " << n;
+            else EXPECT_TRUE(bytes.isEmpty());
+        }
+        QByteArrayView bytes;
+        EXPECT_FALSE(r.StoredText(1, bytes)) << "a date is no stored text";
+        EXPECT_EQ(r.StoredText(3, bytes), n != 1) << "row " << n;
+        EXPECT_TRUE(r.IsNull(9)) << "a column out of range is a Null";
+        rs.MoveNext();
+        ++n;
+    }));
+    EXPECT_EQ(n, 4);
+    int llamadas = 0;
+    EXPECT_FALSE(d.ForEachRowRead(QStringLiteral("DELETE FROM Mezcla"), {}, [&](const db::RowReader&) { ++llamadas; }));
+    EXPECT_EQ(llamadas, 0);
+    EXPECT_EQ(d.Scalar(QStringLiteral("SELECT COUNT(*) FROM Mezcla")).toInt(), 4);
+}
+
 // The typed readers give what Field(...).toString(), .toLongLong(),
 // .toDouble() and .isNull() give, whatever the column holds, while editing
 // and on errors too.
