@@ -352,8 +352,11 @@ void FrmEtiquetasClientes::ImprimeEtiqueta(int X, int Y) {
         if (!d->calleNula) Basico::Imprime_Memo_Justificado(d->calle, (W - 0.5) * F, L, lineas);
         p.SetCurrentX(L);
         const bool iguales = !d->poblacionNula && !d->provinciaNula && d->poblacion == d->provincia;
-        p.Print(iguales ? d->cpostal + QStringLiteral(" - ") + d->provincia
-                        : d->cpostal + QStringLiteral(" - ") + d->poblacion + QStringLiteral(" - ") + d->provincia);
+        // One line inside the label: smaller, or cut at its edge.
+        Basico::Imprime_Ajustado(iguales ? d->cpostal + QStringLiteral(" - ") + d->provincia
+                                         : d->cpostal + QStringLiteral(" - ") + d->poblacion + QStringLiteral(" - ") +
+                                               d->provincia,
+                                 (W - 0.5) * F);
     }
     p.Print();
     p.SetFontBold(true);
