@@ -174,7 +174,7 @@ void FrmRec::Imprime_Recibo(double y, long numero, const QString& localidad, dou
     y += 1.6 * RecTH();
 
     // The payer column: the client's name, address and tax id.
-    const double ancho = W / 2 - 100;
+    const double ancho = W / 2 - 300;   // inside its box, a margin on each side
     RecFuenteEtiqueta();
     RecPrn().SetCurrentY(y);
     RecPrn().SetCurrentX(L + 100);
