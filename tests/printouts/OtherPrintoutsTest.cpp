@@ -178,6 +178,18 @@ TEST_F(OtherPrintoutsTest, TheArticleAndClientLabelsKeepTheirTextsInsideTheLabel
         frmEtiquetasClientes().Imprimir();
         frmEtiquetasClientes().Close();
     });
+    // Small labels, five across and thirteen down: the texts shrink or are
+    // cut rather than run into the label below.
+    ASSERT_TRUE(files::WriteLines(Basico::Ruta_Fichero("confetclis1.dll"),
+                                  {"13", "5", "10", "5", "38", "21", " 1 ", "2", "3", "40", "12", " 0 ", "5", "6", " 1 ",
+                                   "7", "8"}));
+    Check("Etiquetas de clientes pequeñas", [&] {
+        frmEtiquetasClientes().Entrar(clientes);
+        for (int r = 0; r < frmEtiquetasClientes().Grid()->Rows(); ++r)
+            frmEtiquetasClientes().Grid()->SetTextMatrix(r, 2, "12");
+        frmEtiquetasClientes().Imprimir();
+        frmEtiquetasClientes().Close();
+    });
     EXPECT_TRUE(all_.isEmpty()) << all_.join("\n").toStdString();
 }
 
