@@ -155,7 +155,9 @@ TEST_F(OtherPrintoutsTest, TheArticleAndClientLabelsKeepTheirTextsInsideTheLabel
     lineas.SetRows(7);
     for (int r = 0; r < 6; ++r) {
         lineas.SetTextMatrix(r, 1, QStringLiteral("840000001727%1").arg(r + 1));
-        lineas.SetTextMatrix(r, 2, largo::Nombre());
+        // Catalogues write their concepts in capitals too, wider than the
+        // characters a label counts.
+        lineas.SetTextMatrix(r, 2, r % 2 ? largo::Nombre().toUpper() : largo::Nombre());
         lineas.SetTextMatrix(r, 3, "4");
     }
     Check("Etiquetas de artículos", [&] {
