@@ -5,6 +5,7 @@
 
 #include "catalogue/frmConfEts.h"
 #include "common/Basico.h"
+#include "common/Basico_Texto.h"
 #include "common/Basico_Controles.h"
 #include "common/MonedaActiva.h"
 #include "platform/db/Database.h"
@@ -367,12 +368,15 @@ void FrmEtiquetas::ImprimeEtiqueta(int X, int Y) {
         const int k = std::max(0, int(std::nearbyint(config_.ancho_etiqueta / 2.0)));
         const double izquierda = (x0 + config_.h_concepto) * F;
         const double arriba = (y0 + config_.v_concepto) * F;
+        // Each line stays inside the label (capitals are wider than the
+        // characters counted): smaller, or cut at the label's edge.
+        const double ancho = (config_.ancho_etiqueta - config_.h_concepto - 0.5) * F;
         p.SetCurrentX(izquierda);
         p.SetCurrentY(arriba);
-        p.Print(concepto.left(k));
+        Basico::Imprime_Ajustado(concepto.left(k), ancho);
         p.SetCurrentX(izquierda);
         p.SetCurrentY(arriba + p.TextHeight() + 75);
-        p.Print(concepto.mid(k, k));
+        Basico::Imprime_Ajustado(concepto.mid(k, k), ancho);
     }
 }
 

@@ -573,7 +573,8 @@ void Imprime_Etiqueta_Valor(const QString& etiqueta, const QString& valor, doubl
     InfPrinter().SetCurrentY(y);
     InfPrinter().SetCurrentX(x + InfPrinter().TextWidth(etiqueta));
     InfPrinter().SetFontBold(false);
-    InfPrinter().Print(valor);
+    // The value stays inside the page: smaller, or cut at its edge.
+    Imprime_Ajustado(valor, InfPrinter().ScaleWidth() - InfPrinter().CurrentX());
 }
 
 void Imprime_Lineas(double x, double y, const QString& texto) {

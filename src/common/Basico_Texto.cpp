@@ -1,5 +1,7 @@
 #include "common/Basico_Texto.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -87,16 +89,23 @@ void Imprime_Linea_Justificada(const QString& linea, double ancho) {
     // is wide, the wide size becomes the narrow one and widening starts over.
     // A gap as wide as the whole width ends the search (also when a blank
     // has no width at all, through the cap on the gap size).
+    // The widest candidate that still fits is printed: a line never reaches
+    // past its width into what stands beside it.
     int narrow = 1, wide = 0;
     QString candidate = build(narrow, wide);
     constexpr int kMaxGap = 2000;
     while (TxtPrinter().TextWidth(candidate) < ancho) {
         if (TxtPrinter().TextWidth(QString(narrow + 1, u' ')) >= ancho || narrow >= kMaxGap) break;
-        if (++wide > gaps) {
-            ++narrow;
-            wide = 1;
+        int n = narrow, w = wide;
+        if (++w > gaps) {
+            ++n;
+            w = 1;
         }
-        candidate = build(narrow, wide);
+        const QString next = build(n, w);
+        if (TxtPrinter().TextWidth(next) > ancho) break;
+        narrow = n;
+        wide = w;
+        candidate = next;
     }
     TxtPrinter().Print(candidate);
 }
@@ -125,6 +134,28 @@ int Cuenta_Lineas_Memo(const QString& texto, double ancho, double x) {
         }
     }
     return lineas;
+}
+
+void Imprime_Ajustado(const QString& texto, double ancho) {
+    print::PrinterObject& p = TxtPrinter();
+    if (p.TextWidth(texto) <= ancho) {
+        p.Print(texto);
+        return;
+    }
+    constexpr double kMenor = 7;
+    const print::Font antes = p.GetFont();
+    const double y = p.CurrentY();
+    const double alto = p.TextHeight(QStringLiteral("A"));
+    print::Font f = antes;
+    while (f.Size > kMenor && p.TextWidth(texto) > ancho) {
+        f.Size = std::max(kMenor, f.Size - 0.5);
+        p.SetFont(f);
+    }
+    QString t = texto;
+    if (p.TextWidth(t) > ancho) Recorta_Texto(t, ancho);
+    p.Print(t);
+    p.SetFont(antes);
+    p.SetCurrentY(y + alto);
 }
 
 QString Recorta_Texto(QString& texto, double ancho) {

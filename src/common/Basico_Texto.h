@@ -44,6 +44,12 @@ void Imprime_Linea_Justificada(const QString& linea, double ancho);
 // the current X to x. Never below the lines the printers use.
 int Cuenta_Lineas_Memo(const QString& texto, double ancho, double x);
 
+// Prints one line from the current position inside `ancho`: in the current
+// font when it fits; else in a smaller size, down to 7 points; else cut at
+// `ancho` in 7 points. The font is put back and the next line stands where
+// it would after a line in the current font.
+void Imprime_Ajustado(const QString& texto, double ancho);
+
 // Cuts characters off the end until the text is not wider than `ancho`;
 // the argument holds the result too.
 QString Recorta_Texto(QString& texto, double ancho);

@@ -16,6 +16,8 @@
 #include "common/MonedaActiva.h"
 #include "platform/print/Eleccion.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -82,6 +84,29 @@ QString RecImporteTexto(double importe) {
     return t;
 }
 
+// The concept justified inside its cell, from the current height down to
+// `fondo`: in the value font when its lines fit, else smaller down to 7
+// points; what even then does not fit is left out, whole words from the end.
+void RecConcepto(const QString& concepto, double ancho, double x, double fondo) {
+    const double y = RecPrn().CurrentY();
+    print::Font f = RecPrn().GetFont();
+    auto cabe = [&](const QString& t) {
+        return Basico::Cuenta_Lineas_Memo(t, ancho, x) * RecTH() <= fondo - y;
+    };
+    while (f.Size > 7 && !cabe(concepto)) {
+        f.Size = std::max(7.0, f.Size - 0.5);
+        RecPrn().SetFont(f);
+    }
+    QString texto = concepto;
+    while (!texto.isEmpty() && !cabe(texto)) {
+        const qsizetype corte = std::max(texto.lastIndexOf(u' '), texto.lastIndexOf(u'\n'));
+        texto = texto.left(std::max<qsizetype>(0, corte)).trimmed();
+    }
+    RecPrn().SetCurrentY(y);
+    int lineas = 0;
+    if (!texto.isEmpty()) Basico::Imprime_Memo_Justificado(texto, ancho, x, lineas);
+}
+
 QString RecCampo(const db::Recordset& rs, const char* campo) {
     return rs.FieldText(QString::fromUtf8(campo));
 }
@@ -130,25 +155,26 @@ void FrmRec::Imprime_Recibo(double y, long numero, const QString& localidad, dou
     // Row 3: the concept, justified inside the cell.
     RecBanda(L, 0, W, y, c.RConc);
     RecFuenteValor();
+    const double altoConcepto = 4.2 * RecTH();
     RecPrn().SetCurrentY(y + 1.6 * RecTH());
     int lineas = 0;
-    if (!concepto.isEmpty()) Basico::Imprime_Memo_Justificado(concepto, W - 1000, L + 500, lineas);
+    if (!concepto.isEmpty()) RecConcepto(concepto, W - 1000, L + 500, y + altoConcepto - 0.1 * RecTH());
     RecFuenteEtiqueta();
-    RecPrn().Box(L, y, L + W, y + 4.2 * RecTH());
-    y += 4.2 * RecTH();
+    RecPrn().Box(L, y, L + W, y + altoConcepto);
+    y += altoConcepto;
 
     // Row 4: the account line beside its caption band.
     RecBanda(L, 0, 0.3 * W, y, c.RCta);
     RecFuenteValor();
     RecPrn().SetCurrentX(L + 0.3 * W + 100);
     RecPrn().SetCurrentY(y + 0.2 * RecTH());
-    RecPrn().Print(cuenta);
+    Basico::Imprime_Ajustado(cuenta, 0.7 * W - 200);
     RecFuenteEtiqueta();
     RecPrn().Box(L, y, L + W, y + 1.4 * RecTH());
     y += 1.6 * RecTH();
 
     // The payer column: the client's name, address and tax id.
-    const double ancho = W / 2 - 100;
+    const double ancho = W / 2 - 300;   // inside its box, a margin on each side
     RecFuenteEtiqueta();
     RecPrn().SetCurrentY(y);
     RecPrn().SetCurrentX(L + 100);

@@ -3,6 +3,8 @@
 
 #include "parties/frmEtiquetasClientes.h"
 
+#include <algorithm>
+
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Texto.h"
@@ -321,6 +323,33 @@ void FrmEtiquetasClientes::Imprimir() {
     cargadas_ = false;
 }
 
+// The label's lines (the name in bold, the street, the postal line) kept
+// above the next label down: in a smaller size, down to 7 points, when they
+// do not fit; then the street's and at last the name's words that still do
+// not fit are left out from the end. The printer keeps the size chosen.
+void FrmEtiquetasClientes::Ajusta_Al_Alto(QString& nombre, QString& calle, bool conDireccion, bool conCalle,
+                                          double ancho, double alto, double x) {
+    print::PrinterObject& p = print::Printer();
+    print::Font f = p.GetFont();
+    auto cabe = [&] {
+        p.SetFontBold(true);
+        int n = Basico::Cuenta_Lineas_Memo(nombre, ancho, x);
+        p.SetFontBold(false);
+        if (conCalle) n += Basico::Cuenta_Lineas_Memo(calle, ancho, x);
+        if (conDireccion) ++n;
+        const bool ok = n * p.TextHeight() <= alto;
+        p.SetFontBold(true);
+        return ok;
+    };
+    while (f.Size > 7 && !cabe()) {
+        f.Size = std::max(7.0, f.Size - 0.5);
+        p.SetFont(f);
+    }
+    auto quita_palabra = [](QString& t) { t = t.left(std::max<qsizetype>(0, t.lastIndexOf(u' '))).trimmed(); };
+    while (!calle.isEmpty() && !cabe()) quita_palabra(calle);
+    while (nombre.contains(u' ') && !cabe()) quita_palabra(nombre);
+}
+
 void FrmEtiquetasClientes::ImprimeEtiqueta(int X, int Y) {
     Widget();
     if (!IsLoaded()) return;
@@ -341,7 +370,11 @@ void FrmEtiquetasClientes::ImprimeEtiqueta(int X, int Y) {
     p.SetCurrentY(T);
     const Direccion* d = Busca_Direccion(fila);
     // A client no longer on file keeps its listed name and nothing else.
-    const QString nombre = d ? d->nombre : grid_->TextMatrix(fila, 1);
+    QString nombre = d ? d->nombre : grid_->TextMatrix(fila, 1);
+    QString calle = d && !d->calleNula ? d->calle : QString();
+    Ajusta_Al_Alto(nombre, calle, d != nullptr, d && !d->calleNula, (W - 0.5) * F, (H - 0.5) * F, L);
+    p.SetCurrentX(L);
+    p.SetCurrentY(T);
     int lineas = 0;
     Basico::Imprime_Memo_Justificado(nombre, (W - 0.5) * F, L, lineas);
     p.SetFontBold(false);
@@ -349,11 +382,15 @@ void FrmEtiquetasClientes::ImprimeEtiqueta(int X, int Y) {
     if (d) {
         // The street wraps inside the label like the name, so that it never
         // runs into the next label.
-        if (!d->calleNula) Basico::Imprime_Memo_Justificado(d->calle, (W - 0.5) * F, L, lineas);
+        if (!d->calleNula && (!calle.isEmpty() || d->calle.isEmpty()))
+            Basico::Imprime_Memo_Justificado(calle, (W - 0.5) * F, L, lineas);
         p.SetCurrentX(L);
         const bool iguales = !d->poblacionNula && !d->provinciaNula && d->poblacion == d->provincia;
-        p.Print(iguales ? d->cpostal + QStringLiteral(" - ") + d->provincia
-                        : d->cpostal + QStringLiteral(" - ") + d->poblacion + QStringLiteral(" - ") + d->provincia);
+        // One line inside the label: smaller, or cut at its edge.
+        Basico::Imprime_Ajustado(iguales ? d->cpostal + QStringLiteral(" - ") + d->provincia
+                                         : d->cpostal + QStringLiteral(" - ") + d->poblacion + QStringLiteral(" - ") +
+                                               d->provincia,
+                                 (W - 0.5) * F);
     }
     p.Print();
     p.SetFontBold(true);

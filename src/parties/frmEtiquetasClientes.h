@@ -57,6 +57,8 @@ private:
     // The clients of the listed codes (and of the listed names where a row
     // has no code), read in a few statements before printing.
     void Carga_Direcciones();
+    void Ajusta_Al_Alto(QString& nombre, QString& calle, bool conDireccion, bool conCalle, double ancho, double alto,
+                        double x);
     const Direccion* Busca_Direccion(int fila);
 
     int fila_ = -1;

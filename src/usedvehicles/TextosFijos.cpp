@@ -263,7 +263,8 @@ double Margen() { return Impresora().TextWidth(QStringLiteral("     ")); }
 
 void Sangrado(const QString& texto) {
     Impresora().SetCurrentX(0);
-    Impresora().Print(QStringLiteral("     ") + texto);
+    // One line inside the page: smaller, or cut at its edge.
+    Basico::Imprime_Ajustado(QStringLiteral("     ") + texto, Impresora().ScaleWidth());
 }
 
 void Centrado(const QString& texto) { Basico::Imprime_Centrado(texto); }

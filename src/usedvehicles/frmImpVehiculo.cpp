@@ -3,6 +3,7 @@
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Informes.h"
+#include "common/Basico_Texto.h"
 #include "platform/files/TextFile.h"
 #include "platform/print/Eleccion.h"
 #include "platform/print/Printer.h"
@@ -248,6 +249,8 @@ void FrmImpVehiculo::Imprime_Extras() {
     p.SetFontBold(false);
     double yPar = p.CurrentY();
     for (int i = 0; i < extras.size(); ++i) {
+        // Each column keeps its extras inside it: smaller, or cut at its edge.
+        double ancho = 0;
         if (i % 2 == 0) {
             // A pair that does not fit goes to a new page, two columns as before.
             if (p.CurrentY() + p.TextHeight() > p.ScaleHeight()) {
@@ -256,10 +259,12 @@ void FrmImpVehiculo::Imprime_Extras() {
             }
             yPar = p.CurrentY();
             p.SetCurrentX(1);
+            ancho = p.ScaleWidth() / 2 - 0.5;   // half a centimetre before the second column
         } else {
             p.SetCurrentY(yPar);
             p.SetCurrentX(p.ScaleWidth() / 2 + 1);
+            ancho = p.ScaleWidth() / 2 - 1;
         }
-        p.Print(extras.at(i));
+        Basico::Imprime_Ajustado(extras.at(i), ancho);
     }
 }

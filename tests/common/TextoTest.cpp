@@ -44,10 +44,11 @@ TEST_F(TextoTest, ThreeWordsWrapAfterTheSecondJustifiedAndCountTheSame) {
     EXPECT_EQ(lineas, 2);
     const QStringList texts = Printed(*rec_);
     ASSERT_EQ(texts.size(), 2);
-    // The first line is spread to the width, by less than one blank more.
+    // The first line is spread towards the width, short of it by less than
+    // one blank: never past it, into what stands beside it.
     EXPECT_TRUE(texts[0].startsWith("uno ") && texts[0].endsWith(" dos")) << texts[0].toStdString();
-    EXPECT_GE(W(texts[0]), width);
-    EXPECT_LT(W(texts[0]), width + W(" "));
+    EXPECT_LE(W(texts[0]), width);
+    EXPECT_GT(W(texts[0]), width - W(" "));
     EXPECT_EQ(texts[1], "tres ");   // the last line stays plain
     EXPECT_DOUBLE_EQ(rec_->Items()[0].x1, 500);
     EXPECT_DOUBLE_EQ(rec_->Items()[1].x1, 500);
@@ -110,6 +111,34 @@ TEST_F(TextoTest, JustifiedGapsWidenFromTheLeft) {
     Imprime_Linea_Justificada("   ", 1000);
     EXPECT_TRUE(Printed(*rec_).isEmpty());
     EXPECT_GT(P().CurrentY(), y);
+}
+
+TEST_F(TextoTest, AFittedLineShrinksDownToSevenPointsThenIsCutAndKeepsTheLinePitch) {
+    const QString t = "Talleres Fernández de la Vega";
+    const double ancho10 = W(t);
+    struct Case { const char* what; double ancho; double size; bool whole; };
+    const Case cases[] = {
+        {"fits: as it stands", ancho10, 10, true},
+        {"a little too wide: smaller", ancho10 * 0.85, -1, true},
+        {"far too wide: 7 points and cut", ancho10 * 0.3, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec_->Clear();
+        P().SetCurrentX(300);
+        P().SetCurrentY(1000);
+        const double linea = P().TextHeight();
+        Imprime_Ajustado(t, c.ancho);
+        ASSERT_EQ(rec_->Items().size(), 1u);
+        const print::Drawn& d = rec_->Items()[0];
+        EXPECT_EQ(d.text == t, c.whole) << d.text.toStdString();
+        if (c.size > 0) EXPECT_DOUBLE_EQ(d.font.Size, c.size);
+        else EXPECT_TRUE(d.font.Size < 10 && d.font.Size >= 7) << d.font.Size;
+        EXPECT_LE(d.x2 - d.x1, c.ancho + 0.5);
+        EXPECT_DOUBLE_EQ(d.x1, 300);
+        EXPECT_DOUBLE_EQ(P().GetFont().Size, 10) << "the font is put back";
+        EXPECT_NEAR(P().CurrentY(), 1000 + linea, 0.5) << "the next line where a 10-point line puts it";
+    }
 }
 
 TEST_F(TextoTest, TextsAreCutOrFilledToAPrintedWidth) {

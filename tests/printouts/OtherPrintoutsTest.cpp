@@ -1,0 +1,295 @@
+// The printouts that are no grid and no document: a receipt and a range of
+// receipts, the article and client labels, the used vehicles' certificate,
+// contracts and data sheet, and the locators' lists through their column
+// pickers; each with long data in every field, read back for texts over
+// texts or off the page.
+#include "printouts/PrintoutsFixture.h"
+
+#include "catalogue/frmEtiquetas.h"
+#include "catalogue/frmLocArts.h"
+#include "data/NuevoAno.h"
+#include "money/LocRecibos.h"
+#include "data/Recibos.h"
+#include "money/frmIRecSer.h"
+#include "money/frmRec.h"
+#include "parties/frmEtiquetasClientes.h"
+#include "parties/frmLocClientes.h"
+#include "parties/frmLocProveedores.h"
+#include "shell/frmLocVendedores.h"
+#include "usedvehicles/frmCertificado.h"
+#include "usedvehicles/frmContrato.h"
+#include "usedvehicles/frmContrato2.h"
+#include "usedvehicles/frmImpVehiculo.h"
+#include "usedvehicles/frmSelImpresion.h"
+#include "usedvehicles/frmVehiculos.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// The longest value a column of that name and declared type holds.
+QVariant LongValue(const QString& name, const QString& type, int row) {
+    const QString t = type.toUpper();
+    const QString n = name.toLower();
+    if (t.contains("DATE")) return QDate(2026, 12, 31).toString(Qt::ISODate);
+    if (t.contains("INT") || t.contains("LONG") || t.contains("COUNTER") || t.contains("BIT") ||
+        t.contains("BYTE") || t.contains("BOOL"))
+        return t.contains("BIT") || t.contains("BOOL") ? QVariant(1) : QVariant(123456789);
+    if (t.contains("DOUBLE") || t.contains("REAL") || t.contains("FLOAT") || t.contains("CURRENCY") ||
+        t.contains("NUMERIC") || t.contains("DECIMAL") || t.contains("SINGLE") || t.contains("MONEY"))
+        return -123456789.01;
+    static const QRegularExpression len(QStringLiteral("\\((\\d+)\\)"));
+    const auto m = len.match(t);
+    const int ancho = m.hasMatch() ? std::min(100, m.captured(1).toInt()) : 100;
+    for (const char* w : {"dni", "cif", "tfno", "telef", "movil", "móvil", "fax", "cpostal", "cbarras", "referencia",
+                          "matr", "bastidor", "chasis", "codigo", "código", "cuenta", "ccc"})
+        if (n.contains(QString::fromUtf8(w))) return (largo::Codigo() + QString::number(row)).left(ancho);
+    if (n.contains("mail")) return QStringLiteral("administracion.talleres.hermanos%1@fernandezdelavega-recambios.es")
+                                   .arg(row).left(ancho);
+    return largo::Nombre(ancho);
+}
+
+}  // namespace
+
+class OtherPrintoutsTest : public Impresos {
+protected:
+    // `rows` rows of `table` with every column at its longest; `fixed` holds
+    // the values a row needs as they stand (keys: "%1" is the row number).
+    void Fill(const QString& fichero, const QString& table, int rows, const QMap<QString, QString>& fixed = {}) {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero(fichero));
+        ASSERT_TRUE(d.IsOpen());
+        QStringList names, types;
+        for (db::Recordset r = d.OpenRecordset("PRAGMA table_info([" + table + "])"); !r.Eof(); r.MoveNext()) {
+            names << r.FieldText(QStringLiteral("name"));
+            types << r.FieldText(QStringLiteral("type"));
+        }
+        ASSERT_FALSE(names.isEmpty()) << table.toStdString();
+        QStringList cols, marks;
+        for (const QString& n : names) {
+            cols << "[" + n + "]";
+            marks << "?";
+        }
+        const QString sql = "INSERT INTO [" + table + "] (" + cols.join(", ") + ") VALUES (" + marks.join(", ") + ")";
+        ASSERT_TRUE(d.BeginTrans());
+        for (int r = 1; r <= rows; ++r) {
+            QVariantList values;
+            for (int c = 0; c < names.size(); ++c) {
+                auto f = fixed.find(names[c]);
+                values << (f != fixed.end() ? QVariant(f.value().contains("%1") ? f.value().arg(r) : f.value()) : LongValue(names[c], types[c], r));
+            }
+            ASSERT_TRUE(d.Execute(sql, values)) << sql.toStdString() << db::Err::Description().toStdString();
+        }
+        ASSERT_TRUE(d.CommitTrans());
+        d.Close();
+    }
+    void Check(const QString& nombre, const std::function<void()>& imprime) { all_ << Imprime(nombre, imprime); }
+    void TearDown() override {
+        for (ui::Form* f : std::initializer_list<ui::Form*>{
+                 &frmRec(), &frmIRecSer(), &frmEtiquetas(), &frmEtiquetasClientes(), &frmCertificado(),
+                 &frmContrato(), &frmContrato2(), &frmImpVehiculo(), &frmSelImpresion(), &frmVehiculos(),
+                 &frmLocClientes(), &frmLocProveedores(), &frmLocArts(), &frmLocVendedores()})
+            if (f->IsLoaded()) f->Close();
+        Impresos::TearDown();
+    }
+    QStringList all_;
+};
+
+TEST_F(OtherPrintoutsTest, AReceiptAndARangeOfReceiptsKeepTheirTextsInsideTheirCells) {
+    const QString nombre = largo::Nombre();
+    Fill("Ventas.mdb", "Clientes", 1, {{"Codigo", "7"}, {"Nombre", nombre}});
+    ASSERT_TRUE(files::WriteLines(PathOf("ConfImpRec.ini"),
+                                  {largo::Nombre(60), largo::Nombre(), largo::Nombre(), "B42000001 " + largo::Nombre(80)}));
+    // The concept as long as its column holds, in three lines.
+    const QString concepto = largo::Nombre() + "\n" + largo::Nombre() + "\n" + largo::Nombre(53);
+    for (int n = 1; n <= 4; ++n) {
+        recibos::Datos d;
+        d.Numero = 123456780 + n;
+        d.Concepto = concepto;
+        d.Importe = 123456789.01;
+        d.Expedicion = QDate(year_, 12, 31);
+        d.Vencimiento = QDate(year_, 12, 31);
+        d.Cuenta = "ES91 2100 0418 4502 0005 1332";
+        d.Pagador = nombre;
+        d.Localidad = largo::Nombre(50);
+        qint64 p = 0;
+        ASSERT_EQ(recibos::Graba(d, 0, -1, p), recibos::Resultado::Grabado) << db::Err::Description().toStdString();
+    }
+
+    Check("Recibo", [&] {
+        frmRec().Ano_Actual = year_;
+        frmRec().ID_Actual = 123456781;
+        frmRec().Muestra();
+        frmRec().Ctl<QLineEdit>("txtFPago")->setText(largo::Nombre(40));
+        frmRec().Ctl<QPushButton>("Command26")->click();
+        frmRec().Close();
+    });
+    Check("Recibos en serie", [&] {
+        frmIRecSer().Show();
+        frmIRecSer().Ctl<QLineEdit>("Text1")->setText("123456781");
+        frmIRecSer().Ctl<QLineEdit>("Text2")->setText("123456784");
+        frmIRecSer().Ctl<QLineEdit>("Text3")->setText(QString::number(year_));
+        frmIRecSer().Ctl<QPushButton>("Command1")->click();
+    });
+    EXPECT_TRUE(all_.isEmpty()) << all_.join("\n").toStdString();
+}
+
+TEST_F(OtherPrintoutsTest, TheArticleAndClientLabelsKeepTheirTextsInsideTheLabel) {
+    // Three labels across an A4 sheet, eight down.
+    ASSERT_TRUE(files::WriteLines(Basico::Ruta_Fichero("confet1.dll"),
+                                  {"8", "3", "10", "5", "66", "35", " 1 ", "2", "3", "0", "0", " 1 ", "2", "20", " 1 ",
+                                   "2", "25"}));
+    ASSERT_TRUE(files::WriteLines(Basico::Ruta_Fichero("confetclis1.dll"),
+                                  {"8", "3", "10", "5", "66", "35", " 1 ", "2", "3", "40", "12", " 0 ", "5", "6", " 1 ",
+                                   "7", "8"}));
+    Fill("Ventas.mdb", "Arts", 6, {{"CInt", "%1"}, {"CBarras", "840000001727%1"}, {"PVPMon1", "123456789.01"}});
+    Fill("Ventas.mdb", "Clientes", 6, {{"Codigo", "%1"}, {"CPostal", "42001"}});
+    ui::Grid lineas;
+    lineas.SetCols(5);
+    lineas.SetRows(7);
+    for (int r = 0; r < 6; ++r) {
+        lineas.SetTextMatrix(r, 1, QStringLiteral("840000001727%1").arg(r + 1));
+        // Catalogues write their concepts in capitals too, wider than the
+        // characters a label counts.
+        lineas.SetTextMatrix(r, 2, r % 2 ? largo::Nombre().toUpper() : largo::Nombre());
+        lineas.SetTextMatrix(r, 3, "4");
+    }
+    Check("Etiquetas de artículos", [&] {
+        frmEtiquetas().Entrar_Compras(lineas);
+        ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("cmdOk")->click(); });
+        frmEtiquetas().Ctl<QPushButton>("Command26")->click();
+        frmEtiquetas().Close();
+    });
+    ui::Grid clientes;
+    clientes.SetCols(3);
+    clientes.SetRows(7);
+    for (int r = 1; r <= 6; ++r) {
+        clientes.SetTextMatrix(r, 1, QString::number(r));
+        clientes.SetTextMatrix(r, 2, largo::Nombre());
+    }
+    Check("Etiquetas de clientes", [&] {
+        frmEtiquetasClientes().Entrar(clientes);
+        for (int r = 0; r < frmEtiquetasClientes().Grid()->Rows(); ++r)
+            frmEtiquetasClientes().Grid()->SetTextMatrix(r, 2, "4");
+        frmEtiquetasClientes().Imprimir();
+        frmEtiquetasClientes().Close();
+    });
+    // Small labels, five across and thirteen down: the texts shrink or are
+    // cut rather than run into the label below.
+    ASSERT_TRUE(files::WriteLines(Basico::Ruta_Fichero("confetclis1.dll"),
+                                  {"13", "5", "10", "5", "38", "21", " 1 ", "2", "3", "40", "12", " 0 ", "5", "6", " 1 ",
+                                   "7", "8"}));
+    Check("Etiquetas de clientes pequeñas", [&] {
+        frmEtiquetasClientes().Entrar(clientes);
+        for (int r = 0; r < frmEtiquetasClientes().Grid()->Rows(); ++r)
+            frmEtiquetasClientes().Grid()->SetTextMatrix(r, 2, "12");
+        frmEtiquetasClientes().Imprimir();
+        frmEtiquetasClientes().Close();
+    });
+    EXPECT_TRUE(all_.isEmpty()) << all_.join("\n").toStdString();
+}
+
+TEST_F(OtherPrintoutsTest, TheUsedVehiclesCertificateContractsAndDataSheetKeepTheirTextsApart) {
+    ASSERT_TRUE(Basico::Crea_Base_Aparatos());
+    frmVehiculos().Crea_Tabla_Vehiculos();
+    Fill("Ventas.mdb", "Vendedores", 1, {{"Codigo", "001"}, {"Nombre", largo::Nombre()}});
+    const QString vehiculo = "MARCA: " + largo::Nombre(30) + "\nMODELO: " + largo::Nombre(40) +
+                             "\nNº DE BASTIDOR: VF1AB000012345678\nMATRICULA: 1234-BCD";
+
+    Check("Certificado", [&] {
+        FrmCertificado& c = frmCertificado();
+        c.Show();
+        c.txtmarca->setText(largo::Nombre(30));
+        c.txtmatricula->setText("1234-BCD");
+        for (QLineEdit* e : c.Widget()->findChildren<QLineEdit*>())
+            if (e->text().isEmpty()) e->setText(largo::Nombre(e->maxLength() < 100 ? e->maxLength() : 100));
+        c.txtFijoM[1]->setPlainText(largo::Nombre() + "\n" + largo::Nombre());
+        c.Command26->click();
+        c.Close();
+    });
+    Check("Contrato de compraventa", [&] {
+        frmContrato().Entrar(largo::Fecha(), largo::Nombre(), "B42000001", largo::Nombre(), "B42000002",
+                             largo::Nombre(), largo::Nombre(), vehiculo, "123456789.01");
+        frmContrato().txtFijo[4]->setText("1");
+        frmContrato().Command26->click();
+        frmContrato().Close();
+    });
+    Check("Préstamo del vehículo", [&] {
+        frmContrato2().Entrar(largo::Fecha(), vehiculo);
+        FrmContrato2& p = frmContrato2();
+        for (QLineEdit* e : p.Widget()->findChildren<QLineEdit*>())
+            if (e->text().isEmpty()) e->setText(largo::Nombre(e->maxLength() < 100 ? e->maxLength() : 100));
+        p.txtFijo[13]->setText("1");
+        p.chImpresion[0]->setChecked(true);
+        p.chImpresion[1]->setChecked(true);
+        p.Command26->click();
+        p.Close();
+    });
+    Check("Ficha del vehículo", [&] {
+        frmVehiculos().Entrar(-1);
+        for (QLineEdit* e : frmVehiculos().Widget()->findChildren<QLineEdit*>())
+            if (e->isEnabled() && !e->isReadOnly()) e->setText(largo::Nombre(e->maxLength() < 100 ? e->maxLength() : 100));
+        for (QComboBox* b : frmVehiculos().Widget()->findChildren<QComboBox*>())
+            if (b->isEditable()) b->setEditText(largo::Nombre(40));
+        frmVehiculos().Ctl<QLineEdit>("txtKms")->setText("123456789");
+        frmVehiculos().Extras_Vehiculo = QStringList{largo::Nombre(), largo::Nombre(50), largo::Nombre(80)};
+        frmVehiculos().Rellena_Extras();
+        ui::Dialogs::QueueModal([](ui::Form& f) {
+            auto& c = static_cast<FrmSelImpresion&>(f);
+            QTest::mouseClick(c.OptionSel[0], Qt::LeftButton);
+            c.cmdOk->click();
+        });
+        frmVehiculos().Ctl<QPushButton>("Command26")->click();
+        if (frmImpVehiculo().IsLoaded()) {
+            for (QCheckBox* b : frmImpVehiculo().Widget()->findChildren<QCheckBox*>()) b->setChecked(true);
+            frmImpVehiculo().Command26->click();
+        }
+        frmVehiculos().Close();
+    });
+    EXPECT_TRUE(all_.isEmpty()) << all_.join("\n").toStdString();
+}
+
+TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApart) {
+    Fill("Ventas.mdb", "Clientes", 40, {{"Codigo", "%1"}});
+    Fill("Ventas.mdb", "Proveedores", 40, {{"Codigo", "%1"}});
+    Fill("Ventas.mdb", "Arts", 40, {{"CInt", "%1"}, {"CBarras", "84000000%1"}, {"Existencias", "123456789"}});
+    Fill("Ventas.mdb", "Vendedores", 40, {{"Codigo", "%1"}});
+    for (const char* ini : {"SelImpClis.Ini", "SelImpProvs.Ini", "SelImpArts.Ini"})
+        ASSERT_TRUE(files::WriteLines(PathOf(ini), QStringList(11, " 1 ")));
+    auto picker = [] { ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("Command6")->click(); }); };
+    Check("Localizador de clientes", [&] {
+        frmLocClientes().Entrar("Nombre", 0);
+        frmLocClientes().Localizar();
+        picker();
+        frmLocClientes().Ctl<QPushButton>("Command6")->click();
+        frmLocClientes().Close();
+    });
+    Check("Localizador de proveedores", [&] {
+        frmLocProveedores().Entrar("Proveedor", 0);
+        frmLocProveedores().Localizar();
+        picker();
+        frmLocProveedores().Ctl<QPushButton>("Command6")->click();
+        frmLocProveedores().Close();
+    });
+    Check("Localizador de artículos", [&] {
+        frmLocArts().Entrar("CBarras", 0);
+        frmLocArts().Localizar();
+        picker();
+        frmLocArts().Ctl<QPushButton>("Command6")->click();
+        frmLocArts().Close();
+    });
+    Check("Localizador de técnicos", [&] {
+        frmLocVendedores().Entrar("Nombre", 0);
+        frmLocVendedores().Localizar();
+        picker();
+        frmLocVendedores().Ctl<QPushButton>("Command6")->click();
+        frmLocVendedores().Close();
+    });
+    EXPECT_TRUE(all_.isEmpty()) << all_.join("\n").toStdString();
+}
