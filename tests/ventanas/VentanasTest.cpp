@@ -32,6 +32,7 @@
 #include "flows/search/frmMovArt.h"
 #include "money/frmArqueo.h"
 #include "money/frmCierre2.h"
+#include "money/frmDeudas.h"
 #include "money/frmFPago.h"
 #include "money/frmLocMovs.h"
 #include "money/frmRec.h"
@@ -221,6 +222,7 @@ const Apertura kAperturas[] = {
     {"frmMovArt", [](Form&) { frmMovArt().Entrar(); }},
     {"frmArqueo", [](Form&) { frmArqueo().Entrar(); }},
     {"frmCierre2", [](Form&) { frmCierre2().Entrar(); }},
+    {"frmDeudas", [](Form&) { frmDeudas().Entrar(1); }},
     {"frmFPago", [](Form&) { frmFPago().Entrar(); }},
     {"frmLocMovs", [](Form&) { frmLocMovs().Entrar(); }},
     {"frmRec", [](Form&) { frmRec().Muestra(); }},
