@@ -179,6 +179,7 @@ private:
     // ---- Command bars ----
     QWidget* Crea_Contenedor_Moderno(QWidget* central);
     void Crea_Menu_Moderno();
+    void Coloca_Derecha_Moderno();
     void Anade_Seccion(const QString& caption, bool visible);
     void Anade_Grupo(const QString& caption, int seccion, bool visible);
     void Anade_Boton(int imagen, int grupo, bool visible);

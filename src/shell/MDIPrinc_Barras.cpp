@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <functional>
@@ -173,6 +174,98 @@ void BarrasOculta(QObject* raiz, const char* nombre) {
     else if (auto* w = raiz->findChild<QWidget*>(n)) w->setVisible(false);
 }
 
+// Calls back when the widget it watches changes its width.
+class BarrasAlCambiarAncho : public QObject {
+public:
+    explicit BarrasAlCambiarAncho(QObject* parent) : QObject(parent) {}
+    std::function<void()> alCambiar;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) {
+            auto* r = static_cast<QResizeEvent*>(e);
+            if (r->size().width() != r->oldSize().width() && alCambiar) alCambiar();
+        }
+        return false;
+    }
+};
+
+// A group caption of the classic strip drawn across its box between rows of
+// dashes: the dashes end where the box does, the words stay whole.
+// Where the words alone are wider than the box, the letters narrow.
+QString BarrasCaptionCabe(const QString& caption, QFont& fuente, int ancho) {
+    QString texto = caption;
+    const auto cabe = [&] { return QFontMetrics(fuente).horizontalAdvance(texto) <= ancho; };
+    while (!cabe()) {
+        if (texto.endsWith(QLatin1Char('-'))) texto = texto.chopped(1).trimmed();
+        else if (texto.startsWith(QLatin1Char('-'))) texto = texto.mid(1).trimmed();
+        else break;
+    }
+    while (!cabe() && fuente.pointSizeF() > 7) fuente.setPointSizeF(fuente.pointSizeF() - 0.25);
+    return texto;
+}
+
+// The tabs of the modern bar in a row from the left, each as wide as its
+// caption in bold (the selected tab's) with the blanks around it. Where the
+// row is wider than the room it has, the blanks narrow first, then the
+// letters, down to a size still read at a glance; the captions stay whole.
+// Returns the right end of the row.
+int BarrasEncajaSecciones(const QVector<QLabel*>& tabs, int sitio) {
+    struct Pestana {
+        QLabel* tab;
+        QString caption;
+    };
+    QVector<Pestana> visibles;
+    for (QLabel* tab : tabs) {
+        if (!tab || tab->isHidden()) continue;
+        visibles.append({tab, tab->property("Caption").toString()});
+    }
+    if (visibles.isEmpty()) return 0;
+    const double puntos = visibles.first().tab->font().pointSizeF();
+    const auto anchos = [&](int blancos, double tamano, QVector<int>* cada) {
+        QFont negrita = visibles.first().tab->font();
+        negrita.setBold(true);
+        negrita.setPointSizeF(tamano);
+        const QFontMetrics fm(negrita);
+        const QString relleno(blancos, QLatin1Char(' '));
+        int total = 0;
+        for (const Pestana& p : visibles) {
+            const int ancho = fm.horizontalAdvance(relleno + p.caption + relleno) + 4;
+            if (cada) cada->append(ancho);
+            total += ancho;
+        }
+        return total;
+    };
+    int blancos = 3;
+    double tamano = puntos;
+    while (anchos(blancos, tamano, nullptr) > sitio) {
+        if (blancos > 0) --blancos;
+        else if (tamano > 9) tamano -= 0.5;
+        else break;
+    }
+    QVector<int> cada;
+    anchos(blancos, tamano, &cada);
+    const QString relleno(blancos, QLatin1Char(' '));
+    int left = 0;
+    for (qsizetype i = 0; i < visibles.size(); ++i) {
+        QLabel* tab = visibles[i].tab;
+        QFont f = tab->font();
+        f.setPointSizeF(tamano);
+        tab->setFont(f);
+        tab->setText(relleno + visibles[i].caption + relleno + QStringLiteral("\r\n"));
+        tab->setGeometry(left, tab->y(), cada[i], tab->height());
+        left += cada[i];
+    }
+    // The hidden tabs keep their place after the one before them.
+    left = 0;
+    for (QLabel* tab : tabs) {
+        if (!tab) continue;
+        if (tab->isHidden()) tab->move(left, tab->y());
+        else left = tab->x() + tab->width();
+    }
+    return left;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -192,23 +285,25 @@ QWidget* FrmMDIPrinc::Crea_Contenedor_Moderno(QWidget* central) {
     por->setWordWrap(true);
     por->setFrameShape(QFrame::Box);
     BarrasColor(por, 0x400000, 0xFFC0C0);
-    por->setGeometry(0, ui::twips(450), ui::twips(1635), ui::twips(1500));
     por->hide();
 
-    auto* sel = new BarrasPulsable(cont);
+    // The white field and the printer's name lie inside the box, below its
+    // caption; the box ends with the bar.
+    por->setGeometry(0, ui::twips(450), ui::twips(1635), ui::twips(1880 - 450));
+    auto* sel = new BarrasPulsable(por);
     sel->setObjectName(QStringLiteral("lblImprimirPorSel"));
     sel->setFont(mdDibujos::Fuente(QStringLiteral("Tahoma"), 11.25));
     BarrasColor(sel, 0xFFFFFF);
-    sel->setGeometry(0, ui::twips(1200), ui::twips(1590), ui::twips(735));
+    sel->setGeometry(0, ui::twips(1200 - 450), ui::twips(1635), ui::twips(1880 - 1200));
 
-    auto* impresora = new BarrasPulsable(cont);
+    auto* impresora = new BarrasPulsable(sel);
     impresora->setObjectName(QStringLiteral("lblImpresora"));
     impresora->setFont(mdDibujos::Fuente(QStringLiteral("Verdana"), 9.75, true));
     impresora->setAlignment(Qt::AlignCenter);
     impresora->setWordWrap(true);
     impresora->setFrameShape(QFrame::Box);
     BarrasColor(impresora, 0xFFFFFF, 0x0000FF);
-    impresora->setGeometry(0, ui::twips(1320), ui::twips(1635), ui::twips(540));
+    impresora->setGeometry(0, ui::twips(1320 - 1200), ui::twips(1635), ui::twips(540));
 
     // Pressing the printer area greys it; the click on the caption or on the
     // printer's name opens the output selector.
@@ -269,17 +364,8 @@ void FrmMDIPrinc::Pon_Impresora_Elegida(const QString& texto) {
 void FrmMDIPrinc::Crea_Menu_Moderno() {
     auto* cont = Ctl<QWidget>(QStringLiteral("contMenus"));
     if (!cont || lblMenu_.size() > 1) return;
-    // Across the whole window (built maximised to the screen).
-    const int ancho = std::max(MainWindow()->width(), cont->width());
     cont->setUpdatesEnabled(false);
-
-    auto* por = Ctl<QLabel>(QStringLiteral("lblImprimirPor"));
-    auto* sel = Ctl<QLabel>(QStringLiteral("lblImprimirPorSel"));
-    auto* impresora = Ctl<QLabel>(QStringLiteral("lblImpresora"));
-    por->move(ancho - por->width(), por->y());
-    impresora->move(por->x(), impresora->y());
-    sel->move(ancho - por->width() + ui::twips(20), sel->y());
-    por->show();
+    Ctl<QLabel>(QStringLiteral("lblImprimirPor"))->show();
 
     for (const BarrasSeccion& s : kBarrasSecciones)
         Anade_Seccion(QString::fromUtf8(s.caption), BarrasPermite(s.posicion));
@@ -314,15 +400,37 @@ void FrmMDIPrinc::Crea_Menu_Moderno() {
         }
     }
 
-    // "Salir" at the right end, unless the tabs reach it.
-    if (auto* salir = Ctl<QLabel>(QStringLiteral("pctSalir"))) {
-        const int left = ancho - salir->width() + ui::twips(40);
-        salir->move(left, 0);
-        QLabel* ultima = lblMenu_.last();
-        salir->setVisible(!(ultima && ultima->x() + ultima->width() > left));
-        salir->raise();
-    }
+    Coloca_Derecha_Moderno();
+    // The right end follows the window's width as it changes.
+    auto* filtro = new BarrasAlCambiarAncho(cont);
+    filtro->alCambiar = [this] { Coloca_Derecha_Moderno(); };
+    cont->installEventFilter(filtro);
     cont->setUpdatesEnabled(true);
+}
+
+// The modern bar's right end at the bar's width: the output box, "Salir"
+// and the tabs in the room left of it; where the tabs cannot fit there even
+// narrowed, they take the whole row and "Salir" gives way to them (the
+// window's own close stays). The tabs' bands end at the output box.
+void FrmMDIPrinc::Coloca_Derecha_Moderno() {
+    auto* cont = Ctl<QWidget>(QStringLiteral("contMenus"));
+    auto* por = Ctl<QLabel>(QStringLiteral("lblImprimirPor"));
+    if (!cont || !por || lblMenu_.size() <= 1) return;
+    // Before the first layout the bar is as wide as the window.
+    const int ancho = cont->testAttribute(Qt::WA_Resized) || cont->isVisible() ? cont->width() : MainWindow()->width();
+    por->move(ancho - por->width(), por->y());
+    for (QLabel* banda : pctMenu_)
+        if (banda) banda->resize(ancho - (por->isHidden() ? 0 : por->width()), banda->height());
+    if (auto* salir = Ctl<QLabel>(QStringLiteral("pctSalir"))) {
+        const int left = ancho - salir->width();
+        salir->move(left, 0);
+        int fin = BarrasEncajaSecciones(lblMenu_, left);
+        if (fin > left) fin = BarrasEncajaSecciones(lblMenu_, ancho);
+        salir->setVisible(fin <= left);
+        salir->raise();
+    } else {
+        BarrasEncajaSecciones(lblMenu_, ancho);
+    }
 }
 
 void FrmMDIPrinc::Anade_Seccion(const QString& caption, bool visible) {
@@ -338,6 +446,7 @@ void FrmMDIPrinc::Anade_Seccion(const QString& caption, bool visible) {
     const int left = previa ? previa->x() + previa->width() : 0;
     if (visible) {
         tab->setText(QStringLiteral("   ") + caption + QStringLiteral("   \r\n"));
+        tab->setProperty("Caption", caption);
         QFont negrita = tab->font();
         negrita.setBold(true);   // room for the selected tab's bold caption
         const int ancho = QFontMetrics(negrita).horizontalAdvance(QStringLiteral("   ") + caption + QStringLiteral("   "));
@@ -375,14 +484,16 @@ void FrmMDIPrinc::Anade_Grupo(const QString& caption, int seccion, bool visible)
     tira->setAlignment(Qt::AlignCenter);
     tira->setFrameShape(QFrame::Box);
     BarrasColor(tira, 0xFFC0C0, 0xFFFFFF);
-    tira->setGeometry(left, ui::twips(1625), ui::twips(885), ui::twips(260));
+    // As wide as its caption at least, in its bold face.
+    const int cabe = QFontMetrics(tira->font()).horizontalAdvance(caption) + 2 * tira->frameWidth() + 6;
+    tira->setGeometry(left, ui::twips(1625), std::max(ui::twips(885), cabe), ui::twips(260));
     tira->hide();
     lblFrame_.append(tira);
 
     auto* fondo = new QLabel(cont);
     fondo->setObjectName(QStringLiteral("lblFondo_%1").arg(n));
     BarrasColor(fondo, 0xFFC0C0);
-    fondo->setGeometry(left, ui::twips(450), ui::twips(375), ui::twips(1170));
+    fondo->setGeometry(left, ui::twips(450), tira->width(), ui::twips(1170));
     fondo->hide();
     lblFondo_.append(fondo);
     grupoVisible_.append(visible);
@@ -403,10 +514,8 @@ void FrmMDIPrinc::Anade_Boton(int imagen, int grupo, bool visible) {
     boton->mosaico = imagen;
     boton->setProperty("Tag", QStringLiteral("%1-%2").arg(grupo).arg(imagen));
     const int w = x + boton->width() - tira->x() + ui::twips(20);
-    if (w > tira->width()) {
-        tira->resize(w, tira->height());
-        lblFondo_[grupo]->resize(w, lblFondo_[grupo]->height());
-    }
+    if (w > tira->width()) tira->resize(w, tira->height());
+    lblFondo_[grupo]->resize(tira->width(), lblFondo_[grupo]->height());
     boton->hide();
     pctBoton_.append(boton);
     botonVisible_.append(visible);
@@ -471,8 +580,9 @@ void FrmMDIPrinc::Crea_Barra_Clasica() {
         BarrasColor(box, fondo);
         box->setGeometry(ui::twips(left), 0, ui::twips(width), ui::twips(615));
         if (!caption.isEmpty()) {
-            auto* label = new QLabel(caption, box);
-            label->setFont(fuente);
+            QFont letra = fuente;
+            auto* label = new QLabel(BarrasCaptionCabe(caption, letra, ui::twips(width) - 2), box);
+            label->setFont(letra);
             BarrasColor(label, fondo, 0xFF0000);
             label->setGeometry(0, ui::twips(320), ui::twips(width), ui::twips(255));
             label->show();

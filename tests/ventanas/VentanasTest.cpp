@@ -32,6 +32,7 @@
 #include "flows/search/frmMovArt.h"
 #include "money/frmArqueo.h"
 #include "money/frmCierre2.h"
+#include "money/frmDeudas.h"
 #include "money/frmFPago.h"
 #include "money/frmLocMovs.h"
 #include "money/frmRec.h"
@@ -74,13 +75,27 @@
 #include "workshop/revisions/frmRevisiones.h"
 #include "shell/mdDiseno_Submenus.h"
 #include "support/TestEnv.h"
+#include "common/Basico.h"
+#include "data/NuevoAno.h"
+#include "platform/db/Database.h"
+#include "printlayout/frmFuentes.h"
+#include "workshop/frmAparato.h"
+#include "workshop/frmPlantrev.h"
+#include "workshop/revisions/frmProxRevs.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
+#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QSet>
@@ -116,13 +131,89 @@ void AbreSubM(Form& f) {
     f.Show();
 }
 
+// Data a few windows need to show what a clerk sees in them: the alerts
+// window opens only with vehicles due, the next revisions list a vehicle's
+// plan under their column heads, the vehicle record of a vehicle with its
+// own plan shows its red note over the revision buttons, the articles below
+// minimum list their rows.
+void Ejecuta(const char* base, const QString& sql, const QVariantList& p = {}) {
+    db::Database d = db::Database::Open(Basico::Ruta_Fichero(QString::fromLatin1(base)));
+    EXPECT_TRUE(d.Execute(sql, p)) << sql.toStdString() << " " << db::Err::Description().toStdString();
+    d.Close();
+}
+
+QString Dentro_De(int dias) { return QDate::currentDate().addDays(dias).toString("yyyyMMdd"); }
+
+constexpr const char* kMatricula = "1234BCD";
+constexpr const char* kPlantilla = "Mantenimiento de flota";
+
+void Prepara_Vehiculos() {
+    static QString hecho;   // once per data folder (each test has its own)
+    if (hecho == Basico::Ruta_Fichero("Aparatos.mdb")) return;
+    hecho = Basico::Ruta_Fichero("Aparatos.mdb");
+    ASSERT_TRUE(Basico::Crea_Base_Aparatos());
+    frmPlantrev().Actualiza_Plantilla_Revisiones();
+    Ejecuta("Revisiones.mdb", "INSERT INTO Plantillas (ID, Nombre) VALUES (1, ?)", {QString(kPlantilla)});
+    int n = 0;
+    for (const char* op : {"Cambio de aceite y filtro de aceite del motor", "Filtro de aire", "Líquido de frenos",
+                           "Correa de distribución y bomba de agua"})
+        Ejecuta("Revisiones.mdb", "INSERT INTO Det_Plantillas (ID, Descripcion, Kms) VALUES (1, ?, ?)",
+                {QString::fromUtf8(op), 15000.0 * ++n});
+    Ejecuta("Revisiones.mdb", "INSERT INTO Personalizacion (ID, Matricula, ID_Plantilla) VALUES (1, ?, 1)", {QString(kMatricula)});
+    Ejecuta("Aparatos.mdb",
+            "INSERT INTO Aparatos (NSerie, Cliente, Marca, Modelo, Tipo, Kms_Prox_Rev, F_Prox_Rev, FITV, KmsMes, "
+            "TRevision, F_Puntero) VALUES (?, 'Talleres Hermanos Fernández de la Vega', 'Renault', 'Mégane Grand Tour', "
+            "'58300', 60000, ?, ?, 1500, ?, ?)",
+            {QString(kMatricula), Dentro_De(12), Dentro_De(5), QString(kPlantilla), Dentro_De(-40)});
+    Ejecuta("Aparatos.mdb",
+            "INSERT INTO Aparatos (NSerie, Cliente, Tipo, Kms_Prox_Rev, F_Prox_Rev, FITV, KmsMes, TRevision, F_Puntero) "
+            "VALUES ('9876ZXC', 'Ana', '25300', 26000, ?, ?, 600, ?, ?)",
+            {Dentro_De(-3), Dentro_De(0), QString(kPlantilla), Dentro_De(-40)});
+}
+
+void Prepara_Minimos() {
+    Ejecuta("Ventas.mdb",
+            "INSERT INTO Arts (CBarras, Concepto, Proveedor, Existencias, E_Minimas) VALUES "
+            "('8412345678905', 'Pastillas de freno delanteras cerámicas', 'Recambios y Accesorios del Norte', 1, 4), "
+            "('8412345678912', 'Filtro de aceite', 'Recambios del Norte', 0, 10)");
+}
+
+// A step on a window as it shows, before it is looked at: what the clerk
+// chooses in it that changes its layout.
+const std::map<QString, std::function<void(Form&)>>& Toques() {
+    static const std::map<QString, std::function<void(Form&)>> toques = {
+        // The font window after choosing bold 12: a wide sample beside the
+        // element list.
+        {"frmFuentes", [](Form& f) {
+             if (auto* t = f.Ctl<QLineEdit>("txtTamano")) t->setText("12");
+             if (auto* b = f.Ctl<QCheckBox>("chNegrita")) b->setChecked(true);
+             QCoreApplication::processEvents();
+         }},
+    };
+    return toques;
+}
+
 // The windows the menus open through an entry of their own (which sizes,
 // fills or places them), and those that need a caller's data.
 const Apertura kAperturas[] = {
     {"frmSubM", AbreSubM},
     {"frmProvs", [](Form&) { frmProvs().Nuevo(); }},
-    {"frmPeds", [](Form&) { frmPeds().Entrar(true); }},
-    {"frmAlertas", [](Form&) { frmAlertas().Entrar(false); }},
+    {"frmPeds", [](Form&) { Prepara_Minimos(); frmPeds().Entrar(true); }},
+    {"frmAlertas", [](Form&) { Prepara_Vehiculos(); frmAlertas().Entro = false; frmAlertas().Entrar(false); }},
+    {"frmProxRevs", [](Form&) { Prepara_Vehiculos(); frmProxRevs().Entrar("9876ZXC", 25300, 600, kPlantilla); }},
+    {"frmAparato", [](Form& f) {
+         Prepara_Vehiculos();
+         FrmAparato& v = frmAparato();
+         v.Restaura();
+         v.txtNSerie->setText(kMatricula);
+         v.cmbTRevision->setCurrentText(kPlantilla);
+         v.Muestra_Plan_Revision();
+         f.Show();
+         // As the window comes active under the clerk's pointer.
+         QEvent activa(QEvent::WindowActivate);
+         QCoreApplication::sendEvent(f.Frame(), &activa);
+     }},
+    {"frmFuentes", [](Form&) { frmFuentes().Entrar("Facturas"); }},
     {"frmCPrecios", [](Form&) { frmCPrecios().Entrar(); }},
     {"frmOtrosProv", [](Form&) { frmOtrosProv().Entrar(); }},
     {"frmPrecios", [](Form&) { frmPrecios().Entrar(); }},
@@ -131,6 +222,7 @@ const Apertura kAperturas[] = {
     {"frmMovArt", [](Form&) { frmMovArt().Entrar(); }},
     {"frmArqueo", [](Form&) { frmArqueo().Entrar(); }},
     {"frmCierre2", [](Form&) { frmCierre2().Entrar(); }},
+    {"frmDeudas", [](Form&) { frmDeudas().Entrar(1); }},
     {"frmFPago", [](Form&) { frmFPago().Entrar(); }},
     {"frmLocMovs", [](Form&) { frmLocMovs().Entrar(); }},
     {"frmRec", [](Form&) { frmRec().Muestra(); }},
@@ -177,6 +269,14 @@ const Apertura kAperturas[] = {
 const QSet<QString> kNoSeAbren = {
     QStringLiteral("MDIPrinc"),
 };
+
+// A caption as it shows: the access-key marks out.
+QString Visible(QString texto) {
+    texto.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    texto.remove(QLatin1Char('&'));
+    texto.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return texto;
+}
 
 QSet<QString> Conocidos() {
     QSet<QString> claves;
@@ -262,6 +362,7 @@ TEST_P(Ventanas, EveryWindowShowsAllItsControlsWhole) {
         revisadas << nombre;
         QCoreApplication::processEvents();
         if (!f.IsLoaded()) return;
+        if (const auto t = Toques().find(nombre); t != Toques().end()) t->second(f);
         if (!carpeta.isEmpty()) Captura(carpeta, diseno + "_" + tamano + "_" + nombre, f);
         for (const Defecto& d : Revisa_Ventana(nombre, f)) {
             (conocidos.contains(d.Clave()) ? vistos : nuevos) << d.Texto() + "  [" + d.Clave() + "]";
@@ -296,7 +397,70 @@ TEST_P(Ventanas, EveryWindowShowsAllItsControlsWhole) {
     for (const QString& k : mendados) std::printf("  not found here: %s\n", qPrintable(k));
     if (!sinAbrir.isEmpty()) std::printf("  not opened on their own: %s\n", qPrintable(sinAbrir.join(", ")));
     EXPECT_GT(ventanas, 100);
+    // Every window is looked at: those that need data are given it above.
+    EXPECT_TRUE(sinAbrir.isEmpty()) << sinAbrir.join(", ").toStdString();
     EXPECT_TRUE(nuevos.isEmpty()) << nuevos.join("\n").toStdString();
+}
+
+// The main window as the clerk first meets it: in the modern design every tab
+// of its bar shown in turn (its groups and tiles, the output box and
+// "Salir"), in the classic one its menu bar and picture strip; and every
+// menu of the menu bar whole on the screen.
+TEST_P(Ventanas, TheMainWindowShowsItsBarsAndMenusWhole) {
+    QMainWindow* ventana = MDIPrinc().MainWindow();
+    ASSERT_NE(ventana, nullptr);
+    const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList defectos;
+    QSet<QString> claves;
+    const auto revisa = [&](const QString& donde) {
+        QCoreApplication::processEvents();
+        for (const Defecto& d : Revisa_Ventana(QStringLiteral("MDIPrinc"), MDIPrinc())) {
+            if (claves.contains(d.Clave())) continue;
+            claves << d.Clave();
+            defectos << donde + ": " + d.Texto();
+        }
+    };
+    if (GetParam()) {
+        auto* barra = ventana->findChild<QWidget*>(QStringLiteral("contMenus"));
+        ASSERT_NE(barra, nullptr);
+        ASSERT_TRUE(barra->isVisible());
+        auto* salir = ventana->findChild<QLabel*>(QStringLiteral("pctSalir"));
+        ASSERT_NE(salir, nullptr);
+        EXPECT_TRUE(salir->isVisible()) << "\"Salir\" gives way to the tabs";
+        int secciones = 0;
+        for (int s = 1;; ++s) {
+            auto* tab = ventana->findChild<QLabel*>(QStringLiteral("lblMenu_%1").arg(s));
+            if (!tab) break;
+            ++secciones;
+            if (tab->isHidden()) continue;
+            QTest::mouseClick(tab, Qt::LeftButton);
+            EXPECT_TRUE(ventana->findChild<QWidget*>(QStringLiteral("pctMenu_%1").arg(s))->isVisible());
+            const QString caption = tab->text().trimmed();
+            revisa("tab \"" + caption + "\"");
+            if (tab->x() + tab->width() > barra->width())
+                defectos << QString("tab \"%1\" ends at %2, the bar at %3").arg(caption).arg(tab->x() + tab->width()).arg(barra->width());
+        }
+        EXPECT_EQ(secciones, 9);
+    } else {
+        revisa("classic");
+        QMenuBar* menus = ventana->menuBar();
+        ASSERT_TRUE(menus->isVisible());
+        for (QAction* a : menus->actions()) {
+            if (!a->isVisible()) continue;
+            const QRect r = menus->actionGeometry(a);
+            if (r.isEmpty() || !menus->rect().contains(r))
+                defectos << QString("menu \"%1\" at %2,%3 %4x%5 outside the menu bar (%6 wide)")
+                                .arg(Visible(a->text())).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(menus->width());
+        }
+    }
+    // Every menu and submenu fits on the screen without scrolling.
+    for (QMenu* menu : ventana->menuBar()->findChildren<QMenu*>()) {
+        const QSize t = menu->sizeHint();
+        if (t.width() > pantalla.width() || t.height() > pantalla.height())
+            defectos << QString("menu \"%1\" is %2x%3, the screen %4x%5")
+                            .arg(Visible(menu->title())).arg(t.width()).arg(t.height()).arg(pantalla.width()).arg(pantalla.height());
+    }
+    EXPECT_TRUE(defectos.isEmpty()) << defectos.join("\n").toStdString();
 }
 
 // The fit looks at a window's own controls only: showing a big window again

@@ -78,10 +78,10 @@ QWidget* Inside(QWidget* body, QWidget* frame) {
 
 }  // namespace
 
-// The inside the window's controls need: as it is where they lie within it
-// (a bar flush with the bottom edge included), else their box with the
-// margin they leave on the left and the top added on the right and the
-// bottom.
+// The inside the window's controls need: their box with the margin they
+// leave on the left added on the right; in height as it is where they lie
+// within it (a bar flush with the bottom edge included), else their box with
+// the margin they leave on the top added at the bottom.
 QSize Form::ControlsBox() const {
     if (!widget_) return QSize();
     QWidget* inside = Inside(widget_, frame_);
@@ -107,7 +107,9 @@ QSize Form::ControlsBox() const {
         any = true;
     }
     if (!any) return QSize();
-    return QSize(right <= now.width() ? now.width() : right + left, bottom <= now.height() ? now.height() : bottom + top);
+    // On the right the margin of the left is kept too: a control drawn up to
+    // the right edge looks cut there (the Parts' widths held the border).
+    return QSize(right + left <= now.width() ? now.width() : right + left, bottom <= now.height() ? now.height() : bottom + top);
 }
 
 void Form::FitToControls() {
