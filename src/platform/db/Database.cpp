@@ -241,8 +241,10 @@ void SetUtf8(QString& out, const char* p, int n, QStringDecoder& decoder) {
 }
 }  // namespace
 
-bool Database::ForEachRow(const QString& sql, const QVariantList& params,
-                          const std::function<void(const RowTexts&)>& row) {
+// Runs a SELECT of one statement straight through: `start` once it is
+// prepared and bound, then `row` for each row stepped to.
+bool Database::EachSelectRow(const QString& sql, const QVariantList& params,
+                             const std::function<void(sqlite3_stmt*)>& start, const std::function<void()>& row) {
     if (!IsOpen()) { RaiseNotOpen(); return false; }
     const auto plan = sql::Translate(sql);
     if (!plan->error.isEmpty()) { RaiseSyntax(plan->error, sql); return false; }
@@ -262,69 +264,9 @@ bool Database::ForEachRow(const QString& sql, const QVariantList& params,
     int used = 0;
     if (ok) ok = BindParams(st, params, 0, true, used);
     if (ok) {
-        const int n = sqlite3_column_count(st);
-        std::vector<Kind> kinds(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c) kinds[size_t(c)] = KindOfDecl(sqlite3_column_decltype(st, c));
-        struct DateText {
-            bool valid = false;
-            QByteArray stored;
-            QString text;
-        };
-        std::vector<DateText> lastDates(static_cast<size_t>(n));
-        RowTexts texts;
-        texts.texts.resize(n);
-        texts.nulls.resize(n);
-        texts.numbers.resize(n);
-        const bool utf8 = d->utf8;
-        QStringDecoder decoder(QStringDecoder::Utf8,
-                               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        start(st);
         int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            for (int c = 0; c < n; ++c) {
-                const Kind kind = kinds[size_t(c)];
-                const int type = sqlite3_column_type(st, c);
-                QString& text = texts.texts[c];
-                texts.nulls[c] = type == SQLITE_NULL;
-                double& number = texts.numbers[c];
-                number = type == SQLITE_INTEGER ? double(sqlite3_column_int64(st, c))
-                         : type == SQLITE_FLOAT ? sqlite3_column_double(st, c)
-                         : type == SQLITE_NULL  ? 0.0
-                                                : std::numeric_limits<double>::quiet_NaN();
-                // The same text as Recordset::FieldText.
-                if (type == SQLITE_TEXT) {
-                    const char* p = utf8 ? static_cast<const char*>(sqlite3_column_blob(st, c))
-                                         : reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                    const int bytes = sqlite3_column_bytes(st, c);
-                    if (!MayBeDate(kind, bytes)) {
-                        SetUtf8(text, p, bytes, decoder);
-                        continue;
-                    }
-                    // A date column repeats its value over rows that follow
-                    // one another (the lines of one document): the same
-                    // stored text gives the same text as the row before.
-                    DateText& last = lastDates[size_t(c)];
-                    const QByteArrayView stored(p, bytes);
-                    if (last.valid && last.stored == stored) {
-                        text = last.text;
-                        continue;
-                    }
-                    text = Present(ReadRaw(st, c), kind).toString();
-                    last.stored = stored.toByteArray();
-                    last.text = text;
-                    last.valid = true;
-                    continue;
-                }
-                if (type == SQLITE_INTEGER && kind != Kind::Bool) text::SetIntegerText(text, sqlite3_column_int64(st, c));
-                else if (type == SQLITE_FLOAT && kind != Kind::Bool) text::SetShortestText(text, number);
-                else if (type == SQLITE_NULL) text.resize(0);
-                else {
-                    const QVariant v = Present(ReadRaw(st, c), kind);
-                    text = v.toString();
-                    if (kind == Kind::Bool) number = v.toDouble();
-                }
-            }
-            row(texts);
-        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) row();
         if (rc != SQLITE_DONE) {
             RaiseSqlite(d->handle, rc, plan->statements.first());
             ok = false;
@@ -333,6 +275,80 @@ bool Database::ForEachRow(const QString& sql, const QVariantList& params,
     d->Done(st, false);
     d->Detach(plan->attachments);
     return ok;
+}
+
+bool Database::ForEachRow(const QString& sql, const QVariantList& params,
+                          const std::function<void(const RowTexts&)>& row) {
+    sqlite3_stmt* st = nullptr;
+    int n = 0;
+    std::vector<Kind> kinds;
+    struct DateText {
+        bool valid = false;
+        QByteArray stored;
+        QString text;
+    };
+    std::vector<DateText> lastDates;
+    RowTexts texts;
+    bool utf8 = false;
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const auto start = [&](sqlite3_stmt* prepared) {
+        st = prepared;
+        n = sqlite3_column_count(st);
+        kinds.resize(size_t(n));
+        for (int c = 0; c < n; ++c) kinds[size_t(c)] = KindOfDecl(sqlite3_column_decltype(st, c));
+        lastDates.resize(size_t(n));
+        texts.texts.resize(n);
+        texts.nulls.resize(n);
+        texts.numbers.resize(n);
+        utf8 = d->utf8;
+    };
+    return EachSelectRow(sql, params, start, [&] {
+        for (int c = 0; c < n; ++c) {
+            const Kind kind = kinds[size_t(c)];
+            const int type = sqlite3_column_type(st, c);
+            QString& text = texts.texts[c];
+            texts.nulls[c] = type == SQLITE_NULL;
+            double& number = texts.numbers[c];
+            number = type == SQLITE_INTEGER ? double(sqlite3_column_int64(st, c))
+                     : type == SQLITE_FLOAT ? sqlite3_column_double(st, c)
+                     : type == SQLITE_NULL  ? 0.0
+                                            : std::numeric_limits<double>::quiet_NaN();
+            // The same text as Recordset::FieldText.
+            if (type == SQLITE_TEXT) {
+                const char* p = utf8 ? static_cast<const char*>(sqlite3_column_blob(st, c))
+                                     : reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                const int bytes = sqlite3_column_bytes(st, c);
+                if (!MayBeDate(kind, bytes)) {
+                    SetUtf8(text, p, bytes, decoder);
+                    continue;
+                }
+                // A date column repeats its value over rows that follow
+                // one another (the lines of one document): the same
+                // stored text gives the same text as the row before.
+                DateText& last = lastDates[size_t(c)];
+                const QByteArrayView stored(p, bytes);
+                if (last.valid && last.stored == stored) {
+                    text = last.text;
+                    continue;
+                }
+                text = Present(ReadRaw(st, c), kind).toString();
+                last.stored = stored.toByteArray();
+                last.text = text;
+                last.valid = true;
+                continue;
+            }
+            if (type == SQLITE_INTEGER && kind != Kind::Bool) text::SetIntegerText(text, sqlite3_column_int64(st, c));
+            else if (type == SQLITE_FLOAT && kind != Kind::Bool) text::SetShortestText(text, number);
+            else if (type == SQLITE_NULL) text.resize(0);
+            else {
+                const QVariant v = Present(ReadRaw(st, c), kind);
+                text = v.toString();
+                if (kind == Kind::Bool) number = v.toDouble();
+            }
+        }
+        row(texts);
+    });
 }
 
 namespace {
@@ -403,41 +419,17 @@ double RowReader::Double(int column) const {
 
 bool Database::ForEachRowRead(const QString& sql, const QVariantList& params,
                               const std::function<void(const RowReader&)>& row) {
-    if (!IsOpen()) { RaiseNotOpen(); return false; }
-    const auto plan = sql::Translate(sql);
-    if (!plan->error.isEmpty()) { RaiseSyntax(plan->error, sql); return false; }
-    if (plan->kind != sql::Plan::Statements || plan->statements.size() != 1) {
-        Err::Raise(errExecute, QStringLiteral("Se esperaba una consulta de selección."));
-        return false;
-    }
-    if (!d->Attach(plan->attachments)) return false;
-    // Prepared afresh, as in ForEachRow.
-    sqlite3_stmt* st = d->Prepare(plan->statements.first(), false);
-    bool ok = st != nullptr;
-    if (ok && (sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st))) {
-        Err::Raise(errExecute, QStringLiteral("Se esperaba una consulta de selección."));
-        ok = false;
-    }
-    int used = 0;
-    if (ok) ok = BindParams(st, params, 0, true, used);
-    if (ok) {
+    std::vector<Kind> kinds;
+    RowReader reader;
+    const auto start = [&](sqlite3_stmt* st) {
         const int n = sqlite3_column_count(st);
-        std::vector<Kind> kinds(static_cast<size_t>(n));
+        kinds.resize(size_t(n));
         for (int c = 0; c < n; ++c) kinds[size_t(c)] = KindOfDecl(sqlite3_column_decltype(st, c));
-        RowReader reader;
         reader.st_ = st;
         reader.kinds_ = &kinds;
         reader.utf8_ = d->utf8;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(reader);
-        if (rc != SQLITE_DONE) {
-            RaiseSqlite(d->handle, rc, plan->statements.first());
-            ok = false;
-        }
-    }
-    d->Done(st, false);
-    d->Detach(plan->attachments);
-    return ok;
+    };
+    return EachSelectRow(sql, params, start, [&] { row(reader); });
 }
 
 QVariant Database::Scalar(const QString& sql, const QVariantList& params) {

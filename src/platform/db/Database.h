@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3_stmt;
+
 namespace db {
 
 // The last error, as the statement-level error suppression expects it.
@@ -208,6 +210,8 @@ public:
 
 private:
     explicit Database(std::shared_ptr<DatabaseImpl> impl);
+    bool EachSelectRow(const QString& sql, const QVariantList& params,
+                       const std::function<void(sqlite3_stmt*)>& start, const std::function<void()>& row);
     Recordset Open(const QString& tableOrSql, const QVariantList& params, bool snapshot);
     std::shared_ptr<DatabaseImpl> d;
     friend class Recordset;
