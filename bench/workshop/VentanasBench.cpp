@@ -736,8 +736,19 @@ void InvoicingRun() {
     const std::vector<Event> sql = Recorded(RunInvoicing);
     const int invoices = int(frmFactSer().Num_Agrupadas);
     CloseRun();
-    int statements = 0, opens = 0;
-    for (const Event& e : sql) statements += !e.sql.isEmpty(), opens += !e.path.isEmpty();
+    int statements = 0, opens = 0, commits = 0;
+    for (const Event& e : sql) {
+        statements += !e.sql.isEmpty(), opens += !e.path.isEmpty();
+        commits += e.sql.trimmed().toUpper() == "COMMIT";
+    }
+    // GARVENDO_BENCH_TRAZA=<file> writes the run's statements there.
+    if (const QString traza = qEnvironmentVariable("GARVENDO_BENCH_TRAZA"); !traza.isEmpty()) {
+        QFile out(traza);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            for (const Event& e : sql)
+                out.write((e.sql.isEmpty() ? (e.path.isEmpty() ? QByteArray("-- cierra") : "-- abre " + e.path.toUtf8())
+                                            : e.sql) + '\n');
+    }
     std::vector<double> a, b, c, d;
     for (int i = 0; i < rounds; ++i) {
         PutBack();
@@ -764,8 +775,8 @@ void InvoicingRun() {
     if (!ok) ++g_failures;
     const QByteArray label = QStringLiteral("facturación de %1 albaranes pendientes").arg(kNotes).toUtf8();
     std::printf("  %-46s programa %8.1f ms  SQL %7.1f ms  (abriendo cada fichero una vez %.1f ms)  agregada %.1f ms; "
-                "%d facturas, %d sentencias, %d aperturas (objetivo <= 3000 ms)%s\n",
-                label.constData(), program, Median(b), Median(c), Median(d), invoices, statements, opens, ok ? "" : "  SUPERA");
+                "%d facturas, %d sentencias, %d transacciones, %d aperturas (objetivo <= 3000 ms)%s\n",
+                label.constData(), program, Median(b), Median(c), Median(d), invoices, statements, commits, opens, ok ? "" : "  SUPERA");
     std::fflush(stdout);
 }
 

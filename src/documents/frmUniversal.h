@@ -31,6 +31,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -200,6 +201,10 @@ public:
     // The number under which the last call of Aceptar stored its document;
     // 0 when it stored nothing.
     long Numero_Grabado = 0;
+    // While a run stores document after document (the invoicing run), the
+    // save's connection, with its files joined, is kept from one save to the
+    // next; false closes it.
+    void Conserva_Grabacion(bool conservar);
     // Opens the document a link button names (the origin in the year where
     // it was found); also the click of cmdOrigen and cmdDestino.
     void Abre_Origen();
@@ -542,6 +547,10 @@ private:
     void Grid_SelChange();
     void Cursor_Fin_Grid();
     bool boAccion_Linea = false;   // an action is moving the grid's cursor
+    // The kept save connection and the files it has open, in order.
+    bool conservaGrabacion_ = false;
+    std::shared_ptr<db::Database> grabacion_;
+    QStringList ficherosGrabacion_;
 };
 
 GARVENDO_FORM(FrmUniversal, frmUniversal)

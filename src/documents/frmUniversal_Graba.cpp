@@ -121,14 +121,39 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     if (!files::Exists(rutaAno)) Basico::Crea_Base_Ano(Y);
 
     db::Err::Clear();
-    db::Database base = db::Database::Open(rutaAno);
-    bool ok = base.IsOpen() && base.Attach(kGrabaVentas, Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
-    // Without the vehicles file the vehicle is not stored; the rest is.
-    const bool conAparatos = ok && !NSerie.isEmpty() && files::Exists(Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb"))) &&
-                             base.Attach(kGrabaAparatos, Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb")));
-    if (ok && !conAparatos) db::Err::Clear();
-    for (int i = 0; ok && i < anexo.Ficheros.size(); ++i)
-        ok = base.Attach(QStringLiteral("anexo%1").arg(i + 1), anexo.Ficheros[i]);
+    const QString rutaVentas = Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb"));
+    const QString rutaAparatos = Basico::Ruta_Fichero(QStringLiteral("Aparatos.mdb"));
+    const bool quiereAparatos = !NSerie.isEmpty() && files::Exists(rutaAparatos);
+    // The files of this save, in the order they are joined: a kept
+    // connection serves it only when it has joined the very same files.
+    const QStringList ficheros = QStringList{rutaAno, rutaVentas, quiereAparatos ? rutaAparatos : QString()} + anexo.Ficheros;
+    db::Database base;
+    bool ok = false;
+    if (conservaGrabacion_ && grabacion_ && ficherosGrabacion_ == ficheros && grabacion_->SameFiles() &&
+        !grabacion_->InTransaction()) {
+        base = *grabacion_;
+        ok = true;
+    } else {
+        Conserva_Grabacion(conservaGrabacion_);   // drops what was kept
+        base = db::Database::Open(rutaAno);
+        ok = base.IsOpen() && base.Attach(kGrabaVentas, rutaVentas);
+        // Without the vehicles file the vehicle is not stored; the rest is.
+        const bool conAparatos = ok && quiereAparatos && base.Attach(kGrabaAparatos, rutaAparatos);
+        if (ok && !conAparatos) db::Err::Clear();
+        for (int i = 0; ok && i < anexo.Ficheros.size(); ++i)
+            ok = base.Attach(QStringLiteral("anexo%1").arg(i + 1), anexo.Ficheros[i]);
+        if (ok && conservaGrabacion_ && (conAparatos || !quiereAparatos)) {
+            grabacion_ = std::make_shared<db::Database>(base);
+            ficherosGrabacion_ = ficheros;
+        }
+    }
+    // Closes the connection unless it is kept for the next save.
+    const auto suelta = [&] {
+        if (grabacion_ && ok) return;
+        grabacion_.reset();
+        ficherosGrabacion_.clear();
+        base.Close();
+    };
     long numero = 0;
     const QString numeroAntes = txtNumero->text();
     const QStringList antes{Calle, Poblacion, Provincia, CPostal, Tfno, EMail, DNI, FacturarA};
@@ -145,7 +170,7 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     if (!ok) {
         const QString motivo = db::Err::Description();
         if (base.InTransaction()) base.Rollback();
-        base.Close();
+        suelta();
         db::Err::Clear();
         // The window stays as it was.
         frmu::PonTexto(txtNumero, numeroAntes);
@@ -153,7 +178,7 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
         Tfno = antes[4]; EMail = antes[5]; DNI = antes[6]; FacturarA = antes[7];
         return refusa(QStringLiteral("No se ha podido grabar el documento. ") + motivo);
     }
-    base.Close();
+    suelta();
     db::Err::Clear();
     frmu::PonTexto(txtNumero, QString::number(numero));
     Numero_Grabado = numero;
@@ -168,6 +193,13 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
         else if (K == QLatin1String("Compras") || K == QLatin1String("ACompra")) Corrector = -1;
     }
     return true;
+}
+
+void FrmUniversal::Conserva_Grabacion(bool conservar) {
+    conservaGrabacion_ = conservar;
+    if (grabacion_) grabacion_->Close();
+    grabacion_.reset();
+    ficherosGrabacion_.clear();
 }
 
 // Everything of one save, inside the caller's transaction.
@@ -351,6 +383,13 @@ bool FrmUniversal::Graba_Aparato(db::Database& base) {
         db::Err::Clear();   // no vehicles file: the document is stored all the same
         return true;
     }
+    const QString parte = cmbClientes_->currentText();
+    const QString cliente = parte.isEmpty() ? QStringLiteral(" ") : parte;
+    const QString codCli = txtCodCli->text();
+    const std::pair<const char*, const QString*> columnas[] = {{"Tipo", &Tipo},     {"Marca", &marca},
+                                                               {"Modelo", &Modelo}, {"Chasis", &Chasis},
+                                                               {"Color", &Color},   {"Motor", &Motor},
+                                                               {"CodCli", &codCli}};
     if (rs.Eof()) {
         rs.AddNew();
         rs.SetField(QStringLiteral("NSerie"), NSerie);
@@ -358,21 +397,22 @@ bool FrmUniversal::Graba_Aparato(db::Database& base) {
         rs.Close();   // an invoice to another party leaves the vehicle as it is
         return true;
     } else {
+        // A vehicle stored as the document has it is not written again: its
+        // file then stays out of the save's commit.
+        bool igual = rs.Field(QStringLiteral("Cliente")).toString() == cliente;
+        for (const auto& [columna, valor] : columnas)
+            igual = igual && (valor->isEmpty() || rs.Field(QLatin1String(columna)).toString() == *valor);
+        if (igual) {
+            rs.Close();
+            db::Err::Clear();
+            return marca.isEmpty() || frmCor().AnadeNombre(base, QStringLiteral("MarcaV"), marca);
+        }
         rs.Edit();
     }
-    auto pon = [&rs](const char* columna, const QString& v) {
-        if (!v.isEmpty()) rs.SetField(QLatin1String(columna), v);
-    };
-    pon("Tipo", Tipo);
-    pon("Marca", marca);
+    for (const auto& [columna, valor] : columnas)
+        if (!valor->isEmpty()) rs.SetField(QLatin1String(columna), *valor);
     if (!marca.isEmpty() && !frmCor().AnadeNombre(base, QStringLiteral("MarcaV"), marca)) return false;
-    pon("Modelo", Modelo);
-    pon("Chasis", Chasis);
-    pon("Color", Color);
-    pon("Motor", Motor);
-    const QString parte = cmbClientes_->currentText();
-    rs.SetField(QStringLiteral("Cliente"), parte.isEmpty() ? QStringLiteral(" ") : parte);
-    pon("CodCli", txtCodCli->text());
+    rs.SetField(QStringLiteral("Cliente"), cliente);
     if (!rs.Update()) return GrabaFalla(QStringLiteral("No se puede grabar el vehículo."));
     rs.Close();
     return true;

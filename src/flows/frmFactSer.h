@@ -124,6 +124,8 @@ private:
     Documento Lee_Fila(int fila) const;
     QString Tipo_Origen(const QString& letra) const;
     bool Lee_Documento(const Documento& d, Fuente& f, QString& error) const;
+    // The four vehicle captions of the invoice layout ("[*3*]").
+    QStringList Rotulos_Vehiculo() const;
     int Busca_Factura_Iniciada(const QString& clave) const;
     static bool Espera_Editor();
     void Copia_Documento(const Documento& d, const Fuente& f, bool matricula);
@@ -135,6 +137,7 @@ private:
     long long lote_ = 0;           // which run the invoices below belong to
     struct Propia { QString tipo, serie; int ano; long numero; };
     QList<Propia> propias_;
+    QStringList rotulosLote_;   // the layout's vehicle captions while a run lasts
 
     QPointer<QLineEdit> txtFechaIni, txtFechaFin;
     QPointer<QPushButton> Picture6, Picture3;

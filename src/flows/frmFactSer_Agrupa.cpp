@@ -112,6 +112,10 @@ void FrmFactSer::Agrupa() {
     }
     if (!serieLote.isEmpty() && ed.IsLoaded() && ed.Serie() != serieLote) ed.Impon_Serie(serieLote);
     ed.Corrector = 0;
+    // One connection stores every invoice of the run, each in a transaction
+    // of its own; the vehicle captions of the layout are read once.
+    ed.Conserva_Grabacion(true);
+    rotulosLote_ = Rotulos_Vehiculo();
     QApplication::processEvents();
     // The editor is not painted while the run fills and stores invoice after
     // invoice: it shows the first invoice once the run is over.
@@ -187,6 +191,8 @@ void FrmFactSer::Agrupa() {
         break;
     }
 
+    ed.Conserva_Grabacion(false);
+    rotulosLote_.clear();
     pinta();
     if (Espera_Editor() && Num_Agrupadas > 0 && parada.isEmpty()) {
         ed.ID_Actual = Facturas_Agrupadas.first();

@@ -63,6 +63,8 @@ bool Vacia(const ui::Grid* g, int fila) {
 
 using namespace factser_copia;
 
+QStringList FrmFactSer::Rotulos_Vehiculo() const { return RotulosVehiculo(Corrector == 1); }
+
 bool FrmFactSer::Lee_Documento(const Documento& d, Fuente& f, QString& error) const {
     const QString nombre = Nombre_Documento(d);
     f.tipo = Tipo_Origen(d.letra);
@@ -182,7 +184,7 @@ void FrmFactSer::Copia_Documento(const Documento& d, const Fuente& f, bool matri
     const bool detalle = chMostrar[6]->isChecked();
     const bool conLineas = !f.lineas.isEmpty();
     const QString activa = Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
-    const QStringList rotulos = RotulosVehiculo(ventas);
+    const QStringList rotulos = rotulosLote_.size() == 4 ? rotulosLote_ : RotulosVehiculo(ventas);
 
     // Writing always goes into the empty last row, which then moves on.
     int cur = g->Rows() - 1;

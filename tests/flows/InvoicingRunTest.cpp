@@ -17,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/db/Trace.h"
 #include "platform/ui/Grid.h"
 #include "settings/MonedaActiva.h"
 #include "shell/MDIPrinc.h"
@@ -552,6 +553,40 @@ TEST_F(InvoicingRunTest, ASourceOfAnotherYearIsMarkedInItsOwnFile) {
     Ejecuta();
     EXPECT_EQ(Envio("Alb", 5, antes), "Fact1");
     EXPECT_EQ(Conceptos("Fact", 1).last(), "Viejo|1|10|21");
+}
+
+// Notes of two years in one run: each invoice marks its note in the note's
+// own file, and the save joins its files once for the notes of a year, not
+// once per invoice.
+int g_attaches = 0;
+void CountAttaches(const void*, const QString&, const char* sql) {
+    if (sql && qstrncmp(sql, "ATTACH", 6) == 0) ++g_attaches;
+}
+
+TEST_F(InvoicingRunTest, NotesOfTwoYearsAreMarkedInTheirOwnFilesThroughOneJoinPerYear) {
+    const int antes = year_ - 1;
+    Pon({"Alb", 5, "Ana", 12.1, {{nullptr, "Viejo", 1, 10, 10, 21}}, nullptr, nullptr, 1, antes});
+    Pon({"Alb", 6, "Bea", 12.1, {{nullptr, "Nuevo", 1, 10, 10, 21}}});
+    Pon({"Alb", 7, "Carla", 12.1, {{nullptr, "Viejo 2", 1, 10, 10, 21}}, nullptr, nullptr, 1, antes});
+    Pon({"Alb", 8, "Dora", 12.1, {{nullptr, "Viejo 3", 1, 10, 10, 21}}, nullptr, nullptr, 1, antes});
+    Abre();
+    C<QLineEdit>("txtFechaIni")->setText(QDate(antes, 1, 1).toString("dd/MM/yyyy"));
+    W().Refresca_Pendientes();
+    ASSERT_EQ(Numeros(G1()), QStringList({"A5", "A7", "A8", "A6"}));
+    Clic("Command4");
+    g_attaches = 0;
+    db::SetTrace(&CountAttaches);
+    Ejecuta();
+    db::SetTrace(nullptr);
+    EXPECT_EQ(Dialogs::LastPrompt(), "Los datos ya han sido pasados. Se generaron las facturas: 1 a 4");
+    EXPECT_EQ(Envio("Alb", 5, antes), "Fact1");
+    EXPECT_EQ(Envio("Alb", 7, antes), "Fact2");
+    EXPECT_EQ(Envio("Alb", 8, antes), "Fact3");
+    EXPECT_EQ(Envio("Alb", 6), "Fact4");
+    EXPECT_EQ(Conceptos("Fact", 3).last(), "Viejo 3|1|10|21");
+    EXPECT_EQ(Conceptos("Fact", 4).last(), "Nuevo|1|10|21");
+    // Ventas.mdb and last year's file for the first three, Ventas.mdb for the last.
+    EXPECT_EQ(g_attaches, 3);
 }
 
 // Without the right to change stored documents, the run still adds a

@@ -896,6 +896,7 @@ void DatabaseImpl::Close() {
     handle = nullptr;
     transDepth = 0;
     attached_.clear();
+    attachedFiles_.clear();
     pendingDetach_.clear();
 }
 
@@ -996,11 +997,27 @@ bool DatabaseImpl::Exec(const QString& sql) {
 bool DatabaseImpl::Attach(const std::vector<sql::Attachment>& list) {
     std::vector<sql::Attachment> done;
     for (const auto& a : list) {
-        if (attached_.contains(a.alias)) {
-            pendingDetach_.remove(a.alias);
-            continue;
-        }
         const QString file = files::FindExisting(a.file);
+        if (attached_.contains(a.alias)) {
+            // An alias already joined to another file is joined anew (never
+            // inside a transaction: its writes would go to the other file).
+            const auto joined = attachedFiles_.constFind(a.alias);
+            if (joined == attachedFiles_.constEnd() || a.file.isEmpty() || joined->first == file) {
+                pendingDetach_.remove(a.alias);
+                continue;
+            }
+            if (transDepth > 0 || pendingDetach_.contains(a.alias)) {
+                Detach(done);
+                Err::Raise(errExecute, QStringLiteral("El nombre '%1' ya une otro archivo a la base de datos.").arg(a.alias));
+                return false;
+            }
+            Detach({a});
+            if (attached_.contains(a.alias)) {
+                Detach(done);
+                Err::Raise(errExecute, QStringLiteral("No se puede separar el archivo unido como '%1'.").arg(a.alias));
+                return false;
+            }
+        }
         if (!QFileInfo::exists(file) || QFileInfo(file).isDir()) {
             Detach(done);
             Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(a.file));
@@ -1024,6 +1041,7 @@ bool DatabaseImpl::Attach(const std::vector<sql::Attachment>& list) {
             return false;
         }
         attached_.insert(a.alias);
+        attachedFiles_.insert(a.alias, {file, StampOf(file)});
         done.push_back(a);
     }
     return true;
@@ -1039,9 +1057,20 @@ void DatabaseImpl::Detach(const std::vector<sql::Attachment>& list) {
             ok = sqlite3_step(st) == SQLITE_DONE;
         sqlite3_finalize(st);
         // Inside a transaction that wrote to it, the file must stay until the end.
-        if (ok) attached_.remove(a.alias);
-        else pendingDetach_.insert(a.alias);
+        if (ok) {
+            attached_.remove(a.alias);
+            attachedFiles_.remove(a.alias);
+        } else {
+            pendingDetach_.insert(a.alias);
+        }
     }
+}
+
+bool DatabaseImpl::SameFiles() const {
+    if (!handle || !StampOf(path).SameFile(openedAs_)) return false;
+    for (auto it = attachedFiles_.constBegin(); it != attachedFiles_.constEnd(); ++it)
+        if (!StampOf(it->first).SameFile(it->second)) return false;
+    return true;
 }
 
 void DatabaseImpl::FinishTransaction() {

@@ -79,6 +79,9 @@ public:
     bool Attach(const std::vector<sql::Attachment>& list);
     void Detach(const std::vector<sql::Attachment>& list);
     void FinishTransaction();
+    // The file and every file joined to it still the files they were when
+    // opened and joined (none renamed over or made anew since).
+    bool SameFiles() const;
 
     bool Run(const sql::Plan& plan, const QVariantList& params);
 
@@ -137,6 +140,8 @@ private:
     sqlite3_stmt* lastStmt_ = nullptr;
     QSet<QString> attached_;
     QSet<QString> pendingDetach_;
+    // The file each alias names, as it was when joined.
+    QHash<QString, std::pair<QString, FileStamp>> attachedFiles_;
     std::unique_ptr<HandleState> state_;
     // The file as it was when opened; `keepable_` when the name still named
     // the same file after the engine opened it.

@@ -555,6 +555,8 @@ void Database::Detach(const QString& alias) {
     d->Detach({sql::Attachment{alias, QString()}});
 }
 
+bool Database::SameFiles() const { return d && d->IsOpen() && d->SameFiles(); }
+
 bool Database::InTransaction() const { return d && d->IsOpen() && d->transDepth > 0; }
 
 void Database::Close() {

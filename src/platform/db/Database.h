@@ -171,6 +171,10 @@ public:
     bool Attach(const QString& alias, const QString& path);
     // Separates a joined file (at the end of the transaction when one runs).
     void Detach(const QString& alias);
+    // The file and every file joined to it still the files they were when
+    // opened and joined: a connection kept from one save to the next is
+    // used again only then.
+    bool SameFiles() const;
 
     void Close();
 

@@ -299,4 +299,48 @@ TEST_F(KeptConnection, TheFileIsLetGoInTime) {
 }
 #endif
 
+// A connection held from one save to the next with files joined: an alias
+// joined again to another file names that file from then on, never the old
+// one, and a file renamed over since it was joined shows as no longer the same.
+TEST_F(KeptConnection, AHeldConnectionKnowsWhichFilesItHasJoined) {
+    const QString path = Made(QStringLiteral("2026.mdb"), 1);
+    const QString a = Made(QStringLiteral("2024.mdb"), 24);
+    const QString b = Made(QStringLiteral("2025.mdb"), 25);
+    db::Database d = db::Database::Open(path);
+    ASSERT_TRUE(d.Attach(QStringLiteral("anexo1"), a));
+    EXPECT_TRUE(d.SameFiles());
+    EXPECT_EQ(Rows(d, QStringLiteral("SELECT V FROM anexo1.T")), QStringLiteral("24"));
+    // The same file again: nothing changes.
+    ASSERT_TRUE(d.Attach(QStringLiteral("anexo1"), a));
+    EXPECT_EQ(Rows(d, QStringLiteral("SELECT V FROM anexo1.T")), QStringLiteral("24"));
+    // Another file under the alias: joined anew, and a write goes there.
+    ASSERT_TRUE(d.Attach(QStringLiteral("anexo1"), b));
+    EXPECT_EQ(Rows(d, QStringLiteral("SELECT V FROM anexo1.T")), QStringLiteral("25"));
+    ASSERT_TRUE(d.BeginTrans());
+    ASSERT_TRUE(d.Execute(QStringLiteral("UPDATE anexo1.T SET V = 250")));
+    // Inside a transaction an alias cannot change its file.
+    db::Err::Clear();
+    EXPECT_FALSE(d.Attach(QStringLiteral("anexo1"), a));
+    EXPECT_TRUE(db::Err::Failed());
+    ASSERT_TRUE(d.CommitTrans());
+    db::Err::Clear();
+    EXPECT_EQ(Rows(d, QStringLiteral("SELECT V FROM anexo1.T")), QStringLiteral("250"));
+    EXPECT_TRUE(d.SameFiles());
+    d.Close();
+    EXPECT_EQ(ReadOnce(a), QStringLiteral("24"));
+    EXPECT_EQ(ReadOnce(b), QStringLiteral("250"));
+
+    // A joined file replaced by another (a restore) makes it not the same.
+    db::Database e = db::Database::Open(path);
+    ASSERT_TRUE(e.Attach(QStringLiteral("anexo1"), a));
+    EXPECT_TRUE(e.SameFiles());
+    db::Database::ReleaseIdle();
+    const QString copia = Made(QStringLiteral("copia.mdb"), 99);
+    ASSERT_TRUE(QFile::remove(a));
+    ASSERT_TRUE(QFile::rename(copia, a));
+    EXPECT_FALSE(e.SameFiles());
+    e.Close();
+    EXPECT_FALSE(e.SameFiles());
+}
+
 }  // namespace
