@@ -331,10 +331,10 @@ void FrmUniversal::Busca_Cliente_Nombre() {
         db::Database base = db::Database::Open(EdicionVentas());
         if (base.IsOpen()) {
             const QString sql =
-                compra ? QStringLiteral("SELECT [Datos Bancarios] FROM Proveedores WHERE Proveedor = ? COLLATE NOCASE "
+                compra ? QStringLiteral("SELECT [Datos Bancarios] FROM Proveedores WHERE Proveedor = ? "
                                         "ORDER BY rowid LIMIT 1")
                        : QStringLiteral("SELECT Codigo, [Datos Bancarios], CCC, Banco, FacturarA FROM Clientes "
-                                        "WHERE Nombre = ? COLLATE NOCASE ORDER BY rowid LIMIT 2");
+                                        "WHERE Nombre = ? ORDER BY rowid LIMIT 2");
             db::Recordset rs = base.OpenRecordset(sql, {nombre});
             const bool hallado = rs.IsOpen() && !rs.Eof();
             if (compra) {
