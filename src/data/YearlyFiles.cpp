@@ -26,10 +26,12 @@ QMap<int, QString> Present(const QString& folder) {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{4})\\.mdb$"),
                                             QRegularExpression::CaseInsensitiveOption);
     QMap<int, QString> present;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList names = files::NamesIn(folder);
+    names.sort();   // of two names in different case, always the same one
     for (const QString& name : names) {
         const auto m = pattern.match(name);
-        if (m.hasMatch()) present.insert(m.captured(1).toInt(), name);
+        if (m.hasMatch() && QFileInfo(folder + QLatin1Char('/') + name).isFile())
+            present.insert(m.captured(1).toInt(), name);
     }
     return present;
 }

@@ -11,7 +11,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QMutex>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,11 +93,65 @@ void FrmConfGral::ApplyDataFolder(const QString& folderText) {
 
 // ------------------------------------------------------------------ records
 
+namespace {
+
+// The records as last read, with the file's size and time then: every
+// question about a setting (several per document saved) reads the file
+// again only once it has changed, here or at another workstation.
+struct ConfLeida {
+    QString path;
+    bool existe = false;
+    qint64 tamano = -1;
+    qint64 cambio = -1;
+    QVector<FrmConfGral::Registro_Configuracion> registros;
+    int num = 0;
+};
+
+QMutex& ConfMutex() {
+    static QMutex m;
+    return m;
+}
+
+ConfLeida& ConfCache() {
+    static ConfLeida c;
+    return c;
+}
+
+}  // namespace
+
 QVector<FrmConfGral::Registro_Configuracion> FrmConfGral::Lee(int& num) {
+    const QString path = FicheroConf();
+    const QFileInfo fi(path);
+    const bool existe = fi.isFile();
+    const qint64 tamano = existe ? fi.size() : -1;
+    const qint64 cambio = existe ? fi.lastModified().toMSecsSinceEpoch() : -1;
+    {
+        QMutexLocker lock(&ConfMutex());
+        const ConfLeida& c = ConfCache();
+        if (!c.path.isEmpty() && c.path == path && c.existe == existe && c.tamano == tamano && c.cambio == cambio) {
+            num = c.num;
+            return c.registros;
+        }
+    }
+    QVector<Registro_Configuracion> registros = Lee_Fichero(path, num);
+    // A file written within its clock's step could change again unseen:
+    // it is kept only once that step is over.
+    if (!existe || QDateTime::currentMSecsSinceEpoch() - cambio > 2000) {
+        QMutexLocker lock(&ConfMutex());
+        ConfCache() = ConfLeida{path, existe, tamano, cambio, registros, num};
+    }
+    return registros;
+}
+
+void FrmConfGral::Olvida_Leida() {
+    QMutexLocker lock(&ConfMutex());
+    ConfCache() = ConfLeida{};
+}
+
+QVector<FrmConfGral::Registro_Configuracion> FrmConfGral::Lee_Fichero(const QString& path, int& num) {
     QVector<Registro_Configuracion> registros(1);
     num = 0;
     files::ItemReader reader;
-    const QString path = FicheroConf();
     if (!reader.Open(path)) {
         // No file (or one that cannot be read now): the defaults, not written.
         const Registro_Configuracion defecto[] = {
@@ -146,7 +203,9 @@ bool FrmConfGral::Graba_Configuracion() {
         // A value with a comma or a quote is written quoted, as the reader takes it.
         writer.Text(Registros[i].Valor);
     }
-    return writer.Save(FicheroConf());
+    const bool ok = writer.Save(FicheroConf());
+    Olvida_Leida();
+    return ok;
 }
 
 int FrmConfGral::Busca_Registro(int seccion, int clave) const {

@@ -93,7 +93,11 @@ protected:
 private:
     // The records of the file (or the defaults), with the missing client
     // and document groups appended.
+    // Read again only once the file has changed (its size or time).
     static QVector<Registro_Configuracion> Lee(int& num);
+    static QVector<Registro_Configuracion> Lee_Fichero(const QString& path, int& num);
+    // Forgets the records kept from the last read (once this program wrote the file).
+    static void Olvida_Leida();
     void Lee_Configuracion();
     bool Graba_Configuracion();
     void Recoge_Configuracion();

@@ -47,14 +47,14 @@ QString Join(const QString& folder, const QString& name) {
     return f.endsWith(u'/') ? f + n : f + u'/' + n;
 }
 
-namespace {
-
-// The names in a folder. A folder whose last change is more than two seconds
-// old is read once and read again only when it changes (adding, removing or
-// renaming an entry changes its time), so that looking up a missing file, or
-// one named in another case, costs a look at the folder. A folder changed
-// within the last two seconds may change again within its clock's step, so
-// it is read every time.
+// The names in a folder. A folder is read once and read again only when it
+// changes (adding, removing or renaming an entry changes its time), so that
+// looking up a missing file, or one named in another case, costs a look at
+// the folder. A folder changed within its clock's step may change again
+// without its time moving, so it is read every time until that step is over:
+// two seconds where the times are whole seconds (FAT, some shares), a few
+// hundredths where they are finer (a busy data folder whose journals come
+// and go would otherwise never be kept).
 QStringList NamesIn(const QString& dir) {
     struct Listado {
         QString dir;
@@ -77,7 +77,8 @@ QStringList NamesIn(const QString& dir) {
         it.next();
         names << it.fileName();
     }
-    if (changed >= 0 && QDateTime::currentMSecsSinceEpoch() - changed > 2000) {
+    const qint64 step = changed % 1000 != 0 ? 50 : 2000;
+    if (changed >= 0 && QDateTime::currentMSecsSinceEpoch() - changed > step) {
         QMutexLocker lock(&mutex);
         for (auto i = kept.begin(); i != kept.end(); ++i)
             if (i->dir == dir) {
@@ -90,12 +91,22 @@ QStringList NamesIn(const QString& dir) {
     return names;
 }
 
-}  // namespace
-
 QString FindExisting(const QString& path) {
     if (path.isEmpty() || QFileInfo::exists(path)) return path;
     QString p = path;
     if (!p.contains(QStringLiteral(":\\"))) p.replace(u'\\', u'/');
+    // The usual case: the folder is there as written, only the name is
+    // missing or in another case.
+    if (const qsizetype cut = p.lastIndexOf(u'/'); cut > 0 && cut + 1 < p.size()) {
+        const QString folder = p.left(cut);
+        if (QFileInfo(folder).isDir()) {
+            const QString part = p.mid(cut + 1);
+            QString found;
+            for (const QString& e : NamesIn(folder))
+                if (e.compare(part, Qt::CaseInsensitive) == 0 && (found.isEmpty() || e < found)) found = e;
+            return found.isEmpty() ? path : folder + u'/' + found;
+        }
+    }
     const bool rooted = p.startsWith(u'/');
     const QStringList parts = p.split(u'/', Qt::SkipEmptyParts);
     QString current = rooted ? QStringLiteral("/") : QString();

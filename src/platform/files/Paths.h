@@ -3,6 +3,7 @@
 // case-insensitive lookup of existing files, the program folder.
 
 #include <QString>
+#include <QStringList>
 
 namespace files {
 
@@ -19,6 +20,9 @@ QString Join(const QString& folder, const QString& name);
 // The existing file whose name matches `path` ignoring case (each component
 // looked up in its folder); when none exists, `path` itself.
 QString FindExisting(const QString& path);
+// The names of the entries of a folder (files and folders), read from the
+// disk again only once the folder has changed.
+QStringList NamesIn(const QString& folder);
 bool Exists(const QString& path);          // case-insensitive
 // Refuses names that would leave their folder: \ / : * ? " < > | or a leading ".".
 bool IsSafeFileNamePart(const QString& name);

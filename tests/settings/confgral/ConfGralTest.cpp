@@ -1,6 +1,7 @@
 // The general settings: Conf_Gral.ini, its getters and the window.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -100,6 +101,26 @@ TEST_F(ConfGralTest, GettersFollowTheStoredValues) {
         EXPECT_EQ(frmConfGral().Formato_Codigo_Articulos(), QString(c.articulos)) << c.what;
         EXPECT_EQ(frmConfGral().Tipo_Codigo_Cliente(), QString(c.clientes)) << c.what;
     }
+}
+
+// The file is read once while it stays as it was; another workstation's
+// change (same size, another time) is seen at the next question.
+TEST_F(ConfGralTest, GettersFollowAChangeMadeElsewhereToAFileTheyHadRead) {
+    const QString path = PathOf("Conf_Gral.ini");
+    const auto aged = [&](int minutes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutes), QFileDevice::FileModificationTime));
+    };
+    Write({{2, 2, "0"}, {2, 3, "Libre"}});
+    aged(60);
+    EXPECT_FALSE(frmConfGral().Usa_Codigo_Cliente());
+    EXPECT_FALSE(frmConfGral().Usa_Codigo_Cliente());
+    Write({{2, 2, "1"}, {2, 3, "Libre"}});
+    aged(30);
+    EXPECT_TRUE(frmConfGral().Usa_Codigo_Cliente());
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(frmConfGral().Usa_Codigo_Cliente()) << "no file: the defaults again";
 }
 
 TEST_F(ConfGralTest, MissingGroupsAreAddedAndTheLastOfTwoEqualRecordsCounts) {
