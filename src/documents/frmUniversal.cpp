@@ -1,4 +1,6 @@
 #include "documents/frmUniversal.h"
+
+#include "platform/db/Database.h"
 #include "workshop/frmAveria.h"
 
 #include "common/Basico_Sesion.h"
@@ -476,6 +478,11 @@ bool FrmUniversal::QueryUnload() {
     // A printout in progress reads the window to its end.
     if (Imprimiendo()) return false;
     cerrando_ = true;   // focus leaving the boxes now opens nothing
+    // The saves of a batch in course are stored as they stand.
+    if (loteAbierto_ && !Confirma_Lote()) {
+        lotePerdido_ = true;
+        motivoLote_ = db::Err::Description();
+    }
     return true;
 }
 

@@ -205,6 +205,18 @@ public:
     // save's connection, with its files joined, is kept from one save to the
     // next; false closes it.
     void Conserva_Grabacion(bool conservar);
+    // With the connection kept, the saves can go into one open transaction
+    // (each save still whole in it: a savepoint of its own) until
+    // Confirma_Lote commits them together: a program killed meanwhile
+    // leaves none of them stored. Ending the batch mode commits what is open.
+    void Graba_En_Lote(bool enLote);
+    // Commits the saves of the open batch (true when none is open). False
+    // when they could not be committed: none of them is then stored.
+    bool Confirma_Lote();
+    bool Lote_Abierto() const;
+    // True once (and then cleared) when a batch was lost: it could not be
+    // committed, or its transaction ended by itself after a failure.
+    bool Toma_Lote_Perdido(QString* motivo = nullptr);
     // Opens the document a link button names (the origin in the year where
     // it was found); also the click of cmdOrigen and cmdDestino.
     void Abre_Origen();
@@ -551,6 +563,10 @@ private:
     bool conservaGrabacion_ = false;
     std::shared_ptr<db::Database> grabacion_;
     QStringList ficherosGrabacion_;
+    bool enLote_ = false;        // saves go into the open batch
+    bool loteAbierto_ = false;   // the batch's own transaction is open on grabacion_
+    bool lotePerdido_ = false;
+    QString motivoLote_;
 };
 
 GARVENDO_FORM(FrmUniversal, frmUniversal)

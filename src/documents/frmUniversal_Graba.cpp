@@ -130,10 +130,15 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     db::Database base;
     bool ok = false;
     if (conservaGrabacion_ && grabacion_ && ficherosGrabacion_ == ficheros && grabacion_->SameFiles() &&
-        !grabacion_->InTransaction()) {
+        (loteAbierto_ || !grabacion_->InTransaction())) {
         base = *grabacion_;
         ok = true;
     } else {
+        // Another set of files: what the batch holds is committed first.
+        if (loteAbierto_ && !Confirma_Lote()) {
+            lotePerdido_ = true;
+            motivoLote_ = db::Err::Description();
+        }
         Conserva_Grabacion(conservaGrabacion_);   // drops what was kept
         base = db::Database::Open(rutaAno);
         ok = base.IsOpen() && base.Attach(kGrabaVentas, rutaVentas);
@@ -149,7 +154,7 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     }
     // Closes the connection unless it is kept for the next save.
     const auto suelta = [&] {
-        if (grabacion_ && ok) return;
+        if (grabacion_ && (ok || loteAbierto_)) return;   // kept (with the batch it holds)
         grabacion_.reset();
         ficherosGrabacion_.clear();
         base.Close();
@@ -159,6 +164,16 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     const QStringList antes{Calle, Poblacion, Provincia, CPostal, Tfno, EMail, DNI, FacturarA};
     // The days the stored document weighed on the cash balances before.
     const QString diaAntes = ok ? frmCierre2().Primera_Fecha_Documento(K, ID_Actual, Serie(), Ano_Actual) : QString();
+    // In a batch the save is a savepoint inside the batch's transaction,
+    // which is begun by the first save on the kept connection.
+    if (ok && enLote_ && grabacion_ && !loteAbierto_) {
+        // The batch's changes stay in memory until it is committed: written
+        // to the file halfway, they would lock out every reader meanwhile.
+        base.Execute(QStringLiteral("PRAGMA cache_spill = OFF"));
+        db::Err::Clear();
+        ok = base.BeginTrans();
+        loteAbierto_ = ok;
+    }
     ok = ok && base.BeginTrans();
     ok = ok && Graba_Documento(base, Y, numero);
     ok = ok && (!anexo.Paso || anexo.Paso(base, numero));
@@ -169,7 +184,18 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     ok = ok && base.CommitTrans();
     if (!ok) {
         const QString motivo = db::Err::Description();
-        if (base.InTransaction()) base.Rollback();
+        if (loteAbierto_) {
+            // Only this save is undone; the batch's earlier saves stay, unless
+            // the engine ended the whole transaction after the failure.
+            if (base.InTransaction()) base.Rollback();
+            if (!base.InTransaction()) {
+                loteAbierto_ = false;
+                lotePerdido_ = true;
+                motivoLote_ = motivo;
+            }
+        } else if (base.InTransaction()) {
+            base.Rollback();
+        }
         suelta();
         db::Err::Clear();
         // The window stays as it was.
@@ -182,7 +208,18 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     db::Err::Clear();
     frmu::PonTexto(txtNumero, QString::number(numero));
     Numero_Grabado = numero;
-    frmCierre2().Depura_Documento(diaAntes, diaDespues);
+    // The checkpoints of the other years' files (this year's went with the
+    // save); a batch holding one of them is committed first.
+    if (loteAbierto_) {
+        QString desde = diaAntes;
+        if (desde.isEmpty() || (!diaDespues.isEmpty() && diaDespues < desde)) desde = diaDespues;
+        if (!desde.isEmpty() && desde.left(4).toInt() < Y && !Confirma_Lote()) {
+            lotePerdido_ = true;
+            motivoLote_ = db::Err::Description();
+            db::Err::Clear();
+        }
+    }
+    frmCierre2().Depura_Documento(diaAntes, diaDespues, Y);
 
     // What is on screen is stored now (a new document follows, or it stays).
     Toma_Huella();
@@ -196,10 +233,53 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
 }
 
 void FrmUniversal::Conserva_Grabacion(bool conservar) {
+    if (loteAbierto_ && !Confirma_Lote()) {
+        lotePerdido_ = true;
+        motivoLote_ = db::Err::Description();
+    }
     conservaGrabacion_ = conservar;
+    if (!conservar) enLote_ = false;
     if (grabacion_) grabacion_->Close();
     grabacion_.reset();
     ficherosGrabacion_.clear();
+}
+
+void FrmUniversal::Graba_En_Lote(bool enLote) {
+    if (!enLote && loteAbierto_ && !Confirma_Lote()) {
+        lotePerdido_ = true;
+        motivoLote_ = db::Err::Description();
+    }
+    enLote_ = enLote;
+}
+
+bool FrmUniversal::Lote_Abierto() const { return loteAbierto_; }
+
+bool FrmUniversal::Confirma_Lote() {
+    if (!loteAbierto_) return true;
+    loteAbierto_ = false;
+    if (!grabacion_ || !grabacion_->InTransaction()) {
+        db::Err::Raise(db::errExecute, QStringLiteral("Las facturas en curso no se han grabado."));
+        return false;
+    }
+    db::Err::Clear();
+    if (grabacion_->CommitTrans()) {
+        grabacion_->Execute(QStringLiteral("PRAGMA cache_spill = ON"));
+        db::Err::Clear();
+        return true;
+    }
+    const int numero = db::Err::Number();
+    const QString motivo = db::Err::Description();
+    while (grabacion_->InTransaction() && grabacion_->Rollback()) {}
+    db::Err::Raise(numero, motivo);
+    return false;
+}
+
+bool FrmUniversal::Toma_Lote_Perdido(QString* motivo) {
+    const bool perdido = lotePerdido_;
+    if (motivo) *motivo = motivoLote_;
+    lotePerdido_ = false;
+    motivoLote_.clear();
+    return perdido;
 }
 
 // Everything of one save, inside the caller's transaction.

@@ -4,6 +4,8 @@
 
 #include "documents/frmUniversal.h"
 
+#include "data/Numeracion.h"
+
 #include "common/Basico.h"
 #include "common/Basico_Sesion.h"
 #include "common/Basico_Vencimientos.h"
@@ -93,6 +95,12 @@ void FrmUniversal::Muestra() {
 // The counter of a kind that is none of the eight is never created.
 long FrmUniversal::Proximo_Numero() {
     if (!Tipo_Conocido(Nombre_Form)) return 1;
+    // A batch of saves holds the counter: it is read where they are.
+    if (loteAbierto_ && grabacion_ && grabacion_->InTransaction()) {
+        qint64 ultimo = 0;
+        if (numeracion::Lee_Contador(*grabacion_, Nombre_Form, Serie(), false, ultimo)) return long(ultimo) + 1;
+        db::Err::Clear();
+    }
     return long(frmContadores().Devuelve_Ultimo(Nombre_Form, Serie())) + 1;
 }
 

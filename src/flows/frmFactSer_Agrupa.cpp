@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
@@ -112,9 +113,13 @@ void FrmFactSer::Agrupa() {
     }
     if (!serieLote.isEmpty() && ed.IsLoaded() && ed.Serie() != serieLote) ed.Impon_Serie(serieLote);
     ed.Corrector = 0;
-    // One connection stores every invoice of the run, each in a transaction
-    // of its own; the vehicle captions of the layout are read once.
+    // One connection stores every invoice of the run. The invoices go in
+    // batches of a fraction of a second, each batch one transaction (and each
+    // invoice whole in it), so that a disk's syncs are paid per batch, not
+    // per invoice; a program killed meanwhile leaves every document of the
+    // batch pending. The vehicle captions of the layout are read once.
     ed.Conserva_Grabacion(true);
+    ed.Graba_En_Lote(true);
     rotulosLote_ = Rotulos_Vehiculo();
     QApplication::processEvents();
     // The editor is not painted while the run fills and stores invoice after
@@ -132,6 +137,45 @@ void FrmFactSer::Agrupa() {
     QString parada;           // why the run stopped early, if it did
     const int anoFacturas = QDate::currentDate().year();
 
+    // What the open batch holds: the run's lists as they were when it
+    // began, and the documents it has stored since.
+    struct Lote {
+        qsizetype agrupadas = 0, propias = 0;
+        QList<int> docs;
+        int ano = 0;   // the year of its documents' file
+    } lote;
+    QElapsedTimer reloj;
+    const auto abreLote = [&] {
+        lote.agrupadas = Clientes_Agrupados.size();
+        lote.propias = propias_.size();
+        lote.docs.clear();
+        reloj.restart();
+    };
+    // The batch could not be stored: its invoices are not, its documents
+    // stay pending, and the run stops.
+    const auto pierdeLote = [&](const QString& motivo) {
+        Clientes_Agrupados.resize(lote.agrupadas);
+        Facturas_Agrupadas.resize(lote.agrupadas);
+        propias_.resize(lote.propias);
+        Num_Agrupadas = int(Clientes_Agrupados.size());
+        for (int j : lote.docs) pendientes << Nombre_Documento(docs[j]);
+        parada = QStringLiteral("no se pudieron grabar las últimas facturas");
+        if (!motivo.isEmpty()) parada += QStringLiteral(" (") + motivo.trimmed() + QStringLiteral(")");
+        abreLote();
+    };
+    const auto confirmaLote = [&] {
+        if (!ed.Lote_Abierto()) {
+            abreLote();
+            return true;
+        }
+        const bool ok = ed.Confirma_Lote();
+        if (!ok) pierdeLote(db::Err::Description());
+        db::Err::Clear();
+        abreLote();
+        return ok;
+    };
+    abreLote();
+
     for (int i = 0; i < docs.size(); ++i) {
         const Documento& d = docs[i];
         Fuente f;
@@ -145,6 +189,13 @@ void FrmFactSer::Agrupa() {
         QString clave = !f.facturarA.isEmpty() ? f.facturarA : f.cliente;
         if (clave.isEmpty()) clave = d.parte;
         const int k = Busca_Factura_Iniciada(clave);
+        // An invoice of this run is read again only once stored; a document
+        // of another year joins another file to the save.
+        if (ed.Lote_Abierto() && (k >= 0 || d.ano != lote.ano) && !confirmaLote()) {
+            for (int j = i; j < docs.size(); ++j) pendientes << Nombre_Documento(docs[j]);
+            break;
+        }
+        lote.ano = d.ano;
         if (!Espera_Editor()) {
             parada = QStringLiteral("se cerró la ventana de la factura");
             for (int j = i; j < docs.size(); ++j) pendientes << Nombre_Documento(docs[j]);
@@ -169,11 +220,14 @@ void FrmFactSer::Agrupa() {
                 break;
             }
         }
-        QApplication::processEvents();
         ed.boImpreso = true;
         Copia_Documento(d, f, matricula);
         long numero = 0;
         const Copia r = Finaliza_Factura(d, f, numero);
+        // The batch before this document lost (this one is told by `r`).
+        QString motivo;
+        const bool perdido = ed.Toma_Lote_Perdido(&motivo);
+        if (perdido) pierdeLote(motivo);
         if (r == Copia::Guardada) {
             if (k < 0) {
                 Clientes_Agrupados << clave;
@@ -181,7 +235,26 @@ void FrmFactSer::Agrupa() {
                 Num_Agrupadas = int(Clientes_Agrupados.size());
                 propias_ << Propia{tipoFactura, ed.Serie(), anoFacturas, numero};
             }
+            lote.docs << i;
+            if (perdido) {
+                for (int j = i + 1; j < docs.size(); ++j) pendientes << Nombre_Documento(docs[j]);
+                break;
+            }
+            // A batch is stored every fraction of a second, and the screen
+            // follows only then.
+            if (reloj.elapsed() >= 150 || lote.docs.size() >= 100) {
+                if (!confirmaLote()) {
+                    for (int j = i + 1; j < docs.size(); ++j) pendientes << Nombre_Documento(docs[j]);
+                    break;
+                }
+                QApplication::processEvents();
+            }
             continue;
+        }
+        if (perdido) {
+            pendientes << Nombre_Documento(d);
+            for (int j = i + 1; j < docs.size(); ++j) pendientes << Nombre_Documento(docs[j]);
+            break;
         }
         pendientes << Nombre_Documento(d);
         if (r == Copia::Vacia) continue;
@@ -191,7 +264,11 @@ void FrmFactSer::Agrupa() {
         break;
     }
 
+    // What the last batch holds is stored now.
+    ed.Graba_En_Lote(false);
+    if (QString motivo; ed.Toma_Lote_Perdido(&motivo)) pierdeLote(motivo);
     ed.Conserva_Grabacion(false);
+    if (QString motivo; ed.Toma_Lote_Perdido(&motivo)) pierdeLote(motivo);
     rotulosLote_.clear();
     pinta();
     if (Espera_Editor() && Num_Agrupadas > 0 && parada.isEmpty()) {

@@ -59,7 +59,8 @@ public:
     // stay (those of later days go); a text that is no date does nothing.
     // A file whose checkpoints cannot be deleted is reported with a message
     // (the closings from that day would show wrong balances); false then.
-    bool Depura_Cierres(const QString& Fecha);
+    // `excepto` names a year whose file the caller has already seen to.
+    bool Depura_Cierres(const QString& Fecha, int excepto = -1);
     // The same in one yearly file only, inside the write transaction the
     // caller holds on `base` (the file itself, or the yearly file joined to
     // it as `alias`), so that the checkpoints go together with the change
@@ -74,8 +75,9 @@ public:
     // the caller's transaction, what it wrote there counts).
     QString Primera_Fecha_Documento(db::Database& base, const QString& Nombre_Form, long Numero, const QString& Serie);
     // A document was saved or deleted: the checkpoints from the earliest of
-    // the days given on are forgotten.
-    bool Depura_Documento(const QString& antes, const QString& despues);
+    // the days given on are forgotten (but in the file of year `excepto`,
+    // which went with the save).
+    bool Depura_Documento(const QString& antes, const QString& despues, int excepto = -1);
     // The same in the document's yearly file, inside the caller's
     // transaction on `base` (see Depura_Cierres above).
     bool Depura_Documento(db::Database& base, const QString& antes, const QString& despues);

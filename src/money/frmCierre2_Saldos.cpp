@@ -308,12 +308,13 @@ QString DepuraDesde(const QString& Fecha) {
 
 }  // namespace
 
-bool FrmCierre2::Depura_Cierres(const QString& Fecha) {
+bool FrmCierre2::Depura_Cierres(const QString& Fecha, int excepto) {
     const QString desde = DepuraDesde(Fecha);
     if (desde.isEmpty()) return true;
     QStringList fallos;
     // Checkpoints may lie ahead of today (a closing computed for a later day).
     for (const yearly::File& f : yearly::Existing(SaldosAno(desde), QDate::currentDate().year() + 20)) {
+        if (f.year == excepto) continue;
         db::Err::Clear();
         db::Database base = db::Database::Open(f.path);
         if (!base.IsOpen() || !base.Execute(QStringLiteral("DELETE FROM Saldo WHERE Fecha >= ?"), {desde}))
@@ -383,9 +384,9 @@ QString DepuraDocumentoDesde(const QString& antes, const QString& despues) {
 
 }  // namespace
 
-bool FrmCierre2::Depura_Documento(const QString& antes, const QString& despues) {
+bool FrmCierre2::Depura_Documento(const QString& antes, const QString& despues, int excepto) {
     const QString desde = DepuraDocumentoDesde(antes, despues);
-    return desde.isEmpty() || Depura_Cierres(desde);
+    return desde.isEmpty() || Depura_Cierres(desde, excepto);
 }
 
 bool FrmCierre2::Depura_Documento(db::Database& base, const QString& antes, const QString& despues) {

@@ -43,6 +43,7 @@ const char* const kWorkerDir = "GARVENDO_SAVE_WORKER_DIR";
 const char* const kWorkerName = "GARVENDO_SAVE_WORKER_NAME";
 const char* const kWorkerLines = "GARVENDO_SAVE_WORKER_LINES";
 const char* const kWorkerCount = "GARVENDO_SAVE_WORKER_COUNT";
+const char* const kWorkerBatch = "GARVENDO_SAVE_WORKER_BATCH";   // saves per batch; 0: none
 
 }  // namespace
 
@@ -678,21 +679,29 @@ TEST_F(DocumentSaveTest, Worker) {
     const QString name = qEnvironmentVariable(kWorkerName);
     const int lines = qEnvironmentVariableIntValue(kWorkerLines);
     const int count = qEnvironmentVariableIntValue(kWorkerCount);
+    const int batch = qEnvironmentVariableIntValue(kWorkerBatch);
     W().Abre_Tipo("Alb");
+    if (batch > 0) {
+        W().Conserva_Grabacion(true);
+        W().Graba_En_Lote(true);
+    }
     for (int i = 0; count == 0 || i < count; ++i) {
         Put("cmbClientes", name);
         QList<L> l;
         for (int k = 0; k < lines; ++k) l.append({"A1", "1", "1", "1"});
         Lines(l);
         ASSERT_TRUE(Finaliza()) << Dialogs::LastPrompt().toStdString();
+        if (batch > 0 && (i + 1) % batch == 0) ASSERT_TRUE(W().Confirma_Lote()) << db::Err::Description().toStdString();
     }
+    W().Conserva_Grabacion(false);
 }
 
 namespace {
 
-QProcess* StartWorker(const QString& dir, const QString& name, int lines, int count) {
+QProcess* StartWorker(const QString& dir, const QString& name, int lines, int count, int batch = 0) {
     auto* p = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kWorkerBatch, QString::number(batch));
     env.insert(kWorkerDir, dir);
     env.insert(kWorkerName, name);
     env.insert(kWorkerLines, QString::number(lines));
@@ -746,6 +755,85 @@ TEST_F(DocumentSaveTest, AKillMidSaveLeavesWholeDocumentsOnly) {
               0);
     EXPECT_EQ(Stock("A1"), 100000 - docs * lines);
     EXPECT_EQ(Contador("Alb"), AnoValue("SELECT MAX(Numero) FROM GralAlb").toLongLong());
+}
+
+// Saves gathered in a batch (the invoicing run): killed in the middle, the
+// program leaves whole batches only.
+TEST_F(DocumentSaveTest, AKillMidBatchLeavesWholeBatchesOnly) {
+    Article("A1", 100000);
+    const int lines = 20, batch = 4;
+    QProcess* p = StartWorker(Folder(), "Puesto", lines, 0, batch);
+    ASSERT_TRUE(p->waitForStarted());
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000 && AnoValue("SELECT COUNT(*) FROM GralAlb").toInt() < batch) QThread::msleep(20);
+    QThread::msleep(53);
+    p->kill();
+    p->waitForFinished();
+    delete p;
+    const int docs = AnoValue("SELECT COUNT(*) FROM GralAlb").toInt();
+    ASSERT_GE(docs, batch);
+    EXPECT_EQ(docs % batch, 0) << docs << " documents stored";
+    EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM DetAlb").toInt(), docs * lines);
+    EXPECT_EQ(Stock("A1"), 100000 - docs * lines);
+    EXPECT_EQ(Contador("Alb"), docs);
+    EXPECT_EQ(AnoValue("SELECT MAX(Numero) FROM GralAlb").toInt(), docs);
+}
+
+// A batch is seen by no one until it is committed, the window proposes the
+// number after the batch's, and a batch that cannot be committed stores
+// none of its documents (nor their stock or counter).
+TEST_F(DocumentSaveTest, ABatchOfSavesIsStoredTogetherOrNotAtAll) {
+    Article("A1", 100);
+    // Short waits for the other workstation's lock below.
+    const int timeout = db::Database::BusyTimeout();
+    db::Database::SetBusyTimeout(300);
+    W().Abre_Tipo("Alb");
+    W().Conserva_Grabacion(true);
+    W().Graba_En_Lote(true);
+    const auto save = [&](const QString& party) {
+        Put("cmbClientes", party);
+        Lines({{"A1", "2", "1", "2"}});
+        return Finaliza();
+    };
+    ASSERT_TRUE(save("Uno"));
+    ASSERT_TRUE(save("Dos"));
+    EXPECT_TRUE(W().Lote_Abierto());
+    EXPECT_EQ(Text("txtNumero"), "3") << "the next number counts the batch";
+    EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM GralAlb").toInt(), 0) << "nothing seen before the commit";
+    ASSERT_TRUE(W().Confirma_Lote());
+    EXPECT_FALSE(W().Lote_Abierto());
+    EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM GralAlb").toInt(), 2);
+    EXPECT_EQ(Stock("A1"), 96);
+    EXPECT_EQ(Contador("Alb"), 2);
+
+    // Another workstation reads the file while the next batch is committed.
+    ASSERT_TRUE(save("Tres"));
+    ASSERT_TRUE(save("Cuatro"));
+    db::Database otro = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year_)));
+    ASSERT_TRUE(otro.Execute("BEGIN"));
+    ASSERT_EQ(otro.Scalar("SELECT COUNT(*) FROM GralAlb").toInt(), 2);
+    EXPECT_FALSE(W().Confirma_Lote());
+    EXPECT_TRUE(db::Err::Failed());
+    db::Err::Clear();
+    otro.Execute("COMMIT");
+    otro.Close();
+    EXPECT_FALSE(W().Lote_Abierto());
+    EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM GralAlb").toInt(), 2);
+    EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM DetAlb").toInt(), 2);
+    EXPECT_EQ(Stock("A1"), 96);
+    EXPECT_EQ(Contador("Alb"), 2);
+
+    // The window goes on: the next save takes the number after the stored ones.
+    W().ID_Actual = -1;
+    W().Muestra();
+    ASSERT_TRUE(save("Cinco"));
+    W().Graba_En_Lote(false);
+    EXPECT_FALSE(W().Toma_Lote_Perdido());
+    EXPECT_EQ(AnoValue("SELECT Cliente FROM GralAlb WHERE Numero = 3").toString(), "Cinco");
+    EXPECT_EQ(Contador("Alb"), 3);
+    W().Conserva_Grabacion(false);
+    db::Database::SetBusyTimeout(timeout);
 }
 
 // ------------------------------------------------------------------ speed

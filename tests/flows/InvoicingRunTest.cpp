@@ -541,6 +541,44 @@ TEST_F(InvoicingRunTest, ARefusedSaveStopsTheRunAndSaysWhatIsLeft) {
     EXPECT_FALSE(W().boAgrupando);
 }
 
+// The invoices are stored in batches: a batch that cannot be committed (a
+// workstation keeps reading the file past the wait) stores none of its
+// invoices and marks none of its notes, and the message says which are left.
+TEST_F(InvoicingRunTest, ABatchThatCannotBeStoredLeavesItsNotesPendingAndSaysSo) {
+    Pon({"Alb", 1, "Ana", 12.1, {{nullptr, "X", 1, 10, 10, 21}}});
+    Pon({"Alb", 2, "Bea", 12.1, {{nullptr, "Y", 1, 10, 10, 21}}});
+    Pon({"Alb", 3, "Cris", 12.1, {{nullptr, "Z", 1, 10, 10, 21}}});
+    const int timeout = db::Database::BusyTimeout();
+    db::Database::SetBusyTimeout(300);
+    Abre();
+    Clic("Command4");
+    db::Database otro = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year_)));
+    ASSERT_TRUE(otro.Execute("BEGIN"));
+    ASSERT_EQ(otro.Scalar("SELECT COUNT(*) FROM GralAlb").toInt(), 3);
+    Dialogs::ClearShown();
+    Ejecuta();
+    otro.Execute("COMMIT");
+    otro.Close();
+    db::Database::SetBusyTimeout(timeout);
+    EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM GralFact").toInt(), 0);
+    EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM DetFact").toInt(), 0);
+    for (int n : {1, 2, 3}) EXPECT_TRUE(Envio("Alb", n).isEmpty()) << n;
+    EXPECT_EQ(Value("Ventas.mdb", "SELECT Contador FROM Contadores WHERE Nombre_Form = 'Fact' AND Serie = ''").toInt(), 0);
+    const QString fin = Dialogs::LastPrompt();
+    EXPECT_TRUE(fin.startsWith("La agrupación se ha detenido: no se pudieron grabar las últimas facturas")) << fin.toStdString();
+    EXPECT_TRUE(fin.contains("No se generó ninguna factura")) << fin.toStdString();
+    EXPECT_TRUE(fin.contains("Albarán nº 1") && fin.contains("Albarán nº 2") && fin.contains("Albarán nº 3"))
+        << fin.toStdString();
+    EXPECT_FALSE(W().boAgrupando);
+    // Once the other workstation is done, the same run stores them all.
+    Abre();
+    Clic("Command4");
+    Dialogs::ClearShown();
+    Ejecuta();
+    EXPECT_EQ(AnoValue("SELECT COUNT(*) FROM GralFact").toInt(), 3);
+    for (int n : {1, 2, 3}) EXPECT_FALSE(Envio("Alb", n).isEmpty()) << n;
+}
+
 // A source of last year is marked in its own file, in the invoice's transaction.
 TEST_F(InvoicingRunTest, ASourceOfAnotherYearIsMarkedInItsOwnFile) {
     const int antes = year_ - 1;

@@ -537,8 +537,17 @@ bool Database::Rollback() {
             Err::Raise(previous, previousText);
         }
     } else {
+        const int previous = Err::Number();
+        const QString previousText = Err::Description();
         const QString name = QStringLiteral("trans%1").arg(d->transDepth - 1);
         ok = d->Exec(QStringLiteral("ROLLBACK TO ") + name) && d->Exec(QStringLiteral("RELEASE ") + name);
+        // After some failures (a full disk, an I/O error) the engine rolls
+        // the whole transaction back itself: nothing of it is left open.
+        if (!ok && sqlite3_get_autocommit(d->handle)) {
+            d->transDepth = 1;
+            ok = true;
+            Err::Raise(previous, previousText);
+        }
     }
     if (ok) --d->transDepth;
     d->FinishTransaction();
