@@ -72,8 +72,10 @@ void FrmUniversal::Finalizar() {
     finalizando_ = true;
     cmdOK->hide();
     // Pending events run at these points; Esc may close the window meanwhile.
+    // Not while a run stores its batch of documents: it lets them run once
+    // each batch is stored.
     auto eventos = [this] {
-        QApplication::processEvents();
+        if (!enLote_) QApplication::processEvents();
         return IsLoaded() && txtNumero;
     };
     auto atencion = [](const QString& texto, int icono) {
@@ -185,7 +187,7 @@ bool FrmUniversal::Revisa_Importes() {
 
 // The party of a stored document was not changed unnoticed.
 bool FrmUniversal::Comprueba_Cliente() {
-    QApplication::processEvents();
+    if (!enLote_) QApplication::processEvents();
     if (ID_Actual < 0 || !IsLoaded()) return true;
     db::Err::Clear();
     db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(Ano_Actual)));

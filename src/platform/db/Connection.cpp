@@ -780,6 +780,11 @@ bool DatabaseImpl::OpenFile(const QString& file, bool create) {
     if (!create) {
         handle = IdleConnections::Get().Take(file, utf8, state_, openedAs_);
         if (handle) {
+            // The statements it had prepared come back with it.
+            if (state_) {
+                cache_.Swap(state_->statements);
+                accessCache_.Swap(state_->accessStatements);
+            }
             TakeHandle();
             keepable_ = true;
             return true;
@@ -876,21 +881,38 @@ void DatabaseImpl::Close() {
     if (g_connectionTrace) g_connectionTrace(this, QString(), nullptr);
     lastStmt_ = nullptr;
     lastSql_.clear();
-    cache_.Clear();
-    accessCache_.Clear();
     // Only the windows' thread keeps what it closes: a reading on a thread of
     // its own opens each file once, and what it kept would hold on to that
     // thread's memory.
     const QCoreApplication* app = QCoreApplication::instance();
-    const bool keep = app && QThread::currentThread() == app->thread() && keepable_ && state_ && !state_->altered &&
-                      transDepth == 0 && sqlite3_get_autocommit(handle) &&
-                      attached_.isEmpty() && pendingDetach_.isEmpty() && !sqlite3_db_name(handle, 2) &&
-                      !sqlite3_next_stmt(handle, nullptr);
+    bool keep = app && QThread::currentThread() == app->thread() && keepable_ && state_ && !state_->altered &&
+                transDepth == 0 && sqlite3_get_autocommit(handle) && attached_.isEmpty() &&
+                pendingDetach_.isEmpty() && !sqlite3_db_name(handle, 2);
+    // Kept with its prepared statements, provided no other statement lives
+    // and none is running.
+    if (keep) {
+        int statements = 0;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(handle, nullptr); keep && st; st = sqlite3_next_stmt(handle, st)) {
+            ++statements;
+            keep = !sqlite3_stmt_busy(st);
+        }
+        keep = keep && statements == cache_.Size() + accessCache_.Size();
+    }
     if (keep) {
         sqlite3_busy_handler(handle, nullptr, nullptr);
         sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        state_->statements.Swap(cache_);
+        state_->accessStatements.Swap(accessCache_);
     }
-    if (!keep || !IdleConnections::Get().Give(handle, path, utf8, state_, openedAs_)) sqlite3_close_v2(handle);
+    cache_.Clear();
+    accessCache_.Clear();
+    if (!keep || !IdleConnections::Get().Give(handle, path, utf8, state_, openedAs_)) {
+        if (state_) {
+            state_->statements.Clear();
+            state_->accessStatements.Clear();
+        }
+        sqlite3_close_v2(handle);
+    }
     state_.reset();
     keepable_ = false;
     handle = nullptr;

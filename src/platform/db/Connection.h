@@ -105,25 +105,22 @@ public:
             return SameFile(o) && size == o.size && modified == o.modified && changed == o.changed;
         }
     };
-    // Connection state that a statement changed beyond the file itself (a
-    // setting, a temporary table): such a connection is never kept. Lives on
-    // the heap so its address, which SQLite holds, goes with the handle.
-    struct HandleState {
-        bool altered = false;
-    };
-
-private:
-    void TakeHandle();
-    bool RunSelectInto(const sql::Plan& plan, const QVariantList& params);
-    bool RunOne(sqlite3_stmt* st, const QVariantList& params, const QString& text);
-    sqlite3_stmt* PrepareRaw(const QString& sql, bool persistent);
-
-    // Prepared statements by text, the least recently used dropped first.
+    // Prepared statements by text, the least recently used dropped first;
+    // finalized when dropped, cleared or destroyed.
     class Cache {
     public:
+        Cache() = default;
+        ~Cache() { Clear(); }
+        Cache(const Cache&) = delete;
+        Cache& operator=(const Cache&) = delete;
         sqlite3_stmt* Find(const QString& key);
         void Insert(const QString& key, sqlite3_stmt* st);
         void Clear();
+        int Size() const { return int(map_.size()); }
+        void Swap(Cache& other) {
+            map_.swap(other.map_);
+            lru_.swap(other.lru_);
+        }
     private:
         struct Entry {
             sqlite3_stmt* stmt;
@@ -132,6 +129,22 @@ private:
         QHash<QString, Entry> map_;
         std::list<QString> lru_;  // most recent first
     };
+
+    // Connection state that a statement changed beyond the file itself (a
+    // setting, a temporary table): such a connection is never kept. Lives on
+    // the heap so its address, which SQLite holds, goes with the handle, and
+    // so do the statements prepared on it while it is kept.
+    struct HandleState {
+        bool altered = false;
+        Cache statements, accessStatements;
+    };
+
+private:
+    void TakeHandle();
+    bool RunSelectInto(const sql::Plan& plan, const QVariantList& params);
+    bool RunOne(sqlite3_stmt* st, const QVariantList& params, const QString& text);
+    sqlite3_stmt* PrepareRaw(const QString& sql, bool persistent);
+
     Cache cache_;        // by SQLite text
     Cache accessCache_;  // by the windows' text (one plain statement)
     // The statement a loop runs again and again: the same shared text needs
