@@ -212,11 +212,13 @@ void Olvida() {
 }
 
 bool Lee_Decimales(const QString& Tipo_Moneda, bool totales, QString& decimales) {
-    const QString path = Fichero();
+    // Kept by data folder: the file itself is looked for only to read it.
+    const QString carpeta = Basico::Ruta_Servidor();
     const int item = (totales ? 7 : 5) + (EsMonedaUno(Tipo_Moneda) ? 0 : 1);
     Leidos& c = Cache();
     const std::lock_guard<std::mutex> lock(c.mutex);
-    if (!c.valido || c.ruta != path) {
+    if (!c.valido || c.ruta != carpeta) {
+        const QString path = Fichero();
         files::ItemReader r;
         if (!r.Open(path)) {
             c.valido = false;   // a file made later is read then
@@ -225,7 +227,7 @@ bool Lee_Decimales(const QString& Tipo_Moneda, bool totales, QString& decimales)
         }
         c.items.clear();
         while (c.items.size() < 8 && !r.AtEnd()) c.items << r.NextText();
-        c.ruta = path;
+        c.ruta = carpeta;
         c.valido = true;
     }
     if (c.items.size() < item) {

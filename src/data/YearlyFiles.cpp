@@ -18,21 +18,33 @@ namespace {
 
 // The folder in which the resolver places a bare yearly file name.
 QString Folder() {
-    return QFileInfo(Basico::Ruta_Fichero(FileName(0))).absolutePath();
+    QString carpeta = Basico::Ruta_Servidor();
+    while (carpeta.size() > 1 && (carpeta.endsWith(u'/') || carpeta.endsWith(u'\\'))) carpeta.chop(1);
+    return QFileInfo(files::FindExisting(carpeta)).absoluteFilePath();
 }
 
 // The yearly files of the folder by year, with their names as found.
 QMap<int, QString> Present(const QString& folder) {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{4})\\.mdb$"),
                                             QRegularExpression::CaseInsensitiveOption);
+    // The folder's names as kept from its last reading: the same years.
+    struct Visto {
+        QString folder;
+        QStringList names;
+        QMap<int, QString> present;
+    };
+    static thread_local Visto visto;
+    const QStringList listed = files::NamesIn(folder);
+    if (visto.folder == folder && listed.isSharedWith(visto.names)) return visto.present;
     QMap<int, QString> present;
-    QStringList names = files::NamesIn(folder);
+    QStringList names = listed;
     names.sort();   // of two names in different case, always the same one
     for (const QString& name : names) {
         const auto m = pattern.match(name);
         if (m.hasMatch() && QFileInfo(folder + QLatin1Char('/') + name).isFile())
             present.insert(m.captured(1).toInt(), name);
     }
+    visto = Visto{folder, listed, present};
     return present;
 }
 

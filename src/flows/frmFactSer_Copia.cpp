@@ -87,7 +87,7 @@ bool FrmFactSer::Lee_Documento(const Documento& d, Fuente& f, QString& error) co
     if (ok) {
         // The pending document of that number first; without a series shown
         // several series may hold the number.
-        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT * FROM Gral") + f.tipo + QStringLiteral(" WHERE Numero = ?") +
+        db::Recordset rs = base.OpenSnapshot(QStringLiteral("SELECT * FROM Gral") + f.tipo + QStringLiteral(" WHERE Numero = ?") +
                                                   serieCond + QStringLiteral(" ORDER BY (Envio IS NULL OR Envio = '') DESC"),
                                               p);
         ok = rs.IsOpen() && !db::Err::Failed();
@@ -117,7 +117,7 @@ bool FrmFactSer::Lee_Documento(const Documento& d, Fuente& f, QString& error) co
     if (ok && encontrado && !facturado) {
         const QVariantList clave{qint64(d.numero), f.serie};
         const QString activa = Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
-        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT * FROM Det") + f.tipo +
+        db::Recordset rs = base.OpenSnapshot(QStringLiteral("SELECT * FROM Det") + f.tipo +
                                                   QStringLiteral(" WHERE Numero = ? AND Serie = ? ORDER BY iOrden"),
                                               clave);
         ok = rs.IsOpen() && !db::Err::Failed();
@@ -138,7 +138,7 @@ bool FrmFactSer::Lee_Documento(const Documento& d, Fuente& f, QString& error) co
         }
         rs.Close();
         if (ok) {
-            rs = base.OpenRecordset(QStringLiteral("SELECT * FROM Obra") + f.tipo +
+            rs = base.OpenSnapshot(QStringLiteral("SELECT * FROM Obra") + f.tipo +
                                         QStringLiteral(" WHERE Numero = ? AND Serie = ? ORDER BY iOrden"),
                                     clave);
             ok = rs.IsOpen() && !db::Err::Failed();
