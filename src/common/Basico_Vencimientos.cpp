@@ -163,7 +163,7 @@ void Lee_Vencimientos(long numero, const QString& serie, int ano, const QString&
     if (!base.IsOpen()) return;
     const QVariantList key{qint64(numero), NonNull(serie), NonNull(nombreForm)};
 
-    db::Recordset rs = base.OpenRecordset(
+    db::Recordset rs = base.OpenSnapshot(
         QStringLiteral("SELECT Fecha, Importe FROM Vencimientos WHERE ID = ? AND Serie = ? AND Nombre_Form = ? "
                        "ORDER BY Fecha"),
         key);
@@ -176,7 +176,7 @@ void Lee_Vencimientos(long numero, const QString& serie, int ano, const QString&
         rs.Close();
     }
 
-    rs = base.OpenRecordset(
+    rs = base.OpenSnapshot(
         QStringLiteral("SELECT Fecha, Banco, Importe FROM Cobros WHERE ID = ? AND Serie = ? AND Nombre_Form = ? "
                        "ORDER BY Fecha"),
         key);

@@ -335,7 +335,7 @@ void FrmUniversal::Busca_Cliente_Nombre() {
                                         "ORDER BY rowid LIMIT 1")
                        : QStringLiteral("SELECT Codigo, [Datos Bancarios], CCC, Banco, FacturarA FROM Clientes "
                                         "WHERE Nombre = ? ORDER BY rowid LIMIT 2");
-            db::Recordset rs = base.OpenRecordset(sql, {nombre});
+            db::Recordset rs = base.OpenSnapshot(sql, {nombre});
             const bool hallado = rs.IsOpen() && !rs.Eof();
             if (compra) {
                 if (hallado) {

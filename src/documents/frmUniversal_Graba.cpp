@@ -163,7 +163,8 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     const QString numeroAntes = txtNumero->text();
     const QStringList antes{Calle, Poblacion, Provincia, CPostal, Tfno, EMail, DNI, FacturarA};
     // The days the stored document weighed on the cash balances before.
-    const QString diaAntes = ok ? frmCierre2().Primera_Fecha_Documento(K, ID_Actual, Serie(), Ano_Actual) : QString();
+    const QString diaAntes =
+        ok && ID_Actual >= 0 ? frmCierre2().Primera_Fecha_Documento(K, ID_Actual, Serie(), Ano_Actual) : QString();
     // In a batch the save is a savepoint inside the batch's transaction,
     // which is begun by the first save on the kept connection.
     if (ok && enLote_ && grabacion_ && !loteAbierto_) {

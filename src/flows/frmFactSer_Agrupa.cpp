@@ -242,7 +242,7 @@ void FrmFactSer::Agrupa() {
             }
             // A batch is stored every fraction of a second, and the screen
             // follows only then.
-            if (reloj.elapsed() >= 150 || lote.docs.size() >= 100) {
+            if (reloj.elapsed() >= 400 || lote.docs.size() >= 250) {
                 if (!confirmaLote()) {
                     for (int j = i + 1; j < docs.size(); ++j) pendientes << Nombre_Documento(docs[j]);
                     break;

@@ -41,7 +41,7 @@ double FrmImpuestos::Devuelve_Tasa_Defecto() {
     db::Database d = Abre_Ventas();
     if (!d.IsOpen()) return kTasaPorDefecto;
     double tasa = kTasaPorDefecto;
-    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Tasa1 FROM Tasas_Imp WHERE PVentas=1"));
+    db::Recordset rs = d.OpenSnapshot(QStringLiteral("SELECT Tasa1 FROM Tasas_Imp WHERE PVentas=1"));
     if (rs.IsOpen() && !rs.Eof()) {
         const QVariant v = rs.Field(QStringLiteral("Tasa1"));
         if (!v.isNull()) tasa = v.toDouble();
@@ -57,7 +57,7 @@ double FrmImpuestos::Devuelve_Tasa(int iIndex) {
     if (!d.IsOpen()) return kTasaPorDefecto;
     double tasa = kTasaPorDefecto;
     db::Recordset rs =
-        d.OpenRecordset(QStringLiteral("SELECT Tasa1 FROM Tasas_Imp ORDER BY Tasa1 DESC"));
+        d.OpenSnapshot(QStringLiteral("SELECT Tasa1 FROM Tasas_Imp ORDER BY Tasa1 DESC"));
     if (rs.IsOpen()) {
         for (int i = 1; i < iIndex && !rs.Eof(); ++i) rs.MoveNext();
         if (!rs.Eof()) {
@@ -78,7 +78,7 @@ int FrmImpuestos::Devuelve_Posicion_Tasa(double Tasa) {
     int posicion = 0;
     int posicionDefecto = 0;
     db::Recordset rs =
-        d.OpenRecordset(QStringLiteral("SELECT Tasa1 FROM Tasas_Imp ORDER BY Tasa1 DESC"));
+        d.OpenSnapshot(QStringLiteral("SELECT Tasa1 FROM Tasas_Imp ORDER BY Tasa1 DESC"));
     if (rs.IsOpen()) {
         for (int n = 1; !rs.Eof(); ++n, rs.MoveNext()) {
             const QVariant v = rs.Field(QStringLiteral("Tasa1"));
@@ -100,7 +100,7 @@ QString FrmImpuestos::Devuelve_Nombre_Impuesto1() {
     if (!d.IsOpen()) return porDefecto;
     QString nombre;
     db::Recordset rs =
-        d.OpenRecordset(QStringLiteral("SELECT Nombre FROM Nombres_Imp WHERE Indice=1"));
+        d.OpenSnapshot(QStringLiteral("SELECT Nombre FROM Nombres_Imp WHERE Indice=1"));
     if (rs.IsOpen() && !rs.Eof()) nombre = rs.Field(QStringLiteral("Nombre")).toString();
     rs.Close();
     d.Close();
@@ -113,7 +113,7 @@ QVariant FrmImpuestos::Numero_Impuestos() {
     if (!d.IsOpen()) return QVariant();
     QVariant numero;
     db::Recordset rs =
-        d.OpenRecordset(QStringLiteral("SELECT COUNT(Tasa1) AS Numero FROM Tasas_Imp"));
+        d.OpenSnapshot(QStringLiteral("SELECT COUNT(Tasa1) AS Numero FROM Tasas_Imp"));
     if (rs.IsOpen() && !rs.Eof()) {
         const QVariant v = rs.Field(QStringLiteral("Numero"));
         numero = v.isNull() ? QVariant(1) : QVariant(v.toInt());

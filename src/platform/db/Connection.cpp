@@ -622,8 +622,9 @@ public:
         for (sqlite3* h : dropped) sqlite3_close_v2(h);
         if (!room) return false;
         // What it cached of the file is read again anyway if the file changes;
-        // only the schema is worth keeping.
-        sqlite3_db_release_memory(handle);
+        // only the schema is worth keeping, but in a run that holds its files
+        // open, where the same pages are read again at once.
+        if (holds == 0) sqlite3_db_release_memory(handle);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!HasRoomFor(path)) return false;
