@@ -117,10 +117,15 @@ void SaldosDocumentos(db::Database& base, const SaldosTramo& t, bool todoElAno, 
     // Over a whole year the documents of the kind with due dates are
     // gathered once per statement (numbers and series, each once) and
     // joined; over a shorter span each document is looked for in them.
+    // Gathered straight through the table: in the order of the numbers'
+    // index every row would be fetched apart.
     const QString junta = todoElAno ? QStringLiteral(
-                                          " LEFT JOIN (SELECT DISTINCT ID, Serie FROM Vencimientos WHERE Nombre_Form = ?) "
+                                          " LEFT JOIN (SELECT DISTINCT Serie, ID FROM Vencimientos WHERE Nombre_Form = ?) "
                                           "AS v ON v.ID = g.Numero AND v.Serie = Nz(g.Serie, '')")
                                     : QString();
+    // Paid at once: the state begins with "1" (as Left(Pago, 1) = '1' finds
+    // it, a digit having no other case), compared byte by byte.
+    const QString pagado = QStringLiteral("g.Pago >= '1' COLLATE BINARY AND g.Pago < '2' COLLATE BINARY");
     const QString sinVencimientos =
         todoElAno ? QStringLiteral("v.ID IS NULL")
                   : QStringLiteral("NOT EXISTS (SELECT v.ID FROM Vencimientos AS v WHERE v.ID = g.Numero AND "
@@ -129,13 +134,17 @@ void SaldosDocumentos(db::Database& base, const SaldosTramo& t, bool todoElAno, 
         const Clase& c = clases[k];
         const bool facturas = !c.enviado;
         QString sql = facturas ? QStringLiteral("SELECT g.Pago, SUM(CASE WHEN %1 THEN g.%2 END), SUM(g.%2) "
-                                                "FROM GralFact AS g%3 WHERE %4 >= ? AND %4 < ? AND Left(g.Pago, 1) = '1'")
-                                     .arg(sinVencimientos, t.total, junta, fecha)
+                                                "FROM GralFact AS g%3 WHERE %4 >= ? AND %4 < ? AND %5")
+                                     .arg(sinVencimientos, t.total, junta, fecha, pagado)
                                : QStringLiteral("SELECT g.Pago, SUM(g.%1) FROM %2 AS g%3 WHERE %4 >= ? AND %4 < ? "
-                                                "AND Left(g.Pago, 1) = '1' AND %5")
-                                     .arg(t.total, QLatin1String(c.tabla), junta, fecha, sinVencimientos);
+                                                "AND %6 AND %5")
+                                     .arg(t.total, QLatin1String(c.tabla), junta, fecha, sinVencimientos, pagado);
+        // Passed on to an invoice: Envio begins with "Fact" in any case (as
+        // Left(Envio, 4) = 'Fact' finds it; no other letter weighs as these),
+        // compared folding only the plain letters.
         if (c.enviado)
-            sql += QStringLiteral(" AND (g.Envio IS NULL OR Len(g.Envio) < 4 OR Left(g.Envio, 4) <> 'Fact')");
+            sql += QStringLiteral(" AND (g.Envio IS NULL OR NOT (g.Envio >= 'fact' COLLATE NOCASE AND "
+                                  "g.Envio < 'facu' COLLATE NOCASE))");
         // Grouped exactly (the method lookup folds the case itself): a sort
         // that needs no case-folding comparison per pair of rows.
         sql += QStringLiteral(" GROUP BY g.Pago COLLATE BINARY");
@@ -158,11 +167,15 @@ void SaldosDocumentos(db::Database& base, const SaldosTramo& t, bool todoElAno, 
 }
 
 // Rule B: collections (Corrector 1) and payments (-1) of one yearly file.
-void SaldosCobros(db::Database& base, const SaldosTramo& t, SaldosLectura& out) {
+// Over a span that holds the file's year and the next (where nearly all
+// its collections lie), straight through the table.
+void SaldosCobros(db::Database& base, const SaldosTramo& t, bool todoElAno, SaldosLectura& out) {
     db::Err::Clear();
+    const QString fecha = todoElAno ? QStringLiteral("+Fecha") : QStringLiteral("Fecha");
     db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Banco, SUM(Importe * Corrector) FROM Cobros "
-                                                         "WHERE Fecha >= ? AND Fecha < ? AND Banco IS NOT NULL "
-                                                         "GROUP BY Banco COLLATE BINARY"),
+                                                         "WHERE %1 >= ? AND %1 < ? AND Banco IS NOT NULL "
+                                                         "GROUP BY Banco COLLATE BINARY")
+                                              .arg(fecha),
                                           {t.desde, t.hasta});
     for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
         if (!rs.FieldIsNull(1)) out.cobros.push_back({rs.FieldText(0), rs.FieldDouble(1)});
@@ -207,7 +220,8 @@ void SaldosLeeFichero(SaldosFichero& f, const SaldosTramo& t) {
             SaldosDocumentos(base, t, f.todoElAno, f.lectura);
             SaldosMovimientos(base, t, f.lectura);
         }
-        if (f.cobros) SaldosCobros(base, t, f.lectura);
+        if (f.cobros)
+            SaldosCobros(base, t, t.d <= QDate(f.ano, 1, 1) && t.h > QDate(f.ano + 1, 12, 31), f.lectura);
     }
     base.Close();
     db::Err::Clear();
