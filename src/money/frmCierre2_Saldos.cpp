@@ -114,25 +114,27 @@ void SaldosDocumentos(db::Database& base, const SaldosTramo& t, bool todoElAno, 
     struct Clase { const char* tabla; const char* clave; bool enviado; };
     static const Clase clases[] = {{"GralFact", "Fact", false}, {"GralAlb", "Alb", true},
                                    {"GralTicket", "Ticket", true}};
-    // Over a whole year the documents of the kind with due dates are
-    // gathered once per statement (numbers and series, each once) and
-    // joined; over a shorter span each document is looked for in them.
-    // Gathered straight through the table: in the order of the numbers'
-    // index every row would be fetched apart.
-    const QString junta = todoElAno ? QStringLiteral(
-                                          " LEFT JOIN (SELECT DISTINCT Serie, ID FROM Vencimientos WHERE Nombre_Form = ?) "
-                                          "AS v ON v.ID = g.Numero AND v.Serie = Nz(g.Serie, '')")
-                                    : QString();
     // Paid at once: the state begins with "1" (as Left(Pago, 1) = '1' finds
     // it, a digit having no other case), compared byte by byte.
     const QString pagado = QStringLiteral("g.Pago >= '1' COLLATE BINARY AND g.Pago < '2' COLLATE BINARY");
-    const QString sinVencimientos =
-        todoElAno ? QStringLiteral("v.ID IS NULL")
-                  : QStringLiteral("NOT EXISTS (SELECT v.ID FROM Vencimientos AS v WHERE v.ID = g.Numero AND "
-                                   "v.Nombre_Form = ? AND v.Serie = Nz(g.Serie, ''))");
     for (int k = 0; k < 3; ++k) {
         const Clase& c = clases[k];
         const bool facturas = !c.enviado;
+        // Each invoice is looked for among the due dates of its number (the
+        // kind that has most of them: gathering them all would build a
+        // table of them for every statement). Over a whole year the due
+        // dates of delivery notes and tickets, seldom any, are gathered once
+        // per statement (numbers and series, each once, straight through the
+        // table) and joined; over a shorter span each document is looked for.
+        const bool reunidos = todoElAno && !facturas;
+        const QString junta = reunidos ? QStringLiteral(
+                                             " LEFT JOIN (SELECT DISTINCT Serie, ID FROM Vencimientos WHERE Nombre_Form = ?) "
+                                             "AS v ON v.ID = g.Numero AND v.Serie = Nz(g.Serie, '')")
+                                       : QString();
+        const QString sinVencimientos =
+            reunidos ? QStringLiteral("v.ID IS NULL")
+                     : QStringLiteral("NOT EXISTS (SELECT v.ID FROM Vencimientos AS v WHERE v.ID = g.Numero AND "
+                                      "v.Nombre_Form = ? AND v.Serie = Nz(g.Serie, ''))");
         QString sql = facturas ? QStringLiteral("SELECT g.Pago, SUM(CASE WHEN %1 THEN g.%2 END), SUM(g.%2) "
                                                 "FROM GralFact AS g%3 WHERE %4 >= ? AND %4 < ? AND %5")
                                      .arg(sinVencimientos, t.total, junta, fecha, pagado)
@@ -151,8 +153,8 @@ void SaldosDocumentos(db::Database& base, const SaldosTramo& t, bool todoElAno, 
         db::Err::Clear();
         // The kind's code comes before the dates, except in the test that
         // closes the statement of a delivery note or ticket over a short span.
-        const QVariantList p = todoElAno || facturas ? QVariantList{QLatin1String(c.clave), t.d, t.h}
-                                                     : QVariantList{t.d, t.h, QLatin1String(c.clave)};
+        const QVariantList p = reunidos || facturas ? QVariantList{QLatin1String(c.clave), t.d, t.h}
+                                                    : QVariantList{t.d, t.h, QLatin1String(c.clave)};
         db::Recordset rs = base.OpenRecordset(sql, p);
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
             if (rs.FieldIsNull(0)) continue;
