@@ -34,12 +34,15 @@ public:
     // Balance of the account at the opening of the day: the latest
     // checkpoint at or before it, going back year by year while the yearly
     // files run unbroken (from 0 at 1 January of the first of them), plus the
-    // money moved since. A day without its own checkpoint gets one.
-    // The balance carries the commissions that the closings deduct, so a
-    // day opens with the balance the day before closed with.
+    // money moved since. A day without its own checkpoint gets one, unless
+    // a yearly file could not be read (busy past the wait, damaged, kept
+    // out at the start): the balance then lacks what that file holds and is
+    // not kept. The balance carries the commissions that the closings
+    // deduct, so a day opens with the balance the day before closed with.
     double Saldo_Inicial(const QString& Fecha, const QString& Banco);
     // The same for several accounts at once: what moved since their
-    // checkpoints is summed once for all of them.
+    // checkpoints is summed once for all of them, the yearly files read
+    // side by side on a few threads.
     QList<double> Saldos_Iniciales(const QString& Fecha, const QStringList& Bancos);
     // Net money into the account from FIni (included) to FFin (excluded),
     // the payment methods' commissions taken off.

@@ -10,6 +10,12 @@
 #include "settings/MonedaActiva.h"
 
 #include <QSet>
+#include <QThread>
+
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -54,125 +60,263 @@ QList<SaldosComision> SaldosLeeComisiones() {
     return out;
 }
 
+// What one yearly file brings to the sums, read on a thread of its own with
+// a connection of its own (nothing shared is touched there), as the rows of
+// its aggregates in the order the sums take them; the account of a payment
+// state and the commissions are settled afterwards on the calling thread.
+struct SaldosFilaDocumento {
+    int clase;          // 0 invoices, 1 delivery notes, 2 tickets
+    QString pago;
+    bool conNeto;       // the documents without due dates summed something
+    double neto;
+    bool conTotal;      // invoices: every one paid at once, for the commissions
+    double total;
+};
+struct SaldosFilaCuenta {
+    QString banco;
+    double importe;     // signed: what the account gains
+};
+struct SaldosLectura {
+    std::vector<SaldosFilaDocumento> documentos;
+    std::vector<SaldosFilaCuenta> movimientos;
+    std::vector<SaldosFilaCuenta> cobros;
+    // False when the file, or one of its statements, could not be read (a
+    // file locked past the wait, damaged, or kept out by the start-up
+    // check): the sums then lack what it holds.
+    bool leido = true;
+};
+
+// The span summed, fixed before any thread starts.
+struct SaldosTramo {
+    QString desde, hasta;   // "yyyymmdd", hasta excluded
+    QDate d, h;
+    QString total;          // the active currency's total column
+};
+
+// Whether the statement just walked ran whole. A table or column that the
+// file lacks is nothing to add (an old file), not a failure.
+bool SaldosSinFallo(const db::Recordset& rs) {
+    const int n = db::Err::Number();
+    const bool bien = n == db::errNone ? rs.IsOpen() : n == db::errNoSuchTable || n == db::errNoSuchField;
+    db::Err::Clear();
+    return bien;
+}
+
 // Rule A: the sales documents of one yearly file dated from `desde` to
 // before `hasta`, paid at once, without due dates, not passed on to an
-// invoice (delivery notes and tickets), into the account their method pays
-// into. Summed per payment state in the database, so the method lookup runs
-// once per distinct method. The
-// invoices' pass gives the commissions too: each method's rate on the
-// invoices paid at once with it, due dates or not, into the method's account.
-void SaldosDocumentos(db::Database& base, const QDate& desde, const QDate& hasta, const fpago::Cuentas& cuentas,
-                      const QList<SaldosComision>& metodos, SaldosSumas& out, bool todoElAno) {
+// invoice (delivery notes and tickets), per payment state, so the method
+// lookup runs once per distinct state. The invoices' pass gives the
+// commissions' base too: every invoice paid at once, due dates or not.
+void SaldosDocumentos(db::Database& base, const SaldosTramo& t, bool todoElAno, SaldosLectura& out) {
     // A span over the whole year of the file reads every row: straight
     // through the table, not row by row through the date index.
     const QString fecha = todoElAno ? QStringLiteral("+g.Fecha") : QStringLiteral("g.Fecha");
     struct Clase { const char* tabla; const char* clave; bool enviado; };
     static const Clase clases[] = {{"GralFact", "Fact", false}, {"GralAlb", "Alb", true},
                                    {"GralTicket", "Ticket", true}};
-    // Over a whole year the documents of the kind with due dates are
-    // gathered once per statement (numbers and series, each once) and
-    // joined; over a shorter span each document is looked for in them.
-    const QString junta = todoElAno ? QStringLiteral(
-                                          " LEFT JOIN (SELECT DISTINCT ID, Serie FROM Vencimientos WHERE Nombre_Form = ?) "
-                                          "AS v ON v.ID = g.Numero AND v.Serie = Nz(g.Serie, '')")
-                                    : QString();
-    const QString sinVencimientos =
-        todoElAno ? QStringLiteral("v.ID IS NULL")
-                  : QStringLiteral("NOT EXISTS (SELECT v.ID FROM Vencimientos AS v WHERE v.ID = g.Numero AND "
-                                   "v.Nombre_Form = ? AND v.Serie = Nz(g.Serie, ''))");
-    for (const Clase& c : clases) {
+    // Paid at once: the state begins with "1" (as Left(Pago, 1) = '1' finds
+    // it, a digit having no other case), compared byte by byte.
+    const QString pagado = QStringLiteral("g.Pago >= '1' COLLATE BINARY AND g.Pago < '2' COLLATE BINARY");
+    for (int k = 0; k < 3; ++k) {
+        const Clase& c = clases[k];
         const bool facturas = !c.enviado;
+        // Each invoice is looked for among the due dates of its number (the
+        // kind that has most of them: gathering them all would build a
+        // table of them for every statement). Over a whole year the due
+        // dates of delivery notes and tickets, seldom any, are gathered once
+        // per statement (numbers and series, each once, straight through the
+        // table) and joined; over a shorter span each document is looked for.
+        const bool reunidos = todoElAno && !facturas;
+        const QString junta = reunidos ? QStringLiteral(
+                                             " LEFT JOIN (SELECT DISTINCT Serie, ID FROM Vencimientos WHERE Nombre_Form = ?) "
+                                             "AS v ON v.ID = g.Numero AND v.Serie = Nz(g.Serie, '')")
+                                       : QString();
+        const QString sinVencimientos =
+            reunidos ? QStringLiteral("v.ID IS NULL")
+                     : QStringLiteral("NOT EXISTS (SELECT v.ID FROM Vencimientos AS v WHERE v.ID = g.Numero AND "
+                                      "v.Nombre_Form = ? AND v.Serie = Nz(g.Serie, ''))");
         QString sql = facturas ? QStringLiteral("SELECT g.Pago, SUM(CASE WHEN %1 THEN g.%2 END), SUM(g.%2) "
-                                                "FROM GralFact AS g%3 WHERE %4 >= ? AND %4 < ? AND Left(g.Pago, 1) = '1'")
-                                     .arg(sinVencimientos, SaldosTotal(), junta, fecha)
+                                                "FROM GralFact AS g%3 WHERE %4 >= ? AND %4 < ? AND %5")
+                                     .arg(sinVencimientos, t.total, junta, fecha, pagado)
                                : QStringLiteral("SELECT g.Pago, SUM(g.%1) FROM %2 AS g%3 WHERE %4 >= ? AND %4 < ? "
-                                                "AND Left(g.Pago, 1) = '1' AND %5")
-                                     .arg(SaldosTotal(), QLatin1String(c.tabla), junta, fecha, sinVencimientos);
+                                                "AND %6 AND %5")
+                                     .arg(t.total, QLatin1String(c.tabla), junta, fecha, sinVencimientos, pagado);
+        // Passed on to an invoice: Envio begins with "Fact" in any case (as
+        // Left(Envio, 4) = 'Fact' finds it; no other letter weighs as these),
+        // compared folding only the plain letters.
         if (c.enviado)
-            sql += QStringLiteral(" AND (g.Envio IS NULL OR Len(g.Envio) < 4 OR Left(g.Envio, 4) <> 'Fact')");
+            sql += QStringLiteral(" AND (g.Envio IS NULL OR NOT (g.Envio >= 'fact' COLLATE NOCASE AND "
+                                  "g.Envio < 'facu' COLLATE NOCASE))");
         // Grouped exactly (the method lookup folds the case itself): a sort
         // that needs no case-folding comparison per pair of rows.
         sql += QStringLiteral(" GROUP BY g.Pago COLLATE BINARY");
         db::Err::Clear();
         // The kind's code comes before the dates, except in the test that
         // closes the statement of a delivery note or ticket over a short span.
-        const QVariantList p = todoElAno || facturas ? QVariantList{QLatin1String(c.clave), desde, hasta}
-                                                     : QVariantList{desde, hasta, QLatin1String(c.clave)};
+        const QVariantList p = reunidos || facturas ? QVariantList{QLatin1String(c.clave), t.d, t.h}
+                                                    : QVariantList{t.d, t.h, QLatin1String(c.clave)};
         db::Recordset rs = base.OpenRecordset(sql, p);
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
             if (rs.FieldIsNull(0)) continue;
-            const QString pago = rs.FieldText(0);
-            if (!rs.FieldIsNull(1)) {
-                const QString banco = cuentas.Banco(pago);
-                if (!banco.isEmpty()) out.neto[banco] += rs.FieldDouble(1);
-            }
-            if (!facturas || rs.FieldIsNull(2)) continue;
-            for (const SaldosComision& m : metodos)
-                if (pago.compare(m.pago, Qt::CaseInsensitive) == 0)
-                    out.comisiones[m.banco] += rs.FieldDouble(2) * m.tasa * 0.01;
+            SaldosFilaDocumento f{k, rs.FieldText(0), !rs.FieldIsNull(1), 0.0, facturas && !rs.FieldIsNull(2), 0.0};
+            if (f.conNeto) f.neto = rs.FieldDouble(1);
+            if (f.conTotal) f.total = rs.FieldDouble(2);
+            if (f.conNeto || f.conTotal) out.documentos.push_back(std::move(f));
         }
+        out.leido = SaldosSinFallo(rs) && out.leido;
         rs.Close();
     }
-    db::Err::Clear();
 }
 
 // Rule B: collections (Corrector 1) and payments (-1) of one yearly file.
-void SaldosCobros(db::Database& base, const QString& desde, const QString& hasta, SaldosMapa& out) {
+// Over a span that holds the file's year and the next (where nearly all
+// its collections lie), straight through the table.
+void SaldosCobros(db::Database& base, const SaldosTramo& t, bool todoElAno, SaldosLectura& out) {
     db::Err::Clear();
+    const QString fecha = todoElAno ? QStringLiteral("+Fecha") : QStringLiteral("Fecha");
     db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Banco, SUM(Importe * Corrector) FROM Cobros "
-                                                         "WHERE Fecha >= ? AND Fecha < ? AND Banco IS NOT NULL "
-                                                         "GROUP BY Banco COLLATE BINARY"),
-                                          {desde, hasta});
+                                                         "WHERE %1 >= ? AND %1 < ? AND Banco IS NOT NULL "
+                                                         "GROUP BY Banco COLLATE BINARY")
+                                              .arg(fecha),
+                                          {t.desde, t.hasta});
     for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
-        if (!rs.FieldIsNull(1)) out[rs.FieldText(0)] += rs.FieldDouble(1);
+        if (!rs.FieldIsNull(1)) out.cobros.push_back({rs.FieldText(0), rs.FieldDouble(1)});
+    out.leido = SaldosSinFallo(rs) && out.leido;
     rs.Close();
-    db::Err::Clear();
 }
 
 // Rule C: the movements of one yearly file, in added, out subtracted.
-void SaldosMovimientos(db::Database& base, const QString& desde, const QString& hasta, SaldosMapa& out) {
+void SaldosMovimientos(db::Database& base, const SaldosTramo& t, SaldosLectura& out) {
     db::Err::Clear();
     db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Banco, Entrada, SUM(Cantidad) FROM Movimientos "
                                                          "WHERE Fecha >= ? AND Fecha < ? AND Banco IS NOT NULL "
                                                          "GROUP BY Banco COLLATE BINARY, Entrada"),
-                                          {desde, hasta});
+                                          {t.desde, t.hasta});
     for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
         if (rs.FieldIsNull(1) || rs.FieldIsNull(2)) continue;
         const qint64 entrada = rs.FieldLong(1);
-        if (entrada == 0) out[rs.FieldText(0)] += rs.FieldDouble(2);
-        else if (entrada == 1) out[rs.FieldText(0)] -= rs.FieldDouble(2);
+        if (entrada == 0) out.movimientos.push_back({rs.FieldText(0), rs.FieldDouble(2)});
+        else if (entrada == 1) out.movimientos.push_back({rs.FieldText(0), -rs.FieldDouble(2)});
     }
+    out.leido = SaldosSinFallo(rs) && out.leido;
     rs.Close();
+}
+
+// One yearly file to read: its documents and movements (a year of the
+// span), its collections (a year up to five before one of the span), or both.
+struct SaldosFichero {
+    int ano;
+    QString ruta;
+    bool documentos = false, cobros = false;
+    bool todoElAno = false;
+    SaldosLectura lectura;
+};
+
+void SaldosLeeFichero(SaldosFichero& f, const SaldosTramo& t) {
     db::Err::Clear();
+    db::Database base = db::Database::Open(f.ruta);
+    if (!base.IsOpen()) {
+        f.lectura.leido = false;
+    } else {
+        if (f.documentos) {
+            SaldosDocumentos(base, t, f.todoElAno, f.lectura);
+            SaldosMovimientos(base, t, f.lectura);
+        }
+        if (f.cobros)
+            SaldosCobros(base, t, t.d <= QDate(f.ano, 1, 1) && t.h > QDate(f.ano + 1, 12, 31), f.lectura);
+    }
+    base.Close();
+    db::Err::Clear();
+}
+
+// Reads the files side by side: a few threads (as many as the machine runs
+// at once, this one among them) each take the next file not yet taken.
+void SaldosLeeFicheros(std::vector<SaldosFichero>& ficheros, const SaldosTramo& t) {
+    std::atomic<size_t> siguiente{0};
+    auto trabajo = [&] {
+        for (size_t i; (i = siguiente++) < ficheros.size();) SaldosLeeFichero(ficheros[i], t);
+    };
+    const int n = std::min<int>(std::max(1, QThread::idealThreadCount()), int(ficheros.size()));
+    std::vector<std::thread> hilos;
+    for (int k = 1; k < n; ++k) {
+        try {
+            hilos.emplace_back(trabajo);
+        } catch (const std::system_error&) {
+            break;   // no more threads to be had: fewer do the work
+        }
+    }
+    trabajo();
+    for (std::thread& h : hilos) h.join();
 }
 
 // The three rules and the commissions over [desde, hasta), for every
 // account: documents, movements and commissions of the yearly files of the
 // years from `primero` to `ultimo` that exist, and the collections of the
 // files from five years before each of them, each file searched once.
-SaldosSumas SaldosSuma(const QString& desde, const QString& hasta, int primero, int ultimo) {
+// `leido`, when given, tells whether every file that exists was read whole.
+SaldosSumas SaldosSuma(const QString& desde, const QString& hasta, int primero, int ultimo, bool* leido = nullptr) {
     SaldosSumas out;
-    const QDate d = SaldosDia(desde), h = SaldosDia(hasta);
-    if (!d.isValid() || !h.isValid() || primero > ultimo) return out;
+    if (leido) *leido = true;
+    SaldosTramo t{desde, hasta, SaldosDia(desde), SaldosDia(hasta), SaldosTotal()};
+    if (!t.d.isValid() || !t.h.isValid() || primero > ultimo) return out;
     const fpago::Cuentas cuentas;
     const QList<SaldosComision> metodos = SaldosLeeComisiones();
+
+    // The files to read, and the order in which what each gives is added:
+    // year by year, the year's documents and movements, then the
+    // collections of the files from five years before it not yet searched.
+    std::vector<SaldosFichero> ficheros;
+    QHash<int, size_t> deAno;
+    auto fichero = [&](int ano, const QString& ruta) -> size_t {
+        auto it = deAno.constFind(ano);
+        if (it != deAno.constEnd()) return *it;
+        SaldosFichero f;
+        f.ano = ano;
+        f.ruta = ruta;
+        ficheros.push_back(std::move(f));
+        deAno.insert(ano, ficheros.size() - 1);
+        return ficheros.size() - 1;
+    };
+    struct Paso { size_t fichero; bool documentos; };
+    std::vector<Paso> orden;
     QSet<int> buscados;
     for (int ano = primero; ano <= ultimo; ++ano) {
-        if (!SaldosExiste(ano)) continue;
-        db::Database base = db::Database::Open(SaldosRuta(ano));
-        if (base.IsOpen()) {
-            SaldosDocumentos(base, d, h, cuentas, metodos, out, d <= QDate(ano, 1, 1) && h > QDate(ano, 12, 31));
-            SaldosMovimientos(base, desde, hasta, out.neto);
+        if (SaldosExiste(ano)) {
+            const size_t i = fichero(ano, SaldosRuta(ano));
+            ficheros[i].documentos = true;
+            ficheros[i].todoElAno = t.d <= QDate(ano, 1, 1) && t.h > QDate(ano, 12, 31);
+            orden.push_back({i, true});
         }
-        base.Close();
         for (const yearly::File& f : yearly::Existing(ano - 5, ano)) {
             if (buscados.contains(f.year)) continue;
             buscados.insert(f.year);
-            db::Database cobros = db::Database::Open(f.path);
-            if (cobros.IsOpen()) SaldosCobros(cobros, desde, hasta, out.neto);
-            cobros.Close();
+            const size_t i = fichero(f.year, f.path);
+            ficheros[i].cobros = true;
+            orden.push_back({i, false});
         }
     }
+    SaldosLeeFicheros(ficheros, t);
+
+    for (const Paso& paso : orden) {
+        const SaldosLectura& l = ficheros[paso.fichero].lectura;
+        if (!paso.documentos) {
+            for (const SaldosFilaCuenta& c : l.cobros) out.neto[c.banco] += c.importe;
+            continue;
+        }
+        for (const SaldosFilaDocumento& f : l.documentos) {
+            if (f.conNeto) {
+                const QString banco = cuentas.Banco(f.pago);
+                if (!banco.isEmpty()) out.neto[banco] += f.neto;
+            }
+            if (!f.conTotal) continue;
+            for (const SaldosComision& m : metodos)
+                if (f.pago.compare(m.pago, Qt::CaseInsensitive) == 0)
+                    out.comisiones[m.banco] += f.total * m.tasa * 0.01;
+        }
+        for (const SaldosFilaCuenta& c : l.movimientos) out.neto[c.banco] += c.importe;
+    }
+    if (leido)
+        for (const SaldosFichero& f : ficheros) *leido = *leido && f.lectura.leido;
     db::Err::Clear();
     return out;
 }
@@ -268,12 +412,18 @@ QList<double> FrmCierre2::Saldos_Iniciales(const QString& Fecha, const QStringLi
         db::Err::Clear();
     }
     // What moved since, summed once for the accounts that start on the same day.
+    // A yearly file that could not be read (busy past the wait, damaged,
+    // kept out by the start-up check) leaves its sums out: the balances are
+    // shown as read, and no checkpoint keeps them for the days after.
     QHash<QString, SaldosSumas> sumas;
     bool ok = propia.InTransaction();
     for (int i = 0; i < Bancos.size(); ++i) {
         if (inicio[i] == D8) continue;
-        if (!sumas.contains(inicio[i]))
-            sumas.insert(inicio[i], SaldosSuma(inicio[i], D8, SaldosAno(inicio[i]), anoFecha));
+        if (!sumas.contains(inicio[i])) {
+            bool leido = true;
+            sumas.insert(inicio[i], SaldosSuma(inicio[i], D8, SaldosAno(inicio[i]), anoFecha, &leido));
+            ok = ok && leido;
+        }
         const SaldosSumas& s = sumas[inicio[i]];
         saldos[i] += s.neto.value(Bancos[i]) - s.comisiones.value(Bancos[i]);
         // The checkpoint is the balance as shown, rounded to the amount decimals.

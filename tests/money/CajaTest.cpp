@@ -919,6 +919,191 @@ TEST_F(Cierre, AWholeYearAndAShorterSpanCountTheSameDocuments) {
     EXPECT_NEAR(frmCierre2().Saldo_Inicial(QString::number(ano) + "0101", "Banco Norte"), esperado, 1e-9);
 }
 
+// The balances summed over many yearly files, read side by side, agree to
+// the cent with the rules applied row by row: paid documents without due
+// dates into the account of their method (the method's name in any case),
+// delivery notes and tickets passed on to an invoice left out, the
+// collections and payments of every file, the movements in and out, and the
+// commissions on every invoice paid at once with a method that carries one.
+class CierreAnos : public Cierre {
+protected:
+    struct Esperado {
+        QHash<QString, double> neto, comisiones;
+        double Saldo(const QString& banco) const { return neto.value(banco) - comisiones.value(banco); }
+    };
+    // Several years of documents of every kind, due dates, collections and movements.
+    void Rellena(int primero) {
+        Ventas("INSERT INTO FPago (Nombre, Banco, Comision) VALUES ('Bizum', 'caja', 0.75), ('Giro', 'L''Estalvi', 0)");
+        const QStringList pagos{"1Efectivo", "1tarjeta", "0Efectivo", "1Transferencia", "1BIZUM", "1Giro", "1Desconocido", "", "1Tarjeta"};
+        const QStringList envios{"", "Fact 3", "FACT7", "Fáctura 2", "Fac", "fact", "Albarán"};
+        const QStringList series{"", "A", "b"};
+        const QStringList bancos{"Caja", "Banco Norte", "caja", "L'Estalvi", "Otro"};
+        quint32 semilla = 12345;
+        auto azar = [&semilla](int n) {
+            semilla = semilla * 1103515245u + 12345u;
+            return int((semilla >> 16) % quint32(n));
+        };
+        const QDate hoyD = QDate::currentDate();
+        for (int y = primero; y <= ano; ++y) {
+            if (!QFile::exists(Basico::Ruta_Fichero(yearly::FileName(y)))) Basico::Crea_Base_Ano(y);
+            db::Database d = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(y)));
+            ASSERT_TRUE(d.BeginTrans());
+            for (int i = 1; i <= 60; ++i) {
+                const char* kinds[] = {"Fact", "Alb", "Ticket"};
+                const QString kind = QString::fromLatin1(kinds[i % 3]);
+                QDate fecha(y, 1 + azar(12), 1 + azar(28));
+                if (fecha >= hoyD) fecha = i % 2 ? hoyD : QDate(y, 1, 1);
+                if (fecha > hoyD) continue;
+                const double total = (azar(100000) + 1) / 100.0;
+                const QString serie = series[azar(series.size())];
+                const QString pago = pagos[azar(pagos.size())];
+                const QString envio = envios[azar(envios.size())];
+                ASSERT_TRUE(d.Execute("INSERT INTO Gral" + kind + " (Numero, Serie, Fecha, Cliente, TotalMon1, TotalMon2, Pago, Envio) "
+                                      "VALUES (?, ?, ?, 'X', ?, ?, ?, ?)",
+                                      {i, serie, fecha, total, total * 3, pago.isEmpty() ? QVariant() : QVariant(pago),
+                                       envio.isEmpty() ? QVariant() : QVariant(envio)}));
+                // Due dates on a third of them, under the series in another case now and then.
+                if (azar(3) == 0) {
+                    ASSERT_TRUE(d.Execute("INSERT INTO Vencimientos (ID, Corrector, Fecha, Importe, Nombre_Form, Serie) VALUES (?, 1, ?, ?, ?, ?)",
+                                          {i, Dia(fecha), total, kind, azar(2) ? serie.toUpper() : serie}));
+                }
+                // Collections dated in the document's year or later.
+                if (azar(2) == 0) {
+                    QDate dia = fecha.addDays(azar(500));
+                    if (dia > hoyD) dia = hoyD;
+                    ASSERT_TRUE(d.Execute("INSERT INTO Cobros (ID, Corrector, Fecha, Banco, Importe, Nombre_Form, Serie) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                          {i, azar(4) ? 1 : -1, Dia(dia), bancos[azar(bancos.size())], (azar(5000) + 1) / 100.0,
+                                           azar(4) ? kind : QString("Compras"), serie}));
+                }
+                if (i % 7 == 0) {
+                    ASSERT_TRUE(d.Execute("INSERT INTO Movimientos (ID, Numero, Fecha, Concepto, Cantidad, Entrada, Banco) "
+                                          "VALUES (?, ?, ?, 'Varios', ?, ?, ?)",
+                                          {i, i, Dia(fecha), (azar(30000) + 1) / 100.0, azar(3), bancos[azar(bancos.size())]}));
+                }
+            }
+            ASSERT_TRUE(d.CommitTrans());
+            d.Close();
+        }
+    }
+    // The rules, row by row, over [desde, hasta) of the files from `primero` on.
+    static Esperado Suma(int primero, const QDate& desde, const QDate& hasta) {
+        Esperado e;
+        struct Metodo { QString nombre, banco; double tasa; };
+        QList<Metodo> metodos;
+        db::Database v = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        for (db::Recordset rs = v.OpenRecordset("SELECT Nombre, Banco, Comision FROM FPago"); !rs.Eof(); rs.MoveNext())
+            metodos.append({rs.FieldText(0), rs.FieldText(1), rs.FieldDouble(2)});
+        v.Close();
+        auto cuenta = [&metodos](const QString& pago) {
+            for (const Metodo& m : metodos)
+                if (pago.mid(1).compare(m.nombre, Qt::CaseInsensitive) == 0) return m.banco;
+            return QString();
+        };
+        const QString d8 = Dia(desde), h8 = Dia(hasta);
+        for (int y = primero; y <= QDate::currentDate().year(); ++y) {
+            db::Database d = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(y)));
+            QList<QStringList> vencimientos;
+            for (db::Recordset rs = d.OpenRecordset("SELECT ID, Nombre_Form, Serie FROM Vencimientos"); !rs.Eof(); rs.MoveNext())
+                vencimientos.append({rs.FieldText(0), rs.FieldText(1), rs.FieldText(2)});
+            for (const char* kind : {"Fact", "Alb", "Ticket"}) {
+                db::Recordset rs = d.OpenRecordset(QString("SELECT Numero, Serie, Fecha, TotalMon1, Pago, Envio FROM Gral") + kind);
+                for (; !rs.Eof(); rs.MoveNext()) {
+                    const QDate f = rs.Field(2).toDateTime().date();
+                    const QString pago = rs.FieldText(4);
+                    if (f < desde || f >= hasta || !pago.startsWith('1')) continue;
+                    const double total = rs.FieldDouble(3);
+                    if (QLatin1String(kind) == QLatin1String("Fact"))
+                        for (const Metodo& m : metodos)
+                            if (m.tasa != 0 && pago.compare("1" + m.nombre, Qt::CaseInsensitive) == 0)
+                                e.comisiones[m.banco] += total * m.tasa * 0.01;
+                    if (QLatin1String(kind) != QLatin1String("Fact") && rs.FieldText(5).left(4).compare("fact", Qt::CaseInsensitive) == 0)
+                        continue;
+                    bool conVencimientos = false;
+                    for (const QStringList& vto : vencimientos)
+                        conVencimientos = conVencimientos || (vto[0] == rs.FieldText(0) && vto[1] == QLatin1String(kind) &&
+                                                              vto[2].compare(rs.FieldText(1), Qt::CaseInsensitive) == 0);
+                    if (!conVencimientos && !cuenta(pago).isEmpty()) e.neto[cuenta(pago)] += total;
+                }
+            }
+            for (db::Recordset rs = d.OpenRecordset("SELECT Fecha, Banco, Importe, Corrector FROM Cobros"); !rs.Eof(); rs.MoveNext())
+                if (rs.FieldText(0) >= d8 && rs.FieldText(0) < h8) e.neto[rs.FieldText(1)] += rs.FieldDouble(2) * rs.FieldDouble(3);
+            for (db::Recordset rs = d.OpenRecordset("SELECT Fecha, Banco, Cantidad, Entrada FROM Movimientos"); !rs.Eof(); rs.MoveNext())
+                if (rs.FieldText(0) >= d8 && rs.FieldText(0) < h8 && rs.FieldLong(3) <= 1)
+                    e.neto[rs.FieldText(1)] += rs.FieldLong(3) == 0 ? rs.FieldDouble(2) : -rs.FieldDouble(2);
+            d.Close();
+        }
+        return e;
+    }
+    const QStringList cuentas{"Caja", "Banco Norte", "caja", "L'Estalvi"};
+};
+
+TEST_F(CierreAnos, BalancesOverManyYearsAgreeWithTheRulesRowByRow) {
+    const int primero = ano - 7;
+    Rellena(primero);
+    const Esperado todo = Suma(primero, QDate(primero, 1, 1), QDate::currentDate());
+    ASSERT_NE(todo.comisiones.value("Banco Norte"), 0);
+    ASSERT_NE(todo.comisiones.value("caja"), 0);
+    const QList<double> saldos = frmCierre2().Saldos_Iniciales(hoy, cuentas);
+    for (int i = 0; i < cuentas.size(); ++i) {
+        EXPECT_NEAR(saldos[i], todo.Saldo(cuentas[i]), 1e-6) << cuentas[i].toStdString();
+        EXPECT_EQ(Basico::Formato_Moneda(saldos[i]), Basico::Formato_Moneda(todo.Saldo(cuentas[i]))) << cuentas[i].toStdString();
+    }
+    EXPECT_EQ(Valor(ano, "SELECT COUNT(*) FROM Saldo WHERE Fecha = ?", {hoy}).toInt(), cuentas.size());
+    // A span that starts and ends inside years, and one account at a time.
+    const QDate desde(ano - 5, 3, 15), hasta(ano - 2, 6, 10);
+    const Esperado tramo = Suma(primero, desde, hasta);
+    for (const QString& c : cuentas)
+        EXPECT_NEAR(frmCierre2().Suma_Movimientos(Dia(desde), Dia(hasta), c), tramo.Saldo(c), 1e-6) << c.toStdString();
+    // The commissions of an account on one day of a past year.
+    const QDate dia(ano - 3, 1, 1);
+    const Esperado delDia = Suma(primero, dia, dia.addDays(1));
+    for (const QString& c : cuentas)
+        EXPECT_NEAR(frmCierre2().Suma_Comisiones(dia, c), delDia.comisiones.value(c), 1e-9) << c.toStdString();
+}
+
+// A yearly file that cannot be read (kept out by the start-up check, or
+// not a database at all) leaves its sums out of the balances shown, as
+// ever, and no checkpoint keeps that balance for the days after; once it
+// reads again the balances are whole and stored.
+TEST_F(CierreAnos, AFileThatCannotBeReadLeavesNoCheckpoint) {
+    const int primero = ano - 4;
+    Rellena(primero);
+    const QString ruta = Basico::Ruta_Fichero(yearly::FileName(ano - 2));
+    const Esperado todo = Suma(primero, QDate(primero, 1, 1), QDate::currentDate());
+    for (const bool danado : {false, true}) {
+        SCOPED_TRACE(danado ? "not a database" : "kept out");
+        const QString copia = ruta + ".copia";
+        if (danado) {
+            db::Database::ReleaseIdle();
+            ASSERT_TRUE(QFile::copy(ruta, copia));
+            QFile f(ruta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, 'x'));
+            f.close();
+        } else {
+            db::SetUnavailable(ruta, true);
+        }
+        const QList<double> sin = frmCierre2().Saldos_Iniciales(hoy, cuentas);
+        EXPECT_EQ(Valor(ano, "SELECT COUNT(*) FROM Saldo").toInt(), 0);
+        if (danado) {
+            db::Database::ReleaseIdle();
+            ASSERT_TRUE(QFile::remove(ruta));
+            ASSERT_TRUE(QFile::rename(copia, ruta));
+        } else {
+            db::SetUnavailable(ruta, false);
+        }
+        EXPECT_NE(sin, frmCierre2().Saldos_Iniciales(hoy, cuentas));
+        EXPECT_EQ(Valor(ano, "SELECT COUNT(*) FROM Saldo").toInt(), cuentas.size());
+        // Read back from the checkpoints, as shown.
+        for (int i = 0; i < cuentas.size(); ++i)
+            EXPECT_EQ(Basico::Formato_Moneda(frmCierre2().Saldo_Inicial(hoy, cuentas[i])),
+                      Basico::Formato_Moneda(todo.Saldo(cuentas[i])))
+                << cuentas[i].toStdString();
+        Anual(ano, "DELETE FROM Saldo");
+    }
+}
+
 // ---------------------------------------------------------------- payment methods
 
 class FormasPago : public Caja {
