@@ -72,7 +72,7 @@ constexpr TipoLeido kTipos[] = {{"Ticket", true}, {"Alb", true}, {"Fact", false}
 
 // A run reads side by side on at most this many threads, a kind of a year
 // in stretches of at least kDiasTrozo days, at most kTrozos of them.
-constexpr int kHilos = 8;
+constexpr int kHilos = 6;
 constexpr int kDiasTrozo = 45;
 constexpr int kTrozos = 6;
 // From a period this long on, the article file is read whole.
@@ -823,6 +823,7 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
     struct Suma {
         int grupo;
         double cantidad, importe1, importe2;
+        QString codigo, concepto;   // made while the later statements are still being read
     };
     Pares pares;
     std::vector<Grupo> grupos;
@@ -865,8 +866,10 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
                 s.importe2 += linea.importe2;
             } else if (linea.cantidad != 0 || (dos ? linea.importe2 : linea.importe1) != 0) {
                 // A pair's first line whose quantity and amount are both zero makes no row.
+                const int g = mapa[size_t(linea.par)];
                 gr.fila = int(sumas.size());
-                sumas.push_back(Suma{mapa[size_t(linea.par)], linea.cantidad, linea.importe1, linea.importe2});
+                sumas.push_back(Suma{g, linea.cantidad, linea.importe1, linea.importe2,
+                                     QString::fromUtf8(pares.Codigo(g)), QString::fromUtf8(pares.Concepto(g))});
             }
         }
         l = Leido();
@@ -987,22 +990,20 @@ bool FrmEstArts::Recorre_Documentos(const QDate& inicio, const QDate& fin) {
         fichaDeFila.push_back(ficha);
     }
     articulos_.resize(qsizetype(hechas.size()));
-    Reparte(int(hechas.size()), [&](int, int desde, int hasta) {
-        for (int k = desde; k < hasta; ++k) {
-            const Suma& s = sumas[size_t(hechas[size_t(k)])];
-            Acumula_Articulo(articulos_[k], QString::fromUtf8(pares.Codigo(s.grupo)), s.cantidad,
-                             QString::fromUtf8(pares.Concepto(s.grupo)), s.importe1, s.importe2, fichaDeFila[size_t(k)]);
-        }
-    });
+    for (int k = 0; k < int(hechas.size()); ++k) {
+        Suma& s = sumas[size_t(hechas[size_t(k)])];
+        Acumula_Articulo(articulos_[k], std::move(s.codigo), s.cantidad, std::move(s.concepto), s.importe1, s.importe2,
+                         fichaDeFila[size_t(k)]);
+    }
     for (const SumaObra& s : sumasObra) Acumula_Mano_Obra(s.horas, QString::fromUtf8(nombres.Codigo(s.nombre)), s.total);
     return true;
 }
 
-void FrmEstArts::Acumula_Articulo(Articulo_Vendido& a, const QString& codigo, double cantidad, const QString& concepto,
+void FrmEstArts::Acumula_Articulo(Articulo_Vendido& a, QString codigo, double cantidad, QString concepto,
                                   double importe1, double importe2, const frmestarts_impl::Ficha* ficha) {
-    a.CBarras = codigo;
+    a.CBarras = std::move(codigo);
     a.Cantidad = cantidad;
-    a.Concepto = concepto;
+    a.Concepto = std::move(concepto);
     a.TotalMon1 = importe1;
     a.TotalMon2 = importe2;
     if (ficha) {   // a Null column gives the empty text
@@ -1019,20 +1020,24 @@ void FrmEstArts::Acumula_Mano_Obra(double horas, const QString& nombre, double t
 // Rows of equal keys come later-created first; texts compare by character
 // code, capitals before lower case.
 void FrmEstArts::Ordena_Articulos(bool porConcepto) {
-    ordenArticulos_.resize(articulos_.size());
-    for (int i = 0; i < articulos_.size(); ++i) ordenArticulos_[i] = i;
+    const int n = int(articulos_.size());
+    ordenArticulos_.resize(n);
     const auto& articulos = std::as_const(articulos_);
-    std::sort(ordenArticulos_.begin(), ordenArticulos_.end(), [&articulos, porConcepto](int x, int y) {
-        const Articulo_Vendido& a = articulos[x];
-        const Articulo_Vendido& c = articulos[y];
-        if (porConcepto) {
-            const int k = QString::compare(a.Concepto, c.Concepto, Qt::CaseSensitive);
-            if (k != 0) return k < 0;
-        } else if (a.Cantidad != c.Cantidad) {
-            return a.Cantidad > c.Cantidad;
-        }
-        return x > y;
+    if (porConcepto) {
+        for (int i = 0; i < n; ++i) ordenArticulos_[i] = i;
+        std::sort(ordenArticulos_.begin(), ordenArticulos_.end(), [&articulos](int x, int y) {
+            const int k = QString::compare(articulos[x].Concepto, articulos[y].Concepto, Qt::CaseSensitive);
+            return k != 0 ? k < 0 : x > y;
+        });
+        return;
+    }
+    // The quantities beside their rows: sorted without reaching into the rows.
+    std::vector<std::pair<double, int>> claves(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) claves[size_t(i)] = {articulos[i].Cantidad, i};
+    std::sort(claves.begin(), claves.end(), [](const std::pair<double, int>& x, const std::pair<double, int>& y) {
+        return x.first != y.first ? x.first > y.first : x.second > y.second;
     });
+    for (int i = 0; i < n; ++i) ordenArticulos_[i] = claves[size_t(i)].second;
 }
 
 void FrmEstArts::Ordena_Obras(bool porNombre) {

@@ -96,8 +96,8 @@ private:
     bool Recorre_Documentos(const QDate& inicio, const QDate& fin);
     // A code and concept's row from its summed lines, with the brand, family
     // and supplier of `ficha`, the article the code names, when there is one.
-    void Acumula_Articulo(Articulo_Vendido& fila, const QString& codigo, double cantidad, const QString& concepto,
-                          double importe1, double importe2, const frmestarts_impl::Ficha* ficha);
+    void Acumula_Articulo(Articulo_Vendido& fila, QString codigo, double cantidad, QString concepto, double importe1,
+                          double importe2, const frmestarts_impl::Ficha* ficha);
     // A labour name's row from its summed lines.
     void Acumula_Mano_Obra(double horas, const QString& nombre, double total);
     void Ordena_Articulos(bool porConcepto);
