@@ -60,8 +60,6 @@ constexpr int kAnchoGrid = 10215;
 constexpr int kBlanco = 0xFFFFFF;
 constexpr int kGris = 0xE0E0E0;
 
-QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
 // The kinds read, in their order, and whether only the documents not
 // passed on count.
 struct TipoLeido {
