@@ -271,14 +271,22 @@ TEST_F(ArticulosVendidos, AYearReadSideBySideSumsWhatItsDocumentsSay) {
                       "(12, '0084', NULL, 'Tornillo', 'Würth', 'Tornillería', NULL)");
     // The articles as this test knows them: code (any case) or reference.
     struct Art {
-        QString codigo, referencia, marca, familia, proveedor;
+        QString codigo, referencia, concepto, marca, familia, proveedor;
     };
-    const QList<Art> arts = {{"FIL", "R-FIL", "Bosch", "Filtros", "Recambios Sur"},
-                             {"PAS", "R-PAS", "", "Frenos", "Frenos SA"},
-                             {"BAT", "", "VARTA", "Eléctrico", "Recambios Sur"},
-                             {"8400000000017", "", "Repsol", "Aceites", "Lubricantes Norte"},
-                             {"8400000000024", "REF-24", "", "Encendido", "Recambios Sur"},
-                             {"0084", "", "Würth", "Tornillería", ""}};
+    const QList<Art> arts = {{"FIL", "R-FIL", "Filtro aceite", "Bosch", "Filtros", "Recambios Sur"},
+                             {"PAS", "R-PAS", "Pastillas freno", "", "Frenos", "Frenos SA"},
+                             {"BAT", "", "Batería", "VARTA", "Eléctrico", "Recambios Sur"},
+                             {"8400000000017", "", "Aceite 5W30", "Repsol", "Aceites", "Lubricantes Norte"},
+                             {"8400000000024", "REF-24", "Bujía", "", "Encendido", "Recambios Sur"},
+                             {"0084", "", "Tornillo", "Würth", "Tornillería", ""}};
+    // The filters look at the article a code names (not at a reference).
+    auto pasa = [&arts](const QString& codigo, const QString& concepto, const QString& familia) {
+        if (concepto.isEmpty() && familia.isEmpty()) return true;
+        for (const Art& a : arts)
+            if (!codigo.isEmpty() && a.codigo.compare(codigo, Qt::CaseInsensitive) == 0)
+                return a.concepto.contains(concepto, Qt::CaseInsensitive) && a.familia.contains(familia, Qt::CaseInsensitive);
+        return false;
+    };
     auto articulo = [&arts](const QString& codigo) -> QStringList {
         for (const Art& a : arts)
             if (!codigo.isEmpty() && a.codigo.compare(codigo, Qt::CaseInsensitive) == 0)
@@ -381,8 +389,8 @@ TEST_F(ArticulosVendidos, AYearReadSideBySideSumsWhatItsDocumentsSay) {
     }
 
     // What the window must show for a period, computed from the documents.
-    auto esperado = [&](const QDate& desde, const QDate& hasta, QStringList& filas, QStringList& obras,
-                        QStringList& creadas, QStringList& totales) {
+    auto esperado = [&](const QDate& desde, const QDate& hasta, const QString& concepto, const QString& familia,
+                        QStringList& filas, QStringList& obras, QStringList& creadas, QStringList& totales) {
         struct Fila {
             QString codigo, concepto;
             double cantidad = 0, importe = 0;
@@ -394,6 +402,7 @@ TEST_F(ArticulosVendidos, AYearReadSideBySideSumsWhatItsDocumentsSay) {
                 if (d.tipo != tipo || d.fecha < desde || d.fecha > hasta) continue;
                 if ((tipo == "Ticket" || tipo == "Alb") && !d.envio.toString().isEmpty()) continue;
                 for (const Linea& l : d.lineas) {
+                    if (!pasa(l.codigo, concepto, familia)) continue;
                     const double q = QString(l.cantidad).replace(',', '.').toDouble();
                     auto it = std::find_if(art.begin(), art.end(), [&l](const Fila& f) {
                         return f.codigo == l.codigo && f.concepto == l.concepto;
@@ -456,17 +465,26 @@ TEST_F(ArticulosVendidos, AYearReadSideBySideSumsWhatItsDocumentsSay) {
     ASSERT_TRUE(w.IsLoaded());
     struct Periodo {
         QDate desde, hasta;
+        QString concepto, familia;
+        int filas;   // at least
     };
     int pintadas = w.Grid->Rows() - 1;   // the stripes run on from the rows painted before
-    for (const Periodo& p : {Periodo{QDate(y, 2, 10), QDate(y, 11, 20)}, Periodo{QDate(y, 1, 1), QDate(y, 12, 31)},
-                             Periodo{QDate(y, 5, 3), QDate(y, 5, 28)}}) {
+    for (const Periodo& p : {Periodo{QDate(y, 2, 10), QDate(y, 11, 20), "", "", 30},
+                             Periodo{QDate(y, 1, 1), QDate(y, 12, 31), "", "", 30},
+                             Periodo{QDate(y, 1, 1), QDate(y, 12, 31), "ACEITE", "", 3},
+                             Periodo{QDate(y, 3, 1), QDate(y, 9, 30), "aceite", "filt", 2},
+                             Periodo{QDate(y, 5, 3), QDate(y, 5, 28), "", "", 10},
+                             Periodo{QDate(y, 5, 3), QDate(y, 5, 28), "", "ACEITES", 1}}) {
         w.txtFechaIni->setText(p.desde.toString("dd/MM/yyyy"));
         w.txtFechaFin->setText(p.hasta.toString("dd/MM/yyyy"));
+        w.concepto->setText(p.concepto);
+        w.familia->setEditText(p.familia);
         w.Command1->click();
         QStringList filas, obras, creadas, totales;
-        esperado(p.desde, p.hasta, filas, obras, creadas, totales);
-        ASSERT_GT(filas.size(), 10);
-        const std::string periodo = (w.txtFechaIni->text() + " - " + w.txtFechaFin->text()).toStdString();
+        esperado(p.desde, p.hasta, p.concepto, p.familia, filas, obras, creadas, totales);
+        const std::string periodo = (w.txtFechaIni->text() + " - " + w.txtFechaFin->text() + " " + p.concepto + "/" +
+                                     p.familia).toStdString();
+        ASSERT_GE(filas.size(), p.filas) << periodo;
         EXPECT_EQ(Filas(w.Grid), filas) << periodo;
         EXPECT_EQ(Filas(w.Grid2), obras) << periodo;
         EXPECT_EQ(Totales(w), totales) << periodo;
