@@ -8,7 +8,6 @@
 
 #include "reports/frmInforme.h"
 
-#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -18,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 namespace ui { class Grid; }
+namespace frmestarts_impl { struct Ficha; }
 
 class FrmEstArts : public FrmInforme {
 public:
@@ -87,8 +87,6 @@ protected:
     void Calcula() override;
 
 private:
-    struct Articulo_Maestro;
-
     void Rellena_Clientes();
     void Rellena_Marcas();
     void Rellena_Familias();
@@ -96,9 +94,11 @@ private:
     void Rellena_Tecnicos();
     void Prepara_Rejillas();
     bool Recorre_Documentos(const QDate& inicio, const QDate& fin);
-    // The row the line went to, -1 when it made none.
-    int Acumula_Articulo(const QString& codigo, double cantidad, const QString& concepto, double importe1,
-                          double importe2, const Articulo_Maestro* porCodigo, const Articulo_Maestro* porReferencia);
+    // A code and concept's row from its summed lines, with the brand, family
+    // and supplier of `ficha`, the article the code names, when there is one.
+    void Acumula_Articulo(Articulo_Vendido& fila, QString codigo, double cantidad, QString concepto, double importe1,
+                          double importe2, const frmestarts_impl::Ficha* ficha);
+    // A labour name's row from its summed lines.
     void Acumula_Mano_Obra(double horas, const QString& nombre, double total);
     void Ordena_Articulos(bool porConcepto);
     void Ordena_Obras(bool porNombre);
@@ -109,9 +109,7 @@ private:
     void Imprime_Filtros();
 
     QVector<Articulo_Vendido> articulos_;
-    QHash<std::pair<QString, QString>, int> posArticulos_;   // code and concept
     QVector<Obra_Realizada> obras_;
-    QHash<QString, int> posObras_;
     QVector<int> ordenArticulos_;
     QVector<int> ordenObras_;
     // Colour of the next article row painted: 1 white, -1 grey. It runs on

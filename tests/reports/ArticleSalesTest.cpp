@@ -18,6 +18,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 class ArticulosVendidos : public Informes {
@@ -253,6 +256,248 @@ TEST_F(ArticulosVendidos, GroupsByCodeAndConceptAsWrittenEachWithItsArticle) {
     w.marca->setEditText("BOSCH");
     w.Command1->click();
     EXPECT_EQ(w.Grid->Rows() - 1, 5) << "only the line without code drops out";
+}
+
+// A year of many documents of every kind and series, read side by side in
+// stretches of the period: every row, its order, its stripes and the totals
+// are what the counted documents' lines sum to by the window's rules,
+// computed here line by line; a month of it, answered by lookups in the
+// article file, likewise.
+TEST_F(ArticulosVendidos, AYearReadSideBySideSumsWhatItsDocumentsSay) {
+    const int y = hoy.year() - 1;
+    Sql("Ventas.mdb", "INSERT INTO Arts (CInt, CBarras, Referencia, Concepto, Marca, Familia, Proveedor) VALUES "
+                      "(10, '8400000000017', NULL, 'Aceite 5W30', 'Repsol', 'Aceites', 'Lubricantes Norte'), "
+                      "(11, '8400000000024', 'REF-24', 'Bujía', NULL, 'Encendido', 'Recambios Sur'), "
+                      "(12, '0084', NULL, 'Tornillo', 'Würth', 'Tornillería', NULL)");
+    // The articles as this test knows them: code (any case) or reference.
+    struct Art {
+        QString codigo, referencia, concepto, marca, familia, proveedor;
+    };
+    const QList<Art> arts = {{"FIL", "R-FIL", "Filtro aceite", "Bosch", "Filtros", "Recambios Sur"},
+                             {"PAS", "R-PAS", "Pastillas freno", "", "Frenos", "Frenos SA"},
+                             {"BAT", "", "Batería", "VARTA", "Eléctrico", "Recambios Sur"},
+                             {"8400000000017", "", "Aceite 5W30", "Repsol", "Aceites", "Lubricantes Norte"},
+                             {"8400000000024", "REF-24", "Bujía", "", "Encendido", "Recambios Sur"},
+                             {"0084", "", "Tornillo", "Würth", "Tornillería", ""}};
+    // The filters look at the article a code names (not at a reference).
+    auto pasa = [&arts](const QString& codigo, const QString& concepto, const QString& familia) {
+        if (concepto.isEmpty() && familia.isEmpty()) return true;
+        for (const Art& a : arts)
+            if (!codigo.isEmpty() && a.codigo.compare(codigo, Qt::CaseInsensitive) == 0)
+                return a.concepto.contains(concepto, Qt::CaseInsensitive) && a.familia.contains(familia, Qt::CaseInsensitive);
+        return false;
+    };
+    auto articulo = [&arts](const QString& codigo) -> QStringList {
+        for (const Art& a : arts)
+            if (!codigo.isEmpty() && a.codigo.compare(codigo, Qt::CaseInsensitive) == 0)
+                return {a.marca, a.familia, a.proveedor};
+        for (const Art& a : arts)
+            if (!codigo.isEmpty() && a.referencia.compare(codigo, Qt::CaseInsensitive) == 0)
+                return {a.marca, a.familia, a.proveedor};
+        return {"", "", ""};
+    };
+    // Codes and the concepts written with them: cases apart, digits with
+    // and without leading zeros, a reference, no article, no code.
+    const QList<QPair<QString, QStringList>> ventas = {
+        {"FIL", {"Filtro", "Filtro aceite"}}, {"fil", {"Filtro"}}, {"PAS", {"Pastillas"}},
+        {"R-PAS", {"Pastillas"}}, {"BAT", {"Batería 60", "Batería 70"}}, {"8400000000017", {"Aceite"}},
+        {"8400000000024", {"Bujía"}}, {"REF-24", {"Bujía"}}, {"0084", {"Tornillo"}}, {"84", {"Tornillo"}},
+        {"NADA", {"Otra cosa"}}, {"", {"Varios", "Portes"}}};
+    const QStringList cantidades = {"1", "2", "0", "3", "1.5", "2,5", "-1", "4", "0"};
+    const QStringList manos = {"Cambio aceite", "Revisión", "Diagnosis", "Frenos"};
+    const QStringList horas = {"1", "0.5", "2", "0", "1.5"};
+
+    struct Linea {
+        QString codigo, concepto, cantidad;
+        double importe;
+    };
+    struct Obra {
+        QString nombre;
+        double horas, total;
+    };
+    struct Documento {
+        QString tipo;
+        QDate fecha;
+        int numero;
+        QString serie;
+        QVariant envio;
+        QList<Linea> lineas;
+        QList<Obra> obras;
+    };
+    // Each kind's documents in date order (the date index gives them so),
+    // some of a day sharing their number in two series; delivery notes and
+    // tickets counted only when not passed on.
+    std::mt19937 azar(97);
+    auto elige = [&azar](int n) { return int(azar() % unsigned(n)); };
+    QList<Documento> docs;
+    for (const QString tipo : {"Ticket", "Alb", "Fact", "Reps"}) {
+        QDate dia(y, 1, 1);
+        int mesMarcado = 0;
+        for (int n = 1; dia.year() == y; ++n, dia = dia.addDays(1 + elige(4))) {
+            for (const QString serie : {QString(""), QString("B")}) {
+                if (serie == "B" && elige(3) != 0) continue;
+                Documento d{tipo, dia, n, serie, QVariant(), {}, {}};
+                const bool pasa = elige(4) == 0;
+                if (tipo == "Ticket" || tipo == "Alb") {
+                    if (serie == "B" || pasa) d.envio = QString("F%1").arg(n);   // passed on
+                } else if (pasa) {
+                    d.envio = QString("X%1").arg(n);   // counted all the same
+                }
+                for (int k = 1 + elige(4); k > 0; --k) {
+                    const auto& v = ventas[elige(int(ventas.size()))];
+                    d.lineas << Linea{v.first, v.second[elige(int(v.second.size()))], cantidades[elige(int(cantidades.size()))],
+                                      double(elige(20000)) / 100};
+                }
+                for (int k = elige(3); k > 0; --k)
+                    d.obras << Obra{manos[elige(int(manos.size()))], horas[elige(int(horas.size()))].toDouble(),
+                                    double(elige(9000)) / 100};
+                // A row of each month of each kind, all of one quantity and
+                // one number of hours: they list in the order they were made.
+                const bool cuenta = tipo == "Fact" || tipo == "Reps" || d.envio.isNull();
+                if (cuenta && tipo != "Ticket" && dia.month() != mesMarcado) {
+                    mesMarcado = dia.month();
+                    const QString mes = tipo + QString::number(mesMarcado);
+                    d.lineas << Linea{"M" + mes, "Mes " + mes, "5", 1};
+                    d.obras << Obra{"Mano " + mes, 3, 10};
+                }
+                docs << d;
+            }
+        }
+    }
+    // A delivery note not passed on, of an empty passing-on, with one row of its own.
+    docs << Documento{"Alb", QDate(y, 6, 1), 9000, "", QString(""), {{"SOLO", "Sólo aquí", "1000", 5}}, {}};
+    {
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero(Ano(QDate(y, 1, 1))));
+        ASSERT_TRUE(base.BeginTrans());
+        for (const Documento& d : docs) {
+            ASSERT_TRUE(base.Execute("INSERT INTO Gral" + d.tipo + " (Numero, Serie, Fecha, Cliente, Tecnico, Envio) "
+                                     "VALUES (?, ?, ?, 'Ana', 'Pepe', ?)",
+                                     {d.numero, d.serie, d.fecha, d.envio}));
+            for (const Linea& l : d.lineas)
+                ASSERT_TRUE(base.Execute("INSERT INTO Det" + d.tipo + " (Numero, Serie, CBarras, Cantidad, Concepto, "
+                                         "TotalMon1, TotalMon2) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                         {d.numero, d.serie, l.codigo.isEmpty() ? QVariant() : QVariant(l.codigo),
+                                          l.cantidad, l.concepto, QString::number(l.importe, 'f', 2),
+                                          QString::number(l.importe * 2, 'f', 2)}));
+            for (const Obra& o : d.obras)
+                ASSERT_TRUE(base.Execute("INSERT INTO Obra" + d.tipo + " (Numero, Serie, Nombre, Horas, Total) "
+                                         "VALUES (?, ?, ?, ?, ?)",
+                                         {d.numero, d.serie, o.nombre, o.horas, o.total}));
+        }
+        ASSERT_TRUE(base.CommitTrans());
+        base.Close();
+    }
+
+    // What the window must show for a period, computed from the documents.
+    auto esperado = [&](const QDate& desde, const QDate& hasta, const QString& concepto, const QString& familia,
+                        QStringList& filas, QStringList& obras, QStringList& creadas, QStringList& totales) {
+        struct Fila {
+            QString codigo, concepto;
+            double cantidad = 0, importe = 0;
+        };
+        QList<Fila> art;
+        QList<Obra> mano;
+        for (const QString tipo : {"Ticket", "Alb", "Fact", "Reps"}) {
+            for (const Documento& d : docs) {
+                if (d.tipo != tipo || d.fecha < desde || d.fecha > hasta) continue;
+                if ((tipo == "Ticket" || tipo == "Alb") && !d.envio.toString().isEmpty()) continue;
+                for (const Linea& l : d.lineas) {
+                    if (!pasa(l.codigo, concepto, familia)) continue;
+                    const double q = QString(l.cantidad).replace(',', '.').toDouble();
+                    auto it = std::find_if(art.begin(), art.end(), [&l](const Fila& f) {
+                        return f.codigo == l.codigo && f.concepto == l.concepto;
+                    });
+                    if (it != art.end()) {
+                        it->cantidad += q;
+                        it->importe += l.importe;
+                    } else if (q != 0 || l.importe != 0) {
+                        art << Fila{l.codigo, l.concepto, q, l.importe};
+                    }
+                }
+                for (const Obra& o : d.obras) {
+                    auto it = std::find_if(mano.begin(), mano.end(), [&o](const Obra& m) { return m.nombre == o.nombre; });
+                    if (it != mano.end()) {
+                        it->horas += o.horas;
+                        it->total += o.total;
+                    } else if (o.horas != 0 || o.total != 0) {
+                        mano << o;
+                    }
+                }
+            }
+        }
+        creadas.clear();
+        for (const Fila& f : art) creadas << f.codigo + "/" + f.concepto;
+        // By quantity, the later-made first among equals.
+        QList<int> orden;
+        for (int i = int(art.size()) - 1; i >= 0; --i) orden << i;
+        std::stable_sort(orden.begin(), orden.end(), [&art](int a, int b) { return art[a].cantidad > art[b].cantidad; });
+        auto numero = [](double v) { return QString::number(v, 'g', 12); };
+        filas.clear();
+        double unidades = 0, importes = 0;
+        for (int k = 0; k < orden.size(); ++k) {
+            const Fila& f = art[orden[k]];
+            filas << QStringList{QString::number(k + 1), numero(f.cantidad), f.concepto, articulo(f.codigo).join("|"),
+                                 QString::number(f.importe, 'f', 2)}
+                         .join("|");
+        }
+        for (const Fila& f : art) {
+            unidades += f.cantidad;
+            importes += f.importe;
+        }
+        QList<int> ordenObra;
+        for (int i = int(mano.size()) - 1; i >= 0; --i) ordenObra << i;
+        std::stable_sort(ordenObra.begin(), ordenObra.end(), [&mano](int a, int b) { return mano[a].horas > mano[b].horas; });
+        obras.clear();
+        double h = 0, manoObra = 0;
+        for (int k = 0; k < ordenObra.size(); ++k) {
+            const Obra& o = mano[ordenObra[k]];
+            obras << QStringList{QString::number(k + 1), numero(o.horas), o.nombre, QString::number(o.total, 'f', 2)}.join("|");
+            h += o.horas;
+            manoObra += o.total;
+        }
+        totales = QStringList{numero(unidades), unidades == 0 ? "" : QString::number(importes, 'f', 2),
+                              h == 0 ? "" : numero(h), h == 0 ? "" : QString::number(manoObra, 'f', 2),
+                              QString::number(importes + manoObra, 'f', 2)};
+    };
+
+    Item("mnuEstArtsVends")->trigger();
+    FrmEstArts& w = frmEstArts();
+    ASSERT_TRUE(w.IsLoaded());
+    struct Periodo {
+        QDate desde, hasta;
+        QString concepto, familia;
+        int filas;   // at least
+    };
+    int pintadas = w.Grid->Rows() - 1;   // the stripes run on from the rows painted before
+    for (const Periodo& p : {Periodo{QDate(y, 2, 10), QDate(y, 11, 20), "", "", 30},
+                             Periodo{QDate(y, 1, 1), QDate(y, 12, 31), "", "", 30},
+                             Periodo{QDate(y, 1, 1), QDate(y, 12, 31), "ACEITE", "", 3},
+                             Periodo{QDate(y, 3, 1), QDate(y, 9, 30), "aceite", "filt", 2},
+                             Periodo{QDate(y, 5, 3), QDate(y, 5, 28), "", "", 10},
+                             Periodo{QDate(y, 5, 3), QDate(y, 5, 28), "", "ACEITES", 1}}) {
+        w.txtFechaIni->setText(p.desde.toString("dd/MM/yyyy"));
+        w.txtFechaFin->setText(p.hasta.toString("dd/MM/yyyy"));
+        w.concepto->setText(p.concepto);
+        w.familia->setEditText(p.familia);
+        w.Command1->click();
+        QStringList filas, obras, creadas, totales;
+        esperado(p.desde, p.hasta, p.concepto, p.familia, filas, obras, creadas, totales);
+        const std::string periodo = (w.txtFechaIni->text() + " - " + w.txtFechaFin->text() + " " + p.concepto + "/" +
+                                     p.familia).toStdString();
+        ASSERT_GE(filas.size(), p.filas) << periodo;
+        EXPECT_EQ(Filas(w.Grid), filas) << periodo;
+        EXPECT_EQ(Filas(w.Grid2), obras) << periodo;
+        EXPECT_EQ(Totales(w), totales) << periodo;
+        QStringList hechas;
+        for (const FrmEstArts::Articulo_Vendido& a : w.Articulos()) hechas << a.CBarras + "/" + a.Concepto;
+        EXPECT_EQ(hechas, creadas) << periodo << ": rows in the order they were made";
+        for (int r = 1; r < w.Grid->Rows(); ++r) {
+            const QColor fondo = (pintadas + r) % 2 == 1 ? QColor(Qt::white) : QColor(0xE0, 0xE0, 0xE0);
+            ASSERT_EQ(w.Grid->item(r, 3)->background().color(), fondo) << periodo << " row " << r;
+            ASSERT_EQ(w.Grid->item(r, 0)->background().style(), Qt::NoBrush) << "the row numbers are not painted";
+        }
+        pintadas += w.Grid->Rows() - 1;
+    }
 }
 
 TEST_F(ArticulosVendidos, KeysTheConceptLocatorAndAPeriodOverTwoYears) {

@@ -766,6 +766,11 @@ void GridFilas::Add(const QList<QStringView>& texts, int firstCol, int backColor
     d_->colors.push_back(backColor);
 }
 
+void GridFilas::Add(const QList<QStringView>& texts, int firstCol, int backColor, int backFrom) {
+    Add(texts, firstCol, backColor);
+    d_->rows.back().backFrom = std::max(0, backFrom);
+}
+
 int GridFilas::Count() const { return d_ ? int(d_->rows.size()) : 0; }
 
 void Grid::AddRows(GridFilas&& filas) {

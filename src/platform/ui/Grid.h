@@ -51,6 +51,10 @@ public:
     // empty) and those cells given one background colour (0: the grid's own),
     // as Grid::SetRowTextViews fills one.
     void Add(const QList<QStringView>& texts, int firstCol = 0, int backColor = 0);
+    // The same with the colour from column `backFrom` on (a list's stripes
+    // beside its row numbers), as Grid::SetRowTexts paints a row whose
+    // first cells were set apart.
+    void Add(const QList<QStringView>& texts, int firstCol, int backColor, int backFrom);
     int Count() const;
 
 private:
