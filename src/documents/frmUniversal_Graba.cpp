@@ -264,6 +264,8 @@ bool FrmUniversal::Confirma_Lote() {
     }
     db::Err::Clear();
     if (grabacion_->CommitTrans()) {
+        // What the batch held in memory goes with it.
+        grabacion_->Execute(QStringLiteral("PRAGMA shrink_memory"));
         grabacion_->Execute(QStringLiteral("PRAGMA cache_spill = ON"));
         db::Err::Clear();
         return true;

@@ -27,6 +27,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <optional>
+
 namespace factser_agrupa {
 
 bool FechaTexto(const QString& t, QDate& out) {
@@ -94,7 +96,8 @@ void FrmFactSer::Agrupa() {
     // The files of the run (the yearly files, the master file) stay open
     // from one invoice to the next; each invoice is still stored in a
     // transaction of its own.
-    db::Database::HoldOpen conserva;
+    std::optional<db::Database::HoldOpen> conserva;
+    conserva.emplace();
     propias_.clear();
     Bloquea(true);
     const bool matricula = matricula_;
@@ -304,7 +307,9 @@ void FrmFactSer::Agrupa() {
     boAgrupando = false;
     propias_.clear();
     Bloquea(false);
-    // What the run built and dropped, invoice after invoice, goes back.
+    // What the run built and dropped, invoice after invoice, goes back,
+    // once the files it held open are closed too.
+    conserva.reset();
     ui::Devuelve_Memoria_Al_Cerrar(Widget());
     Close();
 }

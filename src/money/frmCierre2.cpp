@@ -16,6 +16,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Memoria.h"
 #include "settings/MonedaActiva.h"
 
 #include <QFont>
@@ -155,6 +156,7 @@ void FrmCierre2::Acepta_Fecha() {
 }
 
 void FrmCierre2::Unload() {
+    ui::Devuelve_Memoria_Al_Cerrar(Widget());   // the years its threads summed
     diaMostrado_.clear();
     txtFecha = nullptr;
     Grid1 = Grid2 = Grid3 = nullptr;

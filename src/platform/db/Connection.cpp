@@ -19,6 +19,10 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <utility>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <thread>
 
 #ifdef Q_OS_LINUX
@@ -555,7 +559,15 @@ public:
 
     void Hold() { ++holds; }
     void Unhold() {
-        if (--holds == 0) ScheduleSweep();
+        if (--holds > 0) return;
+        // What the run's connections kept of their files goes now, before
+        // the memory is handed back; the connections themselves at the sweep.
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (Entry& e : entries_) sqlite3_db_release_memory(e.handle);
+            devuelveTrasBarrer_ = true;
+        }
+        ScheduleSweep();
     }
 
     void SetKeep(int milliseconds) {
@@ -663,6 +675,16 @@ public:
             entries_.clear();
         }
         for (sqlite3* h : closing) sqlite3_close_v2(h);
+        // A run that held its files open dropped much meanwhile: the free
+        // room goes back to the system once its connections are closed.
+        bool devuelve = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            devuelve = std::exchange(devuelveTrasBarrer_, false);
+        }
+#if defined(__GLIBC__)
+        if (devuelve) malloc_trim(0);
+#endif
     }
 
 private:
@@ -750,6 +772,7 @@ private:
     std::mutex mutex_;
     std::vector<Entry> entries_;   // the oldest first
     bool sweepPending_ = false;
+    bool devuelveTrasBarrer_ = false;
 };
 
 }  // namespace
