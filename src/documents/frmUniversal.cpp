@@ -479,10 +479,7 @@ bool FrmUniversal::QueryUnload() {
     if (Imprimiendo()) return false;
     cerrando_ = true;   // focus leaving the boxes now opens nothing
     // The saves of a batch in course are stored as they stand.
-    if (loteAbierto_ && !Confirma_Lote()) {
-        lotePerdido_ = true;
-        motivoLote_ = db::Err::Description();
-    }
+    Cierra_Lote();
     return true;
 }
 

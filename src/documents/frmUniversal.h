@@ -563,6 +563,8 @@ private:
     bool conservaGrabacion_ = false;
     std::shared_ptr<db::Database> grabacion_;
     QStringList ficherosGrabacion_;
+    // Commits the open batch, if any; remembers when it was lost.
+    void Cierra_Lote();
     bool enLote_ = false;        // saves go into the open batch
     bool loteAbierto_ = false;   // the batch's own transaction is open on grabacion_
     bool lotePerdido_ = false;

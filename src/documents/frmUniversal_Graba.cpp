@@ -135,10 +135,6 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
         ok = true;
     } else {
         // Another set of files: what the batch holds is committed first.
-        if (loteAbierto_ && !Confirma_Lote()) {
-            lotePerdido_ = true;
-            motivoLote_ = db::Err::Description();
-        }
         Conserva_Grabacion(conservaGrabacion_);   // drops what was kept
         base = db::Database::Open(rutaAno);
         ok = base.IsOpen() && base.Attach(kGrabaVentas, rutaVentas);
@@ -206,20 +202,24 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
         return refusa(QStringLiteral("No se ha podido grabar el documento. ") + motivo);
     }
     suelta();
-    db::Err::Clear();
-    frmu::PonTexto(txtNumero, QString::number(numero));
-    Numero_Grabado = numero;
-    // The checkpoints of the other years' files (this year's went with the
-    // save); a batch holding one of them is committed first.
+    // The checkpoints of earlier years' files are forgotten below: a batch
+    // holding one of them is committed first, and if it cannot be, this
+    // document went with it.
     if (loteAbierto_) {
         QString desde = diaAntes;
         if (desde.isEmpty() || (!diaDespues.isEmpty() && diaDespues < desde)) desde = diaDespues;
-        if (!desde.isEmpty() && desde.left(4).toInt() < Y && !Confirma_Lote()) {
-            lotePerdido_ = true;
-            motivoLote_ = db::Err::Description();
-            db::Err::Clear();
+        if (!desde.isEmpty() && desde.left(4).toInt() < Y) {
+            Cierra_Lote();
+            if (lotePerdido_) {
+                frmu::PonTexto(txtNumero, numeroAntes);
+                return refusa(QStringLiteral("No se ha podido grabar el documento. ") + motivoLote_);
+            }
         }
     }
+    db::Err::Clear();
+    frmu::PonTexto(txtNumero, QString::number(numero));
+    Numero_Grabado = numero;
+    // The checkpoints of the other years' files (this year's went with the save).
     frmCierre2().Depura_Documento(diaAntes, diaDespues, Y);
 
     // What is on screen is stored now (a new document follows, or it stays).
@@ -234,10 +234,7 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
 }
 
 void FrmUniversal::Conserva_Grabacion(bool conservar) {
-    if (loteAbierto_ && !Confirma_Lote()) {
-        lotePerdido_ = true;
-        motivoLote_ = db::Err::Description();
-    }
+    Cierra_Lote();
     conservaGrabacion_ = conservar;
     if (!conservar) enLote_ = false;
     if (grabacion_) grabacion_->Close();
@@ -246,11 +243,14 @@ void FrmUniversal::Conserva_Grabacion(bool conservar) {
 }
 
 void FrmUniversal::Graba_En_Lote(bool enLote) {
-    if (!enLote && loteAbierto_ && !Confirma_Lote()) {
-        lotePerdido_ = true;
-        motivoLote_ = db::Err::Description();
-    }
+    if (!enLote) Cierra_Lote();
     enLote_ = enLote;
+}
+
+void FrmUniversal::Cierra_Lote() {
+    if (!loteAbierto_ || Confirma_Lote()) return;
+    lotePerdido_ = true;
+    motivoLote_ = db::Err::Description();
 }
 
 bool FrmUniversal::Lote_Abierto() const { return loteAbierto_; }
@@ -259,7 +259,7 @@ bool FrmUniversal::Confirma_Lote() {
     if (!loteAbierto_) return true;
     loteAbierto_ = false;
     if (!grabacion_ || !grabacion_->InTransaction()) {
-        db::Err::Raise(db::errExecute, QStringLiteral("Las facturas en curso no se han grabado."));
+        db::Err::Raise(db::errExecute, QStringLiteral("Los documentos en curso no se han grabado."));
         return false;
     }
     db::Err::Clear();
