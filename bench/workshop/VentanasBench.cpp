@@ -61,7 +61,12 @@
 #include <functional>
 #include <malloc.h>
 #include <map>
+#include <memory>
+#include <memory_resource>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <sys/mman.h>
 #include <vector>
 
 namespace taller {
@@ -86,49 +91,99 @@ void UseFolder(const QString& folder) {
 
 // ---- the SQL of a step, recorded through the data layer and played back raw ----
 
+// Memory of the bench's own, mapped apart from the heap the program
+// allocates from and handed back whole when let go: a step's recording (the
+// invoicing run's is megabytes) neither stays in the program's heap once
+// dropped nor counts as the program's memory at rest.
+class Mapped final : public std::pmr::memory_resource {
+    void* do_allocate(size_t bytes, size_t) override {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        return p;
+    }
+    void do_deallocate(void* p, size_t bytes, size_t) override { munmap(p, bytes); }
+    bool do_is_equal(const std::pmr::memory_resource& o) const noexcept override { return this == &o; }
+};
+
+Mapped& MappedMemory() {
+    static Mapped mapped;
+    return mapped;
+}
+
 struct Event {
     const void* connection;
-    QString path;      // an open
-    QByteArray sql;    // a statement; both empty: a close
+    std::pmr::string path;   // an open (the file's name in UTF-8)
+    std::pmr::string sql;    // a statement; both empty: a close
 };
-std::vector<Event> g_events;
-std::atomic<bool> g_recording{false};
+
+// The events of a step, in memory of their own.
+class Recording {
+public:
+    Recording()
+        : arena_(std::make_unique<std::pmr::monotonic_buffer_resource>(size_t(1) << 20, &MappedMemory())),
+          events_(arena_.get()) {}
+    void Add(const void* connection, std::string_view path, std::string_view sql) {
+        events_.emplace_back();
+        Event& e = events_.back();
+        e.connection = connection;
+        e.path.assign(path);
+        e.sql.assign(sql);
+    }
+    auto begin() const { return events_.begin(); }
+    auto end() const { return events_.end(); }
+
+private:
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> arena_;
+    std::pmr::vector<Event> events_;
+};
+
+Recording* g_recording = nullptr;
 std::mutex g_eventsMutex;   // the program reads on threads of its own too
 
 void Record(const void* connection, const QString& path, const char* sql) {
-    if (!g_recording) return;
     const std::lock_guard<std::mutex> lock(g_eventsMutex);
-    g_events.push_back({connection, path, sql ? QByteArray(sql) : QByteArray()});
+    if (!g_recording) return;
+    const QByteArray file = path.toUtf8();
+    g_recording->Add(connection, std::string_view(file.constData(), size_t(file.size())),
+                     sql ? std::string_view(sql) : std::string_view());
 }
 
-std::vector<Event> Recorded(const std::function<void()>& step) {
-    g_events.clear();
-    g_recording = true;
+Recording Recorded(const std::function<void()>& step) {
+    Recording events;
+    {
+        const std::lock_guard<std::mutex> lock(g_eventsMutex);
+        g_recording = &events;
+    }
     db::SetTrace(&Record);
     step();
     db::SetTrace(nullptr);
-    g_recording = false;
-    return std::move(g_events);
+    {
+        const std::lock_guard<std::mutex> lock(g_eventsMutex);
+        g_recording = nullptr;
+    }
+    return events;
 }
 
-void SaveEvents(const std::vector<Event>& events, const QString& file) {
+void SaveEvents(const Recording& events, const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly)) return;
     QDataStream out(&f);
-    for (const Event& e : events) out << quint64(reinterpret_cast<quintptr>(e.connection)) << e.path << e.sql;
+    for (const Event& e : events)
+        out << quint64(reinterpret_cast<quintptr>(e.connection)) << QByteArray(e.path.data(), qsizetype(e.path.size()))
+            << QByteArray(e.sql.data(), qsizetype(e.sql.size()));
 }
 
-std::vector<Event> LoadEvents(const QString& file) {
-    std::vector<Event> events;
+Recording LoadEvents(const QString& file) {
+    Recording events;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return events;
     QDataStream in(&f);
     while (!in.atEnd()) {
         quint64 c = 0;
-        Event e;
-        in >> c >> e.path >> e.sql;
-        e.connection = reinterpret_cast<const void*>(quintptr(c));
-        events.push_back(e);
+        QByteArray path, sql;
+        in >> c >> path >> sql;
+        events.Add(reinterpret_cast<const void*>(quintptr(c)), std::string_view(path.constData(), size_t(path.size())),
+                   std::string_view(sql.constData(), size_t(sql.size())));
     }
     return events;
 }
@@ -138,11 +193,11 @@ std::vector<Event> LoadEvents(const QString& file) {
 // each file is opened at its first open and kept to the end, as a program
 // written straight on SQLite would keep it (a figure for the note, beside
 // the reference: the windows' own work with no open at all counted).
-void PlayRaw(const std::vector<Event>& events, bool oncePerFile = false) {
+void PlayRaw(const Recording& events, bool oncePerFile = false) {
     std::map<const void*, sqlite3*> open;
-    std::map<QString, sqlite3*> byFile;
+    std::map<std::string_view, sqlite3*> byFile;
     for (const Event& e : events) {
-        if (!e.path.isEmpty()) {
+        if (!e.path.empty()) {
             if (oncePerFile) {
                 auto kept = byFile.find(e.path);
                 if (kept != byFile.end()) {
@@ -151,13 +206,13 @@ void PlayRaw(const std::vector<Event>& events, bool oncePerFile = false) {
                 }
             }
             sqlite3* h = nullptr;
-            sqlite3_open_v2(QFile::encodeName(e.path).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+            sqlite3_open_v2(e.path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                             nullptr);
             sqlite3_busy_timeout(h, 5000);
             db::functions::Register(h);
             open[e.connection] = h;
             if (oncePerFile) byFile[e.path] = h;
-        } else if (e.sql.isEmpty()) {
+        } else if (e.sql.empty()) {
             auto it = open.find(e.connection);
             if (it != open.end()) {
                 if (!oncePerFile) sqlite3_close_v2(it->second);
@@ -167,7 +222,7 @@ void PlayRaw(const std::vector<Event>& events, bool oncePerFile = false) {
             auto it = open.find(e.connection);
             if (it == open.end()) continue;
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(it->second, e.sql.constData(), int(e.sql.size()), &st, nullptr) != SQLITE_OK)
+            if (sqlite3_prepare_v2(it->second, e.sql.data(), int(e.sql.size()), &st, nullptr) != SQLITE_OK)
                 continue;
             qint64 n = 0;
             while (sqlite3_step(st) == SQLITE_ROW) {
@@ -240,12 +295,12 @@ void Step(const char* what, const std::function<void()>& before, const std::func
     if (!only.isEmpty() && !QString::fromUtf8(what).contains(only)) return;
     before();
     db::Database::ReleaseIdle();
-    const std::vector<Event> sql = Recorded(step);
+    const Recording sql = Recorded(step);
     after();
     // GARVENDO_BENCH_SQL=1 lists the step's statements (what its reference runs).
     if (qEnvironmentVariableIsSet("GARVENDO_BENCH_SQL"))
         for (const Event& e : sql)
-            if (!e.sql.isEmpty()) std::fprintf(stderr, "SQL %s\n", e.sql.left(160).constData());
+            if (!e.sql.empty()) std::fprintf(stderr, "SQL %.160s\n", e.sql.c_str());
     std::vector<double> a, b, c;
     for (int i = 0; i < g_rounds; ++i) {
         before();
@@ -305,8 +360,9 @@ void Prepare() {
 // The program's start as main() runs it, to the main window painted and idle.
 int StartChild(const QString& traceFile) {
     UseFolder(g_folder);
+    Recording events;
     if (!traceFile.isEmpty()) {
-        g_recording = true;
+        g_recording = &events;
         db::SetTrace(&Record);
     }
     QElapsedTimer t;
@@ -318,7 +374,8 @@ int StartChild(const QString& traceFile) {
     Idle();
     if (!traceFile.isEmpty()) {
         db::SetTrace(nullptr);
-        SaveEvents(g_events, traceFile);
+        g_recording = nullptr;
+        SaveEvents(events, traceFile);
     }
     std::printf("%.3f %.3f\n", firstPaint, t.nsecsElapsed() / 1e6);
     std::fflush(stdout);
@@ -356,7 +413,7 @@ void Start() {
     // A first start settles what a start leaves behind (copies, this year's file).
     ChildMs({QStringLiteral("--arranque"), g_folder});
     ChildMs({QStringLiteral("--arranque"), g_folder, trace});
-    const std::vector<Event> sql = LoadEvents(trace);
+    const Recording sql = LoadEvents(trace);
     QFile::remove(trace);
     std::vector<double> program, paint, minimal, raw;
     for (int i = 0; i < g_rounds; ++i) {
@@ -551,11 +608,11 @@ void Against(const char* what, const std::function<void()>& before, const std::f
     const int rounds = std::max(3, std::min(g_rounds, 7));
     before();
     db::Database::ReleaseIdle();
-    const std::vector<Event> sql = Recorded(step);
+    const Recording sql = Recorded(step);
     after();
     if (qEnvironmentVariableIsSet("GARVENDO_BENCH_SQL"))
         for (const Event& e : sql)
-            if (!e.sql.isEmpty()) std::fprintf(stderr, "SQL %s\n", e.sql.left(200).constData());
+            if (!e.sql.empty()) std::fprintf(stderr, "SQL %.200s\n", e.sql.c_str());
     std::vector<double> a, b, c;
     for (int i = 0; i < rounds; ++i) {
         before();
@@ -733,21 +790,24 @@ void InvoicingRun() {
     const int rounds = std::max(1, std::min(g_rounds, 3));
     KeepAside();
     OpenRun();
-    const std::vector<Event> sql = Recorded(RunInvoicing);
+    const Recording sql = Recorded(RunInvoicing);
     const int invoices = int(frmFactSer().Num_Agrupadas);
     CloseRun();
     int statements = 0, opens = 0, commits = 0;
     for (const Event& e : sql) {
-        statements += !e.sql.isEmpty(), opens += !e.path.isEmpty();
-        commits += e.sql.trimmed().toUpper() == "COMMIT";
+        statements += !e.sql.empty(), opens += !e.path.empty();
+        commits += QByteArray::fromRawData(e.sql.data(), qsizetype(e.sql.size())).trimmed().toUpper() == "COMMIT";
     }
     // GARVENDO_BENCH_TRAZA=<file> writes the run's statements there.
     if (const QString traza = qEnvironmentVariable("GARVENDO_BENCH_TRAZA"); !traza.isEmpty()) {
         QFile out(traza);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            for (const Event& e : sql)
-                out.write((e.sql.isEmpty() ? (e.path.isEmpty() ? QByteArray("-- cierra") : "-- abre " + e.path.toUtf8())
-                                            : e.sql) + '\n');
+            for (const Event& e : sql) {
+                const std::string line =
+                    (e.sql.empty() ? (e.path.empty() ? std::string("-- cierra") : "-- abre " + std::string(e.path))
+                                   : std::string(e.sql)) + '\n';
+                out.write(line.data(), qint64(line.size()));
+            }
     }
     std::vector<double> a, b, c, d;
     for (int i = 0; i < rounds; ++i) {
@@ -869,11 +929,11 @@ void FirstClosingStep() {
         Idle();
     };
     ForgetCheckpoints();
-    const std::vector<Event> sql = Recorded(step);
+    const Recording sql = Recorded(step);
     after();
     if (qEnvironmentVariableIsSet("GARVENDO_BENCH_SQL"))
         for (const Event& e : sql)
-            if (!e.sql.isEmpty()) std::fprintf(stderr, "SQL %s\n", e.sql.left(160).constData());
+            if (!e.sql.empty()) std::fprintf(stderr, "SQL %.160s\n", e.sql.c_str());
     std::vector<double> a, b, c;
     for (int i = 0; i < g_rounds; ++i) {
         ForgetCheckpoints();

@@ -1,6 +1,7 @@
 #include "platform/ui/Estilo.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <QThread>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -26,6 +28,21 @@ constexpr int kEnd = 6;
 constexpr int kMiddle = 8;
 // Pieces kept in a generation (see Generaciones).
 constexpr int kPiecesGeneration = 256;
+// Whole scroll bars kept in a generation (each a strip as long as the bar).
+constexpr int kBarsGeneration = 12;
+// A bar shorter than this is drawn straight. A long bar's gradients and
+// lines cost the painter far more than drawing the bar kept (an upright one
+// is filled a stretch at a time on threads of its own).
+constexpr int kLongBar = 96;
+// The painter fills this many rows or more on threads of its own, and
+// waits for them: for a control that costs far more than the fill.
+constexpr int kBand = 96;
+// The rows of a group's frame kept whole at its top (its caption's room and
+// its upper corners), and the frames kept in a generation.
+constexpr int kFrameTop = 48;
+// Its middle pieces (wide ones: they are drawn over and over across it).
+constexpr int kFrameMiddle = 64;
+constexpr int kFramesGeneration = 16;
 
 // The colours the style draws these controls with (it derives its outlines,
 // shadows and gradients from them).
@@ -36,13 +53,19 @@ constexpr QPalette::ColorRole kRoles[] = {QPalette::Window, QPalette::WindowText
 constexpr int kRoleCount = int(sizeof(kRoles) / sizeof(kRoles[0]));
 
 struct Key {
-    std::array<quint32, 9 + kRoleCount> v{};
+    std::array<quint32, 16 + kRoleCount> v{};
     bool operator==(const Key& o) const { return v == o.v; }
 };
 size_t qHash(const Key& k, size_t seed = 0) { return qHashRange(k.v.begin(), k.v.end(), seed); }
 
 struct Pieces {
     QPixmap left, middle, right;
+};
+
+// A frame's nine pieces: rows top, middle and bottom; columns left, middle, right.
+struct Frame {
+    QPixmap piece[3][3];
+    bool plain = true;   // false: its sides are not the same all along (drawn by the style)
 };
 
 // A caption laid out once: its lines, and after each the height and width
@@ -265,6 +288,13 @@ public:
                                [&](QPainter* ip, const QStyleOption& o) { QProxyStyle::drawPrimitive(pe, &o, ip, w); }))
                     return;
             }
+        } else if (pe == PE_FrameGroupBox) {
+            if (const auto* f = qstyleoption_cast<const QStyleOptionFrame*>(opt)) {
+                if (FrameFromPieces(p, *f, w, [&](QPainter* ip, const QStyleOption& o) {
+                        QProxyStyle::drawPrimitive(pe, &o, ip, w);
+                    }))
+                    return;
+            }
         }
         QProxyStyle::drawPrimitive(pe, opt, p, w);
     }
@@ -284,6 +314,13 @@ public:
                                    QProxyStyle::drawComplexControl(cc, static_cast<const QStyleOptionComplex*>(&o), ip,
                                                                    w);
                                }))
+                    return;
+            }
+        } else if (cc == CC_ScrollBar) {
+            if (const auto* s = qstyleoption_cast<const QStyleOptionSlider*>(opt)) {
+                if (BarFromPicture(p, *s, w, [&](QPainter* ip, const QStyleOption& o) {
+                        QProxyStyle::drawComplexControl(cc, static_cast<const QStyleOptionComplex*>(&o), ip, w);
+                    }))
                     return;
             }
         }
@@ -319,50 +356,67 @@ public:
     }
 
 private:
-    // Draws the control from its pieces, painting them first when they are
-    // not kept yet: false when it cannot be drawn so (a turned or scaled
-    // painter, a control too narrow, a textured palette, ...), and the style
-    // draws it as usual.
-    template <class Option>
-    bool FromPieces(QPainter* p, const Option& opt, std::initializer_list<quint32> what, int rightEnd,
-                    const std::function<void(QPainter*, const QStyleOption&)>& paint) const {
+    // Whether a control can be drawn from what is kept: not for a turned or
+    // scaled painter, another thread, a translucent painter or a scaled screen.
+    bool Keepable(QPainter* p, const QStyleOption& opt) const {
         if (!fusion_ || painting_ || !p || !p->isActive() || QThread::currentThread() != qApp->thread()) return false;
-        const QRect r = opt.rect;
-        const int narrow = kEnd + kMiddle + rightEnd;
-        if (r.width() <= narrow || r.height() <= 0 || r.height() > 256) return false;
         if (opt.direction != Qt::LeftToRight) return false;
         const QTransform t = p->deviceTransform();
         if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
             return false;
         if (p->opacity() != 1.0 || p->compositionMode() != QPainter::CompositionMode_SourceOver) return false;
         if (p->device() && p->device()->devicePixelRatioF() != 1.0) return false;
+        return true;
+    }
 
-        // What the control is (its element first), then how it is drawn.
-        Key key;
+    // What the control is (its element first), then how it is drawn: false
+    // when its palette is textured.
+    static bool KeyOf(Key& key, const QStyleOption& opt, std::initializer_list<quint32> what, int rightEnd) {
         int i = 0;
-        for (quint32 x : what) key.v[i++] = x;
-        key.v[i++] = quint32(opt.state);
-        key.v[i++] = quint32(r.height());
-        key.v[i++] = quint32(rightEnd);
-        key.v[i++] = quint32(opt.palette.currentColorGroup());
+        for (quint32 x : what) key.v[size_t(i++)] = x;
+        key.v[size_t(i++)] = quint32(opt.state);
+        key.v[size_t(i++)] = quint32(opt.rect.height());
+        key.v[size_t(i++)] = quint32(rightEnd);
+        key.v[size_t(i++)] = quint32(opt.palette.currentColorGroup());
+        i = int(key.v.size()) - kRoleCount;
         for (QPalette::ColorRole role : kRoles) {
             const QBrush& b = opt.palette.brush(role);
             if (b.style() != Qt::SolidPattern) return false;
-            key.v[i++] = b.color().rgba();
+            key.v[size_t(i++)] = b.color().rgba();
         }
+        return true;
+    }
+
+    // Paints the control into a transparent picture of `size`, at its origin.
+    template <class Option>
+    QImage Painted(const Option& opt, QSize size, const std::function<void(QPainter*, const QStyleOption&)>& paint) const {
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter ip(&img);
+        Option o = opt;
+        o.rect = QRect(QPoint(0, 0), size);
+        painting_ = true;
+        paint(&ip, o);
+        painting_ = false;
+        return img;
+    }
+
+    // Draws the control from its pieces, painting them first when they are
+    // not kept yet: false when it cannot be drawn so (see Keepable, a control
+    // too narrow or too tall, a textured palette), and the style draws it as usual.
+    template <class Option>
+    bool FromPieces(QPainter* p, const Option& opt, std::initializer_list<quint32> what, int rightEnd,
+                    const std::function<void(QPainter*, const QStyleOption&)>& paint) const {
+        if (!Keepable(p, opt)) return false;
+        const QRect r = opt.rect;
+        const int narrow = kEnd + kMiddle + rightEnd;
+        if (r.width() <= narrow || r.height() <= 0 || r.height() > 256) return false;
+        Key key;
+        if (!KeyOf(key, opt, what, rightEnd)) return false;
 
         const Pieces* pieces = pieces_.Find(key);
         if (!pieces) {
-            QImage img(narrow, r.height(), QImage::Format_ARGB32_Premultiplied);
-            img.fill(Qt::transparent);
-            {
-                QPainter ip(&img);
-                Option o = opt;
-                o.rect = QRect(0, 0, narrow, r.height());
-                painting_ = true;
-                paint(&ip, o);
-                painting_ = false;
-            }
+            const QImage img = Painted(opt, QSize(narrow, r.height()), paint);
             Pieces made;
             made.left = QPixmap::fromImage(img.copy(0, 0, kEnd, r.height()));
             made.middle = QPixmap::fromImage(img.copy(kEnd, 0, kMiddle, r.height()));
@@ -375,8 +429,86 @@ private:
         return true;
     }
 
+    // A group's frame drawn from nine pieces: its four corners, its edges and
+    // its inside repeated across it. The rows of a tall one are drawn a band
+    // at a time (see kBand). False when the frame is not plain enough to be
+    // drawn so (its sides not the same all along), and the style draws it.
+    bool FrameFromPieces(QPainter* p, const QStyleOptionFrame& f, const QWidget* w,
+                         const std::function<void(QPainter*, const QStyleOption&)>& paint) const {
+        const QRect r = f.rect;
+        const int width = kEnd + kFrameMiddle + kEnd, height = kFrameTop + kFrameMiddle + kEnd;
+        if (r.width() <= width || r.height() <= height || r.width() > 4096 || r.height() > 4096) return false;
+        if (!Keepable(p, f)) return false;
+        // The caption's room above the frame depends on the group's title and the font.
+        const auto* box = qobject_cast<const QGroupBox*>(w);
+        const quint32 group = box ? 1u | quint32(box->isCheckable()) << 1 | quint32(box->title().isEmpty()) << 2 : 0u;
+        QStyleOptionFrame sample = f;
+        sample.rect = QRect(0, 0, width, height);
+        Key key;
+        if (!KeyOf(key, sample,
+                   {quint32(PE_FrameGroupBox), group, quint32(f.fontMetrics.height()), quint32(f.lineWidth),
+                    quint32(f.features)},
+                   kEnd))
+            return false;
+        const Frame* frame = frames_.Find(key);
+        if (!frame) {
+            const QImage img = Painted(sample, sample.rect.size(), paint);
+            Frame made;
+            // Between its top and its bottom corners every row is the same, and
+            // between its left and right corners every column.
+            for (int y = kFrameTop - 1; y < kFrameTop + kFrameMiddle && made.plain; ++y)
+                made.plain = std::memcmp(img.constScanLine(y), img.constScanLine(kFrameTop), size_t(img.bytesPerLine())) == 0;
+            for (int y = 0; y < height && made.plain; ++y) {
+                const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+                for (int x = kEnd + 1; x < kEnd + kFrameMiddle && made.plain; ++x) made.plain = line[x] == line[kEnd];
+            }
+            const int cols[] = {0, kEnd, kEnd + kFrameMiddle}, colW[] = {kEnd, kFrameMiddle, kEnd};
+            const int rows[] = {0, kFrameTop, kFrameTop + kFrameMiddle}, rowH[] = {kFrameTop, kFrameMiddle, kEnd};
+            for (int i = 0; i < 3 && made.plain; ++i)
+                for (int j = 0; j < 3; ++j)
+                    made.piece[i][j] = QPixmap::fromImage(img.copy(cols[j], rows[i], colW[j], rowH[i]));
+            frame = &frames_.Keep(key, std::move(made));
+        }
+        if (!frame->plain) return false;
+        const int xs[] = {r.x(), r.x() + kEnd, r.x() + r.width() - kEnd};
+        const int ws[] = {kEnd, r.width() - 2 * kEnd, kEnd};
+        const auto row = [&](int i, int y, int h) {
+            for (int j = 0; j < 3; ++j) p->drawTiledPixmap(QRect(xs[j], y, ws[j], h), frame->piece[i][j]);
+        };
+        row(0, r.y(), kFrameTop);
+        const int bottom = r.y() + r.height() - kEnd;
+        for (int y = r.y() + kFrameTop; y < bottom; y += kBand - 1) row(1, y, std::min(kBand - 1, bottom - y));
+        row(2, bottom, kEnd);
+        return true;
+    }
+
+    // A long scroll bar drawn whole from the picture kept of it (a window
+    // opened again shows its bars as it left them).
+    bool BarFromPicture(QPainter* p, const QStyleOptionSlider& s, const QWidget* w,
+                        const std::function<void(QPainter*, const QStyleOption&)>& paint) const {
+        const QRect r = s.rect;
+        const bool upright = s.orientation == Qt::Vertical;
+        const int length = upright ? r.height() : r.width(), thickness = upright ? r.width() : r.height();
+        if (length < kLongBar || length > 2048 || thickness <= 0 || thickness > 32) return false;
+        if (!Keepable(p, s) || proxy()->styleHint(SH_ScrollBar_Transient, &s, w)) return false;
+        Key key;
+        if (!KeyOf(key, s,
+                   {quint32(1000 + CC_ScrollBar), quint32(r.width()), quint32(s.orientation), quint32(s.subControls),
+                    quint32(s.activeSubControls), quint32(s.minimum), quint32(s.maximum), quint32(s.sliderPosition),
+                    quint32(s.sliderValue), quint32(s.pageStep), quint32(s.singleStep),
+                    quint32(s.upsideDown) | quint32(s.tickPosition) << 1},
+                   0))
+            return false;
+        const QPixmap* bar = bars_.Find(key);
+        if (!bar) bar = &bars_.Keep(key, QPixmap::fromImage(Painted(s, r.size(), paint)));
+        p->drawPixmap(r.topLeft(), *bar);
+        return true;
+    }
+
     const bool fusion_;
     mutable Generaciones<Key, Pieces> pieces_{kPiecesGeneration};
+    mutable Generaciones<Key, QPixmap> bars_{kBarsGeneration};
+    mutable Generaciones<Key, Frame> frames_{kFramesGeneration};
     mutable QHash<int, QIcon> icons_;
     mutable bool painting_ = false;
 };

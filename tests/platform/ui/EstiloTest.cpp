@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -121,6 +124,107 @@ TEST_F(EstiloTest, ControlsDrawnFromPiecesLookAsTheStyleDrawsThem) {
             }
         };
         ExpectDrawnAlike(plain.get(), pieces.get(), c.size, pal, draw);
+    }
+}
+
+// Long scroll bars are kept whole: each bar looks as the style draws it,
+// upright and lying, at its start, middle and end, under the mouse, pressed
+// and disabled; one bar moved draws where it now is, not where it was.
+TEST_F(EstiloTest, ScrollBarsKeptLookAsTheStyleDrawsThem) {
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    std::unique_ptr<QStyle> pieces(ui::Estilo_Con_Piezas(QStyleFactory::create(QStringLiteral("Fusion"))));
+    using S = QStyle;
+    struct Bar {
+        const char* what;
+        Qt::Orientation orientation;
+        int length, position, maximum;
+        S::State state;
+        S::SubControls active;
+    };
+    const Bar bars[] = {
+        {"vertical al principio", Qt::Vertical, 695, 0, 14, S::State_Enabled, S::SC_None},
+        {"vertical en medio", Qt::Vertical, 695, 7, 14, S::State_Enabled, S::SC_None},
+        {"vertical al final", Qt::Vertical, 695, 14, 14, S::State_Enabled, S::SC_None},
+        {"vertical sin recorrido", Qt::Vertical, 677, 0, 0, S::State_Enabled, S::SC_None},
+        {"vertical corta", Qt::Vertical, 120, 300, 1000, S::State_Enabled, S::SC_None},
+        {"vertical bajo el ratón", Qt::Vertical, 400, 50, 100, S::State_Enabled | S::State_MouseOver,
+         S::SC_ScrollBarSlider},
+        {"vertical pulsada", Qt::Vertical, 400, 50, 100, S::State_Enabled | S::State_Sunken, S::SC_ScrollBarAddLine},
+        {"vertical desactivada", Qt::Vertical, 400, 50, 100, S::State_None, S::SC_None},
+        {"horizontal", Qt::Horizontal, 774, 0, 500, S::State_Enabled | S::State_Horizontal, S::SC_None},
+        {"horizontal movida", Qt::Horizontal, 774, 250, 500, S::State_Enabled | S::State_Horizontal, S::SC_None},
+        {"horizontal larga", Qt::Horizontal, 1900, 500, 500, S::State_Enabled | S::State_Horizontal, S::SC_None},
+        {"horizontal en una ventana inactiva", Qt::Horizontal, 774, 250, 500, S::State_Horizontal, S::SC_None},
+        {"demasiado corta para guardarla", Qt::Vertical, 60, 3, 10, S::State_Enabled, S::SC_None},
+    };
+    for (const Bar& b : bars) {
+        SCOPED_TRACE(b.what);
+        QPalette pal = QApplication::palette();
+        pal.setCurrentColorGroup(!(b.state & S::State_Enabled) ? QPalette::Disabled
+                                 : b.state & S::State_Active                 ? QPalette::Active
+                                                                             : QPalette::Inactive);
+        const QSize size = b.orientation == Qt::Vertical ? QSize(14, b.length) : QSize(b.length, 14);
+        const auto draw = [&](QStyle* s, QPainter* p, const QRect& r) {
+            QStyleOptionSlider o;
+            o.state = b.state;
+            o.palette = pal;
+            // At the origin of a painter moved to it and held within it, as
+            // the bar's own widget paints it (the style draws a bar from the
+            // origin, and past its edges).
+            p->translate(r.topLeft());
+            o.rect = QRect(QPoint(0, 0), r.size());
+            p->setClipRect(o.rect);
+            o.orientation = b.orientation;
+            o.minimum = 0;
+            o.maximum = b.maximum;
+            o.sliderPosition = o.sliderValue = b.position;
+            o.pageStep = 10;
+            o.singleStep = 1;
+            o.subControls = S::SC_All;
+            o.activeSubControls = b.active;
+            s->drawComplexControl(S::CC_ScrollBar, &o, p);
+        };
+        ExpectDrawnAlike(plain.get(), pieces.get(), size, pal, draw);
+    }
+}
+
+// A group's frame drawn from its pieces looks as the style draws it: with a
+// title, without one, with a tick box, short and tall, shown on screen.
+TEST_F(EstiloTest, GroupFramesLookAsTheStyleDrawsThem) {
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    std::unique_ptr<QStyle> pieces(ui::Estilo_Con_Piezas(QStyleFactory::create(QStringLiteral("Fusion"))));
+    const struct {
+        const char* what;
+        QString title;
+        bool checkable;
+        QSize size;
+    } groups[] = {
+        {"con título", QStringLiteral("Datos del vehículo"), false, {312, 264}},
+        {"ancho y bajo", QStringLiteral("Cliente"), false, {680, 136}},
+        {"sin título", QString(), false, {300, 200}},
+        {"con casilla", QStringLiteral("Con garantía"), true, {260, 520}},
+        {"demasiado bajo para las piezas", QStringLiteral("Notas"), false, {300, 100}},
+    };
+    for (const auto& g : groups) {
+        SCOPED_TRACE(g.what);
+        const auto shown = [&](QStyle* s) {
+            QWidget window;
+            window.setStyle(s);
+            window.resize(g.size + QSize(20, 20));
+            auto* box = new QGroupBox(g.title, &window);
+            box->setCheckable(g.checkable);
+            box->setGeometry(QRect(QPoint(10, 10), g.size));
+            auto* list = new QListWidget(box);
+            for (int i = 0; i < 40; ++i) list->addItem(QStringLiteral("Línea %1").arg(i));
+            (new QVBoxLayout(box))->addWidget(list);
+            for (QWidget* w : window.findChildren<QWidget*>()) w->setStyle(s);
+            window.show();
+            QApplication::processEvents();
+            return window.grab().toImage();
+        };
+        const QImage expected = shown(plain.get());
+        EXPECT_LE(Difference(expected, shown(pieces.get())), 2);
+        EXPECT_LE(Difference(expected, shown(pieces.get())), 2);
     }
 }
 
