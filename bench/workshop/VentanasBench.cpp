@@ -123,11 +123,9 @@ public:
         : arena_(std::make_unique<std::pmr::monotonic_buffer_resource>(size_t(1) << 20, &MappedMemory())),
           events_(arena_.get()) {}
     void Add(const void* connection, std::string_view path, std::string_view sql) {
-        events_.emplace_back();
-        Event& e = events_.back();
-        e.connection = connection;
-        e.path.assign(path);
-        e.sql.assign(sql);
+        // The texts made in the arena (an event moved keeps where its texts are).
+        events_.push_back(
+            Event{connection, std::pmr::string(path, arena_.get()), std::pmr::string(sql, arena_.get())});
     }
     auto begin() const { return events_.begin(); }
     auto end() const { return events_.end(); }
@@ -810,15 +808,15 @@ void InvoicingRun() {
             }
     }
     std::vector<double> a, b, c, d;
+    // The bench's own replays first in each round and the program's run last,
+    // so that what the program holds afterwards is its own (the replays' page
+    // caches, freed after the program's last round, would stay in the heap).
     for (int i = 0; i < rounds; ++i) {
-        PutBack();
-        OpenRun();
-        a.push_back(Ms(RunInvoicing));
-        CloseRun();
         PutBack();
         b.push_back(Ms([&] { PlayRaw(sql); }));
         PutBack();
         c.push_back(Ms([&] { PlayRaw(sql, true); }));
+        PutBack();
         // The one query that answers it: the pending notes grouped by party.
         d.push_back(Ms([] {
             RunAggregate(YearFile(), {QStringLiteral("SELECT g.Cliente, COUNT(*), SUM(g.TotalMon2), SUM(g.Importe), "
@@ -826,6 +824,10 @@ void InvoicingRun() {
                                                      "g.Numero AND d.Serie = g.Serie WHERE (g.Envio IS NULL OR g.Envio = '') "
                                                      "GROUP BY g.Cliente")});
         }));
+        PutBack();
+        OpenRun();
+        a.push_back(Ms(RunInvoicing));
+        CloseRun();
     }
     PutBack();
     DropAside();
