@@ -67,6 +67,7 @@
 #include <string>
 #include <string_view>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 namespace taller {
@@ -733,12 +734,16 @@ void KeepAside() {
     }
 }
 
+// The copies are written through to the disk, as a workshop's files lie
+// there: the round's first commit would otherwise write the whole file out.
 void PutBack() {
     db::Database::ReleaseIdle();
     for (const QString& f : RunFiles()) {
         QFile::remove(f);
         QFile::copy(f + QStringLiteral(".banco"), f);
         QFile::remove(f + QStringLiteral("-journal"));
+        QFile copy(f);
+        if (copy.open(QIODevice::ReadWrite)) ::fsync(copy.handle());
     }
 }
 
@@ -826,7 +831,14 @@ void InvoicingRun() {
         }));
         PutBack();
         OpenRun();
+        // GARVENDO_BENCH_PERF=<fifo> profiles only the program's rounds: the
+        // fifo is perf's control (perf record -D -1 --control fifo:<fifo>).
+        static FILE* perf = qEnvironmentVariableIsSet("GARVENDO_BENCH_PERF")
+                                ? std::fopen(qgetenv("GARVENDO_BENCH_PERF").constData(), "w")
+                                : nullptr;
+        if (perf) std::fputs("enable\n", perf), std::fflush(perf);
         a.push_back(Ms(RunInvoicing));
+        if (perf) std::fputs("disable\n", perf), std::fflush(perf);
         CloseRun();
     }
     PutBack();

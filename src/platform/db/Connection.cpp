@@ -1,5 +1,7 @@
 #include "platform/db/Connection.h"
 
+#include <string_view>
+
 #include "platform/db/AccessText.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/Trace.h"
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 #include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -45,27 +48,49 @@ QString After(const QString& msg, const QString& prefix) {
 }
 }  // namespace
 
-Kind KindOfDecl(const char* decl, int* maxLen) {
-    if (maxLen) *maxLen = 0;
-    if (!decl || !*decl) return Kind::Any;
-    const QByteArray u = QByteArray(decl).toUpper();
-    if (u.contains("CHAR") || u.contains("TEXT") || u.contains("MEMO") || u.contains("CLOB") || u.contains("STRING")) {
-        if (maxLen && !u.contains("LONG")) {
-            const qsizetype open = u.indexOf('('), close = u.indexOf(')');
-            if (open > 0 && close > open) *maxLen = u.mid(open + 1, close - open - 1).trimmed().toInt();
+namespace {
+// The kind a declared type names, from its text in capitals.
+Kind KindOfUpper(std::string_view u, int* maxLen) {
+    const auto has = [&](std::string_view w) { return u.find(w) != std::string_view::npos; };
+    if (has("CHAR") || has("TEXT") || has("MEMO") || has("CLOB") || has("STRING")) {
+        if (maxLen && !has("LONG")) {
+            // The length between the brackets: a whole number alone, or none.
+            const size_t open = u.find('('), close = u.find(')');
+            if (open != std::string_view::npos && open > 0 && close != std::string_view::npos && close > open) {
+                std::string_view inner = u.substr(open + 1, close - open - 1);
+                const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+                while (!inner.empty() && blank(inner.front())) inner.remove_prefix(1);
+                while (!inner.empty() && blank(inner.back())) inner.remove_suffix(1);
+                *maxLen = QByteArrayView(inner.data(), qsizetype(inner.size())).toInt();
+            }
         }
         return Kind::Text;
     }
-    if (u.contains("DATE") || u.contains("TIME")) return Kind::Date;
-    if (u.contains("YESNO") || u.contains("BOOL") || u == "BIT" || u.contains("LOGICAL")) return Kind::Bool;
-    if (u.contains("BLOB") || u.contains("BINARY") || u.contains("OLE") || u.contains("IMAGE")) return Kind::Blob;
-    if (u.contains("INT") || u.contains("COUNTER") || u.contains("LONG") || u.contains("SHORT") || u.contains("BYTE"))
-        return Kind::Int;
-    if (u.contains("REAL") || u.contains("FLOA") || u.contains("DOUB") || u.contains("CURRENCY") ||
-        u.contains("MONEY") || u.contains("NUMERIC") || u.contains("DECIMAL") || u.contains("NUMBER") ||
-        u.contains("SINGLE"))
+    if (has("DATE") || has("TIME")) return Kind::Date;
+    if (has("YESNO") || has("BOOL") || u == "BIT" || has("LOGICAL")) return Kind::Bool;
+    if (has("BLOB") || has("BINARY") || has("OLE") || has("IMAGE")) return Kind::Blob;
+    if (has("INT") || has("COUNTER") || has("LONG") || has("SHORT") || has("BYTE")) return Kind::Int;
+    if (has("REAL") || has("FLOA") || has("DOUB") || has("CURRENCY") || has("MONEY") || has("NUMERIC") ||
+        has("DECIMAL") || has("NUMBER") || has("SINGLE"))
         return Kind::Real;
     return Kind::Any;
+}
+}  // namespace
+
+// Asked for every column of every statement read: the usual short types are
+// put in capitals on the stack.
+Kind KindOfDecl(const char* decl, int* maxLen) {
+    if (maxLen) *maxLen = 0;
+    if (!decl || !*decl) return Kind::Any;
+    char buffer[64];
+    size_t n = 0;
+    for (; decl[n] && n < sizeof buffer; ++n) {
+        const char c = decl[n];
+        buffer[n] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    }
+    if (!decl[n]) return KindOfUpper(std::string_view(buffer, n), maxLen);
+    const QByteArray u = QByteArray(decl).toUpper();
+    return KindOfUpper(std::string_view(u.constData(), size_t(u.size())), maxLen);
 }
 
 // ---------------------------------------------------------------------------

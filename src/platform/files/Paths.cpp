@@ -4,10 +4,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 
 #include <deque>
+
+#if defined(Q_OS_UNIX)
+#include <dirent.h>
+#endif
 
 namespace files {
 
@@ -72,11 +77,24 @@ QStringList NamesIn(const QString& dir) {
             if (l.dir == dir && l.changed == changed) return l.names;
     }
     QStringList names;
+#if defined(Q_OS_UNIX)
+    // Every entry but the two dots, straight from the system (a busy data
+    // folder is listed again and again while its journals come and go).
+    if (DIR* d = ::opendir(QFile::encodeName(dir).constData())) {
+        while (const dirent* e = ::readdir(d)) {
+            const char* n = e->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+            names << QFile::decodeName(n);
+        }
+        ::closedir(d);
+    }
+#else
     QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         names << it.fileName();
     }
+#endif
     const qint64 step = changed % 1000 != 0 ? 50 : 2000;
     if (changed >= 0 && QDateTime::currentMSecsSinceEpoch() - changed > step) {
         QMutexLocker lock(&mutex);

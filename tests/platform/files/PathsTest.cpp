@@ -56,6 +56,15 @@ TEST_F(PathsFolderTest, FindsFilesWhateverTheCaseOfEachComponent) {
     EXPECT_EQ(FindExisting(real), real);
     EXPECT_TRUE(Exists(PathOf("LOGOS/tickets/FONDO.INI")));
 
+    // Names read from the folder as the system gives them: accents and
+    // hidden names too.
+    for (const char* name : {"Logos/Año.ini", "Logos/.Oculto.ini"}) {
+        QFile g(PathOf(QString::fromUtf8(name)));
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(FindExisting(PathOf(QString::fromUtf8("logos/AÑO.INI"))), PathOf(QString::fromUtf8("Logos/Año.ini")));
+    EXPECT_EQ(FindExisting(PathOf("LOGOS/.oculto.INI")), PathOf("Logos/.Oculto.ini"));
+
     const QString missing = PathOf("logos/otro/fondo.ini");
     EXPECT_EQ(FindExisting(missing), missing);
     EXPECT_FALSE(Exists(missing));
