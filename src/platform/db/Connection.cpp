@@ -1,7 +1,5 @@
 #include "platform/db/Connection.h"
 
-#include <string_view>
-
 #include "platform/db/AccessText.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/Trace.h"
@@ -58,7 +56,9 @@ Kind KindOfUpper(std::string_view u, int* maxLen) {
             const size_t open = u.find('('), close = u.find(')');
             if (open != std::string_view::npos && open > 0 && close != std::string_view::npos && close > open) {
                 std::string_view inner = u.substr(open + 1, close - open - 1);
-                const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+                const auto blank = [](char c) {
+                    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+                };
                 while (!inner.empty() && blank(inner.front())) inner.remove_prefix(1);
                 while (!inner.empty() && blank(inner.back())) inner.remove_suffix(1);
                 *maxLen = QByteArrayView(inner.data(), qsizetype(inner.size())).toInt();
