@@ -372,6 +372,7 @@ private:
     // What the control is (its element first), then how it is drawn: false
     // when its palette is textured.
     static bool KeyOf(Key& key, const QStyleOption& opt, std::initializer_list<quint32> what, int rightEnd) {
+        if (what.size() + 4 > key.v.size() - size_t(kRoleCount)) return false;   // no room: drawn as usual
         int i = 0;
         for (quint32 x : what) key.v[size_t(i++)] = x;
         key.v[size_t(i++)] = quint32(opt.state);
