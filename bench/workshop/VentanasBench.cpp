@@ -251,6 +251,19 @@ double Ms(const std::function<void()>& work) {
     return t.nsecsElapsed() / 1e6;
 }
 
+// A round of the program's own, timed. GARVENDO_BENCH_PERF=<fifo> profiles
+// only these rounds of the back office and the invoicing run: the fifo is
+// perf's control (perf record -D -1 --control fifo:<fifo>).
+double ProgramMs(const std::function<void()>& work) {
+    static FILE* perf = qEnvironmentVariableIsSet("GARVENDO_BENCH_PERF")
+                            ? std::fopen(qgetenv("GARVENDO_BENCH_PERF").constData(), "w")
+                            : nullptr;
+    if (perf) std::fputs("enable\n", perf), std::fflush(perf);
+    const double ms = Ms(work);
+    if (perf) std::fputs("disable\n", perf), std::fflush(perf);
+    return ms;
+}
+
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -616,7 +629,7 @@ void Against(const char* what, const std::function<void()>& before, const std::f
     for (int i = 0; i < rounds; ++i) {
         before();
         db::Database::ReleaseIdle();
-        a.push_back(Ms(step));
+        a.push_back(ProgramMs(step));
         after();
         b.push_back(Ms([&] { PlayRaw(sql); }));
         c.push_back(Ms([&] { RunAggregate(file, aggregate); }));
@@ -831,14 +844,7 @@ void InvoicingRun() {
         }));
         PutBack();
         OpenRun();
-        // GARVENDO_BENCH_PERF=<fifo> profiles only the program's rounds: the
-        // fifo is perf's control (perf record -D -1 --control fifo:<fifo>).
-        static FILE* perf = qEnvironmentVariableIsSet("GARVENDO_BENCH_PERF")
-                                ? std::fopen(qgetenv("GARVENDO_BENCH_PERF").constData(), "w")
-                                : nullptr;
-        if (perf) std::fputs("enable\n", perf), std::fflush(perf);
-        a.push_back(Ms(RunInvoicing));
-        if (perf) std::fputs("disable\n", perf), std::fflush(perf);
+        a.push_back(ProgramMs(RunInvoicing));
         CloseRun();
     }
     PutBack();
