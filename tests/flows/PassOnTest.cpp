@@ -245,6 +245,7 @@ TEST_F(PassOn, AReceiptIsFilledFromAnOrderThatStaysAsItWas) {
 // OK crashed). A second OK in the same opening passes nothing either.
 TEST_F(PassOn, TheKeysOfTheClosingMessagePassNothingAgain) {
     Abre("Alb", 4, 1);
+    BoxKeys::ResetLoops();
     Dialogs::ClearShown();
     Dialogs::SetRealBoxes(true);
     bool segundo = false;

@@ -90,6 +90,12 @@ void Step(const std::shared_ptr<Run>& run) {
 
 }  // namespace
 
+void ResetLoops() {
+    // The application's own loop clears the pending exit as it starts and ends.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 void Press(const QList<int>& keys, QWidget* under) {
     g_answered = false;
     g_text.clear();

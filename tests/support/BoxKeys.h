@@ -11,6 +11,10 @@
 
 namespace BoxKeys {
 
+// A program ended by an earlier test (the login closed: the application
+// asked to exit) makes every later wait, a real box's too, return at once:
+// a test that shows real boxes starts here.
+void ResetLoops();
 // Schedules the keys for the next box that comes up (within a few seconds).
 void Press(const QList<int>& keys, QWidget* under);
 // Whether the last box driven closed by its keys alone.

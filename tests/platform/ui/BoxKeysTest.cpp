@@ -71,6 +71,7 @@ class BoxKeysTest : public TestEnv {
 protected:
     void SetUp() override {
         TestEnv::SetUp();
+        BoxKeys::ResetLoops();
         ui::Dialogs::SetScripted(false);
     }
     void TearDown() override {
