@@ -17,8 +17,10 @@
 #include "shell/frmVendedores.h"
 #include "support/BoxKeys.h"
 #include "workshop/frmAparato.h"
+#include "workshop/frmSelImp.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -114,7 +116,7 @@ TEST_F(WindowBoxKeys, EscAndEnterInABoxStayInTheBoxOverEveryWindowThatTakesKeys)
         } else {
             f->Show();
         }
-        QCoreApplication::processEvents();
+        QTest::qWait(30);   // what the window does once shown (its timers) runs with scripted boxes
         if (!f->IsLoaded() || !f->IsVisible()) {
             sinAbrir << nombre;
             continue;
@@ -136,7 +138,7 @@ TEST_F(WindowBoxKeys, EscAndEnterInABoxStayInTheBoxOverEveryWindowThatTakesKeys)
             Dialogs::SetRealBoxes(true);   // the window opened with its own boxes scripted
             EXPECT_EQ(MsgBox("Compruebe los datos.", c.style), c.respuesta);
             Dialogs::SetRealBoxes(false);
-            EXPECT_TRUE(BoxKeys::Answered());
+            EXPECT_TRUE(BoxKeys::Answered()) << BoxKeys::LastText().toStdString();
             ASSERT_TRUE(f->IsLoaded()) << "a key of the box closed the window";
             EXPECT_TRUE(f->IsVisible());
         }
@@ -177,6 +179,17 @@ TEST_F(WindowBoxKeys, AWindowsOwnBoxTakesTheKeysThatAnswerIt) {
              return frmAcceso();
          },
          Qt::Key_Return, "El password no es válido."},
+        {"selección de impresión de la orden, con copia y sin respuesta de presupuesto",
+         [] () -> Form& {
+             FrmSelImp& s = frmSelImp();
+             s.Show();
+             s.Ctl<QComboBox>("cmbRenuncia")->setCurrentIndex(-1);
+             auto* copia = s.Ctl<QCheckBox>("chImp1");
+             copia->setChecked(true);
+             copia->setFocus();
+             return s;
+         },
+         Qt::Key_Return, "Se ha de indicar si el cliente solicita presupuesto"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -187,11 +200,13 @@ TEST_F(WindowBoxKeys, AWindowsOwnBoxTakesTheKeysThatAnswerIt) {
             QTest::qWaitForWindowActive(f.Frame());
         }
         QWidget* foco = Bajo(f);
-        for (int tecla : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_F6}) {
-            SCOPED_TRACE(QKeySequence(tecla).toString().toStdString());
+        // F6 does nothing in a box: Esc answers it afterwards.
+        const QList<QList<int>> respuestas = {
+            {Qt::Key_Escape}, {Qt::Key_Return}, {Qt::Key_Space}, {Qt::Key_F6, Qt::Key_Escape}};
+        for (const QList<int>& teclas : respuestas) {
+            SCOPED_TRACE(QKeySequence(teclas.first()).toString().toStdString());
             Dialogs::ClearShown();
-            // F6 does nothing in a box: Esc answers it afterwards.
-            BoxKeys::Press(tecla == Qt::Key_F6 ? QList<int>{Qt::Key_F6, Qt::Key_Escape} : QList<int>{tecla}, foco);
+            BoxKeys::Press(teclas, foco);
             Dialogs::SetRealBoxes(true);
             QTest::keyClick(foco, Qt::Key(c.disparo));
             QCoreApplication::processEvents();
@@ -207,7 +222,9 @@ TEST_F(WindowBoxKeys, AWindowsOwnBoxTakesTheKeysThatAnswerIt) {
         }
         f.Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Basico::Fin_Programa = false;   // the login closed by the test ends the program
+        // The login closed by the test ends the program: the next boxes wait again.
+        Basico::Fin_Programa = false;
+        BoxKeys::ResetLoops();
     }
 }
 

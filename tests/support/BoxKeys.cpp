@@ -66,7 +66,7 @@ void Step(const std::shared_ptr<Run>& run) {
     if (run->keys.isEmpty()) {
         // Keys spent and the box still up: give a button's delayed click its
         // time, then close the box unanswered.
-        if (++run->grace < 60) {
+        if (++run->grace < 200) {
             again(10);
             return;
         }

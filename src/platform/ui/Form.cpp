@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Estilo.h"
 #include "platform/ui/Host.h"
+#include "platform/ui/Teclas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,8 +58,11 @@ QWidget* BoxAround(QWidget* w) {
     return nullptr;
 }
 
+const char* const kFormNoLineBreaks = "garvendoSinSaltos";
+
 // An editable box of several lines, where Enter starts a new line.
 bool TakesEnterAsNewLine(const QWidget* w) {
+    if (!w || w->property(kFormNoLineBreaks).toBool()) return false;
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return !plain->isReadOnly();
     if (const auto* rich = qobject_cast<const QTextEdit*>(w)) return !rich->isReadOnly();
     return false;
@@ -900,4 +904,8 @@ bool ui::Form::AcceptCancelOnRelease(int key, const std::function<void()>& accep
         return true;
     }
     return false;
+}
+
+void ui::KeepsNoLineBreaks(QWidget* box) {
+    if (box) box->setProperty(kFormNoLineBreaks, true);
 }
