@@ -1,7 +1,7 @@
 // Real boxes, shown and answered with real keys through the application: a
-// key typed in a message box, a question or an input box belongs to the box
-// alone, never to the window under it, and a window closed while one of its
-// boxes waits is not freed under the box.
+// key typed in a message box, a question, an input or a file box belongs to
+// the box alone, never to the window under it, and a window closed while one
+// of its boxes waits is not freed under the box.
 #include "support/BoxKeys.h"
 #include "support/TestEnv.h"
 
@@ -178,6 +178,23 @@ TEST_F(BoxKeysTest, InputBoxKeepsItsKeys) {
         BoxKeys::Press(c.teclas, f.txtDato);
         const QString texto = ui::InputBox("Serie:", "Series", "A");
         EXPECT_EQ(texto, c.texto);
+        EXPECT_TRUE(BoxKeys::Answered());
+        ASSERT_TRUE(f.IsLoaded());
+        EXPECT_TRUE(f.teclas.isEmpty());
+        EXPECT_EQ(f.aceptadas, 0);
+    }
+}
+
+TEST_F(BoxKeysTest, FileBoxKeepsItsKeys) {
+    FrmBajoCaja& f = frmSuelta();
+    f.Show();
+    EsperaVisible(f.Frame());
+    for (int tecla : {Qt::Key_Escape, Qt::Key_F6}) {
+        SCOPED_TRACE(tecla == Qt::Key_Escape ? "Esc" : "F6, luego Esc");
+        f.teclas.clear();
+        BoxKeys::Press(tecla == Qt::Key_Escape ? QList<int>{Qt::Key_Escape} : QList<int>{Qt::Key_F6, Qt::Key_Escape},
+                       f.txtDato);
+        EXPECT_TRUE(ui::OpenFiles("Adjuntar ficheros", "Todos (*.*)").isEmpty());
         EXPECT_TRUE(BoxKeys::Answered());
         ASSERT_TRUE(f.IsLoaded());
         EXPECT_TRUE(f.teclas.isEmpty());
