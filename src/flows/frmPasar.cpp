@@ -112,6 +112,7 @@ void FrmPasar::Build(QWidget* top) {
 }
 
 void FrmPasar::Load() {
+    pasado_ = false;
     Basico::Centra_Formulario(*this);
     Rellena_Destinos();
 }
@@ -134,7 +135,9 @@ void FrmPasar::Rellena_Destinos() {
 }
 
 void FrmPasar::Acepta_Paso() {
-    Widget();
+    // The editor holds the new document once the pass has run: passing it
+    // again would make a second document from the first one.
+    if (!IsLoaded() || pasado_) return;
     if (cmbPasar->currentText().isEmpty()) {
         ui::MsgBox(QStringLiteral("Ha de seleccionar el tipo de documento."), ui::vbOKOnly, QStringLiteral("Garvendo"));
         return;
@@ -143,6 +146,7 @@ void FrmPasar::Acepta_Paso() {
         ui::MsgBox(QStringLiteral("¿ Está seguro de pasar el documento sin haberlo guardado ?"),
                    ui::vbYesNo | ui::vbExclamation, QStringLiteral("Atención")) != ui::vbYes)
         return;
+    if (!IsLoaded() || pasado_) return;   // closed or passed while the question waited
     if (cmbPasar->currentText() == QLatin1String("Recibo")) Pasa_A_Recibo();
     else Pasa_Documento();
 }
@@ -168,6 +172,7 @@ void FrmPasar::Pasa_Documento() {
     FrmUniversal& ed = frmUniversal();
     const pasar::Destino* d = pasar::Busca(cmbPasar->currentText());
     if (!d) return;   // only the list's targets
+    pasado_ = true;
     const long origen = ed.ID_Actual;
     const QString tipoOrigen = ed.Nombre_Form;
     const int anoOrigen = ed.Ano_Actual;
@@ -271,6 +276,7 @@ void FrmPasar::Pasa_Documento() {
 }
 
 void FrmPasar::Pasa_A_Recibo() {
+    pasado_ = true;
     FrmUniversal& ed = frmUniversal();
     FrmRec& rec = frmRec();
     rec.ID_Actual = -1;

@@ -22,7 +22,9 @@ public:
     // The targets offered for a kind, in order, and the one preselected.
     static QStringList Destinos(const QString& tipo, QString& preseleccion);
 
-    // OK, Enter, F6: checks, then passes the document on.
+    // OK, Enter, F6: checks, then passes the document on. One opening of the
+    // window passes at most once: an OK once the pass has run (or with the
+    // window closed) does nothing.
     void Acepta_Paso();
 
 protected:
@@ -37,6 +39,7 @@ private:
     void Pasa_A_Recibo();
     static void Quita_Impuestos_Lineas();
 
+    bool pasado_ = false;   // this opening has passed the document on
     QPointer<QComboBox> cmbPasar;
     QPointer<QPushButton> cmdOK, Command7;
 };

@@ -88,7 +88,8 @@ void FrmConfRec::Load() {
 
 bool FrmConfRec::KeyPress(int key, Qt::KeyboardModifiers) {
     ArmKey(key);
-    // Enter anywhere, the issuer box included, is OK (at its release).
+    // Enter is OK at its release (in the issuer box of several lines it starts
+    // a new line instead: the window never sees it there).
     return key == Qt::Key_Escape || key == Qt::Key_F6 || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 

@@ -227,9 +227,8 @@ bool FrmConfTicket::KeyPress(int key, Qt::KeyboardModifiers) {
     return false;
 }
 
-bool FrmConfTicket::KeyUp(int key, Qt::KeyboardModifiers mods) {
-    // Shift+Enter in a multi-line box starts a new line there; Enter alone accepts.
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (mods & (Qt::ShiftModifier | Qt::ControlModifier)))
-        return false;
+bool FrmConfTicket::KeyUp(int key, Qt::KeyboardModifiers) {
+    // Enter accepts; in the boxes of several lines (company data, closing
+    // message) it starts a new line and never reaches the window.
     return AcceptCancelOnRelease(key, [this] { Acepta_Configuracion_Ticket(); }, true);
 }

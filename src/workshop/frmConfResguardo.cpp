@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Teclas.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
 
@@ -78,6 +79,7 @@ void FrmConfResguardo::Build(QWidget* top) {
     txtResena = new QPlainTextEdit(top);
     txtResena->setObjectName(QStringLiteral("txtResena"));
     txtResena->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ui::KeepsNoLineBreaks(txtResena);   // a caption: Enter there accepts the window
     lblResena->setBuddy(txtResena);
     derecha->addWidget(lblResena);
     derecha->addWidget(txtResena, 1);

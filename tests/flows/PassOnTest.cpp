@@ -21,6 +21,7 @@
 #include "platform/ui/Grid.h"
 #include "settings/MonedaActiva.h"
 #include "shell/MDIPrinc.h"
+#include "support/BoxKeys.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -235,4 +236,44 @@ TEST_F(PassOn, AReceiptIsFilledFromAnOrderThatStaysAsItWas) {
     EXPECT_EQ(frmRec().Ctl<QComboBox>("cmbNombre")->currentText(), "Ana");
     EXPECT_EQ(frmRec().Ctl<QLineEdit>("txtExpedicion")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
     EXPECT_TRUE(Ano("SELECT Envio FROM GralReps WHERE Numero = 15").toString().isEmpty());
+}
+
+// Typed as a clerk does, with the real closing message: Enter in the list
+// passes the delivery note on, Enter on "Los datos ya han sido pasados"
+// answers the message, and its release, landing in the pass window, passes
+// nothing again (it made a second invoice from the first one, and the next
+// OK crashed). A second OK in the same opening passes nothing either.
+TEST_F(PassOn, TheKeysOfTheClosingMessagePassNothingAgain) {
+    Abre("Alb", 4, 1);
+    BoxKeys::ResetLoops();
+    Dialogs::ClearShown();
+    Dialogs::SetRealBoxes(true);
+    bool segundo = false;
+    Dialogs::QueueModal([&](ui::Form& f) {
+        auto* combo = f.Ctl<QComboBox>("cmbPasar");
+        ASSERT_EQ(combo->currentText(), "Factura");
+        combo->setFocus();
+        BoxKeys::Press({Qt::Key_Return}, combo);
+        QTest::keyClick(combo, Qt::Key_Return);
+        EXPECT_TRUE(BoxKeys::Answered());
+        if (f.IsLoaded()) {   // a window the message left open: its OK again
+            segundo = true;
+            static_cast<FrmPasar&>(f).Acepta_Paso();
+        }
+    });
+    QTest::mouseClick(frmUniversal().Ctl<QPushButton>("command2"), Qt::LeftButton);
+    Dialogs::SetRealBoxes(false);
+    EXPECT_FALSE(segundo) << "the pass window stayed open after its closing message";
+    EXPECT_FALSE(frmPasar().IsLoaded());
+    // The OK of the window that closed (a key of before reaching it) passes
+    // nothing and opens nothing.
+    frmPasar().Acepta_Paso();
+    EXPECT_FALSE(frmPasar().IsLoaded());
+    EXPECT_EQ(Ano("SELECT COUNT(*) FROM GralFact").toInt(), 1);
+    EXPECT_EQ(Ano("SELECT Envio FROM GralAlb WHERE Numero = 4").toString(), "Fact1");
+    EXPECT_EQ(frmUniversal().Nombre_Form, "Fact");
+    EXPECT_EQ(frmUniversal().ID_Actual, 1);
+    int mensajes = 0;
+    for (const ui::ShownMessage& m : Dialogs::Shown()) mensajes += m.prompt.startsWith("Los datos ya han sido pasados.");
+    EXPECT_EQ(mensajes, 1);
 }

@@ -65,13 +65,22 @@ TEST_F(ReceiptSettings, DefaultsThenARequiredPlaceThenBothFilesWritten) {
     EXPECT_TRUE(W().IsLoaded());
     EXPECT_FALSE(QFile::exists(PathOf("ConfImpRec.ini")));
 
-    // A place with a comma, three issuer lines and an emptied caption;
-    // Enter inside the issuer box accepts.
+    // A place with a comma, three issuer lines typed in their box (Enter
+    // there starts a new line) and an emptied caption; Enter in the place
+    // accepts.
     C("Text2")->setText("Soria, España");
-    C<QPlainTextEdit>("Text1")->setPlainText("Talleres Duero\nCalle Mayor 1\nB12345678");
-    C("txtRCta")->clear();
+    C<QPlainTextEdit>("Text1")->clear();
     C<QPlainTextEdit>("Text1")->setFocus();
-    QTest::keyClick(C<QPlainTextEdit>("Text1"), Qt::Key_Return);
+    for (const char* linea : {"Talleres Duero", "Calle Mayor 1"}) {
+        QTest::keyClicks(C<QPlainTextEdit>("Text1"), linea);
+        QTest::keyClick(C<QPlainTextEdit>("Text1"), Qt::Key_Return);
+        ASSERT_TRUE(W().IsLoaded());
+    }
+    QTest::keyClicks(C<QPlainTextEdit>("Text1"), "B12345678");
+    EXPECT_EQ(C<QPlainTextEdit>("Text1")->toPlainText(), "Talleres Duero\nCalle Mayor 1\nB12345678");
+    C("txtRCta")->clear();
+    C("Text2")->setFocus();
+    QTest::keyClick(C("Text2"), Qt::Key_Return);
     EXPECT_FALSE(W().IsLoaded());
     EXPECT_EQ(Lineas("ConfImpRec.ini"),
               QStringList({"\"Soria, España\"", "Talleres Duero", "Calle Mayor 1", "B12345678"}));

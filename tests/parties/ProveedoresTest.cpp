@@ -260,14 +260,22 @@ TEST_F(Proveedores, EnterWalksTheBoxesAndQuotesBecomeGraveAccents) {
     Key('\'', Box(1));
     EXPECT_EQ(f.Texto(1), "`");
     f.Pon_Texto(1, "Por Enter");
-    const int order[] = {1, 4, 5, 3, 6, 0, 2, 7, 8, 9, 10, 11, 12, 13};
+    const int order[] = {1, 4, 5, 3, 6, 0, 2, 7, 8, 9, 10, 11, 12};
     for (size_t i = 0; i + 1 < std::size(order); ++i) {
         ASSERT_EQ(f.Widget()->focusWidget(), Box(order[i])) << i;
         Key(Qt::Key_Return, Box(order[i]));
     }
-    EXPECT_EQ(f.Widget()->focusWidget(), Box(13));
-    EXPECT_EQ(f.Texto(12), "");   // Enter is never typed in the bank details
-    Key(Qt::Key_Return, Box(13));
+    // The bank details and the remarks hold several lines: Enter starts a
+    // new line there and neither walks on nor saves; F6 saves from them.
+    EXPECT_EQ(f.Widget()->focusWidget(), Box(12));
+    for (int caja : {12, 13}) {
+        Box(caja)->setFocus();
+        Key(Qt::Key_Return, Box(caja));
+        EXPECT_EQ(f.Widget()->focusWidget(), Box(caja));
+        EXPECT_EQ(f.Texto(caja), "\n") << caja;
+    }
+    EXPECT_TRUE(Rows("SELECT Proveedor FROM Proveedores").isEmpty());
+    Key(Qt::Key_F6, Box(13));
     EXPECT_EQ(Rows("SELECT Proveedor FROM Proveedores"), QStringList({"Por Enter"}));
 }
 

@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using ui::Dialogs;
 
@@ -104,7 +105,17 @@ TEST_F(TicketSettingsTest, AcceptingWritesTheFourFilesAndTheNextTicketUsesThem) 
     t.SerieT = "B";
     t.Show();
     C<QLineEdit>("txtNombre")->setText("Talleres Gómez");
-    C<QPlainTextEdit>("txtDatos")->setPlainText("C.I.F.: B1\nMayor, 3\n");   // ends with a line break
+    // The company data typed line by line: Enter there starts a new line,
+    // the window neither saves nor closes, and the typing stays in the box.
+    auto* datos = C<QPlainTextEdit>("txtDatos");
+    datos->clear();
+    datos->setFocus();
+    for (const char* linea : {"C.I.F.: B1", "Mayor, 3"}) {
+        QTest::keyClicks(datos, QString::fromUtf8(linea));
+        QTest::keyClick(datos, Qt::Key_Return);
+        ASSERT_TRUE(t.IsLoaded()) << "Enter in the company data closed the window";
+    }
+    EXPECT_EQ(datos->toPlainText(), "C.I.F.: B1\nMayor, 3\n");   // ends with a line break
     C<QLineEdit>("txtResNumero")->setText("Ticket nº ");
     C<QLineEdit>("txtDependiente")->setText("Le atendió: ");
     C<QPlainTextEdit>("txtMensaje")->setPlainText("Gracias");
@@ -113,7 +124,11 @@ TEST_F(TicketSettingsTest, AcceptingWritesTheFourFilesAndTheNextTicketUsesThem) 
     auto* mensaje = C<QPlainTextEdit>("txtMensaje");
     mensaje->setFocus();
     mensaje->moveCursor(QTextCursor::End);
-    Pulsa(mensaje, Qt::Key_Return);   // Enter in the message saves and closes
+    Pulsa(mensaje, Qt::Key_Return);   // Enter in the message: a new line there
+    ASSERT_TRUE(t.IsLoaded());
+    EXPECT_EQ(mensaje->toPlainText(), "Gracias\n");
+    mensaje->setPlainText("Gracias");
+    Pulsa(C<QLineEdit>("txtResNumero"), Qt::Key_Return);   // Enter elsewhere saves and closes
     EXPECT_FALSE(t.IsLoaded());
     const QStringList conf = Lines("ConfImpTicketB.ini");
     EXPECT_EQ(conf.mid(0, 5), (QStringList{"Talleres Gómez", "2", "C.I.F.: B1", "Mayor, 3", "Ticket nº "}));

@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace {
 
 struct Script {
     int scripted = -1;   // -1: decided by the platform
+    bool realBoxes = false;
     std::deque<int> answers;
     struct Input {
         bool cancel;
@@ -106,22 +109,82 @@ private:
     bool active_;
 };
 
+// The boxes waiting for the user, innermost last, and the windows closed
+// meanwhile under one of them, whose deletion waits for it.
+std::vector<QPointer<QWidget>>& DialogsOpenBoxes() {
+    static std::vector<QPointer<QWidget>> boxes;
+    return boxes;
+}
+
+std::vector<QPointer<QWidget>>& DialogsHeldWindows() {
+    static std::vector<QPointer<QWidget>> held;
+    return held;
+}
+
+// Whether `box` lies over `window`: its owner, or an owner of its owner.
+bool DialogsBoxOver(const QWidget* box, const QWidget* window) {
+    for (const QWidget* w = box ? box->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (w == window) return true;
+    return false;
+}
+
+bool DialogsHeldByBox(const QWidget* window) {
+    for (const QPointer<QWidget>& box : DialogsOpenBoxes())
+        if (box && DialogsBoxOver(box, window)) return true;
+    return false;
+}
+
+// Runs a box on the heap, owned by `parent`: should the parent go meanwhile
+// the box goes with it and exec returns, never a box freed on the stack.
+// The windows closed while it waited are deleted once no box holds them.
+// Returns the box's result, or -1 when the box was deleted while it waited.
+template <class Box, class Read>
+int DialogsRun(Box* box, Read read) {
+    QPointer<QWidget> guard(box);
+    DialogsOpenBoxes().push_back(guard);
+    ArrowWhileAsking arrow;
+    const int result = box->exec();
+    std::vector<QPointer<QWidget>>& open = DialogsOpenBoxes();
+    open.erase(std::remove_if(open.begin(), open.end(),
+                              [&](const QPointer<QWidget>& b) { return b.isNull() || b == guard; }),
+               open.end());
+    int answer = -1;
+    if (guard) {
+        answer = read(result);
+        box->hide();
+        delete box;
+    }
+    std::vector<QPointer<QWidget>>& held = DialogsHeldWindows();
+    for (auto it = held.begin(); it != held.end();) {
+        if (it->isNull()) {
+            it = held.erase(it);
+        } else if (!DialogsHeldByBox(*it)) {
+            (*it)->deleteLater();
+            it = held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return answer;
+}
+
 int AskUser(const QString& prompt, int style, const QString& title) {
-    QMessageBox box(IconOf(style), title, prompt, QMessageBox::NoButton, DialogParent());
+    auto* box = new QMessageBox(IconOf(style), title, prompt, QMessageBox::NoButton, DialogParent());
     const std::vector<int> answers = ButtonsOf(style);
     std::vector<QAbstractButton*> buttons;
-    for (int a : answers) buttons.push_back(box.addButton(ButtonText(a), RoleOf(a)));
+    for (int a : answers) buttons.push_back(box->addButton(ButtonText(a), RoleOf(a)));
     const int def = DefaultAnswer(style);
     for (size_t i = 0; i < answers.size(); ++i) {
-        if (answers[i] == def) box.setDefaultButton(qobject_cast<QPushButton*>(buttons[i]));
+        if (answers[i] == def) box->setDefaultButton(qobject_cast<QPushButton*>(buttons[i]));
         if (answers[i] == vbCancel || (answers.size() == 1))
-            box.setEscapeButton(buttons[i]);
+            box->setEscapeButton(buttons[i]);
     }
-    ArrowWhileAsking arrow;
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    for (size_t i = 0; i < answers.size(); ++i)
-        if (buttons[i] == clicked) return answers[i];
+    const int clicked = DialogsRun(box, [&](int) {
+        for (size_t i = 0; i < answers.size(); ++i)
+            if (buttons[i] == box->clickedButton()) return int(i);
+        return -1;
+    });
+    if (clicked >= 0) return answers[size_t(clicked)];
     // Closed without a button: the cancelling answer when there is one.
     for (int a : answers)
         if (a == vbCancel) return a;
@@ -134,7 +197,7 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     Script& s = script();
     const QString shownTitle = title.isEmpty() ? kDefaultTitle : title;
     s.shown.append(ShownMessage{QStringLiteral("msgbox"), prompt, shownTitle, style});
-    if (!Dialogs::Scripted()) return AskUser(prompt, style, shownTitle);
+    if (!Dialogs::Scripted() || s.realBoxes) return AskUser(prompt, style, shownTitle);
 
     const std::vector<int> offered = ButtonsOf(style);
     if (!s.answers.empty()) {
@@ -151,16 +214,19 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     Script& s = script();
     const QString shownTitle = title.isEmpty() ? kProgramTitle : title;
     s.shown.append(ShownMessage{QStringLiteral("input"), prompt, shownTitle, 0});
-    if (!Dialogs::Scripted()) {
-        QInputDialog dlg(DialogParent());
-        dlg.setWindowTitle(shownTitle);
-        dlg.setLabelText(prompt);
-        dlg.setTextValue(defaultText);
-        dlg.setOkButtonText(QStringLiteral("Aceptar"));
-        dlg.setCancelButtonText(QStringLiteral("Cancelar"));
-        ArrowWhileAsking arrow;
-        if (dlg.exec() != QDialog::Accepted) return QString();
-        return dlg.textValue();
+    if (!Dialogs::Scripted() || s.realBoxes) {
+        auto* dlg = new QInputDialog(DialogParent());
+        dlg->setWindowTitle(shownTitle);
+        dlg->setLabelText(prompt);
+        dlg->setTextValue(defaultText);
+        dlg->setOkButtonText(QStringLiteral("Aceptar"));
+        dlg->setCancelButtonText(QStringLiteral("Cancelar"));
+        QString text;
+        DialogsRun(dlg, [&](int result) {
+            if (result == QDialog::Accepted) text = dlg->textValue();
+            return 0;
+        });
+        return text;
     }
     if (s.inputs.empty()) return QString();
     const Script::Input next = s.inputs.front();
@@ -171,9 +237,16 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 QStringList OpenFiles(const QString& title, const QString& filters) {
     Script& s = script();
     s.shown.append(ShownMessage{QStringLiteral("files"), title, title, 0});
-    if (!Dialogs::Scripted()) {
-        ArrowWhileAsking arrow;
-        return QFileDialog::getOpenFileNames(DialogParent(), title, QString(), filters);
+    if (!Dialogs::Scripted() || s.realBoxes) {
+        auto* dlg = new QFileDialog(DialogParent(), title, QString(), filters);
+        dlg->setFileMode(QFileDialog::ExistingFiles);
+        dlg->setAcceptMode(QFileDialog::AcceptOpen);
+        QStringList chosen;
+        DialogsRun(dlg, [&](int result) {
+            if (result == QDialog::Accepted) chosen = dlg->selectedFiles();
+            return 0;
+        });
+        return chosen;
     }
     if (s.files.empty()) return {};
     const QStringList next = s.files.front();
@@ -182,6 +255,7 @@ QStringList OpenFiles(const QString& title, const QString& filters) {
 }
 
 void Dialogs::SetScripted(bool on) { script().scripted = on ? 1 : 0; }
+void Dialogs::SetRealBoxes(bool on) { script().realBoxes = on; }
 
 bool Dialogs::Scripted() {
     const int state = script().scripted;
@@ -189,6 +263,18 @@ bool Dialogs::Scripted() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return true;
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+bool Dialogs::BoxOpen() {
+    for (const QPointer<QWidget>& box : DialogsOpenBoxes())
+        if (box) return true;
+    return false;
+}
+
+void Dialogs::DeleteWhenBoxesEnd(QWidget* window) {
+    if (!window) return;
+    if (DialogsHeldByBox(window)) DialogsHeldWindows().push_back(window);
+    else window->deleteLater();
 }
 
 void Dialogs::QueueAnswer(int answer) { script().answers.push_back(answer); }

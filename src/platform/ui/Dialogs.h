@@ -50,6 +50,10 @@ public:
     // Scripted mode: on in tests (and whenever the platform is "offscreen").
     static void SetScripted(bool on);
     static bool Scripted();
+    // Boxes (message, question, input, file) shown for real and waiting for
+    // the user's keys even while scripted; modal windows stay scripted. For
+    // tests that type into the boxes themselves.
+    static void SetRealBoxes(bool on);
 
     static void QueueAnswer(int answer);              // for the next MsgBox offering it
     static void QueueInput(const QString& text);      // for the next InputBox
@@ -65,6 +69,13 @@ public:
     static void Reset();   // clears queues and the record
     // True when every queued answer, text and modal handler has been used.
     static bool ScriptConsumed();
+
+    // Whether a box (message, question, input, file) is waiting for the user.
+    static bool BoxOpen();
+    // Deletes `window` later (deleteLater), but only once no box is open over
+    // it: a window closed while one of its boxes waits (Esc reaching it, a
+    // timer, another window's call) goes away when the last such box ends.
+    static void DeleteWhenBoxesEnd(QWidget* window);
 
     // Used by Form::ShowModal.
     static bool TakeModalHandler(std::function<void(Form&)>& out);

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Estilo.h"
 #include "platform/ui/Host.h"
+#include "platform/ui/Teclas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,9 +17,12 @@
 #include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QSignalBlocker>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 
 namespace ui {
 
@@ -38,6 +42,33 @@ Form* FormAround(QObject* o) {
         if (Form* f = FormOf(p)) return f;
     return nullptr;
 }
+
+// The box (message, question, input, file ...) a widget lies in: the nearest
+// window up its parents that is no window frame of the program. Lists and
+// other popups belong to the window that opened them. nullptr when the
+// widget lies in a window of the program.
+QWidget* BoxAround(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (FormOf(p)) return nullptr;
+        if (!p->isWindow()) continue;
+        const Qt::WindowType kind = p->windowType();
+        if (kind == Qt::Popup || kind == Qt::ToolTip) continue;
+        return p;
+    }
+    return nullptr;
+}
+
+const char* const kFormNoLineBreaks = "garvendoSinSaltos";
+
+// An editable box of several lines, where Enter starts a new line.
+bool TakesEnterAsNewLine(const QWidget* w) {
+    if (!w || w->property(kFormNoLineBreaks).toBool()) return false;
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w)) return !rich->isReadOnly();
+    return false;
+}
+
+bool IsEnterKeyCode(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // Child windows carry no toolkit logo in their title bar.
 QIcon BlankIcon() {
@@ -138,7 +169,15 @@ private:
             asked_ = Asked();
             if (asked.key == key->key() && asked.mods == key->modifiers()) return asked.taken;
         }
+        if (QWidget* box = BoxAround(receiver)) return BoxKey(box, key);
+        if (FromBox(key)) return true;
         Form* f = FormAround(receiver);
+        if (IsEnterKeyCode(key->key()) && TakesEnterAsNewLine(receiver)) {
+            // Enter in a box of several lines starts a new line there: the
+            // window's own Enter acts in its other controls.
+            if (f) f->armedKey_ = 0;
+            return false;
+        }
         const bool listKey = type == QEvent::KeyPress && listKey_ == key->key();
         if (type == QEvent::KeyPress) listKey_ = 0;
         if (listKey || InOpenList(receiver)) {
@@ -162,6 +201,35 @@ private:
         return f->KeyUp(key->key(), key->modifiers());
     }
 
+    // A key typed in a box (message, question, input, file ...) belongs to the
+    // box alone: the window under it neither sees its press nor its release,
+    // and a key it had armed before the box came up is disarmed.
+    bool BoxKey(QWidget* box, const QKeyEvent* key) {
+        if (key->type() == QEvent::KeyPress) boxKeys_.insert(key->key());
+        else if (!key->isAutoRepeat()) boxKeys_.remove(key->key());
+        for (QWidget* under = box->parentWidget(); under; under = under->parentWidget())
+            if (Form* f = FormAround(under)) {
+                f->armedKey_ = 0;
+                break;
+            }
+        return false;
+    }
+
+    // The rest of a key pressed in a box that closed at its press: its
+    // release, or its repeats while held, land in the window that comes back
+    // and are dropped there (Enter on "Aceptar" never accepts the window
+    // again, Esc never closes it). A new press of the key starts afresh.
+    bool FromBox(const QKeyEvent* key) {
+        if (!boxKeys_.contains(key->key())) return false;
+        if (key->type() == QEvent::KeyRelease) {
+            if (!key->isAutoRepeat()) boxKeys_.remove(key->key());
+            return true;
+        }
+        if (key->isAutoRepeat()) return true;
+        boxKeys_.remove(key->key());
+        return false;
+    }
+
     // The main window's menu keys (F6 opens a repair order ...) are shortcuts,
     // which the toolkit tries before the focused control sees the press. The
     // window holding the focus has the first say: a key its key handling
@@ -181,9 +249,24 @@ private:
         asked_ = Asked();
         held_ = Held();
         f6Frame_ = nullptr;
+        pressForm_ = nullptr;
+        pressBox_ = nullptr;
         auto* key = static_cast<QKeyEvent*>(ev);
         listKey_ = InOpenList(receiver) ? key->key() : 0;
+        if (!listKey_) {
+            // In a box the key is the box's: no window nor menu answers it.
+            if (QWidget* box = BoxAround(receiver)) {
+                pressBox_ = box;
+                return false;
+            }
+            // A key held on after its box closed repeats into the window.
+            if (key->isAutoRepeat() && boxKeys_.contains(key->key())) {
+                ev->accept();
+                return true;
+            }
+        }
         Form* f = FormAround(obj);
+        if (f && IsEnterKeyCode(key->key()) && TakesEnterAsNewLine(receiver)) return false;
         if (!f || f->ownTop_ || listKey_) return false;
         if (key->key() == 0 || key->key() == Qt::Key_unknown) return false;
         asked_.key = key->key();
@@ -203,6 +286,13 @@ private:
 
     bool HoldMenuKey(QObject* obj) {
         auto* action = qobject_cast<QAction*>(obj);
+        if (action && pressBox_) {
+            // Only the box's own shortcuts act on a key typed in it.
+            auto* owner = qobject_cast<QWidget*>(action->parent());
+            for (QWidget* w = owner; w; w = w->parentWidget())
+                if (w == pressBox_) return false;
+            return true;
+        }
         if (!action || !asked_.key || asked_.taken || !pressForm_) return false;
         // The window's own shortcuts are its own: only the menus wait.
         if (auto* owner = qobject_cast<QWidget*>(action->parent()))
@@ -250,6 +340,8 @@ private:
     Asked asked_;
     Held held_;
     QPointer<QWidget> pressForm_;
+    QPointer<QWidget> pressBox_;   // the box the key being pressed was typed in
+    QSet<int> boxKeys_;   // keys pressed in a box and not yet released
     QPointer<QWidget> f6Frame_;   // the window that took the F6 being pressed
     bool pressModal_ = false;
     int listKey_ = 0;   // the press to come was typed in an open list
@@ -696,8 +788,10 @@ void Form::DestroyWidgets() {
     frame->hide();   // also ends a modal loop running on it
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
         if (QMdiArea* area = sub->mdiArea()) area->removeSubWindow(sub);
-    // Deleted later: the close may come from a handler of one of its controls.
-    frame->deleteLater();
+    // Deleted later: the close may come from a handler of one of its controls,
+    // and not before the boxes open over it are answered (a box asked from
+    // the window would be freed under its own wait).
+    Dialogs::DeleteWhenBoxesEnd(frame);
 }
 
 QString Form::Caption() const { return caption_; }
@@ -810,4 +904,8 @@ bool ui::Form::AcceptCancelOnRelease(int key, const std::function<void()>& accep
         return true;
     }
     return false;
+}
+
+void ui::KeepsNoLineBreaks(QWidget* box) {
+    if (box) box->setProperty(kFormNoLineBreaks, true);
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Real keys for a real box: once a message box, question, input or file box
+// is up (shown by the program, not answered by script), each key is pressed
+// in the box's focused control, as a user types it. A box closed by a key's
+// press gets no release: the release lands where the focus goes back to
+// (`under`, a control of the window under the box), as it does on a
+// keyboard. A box still open once the keys are spent is closed so that no
+// test hangs, and the test learns it from Answered().
+#include <QList>
+#include <QWidget>
+
+namespace BoxKeys {
+
+// A program ended by an earlier test (the login closed: the application
+// asked to exit) makes every later wait, a real box's too, return at once:
+// a test that shows real boxes starts here.
+void ResetLoops();
+// Schedules the keys for the next box that comes up (within a few seconds).
+void Press(const QList<int>& keys, QWidget* under);
+// Whether the last box driven closed by its keys alone.
+bool Answered();
+// The text of the last box driven (its prompt), for the record.
+QString LastText();
+
+}  // namespace BoxKeys
