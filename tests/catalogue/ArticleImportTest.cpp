@@ -333,6 +333,11 @@ TEST_F(ArticleImport, FormulasWithoutTheirResultAndDatesInTextColumns) {
         {txt("P9"), R"( s="2"><v>46054.5</v>)", "><v>3</v>", "P9", "01/02/2026 12:00", 3, ""},
         {txt("P10"), R"( t="d"><v>2026-03-15T08:30:15</v>)", "><v>5</v>", "P10", "15/03/2026 08:30:15", 5, ""},
         {txt("P11"), R"( s="1"><v>0.75</v>)", "><v>1</v>", "P11", "18:00", 1, ""},
+        {txt("P12"), txt("Signos"), "><f>--2+-(-3)</f><v></v>", "P12", "Signos", 5, ""},
+        // A hostile run of signs is read without running out of stack.
+        {txt("P13"), txt("Muchos signos"), "><f>" + QByteArray(200000, '-') + "4</f><v></v>", "P13", "Muchos signos", 4, ""},
+        {txt("P14"), txt("Paréntesis sin fin"), "><f>" + QByteArray(200000, '(') + "4</f><v></v>", "", "", 0,
+         "columna C (precio de compra): la fórmula no tiene su resultado guardado."},
     };
     QByteArray filas;
     QStringList esperado;

@@ -135,10 +135,16 @@ private:
         return true;
     }
     bool Signo(double& v) {
-        if (Toma(u'-')) { if (!Signo(v)) return false; v = -v; return true; }
-        if (Toma(u'+')) return Signo(v);
+        // Signs one after another ("=--2") are counted, not nested: a
+        // formula of many never runs the reader out of stack.
+        bool negativo = false;
+        for (;;) {
+            if (Toma(u'-')) negativo = !negativo;
+            else if (!Toma(u'+')) break;
+        }
         if (!Primario(v)) return false;
         while (Toma(u'%')) v /= 100;
+        if (negativo) v = -v;
         return true;
     }
     bool Primario(double& v) {
