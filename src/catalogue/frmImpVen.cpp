@@ -58,6 +58,12 @@ QString ImpVenCeldaIlegible(const sheet::Celda& celda, bool importe, double& val
     return QString();
 }
 
+// A cell of a text column (code, description): a date as the sheet shows
+// it, never its serial number; anything else as its text.
+QString ImpVenTexto(const sheet::Celda& celda) {
+    return celda.tipo == sheet::TipoCelda::Fecha && !celda.fecha.isEmpty() ? celda.fecha : celda.texto;
+}
+
 const char* const kImpVenColumnas[] = {"A (código)", "B (descripción)", "C (precio de compra)"};
 
 QLineEdit* ImpVenCaja(QWidget* top, const char* name, const QString& label, int y, int maxLength) {
@@ -326,7 +332,7 @@ bool FrmImpVen::Importa_Articulos(const QString& path) {
                 if (j == n) Progreso(j, n);
                 continue;
             }
-            const QString codigo = f.value(0).texto;
+            const QString codigo = ImpVenTexto(f.value(0));
             const auto puc = monedas(coste);
             const auto pucIva = monedas(redondea(coste * (1 + (r1 + r2) * 0.01)));
             const auto pvp = monedas(coste * (1 + margen * 0.01));
@@ -335,7 +341,7 @@ bool FrmImpVen::Importa_Articulos(const QString& path) {
                                     QStringLiteral("PUCMon2"), QStringLiteral("PUCMon1Iva"),
                                     QStringLiteral("PUCMon2Iva"), QStringLiteral("CAlmacen"), QStringLiteral("Marca"),
                                     QStringLiteral("Familia"), QStringLiteral("Proveedor")};
-            QVariantList valores = {codigo, f.value(1).texto, puc.first, puc.second, pucIva.first, pucIva.second, true,
+            QVariantList valores = {codigo, ImpVenTexto(f.value(1)), puc.first, puc.second, pucIva.first, pucIva.second, true,
                                     marca, familia, proveedor};
             if (margen > 0.00001) {
                 columnas << QStringLiteral("PVPMon1") << QStringLiteral("PVPMon2");

@@ -478,6 +478,13 @@ private:
     QString huella_;
     QPointer<QWidget> huellaDe_;   // the window body the fingerprint was taken on
 
+    // Leaving the party name box: the lookup by name, once per name typed.
+    void Sale_Cliente();
+    QString nombreBuscado_;         // the name last looked up or shown
+    QString nombrePreguntado_;      // the name last offered for registration
+    bool buscandoCliente_ = false;  // a lookup (its question, its window) is open
+    bool sinPreguntarAlta_ = false; // that name was offered already
+
     int colorRotulo_ = 0xFFFFFF;
     bool cerrando_ = false;   // banner colour, never the vehicle's Color
 
@@ -498,8 +505,9 @@ public:
     // The labour total of the open document into lblMObra.
     void Actualiza_Total_MObra();
     // The labour-line window over the document's labour lines; what it
-    // accepts gives the labour label and the totals.
-    void Abre_Mano_Obra();
+    // accepts gives the labour label and the totals. False when it was
+    // left without accepting.
+    bool Abre_Mano_Obra();
     // The labour total of a stored document; 0 when there is none or the
     // yearly file does not exist.
     double Devuelve_Mobra(int iAno, const QString& NForm, long Numero, const QString& serie);

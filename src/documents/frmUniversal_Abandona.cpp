@@ -31,10 +31,17 @@ QString FrmUniversal::Huella_Documento() {
     QString h;
     QWidget* body = Widget();
     if (!body) return h;
-    // Every box of the window in the order they were made, the entry row and
-    // the totals panel included (a line typed and not yet entered counts).
+    // Every box of the window in the order they were made, the totals panel
+    // included. The entry row counts once a line is typed in it (a code, a
+    // concept or a price): leaving its empty boxes fills in their defaults
+    // ("0.00"), which is no change of the document.
+    const QList<QWidget*> entrada = {cmbCodigo_, cmbConcepto, txtUds, txtPrecio, txtDto, txtTotal_Linea, txtSerie, cmbTasa};
+    const bool lineaTecleada = (cmbCodigo_ && !cmbCodigo_->currentText().trimmed().isEmpty()) ||
+                               (cmbConcepto && !cmbConcepto->currentText().trimmed().isEmpty()) ||
+                               (txtPrecio && !txtPrecio->text().trimmed().isEmpty());
     for (QWidget* w : body->findChildren<QWidget*>()) {
         if (qobject_cast<QComboBox*>(w->parentWidget())) continue;   // the combo's own line box
+        if (!lineaTecleada && entrada.contains(w)) continue;
         if (auto* e = qobject_cast<QLineEdit*>(w)) AbandonaPon(h, e->text());
         else if (auto* c = qobject_cast<QComboBox*>(w)) AbandonaPon(h, c->currentText());
         else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) AbandonaPon(h, p->toPlainText());

@@ -58,6 +58,26 @@ private:
     std::function<void()> alEntrar_, alSalir_;
 };
 
+// The party name box: the lookup runs when the clerk leaves the box for
+// another of the window. Another window taking the focus (a question, the
+// window manager, the list of the box itself) is no leaving: the box still
+// has it when that window goes.
+class ClienteSalida : public QObject {
+public:
+    ClienteSalida(QObject* parent, std::function<void()> alEntrar, std::function<void()> alSalir)
+        : QObject(parent), alEntrar_(std::move(alEntrar)), alSalir_(std::move(alSalir)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) alEntrar_();
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+            if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) alSalir_();
+        }
+        return QObject::eventFilter(o, e);
+    }
+private:
+    std::function<void()> alEntrar_, alSalir_;
+};
+
 // Sets a flag on a mouse press in the grid, before the grid moves its cursor.
 class EdicionPulsacion : public QObject {
 public:
@@ -101,12 +121,8 @@ void FrmUniversal::Conecta_Edicion(QWidget* top) {
             Basico::Quita_Resalte(txtCodCli);
         }));
     QObject::connect(txtCodCli, &QLineEdit::returnPressed, top, [this] { cmbClientes_->setFocus(); });
-    cmbClientes_->installEventFilter(new EdicionFiltro(
-        cmbClientes_, false, [this] { Basico::Resalta_Control(cmbClientes_); },
-        [this] {
-            if (cerrando_ || !IsLoaded()) return;
-            Busca_Cliente_Nombre();
-        }));
+    cmbClientes_->installEventFilter(new ClienteSalida(cmbClientes_, [this] { Basico::Resalta_Control(cmbClientes_); },
+                                                       [this] { Sale_Cliente(); }));
     if (QLineEdit* e = cmbClientes_->lineEdit())
         QObject::connect(e, &QLineEdit::returnPressed, top, [this] { cmbCodigo_->setFocus(); });
 
@@ -322,6 +338,30 @@ void FrmUniversal::Nombre_Cliente_Codigo() {
     frmu::PonTexto(cmbClientes_, nombre);
 }
 
+void FrmUniversal::Sale_Cliente() {
+    if (cerrando_ || !IsLoaded() || !cmbClientes_) return;
+    // One lookup at a time: its question or "Datos del Cliente" may take the
+    // focus while it runs, and nothing is asked again meanwhile.
+    if (buscandoCliente_) return;
+    const QString nombre = cmbClientes_->currentText();
+    // A name already looked up (or shown with the document) is not looked up
+    // again: a name not on file is asked about once, and a stored document's
+    // payment data stay as they were stored when the clerk only goes through
+    // the box.
+    if (!Mostrando && nombre == nombreBuscado_) {
+        Basico::Quita_Resalte(cmbClientes_);
+        return;
+    }
+    buscandoCliente_ = true;
+    if (!Mostrando) nombreBuscado_ = nombre;
+    // Looked up again after "Datos del Cliente" handed it back: the client
+    // it registered is found; one it did not is not asked about again.
+    sinPreguntarAlta_ = !nombre.isEmpty() && nombre == nombrePreguntado_;
+    Busca_Cliente_Nombre();
+    sinPreguntarAlta_ = false;
+    buscandoCliente_ = false;
+}
+
 void FrmUniversal::Busca_Cliente_Nombre() {
     Widget();
     if (Mostrando) return;
@@ -348,11 +388,13 @@ void FrmUniversal::Busca_Cliente_Nombre() {
             } else if (!hallado) {
                 rs.Close();
                 base.Close();
-                // A new client is offered only to whom may create clients.
-                if (Permite_Alta_Clientes() &&
-                    frmYesNoMem().Pregunta(QStringLiteral("Dicho cliente no existe, ¿desea darlo de alta ahora?"),
-                                           QStringLiteral("Atención"), 1) == 1) {
-                    Ventana_Datos_Cliente(false);
+                // A new client is offered only to whom may create clients,
+                // and once for a name.
+                if (Permite_Alta_Clientes() && !sinPreguntarAlta_) {
+                    nombrePreguntado_ = nombre;
+                    if (frmYesNoMem().Pregunta(QStringLiteral("Dicho cliente no existe, ¿desea darlo de alta ahora?"),
+                                               QStringLiteral("Atención"), 1) == 1)
+                        Ventana_Datos_Cliente(false);
                 }
             } else {
                 const QString codigo = EdicionTexto(rs.Field(0));

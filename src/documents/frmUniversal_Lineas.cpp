@@ -166,11 +166,19 @@ void FrmUniversal::Conecta_Lineas(QWidget* top) {
 
     // The labour button merges equal labour lines before the labour window;
     // a click on the labour total opens it as they are.
+    // Left without accepting, the window changes nothing: the lines stay as
+    // they were, unmerged.
     QObject::connect(Command3, &QPushButton::clicked, top, [this] {
+        const QList<Basico::Linea_Obra> antes = Basico::Lineas_Obra;
+        const long numAntes = Basico::Num_Lineas_Obra;
         Agrupa_Mano_Obra();
         Actualiza_Final();
         QApplication::processEvents();
-        Abre_Mano_Obra();
+        if (!Abre_Mano_Obra() && IsLoaded()) {
+            Basico::Lineas_Obra = antes;
+            Basico::Num_Lineas_Obra = numAntes;
+            Actualiza_Final();
+        }
     });
     ui::OnClick(lblMObra, [this] { Abre_Mano_Obra(); });
 }

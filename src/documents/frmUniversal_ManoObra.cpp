@@ -7,10 +7,11 @@
 
 #include <QLabel>
 
-void FrmUniversal::Abre_Mano_Obra() {
+bool FrmUniversal::Abre_Mano_Obra() {
     Widget();
-    if (!frmInsObra().Entrar()) return;   // Esc changes nothing
+    if (!frmInsObra().Entrar()) return false;   // Esc changes nothing
     const double total = frmInsObra().Total_Mano_Obra;
     if (lblMObra) lblMObra->setText(total == 0 ? QString() : frmu::Formato().Final(total));
     Actualiza_Final();
+    return true;
 }

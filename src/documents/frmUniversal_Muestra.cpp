@@ -87,6 +87,9 @@ void FrmUniversal::Muestra() {
     Posicion_Grid();
     Rotulo_Tipo();
     iNumero_Anterior = long(Basico::Val(txtNumero->text()));
+    // The name shown is not looked up again until the clerk changes it.
+    nombreBuscado_ = cmbClientes_ ? cmbClientes_->currentText() : QString();
+    nombrePreguntado_.clear();
     // A new number over the content on screen keeps that content unsaved.
     if (ID_Actual != -2) Toma_Huella();
     cmdOK->show();

@@ -12,6 +12,8 @@
 void FrmUniversal::Ventana_Datos_Cliente(bool boConfirmar) {
     const QString texto = cmbClientes_ ? cmbClientes_->currentText() : QString();
     FrmDatosClis& d = frmDatosClis();
+    // Open already (a second call while it runs): it is not opened over itself.
+    if (d.IsLoaded() && d.IsVisible()) return;
     if (d.IsLoaded()) d.Close();
     d.Prepara(texto);
     d.boConfirmar = boConfirmar;
@@ -41,6 +43,9 @@ void FrmUniversal::Ventana_Datos_Cliente(bool boConfirmar) {
         const QSignalBlocker block(cmbClientes_);
         cmbClientes_->setEditText(r.Nombre);
     }
+    // The code and payment of the client are looked up the next time the
+    // name box is left.
+    nombreBuscado_.clear();
 }
 
 void FrmUniversal::Ventana_Vencimientos() {

@@ -313,20 +313,20 @@ void FrmContrato::Sale_Cliente() {
 }
 
 void FrmContrato::Comprueba_Valores() {
+    // Only the grey placeholders go: what the clerk typed in either field
+    // ("3.000,00 € mediante transferencia", "a la matriculación") is printed
+    // as typed, amount or not.
     QLineEdit* entrega = txtVariable[6];
     QLineEdit* limite = txtVariable[7];
     if (!entrega || !limite) return;
-    if (!Basico::EsNumero(entrega->text())) entrega->clear();
-    int a = 0, m = 0, d = 0;
-    if (!Basico::EsNumero(limite->text()) && !Basico::ParseDate(limite->text().trimmed(), a, m, d)) limite->clear();
+    if (entrega->text() == kEntregaInicial) entrega->clear();
+    if (limite->text() == kFechaLimite) limite->clear();
 }
 
 // ------------------------------------------------------------------ printing
 
 void FrmContrato::Imprime_Copias() {
     if (!Command26) return;
-    if (txtVariable[6]->text() == kEntregaInicial) txtVariable[6]->clear();
-    if (txtVariable[7]->text() == kFechaLimite) txtVariable[7]->clear();
     Comprueba_Valores();
     Graba_Textos();
     print::Fija_Impresora();

@@ -304,6 +304,81 @@ TEST_F(ArticleImport, RowsWithCellsThatAreNoValueAreRefusedAndListed) {
     EXPECT_EQ(V("SELECT COUNT(*) FROM Arts WHERE CBarras = 'N1'").toInt(), 0);
 }
 
+// A workbook as some libraries write it: formulas saved with an empty result
+// and dates kept as serial numbers with a date format.
+TEST_F(ArticleImport, FormulasWithoutTheirResultAndDatesInTextColumns) {
+    const QByteArray wb = R"(<workbook xmlns:r="x"><workbookPr/><sheets><sheet name="H" sheetId="1" r:id="rId1"/>)"
+                          R"(</sheets></workbook>)";
+    const QByteArray wb1904 = R"(<workbook xmlns:r="x"><workbookPr date1904="1"/><sheets>)"
+                              R"(<sheet name="H" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray rels = R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)";
+    const QByteArray styles = R"(<styleSheet><numFmts count="1"><numFmt numFmtId="164" formatCode="yyyy-mm-dd h:mm:ss"/>)"
+                              R"(</numFmts><cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/>)"
+                              R"(</cellXfs></styleSheet>)";
+    auto txt = [](const char* t) { return QByteArray(R"( t="inlineStr"><is><t>)") + t + "</t></is>"; };
+    // Code cell, description cell, price cell (each after "<c r=..").
+    struct Case { QByteArray code, desc, price; const char* codigo; const char* concepto; double coste; const char* listed; };
+    const Case cases[] = {
+        {txt("P1"), txt("Precio calculado"), "><f>2*3</f><v></v>", "P1", "Precio calculado", 6, ""},
+        {txt("P2"), txt("Con signos"), "><f>(10+2)/4-1.5*-2</f><v/>", "P2", "Con signos", 6, ""},
+        {txt("P3"), txt("Porcentaje"), "><f>=200*10%</f><v></v>", "P3", "Porcentaje", 20, ""},
+        {txt("P4"), txt("Una celda"), "><f>B4*2</f><v></v>", "", "", 0,
+         "columna C (precio de compra): la fórmula no tiene su resultado guardado."},
+        {txt("P5"), R"(><f>CONCATENATE("a","b")</f><v></v>)", "><v>4</v>", "", "", 0,
+         "columna B (descripción): la fórmula no tiene su resultado guardado."},
+        {txt("P6"), txt("Entre cero"), "><f>1/0</f><v></v>", "", "", 0,
+         "columna C (precio de compra): la fórmula no tiene su resultado guardado."},
+        {txt("P7"), R"( t="str"><f>""</f><v></v>)", "><v>1</v>", "P7", "", 1, ""},   // an empty text result
+        {R"( s="1"><v>46054</v>)", txt("Fecha por código"), "><v>2</v>", "01/02/2026", "Fecha por código", 2, ""},
+        {txt("P9"), R"( s="2"><v>46054.5</v>)", "><v>3</v>", "P9", "01/02/2026 12:00", 3, ""},
+        {txt("P10"), R"( t="d"><v>2026-03-15T08:30:15</v>)", "><v>5</v>", "P10", "15/03/2026 08:30:15", 5, ""},
+        {txt("P11"), R"( s="1"><v>0.75</v>)", "><v>1</v>", "P11", "18:00", 1, ""},
+        {txt("P12"), txt("Signos"), "><f>--2+-(-3)</f><v></v>", "P12", "Signos", 5, ""},
+        // A hostile run of signs is read without running out of stack.
+        {txt("P13"), txt("Muchos signos"), "><f>" + QByteArray(200000, '-') + "4</f><v></v>", "P13", "Muchos signos", 4, ""},
+        {txt("P14"), txt("Paréntesis sin fin"), "><f>" + QByteArray(200000, '(') + "4</f><v></v>", "", "", 0,
+         "columna C (precio de compra): la fórmula no tiene su resultado guardado."},
+    };
+    QByteArray filas;
+    QStringList esperado;
+    int r = 0;
+    for (const Case& c : cases) {
+        ++r;
+        filas += QString(R"(<row r="%1"><c r="A%1")").arg(r).toUtf8() + c.code + QString(R"(</c><c r="B%1")").arg(r).toUtf8() +
+                 c.desc + QString(R"(</c><c r="C%1")").arg(r).toUtf8() + c.price + "</c></row>";
+        if (*c.listed) esperado << QString("Fila %1, ").arg(r) + QString::fromUtf8(c.listed);
+    }
+    const QByteArray hoja = "<worksheet><sheetData>" + filas + "</sheetData></worksheet>";
+    const QString path = Zip("openpyxl.xlsx", {{"xl/workbook.xml", wb}, {"xl/_rels/workbook.xml.rels", rels},
+                                              {"xl/styles.xml", styles}, {"xl/worksheets/sheet1.xml", hoja}});
+    frmImpVen().Show();
+    ui::Dialogs::ClearShown();
+    ASSERT_TRUE(frmImpVen().Importa_Articulos(path));
+    EXPECT_EQ(Messages(), QString("Se importaron %1 de %2 artículos: %3 filas no se importaron.\n")
+                              .arg(r - esperado.size()).arg(r).arg(esperado.size()) +
+                              esperado.join("\n"));
+    for (const Case& c : cases) {
+        if (*c.listed) continue;
+        SCOPED_TRACE(c.codigo);
+        const QString where = QString(" FROM Arts WHERE CBarras = '%1'").arg(QString::fromUtf8(c.codigo));
+        EXPECT_EQ(V("SELECT Concepto" + where).toString(), QString::fromUtf8(c.concepto));
+        EXPECT_DOUBLE_EQ(V("SELECT PUCMon1" + where).toDouble(), c.coste);
+    }
+    EXPECT_EQ(V("SELECT COUNT(*) FROM Arts WHERE CBarras = '46054'").toInt(), 0) << "never the serial number";
+
+    // A workbook counting its dates from 1904 shows the same day from its own base.
+    const QByteArray una = R"(<worksheet><sheetData><row r="1"><c r="A1" s="1"><v>44592</v></c>)"
+                           R"(<c r="B1" t="inlineStr"><is><t>Desde 1904</t></is></c><c r="C1"><v>1</v></c></row>)"
+                           R"(</sheetData></worksheet>)";
+    const QString otro = Zip("fechas1904.xlsx", {{"xl/workbook.xml", wb1904}, {"xl/_rels/workbook.xml.rels", rels},
+                                                 {"xl/styles.xml", styles}, {"xl/worksheets/sheet1.xml", una}});
+    frmImpVen().Show();
+    ASSERT_TRUE(frmImpVen().Importa_Articulos(otro));
+    EXPECT_EQ(V("SELECT COUNT(*) FROM Arts WHERE CBarras = '01/02/2026'").toInt(), 1);
+    EXPECT_EQ(V("SELECT Concepto FROM Arts WHERE CBarras = '01/02/2026'").toString(), "Desde 1904")
+        << "the 1904 serial of that day names the article the 1900 one did";
+}
+
 TEST_F(ArticleImport, PathChecksAndRowsThatCannotBeSaved) {
     frmImpVen().Show();
     ui::Dialogs::QueueModal([](ui::Form& f) { EXPECT_EQ(f.Name(), "frmRuta"); });

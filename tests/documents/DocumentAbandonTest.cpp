@@ -242,4 +242,84 @@ TEST_F(DocumentAbandonTest, NoQuestionWithoutChangesNorWhenTheClerkLeaves) {
     EXPECT_EQ(W().Nombre_Form, "Pres");
 }
 
+
+// A stored document gone through as the clerk looks at it, clicking into its
+// boxes, or its labour window opened and cancelled, holds no change: opening
+// another document asks nothing. A real change after that still asks.
+TEST_F(DocumentAbandonTest, AStoredDocumentLookedThroughAsksNothing) {
+    Ventas("UPDATE Clientes SET [Datos Bancarios] = 'Transferencia', CCC = '12345678901234567890', "
+           "Banco = 'Caja Sur' WHERE Nombre = 'Talleres Ruiz'");
+    TypedInvoice();
+    // Two equal labour lines, as a document may store them.
+    Basico::Lineas_Obra = {Basico::Linea_Obra{}, {"Cambio de aceite", "Ana", 1, 30, 0, 30, "21"},
+                           {"Cambio de aceite", "Ana", 0.5, 30, 0, 15, "21"}};
+    Basico::Num_Lineas_Obra = 2;
+    // The payment typed apart from the client's own, as stored documents may hold.
+    C<QComboBox>("txtFPago")->setEditText("Contado");
+    C<QLineEdit>("txtCCC")->setText("");
+    C<QLineEdit>("txtObservaciones")->setText("Revisar frenos");
+    W().boImpreso = true;
+    Press(Qt::Key_F6);
+    ASSERT_EQ(W().Nombre_Form, "Fact");
+    const QString siguiente = C<QLineEdit>("txtNumero")->text();
+
+    struct Mirada { const char* what; std::function<void()> act; };
+    const Mirada miradas[] = {
+        {"clicking into every box of the window",
+         [] {
+             for (QWidget* w : W().Widget()->findChildren<QWidget*>()) {
+                 if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::ClickFocus)) continue;
+                 if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w)) continue;
+                 if (qobject_cast<QComboBox*>(w->parentWidget())) continue;
+                 if (w->objectName() == "txtNumero") continue;   // a number typed there shows another document
+                 const QString antes = Focused() ? Focused()->objectName() : QString();
+                 QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+                 EXPECT_FALSE(W().Documento_Sin_Grabar())
+                     << "from " << antes.toStdString() << " into " << w->objectName().toStdString();
+             }
+             QTest::mouseClick(C("cmbCodigo"), Qt::LeftButton, {}, QPoint(4, 8));
+         }},
+        {"the labour window opened and cancelled",
+         [] {
+             Dialogs::QueueModal([](ui::Form& f) { f.Close(); });
+             C<QPushButton>("Command3")->click();
+             QApplication::processEvents();
+         }},
+    };
+    for (const Mirada& m : miradas) {
+        SCOPED_TRACE(m.what);
+        // The stored invoice, shown again with the previous-number button.
+        W().SetFocus();
+        C<QPushButton>("Picture4")->click();
+        QApplication::processEvents();
+        ASSERT_EQ(C<QLineEdit>("txtNumero")->text().toInt(), siguiente.toInt() - 1);
+        ASSERT_EQ(W().Grid()->Rows(), 2);
+        ASSERT_EQ(C<QComboBox>("txtFPago")->currentText(), "Contado");
+        Dialogs::ClearShown();
+        m.act();
+        Activa();
+        W().SetFocus();
+        QTest::keyClick(Focused(), Qt::Key_F12);
+        EXPECT_EQ(Questions(), 0) << Dialogs::LastPrompt().toStdString();
+        EXPECT_EQ(W().Nombre_Form, "Alb");
+        QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F9);
+        ASSERT_EQ(W().Nombre_Form, "Fact");
+    }
+
+    // Changed for real, the same document asks.
+    Activa();
+    W().SetFocus();
+    C<QPushButton>("Picture4")->click();
+    QApplication::processEvents();
+    Dialogs::ClearShown();
+    C<QLineEdit>("txtObservaciones")->setFocus();
+    Press(Qt::Key_End);   // entering the box selects its text
+    Type(" y ruedas");
+    ASSERT_EQ(C<QLineEdit>("txtObservaciones")->text(), "Revisar frenos y ruedas");
+    Dialogs::QueueAnswer(ui::vbNo);
+    QTest::keyClick(Focused(), Qt::Key_F12);
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(W().Nombre_Form, "Fact");
+}
+
 }  // namespace

@@ -362,18 +362,53 @@ TEST_F(VehicleDocuments, LeavingThePartiesLooksThemUpAgainAndEnteringClauseTwoCh
     Focus(c.txtVariable[7]);
     EXPECT_EQ(c.txtVariable[1]->text(), "44444444A");
 
-    struct Case { const char *entrega, *limite, *entregaQueda, *limiteQueda; };
+    // Entering the fields again takes away only a placeholder: anything typed stays.
+    struct Case { QString entrega, limite, entregaQueda, limiteQueda; };
     const Case cases[] = {{"500", "15/03/2026", "500", "15/03/2026"},
-                          {"mil", "pronto", "", ""},
-                          {"1.234,50", "30", "1.234,50", "30"}};
+                          {"mil", "pronto", "mil", "pronto"},
+                          {"3.000,00 € mediante transferencia bancaria", "a la matriculación",
+                           "3.000,00 € mediante transferencia bancaria", "a la matriculación"},
+                          {"1.234,50", "30", "1.234,50", "30"},
+                          {FrmContrato::kEntregaInicial, FrmContrato::kFechaLimite, "", ""},
+                          {" (entrega inicial)", "(fecha límite)", " (entrega inicial)", "(fecha límite)"}};
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.entrega.toStdString());
         c.txtVariable[6]->setText(k.entrega);
         c.txtVariable[7]->setText(k.limite);
         Focus(c.txtVariable[1]);
         Focus(c.txtVariable[7]);
+        Focus(c.txtVariable[6]);
         EXPECT_EQ(c.txtVariable[6]->text(), k.entregaQueda);
         EXPECT_EQ(c.txtVariable[7]->text(), k.limiteQueda);
     }
+}
+
+TEST_F(VehicleDocuments, ADownPaymentTypedWithItsWordsPrintsAsTyped) {
+    frmContrato().Entrar("01/02/2026", "Pedro Gil", "11111111H", "Luis Mora", "33333333P", "Teruel", "C/ Real 5",
+                         "MARCA: Seat", "12000");
+    FrmContrato& c = frmContrato();
+    c.txtFijo[4]->setText("1");
+    // Typed key by key; "€" as the keyboard sends it.
+    auto teclea = [](QWidget* box, const QString& text) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &press);
+            QApplication::sendEvent(box, &release);
+        }
+    };
+    Focus(c.txtVariable[6]);
+    teclea(c.txtVariable[6], QString::fromUtf8("3.000,00 € mediante transferencia bancaria"));
+    Focus(c.txtVariable[7]);
+    teclea(c.txtVariable[7], QString::fromUtf8("fin de mes"));
+    Focus(c.txtVariable[6]);   // entered again: kept
+    c.Command26->click();
+    ASSERT_EQ(Printer().EndedDocuments(), 1);
+    const QString impreso = Printer().Texts().join(" ").simplified();
+    EXPECT_TRUE(impreso.contains(QString::fromUtf8(
+        "hace entrega en este momento de: 3.000,00 € mediante transferencia bancaria quedando el vehículo en su "
+        "reserva de dominio hasta el día fin de mes fecha")))
+        << impreso.toStdString();
 }
 
 // ---------------------------------------------------------------- loan documents

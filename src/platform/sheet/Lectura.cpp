@@ -8,6 +8,10 @@
 #include <freexl.h>
 #include <zip.h>
 
+#include <QDate>
+#include <QTime>
+
+#include <cmath>
 #include <map>
 
 namespace sheet {
@@ -47,11 +51,12 @@ bool LecturaFilas(const LecturaCeldas& celdas, int columns, QList<QList<Celda>>&
     return true;
 }
 
-void LecturaPon(LecturaCeldas& celdas, int fila, int col, int columns, const QString& texto, TipoCelda tipo) {
+void LecturaPon(LecturaCeldas& celdas, int fila, int col, int columns, const QString& texto, TipoCelda tipo,
+                const QString& fecha = QString()) {
     if (col < 1 || col > columns) return;
     QList<Celda>& f = celdas[fila];
     while (f.size() < columns) f << Celda();
-    f[col - 1] = Celda{texto, tipo};
+    f[col - 1] = Celda{texto, tipo, fecha};
 }
 
 // A number format that shows a date or a time: the built-in ones, or a
@@ -76,6 +81,142 @@ bool LecturaFormatoFecha(int id, const QString& codigo) {
         else if (corchetes == 0 && QStringLiteral("dmyhsDMYHS").contains(c)) return true;
     }
     return false;
+}
+
+// ---- formulas saved without their result ----
+
+// Plain arithmetic on numbers: + - * / ^, brackets, signs and a trailing %.
+// Anything else (a cell, a name, a function, a text) cannot be worked out
+// here and leaves the formula without value.
+class LecturaCalculo {
+public:
+    explicit LecturaCalculo(const QString& f) : f_(f) {}
+    bool Calcula(double& v) {
+        pos_ = f_.startsWith(u'=') ? 1 : 0;
+        profundidad_ = 0;
+        if (!Suma(v)) return false;
+        Blancos();
+        return pos_ == f_.size() && std::isfinite(v);
+    }
+private:
+    void Blancos() { while (pos_ < f_.size() && f_[pos_].isSpace()) ++pos_; }
+    bool Toma(QChar c) {
+        Blancos();
+        if (pos_ < f_.size() && f_[pos_] == c) { ++pos_; return true; }
+        return false;
+    }
+    bool Suma(double& v) {
+        if (!Producto(v)) return false;
+        for (;;) {
+            double w = 0;
+            if (Toma(u'+')) { if (!Producto(w)) return false; v += w; }
+            else if (Toma(u'-')) { if (!Producto(w)) return false; v -= w; }
+            else return true;
+        }
+    }
+    bool Producto(double& v) {
+        if (!Potencia(v)) return false;
+        for (;;) {
+            double w = 0;
+            if (Toma(u'*')) { if (!Potencia(w)) return false; v *= w; }
+            else if (Toma(u'/')) {
+                if (!Potencia(w) || w == 0) return false;
+                v /= w;
+            } else return true;
+        }
+    }
+    bool Potencia(double& v) {
+        if (!Signo(v)) return false;
+        while (Toma(u'^')) {
+            double w = 0;
+            if (!Signo(w)) return false;
+            v = std::pow(v, w);
+        }
+        return true;
+    }
+    bool Signo(double& v) {
+        // Signs one after another ("=--2") are counted, not nested: a
+        // formula of many never runs the reader out of stack.
+        bool negativo = false;
+        for (;;) {
+            if (Toma(u'-')) negativo = !negativo;
+            else if (!Toma(u'+')) break;
+        }
+        if (!Primario(v)) return false;
+        while (Toma(u'%')) v /= 100;
+        if (negativo) v = -v;
+        return true;
+    }
+    bool Primario(double& v) {
+        if (Toma(u'(')) {
+            if (++profundidad_ > 100 || !Suma(v)) return false;
+            --profundidad_;
+            return Toma(u')');
+        }
+        Blancos();
+        const qsizetype inicio = pos_;
+        while (pos_ < f_.size() && (f_[pos_].isDigit() || f_[pos_] == u'.')) ++pos_;
+        if (pos_ < f_.size() && (f_[pos_] == u'e' || f_[pos_] == u'E') && pos_ > inicio) {
+            qsizetype p = pos_ + 1;
+            if (p < f_.size() && (f_[p] == u'+' || f_[p] == u'-')) ++p;
+            if (p < f_.size() && f_[p].isDigit()) {
+                pos_ = p;
+                while (pos_ < f_.size() && f_[pos_].isDigit()) ++pos_;
+            }
+        }
+        if (pos_ == inicio) return false;
+        bool ok = false;
+        v = f_.mid(inicio, pos_ - inicio).toDouble(&ok);
+        return ok;
+    }
+    const QString f_;
+    qsizetype pos_ = 0;
+    int profundidad_ = 0;
+};
+
+// ---- dates as a person reads them ----
+
+QString LecturaHora(int segundos) {
+    const QTime t = QTime(0, 0).addSecs(segundos);
+    return t.toString(t.second() ? QStringLiteral("hh:mm:ss") : QStringLiteral("hh:mm"));
+}
+
+QString LecturaFechaTexto(const QDate& d, int segundos, bool soloHora) {
+    if (soloHora) return LecturaHora(segundos);
+    if (!d.isValid()) return QString();
+    QString t = d.toString(QStringLiteral("dd/MM/yyyy"));
+    if (segundos > 0) t += QLatin1Char(' ') + LecturaHora(segundos);
+    return t;
+}
+
+// A date serial of the workbook: days since its base, the time as the
+// fraction. The 1900 base counts a 29 February 1900 that never was.
+QString LecturaFechaSerie(double serie, bool base1904) {
+    if (!std::isfinite(serie) || serie < 0 || serie > 2958466) return QString();
+    qint64 dias = qint64(std::floor(serie));
+    int segundos = int(std::llround((serie - double(dias)) * 86400.0));
+    if (segundos >= 86400) { ++dias; segundos -= 86400; }
+    if (base1904) return LecturaFechaTexto(QDate(1904, 1, 1).addDays(dias), segundos, false);
+    if (dias == 0) return LecturaFechaTexto(QDate(), segundos, true);
+    const QDate d = dias < 60 ? QDate(1899, 12, 31).addDays(dias) : QDate(1899, 12, 30).addDays(dias);
+    return LecturaFechaTexto(d, segundos, false);
+}
+
+// "2026-01-15", "2026-01-15T10:30:00", "2026-01-15 10:30:00" or "10:30:00".
+QString LecturaFechaIso(const QString& t) {
+    const QString s = t.trimmed();
+    const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    const QString resto = d.isValid() ? s.mid(10).trimmed() : s;
+    QString hora = resto.startsWith(u'T') ? resto.mid(1) : resto;
+    hora = hora.left(8);
+    QTime h;
+    if (!hora.isEmpty()) {
+        h = QTime::fromString(hora, hora.size() > 5 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
+        if (!h.isValid()) return d.isValid() ? LecturaFechaTexto(d, 0, false) : s;
+    }
+    const int segundos = h.isValid() ? QTime(0, 0).secsTo(h) : 0;
+    if (!d.isValid()) return h.isValid() ? LecturaFechaTexto(QDate(), segundos, true) : s;
+    return LecturaFechaTexto(d, segundos, false);
 }
 
 // ---- .xlsx ----
@@ -197,11 +338,16 @@ bool LecturaXlsx(const QString& path, int columns, LecturaCeldas& celdas, QStrin
     QByteArray parte;
     if (!LecturaParte(z, QStringLiteral("xl/workbook.xml"), parte, true, error)) return false;
     QString relacion;
+    bool base1904 = false;
     {
         QXmlStreamReader xml(parte);
         while (!xml.atEnd()) {
             xml.readNext();
             if (!LecturaXmlValido(xml, error)) return false;
+            if (xml.isStartElement() && xml.name() == QLatin1String("workbookPr")) {
+                const auto v = xml.attributes().value(QLatin1String("date1904"));
+                base1904 = v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            }
             if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
                 for (const auto& a : xml.attributes())
                     if (a.name() == QLatin1String("id")) relacion = a.value().toString();
@@ -329,6 +475,7 @@ bool LecturaXlsx(const QString& path, int columns, LecturaCeldas& celdas, QStrin
             QString valor;
             bool tieneValor = false;
             bool formula = false;
+            QString textoFormula;
             // Walk the cell's children: <v>, <is><t>...</t></is>, <f>.
             while (!xml.atEnd()) {
                 xml.readNext();
@@ -343,14 +490,23 @@ bool LecturaXlsx(const QString& path, int columns, LecturaCeldas& celdas, QStrin
                     tieneValor = true;
                 } else if (xml.name() == QLatin1String("f")) {
                     formula = true;
+                    textoFormula = xml.readElementText();
                 }
             }
             if (col > columns) continue;
-            if (!tieneValor) {
-                // A formula saved without its result: no value to read.
-                if (formula) LecturaPon(celdas, fila, col, columns, QString(), TipoCelda::SinValor);
+            // A formula saved without its result: no <v>, or an empty one
+            // where the result would be a number (an empty text result is
+            // written as an empty <v> of a text cell).
+            const bool esTexto = tipo == QLatin1String("str") || tipo == QLatin1String("inlineStr");
+            if (formula && (!tieneValor || (valor.isEmpty() && !esTexto))) {
+                double v = 0;
+                if (LecturaCalculo(textoFormula).Calcula(v))
+                    LecturaPon(celdas, fila, col, columns, LecturaNumero(v), TipoCelda::Numero);
+                else
+                    LecturaPon(celdas, fila, col, columns, QString(), TipoCelda::SinValor);
                 continue;
             }
+            if (!tieneValor) continue;
             QString texto;
             TipoCelda clase = TipoCelda::Texto;
             if (tipo == QLatin1String("s")) {
@@ -380,7 +536,10 @@ bool LecturaXlsx(const QString& path, int columns, LecturaCeldas& celdas, QStrin
                         : (estilo >= 0 && estilo < estiloFecha.size() && estiloFecha.at(estilo)) ? TipoCelda::Fecha
                                                                                                  : TipoCelda::Numero;
             }
-            LecturaPon(celdas, fila, col, columns, texto, clase);
+            QString fecha;
+            if (clase == TipoCelda::Fecha)
+                fecha = tipo == QLatin1String("d") ? LecturaFechaIso(valor) : LecturaFechaSerie(valor.toDouble(), base1904);
+            LecturaPon(celdas, fila, col, columns, texto, clase, fecha);
         }
     }
     return LecturaXmlError(xml, error);
@@ -443,7 +602,9 @@ bool LecturaXls(const QString& path, int columns, LecturaCeldas& celdas, QString
                 break;
             default: break;
             }
-            if (!texto.isEmpty()) LecturaPon(celdas, int(r) + 1, c + 1, columns, texto, clase);
+            if (!texto.isEmpty())
+                LecturaPon(celdas, int(r) + 1, c + 1, columns, texto, clase,
+                           clase == TipoCelda::Fecha ? LecturaFechaIso(texto) : QString());
         }
         // Nothing past the first empty code is read.
         if (celdas.find(int(r) + 1) == celdas.end() || LecturaCodigoAcaba(celdas[int(r) + 1].value(0))) break;

@@ -24,11 +24,17 @@ enum class TipoCelda { Vacia, Texto, Numero, Fecha, Logico, Error, SinValor };
 struct Celda {
     QString texto;   // as LeeFilasPrimeraHoja gives it
     TipoCelda tipo = TipoCelda::Vacia;
+    // A date cell's date as a person reads it: "dd/mm/yyyy", with " hh:mm"
+    // (and ":ss") after it when it holds a time, "hh:mm" for a time alone.
+    QString fecha;
 };
 
 // As LeeFilasPrimeraHoja, with each cell's kind. A code cell that holds an
 // error or a formula without its result does not end the walk: its row is
-// read, for the caller to refuse.
+// read, for the caller to refuse. A formula saved without its result (some
+// libraries write workbooks so) that is plain arithmetic on numbers
+// ("=2*3", "=(10+2)/4") is worked out and read as its number; any other
+// is a cell without value.
 bool LeeCeldasPrimeraHoja(const QString& path, int columns, QList<QList<Celda>>& rows, QString& error);
 
 // The rows of the first sheet from row 1 down to the row before the first
