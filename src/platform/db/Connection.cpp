@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/AccessText.h"
+#include "platform/db/Maintenance.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/Trace.h"
 #include "platform/files/Paths.h"
@@ -132,10 +133,42 @@ void RaiseSyntax(const QString& detail, const QString& sql) {
     Err::Raise(errSyntax, d);
 }
 
+namespace {
+
+// A damaged page or a file that is no database met through a connection:
+// the files it has open, its own first, go to the damage report.
+void NoteDamagedConnection(sqlite3* h) {
+    if (!h || DamageReportsQuiet()) return;
+    QStringList files;
+    QList<QByteArray> schemas;
+    for (int i = 0;; ++i) {
+        const char* schema = sqlite3_db_name(h, i);
+        if (!schema) break;
+        const char* file = sqlite3_db_filename(h, schema);
+        if (!file || !*file) continue;   // temporary or in memory
+        files << QFile::decodeName(file);
+        schemas << QByteArray(schema);
+    }
+    ReportDamage(files, [h, &schemas](int index) {
+        const QByteArray sql = "PRAGMA \"" + QByteArray(schemas.at(index)).replace('"', "\"\"") + "\".quick_check(1)";
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        const bool sound =
+            rc == SQLITE_ROW && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+        const int primary = rc & 0xff;
+        sqlite3_finalize(st);
+        return !sound && primary != SQLITE_BUSY && primary != SQLITE_LOCKED;
+    });
+}
+
+}  // namespace
+
 void RaiseSqlite(sqlite3* h, int rc, const QString& sql) {
     const int primary = rc & 0xff;
     const int ext = h ? sqlite3_extended_errcode(h) : rc;
     const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) NoteDamagedConnection(h);
     switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

@@ -37,6 +37,8 @@ inline bool MayBeDate(Kind kind, qsizetype length) {
 // Records the failure of an SQLite call as the program's error.
 void RaiseSqlite(sqlite3* db, int rc, const QString& sql = QString());
 void RaiseSyntax(const QString& detail, const QString& sql = QString());
+// Whether damage met on this thread goes unreported now (see QuietDamage).
+bool DamageReportsQuiet();
 void RaiseNotOpen();
 
 // ---- values ----------------------------------------------------------------
@@ -279,6 +281,10 @@ public:
 
     // Row ids and rows in pages.
     int FetchTable(qint64 key, int step, qint64 limit, qint64 offset = -1);
+    // Whether the table truly has no row after `last` that a forward page
+    // did not reach (kUnknown: from the start); false, with the error
+    // recorded, when the seek meets a damaged page.
+    bool ConfirmTableEnd(qint64 last);
     bool FetchKeys(qint64 first, qint64 count);
     bool FillWindow(sqlite3_stmt* st, bool reversed);
     bool ReadRow(sqlite3_stmt* st, int visible);
