@@ -549,28 +549,13 @@ namespace {
 
 using Stamp = DatabaseImpl::FileStamp;
 
+// The database file's stamp (one look at it, see files::Stamp); none for
+// anything but a plain file. Elsewhere than on Unix an open database file
+// cannot be renamed over or removed (the engine does not share it for
+// deletion), so its size and times tell enough.
 Stamp StampOf(const QString& path) {
-    Stamp s;
-#ifdef Q_OS_LINUX
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
-    s.valid = true;
-    s.device = quint64(st.st_dev);
-    s.inode = quint64(st.st_ino);
-    s.size = qint64(st.st_size);
-    s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    s.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-#else
-    // Elsewhere an open database file cannot be renamed over or removed
-    // (the engine does not share it for deletion): only its size and times.
-    const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile()) return s;
-    s.valid = true;
-    s.size = fi.size();
-    s.modified = fi.lastModified().toMSecsSinceEpoch();
-    s.changed = fi.metadataChangeTime().toMSecsSinceEpoch();
-#endif
-    return s;
+    const Stamp s = Stamp::Of(path);
+    return s.isFile ? s : Stamp();
 }
 
 // Pragmas that take an argument without changing the connection: they look
@@ -660,7 +645,7 @@ public:
             for (auto it = entries_.end(); it != entries_.begin();) {
                 --it;
                 if (it->path != path) continue;
-                if (holds > 0 ? !now.SameFile(it->stamp) : !now.Unchanged(it->stamp)) {
+                if (holds > 0 ? !now.SameFile(it->stamp) : now != it->stamp) {
                     stale.push_back(it->handle);   // the file changed since
                 } else if (!found) {
                     found = it->handle;

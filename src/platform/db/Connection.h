@@ -6,6 +6,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/SqlTranslator.h"
+#include "platform/files/Stamp.h"
 
 #include <QHash>
 #include <QSet>
@@ -98,15 +99,7 @@ public:
 
     // What tells whether a connection may be kept for the next open of its
     // file (see IdleConnections in Connection.cpp).
-    struct FileStamp {
-        bool valid = false;
-        quint64 device = 0, inode = 0;
-        qint64 size = -1, modified = 0, changed = 0;
-        bool SameFile(const FileStamp& o) const { return valid && o.valid && device == o.device && inode == o.inode; }
-        bool Unchanged(const FileStamp& o) const {
-            return SameFile(o) && size == o.size && modified == o.modified && changed == o.changed;
-        }
-    };
+    using FileStamp = files::Stamp;
     // Prepared statements by text, the least recently used dropped first;
     // finalized when dropped, cleared or destroyed.
     class Cache {
