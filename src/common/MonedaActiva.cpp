@@ -3,7 +3,11 @@
 #include "common/Basico.h"
 #include "platform/db/AccessText.h"
 #include "platform/db/Database.h"
+#include "platform/files/Stamp.h"
 #include "platform/files/TextFile.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <charconv>
 #include <cmath>
@@ -186,20 +190,93 @@ QString Formatea(double Cantidad, int decimales) {
 
 namespace {
 
-// The decimals items of money.jpg as last read: the formatters run once for
-// every amount a list shows, and the file changes only through the currency
-// windows, the first-run answers and a restored copy (which call Olvida).
-// Another data folder is another file.
+// The items of money.jpg as last read: the formatters run once for every
+// amount a list shows. The file is looked at (its stamp, nothing read)
+// before each use, so a change made here, at another workstation or by a
+// restored copy is used at once. Another data folder is another file.
 struct Leidos {
     std::mutex mutex;
     bool valido = false;
-    QString ruta;
-    QStringList items;   // items 1 to 8 (fewer when the file holds fewer)
+    QString carpeta;     // the data folder it was found in
+    QString ruta;        // the file found there
+    files::KeptStamp sello;
+    QStringList items;   // items 1 to 10 (fewer when the file holds fewer)
+    quint64 lectura = 0; // raised each time the items read differ
+    bool estado = false; // the module's currency state was loaded from it
+    quint64 lecturaEstado = 0;   // ... and from which reading
 };
 
 Leidos& Cache() {
     static Leidos c;
     return c;
+}
+
+bool MonedasEnHiloPrincipal() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread();
+}
+
+// The module's currency state from the file's items, as Establece_Estado
+// reads them: a missing item leaves its value as it was.
+void MonedasPonEstado(const QStringList& items) {
+    auto item = [&items](int n, QString& destino) {
+        if (n <= items.size()) destino = items.at(n - 1);
+    };
+    item(1, Basico::Nombre_Moneda1);
+    item(2, Basico::Nombre_Moneda2);
+    if (items.size() >= 3) {
+        // The active currency names a money column: anything but "1" or "2"
+        // (a line that does not read) falls back to the first currency.
+        Basico::Moneda_Activa = items.at(2).trimmed();
+        if (Basico::Moneda_Activa != QLatin1String("1") && Basico::Moneda_Activa != QLatin1String("2"))
+            Basico::Moneda_Activa = QStringLiteral("1");
+    }
+    if (items.size() >= 4) {
+        bool ok = false;
+        const double v = items.at(3).toDouble(&ok);
+        if (ok && std::isfinite(v)) Basico::Cambio_Monedas = v;
+    }
+    item(9, Basico::Simbolo_Moneda1);
+    item(10, Basico::Simbolo_Moneda2);
+}
+
+// The cache brought up to date with the file (the lock held): false, with
+// the error recorded, when the file cannot be read. A file read again on
+// the window thread also refreshes the module's state once loaded.
+bool MonedasAlDia(Leidos& c) {
+    const QString carpeta = Basico::Ruta_Servidor();
+    if (c.valido && c.carpeta == carpeta && c.sello.Holds(c.ruta)) {
+        // Read again meanwhile on a worker: the state follows here.
+        if (c.estado && c.lecturaEstado != c.lectura && MonedasEnHiloPrincipal()) {
+            MonedasPonEstado(c.items);
+            c.lecturaEstado = c.lectura;
+        }
+        return true;
+    }
+    const QString path = Fichero();
+    c.sello.Take(path);
+    files::ItemReader r;
+    if (!r.Open(path)) {
+        c.valido = false;   // a file made later is read then
+        c.sello.Forget();
+        c.items.clear();
+        db::Err::Raise(kErrFicheroNoEncontrado, QStringLiteral("No se encuentra el fichero money.jpg."));
+        return false;
+    }
+    const bool otroFichero = c.carpeta != carpeta;
+    QStringList items;
+    while (items.size() < 10 && !r.AtEnd()) items << r.NextText();
+    if (otroFichero || !c.valido || items != c.items) ++c.lectura;
+    c.items = items;
+    c.carpeta = carpeta;
+    c.ruta = path;
+    c.valido = true;
+    if (otroFichero) c.estado = false;
+    if (c.estado && c.lecturaEstado != c.lectura && MonedasEnHiloPrincipal()) {
+        MonedasPonEstado(c.items);
+        c.lecturaEstado = c.lectura;
+    }
+    return true;
 }
 
 }  // namespace
@@ -208,28 +285,31 @@ void Olvida() {
     Leidos& c = Cache();
     const std::lock_guard<std::mutex> lock(c.mutex);
     c.valido = false;
+    c.sello.Forget();
     c.items.clear();
 }
 
+bool Al_Dia() {
+    Leidos& c = Cache();
+    const std::lock_guard<std::mutex> lock(c.mutex);
+    return MonedasAlDia(c);
+}
+
+bool Establece_Estado() {
+    Leidos& c = Cache();
+    const std::lock_guard<std::mutex> lock(c.mutex);
+    if (!MonedasAlDia(c)) return false;
+    MonedasPonEstado(c.items);
+    c.estado = true;
+    c.lecturaEstado = c.lectura;
+    return true;
+}
+
 bool Lee_Decimales(const QString& Tipo_Moneda, bool totales, QString& decimales) {
-    // Kept by data folder: the file itself is looked for only to read it.
-    const QString carpeta = Basico::Ruta_Servidor();
     const int item = (totales ? 7 : 5) + (EsMonedaUno(Tipo_Moneda) ? 0 : 1);
     Leidos& c = Cache();
     const std::lock_guard<std::mutex> lock(c.mutex);
-    if (!c.valido || c.ruta != carpeta) {
-        const QString path = Fichero();
-        files::ItemReader r;
-        if (!r.Open(path)) {
-            c.valido = false;   // a file made later is read then
-            db::Err::Raise(kErrFicheroNoEncontrado, QStringLiteral("No se encuentra el fichero money.jpg."));
-            return false;
-        }
-        c.items.clear();
-        while (c.items.size() < 8 && !r.AtEnd()) c.items << r.NextText();
-        c.ruta = carpeta;
-        c.valido = true;
-    }
+    if (!MonedasAlDia(c)) return false;
     if (c.items.size() < item) {
         if (!c.items.isEmpty()) decimales = c.items.last();
         db::Err::Raise(kErrFinDeFichero, QStringLiteral("El fichero money.jpg no tiene todos sus valores."));

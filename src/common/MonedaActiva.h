@@ -16,7 +16,8 @@
 
 namespace Basico {
 
-// Loaded by frmMonedas().Establece_Valores(); empty (0) until then.
+// Loaded by frmMonedas().Establece_Valores(); empty (0) until then. Kept
+// up to date with money.jpg by the formatters (see monedas::Al_Dia).
 extern QString Nombre_Moneda1;
 extern QString Nombre_Moneda2;
 // "1" or "2": the digit after PVPMon, TotalMon and the other money columns.
@@ -48,10 +49,23 @@ QString Formatea(double Cantidad, int decimales);
 // is not a number and for negative values; at most 30.
 int Decimales(const QString& item);
 
-// The currency settings changed (written, restored, or the data folder is
-// another): the next formatter reads money.jpg again. Until then its
-// decimals are read once and kept.
+// money.jpg is read once and kept while its stamp stays the same (looked at
+// before each use, see files::KeptStamp): a change made here, at another
+// workstation or by a restored copy is used at the next amount formatted.
+// Olvida drops the copy at once (the file was just written here).
 void Olvida();
+
+// The copy brought up to date with the file; when it was read again on the
+// window thread, the currency state above is refreshed from it (once
+// Establece_Estado has loaded it). False, with the error recorded, when the
+// file cannot be read.
+bool Al_Dia();
+
+// Loads the currency state above from money.jpg: names, active currency
+// (anything but "1" or "2" is "1"), conversion factor (when it reads as a
+// number) and symbols; items the file lacks leave their values as they
+// were. False when the file cannot be read (nothing changes).
+bool Establece_Estado();
 
 // Reads the decimals item of a formatter: item 5/6 (article amounts) or 7/8
 // (document totals), the first of each pair when Tipo_Moneda is numerically

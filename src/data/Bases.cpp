@@ -16,9 +16,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
+
+#include <filesystem>
 
 namespace Basico {
 
@@ -49,9 +52,10 @@ QString Direccion_Soporte() {
 
 namespace {
 
-// The health of one file of the data folder, by bare name.
-db::Health SaludBase(const QString& nombre) {
-    return comprobacion::Salud(Basico::Ruta_Fichero(nombre));
+// The health of one file of the data folder, by bare name: with
+// `todasLasPaginas`, every page read.
+db::Health SaludBase(const QString& nombre, bool todasLasPaginas) {
+    return comprobacion::Salud(Basico::Ruta_Fichero(nombre), todasLasPaginas);
 }
 
 // "2024.mdb": a yearly database.
@@ -66,7 +70,7 @@ bool g_compactando = false;
 }  // namespace
 
 bool bases::Prueba_Base(const QString& nombre) {
-    const bool sana = SaludBase(nombre) == db::Health::Sound;
+    const bool sana = SaludBase(nombre, true) == db::Health::Sound;
     QCoreApplication::processEvents();
     return sana;
 }
@@ -83,18 +87,25 @@ void bases::Rota_Copias_Base(const QString& nombre) {
         comprobacion::Completa_Copias(base, nueva, antigua);
         return;
     }
-    const db::Health salud = SaludBase(nombre);
+    // Changed: opened first (a cheap look that finds a busy file or one
+    // damaged at its start), then copied and the copy read page by page
+    // before it replaces a copy, so a file damaged inside is found too.
+    const db::Health salud = SaludBase(nombre, false);
     // Held by another workstation: not damaged, only not readable now; it
     // is neither copied nor offered for restoring at this start.
     if (salud == db::Health::Busy) return;
     if (salud == db::Health::Sound) {
-        db::SetUnavailable(base, false);
-        comprobacion::Rota_Copias(base, nueva, antigua);
-        return;
+        const comprobacion::Rotacion rotacion = comprobacion::Rota_Copias(base, nueva, antigua);
+        if (rotacion != comprobacion::Rotacion::Danada) {
+            db::SetUnavailable(base, false);
+            return;
+        }
     }
     // Damaged: until it is restored nothing opens, completes or writes it,
-    // so what is left of it stays for the offer at the next start.
+    // so what is left of it stays for the offer at the next start; the user
+    // is told here, not again by a read that meets it.
     db::SetUnavailable(base, true);
+    db::NoteDamageReported(base);
 
     QString copia;
     if (QFileInfo::exists(nueva) && Prueba_Base(QFileInfo(nueva).fileName())) copia = nueva;
@@ -121,6 +132,7 @@ void bases::Rota_Copias_Base(const QString& nombre) {
                    ui::vbYesNo | ui::vbCritical, QStringLiteral("Atención"));
     if (respuesta == ui::vbYes) {
         db::SetUnavailable(base, false);
+        db::ForgetDamaged(base);
         if (!db::RestoreDatabase(copia, base)) {
             db::SetUnavailable(base, true);
             ui::MsgBox(QStringLiteral("No se ha podido restaurar la base de datos: ") + nombre + QStringLiteral(". ") +
@@ -175,4 +187,40 @@ void bases::Compacta_Bases() {
                    ui::vbExclamation, QStringLiteral("Atención"));
     }
     g_compactando = false;
+}
+
+QString bases::Aviso_Base_Deteriorada(const QString& nombre) {
+    return QStringLiteral("La base de datos ") + nombre +
+           QStringLiteral(" está deteriorada: no se han podido leer algunos de sus datos y lo que se muestra de ella "
+                          "puede estar incompleto. Cierre el programa y vuelva a iniciarlo: se comprobará la base de "
+                          "datos y se le ofrecerá restaurarla desde su copia de seguridad. Si el problema continúa, "
+                          "contacte con ") +
+           Basico::Direccion_Soporte() + QLatin1Char('.');
+}
+
+namespace {
+
+// Shown on the window thread once the step under way has ended (a read may
+// meet the damage on a worker, or in the middle of filling a list).
+void BasesAvisaDeteriorada(const QString& ruta) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(
+        app,
+        [ruta] {
+            // Its time moves on (its content stays as it is), so the next
+            // start sees it changed since its copy and checks it whole.
+            std::error_code ec;
+            std::filesystem::last_write_time(std::filesystem::path(QFile::encodeName(ruta).toStdString()),
+                                             std::filesystem::file_time_type::clock::now(), ec);
+            ui::MsgBox(bases::Aviso_Base_Deteriorada(QFileInfo(ruta).fileName()), ui::vbCritical,
+                       QStringLiteral("Atención"));
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void bases::Vigila_Bases_Deterioradas() {
+    db::SetDamageReporter(&BasesAvisaDeteriorada);
 }

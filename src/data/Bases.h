@@ -20,4 +20,11 @@ bool Prueba_Base(const QString& nombre);
 // could not be compacted.
 void Compacta_Bases();
 
+// From now on a read that meets a damaged database tells the user which
+// file it is, once per file, in a message shown once the step under way
+// has ended; the next start then checks that file and offers its copy.
+void Vigila_Bases_Deterioradas();
+// The text of that message for the file (bare name).
+QString Aviso_Base_Deteriorada(const QString& nombre);
+
 }  // namespace bases

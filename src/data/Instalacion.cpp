@@ -3,6 +3,7 @@
 #include "common/Basico.h"
 #include "platform/db/Creation.h"
 #include "platform/db/Database.h"
+#include "platform/db/Maintenance.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/Dialogs.h"
 
@@ -109,6 +110,7 @@ Estado Examina(const QString& path) {
     const QString beforeText = db::Err::Description();
     db::Err::Clear();
     Estado estado = Estado::Correcta;
+    const db::QuietDamage quiet;   // a damaged file is named by the caller
     db::Database base = db::Database::Open(found);
     QStringList tables;
     if (base.IsOpen()) tables = base.TableNames();

@@ -61,6 +61,17 @@ void GrabaMonedas(double t, double& mon1, double& mon2) {
 // The same for a line amount held as text: the active column keeps the
 // cell's text, the other gets the converted amount in article decimals.
 void GrabaMonedasLinea(const QString& celda, QVariant& mon1, QVariant& mon2) {
+    // The currency state as money.jpg holds it now (another workstation may
+    // have changed it since it was loaded); what the formatter below meets
+    // is recorded by it.
+    {
+        const int numero = db::Err::Number();
+        const QString descripcion = db::Err::Description();
+        if (!monedas::Al_Dia()) {
+            db::Err::Clear();
+            if (numero != 0) db::Err::Raise(numero, descripcion);
+        }
+    }
     const double v = Basico::Val(celda);
     const double f = Basico::Cambio_Monedas;
     const QString activa = Basico::Moneda_Activa == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");

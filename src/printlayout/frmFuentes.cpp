@@ -3,6 +3,7 @@
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "platform/files/Paths.h"
+#include "platform/files/Stamp.h"
 #include "platform/files/TextFile.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Combo.h"
@@ -58,33 +59,25 @@ QList<FuentesRegistro> FuentesLeeRegistros(const QStringList& lineas) {
     return registros;
 }
 
-// Modification stamp of a file or folder, to the nanosecond; 0 when missing.
-qint64 FuentesSello(const QString& ruta) {
-    std::error_code ec;
-    const auto t = std::filesystem::last_write_time(std::filesystem::path(ruta.toStdString()), ec);
-    return ec ? 0 : qint64(t.time_since_epoch().count());
-}
-
 // Fonts are looked up for every printed element: the files are read once
-// and kept while they stay unchanged, and names are resolved once while the
-// program folder stays unchanged (a file made or renamed there changes it).
+// and kept while their stamps stay the same, and names are resolved once
+// while the program folder's stamp stays the same (a file made or renamed
+// there changes it); see files::KeptStamp.
 struct FuentesCache {
     QString carpeta;
-    qint64 selloCarpeta = -1;
+    files::KeptStamp selloCarpeta;
     QHash<QString, QString> rutas;   // bare name -> existing path, "" when missing
     struct Fichero {
-        qint64 sello = 0;
-        qint64 tamano = -1;
+        files::KeptStamp sello;
         QList<FuentesRegistro> registros;
     };
     QHash<QString, Fichero> ficheros;
 
     QString Ruta(const QString& nombre) {
         const QString folder = files::ProgramFolder();
-        const qint64 sello = FuentesSello(folder);
-        if (folder != carpeta || sello != selloCarpeta) {
+        if (folder != carpeta || !selloCarpeta.Holds(folder)) {
             carpeta = folder;
-            selloCarpeta = sello;
+            selloCarpeta.Take(folder);
             rutas.clear();
         }
         auto it = rutas.constFind(nombre);
@@ -97,19 +90,14 @@ struct FuentesCache {
 
     // The records of an existing file; false when it cannot be read.
     bool Registros(const QString& ruta, const QList<FuentesRegistro>** out) {
-        std::error_code ec;
-        const auto tamano = std::filesystem::file_size(std::filesystem::path(ruta.toStdString()), ec);
-        const qint64 sello = FuentesSello(ruta);
         Fichero& f = ficheros[ruta];
-        if (ec || f.sello != sello || f.tamano != qint64(tamano)) {
+        if (!f.sello.Holds(ruta)) {
             QStringList lineas;
-            if (ec || !files::ReadLines(ruta, lineas)) {
+            if (!f.sello.Take(ruta).isFile || !files::ReadLines(ruta, lineas)) {
                 ficheros.remove(ruta);
                 rutas.clear();
                 return false;
             }
-            f.sello = sello;
-            f.tamano = qint64(tamano);
             f.registros = FuentesLeeRegistros(lineas);
         }
         *out = &f.registros;

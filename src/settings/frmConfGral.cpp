@@ -4,6 +4,7 @@
 #include "common/Basico_Controles.h"
 #include "data/frmDir.h"
 #include "platform/files/Paths.h"
+#include "platform/files/Stamp.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Clickable.h"
 #include "platform/ui/Dialogs.h"
@@ -95,14 +96,12 @@ void FrmConfGral::ApplyDataFolder(const QString& folderText) {
 
 namespace {
 
-// The records as last read, with the file's size and time then: every
-// question about a setting (several per document saved) reads the file
-// again only once it has changed, here or at another workstation.
+// The records as last read, under the file's stamp then: every question
+// about a setting (several per document saved) reads the file again only
+// once it has changed, here or at another workstation.
 struct ConfLeida {
     QString path;
-    bool existe = false;
-    qint64 tamano = -1;
-    qint64 cambio = -1;
+    files::KeptStamp sello;
     QVector<FrmConfGral::Registro_Configuracion> registros;
     int num = 0;
 };
@@ -121,25 +120,24 @@ ConfLeida& ConfCache() {
 
 QVector<FrmConfGral::Registro_Configuracion> FrmConfGral::Lee(int& num) {
     const QString path = FicheroConf();
-    const QFileInfo fi(path);
-    const bool existe = fi.isFile();
-    const qint64 tamano = existe ? fi.size() : -1;
-    const qint64 cambio = existe ? fi.lastModified().toMSecsSinceEpoch() : -1;
+    const files::Stamp ahora = files::Stamp::Of(path);
     {
         QMutexLocker lock(&ConfMutex());
         const ConfLeida& c = ConfCache();
-        if (!c.path.isEmpty() && c.path == path && c.existe == existe && c.tamano == tamano && c.cambio == cambio) {
+        if (c.path == path && c.sello.Holds(ahora)) {
             num = c.num;
             return c.registros;
         }
     }
-    QVector<Registro_Configuracion> registros = Lee_Fichero(path, num);
-    // A file written within its clock's step could change again unseen:
-    // it is kept only once that step is over.
-    if (!existe || QDateTime::currentMSecsSinceEpoch() - cambio > 2000) {
+    files::KeptStamp sello;
+    {
         QMutexLocker lock(&ConfMutex());
-        ConfCache() = ConfLeida{path, existe, tamano, cambio, registros, num};
+        if (ConfCache().path == path) sello = ConfCache().sello;
     }
+    sello.Take(path);
+    QVector<Registro_Configuracion> registros = Lee_Fichero(path, num);
+    QMutexLocker lock(&ConfMutex());
+    ConfCache() = ConfLeida{path, sello, registros, num};
     return registros;
 }
 

@@ -93,7 +93,7 @@ protected:
 private:
     // The records of the file (or the defaults), with the missing client
     // and document groups appended.
-    // Read again only once the file has changed (its size or time).
+    // Read again only once the file has changed (its stamp, files::KeptStamp).
     static QVector<Registro_Configuracion> Lee(int& num);
     static QVector<Registro_Configuracion> Lee_Fichero(const QString& path, int& num);
     // Forgets the records kept from the last read (once this program wrote the file).

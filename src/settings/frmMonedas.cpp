@@ -1,7 +1,5 @@
 #include "settings/frmMonedas.h"
 
-#include <QGuiApplication>
-
 #include "common/Basico.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
@@ -188,43 +186,16 @@ FrmMonedas::FrmMonedas()
 void FrmMonedas::Actualiza() { QCoreApplication::processEvents(); }
 
 void FrmMonedas::Establece_Valores() {
-    // The formats are read afresh: the file may be new (the settings, a
-    // restored copy). A copy is restored by the copier while this program
-    // waits behind it, so coming back to the program reads them again too.
+    // Read afresh: the file may be new (the settings, a restored copy). From
+    // then on the formatters keep the state up to date with the file.
     monedas::Olvida();
-    static const bool vigilado = [] {
-        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QObject::connect(app, &QGuiApplication::applicationStateChanged, app, [](Qt::ApplicationState s) {
-                if (s == Qt::ApplicationActive) monedas::Olvida();
-            });
-        return true;
-    }();
-    (void)vigilado;
-    const QString path = monedas::Fichero();
-    if (!files::Exists(path)) return;
-    files::ItemReader r;
-    if (!r.Open(path)) return;
-    auto siguiente = [&r](QString& destino) {
-        if (r.AtEnd()) return;
-        destino = r.NextText();
-    };
-    siguiente(Basico::Nombre_Moneda1);
-    siguiente(Basico::Nombre_Moneda2);
-    siguiente(Basico::Moneda_Activa);
-    // The active currency names a money column: anything but "1" or "2"
-    // (a line that does not read) falls back to the first currency.
-    Basico::Moneda_Activa = Basico::Moneda_Activa.trimmed();
-    if (Basico::Moneda_Activa != QLatin1String("1") && Basico::Moneda_Activa != QLatin1String("2"))
-        Basico::Moneda_Activa = QStringLiteral("1");
-    QString cambio;
-    siguiente(cambio);
-    bool ok = false;
-    const double v = cambio.toDouble(&ok);
-    if (ok && std::isfinite(v)) Basico::Cambio_Monedas = v;
-    QString descartado;
-    for (int i = 5; i <= 8; ++i) siguiente(descartado);
-    siguiente(Basico::Simbolo_Moneda1);
-    siguiente(Basico::Simbolo_Moneda2);
+    const int numero = db::Err::Number();
+    const QString descripcion = db::Err::Description();
+    // A missing file leaves the state as it was, and no error of its own.
+    if (!monedas::Establece_Estado()) {
+        db::Err::Clear();
+        if (numero != 0) db::Err::Raise(numero, descripcion);
+    }
 }
 
 void FrmMonedas::Acepta_Monedas() {

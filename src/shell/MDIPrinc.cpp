@@ -255,6 +255,9 @@ bool FrmMDIPrinc::Comprueba_Acceso() {
 
 void FrmMDIPrinc::Comprueba_Bases_Inicio() {
     if (startupChecks) Comprueba_Bases();
+    // From here a read that meets a damaged file names it (the check has
+    // just offered the copies of those it found).
+    bases::Vigila_Bases_Deterioradas();
 }
 
 void FrmMDIPrinc::Comprueba_Nuevo_Ano_Inicio() {

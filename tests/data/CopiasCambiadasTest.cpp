@@ -78,7 +78,8 @@ TEST_F(CopiasCambiadasTest, OnlyAChangedDatabaseRotatesItsCopies) {
 // start makes it, and the one after finds both and copies nothing.
 TEST_F(CopiasCambiadasTest, AStartMakesTheCopiesADatabaseLacks) {
     MakeYear("2018.mdb", 2);
-    ASSERT_TRUE(comprobacion::Rota_Copias(PathOf("2018.mdb"), PathOf("2018.001"), PathOf("2018.002")));
+    ASSERT_EQ(comprobacion::Rota_Copias(PathOf("2018.mdb"), PathOf("2018.001"), PathOf("2018.002")),
+              comprobacion::Rotacion::Hecha);
     ASSERT_TRUE(QFile::remove(PathOf("2018.002")));
     const QByteArray base = HashOf(PathOf("2018.mdb"));
     const QByteArray newer = HashOf(PathOf("2018.001"));
@@ -126,7 +127,8 @@ TEST_F(CopiasCambiadasTest, WhatCountsAsChangedSinceTheCopy) {
         SCOPED_TRACE(c.what);
         for (const char* f : {"2020.mdb", "2020.001", "2020.mdb-journal"}) QFile::remove(PathOf(f));
         MakeYear("2020.mdb", 2);
-        ASSERT_TRUE(comprobacion::Rota_Copias(PathOf("2020.mdb"), PathOf("2020.001"), PathOf("2020.002")));
+        ASSERT_EQ(comprobacion::Rota_Copias(PathOf("2020.mdb"), PathOf("2020.001"), PathOf("2020.002")),
+                  comprobacion::Rotacion::Hecha);
         c.change();
         EXPECT_EQ(comprobacion::Sin_Cambios_Desde_Copia(PathOf("2020.mdb"), PathOf("2020.001")), c.unchanged);
     }

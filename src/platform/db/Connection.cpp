@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/AccessText.h"
+#include "platform/db/Maintenance.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/Trace.h"
 #include "platform/files/Paths.h"
@@ -132,10 +133,42 @@ void RaiseSyntax(const QString& detail, const QString& sql) {
     Err::Raise(errSyntax, d);
 }
 
+namespace {
+
+// A damaged page or a file that is no database met through a connection:
+// the files it has open, its own first, go to the damage report.
+void NoteDamagedConnection(sqlite3* h) {
+    if (!h || DamageReportsQuiet()) return;
+    QStringList files;
+    QList<QByteArray> schemas;
+    for (int i = 0;; ++i) {
+        const char* schema = sqlite3_db_name(h, i);
+        if (!schema) break;
+        const char* file = sqlite3_db_filename(h, schema);
+        if (!file || !*file) continue;   // temporary or in memory
+        files << QFile::decodeName(file);
+        schemas << QByteArray(schema);
+    }
+    ReportDamage(files, [h, &schemas](int index) {
+        const QByteArray sql = "PRAGMA \"" + QByteArray(schemas.at(index)).replace('"', "\"\"") + "\".quick_check(1)";
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        const bool sound =
+            rc == SQLITE_ROW && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+        const int primary = rc & 0xff;
+        sqlite3_finalize(st);
+        return !sound && primary != SQLITE_BUSY && primary != SQLITE_LOCKED;
+    });
+}
+
+}  // namespace
+
 void RaiseSqlite(sqlite3* h, int rc, const QString& sql) {
     const int primary = rc & 0xff;
     const int ext = h ? sqlite3_extended_errcode(h) : rc;
     const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) NoteDamagedConnection(h);
     switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -516,28 +549,13 @@ namespace {
 
 using Stamp = DatabaseImpl::FileStamp;
 
+// The database file's stamp (one look at it, see files::Stamp); none for
+// anything but a plain file. Elsewhere than on Unix an open database file
+// cannot be renamed over or removed (the engine does not share it for
+// deletion), so its size and times tell enough.
 Stamp StampOf(const QString& path) {
-    Stamp s;
-#ifdef Q_OS_LINUX
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
-    s.valid = true;
-    s.device = quint64(st.st_dev);
-    s.inode = quint64(st.st_ino);
-    s.size = qint64(st.st_size);
-    s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    s.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-#else
-    // Elsewhere an open database file cannot be renamed over or removed
-    // (the engine does not share it for deletion): only its size and times.
-    const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile()) return s;
-    s.valid = true;
-    s.size = fi.size();
-    s.modified = fi.lastModified().toMSecsSinceEpoch();
-    s.changed = fi.metadataChangeTime().toMSecsSinceEpoch();
-#endif
-    return s;
+    const Stamp s = Stamp::Of(path);
+    return s.isFile ? s : Stamp();
 }
 
 // Pragmas that take an argument without changing the connection: they look
@@ -627,7 +645,7 @@ public:
             for (auto it = entries_.end(); it != entries_.begin();) {
                 --it;
                 if (it->path != path) continue;
-                if (holds > 0 ? !now.SameFile(it->stamp) : !now.Unchanged(it->stamp)) {
+                if (holds > 0 ? !now.SameFile(it->stamp) : now != it->stamp) {
                     stale.push_back(it->handle);   // the file changed since
                 } else if (!found) {
                     found = it->handle;

@@ -6,6 +6,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/SqlTranslator.h"
+#include "platform/files/Stamp.h"
 
 #include <QHash>
 #include <QSet>
@@ -37,6 +38,8 @@ inline bool MayBeDate(Kind kind, qsizetype length) {
 // Records the failure of an SQLite call as the program's error.
 void RaiseSqlite(sqlite3* db, int rc, const QString& sql = QString());
 void RaiseSyntax(const QString& detail, const QString& sql = QString());
+// Whether damage met on this thread goes unreported now (see QuietDamage).
+bool DamageReportsQuiet();
 void RaiseNotOpen();
 
 // ---- values ----------------------------------------------------------------
@@ -96,15 +99,7 @@ public:
 
     // What tells whether a connection may be kept for the next open of its
     // file (see IdleConnections in Connection.cpp).
-    struct FileStamp {
-        bool valid = false;
-        quint64 device = 0, inode = 0;
-        qint64 size = -1, modified = 0, changed = 0;
-        bool SameFile(const FileStamp& o) const { return valid && o.valid && device == o.device && inode == o.inode; }
-        bool Unchanged(const FileStamp& o) const {
-            return SameFile(o) && size == o.size && modified == o.modified && changed == o.changed;
-        }
-    };
+    using FileStamp = files::Stamp;
     // Prepared statements by text, the least recently used dropped first;
     // finalized when dropped, cleared or destroyed.
     class Cache {
@@ -279,6 +274,10 @@ public:
 
     // Row ids and rows in pages.
     int FetchTable(qint64 key, int step, qint64 limit, qint64 offset = -1);
+    // Whether the table truly has no row after `last` that a forward page
+    // did not reach (kUnknown: from the start); false, with the error
+    // recorded, when the seek meets a damaged page.
+    bool ConfirmTableEnd(qint64 last);
     bool FetchKeys(qint64 first, qint64 count);
     bool FillWindow(sqlite3_stmt* st, bool reversed);
     bool ReadRow(sqlite3_stmt* st, int visible);

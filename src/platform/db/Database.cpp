@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/Maintenance.h"
 
 #include "platform/db/AccessText.h"
 #include "platform/db/Connection.h"
@@ -594,6 +595,7 @@ QString TranslateSql(const QString& accessSql) {
 QString Quote(const QString& text) { return sql::QuoteLiteral(text); }
 
 bool CompactDatabase(const QString& sourceName, const QString& target) {
+    const QuietDamage quiet;   // the caller reports a compaction that failed
     const QString source = files::FindExisting(sourceName);
     if (!QFileInfo::exists(source) || QFileInfo(source).isDir()) {
         Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(source));

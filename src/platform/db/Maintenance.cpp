@@ -8,8 +8,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QUuid>
 #include <cstdio>
+#include <mutex>
+#include <set>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -76,6 +79,91 @@ void RemoveBackupScratch(const QString& scratch) {
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// Damaged files met while reading
+
+namespace {
+
+thread_local int t_quietDamage = 0;
+
+struct DamageState {
+    std::mutex mutex;
+    std::function<void(const QString&)> reporter;
+    std::set<QString> reported;   // by DamageKey
+};
+
+DamageState& Damage() {
+    static auto* state = new DamageState;   // kept to the end: workers may still report
+    return *state;
+}
+
+// Files are found whatever the case of their names: one key per file.
+QString DamageKey(const QString& path) {
+    return QFileInfo(path).absoluteFilePath().toCaseFolded();
+}
+
+bool DamageAlreadyReported(const QString& path) {
+    DamageState& d = Damage();
+    const std::lock_guard<std::mutex> lock(d.mutex);
+    return d.reported.count(DamageKey(path)) > 0;
+}
+
+}  // namespace
+
+QuietDamage::QuietDamage() { ++t_quietDamage; }
+QuietDamage::~QuietDamage() { --t_quietDamage; }
+
+bool DamageReportsQuiet() { return t_quietDamage > 0; }
+
+void SetDamageReporter(std::function<void(const QString& path)> reporter) {
+    DamageState& d = Damage();
+    const std::lock_guard<std::mutex> lock(d.mutex);
+    d.reporter = std::move(reporter);
+}
+
+void NoteDamageReported(const QString& path) {
+    if (path.isEmpty()) return;
+    DamageState& d = Damage();
+    const std::lock_guard<std::mutex> lock(d.mutex);
+    d.reported.insert(DamageKey(path));
+}
+
+void ForgetDamaged(const QString& path) {
+    if (path.isEmpty()) return;
+    DamageState& d = Damage();
+    const std::lock_guard<std::mutex> lock(d.mutex);
+    d.reported.erase(DamageKey(path));
+}
+
+void ReportDamage(const QStringList& files, const std::function<bool(int index)>& damaged) {
+    if (t_quietDamage > 0 || files.isEmpty()) return;
+    DamageState& d = Damage();
+    {
+        const std::lock_guard<std::mutex> lock(d.mutex);
+        if (!d.reporter) return;
+    }
+    QString file = files.first();
+    if (files.size() > 1) {
+        // The engine does not say which of the joined files it met: the
+        // first one that fails a check. One named already is taken to be
+        // the one met again; none failing names none.
+        const QuietDamage quiet;
+        file.clear();
+        for (int i = 0; i < files.size() && file.isEmpty(); ++i)
+            if (DamageAlreadyReported(files.at(i)) || damaged(i)) file = files.at(i);
+        if (file.isEmpty()) return;
+    }
+    std::function<void(const QString&)> reporter;
+    {
+        const std::lock_guard<std::mutex> lock(d.mutex);
+        if (!d.reported.insert(DamageKey(file)).second) return;
+        reporter = d.reporter;
+    }
+    if (reporter) reporter(QFileInfo(file).absoluteFilePath());
+}
+
+// ---------------------------------------------------------------------------
+
 bool ReplaceFile(const QString& source, const QString& target) {
     // A connection kept open on the old file would keep it, or block the rename.
     Database::ReleaseIdle(target);
@@ -95,6 +183,7 @@ namespace {
 
 // The checks shared by the quick look and the whole-file check.
 Health MaintenanceCheckFile(const QString& path, const QString& probeTable, bool everyPage) {
+    const QuietDamage quiet;   // the caller says what it found
     const QFileInfo fi(path);
     if (!fi.exists() || fi.isDir()) {
         Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
@@ -172,6 +261,7 @@ Health OpensCleanly(const QString& path, const QString& probeTable) {
 }
 
 bool BackupDatabase(const QString& source, const QString& target) {
+    const QuietDamage quiet;
     if (!QFileInfo(source).isFile()) {
         Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(source));
         return false;
@@ -215,6 +305,7 @@ bool RestoreDatabase(const QString& source, const QString& target) {
 }
 
 bool CompactInPlace(const QString& path) {
+    const QuietDamage quiet;
     const QFileInfo fi(path);
     if (!fi.isFile()) {
         Err::Raise(errFileNotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));

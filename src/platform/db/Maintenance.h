@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace db {
 
 enum class Health {
@@ -59,6 +61,30 @@ bool RestoreDatabase(const QString& source, const QString& target);
 // file that stays in use elsewhere is left as it was and false is returned,
 // as for any other failure.
 bool CompactInPlace(const QString& path);
+
+// A read that meets a damaged page, or a file that is no database, names
+// the file to the reporter the program installs, once per file while the
+// program runs (the reporter may be called on any thread). The checks and
+// copies of this file report nothing: their callers say what they found.
+void SetDamageReporter(std::function<void(const QString& path)> reporter);
+// The file is known to be damaged (the caller told the user already) or it
+// was restored: it is reported again only after ForgetDamaged.
+void NoteDamageReported(const QString& path);
+void ForgetDamaged(const QString& path);
+// Called by the layer where an engine call failed as damaged or no
+// database: `files` are the files the connection had open, the first its
+// own. Checks each of several to name the damaged one.
+void ReportDamage(const QStringList& files, const std::function<bool(int index)>& damaged);
+
+// While one lives on a thread, nothing met on it is reported (the checks
+// above, and callers that say themselves what they found).
+class QuietDamage {
+public:
+    QuietDamage();
+    ~QuietDamage();
+    QuietDamage(const QuietDamage&) = delete;
+    QuietDamage& operator=(const QuietDamage&) = delete;
+};
 
 // Replaces `target` by `source` with one rename (a file of `target` is
 // replaced as a whole or not at all).

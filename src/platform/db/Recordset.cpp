@@ -313,7 +313,49 @@ int RecordsetImpl::FetchTable(qint64 from, int step, qint64 limit, qint64 offset
     if (from != kUnknown) sqlite3_bind_int64(st, 901, from);
     const bool ok = FillWindow(st, step < 0);
     db->Done(st, cache);
-    return ok ? int(rows) : -1;
+    if (!ok) return -1;
+    // A forward scan bounded above by row id ends quietly where it meets a
+    // damaged page, as if the table ended there: an apparent end is
+    // confirmed by one seek past the last row, which meets the damage.
+    if (step > 0 && rows < limit && !ConfirmTableEnd(rows > 0 ? rowids.back() : from)) {
+        ClearWindow();
+        return -1;
+    }
+    return int(rows);
+}
+
+bool RecordsetImpl::ConfirmTableEnd(qint64 last) {
+    QString q = QStringLiteral("SELECT rowid FROM ") + sql::QuoteIdent(table);
+    if (last != kUnknown) q += QStringLiteral(" WHERE rowid > ?");
+    q += QStringLiteral(" ORDER BY rowid LIMIT 1");
+    sqlite3_stmt* st = db->Prepare(q, true);
+    if (!st) return false;
+    if (last != kUnknown) sqlite3_bind_int64(st, 1, last);
+    int rc = sqlite3_step(st);
+    const qint64 found = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    db->Done(st, true);
+    if (rc == SQLITE_DONE) return true;
+    if (rc != SQLITE_ROW) {
+        RaiseSqlite(db->handle, rc, q);
+        return false;
+    }
+    // A row the query filtered out, or one another workstation added since
+    // the open; a page overwritten in part gives row ids past the table's
+    // last one, which is how the scan above was stopped.
+    if (found <= maxRowid) return true;
+    const QString m = QStringLiteral("SELECT max(rowid) FROM ") + sql::QuoteIdent(table);
+    st = db->Prepare(m, true);
+    if (!st) return false;
+    rc = sqlite3_step(st);
+    const qint64 maxNow = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    db->Done(st, true);
+    if (rc != SQLITE_ROW) {
+        RaiseSqlite(db->handle, rc, m);
+        return false;
+    }
+    if (found <= maxNow) return true;
+    RaiseSqlite(db->handle, SQLITE_CORRUPT, q);
+    return false;
 }
 
 // The window of a Keyset recordset: keys[first .. first + count).

@@ -1,4 +1,5 @@
 #include "platform/files/Paths.h"
+#include "platform/files/Stamp.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -53,29 +54,30 @@ QString Join(const QString& folder, const QString& name) {
 }
 
 // The names in a folder. A folder is read once and read again only when it
-// changes (adding, removing or renaming an entry changes its time), so that
-// looking up a missing file, or one named in another case, costs a look at
-// the folder. A folder changed within its clock's step may change again
-// without its time moving, so it is read every time until that step is over:
-// two seconds where the times are whole seconds (FAT, some shares), a few
-// hundredths where they are finer (a busy data folder whose journals come
-// and go would otherwise never be kept).
+// changes (adding, removing or renaming an entry changes its stamp, see
+// KeptStamp), so that looking up a missing file, or one named in another
+// case, costs a look at the folder.
 QStringList NamesIn(const QString& dir) {
     struct Listado {
         QString dir;
-        qint64 changed;
+        KeptStamp sello;
         QStringList names;
     };
     static QMutex mutex;
     static std::deque<Listado> kept;   // the most recent first
     const bool absolute = QDir::isAbsolutePath(dir);
-    const QDateTime when = absolute ? QFileInfo(dir).lastModified() : QDateTime();
-    const qint64 changed = when.isValid() ? when.toMSecsSinceEpoch() : -1;
-    if (changed >= 0) {
+    const Stamp now = absolute ? Stamp::Of(dir) : Stamp();
+    KeptStamp sello;
+    if (now.exists) {
         QMutexLocker lock(&mutex);
         for (const Listado& l : kept)
-            if (l.dir == dir && l.changed == changed) return l.names;
+            if (l.dir == dir) {
+                if (l.sello.Holds(now)) return l.names;
+                sello = l.sello;
+                break;
+            }
     }
+    if (now.exists) sello.Take(dir);
     QStringList names;
 #if defined(Q_OS_UNIX)
     // Every entry but the two dots, straight from the system (a busy data
@@ -95,15 +97,14 @@ QStringList NamesIn(const QString& dir) {
         names << it.fileName();
     }
 #endif
-    const qint64 step = changed % 1000 != 0 ? 50 : 2000;
-    if (changed >= 0 && QDateTime::currentMSecsSinceEpoch() - changed > step) {
+    if (now.exists) {
         QMutexLocker lock(&mutex);
         for (auto i = kept.begin(); i != kept.end(); ++i)
             if (i->dir == dir) {
                 kept.erase(i);
                 break;
             }
-        kept.push_front({dir, changed, names});
+        kept.push_front({dir, sello, names});
         if (kept.size() > 8) kept.pop_back();
     }
     return names;

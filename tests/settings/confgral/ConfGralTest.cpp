@@ -104,20 +104,22 @@ TEST_F(ConfGralTest, GettersFollowTheStoredValues) {
 }
 
 // The file is read once while it stays as it was; another workstation's
-// change (same size, another time) is seen at the next question.
+// change is seen at the next question, also one of the same size whose time
+// reads as before (a clock of whole seconds, or put back).
 TEST_F(ConfGralTest, GettersFollowAChangeMadeElsewhereToAFileTheyHadRead) {
     const QString path = PathOf("Conf_Gral.ini");
-    const auto aged = [&](int minutes) {
+    const QDateTime hace = QDateTime::currentDateTime().addSecs(-3600);
+    const auto aged = [&] {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutes), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(hace, QFileDevice::FileModificationTime));
     };
     Write({{2, 2, "0"}, {2, 3, "Libre"}});
-    aged(60);
+    aged();
     EXPECT_FALSE(frmConfGral().Usa_Codigo_Cliente());
     EXPECT_FALSE(frmConfGral().Usa_Codigo_Cliente());
     Write({{2, 2, "1"}, {2, 3, "Libre"}});
-    aged(30);
+    aged();
     EXPECT_TRUE(frmConfGral().Usa_Codigo_Cliente());
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_FALSE(frmConfGral().Usa_Codigo_Cliente()) << "no file: the defaults again";

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -198,9 +200,10 @@ TEST_F(Monedas, BasicoFormatoMonedaIsCurrencyOneWhicheverIsActive) {
 TEST_F(Monedas, FormatsAreReadOnceAndAgainWhenTheSettingsChange) {
     Escribe({"Pesos", "Euros", " 2 ", " 1 ", "1", "3", "2", "2", "$", "€"});
     EXPECT_EQ(Basico::Formato_Moneda(2.25), "2.3");
-    // Written behind the program's back: the formats read stand.
+    // Written behind the program's back (another workstation, a restored
+    // copy): the new formats at once.
     ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Pesos", "Euros", " 2 ", " 1 ", "4", "3", "2", "2", "$", "€"}));
-    EXPECT_EQ(Basico::Formato_Moneda(2.25), "2.3");
+    EXPECT_EQ(Basico::Formato_Moneda(2.25), "2.2500");
     // The currency window's accept, the first-run answers (both write
     // through monedas::Graba) and the settings read again at the start or
     // after a restored copy show the new formats at once.
@@ -226,6 +229,48 @@ TEST_F(Monedas, FormatsAreReadOnceAndAgainWhenTheSettingsChange) {
     EXPECT_TRUE(db::Err::Failed());
     ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Pesos", "Euros", " 2 ", " 1 ", "1", "3", "2", "2", "$", "€"}));
     EXPECT_EQ(Basico::Formato_Moneda(2.25), "2.3");
+}
+
+// Two workstations on one data folder: this one has formatted amounts and
+// loaded the currency state; the other sets its decimals (and its symbol).
+// This one's next amount, shown or stored as a document line stores it,
+// takes the new settings, and so does the state it keeps; also when the
+// other's file has the same size and a time that reads as before.
+TEST_F(Monedas, AnotherWorkstationsSettingsAreUsedAtTheNextAmount) {
+    struct Case {
+        const char* what;
+        QStringList otra;
+        bool mismaHora;
+        const char* articulo;   // 1234.5 with the article decimals
+        const char* simbolo;
+    };
+    const Case cases[] = {
+        {"no decimals", {"Euros", "Euros", " 2 ", " 1 ", "0", "0", "0", "0", "€", "€"}, false, "1235", "€"},
+        {"same size, time as before", {"Euros", "Euros", " 2 ", " 1 ", "3", "3", "2", "2", "E", "E"}, true,
+         "1234.500", "E"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Escribe_Decimales("2", "2", "2", "2");
+        const QDateTime antes = QFileInfo(PathOf("money.jpg")).lastModified();
+        frmMonedas().Establece_Valores();
+        EXPECT_EQ(Basico::Formato_Moneda(1234.5), "1234.50");
+        EXPECT_EQ(frmMonedas().Formato_Moneda_Articulo("2", 1234.5), "1234.50");
+
+        // The other workstation writes as the program does: whole, renamed
+        // into place; nothing tells this one.
+        files::ItemWriter w;
+        for (const QString& line : c.otra) w.Line(line);
+        ASSERT_TRUE(w.Save(PathOf("money.jpg")));
+        if (c.mismaHora) {
+            QFile f(PathOf("money.jpg"));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(antes, QFileDevice::FileModificationTime));
+        }
+        EXPECT_EQ(Basico::Formato_Moneda(1234.5), c.articulo);
+        EXPECT_EQ(frmMonedas().Formato_Moneda_Articulo("2", 1234.5), c.articulo);
+        EXPECT_EQ(Basico::Simbolo_Moneda2, c.simbolo);
+    }
 }
 
 TEST_F(Monedas, FormatterFailsWhenTheFileIsMissingOrShort) {
