@@ -355,6 +355,38 @@ bool ParseAmount(const QString& text, double& value) {
     return true;
 }
 
+Lectura_Importe Lee_Importe(const QString& text, double& value) {
+    value = 0;
+    if (QStringView(text).trimmed().isEmpty()) return Lectura_Importe::Vacio;
+    double v = 0;
+    if (!ParseAmount(text, v)) {
+        // A number past what a double holds reads as no number; its digits
+        // say it is one that is too big.
+        const QString t = text.trimmed();
+        bool digitos = !t.isEmpty();
+        for (const QChar c : t)
+            if (!c.isDigit() && c != u'.' && c != u',' && c != u'+' && c != u'-' && c != u'e' && c != u'E') digitos = false;
+        return digitos && std::isinf(t.toDouble()) ? Lectura_Importe::Excesivo : Lectura_Importe::NoNumero;
+    }
+    if (!(std::fabs(v) < kImporteMaximo)) return Lectura_Importe::Excesivo;
+    value = v;
+    return Lectura_Importe::Valido;
+}
+
+QString Aviso_Importe(Lectura_Importe lectura, const QString& nombre, const QString& text) {
+    const QString t = QStringLiteral(": \"") + text.trimmed().left(40) + QStringLiteral("\" ");
+    switch (lectura) {
+    case Lectura_Importe::Valido: return {};
+    case Lectura_Importe::Vacio: return nombre + QStringLiteral(": no puede dejarse en blanco.");
+    case Lectura_Importe::NoNumero:
+        return nombre + t +
+               QStringLiteral("no es una cifra válida. Escriba solo la cifra, con coma o punto para los decimales "
+                              "(por ejemplo 40,50).");
+    case Lectura_Importe::Excesivo: return nombre + t + QStringLiteral("es demasiado grande para guardarse.");
+    }
+    return {};
+}
+
 bool Entero_Valido(double numero, qint64 minimo, qint64 maximo, qint64& valor) {
     if (std::isnan(numero)) {
         valor = std::clamp<qint64>(0, minimo, maximo);

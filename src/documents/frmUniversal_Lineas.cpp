@@ -266,7 +266,7 @@ void FrmUniversal::Introduce_Linea() {
         if (fila == 0) {
             // The first line sets the document's tax and surcharge.
             frmu::PonTexto(txtPorcIva, tasa);
-            const double recargo = Tiene_Recargo() ? LineasRecargo(Basico::Val(txtPorcIva->text())) : 0;
+            const double recargo = Tiene_Recargo() ? LineasRecargo(Basico::ParseAmount(txtPorcIva->text())) : 0;
             frmu::PonTexto(txtPorcRec, Basico::Numero_SQL(recargo));
         }
     }
