@@ -296,6 +296,16 @@ TEST_F(DocumentKeysTest, RatesTypedWithADecimalCommaAreTheRatesComputedAndStored
     // 12.50 + 2.63 (21 %) + 0.65 (5.2 %) - 1.94 (15.5 %).
     EXPECT_EQ(C<QLineEdit>("txtImpRec")->text(), "0.65");
     EXPECT_EQ(C<QLineEdit>("txtTotal")->text(), "13.84");
+    // An insurer's excess that is no amount is said and nothing is stored.
+    auto* franquicia = C<QLineEdit>("txtFranquicia");
+    franquicia->setText("abc");
+    Dialogs::ClearShown();
+    Press(Qt::Key_F6);
+    ASSERT_EQ(Dialogs::Shown().size(), 1);
+    EXPECT_TRUE(Dialogs::LastPrompt().startsWith("La franquicia: \"abc\" no es una cifra válida."))
+        << Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(Ano("SELECT COUNT(*) FROM GralFact").toInt(), 0);
+    franquicia->clear();
     Press(Qt::Key_F6);
     EXPECT_EQ(Ano("SELECT RecEq || '|' || Retencion FROM GralFact").toString(), "5.2|15.5")
         << Dialogs::LastPrompt().toStdString();
