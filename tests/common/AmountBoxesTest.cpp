@@ -13,6 +13,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "settings/MonedaActiva.h"
+#include "settings/frmImpuestos.h"
 #include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
 #include "workshop/frmObra.h"
@@ -79,7 +80,7 @@ protected:
         TestEnv::TearDown();
     }
     static void Cierra() {
-        for (ui::Form* f : std::initializer_list<ui::Form*>{&frmObra(), &frmMovimientos(), &frmArts()})
+        for (ui::Form* f : std::initializer_list<ui::Form*>{&frmObra(), &frmMovimientos(), &frmArts(), &frmImpuestos()})
             if (f->IsLoaded()) f->Close();
     }
     static QVariant Valor(const QString& fichero, const QString& sql) {
@@ -136,6 +137,25 @@ TEST_F(AmountBoxes, EveryWindowStoresWhatItReadsOrRefusesIt) {
         };
     };
     auto aceptaArticulo = [](QLineEdit*) { frmArts().Acepta_Articulo(); };
+    // The tax editor: the rate typed (with 21 beside it in the surcharge
+    // box, or 21 in the rate box beside the surcharge), entered with Enter
+    // and saved with F6.
+    auto impuestos = [](const char* caja, const char* otra) {
+        return [caja, otra]() -> QLineEdit* {
+            FrmImpuestos& w = frmImpuestos();
+            // Shown as it opens on an empty table of rates.
+            w.Num_Tasas = 0;
+            w.Tasas1 = w.Tasas2 = w.Defecto_Ventas = w.Defecto_Compras = {0};
+            w.Tasa_Editada = -1;
+            w.Show();
+            Teclea(w.Ctl<QLineEdit>(otra), "21");
+            return w.Ctl<QLineEdit>(caja);
+        };
+    };
+    auto introduceTasa = [](QLineEdit* caja) {
+        QTest::keyClick(caja, Qt::Key_Return);
+        if (frmImpuestos().Num_Tasas > 0) QTest::keyClick(caja, Qt::Key_F6);
+    };
     const Caja cajas[] = {
         {"frmObra", "El precio sin impuestos", false, obra("txtPVPMon"), f6,
          [] { return Valor("Ventas.mdb", "SELECT PVP1Hora FROM MObra"); },
@@ -160,6 +180,12 @@ TEST_F(AmountBoxes, EveryWindowStoresWhatItReadsOrRefusesIt) {
         {"frmArts", "El precio de compra", false, articulo("puc"), aceptaArticulo,
          [] { return Valor("Ventas.mdb", "SELECT Nz(PUCMon1, 0) FROM Arts"); },
          [] { Ejecuta("Ventas.mdb", "DELETE FROM Arts"); }},
+        {"frmImpuestos", "La tasa del impuesto", false, impuestos("txtTasa(1)", "txtTasa(2)"), introduceTasa,
+         [] { return Valor("Ventas.mdb", "SELECT Tasa1 FROM Tasas_Imp"); },
+         [] { Ejecuta("Ventas.mdb", "DELETE FROM Tasas_Imp"); }},
+        {"frmImpuestos", "La tasa del impuesto 2", false, impuestos("txtTasa(2)", "txtTasa(1)"), introduceTasa,
+         [] { return Valor("Ventas.mdb", "SELECT Tasa2 FROM Tasas_Imp"); },
+         [] { Ejecuta("Ventas.mdb", "DELETE FROM Tasas_Imp"); }},
     };
     const Lectura lecturas[] = {
         {"40,50", true, 40.5, nullptr},
