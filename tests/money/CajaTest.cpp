@@ -886,6 +886,33 @@ TEST_F(Cierre, AYearFileKeptOutOfUseIsSaidAndNoBalanceIsShownOrPrinted) {
     EXPECT_EQ(frmCierre2().Label7->text(), "480.00");
 }
 
+// The current balances likewise: with a yearly file kept out of use they
+// list the accounts, say the file is not available and show no balance;
+// once it is back they are whole again.
+TEST_F(Cierre, CurrentBalancesSayAYearFileKeptOutOfUseAndShowNoBalance) {
+    Mov(QDate(ano - 1, 6, 1), 1, "Caja", 500, 0, "Apertura");
+    Mov(QDate::currentDate(), 2, "Caja", 20, 1, "Sobre");
+    const QString ruta = Basico::Ruta_Fichero(yearly::FileName(ano - 1));
+    auto filas = [] {
+        QStringList out;
+        for (int r = 1; r < frmArqueo().Grid->Rows(); ++r)
+            out << frmArqueo().Grid->TextMatrix(r, 1) + "=" + frmArqueo().Grid->TextMatrix(r, 2);
+        return out;
+    };
+    db::SetUnavailable(ruta, true);
+    ui::Dialogs::ClearShown();
+    frmArqueo().Entrar();
+    EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith(
+        QString("El fichero del año %1 (%1.mdb) no está disponible").arg(ano - 1)))
+        << ui::Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(filas(), QStringList({"Caja=", "Banco Norte=", "caja=", "L'Estalvi="}));
+    db::SetUnavailable(ruta, false);
+    ui::Dialogs::ClearShown();
+    frmArqueo().Entrar();
+    EXPECT_TRUE(ui::Dialogs::Shown().isEmpty()) << ui::Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(filas(), QStringList({"Caja=480.00", "Banco Norte=0.00", "caja=0.00", "L'Estalvi=0.00"}));
+}
+
 // A closing computed for tomorrow stores tomorrow's checkpoints; a movement
 // then stored for today is counted in tomorrow's opening.
 TEST_F(Cierre, ACheckpointOfALaterDayIsForgottenByAMovementOfToday) {
