@@ -387,6 +387,37 @@ QString Aviso_Importe(Lectura_Importe lectura, const QString& nombre, const QStr
     return {};
 }
 
+bool Lee_Kilometros(const QString& text, qint64& value) {
+    value = 0;
+    QStringView t = QStringView(text).trimmed();
+    bool negativo = false;
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        negativo = t.front() == u'-';
+        t = t.mid(1);
+    }
+    if (t.isEmpty()) return false;
+    // Plain digits, or groups of three after the first separated by points.
+    const bool conPuntos = t.contains(u'.');
+    qint64 v = 0;
+    int grupo = 0;   // digits since the last point
+    bool primero = true;
+    for (const QChar c : t) {
+        if (c == u'.') {
+            if (!conPuntos || grupo == 0 || (primero ? grupo > 3 : grupo != 3)) return false;
+            primero = false;
+            grupo = 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c.unicode() - u'0');
+        if (v > 2147483647) return false;
+        ++grupo;
+    }
+    if (conPuntos && grupo != 3) return false;
+    value = negativo ? -v : v;
+    return true;
+}
+
 bool Entero_Valido(double numero, qint64 minimo, qint64 maximo, qint64& valor) {
     if (std::isnan(numero)) {
         valor = std::clamp<qint64>(0, minimo, maximo);

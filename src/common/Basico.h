@@ -134,6 +134,13 @@ Lectura_Importe Lee_Importe(const QString& text, double& value);
 // precio").
 QString Aviso_Importe(Lectura_Importe lectura, const QString& nombre, const QString& text);
 
+// A vehicle's kilometres as typed: a whole number, with or without the
+// Spanish thousands points ("12.500" and "12500" are twelve thousand five
+// hundred), an optional sign, blanks around it ignored. False, with `value`
+// 0, for anything else ("", "abc", "12x", "12,5", "12.50", "1e308") or a
+// number beyond what the kilometre columns hold (2.147.483.647).
+bool Lee_Kilometros(const QString& text, qint64& value);
+
 // A number read from a box (Val, ParseAmount ...) taken as a whole number of
 // minimo .. maximo, with no conversion that could overflow: true with its
 // whole part (the decimals dropped, as a cast does) in `valor` when that part
