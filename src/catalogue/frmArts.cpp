@@ -595,6 +595,18 @@ bool FrmArts::alta() {
         return false;
     }
     const bool nuevo = ModoNuevo();
+    // Prices and stock are stored as typed, or not at all.
+    const std::pair<const QLineEdit*, const char*> cifras[] = {
+        {actuales, "Las existencias"}, {minimas, "Las existencias mínimas"}, {maximas, "Las existencias máximas"},
+        {PVP, "El precio de venta"},   {pvpImp, "El precio con impuestos"}, {puc, "El precio de compra"},
+        {pucimp, "El precio de compra con impuestos"}};
+    for (const auto& [caja, nombre] : cifras) {
+        double v = 0;
+        const Basico::Lectura_Importe l = Basico::Lee_Importe(caja->text(), v);
+        if (l == Basico::Lectura_Importe::Valido || l == Basico::Lectura_Importe::Vacio) continue;
+        motivo_ = Basico::Aviso_Importe(l, QString::fromUtf8(nombre), caja->text());
+        return false;
+    }
     const bool conceptoUnico = nuevo && !frmConfGral().boRepite_Conceptos_Articulos();
     db::Err::Clear();
     db::Database ventas = db::Database::Open(ArtsVentasPath());

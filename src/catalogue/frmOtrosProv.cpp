@@ -238,7 +238,15 @@ bool FrmOtrosProv::Valida_Linea() {
         cmbProveedor->setFocus();
         return false;
     }
-    if (!(Basico::ParseAmount(txtBase->text()) > 0)) {
+    double precio = 0;
+    const Basico::Lectura_Importe lectura = Basico::Lee_Importe(txtBase->text(), precio);
+    if (lectura == Basico::Lectura_Importe::NoNumero || lectura == Basico::Lectura_Importe::Excesivo) {
+        ui::MsgBox(Basico::Aviso_Importe(lectura, QStringLiteral("El precio"), txtBase->text()), ui::vbExclamation,
+                   kOtrosAtencion);
+        txtBase->setFocus();
+        return false;
+    }
+    if (!(precio > 0)) {
         ui::MsgBox(QStringLiteral("El precio ha de ser mayor de cero."), ui::vbExclamation, kOtrosAtencion);
         txtBase->setFocus();
         return false;

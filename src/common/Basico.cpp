@@ -355,6 +355,69 @@ bool ParseAmount(const QString& text, double& value) {
     return true;
 }
 
+Lectura_Importe Lee_Importe(const QString& text, double& value) {
+    value = 0;
+    if (QStringView(text).trimmed().isEmpty()) return Lectura_Importe::Vacio;
+    double v = 0;
+    if (!ParseAmount(text, v)) {
+        // A number past what a double holds reads as no number; its digits
+        // say it is one that is too big.
+        const QString t = text.trimmed();
+        bool digitos = !t.isEmpty();
+        for (const QChar c : t)
+            if (!c.isDigit() && c != u'.' && c != u',' && c != u'+' && c != u'-' && c != u'e' && c != u'E') digitos = false;
+        return digitos && std::isinf(t.toDouble()) ? Lectura_Importe::Excesivo : Lectura_Importe::NoNumero;
+    }
+    if (!(std::fabs(v) < kImporteMaximo)) return Lectura_Importe::Excesivo;
+    value = v;
+    return Lectura_Importe::Valido;
+}
+
+QString Aviso_Importe(Lectura_Importe lectura, const QString& nombre, const QString& text) {
+    const QString t = QStringLiteral(": \"") + text.trimmed().left(40) + QStringLiteral("\" ");
+    switch (lectura) {
+    case Lectura_Importe::Valido: return {};
+    case Lectura_Importe::Vacio: return nombre + QStringLiteral(": no puede dejarse en blanco.");
+    case Lectura_Importe::NoNumero:
+        return nombre + t +
+               QStringLiteral("no es una cifra válida. Escriba solo la cifra, con coma o punto para los decimales "
+                              "(por ejemplo 40,50).");
+    case Lectura_Importe::Excesivo: return nombre + t + QStringLiteral("es demasiado grande para guardarse.");
+    }
+    return {};
+}
+
+bool Lee_Kilometros(const QString& text, qint64& value) {
+    value = 0;
+    QStringView t = QStringView(text).trimmed();
+    bool negativo = false;
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        negativo = t.front() == u'-';
+        t = t.mid(1);
+    }
+    if (t.isEmpty()) return false;
+    // Plain digits, or groups of three after the first separated by points.
+    const bool conPuntos = t.contains(u'.');
+    qint64 v = 0;
+    int grupo = 0;   // digits since the last point
+    bool primero = true;
+    for (const QChar c : t) {
+        if (c == u'.') {
+            if (!conPuntos || grupo == 0 || (primero ? grupo > 3 : grupo != 3)) return false;
+            primero = false;
+            grupo = 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c.unicode() - u'0');
+        if (v > 2147483647) return false;
+        ++grupo;
+    }
+    if (conPuntos && grupo != 3) return false;
+    value = negativo ? -v : v;
+    return true;
+}
+
 bool Entero_Valido(double numero, qint64 minimo, qint64 maximo, qint64& valor) {
     if (std::isnan(numero)) {
         valor = std::clamp<qint64>(0, minimo, maximo);

@@ -118,6 +118,29 @@ double ParseAmount(const QString& text);
 // empty text or one with anything else in it ("abc", "12abc", "1/2/2026").
 bool ParseAmount(const QString& text, double& value);
 
+// The size below which a typed amount is stored: a line, total or stock
+// under it keeps its cents in the money columns.
+inline constexpr double kImporteMaximo = 1e12;
+
+// What a typed amount box holds, as it is to be stored: Valido with the
+// value (checked ParseAmount) when its whole text is one number smaller in
+// size than kImporteMaximo; Vacio for a blank box (value 0); NoNumero for a
+// text that is no number ("abc", "12abc"); Excesivo for one too big to keep
+// its cents ("1e308").
+enum class Lectura_Importe { Valido, Vacio, NoNumero, Excesivo };
+Lectura_Importe Lee_Importe(const QString& text, double& value);
+// What a message says of a box's text that is not stored (NoNumero,
+// Excesivo, or Vacio where a value is needed); `nombre` names the box ("El
+// precio").
+QString Aviso_Importe(Lectura_Importe lectura, const QString& nombre, const QString& text);
+
+// A vehicle's kilometres as typed: a whole number, with or without the
+// Spanish thousands points ("12.500" and "12500" are twelve thousand five
+// hundred), an optional sign, blanks around it ignored. False, with `value`
+// 0, for anything else ("", "abc", "12x", "12,5", "12.50", "1e308") or a
+// number beyond what the kilometre columns hold (2.147.483.647).
+bool Lee_Kilometros(const QString& text, qint64& value);
+
 // A number read from a box (Val, ParseAmount ...) taken as a whole number of
 // minimo .. maximo, with no conversion that could overflow: true with its
 // whole part (the decimals dropped, as a cast does) in `valor` when that part

@@ -188,6 +188,18 @@ void Limita_Longitud(QWidget* box, int caracteres) {
         combo->lineEdit()->setMaxLength(caracteres);
 }
 
+bool Importe_Caja(QLineEdit* box, const QString& nombre, double& valor, bool vacioValido) {
+    valor = 0;
+    if (!box) return false;
+    const Lectura_Importe lectura = Lee_Importe(box->text(), valor);
+    if (lectura == Lectura_Importe::Valido || (lectura == Lectura_Importe::Vacio && vacioValido)) return true;
+    valor = 0;
+    ui::MsgBox(Aviso_Importe(lectura, nombre, box->text()), ui::vbExclamation, QStringLiteral("Atención"));
+    if (box->isVisible()) box->setFocus();
+    box->selectAll();
+    return false;
+}
+
 void Escribe_Coma_Decimal(QLineEdit* box) {
     if (!box) return;
     QString rest = box->text();

@@ -75,6 +75,13 @@ void Limita_Longitud(QWidget* box, int caracteres);
 // amount reader takes as 1234.56) and the comma stays.
 void Escribe_Coma_Decimal(QLineEdit* box);
 
+// An amount box read before what it holds is stored (Basico::Lee_Importe):
+// true with the value when it holds an amount that can be stored, or is blank
+// and `vacioValido` (blank reads 0). Otherwise a message says what is wrong
+// with the box, called `nombre` in it ("El precio"), the focus goes back to
+// the box with its text selected, and false: nothing is to be stored.
+bool Importe_Caja(QLineEdit* box, const QString& nombre, double& valor, bool vacioValido = true);
+
 // Focus colours: pale yellow with the whole text selected while the box has
 // the focus, white when it loses it.
 void Resalta_Control(QWidget* box);

@@ -4,6 +4,7 @@
 #include "documents/Banderas_Documento.h"
 
 #include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "documents/frmUniversal.h"
 #include "pos/frmConfTicket.h"
 #include "settings/MonedaActiva.h"
@@ -93,13 +94,18 @@ void FrmTicket::Calcula_Cambio() {
 }
 
 void FrmTicket::Acepta_Venta() {
+    // The amount handed over is printed as read, or the sale waits for one
+    // that reads (blank: none handed over).
+    double entregado = 0;
+    if (!Basico::Importe_Caja(Ctl<QLineEdit>(QStringLiteral("txtEntregado")), QStringLiteral("El importe entregado"),
+                              entregado))
+        return;
     const QString serie = frmUniversal().Serie();
     if (!frmConfTicket().Abre_Cajon_Inicio()) frmConfTicket().Abre_Cajon(serie);
     QString motivo;
     const bool impreso =
         !boImprimir ||
-        frmUniversal().Imprimir_Ticket(Basico::ParseAmount(Ctl<QLineEdit>(QStringLiteral("txtEntregado"))->text()),
-                                       &motivo);
+        frmUniversal().Imprimir_Ticket(entregado, &motivo);
     // The save empties the editor, whose controls the printout read.
     if (!frmUniversal().Aceptar(true)) return;
     boGrabado = true;

@@ -169,7 +169,7 @@ void FrmUniversal::Revisa_Precio_Proveedores() {
             const QString otro = hay && !rs.Field(0).isNull() ? rs.Field(0).toString() : QString();
             const double M = hay ? rs.Field(1).toDouble() : 0;
             rs.Close();
-            const double precio = Basico::Val(txtPrecio->text());
+            const double precio = Basico::ParseAmount(txtPrecio->text());
             if (hay && M < precio && M < P) {
                 mensaje = QStringLiteral("Este artículo lo sirve también el proveedor: ") + otro +
                           QStringLiteral(" a un precio menor: ") + formato.Articulo(M) + QStringLiteral(" ") + simbolo;
@@ -190,7 +190,7 @@ void FrmUniversal::Revisa_Precio_Proveedores() {
 void FrmUniversal::Quita_Impuestos_Precio() {
     const double p = Basico::ParseAmount(txtPrecio->text());
     const double divisor =
-        (Basico::Val(txtPorcRec->text()) + Basico::Val(txtPorcIva->text())) * 0.01 + 1;
+        (Basico::ParseAmount(txtPorcRec->text()) + Basico::ParseAmount(txtPorcIva->text())) * 0.01 + 1;
     frmu::PonTexto(txtPrecio, frmu::Formato().Articulo1(float(p / divisor)));
 }
 

@@ -5,6 +5,7 @@
 #include "documents/frmUniversal.h"
 
 #include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "common/Basico_Perfil.h"
 #include "common/frmYesNoMem.h"
 #include "data/ValoresDefecto.h"
@@ -174,6 +175,9 @@ bool FrmUniversal::Revisa_Importes() {
         p.caja->setFocus();
         return false;
     }
+    // The insurer's excess is typed: stored as read, or not at all.
+    double franquicia = 0;
+    if (txtFranquicia && !Basico::Importe_Caja(txtFranquicia, QStringLiteral("La franquicia"), franquicia)) return false;
     for (QLineEdit* caja : {txtBase.data(), txtImpIva.data(), txtImpRec.data(), txtImpRet.data(), txtTotal.data()}) {
         double v = 0;
         if (FinalizaCifra(caja->text(), v) && std::fabs(v) < kFinalizaMaximo) continue;

@@ -215,6 +215,20 @@ void FrmUniversal::Introduce_Linea() {
     Widget();
     if (!IsLoaded() || boIntroduciendo) return;
     {
+        // A text that is no number would be stored as another value: said,
+        // with the focus on its box.
+        const std::pair<QLineEdit*, const char*> cajas[] = {{txtUds, "Las unidades"},
+                                                            {txtPrecio, "El precio"},
+                                                            {txtTotal_Linea, "El total de la línea"},
+                                                            {txtDto, "El descuento"}};
+        for (const auto& [caja, nombre] : cajas) {
+            double v = 0;
+            if (Basico::Lee_Importe(caja->text(), v) != Basico::Lectura_Importe::NoNumero) continue;
+            ui::MsgBox(Basico::Aviso_Importe(Basico::Lectura_Importe::NoNumero, QString::fromUtf8(nombre), caja->text()),
+                       ui::vbExclamation, QStringLiteral("Atención"));
+            caja->setFocus();
+            return;
+        }
         // Amounts the line, stock and totals columns cannot hold to the cent.
         const double uds = Basico::ParseAmount(txtUds->text());
         const double valores[] = {uds, Basico::ParseAmount(txtPrecio->text()),
@@ -274,7 +288,7 @@ void FrmUniversal::Introduce_Linea() {
         if (fila == 0) {
             // The first line sets the document's tax and surcharge.
             frmu::PonTexto(txtPorcIva, tasa);
-            const double recargo = Tiene_Recargo() ? LineasRecargo(Basico::Val(txtPorcIva->text())) : 0;
+            const double recargo = Tiene_Recargo() ? LineasRecargo(Basico::ParseAmount(txtPorcIva->text())) : 0;
             frmu::PonTexto(txtPorcRec, Basico::Numero_SQL(recargo));
         }
     }

@@ -354,8 +354,8 @@ void FrmUniversal::Muestra_Guardado() {
 
 // The amount to pay: the total less the franchise, when there is one.
 void FrmUniversal::Total_A_Pagar() {
-    double x = Basico::Val(txtTotal->text());
-    if (!txtFranquicia->text().isEmpty()) x -= Basico::Val(txtFranquicia->text());
+    double x = Basico::ParseAmount(txtTotal->text());
+    if (!txtFranquicia->text().isEmpty()) x -= Basico::ParseAmount(txtFranquicia->text());
     PonTexto(txtTotPagar, frmu::Formato().Final(x));
 }
 

@@ -76,7 +76,7 @@ void FrmUniversal::Actualiza_Final() {
     if (boTotalizando) return;
     boTotalizando = true;
     const frmu::Formato formato;
-    auto numero = [](QLineEdit* box) { return Basico::Val(box->text()); };
+    auto numero = [](QLineEdit* box) { return Basico::ParseAmount(box->text()); };
     auto redondea = [&formato](double v) { return Basico::Val(formato.Final(v)); };
     const int fila = grid->Row();
     const int columna = grid->Col();

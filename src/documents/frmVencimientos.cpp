@@ -329,21 +329,23 @@ bool FrmVencimientos::Introduce(ui::Grid* grid, QLineEdit* fecha, QLineEdit* imp
         return aviso(cobro ? QStringLiteral("La fecha de cobro o pago introducida no es válida.")
                            : QStringLiteral("La fecha de vencimiento introducida no es válida."),
                      fecha);
+    // The amount as the amount reader takes it ("40,50", "1.234,56").
     const QString imp = importe->text();
-    if (imp.trimmed().isEmpty())
+    double valor = 0;
+    const Basico::Lectura_Importe lectura = Basico::Lee_Importe(imp, valor);
+    if (lectura == Basico::Lectura_Importe::Vacio)
         return aviso(cobro ? QStringLiteral("El importe de cobro o pago es necesario.")
                            : QStringLiteral("El importe de vencimiento es necesario."),
                      importe);
-    const double valor = Basico::Val(imp);
+    if (lectura != Basico::Lectura_Importe::Valido)
+        return aviso(Basico::Aviso_Importe(lectura,
+                                           cobro ? QStringLiteral("El importe de cobro o pago")
+                                                 : QStringLiteral("El importe de vencimiento"),
+                                           imp),
+                     importe);
     if (!(valor > 0))
         return aviso(cobro ? QStringLiteral("El importe de cobro o pago ha de ser mayor que cero.")
                            : QStringLiteral("El importe de vencimiento ha de ser mayor que cero."),
-                     importe);
-    bool ok = false;
-    imp.trimmed().toDouble(&ok);
-    if (!ok)
-        return aviso(cobro ? QStringLiteral("El importe de cobro o pago introducida no es válida.")
-                           : QStringLiteral("El importe de vencimiento introducida no es válida."),
                      importe);
 
     // Place: the rows stay in date order; the marked row is left out.

@@ -5,6 +5,7 @@
 #include "common/Basico_Informes.h"
 #include "common/Basico_ListadoBandas.h"
 #include "money/ImpresoraCaja.h"
+#include "data/YearlyFiles.h"
 #include "money/frmCierre2.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
@@ -90,11 +91,11 @@ double FrmArqueo::Devuelve_Saldo_Actual(const QString& Banco) { return Saldos_Ac
 
 // What each account holds now: today's opening, today's money and less
 // today's commissions, as today's closing gives it.
-QList<double> FrmArqueo::Saldos_Actuales(const QStringList& Bancos) {
+QList<double> FrmArqueo::Saldos_Actuales(const QStringList& Bancos, QList<int>* noDisponibles) {
     const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    QList<double> saldos = frmCierre2().Saldos_Iniciales(hoy, Bancos);
+    QList<double> saldos = frmCierre2().Saldos_Iniciales(hoy, Bancos, noDisponibles);
     QList<double> movido, comisiones;
-    frmCierre2().Sumas_Dia(hoy, Bancos, movido, comisiones);
+    frmCierre2().Sumas_Dia(hoy, Bancos, movido, comisiones, noDisponibles);
     for (int i = 0; i < saldos.size(); ++i) saldos[i] += movido.value(i) - comisiones.value(i);
     return saldos;
 }
@@ -110,15 +111,33 @@ void FrmArqueo::Rellena_Saldos() {
     rs.Close();
     base.Close();
     db::Err::Clear();
-    const QList<double> saldos = Saldos_Actuales(QStringList{QStringLiteral("Caja")} + bancos);
-    Grid->SetTextMatrix(1, 2, Basico::Formato_Moneda(saldos.value(0)));
+    // A yearly file that the start-up check kept out of use hides what it
+    // holds: the accounts are listed, and no balance that lacks it is shown
+    // (or printed) as if it were one.
+    QList<int> fuera;
+    const QList<double> saldos = Saldos_Actuales(QStringList{QStringLiteral("Caja")} + bancos, &fuera);
+    const bool sinSaldos = !fuera.isEmpty();
+    if (!sinSaldos) Grid->SetTextMatrix(1, 2, Basico::Formato_Moneda(saldos.value(0)));
     for (int i = 0; i < bancos.size(); ++i) {
         const int r = Grid->Rows();
         Grid->SetRows(r + 1);
         Grid->SetTextMatrix(r, 1, bancos[i]);
-        Grid->SetTextMatrix(r, 2, Basico::Formato_Moneda(saldos.value(i + 1)));
+        if (!sinSaldos) Grid->SetTextMatrix(r, 2, Basico::Formato_Moneda(saldos.value(i + 1)));
     }
     Grid->SetCol(3);
+    if (sinSaldos) {
+        QStringList ficheros;
+        for (const int a : fuera) ficheros << yearly::FileName(a);
+        ui::MsgBox((fuera.size() == 1 ? QStringLiteral("El fichero del año %1 (%2) no está disponible")
+                                            .arg(fuera.first())
+                                            .arg(ficheros.first())
+                                      : QStringLiteral("Los ficheros %1 no están disponibles")
+                                            .arg(ficheros.join(QStringLiteral(", ")))) +
+                       QStringLiteral(": se halló dañado al arrancar el programa y no se restauró. Los saldos "
+                                      "actuales no se muestran sin lo que guarda; al volver a abrir el programa "
+                                      "puede restaurarse desde su copia de seguridad."),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+    }
 }
 
 void FrmArqueo::Imprime_Saldos() {

@@ -20,7 +20,10 @@ public:
     // today's commissions of its payment methods.
     double Devuelve_Saldo_Actual(const QString& Banco);
     // The same for several accounts, summed once for all of them.
-    QList<double> Saldos_Actuales(const QStringList& Bancos);
+    // `noDisponibles`, when given, gets the years whose files the balances
+    // needed and the start-up check kept out of use: balances that lack
+    // them are no balances to show.
+    QList<double> Saldos_Actuales(const QStringList& Bancos, QList<int>* noDisponibles = nullptr);
     void Imprime_Saldos();
 
     ui::Grid* Grid = nullptr;

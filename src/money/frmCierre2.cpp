@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 GARVENDO_FORM_IMPL(FrmCierre2, frmCierre2)
 
 namespace {
@@ -349,10 +351,23 @@ void FrmCierre2::Cierre() {
         base.Close();
     }
 
-    // Balances of every account.
-    const QList<double> inicios = Saldos_Iniciales(dia, bancos);
+    // Balances of every account. A yearly file that the start-up check kept
+    // out of use (damaged, not restored) hides what it holds: the tables
+    // show what can be read, and no total or balance that lacks it is shown
+    // or printed as if it were one.
+    QList<int> fuera;
+    const QList<double> inicios = Saldos_Iniciales(dia, bancos, &fuera);
     QList<double> movidos, comisionesDia;
-    Sumas_Dia(dia, bancos, movidos, comisionesDia);
+    Sumas_Dia(dia, bancos, movidos, comisionesDia, &fuera);
+    bool cobrosFuera = false;
+    for (const yearly::File& f : yearly::Existing(fecha.year() - 5, fecha.year())) {
+        if (!db::IsUnavailable(f.path)) continue;
+        cobrosFuera = true;
+        if (!fuera.contains(f.year)) fuera.append(f.year);
+    }
+    std::sort(fuera.begin(), fuera.end());
+    const bool diaFuera = fuera.contains(fecha.year());
+    const bool saldosFuera = !fuera.isEmpty();
     for (int i = 0; i < bancos.size(); ++i) {
         const QString& banco = bancos[i];
         const double inicio = inicios[i];
@@ -361,16 +376,31 @@ void FrmCierre2::Cierre() {
         const int r = Grid3->Rows();
         Grid3->SetRows(r + 1);
         Grid3->SetTextMatrix(r, 1, banco);
+        if (saldosFuera) continue;
         Grid3->SetTextMatrix(r, 2, CierreMoneda(inicio));
         Grid3->SetTextMatrix(r, 3, CierreMoneda(movido));
         Grid3->SetTextMatrix(r, 4, comisiones != 0 ? CierreMoneda(comisiones) : QString());
         Grid3->SetTextMatrix(r, 5, CierreMoneda(inicio + movido - comisiones));
     }
-    lblTotFact->setText(CierreMoneda(CierreSumaColumna(*Grid1, 4)));
-    Label4->setText(CierreMoneda(CierreSumaColumna(*Grid2, 4)));
-    Label7->setText(CierreMoneda(CierreSumaColumna(*Grid3, 5)));
+    const QString noDisponible = QStringLiteral("No disponible");
+    lblTotFact->setText(cobrosFuera ? noDisponible : CierreMoneda(CierreSumaColumna(*Grid1, 4)));
+    Label4->setText(diaFuera ? noDisponible : CierreMoneda(CierreSumaColumna(*Grid2, 4)));
+    Label7->setText(saldosFuera ? noDisponible : CierreMoneda(CierreSumaColumna(*Grid3, 5)));
     for (ui::Grid* g : {Grid1, Grid2, Grid3}) g->SetCol(g->Cols() - 1);
     db::Err::Clear();
+    if (saldosFuera) {
+        QStringList ficheros;
+        for (const int a : fuera) ficheros << yearly::FileName(a);
+        ui::MsgBox((fuera.size() == 1 ? QStringLiteral("El fichero del año %1 (%2) no está disponible")
+                                            .arg(fuera.first())
+                                            .arg(ficheros.first())
+                                      : QStringLiteral("Los ficheros %1 no están disponibles")
+                                            .arg(ficheros.join(QStringLiteral(", ")))) +
+                       QStringLiteral(": se halló dañado al arrancar el programa y no se restauró. El cierre no muestra "
+                                      "los saldos de las cuentas ni los totales que dependen de lo que guarda; al volver a "
+                                      "abrir el programa puede restaurarse desde su copia de seguridad."),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+    }
 }
 
 void FrmCierre2::Imprime_Seccion(int& pagina, const QString& titulo, const QString& encabezado, ui::Grid& grid,

@@ -43,13 +43,17 @@ public:
     // The same for several accounts at once: what moved since their
     // checkpoints is summed once for all of them, the yearly files read
     // side by side on a few threads.
-    QList<double> Saldos_Iniciales(const QString& Fecha, const QStringList& Bancos);
+    // `noDisponibles`, when given, gets the years whose files the balances
+    // needed and the start-up check kept out of use (found damaged and not
+    // restored): balances that lack them are no balances to show.
+    QList<double> Saldos_Iniciales(const QString& Fecha, const QStringList& Bancos, QList<int>* noDisponibles = nullptr);
     // Net money into the account from FIni (included) to FFin (excluded),
     // the payment methods' commissions taken off.
     double Suma_Movimientos(const QString& FIni, const QString& FFin, const QString& Banco);
     // For each account, the day's net money (as Suma_Movimientos_Dia) and
     // the day's commissions (as Suma_Comisiones), summed once for all.
-    void Sumas_Dia(const QString& FDia, const QStringList& Bancos, QList<double>& movido, QList<double>& comisiones);
+    void Sumas_Dia(const QString& FDia, const QStringList& Bancos, QList<double>& movido, QList<double>& comisiones,
+                   QList<int>* noDisponibles = nullptr);
     // Net money into the account on one day; 0 when its yearly file is missing.
     double Suma_Movimientos_Dia(const QString& FDia, const QString& Banco);
     // The day's commissions of the payment methods that pay into the account,

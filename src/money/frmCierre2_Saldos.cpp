@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <system_error>
 #include <thread>
@@ -254,7 +255,10 @@ void SaldosLeeFicheros(std::vector<SaldosFichero>& ficheros, const SaldosTramo& 
 // years from `primero` to `ultimo` that exist, and the collections of the
 // files from five years before each of them, each file searched once.
 // `leido`, when given, tells whether every file that exists was read whole.
-SaldosSumas SaldosSuma(const QString& desde, const QString& hasta, int primero, int ultimo, bool* leido = nullptr) {
+// `noDisponibles`, when given, gets the years of the files among them that
+// are out of use for the run.
+SaldosSumas SaldosSuma(const QString& desde, const QString& hasta, int primero, int ultimo, bool* leido = nullptr,
+                       QSet<int>* noDisponibles = nullptr) {
     SaldosSumas out;
     if (leido) *leido = true;
     SaldosTramo t{desde, hasta, SaldosDia(desde), SaldosDia(hasta), SaldosTotal()};
@@ -317,8 +321,18 @@ SaldosSumas SaldosSuma(const QString& desde, const QString& hasta, int primero, 
     }
     if (leido)
         for (const SaldosFichero& f : ficheros) *leido = *leido && f.lectura.leido;
+    if (noDisponibles)
+        for (const SaldosFichero& f : ficheros)
+            if (!f.lectura.leido && db::IsUnavailable(f.ruta)) noDisponibles->insert(f.ano);
     db::Err::Clear();
     return out;
+}
+
+// Adds the years not yet in the list, keeping it in order.
+void SaldosAnade(QList<int>& lista, const QSet<int>& anos) {
+    for (const int a : anos)
+        if (!lista.contains(a)) lista.append(a);
+    std::sort(lista.begin(), lista.end());
 }
 
 QString SaldosSiguiente(const QString& dia) {
@@ -345,12 +359,14 @@ double FrmCierre2::Suma_Comisiones(const QDate& Dia, const QString& Banco) {
 }
 
 void FrmCierre2::Sumas_Dia(const QString& FDia, const QStringList& Bancos, QList<double>& movido,
-                           QList<double>& comisiones) {
+                           QList<double>& comisiones, QList<int>* noDisponibles) {
     movido = QList<double>(Bancos.size(), 0.0);
     comisiones = movido;
     if (!SaldosDia(FDia).isValid()) return;
     const int ano = SaldosAno(FDia);
-    const SaldosSumas s = SaldosSuma(FDia.left(8), SaldosSiguiente(FDia), ano, ano);
+    QSet<int> fuera;
+    const SaldosSumas s = SaldosSuma(FDia.left(8), SaldosSiguiente(FDia), ano, ano, nullptr, &fuera);
+    if (noDisponibles) SaldosAnade(*noDisponibles, fuera);
     for (int i = 0; i < Bancos.size(); ++i) {
         movido[i] = s.neto.value(Bancos[i]);
         comisiones[i] = s.comisiones.value(Bancos[i]);
@@ -361,7 +377,13 @@ double FrmCierre2::Saldo_Inicial(const QString& Fecha, const QString& Banco) {
     return Saldos_Iniciales(Fecha, {Banco}).value(0);
 }
 
-QList<double> FrmCierre2::Saldos_Iniciales(const QString& Fecha, const QStringList& Bancos) {
+QList<double> FrmCierre2::Saldos_Iniciales(const QString& Fecha, const QStringList& Bancos, QList<int>* noDisponibles) {
+    QSet<int> fuera;
+    struct Anota {
+        QSet<int>& fuera;
+        QList<int>* destino;
+        ~Anota() { if (destino) SaldosAnade(*destino, fuera); }
+    } anota{fuera, noDisponibles};
     QList<double> saldos(Bancos.size(), 0.0);
     const QDate dia = SaldosDia(Fecha);
     if (!dia.isValid() || Bancos.isEmpty()) return saldos;
@@ -390,6 +412,9 @@ QList<double> FrmCierre2::Saldos_Iniciales(const QString& Fecha, const QStringLi
                 if (i.isEmpty()) i = primero;
             break;
         }
+        // A file kept out of use hides its checkpoints: the search goes on
+        // in the year before, and the balance is one that lacks it.
+        if (db::IsUnavailable(SaldosRuta(ano))) fuera.insert(ano);
         db::Database otra;
         const bool esPropia = ano == anoFecha && propia.IsOpen();
         if (!esPropia) otra = db::Database::Open(SaldosRuta(ano));
@@ -421,7 +446,7 @@ QList<double> FrmCierre2::Saldos_Iniciales(const QString& Fecha, const QStringLi
         if (inicio[i] == D8) continue;
         if (!sumas.contains(inicio[i])) {
             bool leido = true;
-            sumas.insert(inicio[i], SaldosSuma(inicio[i], D8, SaldosAno(inicio[i]), anoFecha, &leido));
+            sumas.insert(inicio[i], SaldosSuma(inicio[i], D8, SaldosAno(inicio[i]), anoFecha, &leido, &fuera));
             ok = ok && leido;
         }
         const SaldosSumas& s = sumas[inicio[i]];

@@ -336,8 +336,11 @@ bool FrmMovimientos::Valida_Movimiento() {
         return falla(QStringLiteral("El número de movimiento no es válido."), txtNumero);
     if (cmbBanco->currentText().isEmpty()) return falla(QStringLiteral("Es precios rellenar el banco."), cmbBanco);
     if (txtConcepto->text().isEmpty()) return falla(QStringLiteral("Se ha de introducir el concepto"), txtConcepto);
-    if (Basico::ParseAmount(txtImporte->text()) == 0)
-        return falla(QStringLiteral("El importe ha de ser distinto de cero."), txtImporte);
+    double importe = 0;
+    const Basico::Lectura_Importe lectura = Basico::Lee_Importe(txtImporte->text(), importe);
+    if (lectura != Basico::Lectura_Importe::Valido && lectura != Basico::Lectura_Importe::Vacio)
+        return falla(Basico::Aviso_Importe(lectura, QStringLiteral("El importe"), txtImporte->text()), txtImporte);
+    if (importe == 0) return falla(QStringLiteral("El importe ha de ser distinto de cero."), txtImporte);
     if (!Option1[0]->isChecked() && !Option1[1]->isChecked())
         return falla(QStringLiteral("Se ha de seleccionar si es una Entrada o una Salida"), nullptr);
     return true;

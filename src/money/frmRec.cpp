@@ -512,6 +512,9 @@ void FrmRec::Graba_Recibo() {
                    QStringLiteral("Atención"));
         return;
     }
+    // The amount is stored, printed and written in words as read, or not at all.
+    double importe = 0;
+    if (!Basico::Importe_Caja(txtImporte, QStringLiteral("El importe"), importe)) return;
     if (!boImpreso && ID_Actual == -1 && !guardado_ &&
         ui::MsgBox(QStringLiteral("El recibo no fue impreso, ¿ Desea Imprimirlo ahora ?"), ui::vbYesNo | ui::vbQuestion,
                    QString()) == ui::vbYes)
@@ -522,7 +525,7 @@ void FrmRec::Graba_Recibo() {
     RecNumero(txtNumero->text(), n);
     d.Numero = n;
     d.Localidad = txtLocalidad->text();
-    d.Importe = Basico::ParseAmount(txtImporte->text());
+    d.Importe = importe;
     d.Expedicion = RecLeeFecha(txtExpedicion->text());
     d.Vencimiento = RecLeeFecha(txtVencimiento->text());
     d.Concepto = txtConcepto->toPlainText();

@@ -1,6 +1,7 @@
 #include "reports/frmDec347.h"
 
 #include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "common/Basico_Informes.h"
 #include "common/MonedaActiva.h"
 #include "data/YearlyFiles.h"
@@ -152,27 +153,37 @@ void FrmDec347::Calcula() {
         Exige_Periodo_Valido();
         return;
     }
+    // A bound that is no amount is said, not taken as none.
+    double minimo = 0, maximo = 0;
+    if (!Basico::Importe_Caja(txtImpMin, QStringLiteral("El importe mínimo"), minimo) ||
+        !Basico::Importe_Caja(txtImpMax, QStringLiteral("El importe máximo"), maximo))
+        return;
     ui::WaitCursor espera;
     Prepara_Grid();
     const bool ventas = cmbTipo->currentIndex() != 1;
-    const double minimo = Basico::ParseAmount(txtImpMin->text());
-    const double maximo = Basico::ParseAmount(txtImpMax->text());
 
     // One grouped pass per year over the invoices of the period (date
-    // index): each party's total with tax and surcharge, in whole cents.
-    // Each invoice's amount is rounded to the cent (half away from zero)
-    // from its base in cents and its rates in hundredths, in integers, so
-    // the sum is the exact sum of the invoices' own cents.
+    // index): each party's total in whole cents. Each invoice counts with its
+    // own total as it stored it, in the active currency, rounded to the cent
+    // (half away from zero; the column keeps single precision), so a listing
+    // of invoices with several rates or a surcharge adds what they print. An
+    // invoice without a stored total counts with the one its base and rates
+    // give, its base in cents and its rates in hundredths, in integers.
     const QString redondeo = QStringLiteral("CAST(%1 * %2 + (CASE WHEN %1 < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER)");
     const QString centimos = redondeo.arg(QStringLiteral("Importe"), QStringLiteral("100"));
     const QString iva = redondeo.arg(QStringLiteral("Nz(Iva, 0)"), QStringLiteral("100"));
     const QString recargo = redondeo.arg(QStringLiteral("Nz(RecEq, 0)"), QStringLiteral("100"));
+    const QString total = QStringLiteral("TotalMon") + Numero_Moneda();
+    const QString guardado = redondeo.arg(total, QStringLiteral("100"));
+    const QString calculado = QStringLiteral("(CASE WHEN n >= 0 THEN (n + 5000) / 10000 ELSE -((5000 - n) / 10000) END)");
     const QString sql =
-        QStringLiteral("SELECT Cliente, SUM(CASE WHEN n >= 0 THEN (n + 5000) / 10000 ELSE -((5000 - n) / 10000) END) "
-                       "FROM (SELECT Cliente, ") +
-        centimos + QStringLiteral(" * (10000 + ") + iva + QStringLiteral(" + ") + recargo + QStringLiteral(") AS n FROM ") +
+        QStringLiteral("SELECT Cliente, SUM(CASE WHEN t IS NOT NULL THEN t ELSE ") + calculado +
+        QStringLiteral(" END) FROM (SELECT Cliente, CASE WHEN ") + total + QStringLiteral(" IS NULL THEN NULL ELSE ") +
+        guardado + QStringLiteral(" END AS t, CASE WHEN Importe IS NULL THEN NULL ELSE ") + centimos +
+        QStringLiteral(" * (10000 + ") + iva + QStringLiteral(" + ") + recargo + QStringLiteral(") END AS n FROM ") +
         (ventas ? QStringLiteral("GralFact") : QStringLiteral("GralCompras")) +
-        QStringLiteral(" WHERE Fecha >= ? AND Fecha < ? AND Importe Is Not Null) GROUP BY Cliente");
+        QStringLiteral(" WHERE Fecha >= ? AND Fecha < ? AND (") + total +
+        QStringLiteral(" Is Not Null OR Importe Is Not Null)) GROUP BY Cliente");
     const QVariantList params{inicio, fin.addDays(1)};
     QVector<QHash<QString, qint64>> anos;
     const QList<yearly::File> ficheros =

@@ -466,17 +466,15 @@ void FrmInfImp::Pasada(db::Database& base, const QString& tipo, ui::Grid& grid, 
             // Sales and purchases alike: the base as stored, in the currency
             // the document was saved in.
             const double b = importe.toDouble();
-            auto celda = [&](int col, double v, double& total) {
-                fila[col] = fmt(v);
-                total += Basico::Val(fila[col]);
-            };
-            celda(5, b, totales[0]);
-            if (!iva.isNull()) celda(6, b * iva.toDouble() * 0.01, totales[1]);
-            if (!recargo.isNull()) celda(7, b * recargo.toDouble() * 0.01, totales[2]);
+            fila[5] = fmt(b);
+            if (!iva.isNull()) fila[6] = fmt(b * iva.toDouble() * 0.01);
+            if (!recargo.isNull()) fila[7] = fmt(b * recargo.toDouble() * 0.01);
         }
         if (porTasas && !numero.isNull())
             Desglosa_Ivas_Documento(lineas.value(numero.toLongLong()), !iva.isNull() && iva.toDouble() > 0,
                                     !recargo.isNull() && recargo.toDouble() > 0, fila, tasas, fmt);
+        // The totals add the amounts the rows show.
+        for (int i = 0; i < 3; ++i) totales[i] += Basico::Val(fila[5 + i]);
         filas.append(fila);
     }
     rs.Close();
@@ -493,24 +491,39 @@ void FrmInfImp::Pasada(db::Database& base, const QString& tipo, ui::Grid& grid, 
 
 void FrmInfImp::Desglosa_Ivas_Documento(const QVector<Linea>& lineas, bool conIva, bool conRecargo, QStringList& fila,
                                         Tasas& tasas, const Formato_Importe& fmt) {
+    // The lines by their own rate, as the invoice groups them (rates compared
+    // in single precision): each rate's base is the sum of its lines, and its
+    // tax and surcharge are rounded from that base as the invoice prints them.
+    struct Grupo { double tasa, base; };
+    QVector<Grupo> grupos;
+    for (const Linea& l : lineas) {
+        auto it = std::find_if(grupos.begin(), grupos.end(), [&l](const Grupo& g) { return float(g.tasa) == float(l.tasa); });
+        if (it == grupos.end()) grupos.append({l.tasa, l.importe});
+        else it->base += l.importe;
+    }
+    auto redondea = [&fmt](double v) { return Basico::Val(fmt(v)); };
     const int n = tasas.n;
     QVector<double> base(n + 1, 0.0), iva(n + 1, 0.0), recargo(n + 1, 0.0);
-    for (const Linea& l : lineas) {
-        const int p = tasas.Posicion(l.tasa);
-        if (conIva) iva[p] += l.importe * l.tasa * 0.01;
-        if (conRecargo) recargo[p] += l.importe * frmImpuestos().Devuelve_Recargo_Segun_Iva(l.tasa) * 0.01;
-        base[p] += l.importe;
+    double sumaBases = 0;
+    for (const Grupo& g : grupos) {
+        const int p = tasas.Posicion(g.tasa);
+        base[p] += redondea(g.base);
+        sumaBases += g.base;
+        if (conIva) iva[p] += redondea(g.base * g.tasa * 0.01);
+        if (conRecargo) recargo[p] += redondea(g.base * frmImpuestos().Devuelve_Recargo_Segun_Iva(g.tasa) * 0.01);
     }
-    double sumas[3] = {0, 0, 0};
+    double sumas[3] = {sumaBases, 0, 0};
     QVector<double>* acumulados[3] = {&Bases_Tasas, &Ivas_Tasas, &Recargos_Tasas};
     const QVector<double>* valores[3] = {&base, &iva, &recargo};
     for (int k = 1; k <= n; ++k) {
         for (int i = 0; i < 3; ++i) {
-            const double v = (*valores[i])[k];
-            const QString t = fmt(v);
+            const QString t = fmt((*valores[i])[k]);
             if (!t.isNull()) fila[3 * k + 5 + i] = t;
-            (*acumulados[i])[k] += Basico::Val(fila[3 * k + 5 + i]);
-            sumas[i] += v;
+            const double mostrado = Basico::Val(fila[3 * k + 5 + i]);
+            (*acumulados[i])[k] += mostrado;
+            // The document's tax and surcharge are the sums of its rates'
+            // as shown; its base is that of its lines.
+            if (i > 0) sumas[i] += mostrado;
         }
     }
     for (int i = 0; i < 3; ++i) {
@@ -532,18 +545,21 @@ void FrmInfImp::Fin_Ano(ui::Grid& grid, QLabel* base, QLabel* iva, QLabel* rec, 
     for (QLabel* l : etiquetas) l->hide();
     grid.SetRows(grid.Rows() + 2);
     QStringList fila(grid.Cols());
+    // Each total is the sum of the year's rows above it: the documents'
+    // columns of theirs, each rate's columns of its cells.
     QVector<double>* acumulados[3] = {&Bases_Tasas, &Ivas_Tasas, &Recargos_Tasas};
-    for (int i = 0; i < 3; ++i) totales[i] = 0;
     for (int k = 1; k <= n; ++k) {
         for (int i = 0; i < 3; ++i) {
             double& a = (*acumulados[i])[k];
             fila[3 * k + 5 + i] = fmt(a);
-            totales[i] += a;
             a = 0;
         }
     }
     fila[3] = QStringLiteral("TOTALES");
-    for (int i = 0; i < 3; ++i) fila[5 + i] = fmt(totales[i]);
+    for (int i = 0; i < 3; ++i) {
+        fila[5 + i] = fmt(totales[i]);
+        totales[i] = 0;
+    }
     grid.SetRowTexts(grid.Rows() - 2, fila);
 }
 

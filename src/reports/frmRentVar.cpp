@@ -2,6 +2,7 @@
 
 #include "catalogue/frmArts.h"
 #include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "common/Basico_Informes.h"
 #include "common/MonedaActiva.h"
 #include "data/ValoresDefecto.h"
@@ -211,6 +212,9 @@ void FrmRentVar::Calcula_Informe() { Ejecuta_Calculo(false); }
 
 void FrmRentVar::Calcula() {
     using namespace frmrentvar_impl;
+    // A threshold that is no amount is said, not taken as none.
+    double umbralEscrito = 0;
+    if (!Basico::Importe_Caja(Text1, QStringLiteral("El importe mínimo"), umbralEscrito)) return;
     ui::WaitCursor espera;
     QDate inicio, fin;
     if (!Lee_Fecha(txtFechaIni->text(), inicio)) {
@@ -375,7 +379,7 @@ void FrmRentVar::Calcula() {
     // profit is worked out afterwards.
     // Amounts compare and share to the cent.
     const auto centimos = [](double v) { return std::round(v * 100.0) / 100.0; };
-    const double umbral = centimos(Basico::ParseAmount(Text1->text()));
+    const double umbral = centimos(umbralEscrito);
     if (umbral > 0) {
         QVector<Fila> quedan{filas[0]};
         for (int i = 1; i < filas.size(); ++i) {

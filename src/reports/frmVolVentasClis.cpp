@@ -158,20 +158,25 @@ void FrmVolVentasClis::Calcula() {
         params << pago << QStringLiteral("0") + pago << QStringLiteral("1") + pago;
     }
     // One grouped pass per year and kind over the documents of the period
-    // (date index), read only; volumes by name, regardless of case.
-    QHash<QString, double> volumen;
+    // (date index), read only; volumes by name, regardless of case. Each
+    // document counts with its own amount rounded to the cent (half away
+    // from zero), as it stores and prints it, and the volumes are summed in
+    // whole cents: a list of documents adds what they say.
+    const QString centimos =
+        QStringLiteral("CAST(%1 * 100 + (CASE WHEN %1 < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER)").arg(columna);
+    QHash<QString, qint64> volumen;
     const QList<yearly::File> anos =
         inicio.year() <= fin.year() ? yearly::Existing(inicio.year(), fin.year()) : QList<yearly::File>();
     for (const yearly::File& f : anos) {
         db::Database base = db::Database::Open(f.path);
         for (const char* tipo : {"Ticket", "Fact", "Alb", "Reps"}) {
             if (!base.IsOpen()) break;
-            db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Cliente, SUM(") + columna +
+            db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Cliente, SUM(") + centimos +
                                                       QStringLiteral(") FROM Gral") + QLatin1String(tipo) + condicion +
                                                       QStringLiteral(" GROUP BY Cliente"),
                                                   params);
             for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
-                if (!rs.FieldText(0).isEmpty()) volumen[rs.FieldText(0).toCaseFolded()] += rs.FieldDouble(1);
+                if (!rs.FieldText(0).isEmpty()) volumen[rs.FieldText(0).toCaseFolded()] += rs.Field(1).toLongLong();
             rs.Close();
             db::Err::Clear();
         }
@@ -187,7 +192,7 @@ void FrmVolVentasClis::Calcula() {
     // once in the total.
     QList<QStringList> filas;
     QHash<QString, QString> primerCodigo;
-    double total = 0;
+    qint64 total = 0;   // cents
     {
         db::Database maestro = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
         const QString orden = cmbOrden->currentText() == QLatin1String("Nombre") ? QStringLiteral("Nombre")
@@ -199,13 +204,13 @@ void FrmVolVentasClis::Calcula() {
             if (rs.Field(1).isNull()) continue;
             const QString nombre = rs.FieldText(1);
             const QString clave = nombre.toCaseFolded();
-            const double v = volumen.value(clave, 0.0);
+            const qint64 v = volumen.value(clave, 0);
             if (!primerCodigo.contains(clave)) {
                 primerCodigo.insert(clave, rs.FieldText(0));
                 total += v;
             }
             if (v == 0) continue;
-            filas.append({QString(), primerCodigo.value(clave), nombre, fmt(v)});
+            filas.append({QString(), primerCodigo.value(clave), nombre, fmt(double(v) / 100)});
         }
         rs.Close();
         maestro.Close();
@@ -216,7 +221,7 @@ void FrmVolVentasClis::Calcula() {
     for (int i = 0; i < filas.size(); ++i) Grid->SetRowTexts(i + 1, filas[i], 1);
     Grid->SetRedraw(true);
     Grid->SetCol(1);
-    lblMedia->setText(fmt(total));
+    lblMedia->setText(fmt(double(total) / 100));
 }
 
 void FrmVolVentasClis::Imprime_Informe() {

@@ -75,7 +75,9 @@ public:
     // The arrow (and Enter in a rate box): the typed pair becomes the entry
     // under edit or a new entry at the end; a pair that another entry has
     // already is refused ("Ya existe dicha tasa.").
-    void Introduce_Tasa();
+    // False, with a message and nothing entered, when a typed rate is no
+    // amount; true otherwise (entered, or refused as a repeated rate).
+    bool Introduce_Tasa();
     // A click on line `fila` (0-based) of the list: asks whether to delete the
     // entry; No loads it into the fields for change.
     void Pulsa_Tasa(int fila);

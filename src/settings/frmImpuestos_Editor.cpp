@@ -26,10 +26,13 @@ bool ImpuestosMismoPar(double a1, double a2, double b1, double b2) {
     return static_cast<float>(a1) == static_cast<float>(b1) && static_cast<float>(a2) == static_cast<float>(b2);
 }
 
-// A typed rate: its leading number, with a decimal comma taken as the
-// decimal separator. Rates are compared as the single-precision values the
-// table holds.
-double ImpuestosLeeTasa(const QString& texto) { return Basico::ParseAmount(texto); }
+// The typed pair through the amount reader: a blank box is a rate of 0, a
+// text that is no number (or one too big) is said and keeps the focus.
+// Rates are compared as the single-precision values the table holds.
+bool ImpuestosLeeTasas(QLineEdit* tasa, QLineEdit* recargo, double& tasa1, double& tasa2) {
+    return Basico::Importe_Caja(tasa, QStringLiteral("La tasa del impuesto"), tasa1) &&
+           Basico::Importe_Caja(recargo, QStringLiteral("La tasa del impuesto 2"), tasa2);
+}
 
 double ImpuestosNumero(const QVariant& v) { return v.isNull() ? 0 : v.toDouble(); }
 
@@ -205,10 +208,10 @@ void FrmImpuestos::Quita_Defecto_Compras() {
     for (int i = 1; i <= Num_Tasas; ++i) Defecto_Compras[i] = 0;
 }
 
-void FrmImpuestos::Introduce_Tasa() {
+bool FrmImpuestos::Introduce_Tasa() {
     Widget();
-    const double tasa1 = ImpuestosLeeTasa(txtTasa1->text());
-    const double tasa2 = ImpuestosLeeTasa(txtTasa2->text());
+    double tasa1 = 0, tasa2 = 0;
+    if (!ImpuestosLeeTasas(txtTasa1, txtTasa2, tasa1, tasa2)) return false;
     int repetida = -1;
     for (int i = 1; i <= Num_Tasas; ++i)
         if (ImpuestosMismoPar(Tasas1[i], Tasas2[i], tasa1, tasa2)) repetida = i;
@@ -236,6 +239,7 @@ void FrmImpuestos::Introduce_Tasa() {
         Tasa_Editada = -1;
     }
     Rellena_Lista_Tasas();
+    return true;
 }
 
 void FrmImpuestos::Pulsa_Tasa(int fila) {
@@ -265,8 +269,9 @@ void FrmImpuestos::Acepta_Impuestos() {
     Widget();
     if (!txtTasa1->text().isEmpty() &&
         ui::MsgBox(QStringLiteral("No se terminó de introducir la tasa. ¿Desea introducirla antes de salir?"),
-                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Atención")) == ui::vbYes)
-        Introduce_Tasa();
+                   ui::vbQuestion | ui::vbYesNo, QStringLiteral("Atención")) == ui::vbYes &&
+        !Introduce_Tasa())
+        return;   // the window stays open on the rate that could not be read
     Graba_Impuestos();
 }
 

@@ -151,14 +151,19 @@ void FrmMonedasBase::Cancela() { Close(); }
 bool FrmMonedasBase::Comprueba_Decimales() {
     for (const char* name : {"txtDecMon2", "txtDecFin2"}) {
         auto* box = Ctl<QLineEdit>(QString::fromLatin1(name));
-        // A number as the program reads typed amounts: a decimal comma too.
-        QString text = box->text().trimmed();
-        text.replace(u',', u'.');
-        bool ok = false;
-        text.toDouble(&ok);
-        if (!ok) {
-            ui::MsgBox(QStringLiteral("Introduzca un valor válido."));
+        // A whole number of decimals, as many at most as the formatters
+        // write: "2,5", "-1" or "1e308" would be stored as one thing and
+        // formatted as another.
+        const QString text = box->text().trimmed();
+        bool ok = !text.isEmpty() && text.size() <= 2;
+        for (const QChar c : text) ok = ok && c >= u'0' && c <= u'9';
+        if (!ok || text.toInt() > kDecimalesMaximos) {
+            ui::MsgBox(QStringLiteral("Introduzca un valor válido: el número de decimales ha de ser un número entero "
+                                      "de 0 a %1.")
+                           .arg(kDecimalesMaximos),
+                       ui::vbExclamation, QStringLiteral("Atención"));
             box->setFocus();
+            box->selectAll();
             return false;
         }
     }
@@ -199,6 +204,7 @@ void FrmMonedas::Establece_Valores() {
 }
 
 void FrmMonedas::Acepta_Monedas() {
+    if (!Comprueba_Decimales()) return;
     if (!Graba_Monedas()) {
         ui::MsgBox(QStringLiteral("No se ha podido grabar la configuración de monedas en ") +
                        monedas::Fichero() + QStringLiteral("."),

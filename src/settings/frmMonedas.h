@@ -29,15 +29,17 @@ public:
     // Writes money.jpg from the boxes, exactly as typed. False (nothing
     // replaced) when the file cannot be written.
     bool Graba_Monedas();
-    // Accept: writes the file and closes the window.
+    // Accept: checks the decimals, writes the file and closes the window.
     virtual void Acepta_Monedas() = 0;
     // Cancel: closes the window without writing.
     void Cancela();
     // Checks the two decimals boxes, txtDecMon2 first: a box whose text is
-    // not a number gets the message "Introduzca un valor válido." and the
-    // focus back, and the result is false. Nothing in the program calls it:
-    // the windows store what is typed.
+    // not a whole number from 0 to kDecimalesMaximos gets a message that
+    // starts "Introduzca un valor válido" and the focus back, and the result
+    // is false. Accept runs it before anything is written.
     bool Comprueba_Decimales();
+    // The most decimals the amount formatters write.
+    static constexpr int kDecimalesMaximos = 30;
 
 protected:
     struct Controles {

@@ -51,6 +51,7 @@ void FrmMonedas2::Actualiza() {
 }
 
 void FrmMonedas2::Acepta_Monedas() {
+    if (!Comprueba_Decimales()) return;
     if (!Graba_Monedas()) {
         ui::MsgBox(QStringLiteral("No se ha podido grabar la configuración de monedas en ") +
                        monedas::Fichero() + QStringLiteral("."),

@@ -462,6 +462,15 @@ void FrmInsObra::Calcula_Precio_Linea() {
 }
 
 void FrmInsObra::Introduce_Linea() {
+    // The line keeps the amounts as typed: each one must read as it is stored.
+    const std::pair<QLineEdit*, const char*> cifras[] = {{txtUds, "Las horas"},
+                                                         {txtPrecio, "El precio"},
+                                                         {txtDto, "El descuento"},
+                                                         {txtTotal_Linea, "El total de la línea"}};
+    for (const auto& [caja, nombre] : cifras) {
+        double v = 0;
+        if (caja && !Basico::Importe_Caja(caja, QString::fromUtf8(nombre), v)) return;
+    }
     const bool nueva = iFila_Modificar < 0 || iFila_Modificar >= Posicion_Entrada();
     const int r = nueva ? Posicion_Entrada() : iFila_Modificar;
     Grid->SetTextMatrix(r, 0, QString::number(r + 1));

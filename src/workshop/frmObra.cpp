@@ -180,7 +180,7 @@ void FrmObra::Muestra() {
             const QVariant pi = rs.Field(ObraColumna(true));
             txtPVPMonIva->setText(pi.isNull() ? QString() : ObraPrecio(float(pi.toDouble())));
             Basico::Selecciona_Elemento(cmbTasa,
-                                        Basico::Numero_SQL(Basico::Val(rs.Field(QStringLiteral("ImpVenta")).toString())));
+                                        Basico::Numero_SQL(Basico::ParseAmount(rs.Field(QStringLiteral("ImpVenta")).toString())));
         }
         rs.Close();
     }
@@ -193,11 +193,16 @@ void FrmObra::Muestra() {
 void FrmObra::Convierte(int origen) {
     if (!boConvierte_Precios) return;
     boConvierte_Precios = false;
-    const float factor = float(Basico::Val(cmbTasa->currentText()) * 0.01 + 1);
-    if (origen == 0)
-        txtPVPMonIva->setText(ObraPrecio(factor * float(Basico::Val(txtPVPMon->text()))));
+    const float factor = float(Basico::ParseAmount(cmbTasa->currentText()) * 0.01 + 1);
+    // The other price follows what is typed, read as the save reads it; a
+    // text that is no amount (yet) leaves it blank rather than at 0.
+    QLineEdit* desde = origen == 0 ? txtPVPMon : txtPVPMonIva;
+    QLineEdit* hacia = origen == 0 ? txtPVPMonIva : txtPVPMon;
+    double v = 0;
+    if (Basico::Lee_Importe(desde->text(), v) == Basico::Lectura_Importe::Valido)
+        hacia->setText(ObraPrecio(origen == 0 ? factor * float(v) : float(v) / factor));
     else
-        txtPVPMon->setText(ObraPrecio(float(Basico::Val(txtPVPMonIva->text())) / factor));
+        hacia->clear();
     boConvierte_Precios = true;
 }
 
@@ -217,6 +222,11 @@ void FrmObra::Aceptar() {
         txtNombre->setFocus();
         return;
     }
+    // The prices are stored as typed, or not at all.
+    double precio = 0, precioIva = 0;
+    if (!Basico::Importe_Caja(txtPVPMon, QStringLiteral("El precio sin impuestos"), precio) ||
+        !Basico::Importe_Caja(txtPVPMonIva, QStringLiteral("El precio con impuestos"), precioIva))
+        return;
     db::Database base = db::Database::Open(ObraVentas());
     if (!base.IsOpen()) {
         ui::MsgBox(QStringLiteral("No se pudo abrir la base de datos: ") + db::Err::Description(), ui::vbExclamation,
@@ -264,8 +274,7 @@ void FrmObra::Aceptar() {
         nuevoId = existente;
     }
     if (ok) {
-        const QVariantList valores = {qint64(nuevoId), nombre, Basico::Val(txtPVPMon->text()),
-                                      Basico::Val(txtPVPMonIva->text()), cmbTasa->currentText()};
+        const QVariantList valores = {qint64(nuevoId), nombre, precio, precioIva, cmbTasa->currentText()};
         const QString cols = QStringLiteral("ID = ?, Nombre = ?, %1 = ?, %2 = ?, ImpVenta = ?")
                                  .arg(ObraColumna(false), ObraColumna(true));
         if (destino >= 0 && base.Scalar(QStringLiteral("SELECT COUNT(*) FROM MObra WHERE ID = ?"), {qint64(destino)})

@@ -122,7 +122,9 @@ TEST_F(OtherSuppliers, AnEntryNeedsASupplierAndAPriceAboveZero) {
         const Case cases[] = {{"", "10", "El proveedor no puede dejarse en blanco"},
                               {"Taller X", "0", "El precio ha de ser mayor de cero."},
                               {"Taller X", "-3", "El precio ha de ser mayor de cero."},
-                              {"Taller X", "abc", "El precio ha de ser mayor de cero."}};
+                              {"Taller X", "abc", "El precio: \"abc\" no es una cifra válida. Escriba solo la cifra, "
+                                                  "con coma o punto para los decimales (por ejemplo 40,50)."},
+                              {"Taller X", "1e308", "El precio: \"1e308\" es demasiado grande para guardarse."}};
         for (const Case& c : cases) {
             ui::Dialogs::ClearShown();
             Entry(QString::fromUtf8(c.supplier), QString::fromUtf8(c.base));

@@ -311,6 +311,27 @@ TEST_F(BasicoTest, NumbersTypedWithACommaOrAPoint) {
 
 // Whole numbers of a range without an overflowing conversion: the ends
 // themselves fit, one past an end (or past +-2^63) gives false and the end.
+TEST_F(BasicoTest, KilometresAreAWholeNumberWithOrWithoutThousandsPoints) {
+    const struct {
+        const char* texto;
+        bool ok;
+        qint64 valor;
+    } casos[] = {
+        {"12.500", true, 12500},         {" 12500 ", true, 12500},      {"1.234.567", true, 1234567},
+        {"-500", true, -500},            {"0", true, 0},                {"2147483647", true, 2147483647},
+        {"2.147.483.648", false, 0},     {"99999999999", false, 0},     {"", false, 0},
+        {"abc", false, 0},               {"12x", false, 0},             {"12,5", false, 0},
+        {"12.50", false, 0},             {"1234.567", false, 0},        {".500", false, 0},
+        {"12.", false, 0},               {"1..500", false, 0},          {"1e308", false, 0},
+        {"-", false, 0},
+    };
+    for (const auto& c : casos) {
+        qint64 v = -1;
+        EXPECT_EQ(Basico::Lee_Kilometros(c.texto, v), c.ok) << c.texto;
+        EXPECT_EQ(v, c.valor) << c.texto;
+    }
+}
+
 TEST_F(BasicoTest, EnteroValidoTakesTheWholePartOrSaysItDoesNotFit) {
     constexpr qint64 kMin64 = std::numeric_limits<qint64>::min(), kMax64 = std::numeric_limits<qint64>::max();
     constexpr qint64 kMin32 = std::numeric_limits<qint32>::min(), kMax32 = std::numeric_limits<qint32>::max();

@@ -280,6 +280,38 @@ TEST_F(DocumentKeysTest, F6RefusesHeaderRatesOutsideZeroToHundredAndStoresNothin
     EXPECT_EQ(Ano("SELECT COUNT(*) FROM DetFact").toInt(), 1);
 }
 
+// A rate typed with a decimal comma is the rate the totals apply and the
+// header stores, not its whole part.
+TEST_F(DocumentKeysTest, RatesTypedWithADecimalCommaAreTheRatesComputedAndStored) {
+    NewInvoice();
+    Type("00001");
+    for (int i = 0; i < 5; ++i) Press(Qt::Key_Return);
+    ASSERT_EQ(W().Grid()->Rows(), 2);
+    for (const auto& [name, text] : {std::pair{"txtPorcRec", "5,2"}, std::pair{"txtPorcRet", "15,5"}}) {
+        auto* box = C<QLineEdit>(name);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        Type(text);
+    }
+    // 12.50 + 2.63 (21 %) + 0.65 (5.2 %) - 1.94 (15.5 %).
+    EXPECT_EQ(C<QLineEdit>("txtImpRec")->text(), "0.65");
+    EXPECT_EQ(C<QLineEdit>("txtTotal")->text(), "13.84");
+    // An insurer's excess that is no amount is said and nothing is stored.
+    auto* franquicia = C<QLineEdit>("txtFranquicia");
+    franquicia->setText("abc");
+    Dialogs::ClearShown();
+    Press(Qt::Key_F6);
+    ASSERT_EQ(Dialogs::Shown().size(), 1);
+    EXPECT_TRUE(Dialogs::LastPrompt().startsWith("La franquicia: \"abc\" no es una cifra válida."))
+        << Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(Ano("SELECT COUNT(*) FROM GralFact").toInt(), 0);
+    franquicia->clear();
+    Press(Qt::Key_F6);
+    EXPECT_EQ(Ano("SELECT RecEq || '|' || Retencion FROM GralFact").toString(), "5.2|15.5")
+        << Dialogs::LastPrompt().toStdString();
+    EXPECT_FLOAT_EQ(float(Ano("SELECT TotalMon1 FROM GralFact").toDouble()), 13.84f);
+}
+
 TEST_F(DocumentKeysTest, F6InAModalWindowConfirmsThereAndReachesNoMenu) {
     NewInvoice();
     // The long-concept editor is modal: F6 confirms it and nothing else.

@@ -288,6 +288,35 @@ TEST_F(FrmUniversalLineasTest, FirstLineSetsTheRatesAndTheRowIsClearedAfterEachE
     }
 }
 
+// A line is stored as it shows: units, price or discount that are no number
+// are said, the line is not entered and the row keeps what was typed.
+TEST_F(FrmUniversalLineasTest, AnEntryThatIsNoNumberIsSaidAndNotEntered) {
+    Abre("Fact", "Normal SL");
+    const struct {
+        const char* uds;
+        const char* precio;
+        const char* dto;
+        const char* caja;
+        const char* aviso;
+    } casos[] = {
+        {"abc", "12.50", "", "txtUds", "Las unidades: \"abc\" no es una cifra válida."},
+        {"3", "12,50 €", "", "txtPrecio", "El precio: \"12,50 €\" no es una cifra válida."},
+        {"3", "12.50", "diez", "txtDto", "El descuento: \"diez\" no es una cifra válida."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caja);
+        ui::Dialogs::ClearShown();
+        Linea("F100", "Filtro de aceite", c.uds, c.precio, c.dto, "21");
+        EXPECT_EQ(G().Rows(), 1) << "nothing entered";
+        EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith(QString::fromUtf8(c.aviso)))
+            << ui::Dialogs::LastPrompt().toStdString();
+        EXPECT_EQ(Text("cmbCodigo"), "F100");
+    }
+    Linea("F100", "Filtro de aceite", "1.000,5", "12,50", "", "21");
+    ASSERT_EQ(G().Rows(), 2);
+    EXPECT_EQ(Row(0).mid(3, 4), QStringList({"1000.5", "12.50", "", "12506.25"}));
+}
+
 TEST_F(FrmUniversalLineasTest, EditingALineRewritesOnlyThatRow) {
     Abre("Fact", "Normal SL");
     for (int i = 1; i <= 5; ++i) Linea("", QStringLiteral("Trabajo %1").arg(i), "1", QString::number(i), "", "21");

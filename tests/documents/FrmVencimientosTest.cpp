@@ -201,8 +201,11 @@ TEST_F(FrmVencimientosTest, BadEntriesAreRefusedWithTheirMessage) {
         {false, "31/02/2026", "5", "La fecha de vencimiento introducida no es válida."},
         {false, "01/03/2026", "", "El importe de vencimiento es necesario."},
         {false, "01/03/2026", "0", "El importe de vencimiento ha de ser mayor que cero."},
-        {false, "01/03/2026", "abc", "El importe de vencimiento ha de ser mayor que cero."},
-        {false, "01/03/2026", "5x", "El importe de vencimiento introducida no es válida."},
+        {false, "01/03/2026", "abc", "El importe de vencimiento: \"abc\" no es una cifra válida. Escriba solo la "
+                                     "cifra, con coma o punto para los decimales (por ejemplo 40,50)."},
+        {false, "01/03/2026", "5x", "El importe de vencimiento: \"5x\" no es una cifra válida. Escriba solo la "
+                                    "cifra, con coma o punto para los decimales (por ejemplo 40,50)."},
+        {false, "01/03/2026", "1e308", "El importe de vencimiento: \"1e308\" es demasiado grande para guardarse."},
         {true, "", "5", "La fecha de cobro o pago es necesaria."},
         {true, "01/03/2026", "-2", "El importe de cobro o pago ha de ser mayor que cero."},
     };
@@ -220,6 +223,12 @@ TEST_F(FrmVencimientosTest, BadEntriesAreRefusedWithTheirMessage) {
             EXPECT_EQ(ui::Dialogs::LastPrompt(), c.message);
             EXPECT_EQ(G(f, "Grid1")->Rows() + G(f, "Grid2")->Rows(), 0);
         }
+        // The Spanish forms are the amounts they mean.
+        AddDue(f, "01/03/2026", "1.234,56");
+        AddDue(f, "02/03/2026", "40,50");
+        ASSERT_EQ(G(f, "Grid1")->Rows(), 2) << ui::Dialogs::LastPrompt().toStdString();
+        EXPECT_EQ(G(f, "Grid1")->TextMatrix(0, 2), "1234.56");
+        EXPECT_EQ(G(f, "Grid1")->TextMatrix(1, 2), "40.50");
         // An empty grid still asks; either answer leaves it empty.
         ui::Dialogs::ClearShown();
         ui::Dialogs::QueueAnswer(ui::vbNo);

@@ -836,6 +836,83 @@ TEST_F(Cierre, ATypedDateIsComputedWhenAcceptedAndThePrintoutSaysIt) {
     EXPECT_EQ(c.Grid2->TextMatrix(1, 2), "Vuelta");
 }
 
+// A yearly file that the start-up check kept out of use (damaged, its
+// restore declined) hides what it holds: the closing says so, shows and
+// prints no balance or total that lacks it, and keeps no checkpoint; once the
+// file is back the balances are whole.
+TEST_F(Cierre, AYearFileKeptOutOfUseIsSaidAndNoBalanceIsShownOrPrinted) {
+    const QDate hoyD = QDate::currentDate();
+    Mov(QDate(ano - 1, 6, 1), 1, "Caja", 500, 0, "Apertura");
+    Mov(hoyD, 2, "Caja", 20, 1, "Sobre");
+    struct Caso {
+        int fuera;
+        const char* totalCobros;
+        const char* totalMovimientos;
+        QStringList movimientos;
+    };
+    const Caso casos[] = {
+        {ano - 1, "No disponible", "-20.00", {"2|Sobre|Caja|-20.00"}},   // the opening lives there
+        {ano, "No disponible", "No disponible", {}},                        // the day's own file
+    };
+    Impresora();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fuera);
+        const QString ruta = Basico::Ruta_Fichero(yearly::FileName(c.fuera));
+        db::SetUnavailable(ruta, true);
+        ui::Dialogs::ClearShown();
+        frmCierre2().Entrar();
+        FrmCierre2& w = frmCierre2();
+        EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith(
+            QString("El fichero del año %1 (%1.mdb) no está disponible").arg(c.fuera)))
+            << ui::Dialogs::LastPrompt().toStdString();
+        EXPECT_EQ(Filas(*w.Grid2, 4), c.movimientos);
+        EXPECT_EQ(Filas(*w.Grid3, 5), QStringList({"Caja||||", "Banco Norte||||", "caja||||", "L'Estalvi||||"}));
+        EXPECT_EQ(w.lblTotFact->text(), c.totalCobros);
+        EXPECT_EQ(w.Label4->text(), c.totalMovimientos);
+        EXPECT_EQ(w.Label7->text(), "No disponible");
+        print::Recorder& rec = print::UseRecorder();
+        w.Command26->click();
+        ASSERT_EQ(rec.EndedDocuments(), 1);
+        const QStringList t = rec.Texts(1);
+        EXPECT_TRUE(t.contains("Total.....: No disponible")) << t.join("|").toStdString();
+        EXPECT_FALSE(t.contains("0.00") || t.contains("480.00") || t.contains("500.00")) << t.join("|").toStdString();
+        db::SetUnavailable(ruta, false);
+        EXPECT_EQ(Valor(ano, "SELECT COUNT(*) FROM Saldo").toInt(), 0) << "no checkpoint lacks the file";
+    }
+    ui::Dialogs::ClearShown();
+    frmCierre2().Cierre();
+    EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
+    EXPECT_EQ(frmCierre2().Grid3->TextMatrix(1, 5), "480.00");
+    EXPECT_EQ(frmCierre2().Label7->text(), "480.00");
+}
+
+// The current balances likewise: with a yearly file kept out of use they
+// list the accounts, say the file is not available and show no balance;
+// once it is back they are whole again.
+TEST_F(Cierre, CurrentBalancesSayAYearFileKeptOutOfUseAndShowNoBalance) {
+    Mov(QDate(ano - 1, 6, 1), 1, "Caja", 500, 0, "Apertura");
+    Mov(QDate::currentDate(), 2, "Caja", 20, 1, "Sobre");
+    const QString ruta = Basico::Ruta_Fichero(yearly::FileName(ano - 1));
+    auto filas = [] {
+        QStringList out;
+        for (int r = 1; r < frmArqueo().Grid->Rows(); ++r)
+            out << frmArqueo().Grid->TextMatrix(r, 1) + "=" + frmArqueo().Grid->TextMatrix(r, 2);
+        return out;
+    };
+    db::SetUnavailable(ruta, true);
+    ui::Dialogs::ClearShown();
+    frmArqueo().Entrar();
+    EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith(
+        QString("El fichero del año %1 (%1.mdb) no está disponible").arg(ano - 1)))
+        << ui::Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(filas(), QStringList({"Caja=", "Banco Norte=", "caja=", "L'Estalvi="}));
+    db::SetUnavailable(ruta, false);
+    ui::Dialogs::ClearShown();
+    frmArqueo().Entrar();
+    EXPECT_TRUE(ui::Dialogs::Shown().isEmpty()) << ui::Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(filas(), QStringList({"Caja=480.00", "Banco Norte=0.00", "caja=0.00", "L'Estalvi=0.00"}));
+}
+
 // A closing computed for tomorrow stores tomorrow's checkpoints; a movement
 // then stored for today is counted in tomorrow's opening.
 TEST_F(Cierre, ACheckpointOfALaterDayIsForgottenByAMovementOfToday) {

@@ -212,6 +212,26 @@ TEST_F(Recibos, MenuOpensANewReceiptAndF6StoresItInItsYear) {
     EXPECT_EQ(E("txtNumero")->text(), "2");
 }
 
+// The amount is stored, printed and written in words: one that is no amount,
+// or too big to keep its cents, is said before anything is asked or stored.
+TEST_F(Recibos, AnAmountThatCannotBeStoredIsSaidAndNothingIsStored) {
+    OpenFromMenu();
+    for (const char* importe : {"abc", "12,50 €", "1e308"}) {
+        SCOPED_TRACE(importe);
+        Fill(importe, "Reparación de frenos", "Ana Pérez");
+        ui::Dialogs::ClearShown();
+        Focus(E("txtImporte"));
+        Key(Qt::Key_F6);
+        ASSERT_EQ(Prompts().size(), 1) << "no print question";
+        EXPECT_TRUE(Prompts()[0].startsWith(QString("El importe: \"%1\" ").arg(QString::fromUtf8(importe))))
+            << Prompts()[0].toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), E("txtImporte"));
+        EXPECT_EQ(E("txtImporte")->text(), QString::fromUtf8(importe)) << "the window keeps what was typed";
+    }
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Recibos", Year(kHoy)).toInt(), 0);
+    EXPECT_EQ(E("txtNumero")->text(), "1");
+}
+
 TEST_F(Recibos, TheSixChecksInTheirOrder) {
     struct Case {
         const char* numero; const char* expedicion; const char* vencimiento; const char* concepto;

@@ -142,6 +142,13 @@ TEST_F(SaleTest, FinishingASaleOpensTheDrawerPrintsCutsAndStores) {
         cambioIgual = f.Ctl<QLabel>("lblCambio")->text();
         entregado->setText("15");
         cambioCorto = f.Ctl<QLabel>("lblCambio")->text();
+        // What is no amount is said; the sale waits.
+        entregado->setText("abc");
+        Dialogs::ClearShown();
+        Tecla(entregado, Qt::Key_F6);
+        EXPECT_TRUE(Dialogs::LastPrompt().startsWith("El importe entregado: \"abc\" no es una cifra válida."))
+            << Dialogs::LastPrompt().toStdString();
+        EXPECT_TRUE(f.IsLoaded());
         entregado->setText("50,5");   // a decimal comma
         cambio = f.Ctl<QLabel>("lblCambio")->text();
         Tecla(entregado, Qt::Key_F6);

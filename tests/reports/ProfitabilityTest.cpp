@@ -77,6 +77,13 @@ TEST_F(Rentabilidad, ClientsByProfitWithTaxesBasesAndTheThreshold) {
     EXPECT_EQ(Filas(w), QStringList({"Ana|100.00|20.00|80.00|40.00", "Luis|100.00|10.00|90.00|40.00",
                                      "Varios|50.00|0.00|50.00|20.00"}))
         << "a row equal to the threshold stays";
+    // A threshold that is no amount is said and the listing stays.
+    ui::Dialogs::ClearShown();
+    w.Text1->setText("cien");
+    w.Command1->click();
+    EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("El importe mínimo: \"cien\" no es una cifra válida."))
+        << ui::Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(Filas(w).size(), 3);
 
     // Grouped by province.
     w.Text1->clear();

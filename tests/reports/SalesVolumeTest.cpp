@@ -120,4 +120,33 @@ TEST_F(VolumenVentas, SumsTheDocumentsNotPassedOnPerClientWithTheGrandTotal) {
     EXPECT_EQ(w.cmbPago->currentText(), "");
 }
 
+// Each document counts with its own amount to the cent, as it prints it:
+// three totals of 33.333333 are 99.99, not 100.00; two of 0.125 are 0.26;
+// the grand total is the sum of the rows shown.
+TEST_F(VolumenVentas, EachDocumentCountsWithItsOwnCents) {
+    Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES ('E1', 'Eva'), ('P1', 'Pau')");
+    for (int i = 0; i < 3; ++i) Documento("Fact", QDate(2024, 1, 10), "Eva", 33.333333, 27.5475);
+    Documento("Ticket", QDate(2024, 1, 11), "Pau", 0.125, -0.125);
+    Documento("Reps", QDate(2024, 1, 12), "Pau", 0.125, -0.125);
+    Item("mnuVolVentClis")->trigger();
+    FrmVolVentasClis& w = frmVolVentasClis();
+    ASSERT_TRUE(w.IsLoaded());
+    const struct {
+        bool base;
+        QStringList filas;
+        const char* total;
+    } casos[] = {
+        {false, {"E1|Eva|99.99", "P1|Pau|0.26"}, "100.25"},
+        {true, {"E1|Eva|82.65", "P1|Pau|-0.26"}, "82.39"},
+    };
+    for (const auto& c : casos) {
+        w.chBase->setChecked(c.base);
+        w.txtFechaIni->setText("01/01/2024");
+        w.txtFechaFin->setText("31/01/2024");
+        Tecla(w.txtFechaFin, Qt::Key_Return);
+        EXPECT_EQ(Filas(w), c.filas) << c.base;
+        EXPECT_EQ(w.lblMedia->text(), c.total) << c.base;
+    }
+}
+
 }  // namespace

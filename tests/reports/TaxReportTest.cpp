@@ -231,6 +231,33 @@ TEST_F(InformeImpuestos, SeveralRatesBreakEveryInvoiceDownByRateAndCloseEachYear
                            vacia}));
 }
 
+// Each rate's tax is rounded as the invoice prints it; the invoice's tax is
+// the sum of those, not the rounding of their unrounded sum, and each total
+// is the sum of the rows above it.
+TEST_F(InformeImpuestos, EachInvoiceShowsTheTaxesItPrintsAndTheTotalsAddTheRowsShown) {
+    Tasas({21, 10, 4}, 21);
+    // 21.0042 + 5.004: 21.00 + 5.00 printed, where 26.0082 would round to 26.01.
+    Factura("Fact", QDate(2023, 3, 1), 1, "", "Ana", 150.06, 17.33173, 0.0);
+    Linea("Fact", 2023, 1, "", "100.02", 21.0);
+    Linea("Fact", 2023, 1, "", "50.04", 10.0);
+    // Surcharges 5.2026 + 0.7042: 5.20 + 0.70 printed, where 5.9068 would give 5.91.
+    Factura("Fact", QDate(2023, 3, 2), 2, "", "Luis", 150.35, 17.3196, 3.9287);
+    Linea("Fact", 2023, 2, "", "100.05", 21.0);
+    Obra("Fact", 2023, 2, "", 50.30, 10.0);
+
+    frmInfImp().Abre();
+    FrmInfImp& w = frmInfImp();
+    Periodo(w, "01/03/2023", "31/03/2023");
+    w.Command1->click();
+    const QString vacia(15, '|');
+    EXPECT_EQ(Filas(w.Grid1, 16),
+              QStringList({"1|01/03/2023|Ana|B1|150.06|26.00|0.00|100.02|21.00|0.00|50.04|5.00|0.00|0.00|0.00|0.00",
+                           "2|02/03/2023|Luis|B2|150.35|26.04|5.90|100.05|21.01|5.20|50.30|5.03|0.70|0.00|0.00|0.00",
+                           vacia,
+                           "||TOTALES||300.41|52.04|5.90|200.07|42.01|5.20|100.34|10.03|0.70|0.00|0.00|0.00",
+                           vacia}));
+}
+
 TEST_F(InformeImpuestos, EnterWalksTheBoxesAndComputesDatesAreCheckedWithTheirMessages) {
     Factura("Fact", QDate(2023, 5, 5), 1, "", "Ana", 10.0, 21.0);
     frmInfImp().Abre();

@@ -110,6 +110,60 @@ TEST_F(Listado347, EachInvoiceCountsWithItsOwnCentsAndTheSumIsExact) {
     EXPECT_EQ(Filas(w), QStringList({"T|Tres|3019.45"}));
 }
 
+// An invoice with lines at two rates, or with a surcharge, stores a total
+// that its header's average rate does not give back: the listing adds the
+// totals the invoices store, to the cent, in the active currency.
+TEST_F(Listado347, InvoicesWithSeveralRatesCountWithTheTotalTheyStore) {
+    const int ano = QDate::currentDate().year();
+    Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES ('D', 'Dos tipos'), ('R', 'Recargo'), "
+                      "('S', 'Sin total')");
+    auto factura = [&](const QString& parte, double base, double iva, double recargo, const QVariant& total1,
+                       const QVariant& total2) {
+        Sql(Ano(QDate(ano, 5, 5)),
+            "INSERT INTO GralFact (Numero, Serie, Fecha, Cliente, Importe, Iva, RecEq, TotalMon1, TotalMon2) "
+            "VALUES (1, '', ?, ?, ?, ?, ?, ?, ?)",
+            {QDate(ano, 5, 5), parte, base, iva, recargo, total1, total2});
+    };
+    // 1234.56 at 21 % and 987.65 at 10 %: 2580.24, where the average rate
+    // 16.11144 would give 2580.21.
+    factura("Dos tipos", 2222.21, 16.11144, 0.0, 2580.24f, 1290.12f);
+    factura("Dos tipos", 4000.00, 21.0, 0.0, 4840.00f, 2420.00f);
+    // With surcharge: 3105.47 stored, 3105.54 from the average rates.
+    factura("Recargo", 2500.00, 19.2, 5.02, 3105.47f, 1552.74f);
+    // An invoice that stores no total counts with its base and rates.
+    factura("Sin total", 2480.50, 21.0, 0.0, QVariant(), QVariant());
+    Item("mnudecla")->trigger();
+    FrmDec347& w = frmDec347();
+    w.txtImpMin->setText("1000");
+    w.Picture2->click();
+    EXPECT_EQ(Filas(w), QStringList({"D|Dos tipos|7420.24", "R|Recargo|3105.47", "S|Sin total|3001.41"}));
+
+    Basico::Moneda_Activa = "2";
+    w.Picture2->click();
+    Basico::Moneda_Activa = "1";
+    EXPECT_EQ(Filas(w), QStringList({"D|Dos tipos|3710.12", "R|Recargo|1552.74", "S|Sin total|3001.41"}))
+        << "the second currency's stored totals";
+
+    // A bound that is no amount is said and computes nothing.
+    struct Caso { const char* min; const char* max; const char* aviso; };
+    const Caso malos[] = {
+        {"abc", "", "El importe mínimo: \"abc\" no es una cifra válida."},
+        {"", "1e308", "El importe máximo: \"1e308\" es demasiado grande para guardarse."},
+    };
+    for (const Caso& c : malos) {
+        ui::Dialogs::ClearShown();
+        w.txtImpMin->setText(c.min);
+        w.txtImpMax->setText(c.max);
+        w.Picture2->click();
+        EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith(c.aviso)) << ui::Dialogs::LastPrompt().toStdString();
+        EXPECT_EQ(Filas(w).size(), 3) << "the listing stays";
+    }
+    w.txtImpMin->setText("3.001,41");
+    w.txtImpMax->setText("");
+    w.Picture2->click();
+    EXPECT_EQ(Filas(w), QStringList({"D|Dos tipos|7420.24", "R|Recargo|3105.47"})) << "the Spanish form of a bound";
+}
+
 TEST_F(Listado347, APeriodOverTwoYearsListsEachYearAndBadDatesComputeNothing) {
     Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES ('C1', 'Ana')");
     Factura("Fact", QDate(2023, 6, 30), "Ana", 4000.0, 0.0);

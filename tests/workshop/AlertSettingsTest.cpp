@@ -100,6 +100,7 @@ TEST_F(AlertSettings, TheWindowChecksAndSavesTheThreeSettings) {
         {"abc", "1000", "Los días introducidos no son válidos.", "txtDias"},
         {"15", "12x", "Los kilómetros introducidos no son válidos.", "txtKms"},
         {"15", "0.5", "Los kilómetros introducidos no son válidos.", "txtKms"},
+        {"15", "1e308", "Los kilómetros introducidos no son válidos.", "txtKms"},
     };
     for (const Case& k : cases) {
         E("txtDias")->setText(k.dias);
@@ -110,7 +111,7 @@ TEST_F(AlertSettings, TheWindowChecksAndSavesTheThreeSettings) {
         EXPECT_FALSE(QFile::exists(Ini()));
     }
     E("txtDias")->setText("45");
-    E("txtKms")->setText("2000");
+    E("txtKms")->setText("2.000");   // its thousands point: stored as the number
     c.Ctl<QCheckBox>("chAviso")->setChecked(false);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
     QApplication::sendEvent(E("txtKms"), &press);

@@ -261,11 +261,18 @@ TEST_F(LabourLines, LinesAreAddedChangedAndMovedThroughTheEntryRow) {
     ui::Dialogs::QueueModal([](ui::Form& f) {
         auto& w = static_cast<FrmInsObra&>(f);
         Teclea(f, "Pintura", "1", "40");
-        Teclea(f, "", "xx", "");   // no check: added as typed
+        // Hours that are no number are refused: the line would store another value.
+        ui::Dialogs::ClearShown();
+        Teclea(f, "", "xx", "");
+        EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("Las horas: \"xx\" no es una cifra válida."))
+            << ui::Dialogs::LastPrompt().toStdString();
+        EXPECT_EQ(G(f)->Rows(), 3) << "nothing added";
+        EXPECT_TRUE(E(f, "txtUds")->hasFocus());
+        Teclea(f, "", "0", "");
         ASSERT_EQ(G(f)->Rows(), 4);
         EXPECT_EQ(Fila(f, 1), QStringList({"2", "Pintura", "Ana", "1", "40.00", "", "40.00", "21"}))
             << "Enter in the total box takes the price from the total";
-        EXPECT_EQ(Fila(f, 2).mid(0, 4), QStringList({"3", "", "Ana", "xx"}));
+        EXPECT_EQ(Fila(f, 2).mid(0, 4), QStringList({"3", "", "Ana", "0"}));
         EXPECT_EQ(E(f, "txtTotal")->text(), "100.00");
         EXPECT_EQ(E(f, "txtUds")->text(), "1") << "the entry row is cleared";
 
@@ -326,7 +333,7 @@ TEST_F(LabourLines, LinesAreAddedChangedAndMovedThroughTheEntryRow) {
     QStringList nombres;
     for (long i = 1; i <= Basico::Num_Lineas_Obra; ++i) nombres << Basico::Lineas_Obra[i].Nombre;
     EXPECT_EQ(nombres, QStringList({"Chapa", "Pintura", "", "Lavado"}));
-    EXPECT_EQ(Basico::Lineas_Obra[3].Horas, 0) << "hours of letters only are 0";
+    EXPECT_EQ(Basico::Lineas_Obra[3].Horas, 0);
     EXPECT_EQ(frmInsObra().Total_Mano_Obra, 135);
 }
 

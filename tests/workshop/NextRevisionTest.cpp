@@ -367,11 +367,13 @@ TEST_F(RecordingRevisions, ANewRevisionIsStoredThenSetsTheKilometresAndTheNextRe
         r.Ctl<QPushButton>("cmdOk")->click();
         EXPECT_EQ(ui::Dialogs::LastPrompt(), "La fecha no es válida.");
         r.Ctl<QLineEdit>("txtFecha")->setText("03/05/2025");
-        r.Ctl<QLineEdit>("txtKms")->setText("abc");
-        r.Ctl<QPushButton>("cmdOk")->click();
-        EXPECT_EQ(ui::Dialogs::LastPrompt(), "Los kilómetros introducidos no son válidos.");
-        EXPECT_TRUE(r.IsLoaded());
-        r.Ctl<QLineEdit>("txtKms")->setText("26000");
+        for (const char* kms : {"abc", "26000x", "26,5", "1e308"}) {
+            r.Ctl<QLineEdit>("txtKms")->setText(kms);
+            r.Ctl<QPushButton>("cmdOk")->click();
+            EXPECT_EQ(ui::Dialogs::LastPrompt(), "Los kilómetros introducidos no son válidos.") << kms;
+            EXPECT_TRUE(r.IsLoaded());
+        }
+        r.Ctl<QLineEdit>("txtKms")->setText("26.000");   // its thousands point
         r.Ctl<QPushButton>("cmdOk")->click();
     });
     w.Command5->click();

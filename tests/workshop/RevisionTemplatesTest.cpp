@@ -99,9 +99,12 @@ TEST_F(RevisionTemplates, ATemplateIsBuiltLineByLineCheckedAndSaved) {
         {"Filtro", "0", "Los kilómetros introducidos no son válidos."},
         {"Filtro", "abc", "Los kilómetros introducidos no son válidos."},
         {"Filtro", "", "Los kilómetros introducidos no son válidos."},
+        {"Filtro", "12x", "Los kilómetros introducidos no son válidos."},
+        {"Filtro", "12,5", "Los kilómetros introducidos no son válidos."},
         {"Aceite", "20000", "Dicha operación ya fue dada de alta."},
         {"aceite", "20000", nullptr},   // letter case makes another operation
         {"Frenos", "-500", nullptr},
+        {"Correa", "60.000", nullptr},   // a thousands point
     };
     for (const Case& c : cases) {
         ui::Dialogs::ClearShown();
@@ -111,7 +114,7 @@ TEST_F(RevisionTemplates, ATemplateIsBuiltLineByLineCheckedAndSaved) {
     }
     E("txtDescripcion")->clear();
     E("txtKms")->clear();
-    EXPECT_EQ(Rows(), QStringList({"1|Aceite|10000", "2|aceite|20000", "3|Frenos|-500"}));
+    EXPECT_EQ(Rows(), QStringList({"1|Aceite|10000", "2|aceite|20000", "3|Frenos|-500", "4|Correa|60000"}));
 
     // A row taken back with No is changed in place; Yes deletes it.
     ui::Dialogs::QueueAnswer(ui::vbNo);
@@ -120,7 +123,7 @@ TEST_F(RevisionTemplates, ATemplateIsBuiltLineByLineCheckedAndSaved) {
     Line("Aceite", "15000");
     ui::Dialogs::QueueAnswer(ui::vbYes);
     P().Pulsa_Fila(1);
-    EXPECT_EQ(Rows(), QStringList({"1|Aceite|15000", "2|Frenos|-500"}));
+    EXPECT_EQ(Rows(), QStringList({"1|Aceite|15000", "2|Frenos|-500", "3|Correa|60000"}));
 
     // A pending line is offered before saving.
     E("txtDescripcion")->setText("Neumáticos");
@@ -129,7 +132,7 @@ TEST_F(RevisionTemplates, ATemplateIsBuiltLineByLineCheckedAndSaved) {
     Key(E("txtNombre"), Qt::Key_F6);
     EXPECT_EQ(Stored("SELECT ID, Nombre FROM Plantillas"), QStringList({"1|Flota ligera"}));
     EXPECT_EQ(Stored("SELECT ID, Descripcion, Kms FROM Det_Plantillas ORDER BY rowid"),
-              QStringList({"1|Aceite|15000", "1|Frenos|-500", "1|Neumáticos|40000"}));
+              QStringList({"1|Aceite|15000", "1|Frenos|-500", "1|Correa|60000", "1|Neumáticos|40000"}));
     EXPECT_TRUE(P().IsLoaded());   // emptied for a new template
     EXPECT_EQ(E("txtNombre")->text(), "");
     EXPECT_EQ(G()->Rows(), 0);

@@ -118,7 +118,8 @@ bool LineasOperaciones::Valida_Linea(bool unicas) {
         descripcion_->setFocus();
         return false;
     }
-    if (Basico::Val(kms_->text()) == 0) {
+    qint64 kms = 0;
+    if (!Basico::Lee_Kilometros(kms_->text(), kms) || kms == 0) {
         ui::MsgBox(QStringLiteral("Los kilómetros introducidos no son válidos."), ui::vbExclamation, QStringLiteral("Atención"));
         kms_->setFocus();
         return false;
@@ -143,7 +144,9 @@ void LineasOperaciones::Inserta_Linea() {
     }
     grid_->SetTextMatrix(r, 0, QString::number(r + 1));
     grid_->SetTextMatrix(r, 1, descripcion_->text());
-    grid_->SetTextMatrix(r, 2, Basico::Numero_SQL(float(Basico::Val(kms_->text()))));
+    qint64 kms = 0;
+    Basico::Lee_Kilometros(kms_->text(), kms);
+    grid_->SetTextMatrix(r, 2, QString::number(kms));
     Limpia_Linea();
 }
 

@@ -151,12 +151,22 @@ bool FrmConfAvsRevs::Valida_Datos() {
         if (IsLoaded()) caja->setFocus();
         return false;
     };
-    return valida(txtDias, QStringLiteral("Los días introducidos no son válidos.")) &&
-           valida(txtKms, QStringLiteral("Los kilómetros introducidos no son válidos."));
+    if (!valida(txtDias, QStringLiteral("Los días introducidos no son válidos."))) return false;
+    // The margin is a whole number of kilometres ("1.500" with its
+    // thousands point is one thousand five hundred).
+    qint64 kms = 0;
+    if (Basico::Lee_Kilometros(txtKms->text(), kms) && kms >= 1) return true;
+    ui::MsgBox(QStringLiteral("Los kilómetros introducidos no son válidos."), ui::vbExclamation, QStringLiteral("Atención"));
+    if (IsLoaded()) txtKms->setFocus();
+    return false;
 }
 
 bool FrmConfAvsRevs::Graba_Configuracion() {
-    if (!files::WriteLines(ConfAvsFichero(), {txtDias->text(), txtKms->text(), files::NumberItem(chAviso->isChecked() ? 1 : 0)})) {
+    // The kilometres go in as the number they read as, so that the readers
+    // of the file take them as typed ("1.500" is 1500, not 1.5).
+    qint64 kms = 0;
+    const QString textoKms = Basico::Lee_Kilometros(txtKms->text(), kms) ? QString::number(kms) : txtKms->text();
+    if (!files::WriteLines(ConfAvsFichero(), {txtDias->text(), textoKms, files::NumberItem(chAviso->isChecked() ? 1 : 0)})) {
         ui::MsgBox(QStringLiteral("No se ha podido grabar la configuración de los avisos; queda como estaba."),
                    ui::vbExclamation, QStringLiteral("Atención"));
         return false;

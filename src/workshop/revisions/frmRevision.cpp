@@ -207,8 +207,10 @@ void FrmRevision::Pagina(int valor) {
 bool FrmRevision::Valida_Fecha() {
     int y, m, d;
     if (Basico::ParseDate(txtFecha->text(), y, m, d)) {
-        // Kilometres that read as 0 or less would set the vehicle's to 0.
-        if (std::nearbyint(Basico::Val(txtKms->text())) > 0) return true;
+        // A whole number of kilometres ("12.500" with its thousands point);
+        // 0 or less would set the vehicle's to 0.
+        qint64 kms = 0;
+        if (Basico::Lee_Kilometros(txtKms->text(), kms) && kms > 0) return true;
         ui::MsgBox(QStringLiteral("Los kilómetros introducidos no son válidos."), ui::vbExclamation, QStringLiteral("Atención"));
         if (IsLoaded()) txtKms->setFocus();
         return false;
@@ -219,7 +221,8 @@ bool FrmRevision::Valida_Fecha() {
 }
 
 bool FrmRevision::Graba_Revision() {
-    const long kms = long(std::nearbyint(Basico::Val(txtKms->text())));
+    qint64 kms = 0;
+    Basico::Lee_Kilometros(txtKms->text(), kms);
     int y, m, d;
     Basico::ParseDate(txtFecha->text(), y, m, d);
     const QString fecha = QDate(y, m, d).toString(QStringLiteral("yyyyMMdd"));
@@ -250,7 +253,7 @@ bool FrmRevision::Graba_Revision() {
                               {qint64(id), Operaciones[k], Valores[k]});
         // Read on the same connection, the next revision counts the one just written.
         if (ok && conAparatos)
-            ok = nueva ? aparatos::Fuerza_Kms(base, base, matricula, kms, hoy)   // also recomputes the next revision
+            ok = nueva ? aparatos::Fuerza_Kms(base, base, matricula, long(kms), hoy)   // also recomputes the next revision
                        : proxrevs::Actualiza_Revision_Proxima(base, base, matricula, hoy);
         ok = ok && base.CommitTrans();
     }
@@ -268,7 +271,7 @@ bool FrmRevision::Graba_Revision() {
     if (nueva) {
         // Only now that the revision is stored: its kilometres become the vehicle's.
         FrmAparato& ficha = frmAparato();
-        if (ficha.IsLoaded() && ficha.txtKmsReales) ficha.txtKmsReales->setText(txtKms->text());
+        if (ficha.IsLoaded() && ficha.txtKmsReales) ficha.txtKmsReales->setText(QString::number(kms));
     }
     QCoreApplication::processEvents();
     Close();

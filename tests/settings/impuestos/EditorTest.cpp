@@ -185,6 +185,25 @@ TEST_F(TaxWindows, OkOffersToEnterATypedRateAndSavesBothTables) {
     }
 }
 
+// A typed rate that is no amount, offered on OK and entered, is said: the
+// window stays open on it and nothing is saved.
+TEST_F(TaxWindows, OkWithARateThatIsNoAmountKeepsTheWindowAndSavesNothing) {
+    Tasa(16, 0, 1, 1);
+    ui::Dialogs::QueueModal([](ui::Form& f) {
+        Teclea(f, "12", "abc");
+        ui::Dialogs::QueueAnswer(ui::vbYes);
+        f.Ctl<QPushButton>("cmdOk")->click();
+        EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("La tasa del impuesto 2: \"abc\" no es una cifra válida"))
+            << ui::Dialogs::LastPrompt().toStdString();
+        EXPECT_TRUE(frmImpuestos().IsVisible());
+        EXPECT_EQ(Lista(f), QStringList({"16"}));
+        EXPECT_EQ(f.Ctl<QLineEdit>("txtTasa(2)")->text(), "abc");
+        frmImpuestos().Cierra_Sin_Grabar();
+    });
+    frmImpuestos().Entrar();
+    EXPECT_EQ(Filas("SELECT Tasa1, Tasa2 FROM Tasas_Imp"), QStringList({"16,0"}));
+}
+
 TEST_F(TaxWindows, F6SavesAtOnceAndEscDiscards) {
     Tasa(16, 0, 1, 1);
     ui::Dialogs::QueueModal([](ui::Form& f) {

@@ -417,6 +417,8 @@ TEST_F(Monedas, WindowOpensWithoutFileAndReportsAFileItCannotWrite) {
     // A folder in the file's place: nothing can be written there.
     ASSERT_TRUE(QDir(Folder()).mkdir("money.jpg"));
     Caja(w, "Text2")->setText("Euros");
+    Caja(w, "txtDecMon2")->setText("2");
+    Caja(w, "txtDecFin2")->setText("2");
     w.Ctl<QPushButton>("Command1")->click();
     EXPECT_TRUE(w.IsLoaded());
     ASSERT_FALSE(ui::Dialogs::Shown().isEmpty());
@@ -503,37 +505,48 @@ TEST_F(Monedas, KeysActOnTheirReleaseOnly) {
     EXPECT_EQ(frmMonedas().Formato_Moneda_Articulo("1", 1), "1.000");
 }
 
-TEST_F(Monedas, DecimalsCheckRefusesATextThatIsNoNumber) {
-    Escribe_Decimales("2", "2", "2", "2");
-    const QByteArray before = Bytes();
+// Accept takes a whole number of decimals from 0 to the formatters' most;
+// anything else is said in the box that holds it and nothing is written.
+TEST_F(Monedas, AcceptTakesAWholeNumberOfDecimalsAndRefusesTheRest) {
     const struct {
         const char* mon;
         const char* fin;
-        bool valid;
-        const char* focus;   // the box given the focus back
+        const char* focus;   // the box refused, nullptr when accepted
     } cases[] = {
-        {"2", "3", true, nullptr},
-        {"2,5", " 0 ", true, nullptr},
-        {"dos", "2", false, "txtDecMon2"},
-        {"", "2", false, "txtDecMon2"},
-        {"2", "x", false, "txtDecFin2"},
+        {"3", " 0 ", nullptr},
+        {"30", "2", nullptr},
+        {"2,5", "2", "txtDecMon2"},
+        {"dos", "2", "txtDecMon2"},
+        {"", "2", "txtDecMon2"},
+        {"-1", "2", "txtDecMon2"},
+        {"2", "31", "txtDecFin2"},
+        {"2", "1e308", "txtDecFin2"},
+        {"2", "x", "txtDecFin2"},
     };
     for (FrmMonedasBase* w : {static_cast<FrmMonedasBase*>(&frmMonedas()), static_cast<FrmMonedasBase*>(&frmMonedas2())}) {
         for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(w->Name().toStdString()) + " " + c.mon + "/" + c.fin);
+            Escribe_Decimales("2", "2", "2", "2");
+            const QByteArray before = Bytes();
             ui::Dialogs::ClearShown();
             w->Show();
             Caja(*w, "txtDecMon2")->setText(c.mon);
             Caja(*w, "txtDecFin2")->setText(c.fin);
-            EXPECT_EQ(w->Comprueba_Decimales(), c.valid) << c.mon << "/" << c.fin;
-            if (c.valid) {
-                EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
-            } else {
-                ASSERT_EQ(ui::Dialogs::Shown().size(), 1);
-                EXPECT_EQ(ui::Dialogs::LastPrompt(), QString::fromUtf8("Introduzca un valor válido."));
-                EXPECT_EQ(w->Widget()->focusWidget(), Caja(*w, c.focus)) << c.mon << "/" << c.fin;
+            Caja(*w, "txtDecMon2")->setFocus();
+            Tecla(*w, Qt::Key_F6);
+            if (!c.focus) {
+                EXPECT_TRUE(ui::Dialogs::Shown().isEmpty()) << ui::Dialogs::LastPrompt().toStdString();
+                EXPECT_FALSE(w->IsLoaded());
+                EXPECT_NE(Bytes(), before);
+                continue;
             }
+            ASSERT_EQ(ui::Dialogs::Shown().size(), 1);
+            EXPECT_EQ(ui::Dialogs::LastPrompt(),
+                      "Introduzca un valor válido: el número de decimales ha de ser un número entero de 0 a 30.");
+            EXPECT_TRUE(w->IsLoaded());
+            EXPECT_EQ(w->Widget()->focusWidget(), Caja(*w, c.focus));
+            EXPECT_EQ(Bytes(), before) << "nothing is written";
             w->Close();
         }
     }
-    EXPECT_EQ(Bytes(), before) << "the check writes nothing";
 }

@@ -1,0 +1,227 @@
+// Typed amounts through the one reader, in every window that stores them: a
+// decimal comma and the Spanish thousands form are read as the user means
+// them; a text that is no number, or one too big to keep its cents, is
+// refused with a message that names the box, and nothing is stored.
+#include "catalogue/frmArts.h"
+#include "common/Basico.h"
+#include "common/Basico_Perfil.h"
+#include "data/BaseAno.h"
+#include "data/Instalacion.h"
+#include "data/YearlyFiles.h"
+#include "money/frmMovimientos.h"
+#include "platform/db/Database.h"
+#include "platform/files/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "settings/MonedaActiva.h"
+#include "settings/frmImpuestos.h"
+#include "shell/MDIPrinc.h"
+#include "support/TestEnv.h"
+#include "workshop/frmObra.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+struct Lectura {
+    const char* texto;
+    bool guarda;     // false: refused with a message
+    double valor;    // what is stored when it is
+    const char* aviso;   // what the message says after the box's name
+};
+
+TEST(AmountReader, ReadsTheFormsAUserTypesAndSaysWhatItCannotStore) {
+    const struct {
+        const char* texto;
+        Basico::Lectura_Importe lectura;
+        double valor;
+    } casos[] = {
+        {"40,50", Basico::Lectura_Importe::Valido, 40.5},
+        {" 1.234,56 ", Basico::Lectura_Importe::Valido, 1234.56},
+        {"1,234.56", Basico::Lectura_Importe::Valido, 1234.56},
+        {"-0,5", Basico::Lectura_Importe::Valido, -0.5},
+        {"999999999999", Basico::Lectura_Importe::Valido, 999999999999.0},
+        {"", Basico::Lectura_Importe::Vacio, 0},
+        {"   ", Basico::Lectura_Importe::Vacio, 0},
+        {"abc", Basico::Lectura_Importe::NoNumero, 0},
+        {"12abc", Basico::Lectura_Importe::NoNumero, 0},
+        {"40,50 €", Basico::Lectura_Importe::NoNumero, 0},
+        {"1e308", Basico::Lectura_Importe::Excesivo, 0},
+        {"1e999", Basico::Lectura_Importe::Excesivo, 0},
+        {"1000000000000", Basico::Lectura_Importe::Excesivo, 0},
+    };
+    for (const auto& c : casos) {
+        double v = -1;
+        EXPECT_EQ(Basico::Lee_Importe(c.texto, v), c.lectura) << c.texto;
+        EXPECT_DOUBLE_EQ(v, c.valor) << c.texto;
+    }
+}
+
+class AmountBoxes : public TestEnv {
+protected:
+    void SetUp() override {
+        TestEnv::SetUp();
+        ASSERT_TRUE(Instalacion::Prepara_Ventas());
+        MDIPrinc().Actualiza_Mod();
+        Basico::Perfil_Actual.clear();
+        Basico::Moneda_Activa = "1";
+        Basico::Cambio_Monedas = 0;
+        ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Euros", "Dolares", " 1 ", " 2 ", "2", "2", "2", "2", "E", "$"}));
+        ASSERT_TRUE(files::WriteLines(PathOf("Conf_Gral.ini"), {"1,1,Autonumérico", "1,2,5", "1,3,0"}));
+        Basico::Crea_Base_Ano(ano);
+    }
+    void TearDown() override {
+        Cierra();
+        frmArts().iMision = 0;
+        TestEnv::TearDown();
+    }
+    static void Cierra() {
+        for (ui::Form* f : std::initializer_list<ui::Form*>{&frmObra(), &frmMovimientos(), &frmArts(), &frmImpuestos()})
+            if (f->IsLoaded()) f->Close();
+    }
+    static QVariant Valor(const QString& fichero, const QString& sql) {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero(fichero));
+        const QVariant v = d.Scalar(sql);
+        d.Close();
+        db::Err::Clear();
+        return v;
+    }
+    static void Ejecuta(const QString& fichero, const QString& sql) {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero(fichero));
+        ASSERT_TRUE(d.Execute(sql)) << sql.toStdString();
+        d.Close();
+    }
+    // What the user does: the box's text selected and typed over.
+    static void Teclea(QLineEdit* caja, const QString& texto) {
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClick(caja, Qt::Key_Delete);
+        QTest::keyClicks(caja, texto);
+    }
+    const int ano = QDate::currentDate().year();
+};
+
+// One amount box of one window: how it is reached, how what it holds is
+// stored, and where the stored value is read back.
+struct Caja {
+    const char* ventana;
+    const char* nombre;            // how the message names it
+    bool vacioRechazado;           // a blank box is refused
+    std::function<QLineEdit*()> abre;
+    std::function<void(QLineEdit*)> guarda;
+    std::function<QVariant()> guardado;   // Null while nothing is stored
+    std::function<void()> vacia;
+};
+
+TEST_F(AmountBoxes, EveryWindowStoresWhatItReadsOrRefusesIt) {
+    const QString anual = yearly::FileName(ano);
+    auto obra = [](const char* caja) {
+        return [caja]() -> QLineEdit* {
+            frmObra().Entrar();
+            Teclea(frmObra().Ctl<QLineEdit>("txtNombre"), "Chapa");
+            return frmObra().Ctl<QLineEdit>(caja);
+        };
+    };
+    auto f6 = [](QLineEdit* caja) { QTest::keyClick(caja, Qt::Key_F6); };
+    auto articulo = [](const char* caja) {
+        return [caja]() -> QLineEdit* {
+            frmArts().iMision = 1;
+            frmArts().Show();
+            frmArts().Ctl<QLineEdit>("concepto")->setText("Filtro de aceite");
+            frmArts().Ctl<QLineEdit>("PVP")->setText("10");
+            return frmArts().Ctl<QLineEdit>(caja);
+        };
+    };
+    auto aceptaArticulo = [](QLineEdit*) { frmArts().Acepta_Articulo(); };
+    // The tax editor: the rate typed (with 21 beside it in the surcharge
+    // box, or 21 in the rate box beside the surcharge), entered with Enter
+    // and saved with F6.
+    auto impuestos = [](const char* caja, const char* otra) {
+        return [caja, otra]() -> QLineEdit* {
+            FrmImpuestos& w = frmImpuestos();
+            // Shown as it opens on an empty table of rates.
+            w.Num_Tasas = 0;
+            w.Tasas1 = w.Tasas2 = w.Defecto_Ventas = w.Defecto_Compras = {0};
+            w.Tasa_Editada = -1;
+            w.Show();
+            Teclea(w.Ctl<QLineEdit>(otra), "21");
+            return w.Ctl<QLineEdit>(caja);
+        };
+    };
+    auto introduceTasa = [](QLineEdit* caja) {
+        QTest::keyClick(caja, Qt::Key_Return);
+        if (frmImpuestos().Num_Tasas > 0) QTest::keyClick(caja, Qt::Key_F6);
+    };
+    const Caja cajas[] = {
+        {"frmObra", "El precio sin impuestos", false, obra("txtPVPMon"), f6,
+         [] { return Valor("Ventas.mdb", "SELECT PVP1Hora FROM MObra"); },
+         [] { Ejecuta("Ventas.mdb", "DELETE FROM MObra"); }},
+        {"frmObra", "El precio con impuestos", false, obra("txtPVPMonIva"), f6,
+         [] { return Valor("Ventas.mdb", "SELECT PVP1HoraIva FROM MObra"); },
+         [] { Ejecuta("Ventas.mdb", "DELETE FROM MObra"); }},
+        {"frmMovimientos", "El importe", true,
+         [this] {
+             frmMovimientos().Entrar(-1, ano);
+             FrmMovimientos& w = frmMovimientos();
+             Teclea(w.txtConcepto, "Gasolina");
+             w.Option1[1]->setChecked(true);
+             return w.txtImporte;
+         },
+         [](QLineEdit*) { QTest::keyClick(frmMovimientos().txtFecha, Qt::Key_F6); },
+         [anual] { return Valor(anual, "SELECT Cantidad FROM Movimientos"); },
+         [anual] { Ejecuta(anual, "DELETE FROM Movimientos"); }},
+        {"frmArts", "Las existencias", false, articulo("actuales"), aceptaArticulo,
+         [] { return Valor("Ventas.mdb", "SELECT Nz(Existencias, 0) FROM Arts"); },
+         [] { Ejecuta("Ventas.mdb", "DELETE FROM Arts"); }},
+        {"frmArts", "El precio de compra", false, articulo("puc"), aceptaArticulo,
+         [] { return Valor("Ventas.mdb", "SELECT Nz(PUCMon1, 0) FROM Arts"); },
+         [] { Ejecuta("Ventas.mdb", "DELETE FROM Arts"); }},
+        {"frmImpuestos", "La tasa del impuesto", false, impuestos("txtTasa(1)", "txtTasa(2)"), introduceTasa,
+         [] { return Valor("Ventas.mdb", "SELECT Tasa1 FROM Tasas_Imp"); },
+         [] { Ejecuta("Ventas.mdb", "DELETE FROM Tasas_Imp"); }},
+        {"frmImpuestos", "La tasa del impuesto 2", false, impuestos("txtTasa(2)", "txtTasa(1)"), introduceTasa,
+         [] { return Valor("Ventas.mdb", "SELECT Tasa2 FROM Tasas_Imp"); },
+         [] { Ejecuta("Ventas.mdb", "DELETE FROM Tasas_Imp"); }},
+    };
+    const Lectura lecturas[] = {
+        {"40,50", true, 40.5, nullptr},
+        {"1.234,56", true, 1234.56, nullptr},
+        {"abc", false, 0, "\"abc\" no es una cifra válida."},
+        {"", true, 0, nullptr},
+        {"1e308", false, 0, "\"1e308\" es demasiado grande para guardarse."},
+    };
+    for (const Caja& c : cajas) {
+        for (const Lectura& l : lecturas) {
+            SCOPED_TRACE(std::string(c.ventana) + " " + c.nombre + " \"" + l.texto + "\"");
+            c.vacia();
+            QLineEdit* caja = c.abre();
+            ASSERT_TRUE(caja);
+            Teclea(caja, QString::fromUtf8(l.texto));
+            ui::Dialogs::ClearShown();
+            c.guarda(caja);
+            const QVariant v = c.guardado();
+            const bool guarda = l.guarda && !(QString::fromUtf8(l.texto).isEmpty() && c.vacioRechazado);
+            if (guarda) {
+                EXPECT_TRUE(ui::Dialogs::Shown().isEmpty()) << ui::Dialogs::LastPrompt().toStdString();
+                ASSERT_FALSE(v.isNull()) << "stored";
+                EXPECT_FLOAT_EQ(float(v.toDouble()), float(l.valor));
+            } else {
+                EXPECT_TRUE(v.isNull()) << "nothing stored: " << v.toString().toStdString();
+                const QString aviso = ui::Dialogs::LastPrompt();
+                if (QString::fromUtf8(l.texto).isEmpty())
+                    EXPECT_EQ(aviso, "El importe ha de ser distinto de cero.");
+                else
+                    EXPECT_TRUE(aviso.contains(QString::fromUtf8(c.nombre) + ": " + QString::fromUtf8(l.aviso)))
+                        << aviso.toStdString();
+                EXPECT_EQ(caja->text(), QString::fromUtf8(l.texto)) << "the window keeps what was typed";
+            }
+            Cierra();
+        }
+    }
+}
+
+}  // namespace
