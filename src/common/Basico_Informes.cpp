@@ -29,7 +29,8 @@ QColor InfButtonFace() { return QApplication::palette().color(QPalette::Button);
 
 // The right-aligned number or the wrapped text of one cell; the lines used.
 int InfPrintCell(const QString& text, double x, double w, double textWidth, double y) {
-    InfPrinter().SetCurrentY(y);
+    // Below the box's top rule, as the heads stand.
+    InfPrinter().SetCurrentY(y + 0.2 * InfLineHeight());
     if (EsNumero(text)) {
         // Never wider than its box and never cut: smaller, else "###".
         const double size = InfPrinter().FontSize();
@@ -58,7 +59,12 @@ struct InfBox {
     double x;
     double w;
     bool wraps;
+    int tier = 0;   // the line of the row it stands on, when the row wraps
 };
+
+// The lines of boxes a row takes: 1 unless its columns cannot stand side by
+// side even at the smallest size.
+int InfTiers(const QList<InfBox>& boxes) { return boxes.isEmpty() ? 1 : boxes.last().tier + 1; }
 
 // The table's geometry for one print: its boxes and the font size they
 // were measured for.
@@ -213,11 +219,55 @@ QList<InfBox> InfFit(const QList<InfColumn>& cols, const QFontMetricsF& fm, doub
                 }
             }
         } else {
-            const double total = std::accumulate(minW.begin(), minW.end(), 0.0);
+            // The row wraps: its columns, each as wide as it needs, stand
+            // on as many lines of boxes as it takes, every line filling the
+            // width. A column wider than the page alone takes the page.
+            QList<int> tier(cols.size(), 0);
+            double used = 0;
+            int t = 0;
             for (qsizetype i = 0; i < cols.size(); ++i) {
-                w[i] = minW[i] * printable / total;
+                const double need = std::min(cols[i].numeric ? minW[i] : std::max(minW[i], floor), printable);
+                if (used > 0 && used + need > printable + 0.5) {
+                    ++t;
+                    used = 0;
+                }
+                tier[i] = t;
+                w[i] = need;
+                used += need;
                 wraps[i] = !cols[i].numeric;
             }
+            // As many columns on each line as the lines allow alike, when
+            // they fit so: no last line of one box across the page.
+            if (t > 0) {
+                const qsizetype each = (cols.size() + t) / (t + 1);
+                QList<int> even(cols.size(), 0);
+                bool fits = true;
+                for (int k = 0; k <= t && fits; ++k) {
+                    double sum = 0;
+                    for (qsizetype i = k * each; i < std::min(cols.size(), (k + 1) * each); ++i) {
+                        even[i] = k;
+                        sum += w[i];
+                    }
+                    fits = sum <= printable + 0.5;
+                }
+                if (fits && (t + 1) * each >= cols.size()) tier = even;
+            }
+            for (int k = 0; k <= t; ++k) {
+                double sum = 0;
+                for (qsizetype i = 0; i < cols.size(); ++i)
+                    if (tier[i] == k) sum += w[i];
+                const double grow = sum > 0 ? printable / sum : 1;
+                for (qsizetype i = 0; i < cols.size(); ++i)
+                    if (tier[i] == k) w[i] *= grow;
+            }
+            QList<InfBox> boxes;
+            double x = 400;
+            for (qsizetype i = 0; i < cols.size(); ++i) {
+                if (i > 0 && tier[i] != tier[i - 1]) x = 400;
+                boxes.append({cols[i].col, x, w[i], wraps[i], tier[i]});
+                x += w[i];
+            }
+            return boxes;
         }
     } else {
         // One-line columns take what they need; the wrapping ones share the
@@ -433,7 +483,8 @@ namespace {
 struct InfRow {
     QList<QStringList> cells;
     QList<bool> right;
-    int n = 1;
+    QList<int> tierLines;   // lines of each line of boxes
+    int n = 1;              // lines of the whole row
 };
 
 InfRow InfBuildRow(const ui::Grid& grid, int row, const QList<InfBox>& boxes, const QFontMetricsF& fm) {
@@ -452,31 +503,45 @@ InfRow InfBuildRow(const ui::Grid& grid, int row, const QList<InfBox>& boxes, co
         } else {
             lines = InfWrap(text, inner, fm);
         }
-        out.n = std::max(out.n, int(lines.size()));
+        if (out.tierLines.size() <= b.tier) out.tierLines.resize(b.tier + 1, 1);
+        out.tierLines[b.tier] = std::max(out.tierLines[b.tier], int(lines.size()));
         out.cells << lines;
         out.right << number;
     }
+    out.n = std::max(1, std::accumulate(out.tierLines.begin(), out.tierLines.end(), 0));
     return out;
 }
 
-// Draws the row at y0, each box `maxLines` lines at most; returns the lines drawn.
+// Draws the row at y0, `maxLines` lines at most in all; returns the lines drawn.
 int InfDrawRow(const InfRow& row, const QList<InfBox>& boxes, double y0, double h, int maxLines,
                const QFontMetricsF& fm) {
-    const int n = std::max(1, std::min(row.n, maxLines));
+    // Each line of boxes as high as its tallest text, the last ones cut to
+    // what is left of `maxLines`.
+    QList<int> lines(row.tierLines.size(), 1);
+    QList<double> top(row.tierLines.size(), y0);
+    int left = std::max(1, maxLines), drawn = 0;
+    for (qsizetype t = 0; t < row.tierLines.size(); ++t) {
+        lines[t] = std::max(1, std::min(row.tierLines[t], left - int(row.tierLines.size() - 1 - t)));
+        top[t] = y0 + kInfAlto * h * drawn;
+        drawn += lines[t];
+        left -= lines[t];
+    }
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         const InfBox& b = boxes[i];
-        const QStringList& lines = row.cells[i];
-        for (qsizetype l = 0; l < lines.size() && l < n; ++l) {
-            if (lines[l].isEmpty()) continue;
-            InfPrinter().SetCurrentY(y0 + 0.2 * h + l * h);
-            InfPrinter().SetCurrentX(row.right[i] ? b.x + b.w - kInfSangria - fm.horizontalAdvance(lines[l])
+        const QStringList& cell = row.cells[i];
+        for (qsizetype l = 0; l < cell.size() && l < lines[b.tier]; ++l) {
+            if (cell[l].isEmpty()) continue;
+            InfPrinter().SetCurrentY(top[b.tier] + 0.2 * h + l * h);
+            InfPrinter().SetCurrentX(row.right[i] ? b.x + b.w - kInfSangria - fm.horizontalAdvance(cell[l])
                                                   : b.x + kInfSangria);
-            InfPrinter().Print(lines[l]);
+            InfPrinter().Print(cell[l]);
         }
     }
-    for (const InfBox& b : boxes) InfPrinter().Box(b.x, y0, b.x + b.w, y0 + kInfAlto * h * n, InfPrinter().ForeColor());
-    InfPrinter().SetCurrentY(y0 + kInfAlto * h * n);
-    return n;
+    for (const InfBox& b : boxes)
+        InfPrinter().Box(b.x, top[b.tier], b.x + b.w, top[b.tier] + kInfAlto * h * lines[b.tier],
+                         InfPrinter().ForeColor());
+    InfPrinter().SetCurrentY(y0 + kInfAlto * h * drawn);
+    return drawn;
 }
 
 QFontMetricsF InfPrinterMetrics() { return QFontMetricsF(print::ToQFont(InfPrinter().GetFont())); }
@@ -493,15 +558,16 @@ void Imprime_Cabecera_Grid(ui::Grid& grid) {
     const double y0 = InfPrinter().CurrentY();
     const QColor face = InfButtonFace();
     for (const InfBox& b : layout.boxes) {
-        InfPrinter().BoxFilled(b.x, y0, b.x + b.w, y0 + kInfAlto * h, face);
-        InfPrinter().Box(b.x, y0, b.x + b.w, y0 + kInfAlto * h, InfPrinter().ForeColor());
+        const double y = y0 + kInfAlto * h * b.tier;
+        InfPrinter().BoxFilled(b.x, y, b.x + b.w, y + kInfAlto * h, face);
+        InfPrinter().Box(b.x, y, b.x + b.w, y + kInfAlto * h, InfPrinter().ForeColor());
         const QString head = InfCut(grid.TextMatrix(0, b.col), b.w - 2 * kInfSangria, fm);
         if (head.isEmpty()) continue;
         InfPrinter().SetCurrentX(b.x + kInfSangria);
-        InfPrinter().SetCurrentY(y0 + 0.2 * h);
+        InfPrinter().SetCurrentY(y + 0.2 * h);
         InfPrinter().Print(head);
     }
-    InfPrinter().SetCurrentY(y0 + kInfAlto * h);
+    InfPrinter().SetCurrentY(y0 + kInfAlto * h * InfTiers(layout.boxes));
     if (!InfActiveLayout().valid) InfPrinter().SetFontSize(size);
 }
 
@@ -565,9 +631,10 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
     const double y = InfPrinter().CurrentY();
     // On a page of its own the first row prints even when taller than it.
     bool freshPage = InfPrinter().PageBlank();
+    const double headH = kInfAlto * h * InfTiers(layout.boxes);
     if (!InfPrinter().PageBlank() &&
-        (layout.newPage || y + titleH + kInfAlto * h >= bottom - kInfMargenInferior ||
-         y + titleH + kInfAlto * h + firstRow > bottom)) {
+        (layout.newPage || y + titleH + headH >= bottom - kInfMargenInferior ||
+         y + titleH + headH + firstRow > bottom)) {
         ++pagina;
         InfPrinter().NewPage();
         freshPage = true;

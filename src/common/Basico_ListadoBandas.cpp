@@ -9,6 +9,7 @@
 #include "platform/ui/Grid.h"
 
 #include <QCheckBox>
+#include <cmath>
 #include <QDate>
 #include <QFile>
 #include <QHash>
@@ -163,29 +164,62 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
     }
     p.SetFontBold(true);
     // A last band of a few narrow columns is folded into the others before
-    // it takes pages of its own: landscape when that needs fewer bands, else
-    // a smaller type (the widths with it), down to 7 points.
+    // it takes pages of its own: landscape when that needs fewer bands and
+    // no more sheets, else a smaller type (the widths with it), down to 7
+    // points. Sheets are reckoned from the lines the rows take.
     const QList<double> anchos = Anchos_Listado;
-    auto bandas = [&] { return Bandas_Listado(p.ScaleWidth() - 800).size(); };
+    QList<int> lineasFilas;
+    p.SetFontBold(false);
+    for (const QString& codigo : std::as_const(codigos)) {
+        const auto it = datos.constFind(codigo);
+        if (it == datos.constEnd()) continue;
+        int lineas = 1;
+        for (int slot = 1; slot <= elegidas.size(); ++slot) {
+            const QString& texto = it.value().at(elegidas[slot - 1]);
+            if (!texto.isEmpty() && !EsNumero(texto))
+                lineas = qMax(lineas, int(Parte_En_Lineas(texto, Anchos_Listado[slot] - 150, true).size()));
+        }
+        lineasFilas << lineas;
+    }
+    const double alto10 = p.TextHeight(QStringLiteral("A"));
+    p.SetFontBold(true);
+    auto bandas = [&] { return Bandas_Listado(p.ScaleWidth() - 800); };
+    // The sheets the list takes at a size: its pages, filled as below, times
+    // its bands.
+    auto hojas = [&](double tamano) {
+        const double h = alto10 * tamano / 10, linea = 1.4 * h, limite = p.ScaleHeight() - 2250;
+        const double arribaResto = 300 + 3 * h;
+        int paginas = 0;
+        for (qsizetype k = 0; k < lineasFilas.size();) {
+            ++paginas;
+            double altura = (paginas == 1 ? p.CurrentY() + 7 * h : arribaResto) + linea;
+            bool tomada = false;
+            while (k < lineasFilas.size() && (altura < limite || !tomada)) {
+                altura += linea * lineasFilas[k++];
+                tomada = true;
+            }
+        }
+        return double(std::max(1, paginas)) * double(bandas().size());
+    };
     auto estrecha = [&] {
-        const QList<QList<int>> b = Bandas_Listado(p.ScaleWidth() - 800);
+        const QList<QList<int>> b = bandas();
         if (b.size() < 2) return false;
         double propio = 0;
         for (int c : b.last())
             if (c != b.first().value(0)) propio += Anchos_Listado[c];
-        return propio <= (p.ScaleWidth() - 800) / 3;
+        return propio <= (p.ScaleWidth() - 800) / 2;
     };
     if (estrecha()) {
-        const qsizetype vertical = bandas();
+        const qsizetype vertical = bandas().size();
+        const double hojasVertical = hojas(10);
         const int orientacion = p.Orientation();
         if (orientacion == print::vbPRORPortrait) p.SetDocumentOrientation(print::vbPRORLandscape);
-        if (bandas() >= vertical) {
+        if (orientacion != print::vbPRORPortrait || bandas().size() >= vertical || hojas(10) >= hojasVertical) {
             p.SetDocumentOrientation(orientacion);
-            const qsizetype objetivo = vertical - 1;
             bool plegada = false;
             for (double tamano = 9.5; tamano >= Basico::kLetraMinima && !plegada; tamano -= 0.5) {
                 for (int slot = 1; slot <= elegidas.size(); ++slot) Anchos_Listado[slot] = anchos[slot] * tamano / 10;
-                if (bandas() <= objetivo) {
+                if (bandas().size() < vertical) {
                     p.SetFontSize(tamano);
                     plegada = true;
                 }
