@@ -128,14 +128,17 @@ TEST_F(InformesTest, ATableTooWideTurnsLandscapeOrPrintsSmallerDownToSevenPoints
         bool blankPage;        // nothing printed before the table
         int orientation;       // expected for the table's page
         double minSize, maxSize;
+        const char* defect = "";   // what the checker rightly says of the page
     };
     const Case cases[] = {
         {"fits as it stands", 4, true, print::vbPRORPortrait, 9, 9},
         {"turns landscape when the page is empty", 8, true, print::vbPRORLandscape, 9, 9},
         {"prints smaller under lines already printed", 7, false, print::vbPRORPortrait, 7, 8.5},
         {"never below 7 points, numbers never cut", 20, true, print::vbPRORLandscape, 7, 7},
+        // Callers that print lines first turn the page before them
+        // (Orienta_Para_Grid); without it their lines stand alone.
         {"a landscape page of its own when even 7 points cannot fit under lines printed", 10, false,
-         print::vbPRORLandscape, 7, 9},
+         print::vbPRORLandscape, 7, 9, "página con su título y ninguna tabla"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -168,7 +171,12 @@ TEST_F(InformesTest, ATableTooWideTurnsLandscapeOrPrintsSmallerDownToSevenPoints
         EXPECT_GE(d->font.Size, c.minSize);
         EXPECT_LE(d->font.Size, c.maxSize);
         EXPECT_EQ(P().FontSize(), 9) << "the caller's size comes back";
-        EXPECT_EQ(PrintCheck::Defects(*rec_, c.what).join("\n").toStdString(), "");
+        const QStringList defects = PrintCheck::Defects(*rec_, c.what);
+        if (*c.defect)
+            EXPECT_TRUE(defects.size() == 1 && defects[0].contains(QString::fromUtf8(c.defect)))
+                << defects.join("\n").toStdString();
+        else
+            EXPECT_EQ(defects.join("\n").toStdString(), "");
         P().EndDoc();
         EXPECT_EQ(P().Orientation(), print::vbPRORPortrait) << "landscape for that document only";
     }
@@ -452,6 +460,7 @@ TEST_F(InformesTest, ATableHeadNeverStandsAloneAtAPageFootAndNoEmptyRowEndsATabl
     P().SetFontBold(true);
     const double h = P().TextHeight("A");
     Imprime_Titulo(titulo_ + "1");
+    P().Box(400, 1000, 4000, 1300);   // an earlier table of the page
     P().SetCurrentY(P().ScaleHeight() - 2250 - 3 * h);
     P().Print("Criterios del listado");
     int pagina = 1;
@@ -507,9 +516,15 @@ TEST_F(InformesTest, TheCheckerFindsCutNumbersHeadingsHeadsAloneAndSmallType) {
         {"two headings on a page", [&] {
              at(400, "Garvendo - Deudas - Pág. 1");
              at(1400, "Garvendo - Deudas - Pág. 1");
+             P().Box(400, 2000, 800, 2300);
          }, "2 títulos de página"},
+        {"a heading and the period alone on a page", [&] {
+             at(400, "Garvendo - Horas - Pág. 1");
+             at(800, "Fecha inicial: 01/01/2026");
+         }, "ninguna tabla"},
         {"a page without the heading the others have", [&] {
              at(400, "Garvendo - Deudas - Pág. 1");
+             P().Box(400, 2000, 800, 2300);
              P().NewPage();
              at(400, "Fila");
          }, "página sin título"},

@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -321,13 +322,30 @@ TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApar
         frmLocProveedores().Ctl<QPushButton>("Command6")->click();
         frmLocProveedores().Close();
     });
-    Check("Localizador de artículos", [&] {
+    auto articulos = [&] {
         frmLocArts().Entrar("CBarras", 0);
         frmLocArts().Localizar();
         picker();
         frmLocArts().Ctl<QPushButton>("Command6")->click();
         frmLocArts().Close();
-    });
+    };
+    Check("Localizador de artículos", articulos);
+    // Every sheet names its rows by their code, and no sheet holds a band of
+    // one column: a narrow last band folds into the others.
+    {
+        rec_ = &print::UseRecorder();
+        articulos();
+        const QStringList cabeceras{"Código", "Concepto", "Marca", "Familia", "Proveedor", "PVP", "PVP+Imp.",
+                                    "P.Coste", "P.Coste+Imp", "Exist.", "Mín."};
+        std::map<int, QStringList> porHoja;
+        for (const print::Drawn& d : rec_->Items())
+            if (d.kind == print::Drawn::Kind::Text && cabeceras.contains(d.text)) porHoja[d.page] << d.text;
+        ASSERT_FALSE(porHoja.empty());
+        for (const auto& [hoja, heads] : porHoja) {
+            EXPECT_TRUE(heads.contains("Código")) << "hoja " << hoja << ": " << heads.join(", ").toStdString();
+            EXPECT_GE(heads.size(), 3) << "hoja " << hoja << ": " << heads.join(", ").toStdString();
+        }
+    }
     Check("Localizador de técnicos", [&] {
         frmLocVendedores().Entrar("Nombre", 0);
         frmLocVendedores().Localizar();

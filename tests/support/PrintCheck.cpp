@@ -170,6 +170,17 @@ QStringList Defects(const print::Recorder& rec, const QString& printout, int lim
         ++count;
         if (headings > 0) ++headed;
     }
+    // A page of a listing holds some of its table: a heading over a few
+    // lines and no table is a page a reader turns for nothing.
+    std::map<std::pair<int, int>, int> boxesOn;
+    for (const print::Drawn& d : rec.Items())
+        if (d.kind == print::Drawn::Kind::Box) ++boxesOn[{d.document, d.page}];
+    for (const auto& [key, items] : pages) {
+        bool heading = false;
+        for (const Item& it : items) heading |= IsHeading(*it.d);
+        if (heading && boxesOn[key] == 0)
+            add(Where(printout, *items.front().d) + QStringLiteral(": página con su título y ninguna tabla"));
+    }
     for (const auto& [key, items] : pages) {
         const auto& [count, headed] = headedPages[key.first];
         if (headed == 0 || headed == count) continue;

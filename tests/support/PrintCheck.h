@@ -32,7 +32,7 @@ void SetWholeNumbers(const QStringList& numbers);
 // - more than one page heading ("Garvendo - ...") on a page, or a page
 //   without one in a document whose other pages have it;
 // - a table head (a row of shaded boxes side by side) with no text under it
-//   on its page;
+//   on its page, and a page with a heading and no table at all;
 // - a text under 7 points.
 // At most `limit` lines (then a count of the rest).
 QStringList Defects(const print::Recorder& rec, const QString& printout, int limit = 25);
