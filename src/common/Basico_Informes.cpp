@@ -21,6 +21,9 @@ print::PrinterObject& InfPrinter() { return print::Printer(); }
 
 constexpr double kInfMargenInferior = 2250;   // a new page begins below page height - this
 constexpr double kInfAlto = 1.4;              // a table row per text line, in line heights
+// A box of n text lines: the lines and the margins of one, no blank line under
+// its last text.
+constexpr double InfAltoLineas(double h, int n) { return h * (n + kInfAlto - 1); }
 constexpr double kInfSangria = 75;            // text inside its box
 
 double InfLineHeight() { return InfPrinter().TextHeight(QStringLiteral("A")); }
@@ -512,6 +515,13 @@ InfRow InfBuildRow(const ui::Grid& grid, int row, const QList<InfBox>& boxes, co
     return out;
 }
 
+// The printed height of the whole row, its lines of boxes one under another.
+double InfAltoFila(const InfRow& row, double h) {
+    double alto = 0;
+    for (const int n : row.tierLines) alto += InfAltoLineas(h, n);
+    return std::max(alto, InfAltoLineas(h, 1));
+}
+
 // Draws the row at y0, `maxLines` lines at most in all; returns the lines drawn.
 int InfDrawRow(const InfRow& row, const QList<InfBox>& boxes, double y0, double h, int maxLines,
                const QFontMetricsF& fm) {
@@ -520,9 +530,11 @@ int InfDrawRow(const InfRow& row, const QList<InfBox>& boxes, double y0, double 
     QList<int> lines(row.tierLines.size(), 1);
     QList<double> top(row.tierLines.size(), y0);
     int left = std::max(1, maxLines), drawn = 0;
+    double y = y0;
     for (qsizetype t = 0; t < row.tierLines.size(); ++t) {
         lines[t] = std::max(1, std::min(row.tierLines[t], left - int(row.tierLines.size() - 1 - t)));
-        top[t] = y0 + kInfAlto * h * drawn;
+        top[t] = y;
+        y += InfAltoLineas(h, lines[t]);
         drawn += lines[t];
         left -= lines[t];
     }
@@ -538,9 +550,9 @@ int InfDrawRow(const InfRow& row, const QList<InfBox>& boxes, double y0, double 
         }
     }
     for (const InfBox& b : boxes)
-        InfPrinter().Box(b.x, top[b.tier], b.x + b.w, top[b.tier] + kInfAlto * h * lines[b.tier],
+        InfPrinter().Box(b.x, top[b.tier], b.x + b.w, top[b.tier] + InfAltoLineas(h, lines[b.tier]),
                          InfPrinter().ForeColor());
-    InfPrinter().SetCurrentY(y0 + kInfAlto * h * drawn);
+    InfPrinter().SetCurrentY(y);
     return drawn;
 }
 
@@ -624,7 +636,7 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
     // its title line (when the page has none yet), its head and its first
     // row stand together.
     const double firstRow =
-        kInfAlto * h * (last >= 1 ? InfBuildRow(grid, 1, layout.boxes, InfPrinterMetrics()).n : 1);
+        last >= 1 ? InfAltoFila(InfBuildRow(grid, 1, layout.boxes, InfPrinterMetrics()), h) : InfAltoLineas(h, 1);
     InfPrinter().SetFontSize(size);
     const bool titled = Pagina_Con_Titulo();
     const double titleH = titled ? 0 : 300 + 2 * InfLineHeight();
@@ -651,9 +663,9 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
         const double y0 = InfPrinter().CurrentY();
         // A row starts above the page's foot and ends on the page; on an empty
         // page a row too tall for it is cut to the page, so the report ends.
-        const bool fits = y0 < bottom - kInfMargenInferior && y0 + kInfAlto * h * row.n <= bottom;
+        const bool fits = y0 < bottom - kInfMargenInferior && y0 + InfAltoFila(row, h) <= bottom;
         if (fits || freshPage) {
-            const int room = std::max(1, int((bottom - y0) / (kInfAlto * h)));
+            const int room = std::max(1, int((bottom - y0) / h - (kInfAlto - 1)));
             InfDrawRow(row, layout.boxes, y0, h, room, fm);
             freshPage = false;
             ++r;
@@ -738,10 +750,10 @@ void Imprime_Listado_Ancho(QString& titulo) {
             for (int r = 1; r <= Num_Filas_Listado && r < Filas_Listado.size(); ++r) {
                 const Fila_Listado& fila = Filas_Listado.at(r);
                 const int lineas = std::max(1, fila.Lineas);
-                InfPrinter().Box(x, y, x + w, y + kInfAlto * h * lineas, InfPrinter().ForeColor());
+                InfPrinter().Box(x, y, x + w, y + InfAltoLineas(h, lineas), InfPrinter().ForeColor());
                 const QString text = c < fila.Celdas.size() ? fila.Celdas.at(c) : QString();
                 InfPrintCell(text, x, w, w - 150, y);
-                y += kInfAlto * h * lineas;
+                y += InfAltoLineas(h, lineas);
             }
             x += w;
         }

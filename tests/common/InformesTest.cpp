@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -210,13 +211,20 @@ TEST_F(InformesTest, ARowIsAsHighAsItsTallestCell) {
     P().SetFontBold(true);
     const double h = P().TextHeight("A");
     int n = 0;
+    double ultima = 0;   // the foot of the last line of the wrapped text
     for (const Drawn& d : rec_->Items())
-        if (d.kind == Drawn::Kind::Text && d.text.startsWith("palabra")) ++n;
+        if (d.kind == Drawn::Kind::Text && d.text.startsWith("palabra")) {
+            ++n;
+            ultima = std::max(ultima, d.y2);
+        }
     ASSERT_GE(n, 3);
     const std::vector<Drawn> boxes = Boxes(*rec_);
     ASSERT_EQ(boxes.size(), 4u);
-    EXPECT_NEAR(boxes[2].y2 - boxes[2].y1, 1.4 * h * n, 1);
-    EXPECT_NEAR(boxes[3].y2 - boxes[3].y1, 1.4 * h * n, 1);
+    // Both boxes as high as the wrapped text and its margins, and no blank
+    // line under its last line.
+    EXPECT_NEAR(boxes[2].y2 - boxes[2].y1, h * (n + 0.4), 1);
+    EXPECT_NEAR(boxes[3].y2 - boxes[3].y1, h * (n + 0.4), 1);
+    EXPECT_LT(boxes[2].y2 - ultima, 0.5 * h);
     EXPECT_NEAR(P().CurrentY(), boxes[2].y2, 1);
 }
 
@@ -476,7 +484,7 @@ TEST_F(InformesTest, ATableHeadNeverStandsAloneAtAPageFootAndNoEmptyRowEndsATabl
     int lines = 0;
     for (const Drawn& d : rec_->Items())
         if (d.kind == Drawn::Kind::Text && d.text.startsWith("palabra")) ++lines;
-    EXPECT_NEAR(boxes[2].y2 - boxes[2].y1, 1.4 * h * lines, 1);
+    EXPECT_NEAR(boxes[2].y2 - boxes[2].y1, h * (lines + 0.4), 1);
     EXPECT_EQ(PrintCheck::Defects(*rec_, "pie").join("\n").toStdString(), "");
 }
 
