@@ -736,6 +736,19 @@ void Imprime_Listado_Ancho(QString& titulo) {
         const QString letter = band < 6 ? QStringLiteral(".") + QChar(u'A' + int(band)) : QString();
         titulo += letter;
 
+        // Each row as high as its texts in this band: a row that wraps in
+        // another band ends here under its last line.
+        InfPrinter().SetFontBold(false);
+        QList<int> rowLines(Num_Filas_Listado + 1, 1);
+        for (int r = 1; r <= Num_Filas_Listado && r < Filas_Listado.size(); ++r) {
+            const Fila_Listado& fila = Filas_Listado.at(r);
+            int n = 1;
+            for (const int c : bands[band]) {
+                const QString text = c < fila.Celdas.size() ? fila.Celdas.at(c) : QString();
+                if (!EsNumero(text)) n = std::max(n, int(Parte_En_Lineas(text, width(c) - 150, true).size()));
+            }
+            rowLines[r] = std::clamp(n, 1, std::max(1, fila.Lineas));
+        }
         double x = 400;
         for (const int c : bands[band]) {
             const double w = width(c);
@@ -749,7 +762,7 @@ void Imprime_Listado_Ancho(QString& titulo) {
             double y = y0 + kInfAlto * h;
             for (int r = 1; r <= Num_Filas_Listado && r < Filas_Listado.size(); ++r) {
                 const Fila_Listado& fila = Filas_Listado.at(r);
-                const int lineas = std::max(1, fila.Lineas);
+                const int lineas = rowLines.at(r);
                 InfPrinter().Box(x, y, x + w, y + InfAltoLineas(h, lineas), InfPrinter().ForeColor());
                 const QString text = c < fila.Celdas.size() ? fila.Celdas.at(c) : QString();
                 InfPrintCell(text, x, w, w - 150, y);

@@ -641,8 +641,8 @@ void FrmInfImp::Imprime_Informe() {
 void FrmInfImp::Imprime_Trabajo(const QString& primerTitulo, int& pagina) {
     print::PrinterObject& p = print::Printer();
     const int fila = Grid1->Row();
-    // Every page of each document under its own title.
-    const QString& titulo = primerTitulo;
+    const QString titulo =
+        Titulo_Pagina(Caption(), true);   // "Garvendo - <caption> - <date> - Pág. "
     Basico::Empieza_Listado({Grid1, Grid2}, primerTitulo + QString::number(pagina));
     Imprime_Criterios();
     p.SetFontBold(true);

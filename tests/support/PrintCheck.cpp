@@ -1,5 +1,7 @@
 #include "support/PrintCheck.h"
 
+#include <set>
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QRectF>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace PrintCheck {
@@ -207,6 +210,49 @@ QStringList Defects(const print::Recorder& rec, const QString& printout, int lim
         if (!under)
             add(Where(printout, *boxes.front()) +
                 QStringLiteral(": cabecera de tabla sin filas debajo al pie de la página (y %1)").arg(bottom, 0, 'f', 0));
+    }
+    // Body rows of a listing's table (a page with its heading): rows of plain
+    // boxes side by side that start where a head of the page starts. Each
+    // holds a text, and its boxes end under their last line of text, not a
+    // blank line lower. (A document's frames keep the height of its layout.)
+    std::set<std::pair<int, int>> headed;
+    for (const auto& [key, items] : pages)
+        for (const Item& it : items)
+            if (IsHeading(*it.d)) headed.insert(key);
+    std::map<std::pair<int, int>, std::set<long>> headStarts;
+    for (auto& [key, boxes] : heads)
+        if (boxes.size() > 1 && headed.count({std::get<0>(key), std::get<1>(key)}))
+            headStarts[{std::get<0>(key), std::get<1>(key)}].insert(std::lround(boxes.front()->x1));
+    std::map<std::tuple<int, int, long, long>, std::vector<const print::Drawn*>> rows;
+    for (const print::Drawn& d : rec.Items())
+        if (d.kind == print::Drawn::Kind::Box && !d.filled)
+            rows[{d.document, d.page, std::lround(d.y1), std::lround(d.y2)}].push_back(&d);
+    for (auto& [key, boxes] : rows) {
+        std::sort(boxes.begin(), boxes.end(), [](auto* a, auto* b) { return a->x1 < b->x1; });
+        if (boxes.size() < 2 || std::abs(boxes[1]->x1 - boxes[0]->x2) >= 2) continue;
+        const auto starts = headStarts.find({std::get<0>(key), std::get<1>(key)});
+        if (starts == headStarts.end() || !starts->second.count(std::lround(boxes.front()->x1))) continue;
+        const double top = boxes.front()->y1, bottom = boxes.front()->y2;
+        const double left = boxes.front()->x1, right = boxes.back()->x2;
+        double lowest = -1, line = 0;
+        const auto page = pages.find({std::get<0>(key), std::get<1>(key)});
+        if (page != pages.end())
+            for (const Item& it : page->second) {
+                const print::Drawn& t = *it.d;
+                if (t.y1 < top - 1 || t.y1 > bottom || t.x1 < left - 1 || t.x1 > right) continue;
+                if (t.y2 > lowest) {
+                    lowest = t.y2;
+                    line = t.y2 - t.y1;
+                }
+            }
+        if (lowest < 0)
+            add(Where(printout, *boxes.front()) + QStringLiteral(": fila de tabla vacía (y %1)").arg(top, 0, 'f', 0));
+        else if (bottom - lowest > 0.9 * line)
+            add(Where(printout, *boxes.front()) +
+                QStringLiteral(": fila de tabla con una línea en blanco al pie (y %1 a %2, texto hasta %3)")
+                    .arg(top, 0, 'f', 0)
+                    .arg(bottom, 0, 'f', 0)
+                    .arg(lowest, 0, 'f', 0));
     }
     if (more > 0) out << QStringLiteral("... y %1 más").arg(more);
     return out;

@@ -33,6 +33,8 @@ void SetWholeNumbers(const QStringList& numbers);
 //   without one in a document whose other pages have it;
 // - a table head (a row of shaded boxes side by side) with no text under it
 //   on its page, and a page with a heading and no table at all;
+// - on a page with its heading, a body row of a table with no text, or
+//   ending a blank line under its last text;
 // - a text under 7 points.
 // At most `limit` lines (then a count of the rest).
 QStringList Defects(const print::Recorder& rec, const QString& printout, int limit = 25);
