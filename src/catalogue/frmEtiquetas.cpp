@@ -331,8 +331,11 @@ void FrmEtiquetas::ImprimeEtiqueta(int X, int Y) {
     if (fila < 0 || fila >= grid_->Rows()) return;
     print::PrinterObject& p = print::Printer();
     const double F = etiquetas::kTwipsPorMm;
+    // The label placed from the paper's edge; its texts end inside it.
     const double x0 = config_.lat_margen + double(X) * config_.ancho_etiqueta;
     const double y0 = config_.sup_margen + double(Y) * config_.alto_etiqueta;
+    auto punto = [](double x, double y) { return etiquetas::Punto_Papel(x, y); };
+    const double derecha = etiquetas::Caja_Etiqueta(config_, X, Y).right();
     const QString codigo = grid_->TextMatrix(fila, 1);
 
     if (config_.imprimir_cbarras == 1) {
@@ -351,32 +354,37 @@ void FrmEtiquetas::ImprimeEtiqueta(int X, int Y) {
         // Its own size is one pixel to 15 twips.
         const double w = config_.ancho_cbarras >= 10 ? config_.ancho_cbarras * F : s.Width * 15.0;
         const double h = config_.alto_cbarras >= 10 ? config_.alto_cbarras * F : s.Height * 15.0;
-        barcode::PaintBarcode(s, (x0 + config_.h_cbarras) * F, (y0 + config_.v_cbarras) * F, w, h);
+        const QPointF at = punto(x0 + config_.h_cbarras, y0 + config_.v_cbarras);
+        barcode::PaintBarcode(s, at.x(), at.y(), w, h);
     }
     if (config_.imprimir_PVP == 1) {
         const auto it = precios_.constFind(codigo);
         if (it != precios_.constEnd() && it->conPrecio) {
             const QString simbolo = Basico::Val(Basico::Moneda_Activa) == 1 ? Basico::Simbolo_Moneda1
                                                                             : Basico::Simbolo_Moneda2;
-            p.SetCurrentX((x0 + config_.h_PVP) * F);
-            p.SetCurrentY((y0 + config_.v_PVP) * F);
-            p.Print(Basico::Formato_Moneda(it->precio) + QStringLiteral(" ") + simbolo);
+            const QPointF at = punto(x0 + config_.h_PVP, y0 + config_.v_PVP);
+            p.SetCurrentX(at.x());
+            p.SetCurrentY(at.y());
+            Basico::Imprime_Ajustado(Basico::Formato_Moneda(it->precio) + QStringLiteral(" ") + simbolo,
+                                     derecha - at.x());
         }
     }
     if (config_.imprimir_concepto == 1) {
-        const QString concepto = grid_->TextMatrix(fila, 2);
-        const int k = std::max(0, int(std::nearbyint(config_.ancho_etiqueta / 2.0)));
-        const double izquierda = (x0 + config_.h_concepto) * F;
-        const double arriba = (y0 + config_.v_concepto) * F;
-        // Each line stays inside the label (capitals are wider than the
-        // characters counted): smaller, or cut at the label's edge.
-        const double ancho = (config_.ancho_etiqueta - config_.h_concepto - 0.5) * F;
-        p.SetCurrentX(izquierda);
-        p.SetCurrentY(arriba);
-        Basico::Imprime_Ajustado(concepto.left(k), ancho);
-        p.SetCurrentX(izquierda);
-        p.SetCurrentY(arriba + p.TextHeight() + 75);
-        Basico::Imprime_Ajustado(concepto.mid(k, k), ancho);
+        // Two lines of whole words: smaller, down to 7 points, until the
+        // concept fits them; what then does not fit is left out, whole
+        // words from the end.
+        const QString concepto = grid_->TextMatrix(fila, 2).simplified();
+        const QPointF at = punto(x0 + config_.h_concepto, y0 + config_.v_concepto);
+        const double ancho = derecha - at.x();
+        const double tamano = p.FontSize();
+        Basico::Reduce_Hasta_Que_Quepa([&] { return Basico::Parte_En_Lineas(concepto, ancho).size() <= 2; });
+        const QStringList lineas = Basico::Parte_En_Lineas(concepto, ancho);
+        for (int i = 0; i < 2 && i < lineas.size(); ++i) {
+            p.SetCurrentX(at.x());
+            p.SetCurrentY(at.y() + i * (p.TextHeight() + 75));
+            Basico::Imprime_Ajustado(lineas[i], ancho);
+        }
+        p.SetFontSize(tamano);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Informes.h"
+#include "common/Basico_ListadoBandas.h"
 #include "common/Lectura_Aparte.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
@@ -295,14 +296,10 @@ void FrmPeds::Imprime_Lista() {
     print::Fija_Impresora();
     print::PrinterObject& p = print::Printer();
     p.SetFillStyle(print::vbFSTransparent);
-    p.SetScaleMode(print::vbTwips);
-    p.SetFontName(QStringLiteral("Courier New"));
-    p.SetFontBold(true);
-    p.SetFontSize(10);
     int pagina = 1;
     const QString titulo = QStringLiteral("Garvendo - ") + Caption() + QStringLiteral(" - ") +
                            QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - Pág. ");
-    Basico::Imprime_Titulo(titulo + QString::number(pagina));
+    Basico::Empieza_Listado({Grid1}, titulo + QString::number(pagina));
     Basico::Imprime_Grid(pagina, *Grid1, titulo);
     p.Print();
     p.Print();

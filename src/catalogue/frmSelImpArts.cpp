@@ -19,11 +19,15 @@ QString SelImpArtsNumero(const QVariant& v) {
     return Basico::Numero_Texto(v.toDouble()).replace(u',', u'.');
 }
 
-QString SelImpArtsConImpuesto(const QVariant& v) {
-    const double conImpuesto = v.toDouble() * gSelImpArtsFactor;
-    if (!gSelImpArtsConDecimales) return Basico::Formato_Moneda(conImpuesto);
-    return monedas::Formatea(conImpuesto, monedas::Decimales(gSelImpArtsDecimales));
+// Prices with the decimals of the article prices, every one alike.
+QString SelImpArtsPrecio(double precio) {
+    if (!gSelImpArtsConDecimales) return Basico::Formato_Moneda(precio);
+    return monedas::Formatea(precio, monedas::Decimales(gSelImpArtsDecimales));
 }
+
+QString SelImpArtsImporte(const QVariant& v) { return SelImpArtsPrecio(v.toDouble()); }
+
+QString SelImpArtsConImpuesto(const QVariant& v) { return SelImpArtsPrecio(v.toDouble() * gSelImpArtsFactor); }
 
 QList<Basico::Columna_Listado> SelImpArtsColumnas(bool moneda1) {
     return {
@@ -32,11 +36,11 @@ QList<Basico::Columna_Listado> SelImpArtsColumnas(bool moneda1) {
         {"Marca", "Marca", 2000, "Marca", true},
         {"Familia", "Familia", 2000, "Familia", true},
         {"Proveedor", "Proveedor", 3000, "Proveedor", true},
-        {"Base PVP", "PVP", 1500, moneda1 ? "PVPMon1" : "PVPMon2", false, SelImpArtsNumero},
+        {"Base PVP", "PVP", 1500, moneda1 ? "PVPMon1" : "PVPMon2", false, SelImpArtsImporte},
         {"Base PVP + Imp. ", "PVP+Imp.", 1500, moneda1 ? "PVPMon1" : "PVPMon2", false, SelImpArtsConImpuesto},
-        {"Base Precio Coste", "P.Coste", 1500, moneda1 ? "PUCMon1" : "PUCMon2", false, SelImpArtsNumero},
+        {"Base Precio Coste", "P.Coste", 1500, moneda1 ? "PUCMon1" : "PUCMon2", false, SelImpArtsImporte},
         {"Base Precio Coste + Imp. ", "P.Coste+Imp", 1500, moneda1 ? "PUCMon1Iva" : "PUCMon2Iva", false,
-         SelImpArtsNumero},
+         SelImpArtsImporte},
         {"Existencias", "Exist.", 1000, "Existencias", false, SelImpArtsNumero},
         {"Existencias Mínimas", "Mín.", 1000, "E_Minimas", false, SelImpArtsNumero},
     };

@@ -21,6 +21,9 @@ print::PrinterObject& InfPrinter() { return print::Printer(); }
 
 constexpr double kInfMargenInferior = 2250;   // a new page begins below page height - this
 constexpr double kInfAlto = 1.4;              // a table row per text line, in line heights
+// A box of n text lines: the lines and the margins of one, no blank line under
+// its last text.
+constexpr double InfAltoLineas(double h, int n) { return h * (n + kInfAlto - 1); }
 constexpr double kInfSangria = 75;            // text inside its box
 
 double InfLineHeight() { return InfPrinter().TextHeight(QStringLiteral("A")); }
@@ -29,18 +32,25 @@ QColor InfButtonFace() { return QApplication::palette().color(QPalette::Button);
 
 // The right-aligned number or the wrapped text of one cell; the lines used.
 int InfPrintCell(const QString& text, double x, double w, double textWidth, double y) {
-    InfPrinter().SetCurrentY(y);
+    // Below the box's top rule, as the heads stand.
+    InfPrinter().SetCurrentY(y + 0.2 * InfLineHeight());
     if (EsNumero(text)) {
-        // Never wider than its box: a number too long for it is cut there.
-        QString t = text;
-        if (InfPrinter().TextWidth(t) > w - 2 * kInfSangria) Recorta_Texto(t, std::max(0.0, w - 2 * kInfSangria));
+        // Never wider than its box and never cut: smaller, else "###".
+        const double size = InfPrinter().FontSize();
+        const QString t = Ajusta_A_Ancho(text.trimmed(), w - 2 * kInfSangria);
         InfPrinter().SetCurrentX(x + w - kInfSangria - InfPrinter().TextWidth(t));
         InfPrinter().Print(t);
+        InfPrinter().SetFontSize(size);
         return 1;
     }
-    int lineas = 1;
-    Imprime_Memo(text, textWidth, x + kInfSangria, lineas);
-    return lineas;
+    // Wrapped inside its box at blanks; a word wider than the box breaks
+    // where it reaches its edge.
+    const QStringList lineas = Parte_En_Lineas(text, textWidth, true);
+    for (const QString& l : lineas) {
+        InfPrinter().SetCurrentX(x + kInfSangria);
+        InfPrinter().Print(l);
+    }
+    return int(lineas.size());
 }
 
 // ---- The paged grid: columns sized from what they print ----------------
@@ -52,7 +62,12 @@ struct InfBox {
     double x;
     double w;
     bool wraps;
+    int tier = 0;   // the line of the row it stands on, when the row wraps
 };
+
+// The lines of boxes a row takes: 1 unless its columns cannot stand side by
+// side even at the smallest size.
+int InfTiers(const QList<InfBox>& boxes) { return boxes.isEmpty() ? 1 : boxes.last().tier + 1; }
 
 // The table's geometry for one print: its boxes and the font size they
 // were measured for.
@@ -68,7 +83,7 @@ InfLayout& InfActiveLayout() {
     return layout;
 }
 
-constexpr double kInfMinimaLetra = 7;         // the smallest print size for a table
+constexpr double kInfMinimaLetra = kLetraMinima;   // the smallest print size for a table
 constexpr double kInfMinimoTexto = 900;       // a wrapping column is never narrower
 constexpr int kInfMaxPalabra = 24;            // a longer single word makes a text column
 
@@ -77,6 +92,7 @@ struct InfColumn {
     int col = 0;
     double screen = 0;       // on-screen width, the share of the room left
     bool wraps = false;      // some text of it has blanks or is long
+    bool numeric = true;     // every text of it is a number
     QString head;
     QString widest;          // the widest one-line text of the column
     QString widestWord;      // of a wrapping column: its widest word
@@ -104,28 +120,45 @@ QList<InfColumn> InfReadColumns(const ui::Grid& grid, const QFontMetricsF& fm) {
         col.head = grid.TextMatrix(0, c);
         col.headW = fm.horizontalAdvance(col.head);
         QSet<QString> seen;
+        // Words of the texts that wrap, each measured once: the widest word
+        // of any row sets how narrow the column may get before a word is
+        // broken, not only the words of its widest text.
+        QSet<QString> words;
+        QStringList texts;
         for (int r = 1; r < grid.Rows(); ++r) {
             const QString t = grid.TextMatrix(r, c);
             if (t.isEmpty() || seen.contains(t)) continue;
             if (seen.size() < 20000) seen.insert(t);
+            const bool number = EsNumero(t);
+            if (!number) col.numeric = false;
             if (!InfOneToken(t)) col.wraps = true;
+            if (!number && texts.size() < 20000) texts << t;
             const double w = fm.horizontalAdvance(t);
             if (w > col.widestW) {
                 col.widestW = w;
                 col.widest = t;
             }
         }
-        if (col.wraps) {
-            // The widest word sets how narrow the column may get before
-            // words are cut.
-            const QStringList words = col.widest.split(QRegularExpression(QStringLiteral("\\s+")),
-                                                       Qt::SkipEmptyParts);
-            for (const QString& w : words) {
-                const double ww = fm.horizontalAdvance(w);
-                if (ww > col.wordW) {
-                    col.wordW = ww;
-                    col.widestWord = w;
+        if (col.widest.isEmpty()) col.numeric = false;
+        for (const QString& t : texts) {
+            qsizetype i = 0;
+            const qsizetype n = t.size();
+            while (i < n) {
+                while (i < n && t.at(i).isSpace()) ++i;
+                qsizetype j = i;
+                while (j < n && !t.at(j).isSpace()) ++j;
+                if (j > i) {
+                    const QString w = t.mid(i, j - i);
+                    if (!words.contains(w)) {
+                        words.insert(w);
+                        const double ww = fm.horizontalAdvance(w);
+                        if (ww > col.wordW) {
+                            col.wordW = ww;
+                            col.widestWord = w;
+                        }
+                    }
                 }
+                i = j;
             }
         }
         out.append(col);
@@ -157,12 +190,88 @@ QList<InfBox> InfFit(const QList<InfColumn>& cols, const QFontMetricsF& fm, doub
         }
     }
     QList<double> w(cols.size(), 0);
+    QList<bool> wraps(cols.size(), false);
+    for (qsizetype i = 0; i < cols.size(); ++i) wraps[i] = cols[i].wraps;
     if (fixedSum + minSum > printable + 0.5) {
         if (!force) return {};
-        // Even the smallest size cannot hold them: every column in proportion
-        // to what it needs, its texts cut at its edge.
-        const double total = std::accumulate(minW.begin(), minW.end(), 0.0);
-        for (qsizetype i = 0; i < cols.size(); ++i) w[i] = minW[i] * printable / total;
+        // Even the smallest size cannot hold them. The columns of numbers keep
+        // their widest text; every other column wraps in a share of the rest
+        // (a word wider than its box breaks there). Only when the numbers
+        // alone leave no room does every column take a share of the width in
+        // proportion to what it needs, and a number that then does not fit
+        // its box prints as "###".
+        double numbers = 0, others = 0;
+        int rest = 0;
+        for (qsizetype i = 0; i < cols.size(); ++i) {
+            if (cols[i].numeric) {
+                numbers += minW[i];
+            } else {
+                others += minW[i];
+                ++rest;
+            }
+        }
+        const double floor = 2 * pad;
+        if (numbers + rest * floor <= printable + 0.5) {
+            const double room = printable - numbers;
+            for (qsizetype i = 0; i < cols.size(); ++i) {
+                if (cols[i].numeric) {
+                    w[i] = minW[i];
+                } else {
+                    w[i] = floor + (room - rest * floor) * (others > 0 ? minW[i] / others : 1.0 / rest);
+                    wraps[i] = true;
+                }
+            }
+        } else {
+            // The row wraps: its columns, each as wide as it needs, stand
+            // on as many lines of boxes as it takes, every line filling the
+            // width. A column wider than the page alone takes the page.
+            QList<int> tier(cols.size(), 0);
+            double used = 0;
+            int t = 0;
+            for (qsizetype i = 0; i < cols.size(); ++i) {
+                const double need = std::min(cols[i].numeric ? minW[i] : std::max(minW[i], floor), printable);
+                if (used > 0 && used + need > printable + 0.5) {
+                    ++t;
+                    used = 0;
+                }
+                tier[i] = t;
+                w[i] = need;
+                used += need;
+                wraps[i] = !cols[i].numeric;
+            }
+            // As many columns on each line as the lines allow alike, when
+            // they fit so: no last line of one box across the page.
+            if (t > 0) {
+                const qsizetype each = (cols.size() + t) / (t + 1);
+                QList<int> even(cols.size(), 0);
+                bool fits = true;
+                for (int k = 0; k <= t && fits; ++k) {
+                    double sum = 0;
+                    for (qsizetype i = k * each; i < std::min(cols.size(), (k + 1) * each); ++i) {
+                        even[i] = k;
+                        sum += w[i];
+                    }
+                    fits = sum <= printable + 0.5;
+                }
+                if (fits && (t + 1) * each >= cols.size()) tier = even;
+            }
+            for (int k = 0; k <= t; ++k) {
+                double sum = 0;
+                for (qsizetype i = 0; i < cols.size(); ++i)
+                    if (tier[i] == k) sum += w[i];
+                const double grow = sum > 0 ? printable / sum : 1;
+                for (qsizetype i = 0; i < cols.size(); ++i)
+                    if (tier[i] == k) w[i] *= grow;
+            }
+            QList<InfBox> boxes;
+            double x = 400;
+            for (qsizetype i = 0; i < cols.size(); ++i) {
+                if (i > 0 && tier[i] != tier[i - 1]) x = 400;
+                boxes.append({cols[i].col, x, w[i], wraps[i], tier[i]});
+                x += w[i];
+            }
+            return boxes;
+        }
     } else {
         // One-line columns take what they need; the wrapping ones share the
         // rest, none below its least and none above what its widest text wants
@@ -207,7 +316,7 @@ QList<InfBox> InfFit(const QList<InfColumn>& cols, const QFontMetricsF& fm, doub
     QList<InfBox> boxes;
     double x = 400;
     for (qsizetype i = 0; i < cols.size(); ++i) {
-        boxes.append({cols[i].col, x, w[i], cols[i].wraps});
+        boxes.append({cols[i].col, x, w[i], wraps[i]});
         x += w[i];
     }
     return boxes;
@@ -237,14 +346,18 @@ InfLayout InfMakeLayout(const ui::Grid& grid, bool mayTurn) {
         InfPrinter().SetDocumentOrientation(print::vbPRORLandscape);
         layout.boxes = InfFit(cols, InfMetrics(size0), printable(), false);
     }
+    // Smaller by half points to the floor, as every printed text; at the
+    // floor, `force` lays the table out whatever it takes.
     auto smaller = [&](bool force) {
-        for (double s = std::ceil(size0 * 2 - 1) / 2; layout.boxes.isEmpty(); s -= 0.5) {
-            const bool last = s <= kInfMinimaLetra;
-            if (last) s = kInfMinimaLetra;
-            layout.size = s;
-            layout.boxes = InfFit(cols, InfMetrics(s), printable(), last && force);
-            if (last) break;
-        }
+        if (!layout.boxes.isEmpty()) return;
+        InfPrinter().SetFontSize(size0);
+        const bool fits = Reduce_Hasta_Que_Quepa([&] {
+            layout.boxes = InfFit(cols, InfMetrics(InfPrinter().FontSize()), printable(), false);
+            return !layout.boxes.isEmpty();
+        }, kInfMinimaLetra);
+        layout.size = InfPrinter().FontSize();
+        if (!fits && force) layout.boxes = InfFit(cols, InfMetrics(layout.size), printable(), true);
+        InfPrinter().SetFontSize(size0);
     };
     smaller(!mayTurn || InfPrinter().Orientation() == print::vbPRORLandscape);
     if (layout.boxes.isEmpty()) {
@@ -279,6 +392,9 @@ QStringList InfWrap(const QString& text, double width, const QFontMetricsF& fm) 
     QStringList lines;
     QString t = text;
     t.remove(u'\r');
+    // Line ends and blanks after the last word print nothing: no empty
+    // line at the foot of the box.
+    while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
     for (const QString& para : t.split(u'\n')) {
         // A line that fits prints as it stands, its runs of blanks kept.
         if (fm.horizontalAdvance(para) <= width) {
@@ -323,10 +439,34 @@ bool EsNumero(const QString& texto) {
     return !t.isEmpty() && re.match(t).hasMatch();
 }
 
+namespace {
+
+// The sheet that has its page heading: a second table on it prints none.
+struct InfSheet {
+    const void* backend = nullptr;
+    int document = 0;
+    int page = 0;
+    bool operator==(const InfSheet&) const = default;
+};
+InfSheet& InfTitledSheet() {
+    static InfSheet sheet;
+    return sheet;
+}
+InfSheet InfCurrentSheet() {
+    return {&InfPrinter().GetBackend(), InfPrinter().Document(), InfPrinter().Page()};
+}
+
+}  // namespace
+
+bool Pagina_Con_Titulo() {
+    return InfPrinter().InDocument() && !InfPrinter().PageBlank() && InfTitledSheet() == InfCurrentSheet();
+}
+
 void Imprime_Titulo(const QString& texto) {
     InfPrinter().SetCurrentX(InfPrinter().ScaleWidth() - InfPrinter().TextWidth(texto) - 500);
     InfPrinter().SetCurrentY(InfPrinter().CurrentY() + 300);
     InfPrinter().Print(texto);
+    InfTitledSheet() = InfCurrentSheet();
     const double y = InfPrinter().CurrentY();
     InfPrinter().Line(300, y, InfPrinter().ScaleWidth() - 300, y, InfPrinter().ForeColor());
     InfPrinter().Print();
@@ -346,7 +486,8 @@ namespace {
 struct InfRow {
     QList<QStringList> cells;
     QList<bool> right;
-    int n = 1;
+    QList<int> tierLines;   // lines of each line of boxes
+    int n = 1;              // lines of the whole row
 };
 
 InfRow InfBuildRow(const ui::Grid& grid, int row, const QList<InfBox>& boxes, const QFontMetricsF& fm) {
@@ -356,35 +497,63 @@ InfRow InfBuildRow(const ui::Grid& grid, int row, const QList<InfBox>& boxes, co
         const double inner = b.w - 2 * kInfSangria;
         const bool number = EsNumero(text);
         QStringList lines;
-        if (number || !b.wraps)
-            lines << InfCut(number ? text.trimmed() : text, inner, fm);
-        else
+        if (number) {
+            // A number is never cut: where its box cannot hold it, "###".
+            const QString t = text.trimmed();
+            lines << (fm.horizontalAdvance(t) <= inner ? t : kSinSitio);
+        } else if (!b.wraps) {
+            lines << InfCut(text, inner, fm);
+        } else {
             lines = InfWrap(text, inner, fm);
-        out.n = std::max(out.n, int(lines.size()));
+        }
+        if (out.tierLines.size() <= b.tier) out.tierLines.resize(b.tier + 1, 1);
+        out.tierLines[b.tier] = std::max(out.tierLines[b.tier], int(lines.size()));
         out.cells << lines;
         out.right << number;
     }
+    out.n = std::max(1, std::accumulate(out.tierLines.begin(), out.tierLines.end(), 0));
     return out;
 }
 
-// Draws the row at y0, each box `maxLines` lines at most; returns the lines drawn.
+// The printed height of the whole row, its lines of boxes one under another.
+double InfAltoFila(const InfRow& row, double h) {
+    double alto = 0;
+    for (const int n : row.tierLines) alto += InfAltoLineas(h, n);
+    return std::max(alto, InfAltoLineas(h, 1));
+}
+
+// Draws the row at y0, `maxLines` lines at most in all; returns the lines drawn.
 int InfDrawRow(const InfRow& row, const QList<InfBox>& boxes, double y0, double h, int maxLines,
                const QFontMetricsF& fm) {
-    const int n = std::max(1, std::min(row.n, maxLines));
+    // Each line of boxes as high as its tallest text, the last ones cut to
+    // what is left of `maxLines`.
+    QList<int> lines(row.tierLines.size(), 1);
+    QList<double> top(row.tierLines.size(), y0);
+    int left = std::max(1, maxLines), drawn = 0;
+    double y = y0;
+    for (qsizetype t = 0; t < row.tierLines.size(); ++t) {
+        lines[t] = std::max(1, std::min(row.tierLines[t], left - int(row.tierLines.size() - 1 - t)));
+        top[t] = y;
+        y += InfAltoLineas(h, lines[t]);
+        drawn += lines[t];
+        left -= lines[t];
+    }
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         const InfBox& b = boxes[i];
-        const QStringList& lines = row.cells[i];
-        for (qsizetype l = 0; l < lines.size() && l < n; ++l) {
-            if (lines[l].isEmpty()) continue;
-            InfPrinter().SetCurrentY(y0 + 0.2 * h + l * h);
-            InfPrinter().SetCurrentX(row.right[i] ? b.x + b.w - kInfSangria - fm.horizontalAdvance(lines[l])
+        const QStringList& cell = row.cells[i];
+        for (qsizetype l = 0; l < cell.size() && l < lines[b.tier]; ++l) {
+            if (cell[l].isEmpty()) continue;
+            InfPrinter().SetCurrentY(top[b.tier] + 0.2 * h + l * h);
+            InfPrinter().SetCurrentX(row.right[i] ? b.x + b.w - kInfSangria - fm.horizontalAdvance(cell[l])
                                                   : b.x + kInfSangria);
-            InfPrinter().Print(lines[l]);
+            InfPrinter().Print(cell[l]);
         }
     }
-    for (const InfBox& b : boxes) InfPrinter().Box(b.x, y0, b.x + b.w, y0 + kInfAlto * h * n, InfPrinter().ForeColor());
-    InfPrinter().SetCurrentY(y0 + kInfAlto * h * n);
-    return n;
+    for (const InfBox& b : boxes)
+        InfPrinter().Box(b.x, top[b.tier], b.x + b.w, top[b.tier] + InfAltoLineas(h, lines[b.tier]),
+                         InfPrinter().ForeColor());
+    InfPrinter().SetCurrentY(y);
+    return drawn;
 }
 
 QFontMetricsF InfPrinterMetrics() { return QFontMetricsF(print::ToQFont(InfPrinter().GetFont())); }
@@ -401,15 +570,16 @@ void Imprime_Cabecera_Grid(ui::Grid& grid) {
     const double y0 = InfPrinter().CurrentY();
     const QColor face = InfButtonFace();
     for (const InfBox& b : layout.boxes) {
-        InfPrinter().BoxFilled(b.x, y0, b.x + b.w, y0 + kInfAlto * h, face);
-        InfPrinter().Box(b.x, y0, b.x + b.w, y0 + kInfAlto * h, InfPrinter().ForeColor());
+        const double y = y0 + kInfAlto * h * b.tier;
+        InfPrinter().BoxFilled(b.x, y, b.x + b.w, y + kInfAlto * h, face);
+        InfPrinter().Box(b.x, y, b.x + b.w, y + kInfAlto * h, InfPrinter().ForeColor());
         const QString head = InfCut(grid.TextMatrix(0, b.col), b.w - 2 * kInfSangria, fm);
         if (head.isEmpty()) continue;
         InfPrinter().SetCurrentX(b.x + kInfSangria);
-        InfPrinter().SetCurrentY(y0 + 0.2 * h);
+        InfPrinter().SetCurrentY(y + 0.2 * h);
         InfPrinter().Print(head);
     }
-    InfPrinter().SetCurrentY(y0 + kInfAlto * h);
+    InfPrinter().SetCurrentY(y0 + kInfAlto * h * InfTiers(layout.boxes));
     if (!InfActiveLayout().valid) InfPrinter().SetFontSize(size);
 }
 
@@ -453,19 +623,39 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
     tableFont();
     const double h = InfLineHeight();
     const double bottom = InfPrinter().ScaleHeight();
+    // Rows with nothing to print after the last one that has: no empty row
+    // closes the table.
+    int last = grid.Rows() - 1;
+    auto blank = [&](int r) {
+        for (const InfBox& b : layout.boxes)
+            if (!grid.TextMatrix(r, b.col).trimmed().isEmpty()) return false;
+        return true;
+    };
+    while (last >= 1 && blank(last)) --last;
     // A table that would start at the page's foot starts on the next page:
-    // its title line, its head and a row at least stand together.
+    // its title line (when the page has none yet), its head and its first
+    // row stand together.
+    const double firstRow =
+        last >= 1 ? InfAltoFila(InfBuildRow(grid, 1, layout.boxes, InfPrinterMetrics()), h) : InfAltoLineas(h, 1);
     InfPrinter().SetFontSize(size);
-    const double titleH = 300 + 2 * InfLineHeight();
+    const bool titled = Pagina_Con_Titulo();
+    const double titleH = titled ? 0 : 300 + 2 * InfLineHeight();
+    const double y = InfPrinter().CurrentY();
+    // On a page of its own the first row prints even when taller than it.
+    bool freshPage = InfPrinter().PageBlank();
+    const double headH = kInfAlto * h * InfTiers(layout.boxes);
     if (!InfPrinter().PageBlank() &&
-        (layout.newPage || InfPrinter().CurrentY() + titleH + 2 * kInfAlto * h > bottom)) {
+        (layout.newPage || y + titleH + headH >= bottom - kInfMargenInferior ||
+         y + titleH + headH + firstRow > bottom)) {
         ++pagina;
         InfPrinter().NewPage();
+        freshPage = true;
+        title();
+    } else if (!titled) {
+        title();
     }
-    title();
     Imprime_Cabecera_Grid(grid);
-    bool freshPage = false;
-    for (int r = 1; r < grid.Rows();) {
+    for (int r = 1; r <= last;) {
         grid.SetRow(r);
         tableFont();
         const QFontMetricsF fm = InfPrinterMetrics();
@@ -473,9 +663,9 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
         const double y0 = InfPrinter().CurrentY();
         // A row starts above the page's foot and ends on the page; on an empty
         // page a row too tall for it is cut to the page, so the report ends.
-        const bool fits = y0 < bottom - kInfMargenInferior && y0 + kInfAlto * h * row.n <= bottom;
+        const bool fits = y0 < bottom - kInfMargenInferior && y0 + InfAltoFila(row, h) <= bottom;
         if (fits || freshPage) {
-            const int room = std::max(1, int((bottom - y0) / (kInfAlto * h)));
+            const int room = std::max(1, int((bottom - y0) / h - (kInfAlto - 1)));
             InfDrawRow(row, layout.boxes, y0, h, room, fm);
             freshPage = false;
             ++r;
@@ -496,6 +686,44 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
     if (!layout.boxes.isEmpty()) grid.SetCol(layout.boxes.last().col);
 }
 
+QList<QList<int>> Bandas_Listado(double ancho) {
+    auto width = [](int c) { return c < Anchos_Listado.size() ? Anchos_Listado.at(c) : 0.0; };
+    QList<int> usadas;
+    for (int c = 1; c <= 11; ++c)
+        if (width(c) > 0 || (c < Titulos_Listado.size() && !Titulos_Listado.at(c).isEmpty())) usadas << c;
+    QList<QList<int>> bands;
+    if (usadas.isEmpty()) return {QList<int>{}};
+    // The first column names the row (the code): it heads every later band
+    // too, unless it would take half the page.
+    const int key = usadas.first();
+    const bool repeat = width(key) <= ancho / 2;
+    qsizetype next = 0;
+    while (next < usadas.size()) {
+        QList<int> band;
+        double total = 0;
+        if (!bands.isEmpty() && repeat) {
+            band << key;
+            total = width(key);
+        }
+        const qsizetype own = band.size();
+        while (next < usadas.size()) {
+            const double w = width(usadas[next]);
+            if (band.size() > own && total + w > ancho) break;
+            if (band.size() == own && own > 0 && total + w > ancho) {
+                // Too wide beside the code: on a band of its own.
+                band.clear();
+                total = 0;
+            }
+            band << usadas[next];
+            total += w;
+            ++next;
+            if (total > ancho) break;   // one column wider than the page
+        }
+        bands << band;
+    }
+    return bands;
+}
+
 void Imprime_Listado_Ancho(QString& titulo) {
     const double printable = InfPrinter().ScaleWidth() - 800;
     const double y0 = InfPrinter().CurrentY();
@@ -503,29 +731,26 @@ void Imprime_Listado_Ancho(QString& titulo) {
     const QColor face = InfButtonFace();
     auto width = [](int c) { return c < Anchos_Listado.size() ? Anchos_Listado.at(c) : 0.0; };
     auto title = [](int c) { return c < Titulos_Listado.size() ? Titulos_Listado.at(c) : QString(); };
-    int first = 1;
-    for (int band = 1;; ++band) {
-        // The band's columns: as many as fit, at least one.
-        int end = first;
-        double total = 0;
-        bool last = true;
-        while (end <= 11) {
-            if (total + width(end) > printable && end > first) {
-                last = false;
-                break;
-            }
-            total += width(end);
-            ++end;
-            if (total > printable) {   // one column wider than the page
-                last = end > 11;
-                break;
-            }
-        }
-        const QString letter = band <= 6 ? QStringLiteral(".") + QChar(u'A' + band - 1) : QString();
+    const QList<QList<int>> bands = Bandas_Listado(printable);
+    for (qsizetype band = 0; band < bands.size(); ++band) {
+        const QString letter = band < 6 ? QStringLiteral(".") + QChar(u'A' + int(band)) : QString();
         titulo += letter;
 
+        // Each row as high as its texts in this band: a row that wraps in
+        // another band ends here under its last line.
+        InfPrinter().SetFontBold(false);
+        QList<int> rowLines(Num_Filas_Listado + 1, 1);
+        for (int r = 1; r <= Num_Filas_Listado && r < Filas_Listado.size(); ++r) {
+            const Fila_Listado& fila = Filas_Listado.at(r);
+            int n = 1;
+            for (const int c : bands[band]) {
+                const QString text = c < fila.Celdas.size() ? fila.Celdas.at(c) : QString();
+                if (!EsNumero(text)) n = std::max(n, int(Parte_En_Lineas(text, width(c) - 150, true).size()));
+            }
+            rowLines[r] = std::clamp(n, 1, std::max(1, fila.Lineas));
+        }
         double x = 400;
-        for (int c = first; c < end; ++c) {
+        for (const int c : bands[band]) {
             const double w = width(c);
             InfPrinter().SetFontBold(true);
             InfPrinter().BoxFilled(x, y0, x + w, y0 + kInfAlto * h, face);
@@ -537,11 +762,11 @@ void Imprime_Listado_Ancho(QString& titulo) {
             double y = y0 + kInfAlto * h;
             for (int r = 1; r <= Num_Filas_Listado && r < Filas_Listado.size(); ++r) {
                 const Fila_Listado& fila = Filas_Listado.at(r);
-                const int lineas = std::max(1, fila.Lineas);
-                InfPrinter().Box(x, y, x + w, y + kInfAlto * h * lineas, InfPrinter().ForeColor());
+                const int lineas = rowLines.at(r);
+                InfPrinter().Box(x, y, x + w, y + InfAltoLineas(h, lineas), InfPrinter().ForeColor());
                 const QString text = c < fila.Celdas.size() ? fila.Celdas.at(c) : QString();
                 InfPrintCell(text, x, w, w - 150, y);
-                y += kInfAlto * h * lineas;
+                y += InfAltoLineas(h, lineas);
             }
             x += w;
         }
@@ -555,8 +780,6 @@ void Imprime_Listado_Ancho(QString& titulo) {
         InfPrinter().Line(400, ty, InfPrinter().ScaleWidth() - 400, ty, InfPrinter().ForeColor());
         InfPrinter().NewPage();
         InfPrinter().SetCurrentY(y0);
-        if (last) break;
-        first = end;
     }
 }
 

@@ -15,17 +15,25 @@ namespace ui { class Grid; }
 
 namespace Basico {
 
-// Prints the title right-aligned, a rule under it and an empty line.
+// Prints the title right-aligned, a rule under it and an empty line. It is
+// the page's heading: a grid printed on the same page prints none of its own.
 void Imprime_Titulo(const QString& texto);
+// True when the page being printed has its heading (Imprime_Titulo) already.
+bool Pagina_Con_Titulo();
 
 // Prints the whole grid (row 0 as the title row, column 0 never, hidden
-// columns skipped) as a ruled table filling the printable width, starting a
-// new page with the title line and the title row whenever the page is full.
+// columns skipped, no empty rows after the last one with a text) as a ruled
+// table filling the printable width, under the title line unless the page
+// has its heading already, starting a new page with the title line and the
+// title row whenever the page is full; a title row never stands at a page's
+// foot without a row under it.
 // Columns are sized from their texts in the print font: a column of numbers,
 // dates or codes is as wide as its widest text and its head, columns of words
 // share the rest and wrap inside their boxes; when even so they cannot fit,
 // the document turns landscape (nothing on the page yet) or the table prints
-// smaller, down to 7 points. No text passes its box.
+// smaller, down to 7 points; at 7 points the columns of numbers keep their
+// widest text and the others wrap in what is left. No text passes its box
+// and no number is printed cut ("###" where nothing else fits).
 // The title gets the page number appended; `pagina` comes back as the last
 // page printed. While it prints, the program stays painted but takes no
 // input, and a second call while one is running does nothing.
@@ -56,10 +64,15 @@ inline int Num_Columnas_Listado = 0;
 inline QList<QString> Etiquetas_Filtro = QList<QString>(16);
 inline QList<QString> Valores_Filtro = QList<QString>(16);
 
-// Prints the buffered rows in bands of columns 1 to 11 that fit the
-// printable width, one page per band, the title with ".A", ".B" ... at the
-// top of each. A column wider than the page is a band of its own. Every band
-// ends with a new page; the title comes back as it was passed.
+// The bands of columns 1 to 11 (a column of width 0 and no title takes no
+// room) that fit `ancho`, in order: the first column, which names the row,
+// heads every later band too unless it is wider than half of `ancho`; a
+// column wider than `ancho` is a band of its own.
+QList<QList<int>> Bandas_Listado(double ancho);
+// Prints the buffered rows in the bands of Bandas_Listado for the printable
+// width less 800, one page per band, the title with ".A", ".B" ... at the
+// top of each. Every band ends with a new page; the title comes back as it
+// was passed.
 void Imprime_Listado_Ancho(QString& titulo);
 
 // The text centred on the page width at the current Y.

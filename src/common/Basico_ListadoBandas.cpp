@@ -9,12 +9,15 @@
 #include "platform/ui/Grid.h"
 
 #include <QCheckBox>
+#include <cmath>
 #include <QDate>
 #include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
+
+#include <utility>
 
 namespace Basico {
 
@@ -23,16 +26,21 @@ QString Titulo_Listado(const QString& caption) {
            QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - Pág. ");
 }
 
-void Imprime_Grid_Titulado(ui::Grid& grid, const QString& caption, const std::function<void()>& filtros) {
-    int pagina = 1;
+void Empieza_Listado(const QList<const ui::Grid*>& rejillas, const QString& titulo) {
     print::PrinterObject& p = print::Printer();
     p.SetScaleMode(print::vbTwips);
     p.SetFontName(QStringLiteral("Courier New"));
     p.SetFontBold(true);
     p.SetFontSize(10);
-    Orienta_Para_Grid(grid);
+    for (const ui::Grid* g : rejillas)
+        if (g) Orienta_Para_Grid(*g);
+    Imprime_Titulo(titulo);
+}
+
+void Imprime_Grid_Titulado(ui::Grid& grid, const QString& caption, const std::function<void()>& filtros) {
+    int pagina = 1;
     const QString titulo = Titulo_Listado(caption);
-    Imprime_Titulo(titulo + QString::number(pagina));
+    Empieza_Listado({&grid}, titulo + QString::number(pagina));
     if (filtros) filtros();
     Imprime_Grid(pagina, grid, titulo);
 }
@@ -142,6 +150,83 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
     letra.Size = 10;
     letra.Bold = true;
     p.SetFont(letra);
+
+    // A column of numbers or codes is as wide as its widest text: a number is
+    // never printed cut.
+    p.SetFontBold(false);
+    for (int slot = 1; slot <= elegidas.size(); ++slot) {
+        const int i = elegidas[slot - 1];
+        if (columnas[i].ajusta) continue;
+        double ancho = Anchos_Listado[slot];
+        for (const QStringList& fila : std::as_const(datos))
+            if (i < fila.size() && EsNumero(fila[i])) ancho = std::max(ancho, p.TextWidth(fila[i].trimmed()) + 180);
+        Anchos_Listado[slot] = ancho;
+    }
+    p.SetFontBold(true);
+    // A last band of a few narrow columns is folded into the others before
+    // it takes pages of its own: landscape when that needs fewer bands and
+    // no more sheets, else a smaller type (the widths with it), down to 7
+    // points. Sheets are reckoned from the lines the rows take.
+    const QList<double> anchos = Anchos_Listado;
+    QList<int> lineasFilas;
+    p.SetFontBold(false);
+    for (const QString& codigo : std::as_const(codigos)) {
+        const auto it = datos.constFind(codigo);
+        if (it == datos.constEnd()) continue;
+        int lineas = 1;
+        for (int slot = 1; slot <= elegidas.size(); ++slot) {
+            const QString& texto = it.value().at(elegidas[slot - 1]);
+            if (!texto.isEmpty() && !EsNumero(texto))
+                lineas = qMax(lineas, int(Parte_En_Lineas(texto, Anchos_Listado[slot] - 150, true).size()));
+        }
+        lineasFilas << lineas;
+    }
+    const double alto10 = p.TextHeight(QStringLiteral("A"));
+    p.SetFontBold(true);
+    auto bandas = [&] { return Bandas_Listado(p.ScaleWidth() - 800); };
+    // The sheets the list takes at a size: its pages, filled as below, times
+    // its bands.
+    auto hojas = [&](double tamano) {
+        const double h = alto10 * tamano / 10, linea = 1.4 * h, limite = p.ScaleHeight() - 2250;
+        const double arribaResto = 300 + 3 * h;
+        int paginas = 0;
+        for (qsizetype k = 0; k < lineasFilas.size();) {
+            ++paginas;
+            double altura = (paginas == 1 ? p.CurrentY() + 7 * h : arribaResto) + linea;
+            bool tomada = false;
+            while (k < lineasFilas.size() && (altura < limite || !tomada)) {
+                altura += linea * lineasFilas[k++];
+                tomada = true;
+            }
+        }
+        return double(std::max(1, paginas)) * double(bandas().size());
+    };
+    auto estrecha = [&] {
+        const QList<QList<int>> b = bandas();
+        if (b.size() < 2) return false;
+        double propio = 0;
+        for (int c : b.last())
+            if (c != b.first().value(0)) propio += Anchos_Listado[c];
+        return propio <= (p.ScaleWidth() - 800) / 2;
+    };
+    if (estrecha()) {
+        const qsizetype vertical = bandas().size();
+        const double hojasVertical = hojas(10);
+        const int orientacion = p.Orientation();
+        if (orientacion == print::vbPRORPortrait) p.SetDocumentOrientation(print::vbPRORLandscape);
+        if (orientacion != print::vbPRORPortrait || bandas().size() >= vertical || hojas(10) >= hojasVertical) {
+            p.SetDocumentOrientation(orientacion);
+            bool plegada = false;
+            for (double tamano = 9.5; tamano >= Basico::kLetraMinima && !plegada; tamano -= 0.5) {
+                for (int slot = 1; slot <= elegidas.size(); ++slot) Anchos_Listado[slot] = anchos[slot] * tamano / 10;
+                if (bandas().size() < vertical) {
+                    p.SetFontSize(tamano);
+                    plegada = true;
+                }
+            }
+            if (!plegada) Anchos_Listado = anchos;
+        }
+    }
     p.SetCurrentY(300);
     p.Print();
     p.Print();
@@ -171,11 +256,11 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
             Fila_Listado f;
             int lineas = 1;
             for (int slot = 1; slot <= elegidas.size(); ++slot) {
-                const Columna_Listado& col = columnas[elegidas[slot - 1]];
                 const QString texto = it.value().at(elegidas[slot - 1]);
                 f.Celdas[slot] = texto;
-                if (col.ajusta && !texto.isEmpty())
-                    lineas = qMax(lineas, Cuenta_Lineas_Memo(texto, col.ancho, 0));
+                // Lines as the cell prints them: wrapped inside its box.
+                if (!texto.isEmpty() && !EsNumero(texto))
+                    lineas = qMax(lineas, int(Parte_En_Lineas(texto, Anchos_Listado[slot] - 150, true).size()));
             }
             f.Lineas = lineas;
             Filas_Listado << f;

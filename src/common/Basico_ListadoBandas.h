@@ -22,6 +22,12 @@ namespace Basico {
 // The sheet title up to its page number.
 QString Titulo_Listado(const QString& caption);
 
+// The first page of a listing or report: twips, Courier New 10 bold, the
+// document turned landscape when one of the grids it is to print cannot fit
+// the page's width in portrait (Orienta_Para_Grid), and the page heading.
+// The grids' own tables then print under it without a heading of theirs.
+void Empieza_Listado(const QList<const ui::Grid*>& rejillas, const QString& titulo);
+
 // The whole grid as a paged ruled table (Imprime_Grid) in Courier New 10
 // bold, under the title; `filtros`, when given, prints its lines under the
 // first title. The printer must be chosen; the caller ends the document.

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include "common/Basico_Controles.h"
 #include "platform/print/Printer.h"
@@ -136,25 +137,68 @@ int Cuenta_Lineas_Memo(const QString& texto, double ancho, double x) {
     return lineas;
 }
 
+bool Es_Cifra(const QString& texto) {
+    static const QRegularExpression re(QStringLiteral(
+        "^[\\p{Sc}%]?\\s?[+-]?(\\d[\\d.,]*|[.,]\\d+)([eE][+-]?\\d+)?\\s?[\\p{Sc}%]?$"));
+    const QString t = texto.trimmed();
+    return !t.isEmpty() && re.match(t).hasMatch();
+}
+
+bool Reduce_Hasta_Que_Quepa(const std::function<bool()>& cabe, double minimo) {
+    print::PrinterObject& p = TxtPrinter();
+    while (!cabe()) {
+        if (p.FontSize() <= minimo) return false;
+        p.SetFontSize(std::max(minimo, p.FontSize() - 0.5));
+    }
+    return true;
+}
+
+QString Ajusta_A_Ancho(const QString& texto, double ancho, double minimo) {
+    print::PrinterObject& p = TxtPrinter();
+    if (Reduce_Hasta_Que_Quepa([&] { return p.TextWidth(texto) <= ancho; }, minimo)) return texto;
+    if (Es_Cifra(texto)) return kSinSitio;
+    QString t = texto;
+    return Recorta_Texto(t, std::max(0.0, ancho));
+}
+
+QStringList Parte_En_Lineas(const QString& texto, double ancho, bool partirPalabras) {
+    QStringList lineas;
+    QString t = texto;
+    t.remove(u'\r');
+    while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
+    for (const QString& parrafo : t.split(u'\n')) {
+        QString linea;
+        for (QString palabra : parrafo.split(u' ', Qt::SkipEmptyParts)) {
+            const QString probada = linea.isEmpty() ? palabra : linea + u' ' + palabra;
+            if (!linea.isEmpty() && TxtPrinter().TextWidth(probada) <= ancho) {
+                linea = probada;
+                continue;
+            }
+            if (!linea.isEmpty()) lineas << linea;
+            while (partirPalabras && palabra.size() > 1 && TxtPrinter().TextWidth(palabra) > ancho) {
+                qsizetype n = palabra.size() - 1;
+                while (n > 1 && TxtPrinter().TextWidth(palabra.left(n)) > ancho) --n;
+                lineas << palabra.left(n);
+                palabra = palabra.mid(n);
+            }
+            linea = palabra;
+        }
+        lineas << linea;
+    }
+    return lineas;
+}
+
 void Imprime_Ajustado(const QString& texto, double ancho) {
     print::PrinterObject& p = TxtPrinter();
     if (p.TextWidth(texto) <= ancho) {
         p.Print(texto);
         return;
     }
-    constexpr double kMenor = 7;
-    const print::Font antes = p.GetFont();
+    const double antes = p.FontSize();
     const double y = p.CurrentY();
     const double alto = p.TextHeight(QStringLiteral("A"));
-    print::Font f = antes;
-    while (f.Size > kMenor && p.TextWidth(texto) > ancho) {
-        f.Size = std::max(kMenor, f.Size - 0.5);
-        p.SetFont(f);
-    }
-    QString t = texto;
-    if (p.TextWidth(t) > ancho) Recorta_Texto(t, ancho);
-    p.Print(t);
-    p.SetFont(antes);
+    p.Print(Ajusta_A_Ancho(texto, ancho));
+    p.SetFontSize(antes);
     p.SetCurrentY(y + alto);
 }
 

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 
 namespace Basico {
@@ -44,10 +46,41 @@ void Imprime_Linea_Justificada(const QString& linea, double ancho);
 // the current X to x. Never below the lines the printers use.
 int Cuenta_Lineas_Memo(const QString& texto, double ancho, double x);
 
-// Prints one line from the current position inside `ancho`: in the current
-// font when it fits; else in a smaller size, down to 7 points; else cut at
-// `ancho` in 7 points. The font is put back and the next line stands where
-// it would after a line in the current font.
+// ---- Fitting a printed text into its room ----------------------------
+// Every printout fits its texts the same way: the text in the current font
+// when it fits; else the font smaller, by half a point, down to 7 points;
+// at the smallest a number that still does not fit prints as "###" (a number
+// is never printed cut, it would read as another number) and any other text
+// is cut at its room. Tables that can, widen the column, wrap the row or
+// turn the page before they come to that.
+constexpr double kLetraMinima = 7;                       // points
+inline const QString kSinSitio = QStringLiteral("###");  // a number with no room
+
+// True when the text reads as a number on paper: an optional sign, digits
+// with "." or "," separators, an optional exponent, and maybe a currency
+// symbol or "%" before or after it.
+bool Es_Cifra(const QString& texto);
+
+// Makes the printer's font smaller, by half a point from its size down to
+// `minimo`, until `cabe()` holds (it measures in the printer's current
+// font). Returns whether it holds at the size left on the printer; the
+// caller puts the size back when it is done.
+bool Reduce_Hasta_Que_Quepa(const std::function<bool()>& cabe, double minimo = kLetraMinima);
+
+// The one-line text as it is to be printed inside `ancho`, the printer's
+// font left at the size chosen (see above): the whole text, or at the
+// smallest size a text cut at `ancho`, or kSinSitio for a number.
+QString Ajusta_A_Ancho(const QString& texto, double ancho, double minimo = kLetraMinima);
+
+// The text broken into lines no wider than `ancho` in the printer's current
+// font, at blanks and line feeds (CR is dropped); a single word wider than
+// `ancho` stands on a line of its own as it is, or with `partirPalabras` is
+// broken where it reaches the width.
+QStringList Parte_En_Lineas(const QString& texto, double ancho, bool partirPalabras = false);
+
+// Prints one line from the current position inside `ancho` as Ajusta_A_Ancho
+// fits it. The font is put back and the next line stands where it would
+// after a line in the current font.
 void Imprime_Ajustado(const QString& texto, double ancho);
 
 // Cuts characters off the end until the text is not wider than `ancho`;

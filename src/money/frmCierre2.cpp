@@ -5,6 +5,7 @@
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Informes.h"
+#include "common/Basico_ListadoBandas.h"
 #include "common/frmCalendar.h"
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
@@ -431,7 +432,7 @@ void FrmCierre2::Imprime_Cierre() {
                         : Basico::ParseDate(txtFecha->text(), y, m, d) ? QDate(y, m, d).toString(QStringLiteral("dd/MM/yyyy"))
                                                                        : txtFecha->text();
     const QString titulo = QStringLiteral("Garvendo - Cierre día: ") + dia + QStringLiteral(" - Pág. ");
-    Basico::Imprime_Titulo(titulo + QString::number(pagina));
+    Basico::Empieza_Listado({Grid1, Grid2, Grid3}, titulo + QString::number(pagina));
     Imprime_Seccion(pagina, titulo, QStringLiteral("Cobros de facturas"), *Grid1, *lblTotFact);
     p.Print();
     p.Print();

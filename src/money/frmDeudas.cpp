@@ -505,7 +505,7 @@ void FrmDeudas::Imprime() {
     caja::Fija_Impresora();
     print::PrinterObject& p = print::Printer();
     const QString titulo = QStringLiteral("Garvendo - ") + Caption() + QStringLiteral(" - Pág. ");
-    Basico::Imprime_Titulo(titulo + QString::number(pagina));
+    Basico::Empieza_Listado({Grid1, Grid2, Grid3}, titulo + QString::number(pagina));
     // The party line.
     p.Print();
     const double y = p.CurrentY();

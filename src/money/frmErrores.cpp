@@ -57,7 +57,7 @@ bool FrmErrores::KeyUp(int key, Qt::KeyboardModifiers) {
 }
 
 // Each line of the list wrapped to the page's width, a new page before a
-// line that would pass the page's foot.
+// line that would pass the page's foot, which carries the page's number.
 void FrmErrores::Imprime_Lineas_Ajustadas(const QString& texto) {
     print::PrinterObject& p = print::Printer();
     QString t = texto;
@@ -65,9 +65,22 @@ void FrmErrores::Imprime_Lineas_Ajustadas(const QString& texto) {
     t.replace(u'\r', u'\n');
     const double ancho = p.ScaleWidth() - 1;
     const double h = p.TextHeight(QStringLiteral("A"));
+    const double pie = p.ScaleHeight() - 2 * h;
+    int pagina = 1;
+    auto numero = [&] {
+        const QString n = QStringLiteral("Pág. ") + QString::number(pagina);
+        p.SetCurrentX(p.ScaleWidth() - p.TextWidth(n) - 1);
+        p.SetCurrentY(p.ScaleHeight() - h - 1);
+        p.Print(n);
+    };
     for (const QString& linea : t.split(u'\n')) {
         const int n = Basico::Cuenta_Lineas_Memo(linea, ancho, 0);
-        if (p.CurrentY() > 0 && p.CurrentY() + n * h > p.ScaleHeight()) p.NewPage();
+        if (p.CurrentY() > 0 && p.CurrentY() + n * h > pie) {
+            numero();
+            p.NewPage();
+            ++pagina;
+            p.SetCurrentY(0);
+        }
         p.SetCurrentX(0);
         int lineas = 0;
         if (p.TextWidth(linea) <= ancho)
@@ -75,6 +88,7 @@ void FrmErrores::Imprime_Lineas_Ajustadas(const QString& texto) {
         else
             Basico::Imprime_Memo(linea, ancho, 0, lineas);
     }
+    if (pagina > 1) numero();
 }
 
 void FrmErrores::Imprime() {

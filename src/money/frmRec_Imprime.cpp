@@ -89,14 +89,10 @@ QString RecImporteTexto(double importe) {
 // points; what even then does not fit is left out, whole words from the end.
 void RecConcepto(const QString& concepto, double ancho, double x, double fondo) {
     const double y = RecPrn().CurrentY();
-    print::Font f = RecPrn().GetFont();
     auto cabe = [&](const QString& t) {
         return Basico::Cuenta_Lineas_Memo(t, ancho, x) * RecTH() <= fondo - y;
     };
-    while (f.Size > 7 && !cabe(concepto)) {
-        f.Size = std::max(7.0, f.Size - 0.5);
-        RecPrn().SetFont(f);
-    }
+    Basico::Reduce_Hasta_Que_Quepa([&] { return cabe(concepto); });
     QString texto = concepto;
     while (!texto.isEmpty() && !cabe(texto)) {
         const qsizetype corte = std::max(texto.lastIndexOf(u' '), texto.lastIndexOf(u'\n'));

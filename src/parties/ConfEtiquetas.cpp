@@ -144,6 +144,26 @@ void Cantidad_A_Todas(ui::Grid& lista, int col, int cantidad, int oculta) {
     if (lista.Rows() > 0) lista.SetCol(oculta);
 }
 
+QPointF Punto_Papel(double xMm, double yMm) {
+    print::PrinterObject& p = print::Printer();
+    // The printable area stands centred on the paper.
+    const double ox = std::max(0.0, (p.Width() - p.ScaleWidth()) / 2);
+    const double oy = std::max(0.0, (p.Height() - p.ScaleHeight()) / 2);
+    return {xMm * kTwipsPorMm - ox, yMm * kTwipsPorMm - oy};
+}
+
+QRectF Caja_Etiqueta(const Config_Etiqueta& c, int x, int y) {
+    print::PrinterObject& p = print::Printer();
+    const double izquierda = c.lat_margen + double(x) * c.ancho_etiqueta + kMargenInterior;
+    const double arriba = c.sup_margen + double(y) * c.alto_etiqueta + kMargenInterior;
+    const QPointF a = Punto_Papel(izquierda, arriba);
+    const QPointF b = Punto_Papel(izquierda + c.ancho_etiqueta - 2 * kMargenInterior,
+                                  arriba + c.alto_etiqueta - 2 * kMargenInterior);
+    const double l = std::max(0.0, a.x()), t = std::max(0.0, a.y());
+    const double r = std::min(p.ScaleWidth(), b.x()), bt = std::min(p.ScaleHeight(), b.y());
+    return QRectF(QPointF(l, t), QPointF(std::max(l, r), std::max(t, bt)));
+}
+
 void Imprime_Hojas(ui::Grid& lista, const Config_Etiqueta& c, const std::function<int(int)>& cuantas,
                    const std::function<void(int, int)>& imprime) {
     print::PrinterObject& p = print::Printer();

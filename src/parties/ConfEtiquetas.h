@@ -10,6 +10,8 @@
 // and read each line by its numeric value; printing reads the same file into
 // Config_Etiqueta and refuses a layout it cannot print.
 
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -78,6 +80,18 @@ void Quita_Fila(ui::Grid& lista, int fila, int ultimaCol);
 // The same number of labels for every row (in column `col`); the current
 // column goes back to the hidden one (`oculta`).
 void Cantidad_A_Todas(ui::Grid& lista, int col, int cantidad, int oculta);
+
+// Texts keep this far inside their label, in layout millimetres, so that
+// neighbouring labels' texts stand well apart.
+constexpr double kMargenInterior = 2;
+// Where label (x, y) of the sheet may hold texts, in the printer's twips from
+// the printable origin: the label placed from the paper's edge by the
+// layout's margins, less kMargenInterior on every side, and never past the
+// printable area.
+QRectF Caja_Etiqueta(const Config_Etiqueta& c, int x, int y);
+// The place of a point given in layout millimetres from the paper's edge,
+// in the printer's twips from the printable origin.
+QPointF Punto_Papel(double xMm, double yMm);
 
 // Prints the labels of every row of a label list across the sheets of a
 // layout, row after row: each row is made current and `imprime(x, y)` draws

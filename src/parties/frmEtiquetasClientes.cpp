@@ -330,7 +330,6 @@ void FrmEtiquetasClientes::Imprimir() {
 void FrmEtiquetasClientes::Ajusta_Al_Alto(QString& nombre, QString& calle, bool conDireccion, bool conCalle,
                                           double ancho, double alto, double x) {
     print::PrinterObject& p = print::Printer();
-    print::Font f = p.GetFont();
     auto cabe = [&] {
         p.SetFontBold(true);
         int n = Basico::Cuenta_Lineas_Memo(nombre, ancho, x);
@@ -341,10 +340,7 @@ void FrmEtiquetasClientes::Ajusta_Al_Alto(QString& nombre, QString& calle, bool 
         p.SetFontBold(true);
         return ok;
     };
-    while (f.Size > 7 && !cabe()) {
-        f.Size = std::max(7.0, f.Size - 0.5);
-        p.SetFont(f);
-    }
+    Basico::Reduce_Hasta_Que_Quepa(cabe);
     auto quita_palabra = [](QString& t) { t = t.left(std::max<qsizetype>(0, t.lastIndexOf(u' '))).trimmed(); };
     while (!calle.isEmpty() && !cabe()) quita_palabra(calle);
     while (nombre.contains(u' ') && !cabe()) quita_palabra(nombre);
@@ -356,10 +352,10 @@ void FrmEtiquetasClientes::ImprimeEtiqueta(int X, int Y) {
     const int fila = grid_->Row();
     if (fila < 0 || fila >= grid_->Rows()) return;
     print::PrinterObject& p = print::Printer();
-    const double F = etiquetas::kTwipsPorMm;
-    const double W = config_.ancho_etiqueta, H = config_.alto_etiqueta;
-    const double L = (config_.lat_margen + X * W + 0.5) * F;
-    const double T = (config_.sup_margen + Y * H + 0.5) * F;
+    // The label's room for texts: placed from the paper's edge, inside an
+    // inner margin, never past the printable area.
+    const QRectF caja = etiquetas::Caja_Etiqueta(config_, X, Y);
+    const double L = caja.left(), T = caja.top(), ancho = caja.width();
 
     print::Font letra = p.GetFont();
     letra.Name = QStringLiteral("Arial");
@@ -372,25 +368,25 @@ void FrmEtiquetasClientes::ImprimeEtiqueta(int X, int Y) {
     // A client no longer on file keeps its listed name and nothing else.
     QString nombre = d ? d->nombre : grid_->TextMatrix(fila, 1);
     QString calle = d && !d->calleNula ? d->calle : QString();
-    Ajusta_Al_Alto(nombre, calle, d != nullptr, d && !d->calleNula, (W - 0.5) * F, (H - 0.5) * F, L);
+    Ajusta_Al_Alto(nombre, calle, d != nullptr, d && !d->calleNula, ancho, caja.height(), L);
     p.SetCurrentX(L);
     p.SetCurrentY(T);
     int lineas = 0;
-    Basico::Imprime_Memo_Justificado(nombre, (W - 0.5) * F, L, lineas);
+    Basico::Imprime_Memo_Justificado(nombre, ancho, L, lineas);
     p.SetFontBold(false);
     p.SetCurrentX(L);
     if (d) {
         // The street wraps inside the label like the name, so that it never
         // runs into the next label.
         if (!d->calleNula && (!calle.isEmpty() || d->calle.isEmpty()))
-            Basico::Imprime_Memo_Justificado(calle, (W - 0.5) * F, L, lineas);
+            Basico::Imprime_Memo_Justificado(calle, ancho, L, lineas);
         p.SetCurrentX(L);
         const bool iguales = !d->poblacionNula && !d->provinciaNula && d->poblacion == d->provincia;
         // One line inside the label: smaller, or cut at its edge.
         Basico::Imprime_Ajustado(iguales ? d->cpostal + QStringLiteral(" - ") + d->provincia
                                          : d->cpostal + QStringLiteral(" - ") + d->poblacion + QStringLiteral(" - ") +
                                                d->provincia,
-                                 (W - 0.5) * F);
+                                 ancho);
     }
     p.Print();
     p.SetFontBold(true);

@@ -4,6 +4,7 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Exporta.h"
 #include "common/Basico_Informes.h"
+#include "common/Basico_ListadoBandas.h"
 #include "common/Basico_Localizador.h"
 #include "common/MonedaActiva.h"
 #include "common/frmFileOpen.h"
@@ -656,12 +657,9 @@ void FrmInfImp::Imprime_Informe() {
 void FrmInfImp::Imprime_Trabajo(const QString& primerTitulo, int& pagina) {
     print::PrinterObject& p = print::Printer();
     const int fila = Grid1->Row();
-    p.SetFontName(QStringLiteral("Courier New"));
-    p.SetFontBold(true);
-    p.SetFontSize(10);
     const QString titulo =
         Titulo_Pagina(Caption(), true);   // "Garvendo - <caption> - <date> - Pág. "
-    Basico::Imprime_Titulo(primerTitulo + QString::number(pagina));
+    Basico::Empieza_Listado({Grid1, Grid2}, primerTitulo + QString::number(pagina));
     Imprime_Criterios();
     p.SetFontBold(true);
     p.SetCurrentX(1000);

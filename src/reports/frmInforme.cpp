@@ -4,6 +4,7 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Exporta.h"
 #include "common/Basico_Informes.h"
+#include "common/Basico_ListadoBandas.h"
 #include "common/MonedaActiva.h"
 #include "common/frmCalendar.h"
 #include "common/frmFileOpen.h"
@@ -235,13 +236,14 @@ void FrmInforme::Imprime_Con_Marco(const std::function<void(int& pagina, const Q
     if (calculando_ || !IsLoaded()) return;
     if (opciones_.fijaImpresora) print::Fija_Impresora();
     print::PrinterObject& p = print::Printer();
-    p.SetScaleMode(print::vbTwips);
-    p.SetFontName(QStringLiteral("Courier New"));
-    p.SetFontBold(true);
-    p.SetFontSize(10);
     int pagina = 1;
     const QString titulo = Titulo_Pagina(Caption(), opciones_.fechaEnTitulo);
-    Basico::Imprime_Titulo(titulo + QString::number(pagina));
+    // The page turns for the window's tables before anything is printed,
+    // as every listing does: the title and the period stand with them.
+    QList<const ui::Grid*> rejillas;
+    for (const ui::Grid* g : Widget()->findChildren<ui::Grid*>())
+        if (g->isVisibleTo(Widget()) && g->Cols() > 1) rejillas << g;
+    Basico::Empieza_Listado(rejillas, titulo + QString::number(pagina));
     cuerpo(pagina, titulo);
     if (!p.EndDoc()) {
         const QString error = p.ErrorText();

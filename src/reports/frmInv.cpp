@@ -357,12 +357,8 @@ void FrmInv::Imprime_Inventario() {
     int pagina = 1;
     print::Fija_Impresora();
     print::PrinterObject& p = print::Printer();
-    p.SetScaleMode(print::vbTwips);
-    p.SetFontName(QStringLiteral("Courier New"));
-    p.SetFontBold(true);
-    p.SetFontSize(10);
     const QString titulo = Basico::Titulo_Listado(Caption());
-    Basico::Imprime_Titulo(titulo + QString::number(pagina));
+    Basico::Empieza_Listado({grid_}, titulo + QString::number(pagina));
     Imprime_Filtros();
     p.SetFontBold(true);
     Basico::Imprime_Grid(pagina, *grid_, titulo);

@@ -350,7 +350,8 @@ void FrmConfResguardo::Imprime_Resguardo(const QString& Renuncia, double YIni, d
 
     // The client column ends before the right column; the right column at
     // the page's edge. A value too long for its column prints smaller (down
-    // to 6 points) and is then cut, always on its own line.
+    // to 7 points) and is then cut, a number never ("###"), always on its
+    // own line.
     const double mitad = W / 2 + 1;
     auto item = [&](const char* datos, const QString& valor, double x0) {
         const double y = p.CurrentY();
@@ -364,9 +365,7 @@ void FrmConfResguardo::Imprime_Resguardo(const QString& Renuncia, double YIni, d
         p.SetCurrentX(xv);
         p.SetFontBold(false);
         const double hasta = (x0 < mitad ? mitad - 0.3 : W - 0.1) - xv;
-        QString t = valor;
-        while (p.TextWidth(t) > hasta && p.FontSize() - 0.5 >= 6) p.SetFontSize(p.FontSize() - 0.5);
-        if (p.TextWidth(t) > hasta) Basico::Recorta_Texto(t, std::max(0.0, hasta));
+        const QString t = Basico::Ajusta_A_Ancho(valor, hasta);
         if (lleva(datos)) p.Print(t);
         else p.Print();
         p.SetFontSize(letra.Size);

@@ -4,6 +4,7 @@
 #include "common/Basico_Controles.h"
 #include "common/Basico_Informes.h"
 #include "common/Basico_Localizador.h"
+#include "common/Basico_ListadoBandas.h"
 #include "common/Basico_Perfil.h"
 #include "platform/db/Database.h"
 #include "platform/print/Printer.h"
@@ -231,14 +232,10 @@ void FrmLocMObraBase::Imprime_Lista() {
     const int fila = Grid->Row();
     manoobra::Fija_Impresora();
     print::PrinterObject& p = print::Printer();
-    p.SetScaleMode(print::vbTwips);
-    p.SetFontName(QStringLiteral("Courier New"));
-    p.SetFontBold(true);
-    p.SetFontSize(10);
     int pagina = 1;
     const QString titulo = QStringLiteral("Garvendo - ") + Caption() + QStringLiteral(" - ") +
                            QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - Pág. ");
-    Basico::Imprime_Titulo(titulo + QString::number(pagina));
+    Basico::Empieza_Listado({Grid}, titulo + QString::number(pagina));
     Imprime_Filtro();
     Basico::Imprime_Grid(pagina, *Grid, titulo);
     if (Grid) {

@@ -161,15 +161,25 @@ TEST_F(ArticleLabels, ADocumentsLinesGiveTheirUnitsOfLabelsAndPrintOnSheets) {
     EXPECT_EQ(hoja1.count("12.10 €"), 2) << "price with its tax and the symbol";
     EXPECT_EQ(hoja1.count("5.50 €"), 4);
     EXPECT_FALSE(hoja1.join("|").contains("Sin precio")) << "a negative number prints no label";
-    // The concept in two lines of round(35 / 2) = 18 characters; the rest is left out.
-    EXPECT_EQ(hoja1.count("Filtro de aceite p"), 2);
-    EXPECT_EQ(hoja1.count("ara motores diésel"), 2);
-    EXPECT_FALSE(hoja1.join("|").contains("furgonetas"));
-    // Labels step 35 mm across and 30 mm down from the margins, 55.8 twips a millimetre.
+    // The concept in two lines broken at blanks, each inside the label; what
+    // does not fit them is left out, whole words.
+    const QString concepto = "Filtro de aceite para motores diésel de furgonetas ligeras";
+    QStringList partes;
+    for (const print::Drawn& d : rec.Items())
+        if (d.page == 1 && d.kind == print::Drawn::Kind::Text && concepto.contains(d.text.trimmed()) &&
+            d.text.trimmed().contains(u' '))
+            partes << d.text.trimmed();
+    ASSERT_EQ(partes.size(), 4) << partes.join(" | ").toStdString();
+    EXPECT_TRUE(partes[0].startsWith("Filtro de aceite"));
+    EXPECT_TRUE(concepto.startsWith(partes[0] + " " + partes[1])) << "two lines of whole words";
+    EXPECT_EQ(partes[2], partes[0]);
+    // Labels step 35 mm across and 30 mm down from the margins, 55.8 twips a
+    // millimetre, measured from the paper's edge (the printable area begins
+    // 240 twips in).
     const print::Drawn* primera = rec.FindText("5.50 €");
     ASSERT_NE(primera, nullptr);
-    EXPECT_NEAR(primera->x1, (5 + 2 * 35 + 2) * 55.8, 1) << "the third label of the first row";
-    EXPECT_NEAR(primera->y1, (10 + 20) * 55.8, 1);
+    EXPECT_NEAR(primera->x1, (5 + 2 * 35 + 2) * 55.8 - 240, 1) << "the third label of the first row";
+    EXPECT_NEAR(primera->y1, (10 + 20) * 55.8 - 240, 1);
     int barras = 0;
     for (const print::Drawn& d : rec.Items()) barras += d.kind != print::Drawn::Kind::Text ? 1 : 0;
     EXPECT_GT(barras, 25 * 20) << "every label carries its bar code";

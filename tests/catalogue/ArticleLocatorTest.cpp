@@ -437,7 +437,7 @@ TEST_F(ArticleLocator, PrintButtonPrintsTheListedArticlesWithTheTickedColumns) {
     const QString titulo = "Garvendo - Localización de Artículos - " + QDate::currentDate().toString("dd/MM/yyyy") +
                            " - Pág. 1";
     EXPECT_TRUE(texts.join("|").contains(titulo)) << texts.join(" | ").toStdString();
-    for (const char* t : {"Marca:", "Bosch", "Código", "PVP+Imp.", "P.Coste", "F01", "12.09", "12.5"})
+    for (const char* t : {"Marca:", "Bosch", "Código", "PVP+Imp.", "P.Coste", "F01", "12.09", "12.50"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
     for (const char* t : {"A03", "P02", "Concepto:", "Exist.", "9.99"})
         EXPECT_FALSE(texts.contains(QString::fromUtf8(t))) << t;
@@ -461,7 +461,7 @@ TEST_F(ArticleLocator, PrintButtonPrintsTheListedArticlesWithTheTickedColumns) {
     texts.clear();
     for (const QString& t : rec.Texts()) texts << t.trimmed();
     EXPECT_TRUE(texts.contains("6.05")) << "PVPMon2 5 with its tax";
-    EXPECT_TRUE(texts.contains("7")) << "PUCMon2";
+    EXPECT_TRUE(texts.contains("7.00")) << "PUCMon2, with the price decimals";
     ui::Dialogs::QueueModal([](ui::Form& f) {
         static_cast<FrmSelImpArts&>(f).Ch(0)->setChecked(false);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

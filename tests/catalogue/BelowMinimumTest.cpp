@@ -231,7 +231,7 @@ TEST_F(BelowMinimum, TheListPrintsWithItsTitleAndAFailedPrintoutSaysSo) {
         "Garvendo - Pedidos - " + QDate::currentDate().toString("dd/MM/yyyy") + " - Pág. 1";
     QStringList texts;
     for (const QString& t : rec.Texts(1)) texts << t.trimmed();
-    EXPECT_EQ(texts.count(titulo), 2) << texts.join(" | ").toStdString();
+    EXPECT_EQ(texts.count(titulo), 1) << texts.join(" | ").toStdString();
     for (const char* t : {"CBarras", "Concepto", "Mínimas", "A1", "Art A2", "Recambios Sur"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
     EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
+#include <cstring>
+#include <functional>
 
 #include "common/Basico_Informes.h"
 #include "common/Basico_Texto.h"
@@ -116,7 +119,7 @@ TEST_F(InformesTest, NumberColumnsTakeTheirWidestTextAndTextColumnsShareTheRest)
             EXPECT_LE(d.x2, boxes[0].x2 - 74) << d.text.toStdString();
         }
     EXPECT_GE(lineas, 1);
-    EXPECT_EQ(PrintCheck::Defects(*rec_, "rejilla"), QStringList());
+    EXPECT_EQ(PrintCheck::Defects(*rec_, "rejilla").join("\n").toStdString(), "");
 }
 
 TEST_F(InformesTest, ATableTooWideTurnsLandscapeOrPrintsSmallerDownToSevenPoints) {
@@ -126,14 +129,17 @@ TEST_F(InformesTest, ATableTooWideTurnsLandscapeOrPrintsSmallerDownToSevenPoints
         bool blankPage;        // nothing printed before the table
         int orientation;       // expected for the table's page
         double minSize, maxSize;
+        const char* defect = "";   // what the checker rightly says of the page
     };
     const Case cases[] = {
         {"fits as it stands", 4, true, print::vbPRORPortrait, 9, 9},
         {"turns landscape when the page is empty", 8, true, print::vbPRORLandscape, 9, 9},
         {"prints smaller under lines already printed", 7, false, print::vbPRORPortrait, 7, 8.5},
-        {"never below 7 points, texts cut at their boxes", 20, true, print::vbPRORLandscape, 7, 7},
+        {"never below 7 points, numbers never cut", 20, true, print::vbPRORLandscape, 7, 7},
+        // Callers that print lines first turn the page before them
+        // (Orienta_Para_Grid); without it their lines stand alone.
         {"a landscape page of its own when even 7 points cannot fit under lines printed", 10, false,
-         print::vbPRORLandscape, 7, 9},
+         print::vbPRORLandscape, 7, 9, "página con su título y ninguna tabla"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,9 +155,14 @@ TEST_F(InformesTest, ATableTooWideTurnsLandscapeOrPrintsSmallerDownToSevenPoints
             g.SetTextMatrix(1, col, "-123456789.01");
             g.SetTextMatrix(2, col, "8400000017273");
         }
-        if (!c.blankPage) P().Print("Criterios del listado");
+        if (!c.blankPage) {
+            Imprime_Titulo(titulo_ + "1");
+            P().Print("Criterios del listado");
+        }
+        PrintCheck::SetWholeNumbers({"-123456789.01", "8400000017273"});
         int pagina = 1;
         Imprime_Grid(pagina, g, titulo_);
+        PrintCheck::SetWholeNumbers({});
         const Drawn* d = nullptr;
         for (const Drawn& x : rec_->Items())
             if (!d && x.kind == Drawn::Kind::Text && x.text.startsWith("Imp")) d = &x;
@@ -161,7 +172,12 @@ TEST_F(InformesTest, ATableTooWideTurnsLandscapeOrPrintsSmallerDownToSevenPoints
         EXPECT_GE(d->font.Size, c.minSize);
         EXPECT_LE(d->font.Size, c.maxSize);
         EXPECT_EQ(P().FontSize(), 9) << "the caller's size comes back";
-        EXPECT_EQ(PrintCheck::Defects(*rec_, c.what), QStringList());
+        const QStringList defects = PrintCheck::Defects(*rec_, c.what);
+        if (*c.defect)
+            EXPECT_TRUE(defects.size() == 1 && defects[0].contains(QString::fromUtf8(c.defect)))
+                << defects.join("\n").toStdString();
+        else
+            EXPECT_EQ(defects.join("\n").toStdString(), "");
         P().EndDoc();
         EXPECT_EQ(P().Orientation(), print::vbPRORPortrait) << "landscape for that document only";
     }
@@ -195,13 +211,20 @@ TEST_F(InformesTest, ARowIsAsHighAsItsTallestCell) {
     P().SetFontBold(true);
     const double h = P().TextHeight("A");
     int n = 0;
+    double ultima = 0;   // the foot of the last line of the wrapped text
     for (const Drawn& d : rec_->Items())
-        if (d.kind == Drawn::Kind::Text && d.text.startsWith("palabra")) ++n;
+        if (d.kind == Drawn::Kind::Text && d.text.startsWith("palabra")) {
+            ++n;
+            ultima = std::max(ultima, d.y2);
+        }
     ASSERT_GE(n, 3);
     const std::vector<Drawn> boxes = Boxes(*rec_);
     ASSERT_EQ(boxes.size(), 4u);
-    EXPECT_NEAR(boxes[2].y2 - boxes[2].y1, 1.4 * h * n, 1);
-    EXPECT_NEAR(boxes[3].y2 - boxes[3].y1, 1.4 * h * n, 1);
+    // Both boxes as high as the wrapped text and its margins, and no blank
+    // line under its last line.
+    EXPECT_NEAR(boxes[2].y2 - boxes[2].y1, h * (n + 0.4), 1);
+    EXPECT_NEAR(boxes[3].y2 - boxes[3].y1, h * (n + 0.4), 1);
+    EXPECT_LT(boxes[2].y2 - ultima, 0.5 * h);
     EXPECT_NEAR(P().CurrentY(), boxes[2].y2, 1);
 }
 
@@ -262,19 +285,22 @@ TEST_F(InformesTest, WideListsPrintInBandsOfColumns) {
     const QStringList p1 = rec_->Texts(1), p2 = rec_->Texts(2);
     EXPECT_TRUE(p1.contains("C1") && p1.contains("C2") && !p1.contains("C3"));
     EXPECT_TRUE(p1.contains("Garvendo - Artículos - 01/02/2026 - Pág. 1.A"));
-    EXPECT_TRUE(p2.contains("C3") && p2.contains("C4") && !p2.contains("C1"));
+    // The first column, which names the row, heads the later band too.
+    EXPECT_TRUE(p2.contains("C1") && p2.contains("C3") && p2.contains("C4") && !p2.contains("C2"));
+    EXPECT_EQ(p2.count("f1c1"), 1) << p2.join("|").toStdString();
     EXPECT_TRUE(p2.contains("Garvendo - Artículos - 01/02/2026 - Pág. 1.B"));
     EXPECT_DOUBLE_EQ(Text(*rec_, "C1")->y1, Text(*rec_, "C3")->y1) << "every band starts at the same Y";
-    EXPECT_NEAR(Text(*rec_, "125,50")->x2, 400 + a + b - 75, 1);
+    EXPECT_NEAR(Text(*rec_, "125,50")->x2, 400 + a + a + b - 75, 1);
     EXPECT_DOUBLE_EQ(P().CurrentY(), 1500);
     EXPECT_TRUE(rec_->Texts(3).isEmpty()) << "the last band ends with a new page";
 
-    // A column wider than the page gets a band of its own, and printing ends.
+    // A column wider than the page gets a band of its own and heads no
+    // other band, and printing ends.
     rec_ = &print::UseRecorder();
     Anchos_Listado[1] = printable * 2;
     Imprime_Listado_Ancho(titulo);
     EXPECT_TRUE(rec_->Texts(1).contains("C1") && !rec_->Texts(1).contains("C2"));
-    EXPECT_TRUE(rec_->Texts(2).contains("C2") && rec_->Texts(2).contains("C4"));
+    EXPECT_TRUE(rec_->Texts(2).contains("C2") && rec_->Texts(2).contains("C4") && !rec_->Texts(2).contains("C1"));
     EXPECT_TRUE(rec_->Texts(3).isEmpty());
 }
 
@@ -359,4 +385,196 @@ TEST_F(InformesTest, ASecondPrintWhileOneRunsDoesNothingAndAClosedGridStopsIt) {
     rec_ = &print::UseRecorder();
     Imprime_Grid(pagina2, other, "Segundo - Pág. ");
     EXPECT_TRUE(rec_->Texts().contains("OTRA"));
+}
+
+TEST_F(InformesTest, ATextFitsItsRoomSmallerDownToSevenPointsAndANumberIsNeverCut) {
+    struct Case {
+        const char* what;
+        const char* text;
+        double room;            // in widths of the text at 9 points
+        const char* printed;    // "" for a cut start of the text
+        double minSize, maxSize;
+    };
+    const Case cases[] = {
+        {"fits as it stands", "-123456789.01", 1.0, "-123456789.01", 9, 9},
+        {"a little smaller", "-123456789.01", 0.9, "-123456789.01", 7, 8.5},
+        {"at the floor, a number prints as ###", "-123456789.01", 0.5, "###", 7, 7},
+        {"a price with its sign is a number too", "123.456.789,01 €", 0.5, "###", 7, 7},
+        {"a code of digits is never cut either", "8400000017273", 0.5, "###", 7, 7},
+        {"a text is cut at the floor", "Pastillas de freno delanteras", 0.5, "", 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        P().SetFontSize(9);
+        const double room = P().TextWidth(c.text) * c.room;
+        const QString t = Ajusta_A_Ancho(c.text, room);
+        if (*c.printed)
+            EXPECT_EQ(t, QString::fromUtf8(c.printed));
+        else
+            EXPECT_TRUE(QString::fromUtf8(c.text).startsWith(t) && t.size() < int(strlen(c.text)) && !t.isEmpty())
+                << t.toStdString();
+        if (t != kSinSitio) EXPECT_LE(P().TextWidth(t), room);
+        EXPECT_GE(P().FontSize(), c.minSize);
+        EXPECT_LE(P().FontSize(), c.maxSize);
+    }
+    // Imprime_Ajustado prints it so and puts the size back.
+    P().SetFontSize(9);
+    P().SetCurrentX(400);
+    Imprime_Ajustado("-123456789.01", 300);
+    EXPECT_EQ(rec_->Texts(), QStringList{"###"});
+    EXPECT_EQ(P().FontSize(), 9);
+}
+
+TEST_F(InformesTest, APageHasOneHeadingHoweverManyTablesPrintOnIt) {
+    ui::Grid a, b;
+    Fill(a, 3, {2000, 2000});
+    Fill(b, 60, {2000, 2000});
+    for (int r = 1; r <= 3; ++r) a.SetTextMatrix(r, 1, QStringLiteral("Cobro %1").arg(r));
+    for (int r = 1; r <= 60; ++r) b.SetTextMatrix(r, 1, QStringLiteral("Saldo %1").arg(r));
+    int pagina = 1;
+    // As the daily closing prints: its own heading, then several tables.
+    Imprime_Titulo(titulo_ + "1");
+    P().SetCurrentX(1000);
+    P().Print("Cobros de facturas");
+    Imprime_Grid(pagina, a, titulo_);
+    P().SetCurrentX(1000);
+    P().Print("Saldos al cierre");
+    Imprime_Grid(pagina, b, titulo_);
+    ASSERT_GE(pagina, 2);
+    for (int p = 1; p <= pagina; ++p) {
+        const QStringList texts = rec_->Texts(p);
+        EXPECT_EQ(texts.count(titulo_ + QString::number(p)), 1) << "page " << p;
+        EXPECT_EQ(texts.filter("Garvendo - ").size(), 1) << "page " << p;
+    }
+    EXPECT_EQ(PrintCheck::Defects(*rec_, "cierre").join("\n").toStdString(), "");
+    // A new document's first table prints its heading again.
+    P().EndDoc();
+    rec_ = &print::UseRecorder();
+    pagina = 1;
+    P().Print("Criterios");
+    Imprime_Grid(pagina, a, titulo_);
+    EXPECT_EQ(rec_->Texts(1).count(titulo_ + "1"), 1);
+}
+
+TEST_F(InformesTest, ATableHeadNeverStandsAloneAtAPageFootAndNoEmptyRowEndsATable) {
+    ui::Grid g;
+    Fill(g, 4, {2500, 2500});
+    const QString tall = QString("palabra ").repeated(150).trimmed() + "\r\n";
+    g.SetTextMatrix(1, 1, tall);
+    g.SetTextMatrix(2, 1, "Corta");
+    // Rows 3 and 4 stay empty.
+    // Lines down to just above the page's foot leave room for the head and
+    // a one-line row, not for the tall first row.
+    P().SetFontBold(true);
+    const double h = P().TextHeight("A");
+    Imprime_Titulo(titulo_ + "1");
+    P().Box(400, 1000, 4000, 1300);   // an earlier table of the page
+    P().SetCurrentY(P().ScaleHeight() - 2250 - 3 * h);
+    P().Print("Criterios del listado");
+    int pagina = 1;
+    Imprime_Grid(pagina, g, titulo_);
+    EXPECT_EQ(pagina, 2);
+    EXPECT_FALSE(rec_->Texts(1).contains("T1")) << "the head goes with its first row";
+    EXPECT_TRUE(rec_->Texts(2).contains("T1"));
+    EXPECT_EQ(rec_->Texts(2).filter("Garvendo - ").size(), 1);
+    // Two body rows only, the first as high as its lines: no blank line
+    // from the text's line end, no box for the empty rows.
+    const std::vector<Drawn> boxes = Boxes(*rec_, 2);
+    ASSERT_EQ(boxes.size(), 6u);
+    int lines = 0;
+    for (const Drawn& d : rec_->Items())
+        if (d.kind == Drawn::Kind::Text && d.text.startsWith("palabra")) ++lines;
+    EXPECT_NEAR(boxes[2].y2 - boxes[2].y1, h * (lines + 0.4), 1);
+    EXPECT_EQ(PrintCheck::Defects(*rec_, "pie").join("\n").toStdString(), "");
+}
+
+TEST_F(InformesTest, AWordOfAnyRowThatHasRoomIsNotBroken) {
+    ui::Grid g;
+    // Narrow on screen beside two wide columns: the first gets its least.
+    Fill(g, 2, {1000, 9000, 9000});
+    // Its widest text is of short words; another row holds a long one.
+    g.SetTextMatrix(1, 1, QString("de la a ").repeated(12).trimmed());
+    g.SetTextMatrix(2, 1, "Electroválvulas");
+    g.SetTextMatrix(1, 2, QString("Juego de pastillas ").repeated(5).trimmed());
+    g.SetTextMatrix(1, 3, QString("Filtro ").repeated(6).trimmed());
+    int pagina = 1;
+    Imprime_Grid(pagina, g, titulo_);
+    EXPECT_TRUE(rec_->Texts().contains("Electroválvulas")) << rec_->Texts().join("|").toStdString();
+}
+
+TEST_F(InformesTest, TheCheckerFindsCutNumbersHeadingsHeadsAloneAndSmallType) {
+    struct Case {
+        const char* what;
+        std::function<void()> print;
+        const char* defect;     // "" for none
+    };
+    auto at = [](double y, const QString& t) {
+        P().SetCurrentX(400);
+        P().SetCurrentY(y);
+        P().Print(t);
+    };
+    const Case cases[] = {
+        {"a number cut at its end", [&] { at(400, "-123456789.0"); }, "número cortado"},
+        {"a number whole, in its printed forms", [&] {
+             at(400, "-123456789.01");
+             at(800, "-123.456.789,01 €");
+             at(1200, "###");
+             at(1600, "12");   // a page number, no cut amount
+         }, ""},
+        {"two headings on a page", [&] {
+             at(400, "Garvendo - Deudas - Pág. 1");
+             at(1400, "Garvendo - Deudas - Pág. 1");
+             P().Box(400, 2000, 800, 2300);
+         }, "2 títulos de página"},
+        {"a heading and the period alone on a page", [&] {
+             at(400, "Garvendo - Horas - Pág. 1");
+             at(800, "Fecha inicial: 01/01/2026");
+         }, "ninguna tabla"},
+        {"a page without the heading the others have", [&] {
+             at(400, "Garvendo - Deudas - Pág. 1");
+             P().Box(400, 2000, 800, 2300);
+             P().NewPage();
+             at(400, "Fila");
+         }, "página sin título"},
+        {"a head with no row under it", [&] {
+             at(400, "Fila de arriba");
+             P().BoxFilled(400, 9000, 2400, 9300, Qt::lightGray);
+             P().BoxFilled(2400, 9000, 4400, 9300, Qt::lightGray);
+         }, "cabecera de tabla sin filas"},
+        {"a head with its row", [&] {
+             P().BoxFilled(400, 9000, 2400, 9300, Qt::lightGray);
+             P().BoxFilled(2400, 9000, 4400, 9300, Qt::lightGray);
+             at(9320, "Fila");
+         }, ""},
+        {"type under 7 points", [&] {
+             P().SetFontSize(6);
+             at(400, "Letra pequeña");
+         }, "letra de 6 puntos"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec_ = &print::UseRecorder();
+        P().SetFontSize(9);
+        PrintCheck::SetWholeNumbers({"-123456789.01"});
+        c.print();
+        const QStringList d = PrintCheck::Defects(*rec_, "prueba");
+        PrintCheck::SetWholeNumbers({});
+        if (!*c.defect) {
+            EXPECT_EQ(d, QStringList());
+        } else {
+            ASSERT_EQ(d.size(), 1) << d.join("\n").toStdString();
+            EXPECT_TRUE(d[0].contains(QString::fromUtf8(c.defect))) << d[0].toStdString();
+        }
+        P().EndDoc();
+    }
+    // Page numbers: every page of a document of several pages shows its own.
+    rec_ = &print::UseRecorder();
+    at(400, "Factura 1 - Pág. 1");
+    P().NewPage();
+    at(400, "Factura 1");
+    P().NewPage();
+    at(400, "3 de 3");
+    const QStringList d = PrintCheck::PageNumberDefects(*rec_, "factura");
+    ASSERT_EQ(d.size(), 1) << d.join("\n").toStdString();
+    EXPECT_TRUE(d[0].contains("página 2 de 3")) << d[0].toStdString();
 }

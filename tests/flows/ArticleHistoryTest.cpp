@@ -252,7 +252,8 @@ TEST_F(ArticleHistory, StockMovementsCountEachExitAndEntryOnceInDateOrder) {
     EXPECT_EQ(rec.EndedDocuments(), 1);
     QStringList t;
     for (const QString& s : rec.Texts()) t << s.trimmed();
-    EXPECT_EQ(t.count("Garvendo - Movimientos de artículos - Pág. 1"), 3);
+    // One heading on the page, however many tables print on it.
+    EXPECT_EQ(t.count("Garvendo - Movimientos de artículos - Pág. 1"), 1);
     EXPECT_TRUE(t.contains("Total unidades: 5"));
     EXPECT_TRUE(t.contains("Total importes: 108.90"));
     EXPECT_TRUE(t.contains("Batería 60Ah"));

@@ -652,7 +652,7 @@ TEST_F(DocLocator, PrintedListCarriesTitleFiltersTableAndTotals) {
         for (const QString& s : rec.Texts()) t << s.trimmed();
         const QString titulo = "Garvendo - Localización de Compras - " +
                                QDate::currentDate().toString("dd/MM/yyyy") + " - Pág. 1";
-        EXPECT_EQ(t.count(titulo), 2);
+        EXPECT_EQ(t.count(titulo), 1) << "one heading on the page";
         EXPECT_FALSE(t.contains("Número:"));   // no number filter
         EXPECT_TRUE(t.contains("Fecha Inicial:"));
         EXPECT_TRUE(t.contains(Y(year_, "01/01")));

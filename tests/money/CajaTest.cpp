@@ -445,7 +445,7 @@ TEST_F(Caja, CurrentBalancesListTheCashBoxFirstAndPrint) {
     print::Recorder& rec = print::UseRecorder();
     w.Command26->click();
     const QString titulo = "Garvendo - Saldos actuales - " + QDate::currentDate().toString("dd/MM/yyyy") + " - Pág. 1";
-    EXPECT_EQ(rec.Texts(1).count(titulo), 2);
+    EXPECT_EQ(rec.Texts(1).count(titulo), 1);
     EXPECT_TRUE(rec.Texts(1).contains("-50.00"));
     EXPECT_EQ(rec.EndedDocuments(), 1);
 }
@@ -498,7 +498,7 @@ TEST_F(Caja, TheLocatorListsSignedAmountsOverYearsFiltersOpensAndPrints) {
     w.Command6->click();
     const QStringList textos = rec.Texts(1);
     const QString titulo = "Garvendo - Localización de movimientos - " + QDate::currentDate().toString("dd/MM/yyyy") + " - Pág. 1";
-    EXPECT_EQ(textos.count(titulo), 2);
+    EXPECT_EQ(textos.count(titulo), 1);
     EXPECT_TRUE(textos.contains("Concepto: "));
     EXPECT_TRUE(textos.contains("Mostrar tanto Entradas como Salidas"));
     EXPECT_TRUE(textos.join("|").contains("|Depósito d'ahir")) << textos.join("|").toStdString();
@@ -553,7 +553,7 @@ TEST_F(Caja, TheClosingPrintsThreeSectionsUnderTheTitleOfItsDay) {
     c.Command26->click();
     const QStringList textos = rec.Texts(1);
     const QString titulo = "Garvendo - Cierre día: " + d.toString("dd/MM/yyyy") + " - Pág. 1";
-    EXPECT_EQ(textos.count(titulo), 4);
+    EXPECT_EQ(textos.count(titulo), 1);
     for (const char* t : {"Cobros de facturas", "Movimientos caja y bancos", "Saldos al cierre", "Total.....: -25.00"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
     EXPECT_EQ(rec.EndedDocuments(), 1);
@@ -827,7 +827,7 @@ TEST_F(Cierre, ATypedDateIsComputedWhenAcceptedAndThePrintoutSaysIt) {
     Type(c.txtFecha, d.toString("dd/MM/yyyy"));
     c.Command26->click();
     const QString titulo = "Garvendo - Cierre día: " + e.toString("dd/MM/yyyy") + " - Pág. 1";
-    EXPECT_EQ(rec.Texts(1).count(titulo), 4) << rec.Texts(1).join("|").toStdString();
+    EXPECT_EQ(rec.Texts(1).count(titulo), 1) << rec.Texts(1).join("|").toStdString();
     ui::Dialogs::ClearShown();
     Type(c.txtFecha, "31/02/2020");
     QTest::keyClick(c.txtFecha, Qt::Key_Return);
@@ -1340,7 +1340,7 @@ TEST_F(Calendario, DueDatesInDateOrderTakeTheirOwnDocumentsCollections) {
     Periodo("01/01/" + Y, "31/12/" + Y);
     w.Command26->click();
     const QString titulo = "Garvendo - Calendario de cobros - " + QDate::currentDate().toString("dd/MM/yyyy") + " - Pág. 1";
-    EXPECT_EQ(rec.Texts(1).count(titulo), 2);
+    EXPECT_EQ(rec.Texts(1).count(titulo), 1);
     EXPECT_TRUE(rec.Texts(1).join("|").contains("125 Alb"));
 
     // The suppliers' side, from its submenu code.
@@ -1420,7 +1420,7 @@ TEST_F(DeudasVentana, PastDueDatesAndUnpaidDocumentsMakeTheDebtorsList) {
     Impresora();
     w.Command26->click();
     const QStringList textos = rec.Texts(1);
-    EXPECT_EQ(textos.count("Garvendo - Deudas de clientes - Pág. 1"), 4);
+    EXPECT_EQ(textos.count("Garvendo - Deudas de clientes - Pág. 1"), 1);
     EXPECT_TRUE(textos.contains("TOTAL DEUDAS: 180.00"));
     EXPECT_TRUE(textos.contains("Cliente: "));
 

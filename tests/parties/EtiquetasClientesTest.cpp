@@ -363,6 +363,10 @@ TEST_F(EtiquetasClientes, LabelsFillSheetsRowByRowWithEachClientsAddress) {
         return false;
     };
     const double F = 55.8;
+    // Labels are placed from the paper's edge (the recorder's printable area
+    // starts 240 twips in) and their texts keep 2 mm inside them.
+    auto X = [&](int col) { return std::max(0.0, (col * 70 + 2) * F - 240); };
+    auto Y = [&](int row) { return std::max(0.0, (row * 37 + 2) * F - 240); };
     // Page 1: 24 labels of the first client; the second has quantity 0.
     int nombres1 = 0, nombres2 = 0;
     for (const print::Drawn& d : texts) {
@@ -371,20 +375,20 @@ TEST_F(EtiquetasClientes, LabelsFillSheetsRowByRowWithEachClientsAddress) {
     }
     EXPECT_EQ(nombres1, 24);
     EXPECT_EQ(nombres2, 1);
-    EXPECT_TRUE(find("28001 - Madrid", 1, 0.5 * F, 0.5 * F)) << "town equal to province: one name";
-    EXPECT_TRUE(find("Calle Mayor 1", 1, (2 * 70 + 0.5) * F, (37 + 0.5) * F)) << "column 2, row 1";
-    EXPECT_TRUE(find("Ana Ruiz", 1, 7839.9, 2092.5));
+    EXPECT_TRUE(find("28001 - Madrid", 1, X(0), Y(0))) << "town equal to province: one name";
+    EXPECT_TRUE(find("Calle Mayor 1", 1, X(2), Y(1))) << "column 2, row 1";
+    EXPECT_TRUE(find("Ana Ruiz", 1, 7683.6, 1936.2));
     // Page 2: the 25th at column 0, row 0; then the next clients beside it.
-    EXPECT_TRUE(find("Ana Ruiz", 2, 0.5 * F, 0.5 * F));
-    EXPECT_TRUE(find("Bea Gil", 2, 70.5 * F, 0.5 * F));
-    EXPECT_TRUE(find("28002 - madrid - Madrid", 2, 70.5 * F, 0.5 * F)) << "case counts";
-    EXPECT_TRUE(find("Borrada Sin Ficha", 2, 140.5 * F, 0.5 * F)) << "a client gone keeps its listed name";
-    EXPECT_TRUE(find("Carla", 2, 0.5 * F, 37.5 * F));
-    EXPECT_TRUE(find(" -  - Soria", 2, 0.5 * F, 37.5 * F) || find("-  - Soria", 2, 0.5 * F, 37.5 * F));
+    EXPECT_TRUE(find("Ana Ruiz", 2, X(0), Y(0)));
+    EXPECT_TRUE(find("Bea Gil", 2, X(1), Y(0)));
+    EXPECT_TRUE(find("28002 - madrid - Madrid", 2, X(1), Y(0))) << "case counts";
+    EXPECT_TRUE(find("Borrada Sin Ficha", 2, X(2), Y(0))) << "a client gone keeps its listed name";
+    EXPECT_TRUE(find("Carla", 2, X(0), Y(1)));
+    EXPECT_TRUE(find(" -  - Soria", 2, X(0), Y(1)) || find("-  - Soria", 2, X(0), Y(1)));
     bool getafe = false, otraDireccion = false;
     for (const print::Drawn& d : texts) {
         if (d.text.contains("Getafe")) getafe = true;
-        if (d.page == 2 && d.x1 > 140 * F && d.y1 < 37 * F && d.text.contains("Madrid")) otraDireccion = true;
+        if (d.page == 2 && d.x1 > X(2) - 1 && d.y1 < Y(1) && d.text.contains("Madrid")) otraDireccion = true;
     }
     EXPECT_FALSE(getafe) << "the namesake with quantity 0 prints nothing";
     EXPECT_FALSE(otraDireccion) << "no other client's address on the label of a client gone";
@@ -395,7 +399,7 @@ TEST_F(EtiquetasClientes, LabelsFillSheetsRowByRowWithEachClientsAddress) {
         if (d.text.trimmed() == "Bea Gil") yNombre = d.y1;
         if (d.text.trimmed() == "28002 - madrid - Madrid") yPostal = d.y1;
     }
-    ASSERT_GT(yNombre, 0);
+    ASSERT_GE(yNombre, 0);
     EXPECT_NEAR(yPostal - yNombre, (texts.front().y2 - texts.front().y1), 5) << "one line below the name";
 
     // Exactly 24 labels: one sheet, no blank second one. Two namesakes get
@@ -419,8 +423,8 @@ TEST_F(EtiquetasClientes, LabelsFillSheetsRowByRowWithEachClientsAddress) {
     w.Imprimir();
     const auto t3 = TextsOf(rec3);
     ASSERT_FALSE(t3.empty());
-    EXPECT_NEAR(t3.front().x1, 5.5 * F, 0.5);
-    EXPECT_NEAR(t3.front().y1, 10.5 * F, 0.5);
+    EXPECT_NEAR(t3.front().x1, (5 + 2) * F - 240, 0.5);
+    EXPECT_NEAR(t3.front().y1, (10 + 2) * F - 240, 0.5);
 }
 
 TEST_F(EtiquetasClientes, LocatorLabelsButtonOpensTheListAndLabelsPrintToPdf) {

@@ -498,7 +498,10 @@ TEST_F(LocClientes, ListPrinterRemembersColumnsAndPrintsFiltersAndTitle) {
     ASSERT_GT(largo, juan);
     ASSERT_GT(perez, largo);
     const double unaLinea = largo - juan;
-    EXPECT_NEAR(perez - largo, 2 * unaLinea, unaLinea * 0.2) << "the wrapped row takes two lines";
+    double alto = 0;   // one printed text line
+    for (const print::Drawn& d : rec.Items())
+        if (d.kind == print::Drawn::Kind::Text && d.text.startsWith("Juan Pereira")) alto = d.y2 - d.y1;
+    EXPECT_NEAR(perez - largo, unaLinea + alto, unaLinea * 0.2) << "the wrapped row takes one more line of text";
 
     // Opened again: the choice is remembered, the e-mail box unticked.
     ui::Dialogs::QueueModal([](ui::Form& f) {

@@ -603,7 +603,7 @@ TEST_F(Proveedores, ListPrintsTheChosenColumnsWithTheFiltersUnderTheTitle) {
     // The filter line sits under the title, label and value on one line.
     const print::Drawn* etiqueta = rec.FindText("Población: ");
     const print::Drawn* valor = rec.FindText("Zam");
-    const print::Drawn* fila = rec.FindText("Alfa Recambios ");
+    const print::Drawn* fila = rec.FindText("Alfa Recambios");
     ASSERT_TRUE(etiqueta && valor);
     EXPECT_EQ(etiqueta->y1, valor->y1);
     EXPECT_GT(etiqueta->y1, rec.FindText(titulo)->y1);

@@ -41,6 +41,7 @@ TEST_F(DocumentPrintoutsTest, EveryDocumentKindWithTheInstalledLayoutsKeepsItsTe
            {nombre, largo::Nombre(60), largo::Nombre(40), largo::Nombre(30)});
     Ventas("INSERT INTO Proveedores (Proveedor, Calle, Población, Provincia, Cif) VALUES (?, ?, ?, ?, 'B42000002')",
            {nombre, largo::Nombre(60), largo::Nombre(40), largo::Nombre(30)});
+    PrintCheck::SetWholeNumbers(largo::Numeros());
     QStringList all;
     for (const DocumentPrintout& d : kDocumentos) {
         SCOPED_TRACE(d.nombre);
@@ -49,7 +50,7 @@ TEST_F(DocumentPrintoutsTest, EveryDocumentKindWithTheInstalledLayoutsKeepsItsTe
         W().Abre_Tipo(d.tipo);
         Put("cmbClientes", nombre);
         QList<L> lineas;
-        for (int i = 1; i <= 12; ++i)
+        for (int i = 1; i <= 40; ++i)
             lineas.append({largo::Codigo(), largo::Nombre(), "999999", "123456789.01", "123456789.01",
                            i % 3 == 0 ? "4" : i % 3 == 1 ? "21" : "10"});
         Lines(lineas);
@@ -81,6 +82,7 @@ TEST_F(DocumentPrintoutsTest, EveryDocumentKindWithTheInstalledLayoutsKeepsItsTe
         if (print::Printer().InDocument()) print::Printer().EndDoc();
         EXPECT_GT(rec_->Texts().size(), 20) << d.nombre;
         all << PrintCheck::Defects(*rec_, QString::fromUtf8(d.nombre));
+        all << PrintCheck::PageNumberDefects(*rec_, QString::fromUtf8(d.nombre));
         Impresos::Guarda_Pdf(QString::fromUtf8(d.nombre), [&] {
             elige();
             W().Orden_Imprimir();

@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -130,6 +131,7 @@ TEST_F(OtherPrintoutsTest, AReceiptAndARangeOfReceiptsKeepTheirTextsInsideTheirC
         frmRec().Ctl<QPushButton>("Command26")->click();
         frmRec().Close();
     });
+    numeradas_ = false;   // a receipt a sheet
     Check("Recibos en serie", [&] {
         frmIRecSer().Show();
         frmIRecSer().Ctl<QLineEdit>("Text1")->setText("123456781");
@@ -160,12 +162,30 @@ TEST_F(OtherPrintoutsTest, TheArticleAndClientLabelsKeepTheirTextsInsideTheLabel
         lineas.SetTextMatrix(r, 2, r % 2 ? largo::Nombre().toUpper() : largo::Nombre());
         lineas.SetTextMatrix(r, 3, "4");
     }
-    Check("Etiquetas de artículos", [&] {
+    numeradas_ = false;
+    auto articulos = [&] {
         frmEtiquetas().Entrar_Compras(lineas);
         ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("cmdOk")->click(); });
         frmEtiquetas().Ctl<QPushButton>("Command26")->click();
         frmEtiquetas().Close();
-    });
+    };
+    Check("Etiquetas de artículos", articulos);
+    // The concepts break at blanks: every line is whole words of a concept.
+    {
+        rec_ = &print::UseRecorder();
+        articulos();
+        const QString nombres = " " + largo::Nombre() + " " + largo::Nombre().toUpper() + " ";
+        int conceptos = 0;
+        for (const print::Drawn& d : rec_->Items()) {
+            if (d.kind != print::Drawn::Kind::Text || d.text.contains(u'€') || d.text.trimmed().isEmpty() ||
+                d.text.startsWith(largo::Codigo().left(12)))
+                continue;
+            ++conceptos;
+            EXPECT_TRUE(nombres.contains(" " + d.text.trimmed() + " ")) << "cortado dentro de una palabra: "
+                                                                        << d.text.toStdString();
+        }
+        EXPECT_GT(conceptos, 0);
+    }
     ui::Grid clientes;
     clientes.SetCols(3);
     clientes.SetRows(7);
@@ -173,13 +193,38 @@ TEST_F(OtherPrintoutsTest, TheArticleAndClientLabelsKeepTheirTextsInsideTheLabel
         clientes.SetTextMatrix(r, 1, QString::number(r));
         clientes.SetTextMatrix(r, 2, largo::Nombre());
     }
-    Check("Etiquetas de clientes", [&] {
+    auto clientesA4 = [&] {
         frmEtiquetasClientes().Entrar(clientes);
         for (int r = 0; r < frmEtiquetasClientes().Grid()->Rows(); ++r)
             frmEtiquetasClientes().Grid()->SetTextMatrix(r, 2, "4");
         frmEtiquetasClientes().Imprimir();
         frmEtiquetasClientes().Close();
-    });
+    };
+    Check("Etiquetas de clientes", clientesA4);
+    // Placed from the paper's edge, every text stays a millimetre inside its
+    // label: neighbouring labels' texts stand well apart.
+    {
+        rec_ = &print::UseRecorder();
+        clientesA4();
+        const double mm = 55.8;
+        const QSizeF papel = rec_->PaperTwips(print::vbPRORPortrait);
+        const QSizeF area = rec_->PrintableTwips(print::vbPRORPortrait);
+        const double ox = (papel.width() - area.width()) / 2, oy = (papel.height() - area.height()) / 2;
+        int textos = 0;
+        for (const print::Drawn& d : rec_->Items()) {
+            if (d.kind != print::Drawn::Kind::Text || d.text.trimmed().isEmpty()) continue;
+            ++textos;
+            const QRectF r = PrintCheck::InkBox(d).translated(ox, oy);
+            // Side margin 5, top margin 10, labels of 66 by 35.
+            const int col = int((r.left() / mm - 5) / 66), fila = int((r.top() / mm - 10) / 35);
+            const double izq = (5 + 66.0 * col) * mm, arriba = (10 + 35.0 * fila) * mm;
+            EXPECT_GE(r.left(), izq + mm) << d.text.toStdString();
+            EXPECT_LE(r.right(), izq + 65 * mm) << d.text.toStdString() << " en la columna " << col;
+            EXPECT_GE(r.top(), arriba + mm) << d.text.toStdString();
+            EXPECT_LE(r.bottom(), arriba + 34 * mm) << d.text.toStdString() << " en la fila " << fila;
+        }
+        EXPECT_GT(textos, 0);
+    }
     // Small labels, five across and thirteen down: the texts shrink or are
     // cut rather than run into the label below.
     ASSERT_TRUE(files::WriteLines(Basico::Ruta_Fichero("confetclis1.dll"),
@@ -258,7 +303,7 @@ TEST_F(OtherPrintoutsTest, TheUsedVehiclesCertificateContractsAndDataSheetKeepTh
 TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApart) {
     Fill("Ventas.mdb", "Clientes", 40, {{"Codigo", "%1"}});
     Fill("Ventas.mdb", "Proveedores", 40, {{"Codigo", "%1"}});
-    Fill("Ventas.mdb", "Arts", 40, {{"CInt", "%1"}, {"CBarras", "84000000%1"}, {"Existencias", "123456789"}});
+    Fill("Ventas.mdb", "Arts", 40, {{"CInt", "%1"}, {"CBarras", largo::Codigo() + "%1"}, {"Existencias", "123456789"}});
     Fill("Ventas.mdb", "Vendedores", 40, {{"Codigo", "%1"}});
     for (const char* ini : {"SelImpClis.Ini", "SelImpProvs.Ini", "SelImpArts.Ini"})
         ASSERT_TRUE(files::WriteLines(PathOf(ini), QStringList(11, " 1 ")));
@@ -277,13 +322,30 @@ TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApar
         frmLocProveedores().Ctl<QPushButton>("Command6")->click();
         frmLocProveedores().Close();
     });
-    Check("Localizador de artículos", [&] {
+    auto articulos = [&] {
         frmLocArts().Entrar("CBarras", 0);
         frmLocArts().Localizar();
         picker();
         frmLocArts().Ctl<QPushButton>("Command6")->click();
         frmLocArts().Close();
-    });
+    };
+    Check("Localizador de artículos", articulos);
+    // Every sheet names its rows by their code, and no sheet holds a band of
+    // one column: a narrow last band folds into the others.
+    {
+        rec_ = &print::UseRecorder();
+        articulos();
+        const QStringList cabeceras{"Código", "Concepto", "Marca", "Familia", "Proveedor", "PVP", "PVP+Imp.",
+                                    "P.Coste", "P.Coste+Imp", "Exist.", "Mín."};
+        std::map<int, QStringList> porHoja;
+        for (const print::Drawn& d : rec_->Items())
+            if (d.kind == print::Drawn::Kind::Text && cabeceras.contains(d.text)) porHoja[d.page] << d.text;
+        ASSERT_FALSE(porHoja.empty());
+        for (const auto& [hoja, heads] : porHoja) {
+            EXPECT_TRUE(heads.contains("Código")) << "hoja " << hoja << ": " << heads.join(", ").toStdString();
+            EXPECT_GE(heads.size(), 3) << "hoja " << hoja << ": " << heads.join(", ").toStdString();
+        }
+    }
     Check("Localizador de técnicos", [&] {
         frmLocVendedores().Entrar("Nombre", 0);
         frmLocVendedores().Localizar();

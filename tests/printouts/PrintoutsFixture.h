@@ -36,6 +36,11 @@ inline QString Nombre(int n = 100) {
 inline QString Importe() { return QStringLiteral("-123456789.01"); }
 inline QString Codigo() { return QStringLiteral("8400000017273"); }
 inline QString Fecha() { return QStringLiteral("31/12/2026"); }
+// The whole numbers the data holds, for the check of numbers printed cut.
+inline QStringList Numeros() {
+    return {Importe(), Importe().mid(1), QStringLiteral("123456789"), QStringLiteral("-123456789"),
+            QStringLiteral("123456.78"), QStringLiteral("999999"), QStringLiteral("9999"), Codigo()};
+}
 }  // namespace largo
 
 class Impresos : public TestEnv {
@@ -58,6 +63,7 @@ protected:
         year_ = QDate::currentDate().year();
         Basico::Crea_Base_Ano(year_);
         rec_ = &print::UseRecorder();
+        PrintCheck::SetWholeNumbers(largo::Numeros());
     }
     void TearDown() override {
         for (ui::Form* f : abiertas_)
@@ -86,6 +92,7 @@ protected:
         imprime();
         if (print::Printer().InDocument()) print::Printer().EndDoc();
         QStringList defects = PrintCheck::Defects(*rec_, nombre);
+        if (numeradas_) defects << PrintCheck::PageNumberDefects(*rec_, nombre);
         if (rec_->Texts().isEmpty() && rec_->Items().empty())
             defects << nombre + QStringLiteral(": no imprimió nada");
         Guarda_Pdf(nombre, imprime);
@@ -94,6 +101,8 @@ protected:
     }
 
     int year_ = 0;
+    // Whether the printouts number their pages (sheets of labels do not).
+    bool numeradas_ = true;
     print::Recorder* rec_ = nullptr;
     std::vector<ui::Form*> abiertas_;
 

@@ -578,7 +578,7 @@ TEST_F(ArticulosVendidos, PrintsItsFiltersAndTotalsAndExportsTheArticlesOnly) {
     QStringList t;
     for (const QString& s : rec.Texts()) t << s.trimmed();
     const QString titulo = "Garvendo - Estadística de artículos vendidos - Pág. 1";
-    EXPECT_EQ(t.count(titulo), 2);
+    EXPECT_EQ(t.count(titulo), 1);
     const int ini = t.indexOf("Fecha Inicial:");
     ASSERT_GE(ini, 0);
     EXPECT_EQ(t.mid(ini, 8), QStringList({"Fecha Inicial:", w.txtFechaIni->text(), "Fecha Final:",

@@ -227,7 +227,7 @@ TEST_F(Estadistica, PrintsBothTablesUnderOnePageCountAndExportsTheArticles) {
     ASSERT_EQ(rec.EndedDocuments(), 1);
     ASSERT_GE(rec.Pages(), 2);
     const QString titulo = "Garvendo - Estadística de Facturas - Pág. ";
-    EXPECT_EQ(rec.Texts(1).count(titulo + "1"), 2) << "no date in this title";
+    EXPECT_EQ(rec.Texts(1).count(titulo + "1"), 1) << "no date in this title";
     QStringList todo;
     for (int p = 1; p <= rec.Pages(); ++p)
         for (const QString& t : rec.Texts(p)) todo << t.trimmed();

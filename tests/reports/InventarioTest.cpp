@@ -125,7 +125,7 @@ TEST_F(Inventario, ThePrintoutCarriesFiltersRowsAndTheTotalsLine) {
     QStringList texts;
     for (const QString& t : rec.Texts()) texts << t.trimmed();
     const QString titulo = "Garvendo - Inventario - " + QDate::currentDate().toString("dd/MM/yyyy") + " - Pág. 1";
-    EXPECT_EQ(texts.count(titulo), 2) << texts.join(" | ").toStdString();
+    EXPECT_EQ(texts.count(titulo), 1) << texts.join(" | ").toStdString();
     for (const char* t : {"Marca:", "Bosch", "Aceite 5W30", "10.00"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
     EXPECT_FALSE(texts.contains("Filtro de aceite"));

@@ -147,7 +147,7 @@ TEST_F(BeneficioCoste, PrintsTheListWithItsFourTotalsAndExportsOneTable) {
     ASSERT_EQ(rec.EndedDocuments(), 1);
     ASSERT_GE(rec.Pages(), 2);
     const QString titulo = "Garvendo - Beneficios según coste - " + hoy.toString("dd/MM/yyyy") + " - Pág. ";
-    EXPECT_EQ(rec.Texts(1).count(titulo + "1"), 2) << "at the top and above the table";
+    EXPECT_EQ(rec.Texts(1).count(titulo + "1"), 1) << "one heading on the page";
     QStringList ultima;
     for (const QString& t : rec.Texts(rec.Pages())) ultima << t.trimmed();
     EXPECT_TRUE(ultima.contains(titulo + QString::number(rec.Pages())));

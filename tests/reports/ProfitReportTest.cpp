@@ -127,7 +127,7 @@ TEST_F(Beneficios, PrintsBothTablesWithTheProfitAndExportsTwoFiles) {
     for (int p = 1; p <= rec.Pages(); ++p)
         for (const QString& t : rec.Texts(p)) todo << t.trimmed();
     const QString titulo = "Garvendo - Informe de Beneficios - " + hoy.toString("dd/MM/yyyy") + " - Pág. ";
-    EXPECT_EQ(rec.Texts(1).count(titulo + "1"), 2);
+    EXPECT_EQ(rec.Texts(1).count(titulo + "1"), 1);
     for (const QString& s : {QString("Fecha Inicio:"), QString("Fecha Fin:"), QString("Facturas emitidas"),
                              QString("Base: 600.00"), QString("Compras realizadas"), titulo + "2",
                              QString("Beneficio(600.00 - 100.00):500.00")})

@@ -146,7 +146,7 @@ TEST_F(ListaReparaciones, PrintsTitleFiltersTableAndTotals) {
     const QStringList t = rec.Texts(1);
     const QString titulo = "Garvendo - Listado de reparaciones efectuadas - " +
                            QDate::currentDate().toString("dd/MM/yyyy") + " - Pág. 1";
-    EXPECT_EQ(t.count(titulo), 2) << "at the top and above the table";
+    EXPECT_EQ(t.count(titulo), 1) << "one heading on the page";
     for (const char* s : {"Fecha inicial: ", "01/05/2023", "Fecha final: ", "31/05/2023", "Técnico: ", "Luis",
                           "Total reparaciones: 2     Total base: 11.00"})
         EXPECT_TRUE(t.contains(s)) << s;

@@ -336,8 +336,8 @@ TEST_F(InformeImpuestos, PrintsTheReportAndTheBreakdownAsTwoLandscapeJobsAndGive
         (d.document == 1 ? doc1 : doc2) << d.text.trimmed();
         EXPECT_EQ(d.orientation, print::vbPRORLandscape) << d.text.toStdString();
     }
-    EXPECT_EQ(doc1.count("Garvendo - Impuestos Repercutidos y Soportados - " + hoy + " - Pág. 1"), 3)
-        << "at the top and above each table";
+    EXPECT_EQ(doc1.count("Garvendo - Impuestos Repercutidos y Soportados - " + hoy + " - Pág. 1"), 1)
+        << "one heading on the page, however many tables";
     for (const char* s : {"Cliente:", "Ana", "Fecha Inicio:", "Fecha Fin:", "Facturas emitidas", "Compras realizadas",
                           "Base", "100.00", "B1"})
         EXPECT_TRUE(doc1.contains(s)) << s << " in " << doc1.join("|").toStdString();

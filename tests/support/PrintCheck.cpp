@@ -1,10 +1,17 @@
 #include "support/PrintCheck.h"
 
+#include <set>
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QRectF>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
+#include <tuple>
 
 namespace PrintCheck {
 
@@ -16,6 +23,51 @@ namespace {
 constexpr double kSliverX = 15;        // twips across
 constexpr double kSliverYShare = 0.3;  // of the lower text's height
 constexpr double kEdge = 1;            // twips past the printable area
+constexpr double kSmallest = 7;        // points: no text prints smaller
+
+// The forms of the data's whole numbers as printouts write them, and the
+// shortest start of each that reads as that number cut (shorter ones are
+// page numbers and counts).
+struct Whole {
+    QString text;
+    qsizetype shortest;
+};
+QList<Whole>& Wholes() {
+    static QList<Whole> w;
+    return w;
+}
+QSet<QString>& WholeSet() {
+    static QSet<QString> s;
+    return s;
+}
+
+// "-1234567.5" as "-1.234.567,5" (or with the separators the other way).
+QString Grouped(const QString& n, QChar thousands, QChar decimal) {
+    QString sign, intPart = n, frac;
+    if (intPart.startsWith(u'-') || intPart.startsWith(u'+')) {
+        sign = intPart.left(1);
+        intPart = intPart.mid(1);
+    }
+    const qsizetype dot = intPart.indexOf(u'.');
+    if (dot >= 0) {
+        frac = intPart.mid(dot + 1);
+        intPart = intPart.left(dot);
+    }
+    for (qsizetype i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, thousands);
+    return sign + intPart + (frac.isEmpty() ? QString() : decimal + frac);
+}
+
+// The number a drawn text shows, without a currency sign or "%" at its
+// ends; empty when it is no number.
+QString DrawnNumber(const QString& text) {
+    static const QRegularExpression ends(QStringLiteral("^[\\s\\p{Sc}%]+|[\\s\\p{Sc}%]+$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?[\\d.,]*\\d[\\d.,]*$"));
+    QString t = text;
+    t.remove(ends);
+    return number.match(t).hasMatch() ? t : QString();
+}
+
+bool IsHeading(const print::Drawn& d) { return d.text.trimmed().startsWith(QStringLiteral("Garvendo - ")); }
 
 QString Where(const QString& printout, const print::Drawn& d) {
     return QStringLiteral("%1, documento %2, página %3").arg(printout).arg(d.document).arg(d.page);
@@ -41,6 +93,19 @@ QRectF InkBox(const print::Drawn& d) {
     const double left = d.x1 + fm.horizontalAdvance(d.text.left(lead));
     const double right = d.x1 + fm.horizontalAdvance(d.text.left(end));
     return QRectF(QPointF(left, d.y1), QPointF(std::max(left, right), d.y2));
+}
+
+void SetWholeNumbers(const QStringList& numbers) {
+    Wholes().clear();
+    WholeSet().clear();
+    for (const QString& n : numbers) {
+        QStringList forms{n, QString(n).replace(u'.', u','), Grouped(n, u'.', u','), Grouped(n, u',', u'.')};
+        forms.removeDuplicates();
+        for (const QString& f : forms) {
+            Wholes().append({f, std::max<qsizetype>(4, (f.size() + 1) / 2)});
+            WholeSet().insert(f);
+        }
+    }
 }
 
 QStringList Defects(const print::Recorder& rec, const QString& printout, int limit) {
@@ -84,7 +149,134 @@ QStringList Defects(const print::Recorder& rec, const QString& printout, int lim
             }
         }
     }
+    // Numbers cut, heads alone at a foot, headings, small type: page by page.
+    std::map<int, std::pair<int, int>> headedPages;   // document: pages, pages with a heading
+    for (auto& [key, items] : pages) {
+        int headings = 0;
+        for (const Item& it : items) {
+            const print::Drawn& d = *it.d;
+            if (IsHeading(d)) ++headings;
+            if (d.font.Size < kSmallest - 1e-6)
+                add(Where(printout, d) + QStringLiteral(": letra de %1 puntos: ").arg(d.font.Size) + Describe(d, it.r));
+            const QString n = DrawnNumber(d.text);
+            if (n.isEmpty() || WholeSet().contains(n)) continue;
+            for (const Whole& w : Wholes())
+                if (n.size() < w.text.size() && n.size() >= w.shortest && w.text.startsWith(n)) {
+                    add(Where(printout, d) + QStringLiteral(": número cortado (de \"%1\"): ").arg(w.text) +
+                        Describe(d, it.r));
+                    break;
+                }
+        }
+        if (headings > 1)
+            add(Where(printout, *items.front().d) + QStringLiteral(": %1 títulos de página en la misma página").arg(headings));
+        auto& [count, headed] = headedPages[key.first];
+        ++count;
+        if (headings > 0) ++headed;
+    }
+    // A page of a listing holds some of its table: a heading over a few
+    // lines and no table is a page a reader turns for nothing.
+    std::map<std::pair<int, int>, int> boxesOn;
+    for (const print::Drawn& d : rec.Items())
+        if (d.kind == print::Drawn::Kind::Box) ++boxesOn[{d.document, d.page}];
+    for (const auto& [key, items] : pages) {
+        bool heading = false;
+        for (const Item& it : items) heading |= IsHeading(*it.d);
+        if (heading && boxesOn[key] == 0)
+            add(Where(printout, *items.front().d) + QStringLiteral(": página con su título y ninguna tabla"));
+    }
+    for (const auto& [key, items] : pages) {
+        const auto& [count, headed] = headedPages[key.first];
+        if (headed == 0 || headed == count) continue;
+        bool has = false;
+        for (const Item& it : items) has |= IsHeading(*it.d);
+        if (!has) add(Where(printout, *items.front().d) + QStringLiteral(": página sin título de página"));
+    }
+    // Table heads: rows of shaded boxes side by side; each needs a text under it.
+    std::map<std::tuple<int, int, long, long>, std::vector<const print::Drawn*>> heads;
+    for (const print::Drawn& d : rec.Items())
+        if (d.kind == print::Drawn::Kind::Box && d.filled)
+            heads[{d.document, d.page, std::lround(d.y1), std::lround(d.y2)}].push_back(&d);
+    for (auto& [key, boxes] : heads) {
+        std::sort(boxes.begin(), boxes.end(), [](auto* a, auto* b) { return a->x1 < b->x1; });
+        int side = 0;
+        for (size_t i = 1; i < boxes.size(); ++i)
+            if (std::abs(boxes[i]->x1 - boxes[i - 1]->x2) < 2) ++side;
+        if (side == 0) continue;
+        const double bottom = boxes.front()->y2;
+        bool under = false;
+        const auto page = pages.find({std::get<0>(key), std::get<1>(key)});
+        if (page != pages.end())
+            for (const Item& it : page->second) under |= it.r.top() >= bottom - 1 && !IsHeading(*it.d);
+        if (!under)
+            add(Where(printout, *boxes.front()) +
+                QStringLiteral(": cabecera de tabla sin filas debajo al pie de la página (y %1)").arg(bottom, 0, 'f', 0));
+    }
+    // Body rows of a listing's table (a page with its heading): rows of plain
+    // boxes side by side that start where a head of the page starts. Each
+    // holds a text, and its boxes end under their last line of text, not a
+    // blank line lower. (A document's frames keep the height of its layout.)
+    std::set<std::pair<int, int>> headed;
+    for (const auto& [key, items] : pages)
+        for (const Item& it : items)
+            if (IsHeading(*it.d)) headed.insert(key);
+    std::map<std::pair<int, int>, std::set<long>> headStarts;
+    for (auto& [key, boxes] : heads)
+        if (boxes.size() > 1 && headed.count({std::get<0>(key), std::get<1>(key)}))
+            headStarts[{std::get<0>(key), std::get<1>(key)}].insert(std::lround(boxes.front()->x1));
+    std::map<std::tuple<int, int, long, long>, std::vector<const print::Drawn*>> rows;
+    for (const print::Drawn& d : rec.Items())
+        if (d.kind == print::Drawn::Kind::Box && !d.filled)
+            rows[{d.document, d.page, std::lround(d.y1), std::lround(d.y2)}].push_back(&d);
+    for (auto& [key, boxes] : rows) {
+        std::sort(boxes.begin(), boxes.end(), [](auto* a, auto* b) { return a->x1 < b->x1; });
+        if (boxes.size() < 2 || std::abs(boxes[1]->x1 - boxes[0]->x2) >= 2) continue;
+        const auto starts = headStarts.find({std::get<0>(key), std::get<1>(key)});
+        if (starts == headStarts.end() || !starts->second.count(std::lround(boxes.front()->x1))) continue;
+        const double top = boxes.front()->y1, bottom = boxes.front()->y2;
+        const double left = boxes.front()->x1, right = boxes.back()->x2;
+        double lowest = -1, line = 0;
+        const auto page = pages.find({std::get<0>(key), std::get<1>(key)});
+        if (page != pages.end())
+            for (const Item& it : page->second) {
+                const print::Drawn& t = *it.d;
+                if (t.y1 < top - 1 || t.y1 > bottom || t.x1 < left - 1 || t.x1 > right) continue;
+                if (t.y2 > lowest) {
+                    lowest = t.y2;
+                    line = t.y2 - t.y1;
+                }
+            }
+        if (lowest < 0)
+            add(Where(printout, *boxes.front()) + QStringLiteral(": fila de tabla vacía (y %1)").arg(top, 0, 'f', 0));
+        else if (bottom - lowest > 0.9 * line)
+            add(Where(printout, *boxes.front()) +
+                QStringLiteral(": fila de tabla con una línea en blanco al pie (y %1 a %2, texto hasta %3)")
+                    .arg(top, 0, 'f', 0)
+                    .arg(bottom, 0, 'f', 0)
+                    .arg(lowest, 0, 'f', 0));
+    }
     if (more > 0) out << QStringLiteral("... y %1 más").arg(more);
+    return out;
+}
+
+QStringList PageNumberDefects(const print::Recorder& rec, const QString& printout) {
+    static const QRegularExpression numbered(
+        QStringLiteral("P[áa]g(ina|\\.)?\\s*\\d+|Hoja\\s*\\d+|^\\s*\\d+\\s*(/|de)\\s*\\d+\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    std::map<int, int> lastPage;
+    std::map<std::pair<int, int>, bool> shown;
+    for (const print::Drawn& d : rec.Items()) {
+        lastPage[d.document] = std::max(lastPage[d.document], d.page);
+        bool& s = shown[{d.document, d.page}];
+        if (d.kind == print::Drawn::Kind::Text && numbered.match(d.text).hasMatch()) s = true;
+    }
+    QStringList out;
+    for (const auto& [key, s] : shown)
+        if (!s && lastPage[key.first] > 1)
+            out << QStringLiteral("%1, documento %2, página %3 de %4: sin número de página")
+                       .arg(printout)
+                       .arg(key.first)
+                       .arg(key.second)
+                       .arg(lastPage[key.first]);
     return out;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// Reads back what a printout drew on the recording printer and finds the
-// texts that print over each other or outside the printable area.
+// Reads back what a printout drew on the recording printer and finds what a
+// reader would stumble on: texts that print over each other or outside the
+// printable area, numbers printed cut, a page heading printed twice on a
+// page, a table head left alone at a page's foot, texts under 7 points and,
+// for documents, pages of a multi-page document without their number.
 //
 //   const QStringList defects = PrintCheck::Defects(recorder, "Factura");
 //   EXPECT_TRUE(defects.isEmpty()) << defects.join("\n").toStdString();
@@ -15,10 +18,29 @@ namespace PrintCheck {
 // The ink box of a text: its advance without the blanks at its ends.
 QRectF InkBox(const print::Drawn& d);
 
+// The whole texts of the numbers that the data being printed holds (as the
+// data holds them; the usual printed forms, with thousands separators or a
+// decimal comma, are derived). A drawn number that is not one of them but a
+// start of one of them was printed cut. Empty until set; kept until set again.
+void SetWholeNumbers(const QStringList& numbers);
+
 // Every defect of the recorded documents, one line each naming the printout,
-// the document and page and the texts: two texts whose ink boxes overlap by
-// more than a sliver, and a text reaching past the printable area of its
-// page. At most `limit` lines (then a count of the rest).
+// the document and page and the texts:
+// - two texts whose ink boxes overlap by more than a sliver;
+// - a text reaching past the printable area of its page;
+// - a number drawn that is a cut whole number (SetWholeNumbers);
+// - more than one page heading ("Garvendo - ...") on a page, or a page
+//   without one in a document whose other pages have it;
+// - a table head (a row of shaded boxes side by side) with no text under it
+//   on its page, and a page with a heading and no table at all;
+// - on a page with its heading, a body row of a table with no text, or
+//   ending a blank line under its last text;
+// - a text under 7 points.
+// At most `limit` lines (then a count of the rest).
 QStringList Defects(const print::Recorder& rec, const QString& printout, int limit = 25);
+
+// The pages of the recorded documents of more than one page that show no
+// page number ("Pág. 2", "Página 2", "2 de 3", "2/3"), one line each.
+QStringList PageNumberDefects(const print::Recorder& rec, const QString& printout);
 
 }  // namespace PrintCheck

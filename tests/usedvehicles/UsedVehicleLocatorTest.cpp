@@ -230,7 +230,7 @@ TEST_F(UsedVehicleLocator, TheListPrintsItsCriteriaAndTheCatalogueFourSheetsAPag
     EXPECT_EQ(rec.FindText("Código: "), nullptr);
     const QString titulo = "Garvendo - Localización de vehículos - " +
                            QDate::currentDate().toString("dd/MM/yyyy") + " - Pág. 1";
-    EXPECT_EQ(rec.Texts().count(titulo), 2);
+    EXPECT_EQ(rec.Texts().count(titulo), 1);
 
     rec.Clear();
     L().Ctl<QPushButton>("Command4")->click();

@@ -419,7 +419,7 @@ TEST_F(DueList, VehiclesWhoseSimpleRevisionFallsInThePeriodByClientAndPlate) {
     for (const QString& s : rec.Texts()) t << s.trimmed();
     EXPECT_TRUE(t.contains("Cliente:"));
     EXPECT_TRUE(t.contains("V1  Seat  Ibiza"));
-    EXPECT_EQ(t.count("Garvendo - Revisiones - " + hoy.toString("dd/MM/yyyy") + " - Pág. 1"), 2);
+    EXPECT_EQ(t.count("Garvendo - Revisiones - " + hoy.toString("dd/MM/yyyy") + " - Pág. 1"), 1);
     frmRevisiones().Close();
 }
 

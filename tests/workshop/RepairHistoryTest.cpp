@@ -167,7 +167,7 @@ TEST_F(RepairHistory, PlateListKeysAndPrint) {
     const QString title = "Garvendo - Historial de reparaciones vehículo: 2222BBB - " +
                           QDate::currentDate().toString("dd/MM/yyyy") + " - Pág. ";
     ASSERT_EQ(rec.Pages(), 1);
-    EXPECT_EQ(rec.Texts(1).count(title + "1"), 2) << "the title line and the report's own";
+    EXPECT_EQ(rec.Texts(1).count(title + "1"), 1) << "one heading on the page";
     EXPECT_TRUE(rec.Texts(1).contains("Reparación"));
     EXPECT_EQ(rec.EndedDocuments(), 1);
 

@@ -129,7 +129,7 @@ TEST_F(SparePartsHistory, OpensOnAPlateAndPrintsPageByPage) {
     const QString title = "Garvendo - Historial de repuestos vehículo: 1111AAA - " +
                           QDate::currentDate().toString("dd/MM/yyyy") + " - Pág. ";
     ASSERT_GE(rec.Pages(), 2);
-    EXPECT_EQ(rec.Texts(1).count(title + "1"), 2);
+    EXPECT_EQ(rec.Texts(1).count(title + "1"), 1);
     EXPECT_EQ(rec.Texts(2).count(title + "2"), 1);
     EXPECT_EQ(rec.EndedDocuments(), 1);
 }

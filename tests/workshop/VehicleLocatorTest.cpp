@@ -181,7 +181,7 @@ TEST_F(VehicleLocator, PrintsTitleFilterLinesAndTable) {
     const QStringList texts = rec.Texts();
     const QString title = "Garvendo - Localización y gestión de vehículos - " +
                           QDate::currentDate().toString("dd/MM/yyyy") + " - Pág. 1";
-    EXPECT_EQ(texts.count(title), 2);   // above the filter lines and above the table
+    EXPECT_EQ(texts.count(title), 1);   // above the filter lines, and none above the table
     const int marca = texts.indexOf("Marca: ");
     ASSERT_GE(marca, 0);
     EXPECT_EQ(texts.value(marca + 1), "Opel");

@@ -32,14 +32,11 @@ const QString kCabeceraTecnicos = QStringLiteral("Datos técnicos");
 constexpr double kCabeceraMinimaLetra = 7;   // points: a long value prints smaller down to this
 
 // A one-line value from the current position that ends before `derecha`:
-// smaller down to 7 points, then cut. Returns the right end of what printed.
+// smaller down to 7 points, then cut (a number as "###"). Returns the right end of what printed.
 double CabeceraLinea(const QString& texto, double derecha) {
     print::PrinterObject& p = print::Printer();
     const double x = p.CurrentX(), y = p.CurrentY(), tamano = p.FontSize();
-    QString t = texto;
-    while (p.TextWidth(t) > derecha - x && p.FontSize() - 0.5 >= kCabeceraMinimaLetra)
-        p.SetFontSize(p.FontSize() - 0.5);
-    if (p.TextWidth(t) > derecha - x) Basico::Recorta_Texto(t, std::max(0.0, derecha - x));
+    const QString t = Basico::Ajusta_A_Ancho(texto, derecha - x, kCabeceraMinimaLetra);
     const double fin = x + p.TextWidth(t);
     p.SetCurrentX(x);
     p.SetCurrentY(y);

@@ -22,14 +22,11 @@ namespace {
 const QString kTablasLineas = QStringLiteral("Datos líneas");
 
 // A number right-aligned 0.1 inside its column; one too wide for it prints
-// smaller (down to 7 points) and, at the smallest, is cut at its column.
+// smaller (down to 7 points) and, at the smallest, as "###": never cut.
 void TablasDerecha(const QString& texto, double izquierda, double ancho, double y) {
     print::PrinterObject& p = print::Printer();
     const double tamano = p.FontSize();
-    QString t = texto;
-    const double cabe = ancho - 0.2;
-    while (p.TextWidth(t) > cabe && p.FontSize() - 0.5 >= 7) p.SetFontSize(p.FontSize() - 0.5);
-    if (p.TextWidth(t) > cabe) Basico::Recorta_Texto(t, std::max(0.0, cabe));
+    const QString t = Basico::Ajusta_A_Ancho(texto, ancho - 0.2);
     const double holgura = ancho - p.TextWidth(t) - 0.1;
     p.SetCurrentX(holgura > 0 ? izquierda + holgura : izquierda);
     p.SetCurrentY(y);
@@ -37,14 +34,16 @@ void TablasDerecha(const QString& texto, double izquierda, double ancho, double 
     p.SetFontSize(tamano);
 }
 
-// A one-line text from x, cut at the column's right edge less 0.1.
+// A one-line text from x that ends before the column's right edge less
+// 0.1: smaller down to 7 points, then cut (a code of digits as "###").
 void TablasIzquierda(const QString& texto, double x, double derecha, double y) {
     print::PrinterObject& p = print::Printer();
-    QString t = texto;
-    if (p.TextWidth(t) > derecha - 0.1 - x) Basico::Recorta_Texto(t, std::max(0.0, derecha - 0.1 - x));
+    const double tamano = p.FontSize();
+    const QString t = Basico::Ajusta_A_Ancho(texto, derecha - 0.1 - x);
     p.SetCurrentX(x);
     p.SetCurrentY(y);
     p.Print(t);
+    p.SetFontSize(tamano);
 }
 
 // A number in its general form at single precision: "1.5", "10", "12.5".

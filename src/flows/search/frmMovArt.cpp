@@ -365,12 +365,8 @@ void FrmMovArt::Imprime_Movimientos() {
     print::PrinterObject& p = print::Printer();
     if (IsLoaded()) {
         int pagina = 1;
-        p.SetScaleMode(print::vbTwips);
-        p.SetFontName(QStringLiteral("Courier New"));
-        p.SetFontBold(true);
-        p.SetFontSize(10);
         const QString titulo = QStringLiteral("Garvendo - ") + Caption() + QStringLiteral(" - Pág. ");
-        Basico::Imprime_Titulo(titulo + QString::number(pagina));
+        Basico::Empieza_Listado({Grid, Grid2}, titulo + QString::number(pagina));
         Imprime_Filtros();
         auto totalesLinea = [&](QLabel* const* t) {
             p.Print();

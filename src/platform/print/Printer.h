@@ -154,6 +154,8 @@ public:
     // Nothing drawn yet on the page that the next drawing goes to.
     bool PageBlank() const { return !open_ || pendingPages_ > 0; }
     int Page() const { return page_; }
+    // Documents begun on this back end; with Page() it names a sheet.
+    int Document() const { return document_; }
 
     // ---- Position ---------------------------------------------------------
     double CurrentX() const;
