@@ -8,6 +8,8 @@
 #include "platform/print/Eleccion.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
+#include "printlayout/frmConfImp.h"
+#include "common/MonedaActiva.h"
 #include "usedvehicles/frmVehiculos.h"
 
 #include <QCheckBox>
@@ -56,6 +58,24 @@ const Caracteristica kFicha[FrmImpVehiculo::kCaracteristicas] = {
 long ValorMarca(const QString& linea) {
     const double v = std::nearbyint(Basico::Val(linea.trimmed()));
     return std::fabs(v) > 1e9 ? 1000 : static_cast<long>(v);
+}
+
+// A text as the lines it takes within `ancho`, wrapped at blanks.
+QStringList ImpVehiculoTrozos(const QString& texto, double ancho) {
+    print::PrinterObject& p = print::Printer();
+    QStringList out;
+    QString linea;
+    for (const QString& palabra : texto.split(QLatin1Char(' '))) {
+        const QString junto = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+        if (p.TextWidth(junto) <= ancho || linea.isEmpty()) {
+            linea = junto;
+            continue;
+        }
+        out << linea;
+        linea = palabra;
+    }
+    out << linea;
+    return out;
 }
 
 }  // namespace frmimpvehiculo_cpp
@@ -184,6 +204,38 @@ void FrmImpVehiculo::Imprime_Ficha() {
     p.SetCurrentX(0);
     p.SetCurrentY(0);
 
+    // Heading: the workshop (its name bold, then its address lines) on the
+    // left, the sheet's title on the right, a rule under both.
+    {
+        const QString titulo = QStringLiteral("Ficha del vehículo");
+        p.SetFontSize(16);
+        p.SetFontBold(true);
+        const double anchoTitulo = p.TextWidth(titulo);
+        const double hTitulo = p.TextHeight(titulo);
+        p.SetCurrentX(std::max(0.0, p.ScaleWidth() - 0.8 - anchoTitulo));
+        p.SetCurrentY(0);
+        p.Print(titulo);
+        const double anchoEmpresa = std::max(2.0, p.ScaleWidth() - 0.8 - anchoTitulo - 1.6);
+        p.SetCurrentY(0);
+        bool primera = true;
+        for (const QString& linea : frmConfImp().Lineas_Empresa(QStringLiteral("Fact"))) {
+            if (linea.trimmed().isEmpty()) continue;
+            p.SetFontSize(primera ? 12 : 9);
+            p.SetFontBold(primera);
+            for (const QString& t : ImpVehiculoTrozos(linea.trimmed(), anchoEmpresa)) {
+                p.SetCurrentX(0.8);
+                p.Print(t);
+            }
+            primera = false;
+        }
+        const double bajo = std::max(p.CurrentY(), hTitulo) + 0.3;
+        p.Line(0.8, bajo, p.ScaleWidth() - 0.8, bajo);
+        p.SetFontSize(10);
+        p.SetFontBold(false);
+        p.SetCurrentX(0);
+        p.SetCurrentY(bajo + 0.2);
+    }
+
     // The photo as the record shows it: the picture of its file, in the
     // proportions of its box on screen.
     QImage foto;
@@ -211,7 +263,8 @@ void FrmImpVehiculo::Imprime_Ficha() {
     if (altoFoto > 0 && h / altoFoto < s) s = h / altoFoto;
     const double pw = s * anchoFoto, ph = s * altoFoto;
     double bajoFoto = y0;
-    if (Marcada(0)) {
+    // No picture, no frame: an empty box says nothing on the sheet.
+    if (Marcada(0) && !foto.isNull()) {
         p.Box(0.8, y0 + 0.8, 1.4 + pw, y0 + 1.4 + ph);
         p.SetCurrentY(y0 + 1);
         if (!foto.isNull() && pw > 0 && ph > 0) p.PaintPicture(foto, 1, y0 + 1, pw, ph);
@@ -219,11 +272,23 @@ void FrmImpVehiculo::Imprime_Ficha() {
         bajoFoto = y0 + 1.4 + ph;
     }
 
-    const double x = w + 3;
+    // Beside the photo, or from the left when there is none.
+    const double x = !foto.isNull() && Marcada(0) ? w + 3 : 1;
     for (int i = 1; i <= 15; ++i)
-        if (Marcada(i))
-            Basico::Imprime_Etiqueta_Valor(QString::fromUtf8(kFicha[i].etiqueta),
-                                           Dato_Registro(QLatin1String(kFicha[i].control)), x, p.CurrentY());
+        if (Marcada(i)) {
+            QString valor = Dato_Registro(QLatin1String(kFicha[i].control));
+            // The price as money is shown, with its currency's symbol.
+            double importe = 0;
+            const bool ok = QLatin1String(kFicha[i].control) == QLatin1String("txtPrecio") &&
+                            Basico::ParseAmount(valor.trimmed(), importe);
+            if (ok) {
+                const QString texto = Basico::Formato_Moneda(importe);
+                if (!texto.isEmpty())
+                    valor = Basico::Simbolo_Moneda1.trimmed().isEmpty() ? texto
+                                                                        : texto + u' ' + Basico::Simbolo_Moneda1.trimmed();
+            }
+            Basico::Imprime_Etiqueta_Valor(QString::fromUtf8(kFicha[i].etiqueta), valor, x, p.CurrentY());
+        }
 
     if (Marcada(16)) {
         // The extras begin below the photo's frame when it reaches lower.

@@ -10,6 +10,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Perfil.h"
+#include "common/Basico_Texto.h"
 #include "common/frmYesNoMem.h"
 #include "documents/Banderas_Documento.h"
 #include "parties/frmClientes.h"
@@ -116,6 +117,14 @@ bool FrmUniversal::Imp_MObra_Al_Inicio() {
 
 void FrmUniversal::Imp_Letra(const QString& seccion, const QString& elemento) {
     frmFuentes().Fija_Letra_Impresion(seccion, elemento, Nombre_Form, Serie().trimmed());
+    // A face the system lacks prints in the document's own face, a black
+    // weight as bold, so that the page keeps one face throughout.
+    print::PrinterObject& p = print::Printer();
+    const QString cara = print::InstalledFace(p.FontName());
+    if (cara != p.FontName()) {
+        if (p.FontName().contains(QLatin1String("Black"), Qt::CaseInsensitive)) p.SetFontBold(true);
+        p.SetFontName(cara);
+    }
 }
 
 QColor FrmUniversal::Imp_Color(const QString& seccion, const QString& elemento) {
@@ -149,21 +158,28 @@ bool FrmUniversal::Es_Recuadro_Suavizado() { return Imp_Texto("Combo1") == QLati
 bool FrmUniversal::Es_Preimpreso() { return Imp_Texto("Combo1") == QLatin1String("Pre-Impreso"); }
 
 void FrmUniversal::Imp_Cabeceras_Pagina() {
+    impEmpresa_ = QRectF();
+    impCrece_ = 0;
     Imprime_Empresa();
     Imprime_Cabecera();
     Imprime_Datos_Tecnicos();
+    // The line table starts below a client block that grew.
+    impTopeTabla_ = Imp_Num("txtLinIniY") + impCrece_;
     impCabeceras_ = true;
 }
 
 void FrmUniversal::Nueva_Pagina() {
     print::PrinterObject& p = print::Printer();
     p.NewPage();
+    ++impPagina_;
+    Imp_Numero_Pagina();
     if (Imp_Marca("chHoja1")) {
+        impTopeTabla_ = 1;
         p.SetCurrentY(1);
         return;
     }
     Imp_Cabeceras_Pagina();
-    p.SetCurrentY(Imp_Num("txtLinIniY"));
+    p.SetCurrentY(impTopeTabla_);
 }
 
 void FrmUniversal::Imp_Cede() { QApplication::processEvents(); }
@@ -267,6 +283,67 @@ void FrmUniversal::Agrupa_Obra_Impresion() {
     }
 }
 
+// One copy of the document from its first page: the two sections in the
+// layout's order, then the totals footer.
+void FrmUniversal::Imp_Copia() {
+    impCabeceras_ = false;
+    impFondoLeido_ = impLogoLeido_ = false;
+    impEmpresa_ = QRectF();
+    impCrece_ = 0;
+    impTopeTabla_ = Imp_Num("txtLinIniY");
+    impPagina_ = 1;
+    Imp_Numero_Pagina();
+    const bool hayArticulos = Grid_ && Grid_->Rows() >= 2;
+    if (Imp_MObra_Al_Inicio()) {
+        if (Num_Obra_Impresion > 0) Imprime_Mano_Obra();
+        if (hayArticulos || Num_Obra_Impresion == 0) Imprime_Articulos();
+    } else {
+        if (hayArticulos || Num_Obra_Impresion == 0) Imprime_Articulos();
+        if (Num_Obra_Impresion > 0) Imprime_Mano_Obra();
+    }
+    Imprime_Totales();
+}
+
+// "Página n de m" at the foot of the page, right-aligned on the line table's
+// right edge and above the page foot, on copies of more than one page.
+void FrmUniversal::Imp_Numero_Pagina() {
+    if (impPaginas_ < 2) return;
+    print::PrinterObject& p = print::Printer();
+    const double x = p.CurrentX(), y = p.CurrentY();
+    const print::Font antes = p.GetFont();
+    const QColor color = p.ForeColor();
+    double suelo = p.ScaleHeight();
+    if (!Es_Preimpreso() && !(Imp_Marca("chHoja1") && impPagina_ > 1)) {
+        // The page foot's top, as the company block places it.
+        Imp_Letra(QString(), QStringLiteral("Pie de página"));
+        QString pie = Imp_Texto("txtPie");
+        if (!pie.trimmed().isEmpty()) {
+            pie.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            const double h = p.TextHeight(QStringLiteral("A"));
+            const double S = p.ScaleWidth();
+            if (!pie.contains(QLatin1Char('\n')) && S - 3 >= p.TextWidth(pie))
+                suelo -= 1.5 * h;
+            else
+                suelo -= 1.5 * h * (Basico::Cuenta_Lineas_Memo(QString(pie).replace(QStringLiteral("\n"), QStringLiteral("\r\n")), S - 3, 1.5) + 1);
+        }
+    }
+    print::Font letra;
+    letra.Name = QStringLiteral("Arial");
+    letra.Size = 8;
+    p.SetFont(letra);
+    p.SetForeColor(Qt::black);
+    const QString texto = QStringLiteral("Página %1 de %2").arg(impPagina_).arg(impPaginas_);
+    double derecha = Imp_Num("txtLinIniX") + Imp_Num("txtLinAncho");
+    if (derecha <= p.TextWidth(texto) || derecha > p.ScaleWidth()) derecha = p.ScaleWidth();
+    p.SetCurrentX(derecha - p.TextWidth(texto));
+    p.SetCurrentY(suelo - p.TextHeight(texto));
+    p.Print(texto);
+    p.SetFont(antes);
+    p.SetForeColor(color);
+    p.SetCurrentX(x);
+    p.SetCurrentY(y);
+}
+
 void FrmUniversal::Imprimir() {
     Widget();
     if (!IsLoaded() || enTrabajo_) return;
@@ -312,18 +389,12 @@ void FrmUniversal::Imprimir() {
 
     for (int copia = 1; copia <= copias; ++copia) {
         impConf_ = &FrmConfImp::Impresion(Nombre_Form, Serie());
-        impCabeceras_ = false;
-        impFondoLeido_ = impLogoLeido_ = false;
-        const bool hayArticulos = Grid_ && Grid_->Rows() >= 2;
-        if (Imp_MObra_Al_Inicio()) {
-            if (Num_Obra_Impresion > 0) Imprime_Mano_Obra();
-            if (hayArticulos || Num_Obra_Impresion == 0) Imprime_Articulos();
-        } else {
-            if (hayArticulos || Num_Obra_Impresion == 0) Imprime_Articulos();
-            if (Num_Obra_Impresion > 0) Imprime_Mano_Obra();
-        }
-        Imprime_Totales();
+        // The copy is laid out once without printing to count its pages.
+        impPaginas_ = 0;
+        impPaginas_ = p.CountPages([this] { Imp_Copia(); });
+        Imp_Copia();
         impConf_ = nullptr;
+        impPaginas_ = 0;
         impFondo_ = impLogo_ = QImage();
         if (copia < copias || frmIFacSer().boImprimiendo)
             p.NewPage();

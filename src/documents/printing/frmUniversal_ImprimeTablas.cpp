@@ -92,7 +92,7 @@ void FrmUniversal::Imprime_Articulos() {
         Imp_Prueba_Sitio(B);
     } else {
         Imp_Cabeceras_Pagina();
-        p.SetCurrentY(Imp_Num("txtLinIniY"));
+        p.SetCurrentY(impTopeTabla_);
         siguenObra = Num_Obra_Impresion != 0;
     }
     Imprime_Cabecera_Articulos(!siguenObra);
@@ -125,7 +125,7 @@ void FrmUniversal::Imprime_Mano_Obra() {
     // Only a section that finds the copy without its header blocks begins it.
     if (!impCabeceras_) {
         Imp_Cabeceras_Pagina();
-        p.SetCurrentY(Imp_Num("txtLinIniY"));
+        p.SetCurrentY(impTopeTabla_);
     } else {
         Imp_Prueba_Sitio(B);
     }
@@ -208,7 +208,8 @@ void FrmUniversal::Imprime_Lineas_Tabla() {
     print::PrinterObject& p = print::Printer();
     const double x = p.CurrentX(), y = p.CurrentY();
     if (!Es_Preimpreso()) {
-        const double T = Imp_Num("txtLinIniY");
+        // From the table's top on this page when the header blocks pushed it down.
+        const double T = std::max(Imp_Num("txtLinIniY"), impTopeTabla_);
         const double L = Imp_Num("txtLinIniX"), R = L + Imp_Num("txtLinAncho");
         double izq = L;
         for (const char* ancho : {"txtCodAncho", "txtConceptoAncho", "txtCantidadAncho", "txtImporteAncho",
