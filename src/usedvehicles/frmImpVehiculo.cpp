@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "printlayout/frmConfImp.h"
 #include "common/MonedaActiva.h"
+#include "settings/frmMonedas.h"
 #include "usedvehicles/frmVehiculos.h"
 
 #include <QCheckBox>
@@ -67,12 +68,18 @@ QStringList ImpVehiculoTrozos(const QString& texto, double ancho) {
     QString linea;
     for (const QString& palabra : texto.split(QLatin1Char(' '))) {
         const QString junto = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
-        if (p.TextWidth(junto) <= ancho || linea.isEmpty()) {
+        if (p.TextWidth(junto) <= ancho) {
             linea = junto;
             continue;
         }
-        out << linea;
+        if (!linea.isEmpty()) out << linea;
         linea = palabra;
+        while (linea.size() > 1 && p.TextWidth(linea) > ancho) {
+            int n = 1;
+            while (n < linea.size() && p.TextWidth(linea.left(n + 1)) <= ancho) ++n;
+            out << linea.left(n);
+            linea.remove(0, n);
+        }
     }
     out << linea;
     return out;
@@ -277,15 +284,14 @@ void FrmImpVehiculo::Imprime_Ficha() {
     for (int i = 1; i <= 15; ++i)
         if (Marcada(i)) {
             QString valor = Dato_Registro(QLatin1String(kFicha[i].control));
-            // The price as money is shown, with its currency's symbol.
+            // The price as the program shows money.
             double importe = 0;
             const bool ok = QLatin1String(kFicha[i].control) == QLatin1String("txtPrecio") &&
                             Basico::ParseAmount(valor.trimmed(), importe);
             if (ok) {
-                const QString texto = Basico::Formato_Moneda(importe);
-                if (!texto.isEmpty())
-                    valor = Basico::Simbolo_Moneda1.trimmed().isEmpty() ? texto
-                                                                        : texto + u' ' + Basico::Simbolo_Moneda1.trimmed();
+                const QString texto = frmMonedas().Formato_Moneda_Final(
+                    Basico::Moneda_Activa.isEmpty() ? QStringLiteral("1") : Basico::Moneda_Activa, importe);
+                if (!texto.isEmpty()) valor = texto;
             }
             Basico::Imprime_Etiqueta_Valor(QString::fromUtf8(kFicha[i].etiqueta), valor, x, p.CurrentY());
         }
@@ -312,24 +318,31 @@ void FrmImpVehiculo::Imprime_Extras() {
     p.Print(QStringLiteral("EXTRAS:"));
     p.Print();
     p.SetFontBold(false);
-    double yPar = p.CurrentY();
+    // Two columns; each extra whole, wrapped at blanks inside its column,
+    // and the next pair below the longer of the two.
+    double yPar = p.CurrentY(), bajoPar = p.CurrentY();
     for (int i = 0; i < extras.size(); ++i) {
-        // Each column keeps its extras inside it: smaller, or cut at its edge.
-        double ancho = 0;
+        double x = 0, ancho = 0;
         if (i % 2 == 0) {
-            // A pair that does not fit goes to a new page, two columns as before.
-            if (p.CurrentY() + p.TextHeight() > p.ScaleHeight()) {
-                p.NewPage();
-                p.SetCurrentY(0);
-            }
-            yPar = p.CurrentY();
-            p.SetCurrentX(1);
-            ancho = p.ScaleWidth() / 2 - 0.5;   // half a centimetre before the second column
+            yPar = bajoPar;
+            x = 1;
+            ancho = p.ScaleWidth() / 2 - 1.5;   // half a centimetre before the second column
         } else {
-            p.SetCurrentY(yPar);
-            p.SetCurrentX(p.ScaleWidth() / 2 + 1);
-            ancho = p.ScaleWidth() / 2 - 1;
+            x = p.ScaleWidth() / 2 + 1;
+            ancho = p.ScaleWidth() / 2 - 2;
         }
-        Basico::Imprime_Ajustado(extras.at(i), ancho);
+        const QStringList lineas = ImpVehiculoTrozos(extras.at(i), ancho);
+        // A pair that does not fit goes to a new page, two columns as before.
+        if (i % 2 == 0 && yPar + lineas.size() * p.TextHeight() > p.ScaleHeight() && yPar > 0) {
+            p.NewPage();
+            yPar = bajoPar = 0;
+        }
+        p.SetCurrentY(yPar);
+        for (const QString& l : lineas) {
+            p.SetCurrentX(x);
+            p.Print(l);
+        }
+        bajoPar = std::max(bajoPar, p.CurrentY());
     }
+    p.SetCurrentY(bajoPar);
 }
