@@ -9,6 +9,7 @@
 #include "printouts/PrintoutsFixture.h"
 #include "support/PrintCheck.h"
 
+#include <QFontInfo>
 #include <QRegularExpression>
 #include <map>
 #include <set>
@@ -75,6 +76,16 @@ QStringList Pequenos(const Paginas& paginas) {
             if (d->font.Size < 7 - 1e-6)
                 out << Donde(clave) + QStringLiteral(": \"%1\" a %2 pt").arg(d->text).arg(d->font.Size);
     return out;
+}
+
+// A document keeps to one face: every text resolves to the same family.
+QStringList Caras(const Paginas& paginas) {
+    std::set<QString> caras;
+    for (const auto& [clave, textos] : paginas)
+        for (const print::Drawn* d : textos) caras.insert(QFontInfo(print::ToQFont(d->font)).family());
+    if (caras.size() <= 1) return {};
+    QStringList nombres(caras.begin(), caras.end());
+    return {QStringLiteral("mezcla caras: ") + nombres.join(", ")};
 }
 
 }  // namespace
@@ -152,7 +163,7 @@ TEST_F(DocumentPagesTest, LongDocumentsPrintTheirHeaderPartiesAndLinesWholeAndNu
         EXPECT_LE(rec_->Pages(), c.paginasMaximas);
 
         QStringList defectos = PrintCheck::Defects(*rec_, QString::fromUtf8(c.nombre));
-        defectos << Numeracion(paginas) << Pequenos(paginas);
+        defectos << Numeracion(paginas) << Pequenos(paginas) << Caras(paginas);
         for (const auto& [clave, textos] : paginas) {
             const QString todo = Junto(textos);
             // The party whole, on every page that carries the header.
@@ -192,7 +203,8 @@ TEST_F(DocumentPagesTest, EveryDropOffReceiptCarriesTheWorkshopAndTheClientWhole
     const Paginas paginas = PorPagina(*rec_);
     ASSERT_EQ(paginas.size(), 1u);
     const auto& textos = paginas.begin()->second;
-    QStringList defectos = PrintCheck::Defects(*rec_, QStringLiteral("Resguardos")) + Pequenos(paginas);
+    QStringList defectos = PrintCheck::Defects(*rec_, QStringLiteral("Resguardos")) + Pequenos(paginas) +
+                          Caras(paginas);
 
     // Three copies, each in its third of the page; each one names the
     // workshop and prints the client's name and address whole.
