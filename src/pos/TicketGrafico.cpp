@@ -126,11 +126,12 @@ void Datos_Cliente_Grafico(const QString& Cliente, int Caracteres, const QString
         if (!dni.isNull()) Impresora().Print(sangria + dni.toString());
         if (!calle.isNull())
             for (const QString& t : Trozos(calle.toString(), ancho)) Impresora().Print(sangria + t);
-        QString linea = sangria + rs.Field(QStringLiteral("CPostal")).toString();
+        // The town and the province wrap as the street does.
+        QString linea = rs.Field(QStringLiteral("CPostal")).toString();
         if (!poblacion.isNull()) linea += u'-' + poblacion.toString();
-        Impresora().Print(linea);
+        for (const QString& t : Trozos(linea, ancho)) Impresora().Print(sangria + t);
         if (!provincia.isNull() && !poblacion.isNull() && provincia.toString() != poblacion.toString())
-            Impresora().Print(sangria + provincia.toString());
+            for (const QString& t : Trozos(provincia.toString(), ancho)) Impresora().Print(sangria + t);
     }
     rs.Close();
     base.Close();

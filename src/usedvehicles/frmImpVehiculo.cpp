@@ -212,8 +212,11 @@ void FrmImpVehiculo::Imprime_Ficha() {
     p.SetCurrentY(0);
 
     // Heading: the workshop (its name bold, then its address lines) on the
-    // left, the sheet's title on the right, a rule under both.
-    {
+    // left, the sheet's title on the right, a rule under both; a sheet with
+    // nothing ticked stays blank.
+    bool alguna = false;
+    for (int i = 0; i < kCaracteristicas; ++i) alguna = alguna || Marcada(i);
+    if (alguna) {
         const QString titulo = QStringLiteral("Ficha del vehículo");
         p.SetFontSize(16);
         p.SetFontBold(true);
