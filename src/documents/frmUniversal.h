@@ -323,6 +323,11 @@ private:
     void Imp_Letra(const QString& seccion, const QString& elemento);
     QColor Imp_Color(const QString& seccion, const QString& elemento);
     double Imp_Fondo_Tabla();
+    double Imp_Fondo_Lineas();
+    double Imp_Suelo_Pagina();
+    double Imp_Alto_Articulos(int desde);
+    double Imp_Alto_Obra(int desde, bool cabecera);
+    void Imp_Fondo_Pagina(double resto);
     QString Imp_Fichero() const;
     double Imp_Total_MObra();
     double Imp_Base();
@@ -349,7 +354,10 @@ private:
     QRectF impEmpresa_;
     double impDesplaza_ = 0;            // the document block's move to the right
     double impCrece_ = 0;
+    double impCreceVehiculo_ = 0;        // the same for the vehicle items
+    double impBajoTecnicos_ = 0;         // the foot of the technical texts above the table
     double impTopeTabla_ = 0;
+    double impFondoLineas_ = 0;          // where the lines of this page end (0: the band's bottom)
     // Pages of the copy printing: the current one and their count (0 while
     // the count is being taken); "Página n de m" on copies of several pages.
     int impPagina_ = 0, impPaginas_ = 0;

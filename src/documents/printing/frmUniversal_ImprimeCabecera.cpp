@@ -29,67 +29,6 @@ const QString kCabeceraDocumento = QStringLiteral("Datos documento");
 const QString kCabeceraCliente = QStringLiteral("Datos cliente");
 const QString kCabeceraTecnicos = QStringLiteral("Datos técnicos");
 
-constexpr double kCabeceraMinimaLetra = 7;   // points: a long value prints smaller down to this
-
-// A one-line value from the current position that ends before `derecha`:
-// smaller down to 7 points, then cut. Returns the right end of what printed.
-double CabeceraLinea(const QString& texto, double derecha) {
-    print::PrinterObject& p = print::Printer();
-    const double x = p.CurrentX(), y = p.CurrentY(), tamano = p.FontSize();
-    QString t = texto;
-    while (p.TextWidth(t) > derecha - x && p.FontSize() - 0.5 >= kCabeceraMinimaLetra)
-        p.SetFontSize(p.FontSize() - 0.5);
-    if (p.TextWidth(t) > derecha - x) Basico::Recorta_Texto(t, std::max(0.0, derecha - x));
-    const double fin = x + p.TextWidth(t);
-    p.SetCurrentX(x);
-    p.SetCurrentY(y);
-    p.Print(t);
-    // The next line as the value's own size would place it.
-    const double alto = p.CurrentY() - y;
-    p.SetFontSize(tamano);
-    p.SetCurrentY(y + std::max(alto, p.TextHeight(QStringLiteral("A"))));
-    return fin;
-}
-
-// A text wrapped to `ancho` from x at the current Y, in no more lines than
-// fit above `hasta`: smaller down to 7 points, then cut after the last line
-// that fits.
-void CabeceraParrafo(const QString& texto, double ancho, double x, double hasta, bool justificado) {
-    print::PrinterObject& p = print::Printer();
-    const double y0 = p.CurrentY(), tamano = p.FontSize();
-    auto caben = [&] {
-        const double h = p.TextHeight(QStringLiteral("A"));
-        return h > 0 ? std::max(1, int((hasta - y0) / h + 1e-6)) : 1;
-    };
-    QString t = texto;
-    while (Basico::Cuenta_Lineas_Memo(t, ancho, x) > caben() && p.FontSize() - 0.5 >= kCabeceraMinimaLetra)
-        p.SetFontSize(p.FontSize() - 0.5);
-    if (Basico::Cuenta_Lineas_Memo(t, ancho, x) > caben()) {
-        int bajo = 0, alto = int(t.size());
-        while (bajo < alto) {
-            const int medio = (bajo + alto + 1) / 2;
-            if (Basico::Cuenta_Lineas_Memo(t.left(medio), ancho, x) <= caben())
-                bajo = medio;
-            else
-                alto = medio - 1;
-        }
-        t = t.left(bajo);
-    }
-    // A word wider than the width is cut at it.
-    QStringList palabras = t.split(QLatin1Char(' '));
-    for (QString& w : palabras)
-        if (p.TextWidth(w) > ancho) Basico::Recorta_Texto(w, ancho);
-    t = palabras.join(QLatin1Char(' '));
-    p.SetCurrentY(y0);
-    p.SetCurrentX(x);
-    int lineas = 0;
-    if (justificado)
-        Basico::Imprime_Memo_Justificado(t, ancho, x, lineas);
-    else
-        Basico::Imprime_Memo(t, ancho, x, lineas);
-    p.SetFontSize(tamano);
-}
-
 // A value as the lines it prints on within `ancho`: wrapped at blanks, a
 // word wider than the line broken where it reaches the edge; nothing left
 // out. Line breaks in the value start new lines.
@@ -571,11 +510,27 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
             (void)Y;
             return derecha;
         };
-        for (const Dato& d : vehiculo) {
+        // A long value wraps at blanks onto more lines, never smaller than
+        // its element nor cut; the vehicle items below it move down by as
+        // much as it grew.
+        int orden[4] = {0, 1, 2, 3};
+        std::stable_sort(orden, orden + 4, [&](int a, int b) { return Imp_Num(vehiculo[a].y) < Imp_Num(vehiculo[b].y); });
+        double baja = 0;
+        for (const int i : orden) {
+            const Dato& d = vehiculo[i];
             if (!d.hay) continue;
-            dato(d, Imp_Num(d.y));
-            CabeceraLinea(d.valor, limite(d));
+            const double Y = Imp_Num(d.y) + baja;
+            dato(d, Y);
+            const double x = p.CurrentX();
+            const double ancho = std::max(limite(d) - x, p.TextWidth(QStringLiteral("AAAA")));
+            for (const QString& t : CabeceraTrozos(d.valor, ancho)) {
+                p.SetCurrentX(x);
+                p.Print(t);
+            }
+            baja += std::max(0.0, p.CurrentY() - (Y + p.TextHeight(QStringLiteral("A"))));
+            if (Imp_Num(d.y) < Imp_Num("txtLinIniY")) impBajoTecnicos_ = std::max(impBajoTecnicos_, p.CurrentY());
         }
+        impCreceVehiculo_ = baja;
     }
     if (Imp_Marca("chAveria")) return;
     const double derecha = Imp_Num("txtLinIniX") + Imp_Num("txtLinAncho");
@@ -585,22 +540,50 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
         {!Reparacion.isEmpty(), Reparacion, "txtResRep", "txtRepIniX", "txtRepIniY", "Rep. a efectuar (reseña)",
          "Rep. a efectuar"},
     };
-    // The breakdown and the repair wrap down to what follows them: the other
-    // one, the line table.
-    // Both sit lower by as much as the client block above them grew.
+    // The breakdown and the repair print whole, wrapped at blanks: the
+    // repair moves below a breakdown that reaches it, and the line table
+    // below both (the page flow keeps a few rows for it). They sit lower by
+    // as much as the client block and the vehicle items above them grew.
     const double Ycliente = Imp_Num("txtNombreIniY");
-    auto baja = [&](double y) { return y > Ycliente + 0.01 ? y + impCrece_ : y; };
-    const double Yaveria = baja(Imp_Num("txtAveriaIniY")), Yrep = baja(Imp_Num("txtRepIniY")),
-                 Ytabla = baja(Imp_Num("txtLinIniY"));
+    const double crece = std::max(impCrece_, impCreceVehiculo_);
+    auto baja = [&](double y) { return y > Ycliente + 0.01 ? y + crece : y; };
+    double libre = 0, yAnterior = 0;   // below the breakdown when it lies above the repair
+    // Half the line band is the most the texts above the table take.
+    const double tope = Imp_Num("txtLinIniY") + Imp_Num("txtLinAlto") / 2;
     for (const Dato& d : averia) {
         if (!d.hay) continue;
-        const double Y = baja(Imp_Num(d.y));
-        double hasta = Ytabla > Y ? Ytabla : Y + 3 * p.TextHeight(QStringLiteral("A"));
-        for (const double otro : {Yaveria, Yrep})
-            if (otro > Y + 0.01 && otro < hasta && (otro != Yrep || averia[1].hay)) hasta = otro;
+        const double Y = Imp_Num(d.y) >= yAnterior - 0.01 ? std::max(baja(Imp_Num(d.y)), libre) : baja(Imp_Num(d.y));
+        yAnterior = Imp_Num(d.y);
+        const bool encima = Imp_Num(d.y) < Imp_Num("txtLinIniY");
         dato(d, Y);
-        const double x = p.CurrentX();
-        CabeceraParrafo(CabeceraLineas(d.valor), derecha - x, x, hasta, true);
+        const double x = p.CurrentX(), ancho = std::max(derecha - x, p.TextWidth(QStringLiteral("AAAA")));
+        // A word wider than the line is broken at the edge, not cut.
+        QStringList palabras = CabeceraLineas(d.valor).split(QLatin1Char(' '));
+        for (QString& w : palabras)
+            if (p.TextWidth(w) > ancho && !w.contains(QLatin1Char('\r'))) w = CabeceraTrozos(w, ancho).join(QLatin1Char(' '));
+        QString texto = palabras.join(QLatin1Char(' '));
+        const double h = p.TextHeight(QStringLiteral("A"));
+        if (encima && h > 0) {
+            // Only a text longer than that room is cut after its last line.
+            const int caben = std::max(1, int((tope - Y) / h + 1e-6));
+            if (Basico::Cuenta_Lineas_Memo(texto, ancho, x) > caben) {
+                int bajo = 0, alto = int(texto.size());
+                while (bajo < alto) {
+                    const int medio = (bajo + alto + 1) / 2;
+                    if (Basico::Cuenta_Lineas_Memo(texto.left(medio), ancho, x) <= caben)
+                        bajo = medio;
+                    else
+                        alto = medio - 1;
+                }
+                texto = texto.left(bajo);
+            }
+        }
+        p.SetCurrentY(Y);
+        p.SetCurrentX(x);
+        int lineas = 0;
+        Basico::Imprime_Memo_Justificado(texto, ancho, x, lineas);
+        libre = p.CurrentY();
+        if (encima) impBajoTecnicos_ = std::max(impBajoTecnicos_, p.CurrentY());
     }
     const QString conformidad = Imp_Texto("txtConformidad");
     if (!conformidad.isEmpty()) {
