@@ -28,6 +28,19 @@ const QString kCliente =
 const QString kCalle =
     QStringLiteral("Polígono Industrial Los Ajustadores, calle de los Ajustadores nº 127, Nave 14 B, puerta trasera");
 
+// The vehicle and what the client asked for, as long as the clerk types them.
+// As long as their columns hold: 50 and 20 characters.
+const QString kModelo = QStringLiteral("Passat Variant 2.0 TDI 150 CV DSG7 Advance Edition");
+const QString kColor = QStringLiteral("Gris Plata metalizad");
+const QString kAveria = QStringLiteral(
+    "Ruido metálico al frenar en el eje delantero, sobre todo en frío y a baja velocidad; el cliente "
+    "indica además vibración en el volante por encima de 100 km/h, testigo de pastillas encendido de forma "
+    "intermitente y un chirrido al girar a la izquierda en las rotondas");
+const QString kReparacion = QStringLiteral(
+    "Sustituir pastillas y discos del eje delantero, revisar pinzas y latiguillos, cambiar el líquido de "
+    "frenos DOT 4, comprobar el sensor de desgaste y el rodamiento de la rueda delantera izquierda, y "
+    "prueba en carretera con el cliente antes de la entrega");
+
 // The texts of each page of the recording, in the order drawn.
 using Paginas = std::map<std::pair<int, int>, std::vector<const print::Drawn*>>;
 Paginas PorPagina(const print::Recorder& rec) {
@@ -88,6 +101,27 @@ QStringList Caras(const Paginas& paginas) {
     return {QStringLiteral("mezcla caras: ") + nombres.join(", ")};
 }
 
+// How the lines are shared out: every line printed once, and the last page
+// of a document of several pages holds more than a lone line besides the
+// totals.
+QStringList Reparto(const Paginas& paginas, int lineas) {
+    static const QRegularExpression codigo(QStringLiteral("^84000(\\d{8})$"));
+    std::map<int, int> veces;
+    std::map<std::pair<int, int>, int> enPagina;
+    for (const auto& [clave, textos] : paginas)
+        for (const print::Drawn* d : textos)
+            if (const auto m = codigo.match(d->text.trimmed()); m.hasMatch()) {
+                ++veces[m.captured(1).toInt()];
+                ++enPagina[clave];
+            }
+    QStringList out;
+    for (int i = 1; i <= lineas; ++i)
+        if (veces[i] != 1) out << QStringLiteral("la línea %1 se imprime %2 veces").arg(i).arg(veces[i]);
+    if (!enPagina.empty() && paginas.size() > 1 && enPagina.rbegin()->second < 2)
+        out << Donde(enPagina.rbegin()->first) + QStringLiteral(": la última página lleva una línea sola");
+    return out;
+}
+
 }  // namespace
 
 class DocumentPagesTest : public DocumentPrintFixture {
@@ -109,7 +143,7 @@ protected:
 
     // A document of the kind with `lineas` article lines at two rates and
     // two labour lines, printed; what was drawn is in rec_.
-    void Imprime(const QString& tipo, int lineas, bool resguardos = false) {
+    void Imprime(const QString& tipo, int lineas, bool resguardos = false, bool tecnicosLargos = false) {
         Remember(kGrabarAntes, 2);
         W().Abre_Tipo(tipo);
         Put("cmbClientes", kCliente);
@@ -126,6 +160,12 @@ protected:
         W().Modelo = "Passat Variant 2.0 TDI";
         W().Descripcion = "Ruido al frenar en el eje delantero";
         W().Reparacion = "Cambiar pastillas y discos";
+        if (tecnicosLargos) {
+            W().Modelo = kModelo;
+            W().Color = kColor;
+            W().Descripcion = kAveria;
+            W().Reparacion = kReparacion;
+        }
         W().Actualiza_Final();
         if (tipo == "Reps")
             Dialogs::QueueModal([resguardos](ui::Form& f) {
@@ -148,8 +188,10 @@ TEST_F(DocumentPagesTest, LongDocumentsPrintTheirHeaderPartiesAndLinesWholeAndNu
         int paginasMaximas;   // rows as tight as their text
     } casos[] = {
         {"Factura", "Fact", "Factura", 12, 2},
-        {"Orden de reparación de 40 líneas", "Reps", "Orden de Reparación", 40, 4},
-        {"Presupuesto de 40 líneas", "Pres", "Presupuesto", 40, 4},
+        // The pages the lines run on from hold them down to the conformity
+        // text: 40 lines of two rows take three pages, not four.
+        {"Orden de reparación de 40 líneas", "Reps", "Orden de Reparación", 40, 3},
+        {"Presupuesto de 40 líneas", "Pres", "Presupuesto", 40, 3},
         {"Albarán", "Alb", "Albarán", 3, 1},
     };
     for (const auto& c : casos) {
@@ -163,7 +205,7 @@ TEST_F(DocumentPagesTest, LongDocumentsPrintTheirHeaderPartiesAndLinesWholeAndNu
         EXPECT_LE(rec_->Pages(), c.paginasMaximas);
 
         QStringList defectos = PrintCheck::Defects(*rec_, QString::fromUtf8(c.nombre));
-        defectos << Numeracion(paginas) << Pequenos(paginas) << Caras(paginas);
+        defectos << Numeracion(paginas) << Pequenos(paginas) << Caras(paginas) << Reparto(paginas, c.lineas);
         for (const auto& [clave, textos] : paginas) {
             const QString todo = Junto(textos);
             // The party whole, on every page that carries the header.
@@ -217,6 +259,40 @@ TEST_F(DocumentPagesTest, EveryDropOffReceiptCarriesTheWorkshopAndTheClientWhole
         for (const QString& v : {kTaller.first(), kCliente, kCalle})
             if (!todo.contains(v))
                 defectos << QStringLiteral("copia %1: no se lee entero \"%2\"").arg(copia + 1).arg(v);
+    }
+    EXPECT_TRUE(defectos.isEmpty()) << defectos.join("\n").toStdString();
+}
+
+TEST_F(DocumentPagesTest, LongVehicleBreakdownAndRepairTextsPrintWholeAboveTheLines) {
+    Disposicion("Reps", "Orden de Reparación");
+    Impresos::Guarda_Pdf(QStringLiteral("Orden con avería larga"), [&] { Imprime("Reps", 12, false, true); });
+    rec_ = &print::UseRecorder();
+    Imprime("Reps", 12, false, true);
+    const Paginas paginas = PorPagina(*rec_);
+    ASSERT_FALSE(paginas.empty());
+    QStringList defectos = PrintCheck::Defects(*rec_, QStringLiteral("Orden con avería larga")) +
+                          Pequenos(paginas) + Numeracion(paginas) + Reparto(paginas, 12);
+    for (const auto& [clave, textos] : paginas) {
+        const QString todo = Junto(textos);
+        for (const QString& v : {kModelo + QStringLiteral(" / ") + kColor, kAveria, kReparacion})
+            if (!todo.contains(v.simplified()))
+                defectos << Donde(clave) + QStringLiteral(": no se lee entero \"%1\"").arg(v.left(40));
+        // The texts above the table, drawn after the breakdown's caption
+        // and before the first table heading, end above that heading.
+        double pieTextos = 0, cabecera = 1e9;
+        bool enAveria = false;
+        for (const print::Drawn* d : textos) {
+            const QString t = d->text.simplified();
+            if (t == QStringLiteral("Avería:")) enAveria = true;
+            if (t == QStringLiteral("Código") || t == QStringLiteral("Mano de Obra")) {
+                cabecera = PrintCheck::InkBox(*d).top();
+                break;
+            }
+            if (enAveria && (kAveria.contains(t) || kReparacion.contains(t)))
+                pieTextos = std::max(pieTextos, PrintCheck::InkBox(*d).bottom());
+        }
+        if (!enAveria) defectos << Donde(clave) + QStringLiteral(": sin avería");
+        if (pieTextos >= cabecera) defectos << Donde(clave) + QStringLiteral(": la avería baja hasta la tabla");
     }
     EXPECT_TRUE(defectos.isEmpty()) << defectos.join("\n").toStdString();
 }
