@@ -35,11 +35,14 @@ const QString kColor = QStringLiteral("Gris Plata metalizad");
 const QString kAveria = QStringLiteral(
     "Ruido metálico al frenar en el eje delantero, sobre todo en frío y a baja velocidad; el cliente "
     "indica además vibración en el volante por encima de 100 km/h, testigo de pastillas encendido de forma "
-    "intermitente y un chirrido al girar a la izquierda en las rotondas");
+    "intermitente y un chirrido al girar a la izquierda en las rotondas; el ruido desaparece al soltar el freno y "
+    "vuelve con el coche cargado, y el pedal se nota más largo de lo normal desde la última revisión, hecha en "
+    "otro taller hace unos seis meses");
 const QString kReparacion = QStringLiteral(
     "Sustituir pastillas y discos del eje delantero, revisar pinzas y latiguillos, cambiar el líquido de "
     "frenos DOT 4, comprobar el sensor de desgaste y el rodamiento de la rueda delantera izquierda, y "
-    "prueba en carretera con el cliente antes de la entrega");
+    "prueba en carretera con el cliente antes de la entrega; avisar al cliente por teléfono antes de montar "
+    "piezas que no estén en el presupuesto aceptado y guardar las piezas cambiadas para que las vea");
 
 // The texts of each page of the recording, in the order drawn.
 using Paginas = std::map<std::pair<int, int>, std::vector<const print::Drawn*>>;

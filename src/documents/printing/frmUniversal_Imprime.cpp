@@ -157,11 +157,14 @@ void FrmUniversal::Imp_Fondo_Pagina(double resto) {
     if (cabeceras && !Imp_Marca("chAveria") && !conformidad.trimmed().isEmpty() && yConformidad > B - 0.01)
         hondo = std::min(hondo, yConformidad - 0.3);
     if (y + resto < B || hondo <= B) return;
-    if (y + resto < hondo) {
-        impFondoLineas_ = std::min(B, y + resto / 2 + 0.05);
-        return;
-    }
-    impFondoLineas_ = hondo;
+    // Whatever runs on to the next page is more than a lone row: a row of
+    // two lines and the closing rows are about eight lines.
+    Imp_Letra(QStringLiteral("Datos líneas"), QStringLiteral("Concepto"));
+    const double h = p.TextHeight(QStringLiteral("A"));
+    const double deja = std::max(y + resto - 8 * h, y + resto / 2 + 0.05);
+    // Rest that fits the deeper room but not above the totals: down to the
+    // band's bottom, the rest on the last page with the totals.
+    impFondoLineas_ = std::min(y + resto < hondo ? B : hondo, deja);
 }
 
 // The height the article lines from `desde` on take, with the row that
