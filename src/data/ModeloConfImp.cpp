@@ -59,7 +59,8 @@ QStringList Lineas() {
         QStringLiteral("1.8"), QStringLiteral("Cant."),
         QStringLiteral("2.6"), QStringLiteral("Precio"),
         QStringLiteral("1.4"), QStringLiteral("%Dto"),
-        QStringLiteral("Total"), QStringLiteral("0.5"),
+        // Rows as tight as their text: a hair between one row and the next.
+        QStringLiteral("Total"), QStringLiteral("0.1"),
         // Section 5: totals row, second currency, payment and remarks.
         QStringLiteral("[*5*]"),
         QStringLiteral("3.5"), QStringLiteral("Base imponible"), QStringLiteral("0"),

@@ -27,6 +27,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -322,6 +323,11 @@ private:
     void Imp_Letra(const QString& seccion, const QString& elemento);
     QColor Imp_Color(const QString& seccion, const QString& elemento);
     double Imp_Fondo_Tabla();
+    double Imp_Fondo_Lineas();
+    double Imp_Suelo_Pagina();
+    double Imp_Alto_Articulos(int desde);
+    double Imp_Alto_Obra(int desde, bool cabecera);
+    void Imp_Fondo_Pagina(double resto);
     QString Imp_Fichero() const;
     double Imp_Total_MObra();
     double Imp_Base();
@@ -341,6 +347,23 @@ private:
     QImage impFondo_, impLogo_;
     bool impFondoLeido_ = false, impLogoLeido_ = false;
     QString impLogoRuta_;
+    // What the header blocks of the page took: the company text's box (the
+    // document block keeps clear of it), how far the client block grew
+    // below what its layout gives it (the blocks under it move down by as
+    // much), and the top of the line table on this page.
+    QRectF impEmpresa_;
+    double impDesplaza_ = 0;            // the document block's move to the right
+    double impCrece_ = 0;
+    double impCreceVehiculo_ = 0;        // the same for the vehicle items
+    double impBajoTecnicos_ = 0;         // the foot of the technical texts above the table
+    double impTopeTabla_ = 0;
+    double impFondoLineas_ = 0;          // where the lines of this page end (0: the band's bottom)
+    // Pages of the copy printing: the current one and their count (0 while
+    // the count is being taken); "Página n de m" on copies of several pages.
+    int impPagina_ = 0, impPaginas_ = 0;
+    void Imp_Numero_Pagina();
+    QList<QRectF> Imp_Piezas_Documento();
+    void Imp_Copia();
     void Imp_Parte_Documento();
     void Imp_Bloque_Documento();
     void Imp_Bloque_Cliente(const QString& codigoCliente);

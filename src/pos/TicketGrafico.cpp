@@ -69,6 +69,36 @@ QStringList Trozos(const QString& texto, double ancho) {
     return trozos;
 }
 
+// A text as the lines it takes within `ancho`: wrapped at blanks, a word
+// wider than the line broken at the edge; nothing left out.
+QStringList Partido(const QString& texto, double ancho) {
+    QStringList out;
+    QString linea;
+    for (QString palabra : texto.split(u' ')) {
+        const QString junto = linea.isEmpty() ? palabra : linea + u' ' + palabra;
+        if (Impresora().TextWidth(junto) <= ancho) {
+            linea = junto;
+            continue;
+        }
+        if (!linea.isEmpty()) out << linea;
+        linea.clear();
+        while (!palabra.isEmpty() && Impresora().TextWidth(palabra) > ancho) {
+            int n = 1;
+            while (n < palabra.size() && Impresora().TextWidth(palabra.left(n + 1)) <= ancho) ++n;
+            out << palabra.left(n);
+            palabra.remove(0, n);
+        }
+        linea = palabra;
+    }
+    out << linea;
+    return out;
+}
+
+// The lines of a text wrapped within the ticket's width, each with the margin in front.
+void ImprimePartido(const QString& margen, const QString& texto, double ancho) {
+    for (const QString& t : Partido(texto, ancho)) Impresora().Print(margen + t);
+}
+
 }  // namespace
 
 void Datos_Cliente_Grafico(const QString& Cliente, int Caracteres, const QString& NFormSub) {
@@ -96,11 +126,12 @@ void Datos_Cliente_Grafico(const QString& Cliente, int Caracteres, const QString
         if (!dni.isNull()) Impresora().Print(sangria + dni.toString());
         if (!calle.isNull())
             for (const QString& t : Trozos(calle.toString(), ancho)) Impresora().Print(sangria + t);
-        QString linea = sangria + rs.Field(QStringLiteral("CPostal")).toString();
+        // The town and the province wrap as the street does.
+        QString linea = rs.Field(QStringLiteral("CPostal")).toString();
         if (!poblacion.isNull()) linea += u'-' + poblacion.toString();
-        Impresora().Print(linea);
+        for (const QString& t : Trozos(linea, ancho)) Impresora().Print(sangria + t);
         if (!provincia.isNull() && !poblacion.isNull() && provincia.toString() != poblacion.toString())
-            Impresora().Print(sangria + provincia.toString());
+            for (const QString& t : Trozos(provincia.toString(), ancho)) Impresora().Print(sangria + t);
     }
     rs.Close();
     base.Close();
@@ -142,11 +173,11 @@ bool Imprime_Grafico(const Documento& doc, double Entregado, const QString& Impr
     p.SetCurrentY(alto);
     p.Print(QStringLiteral(" "));
 
-    // 6-7. Company.
+    // 6-7. Company: name and address lines whole, wrapped to the width.
     Fuente(1);
-    p.Print(margen + Cortado(f.Nombre, W));
+    ImprimePartido(margen, f.Nombre, W);
     Fuente(2);
-    for (const QString& l : f.Datos) p.Print(margen + Cortado(l, W));
+    for (const QString& l : f.Datos) ImprimePartido(margen, l, W);
     p.Print(QStringLiteral(" "));
 
     // 8-9. Number and date lines: caption bold, value in the element's font.
@@ -213,13 +244,23 @@ bool Imprime_Grafico(const Documento& doc, double Entregado, const QString& Impr
     for (const Documento::Linea& l : doc.Lineas) {
         const double m6 = p.TextWidth(margen), b6 = p.TextWidth(QStringLiteral("|"));
         double y = p.CurrentY();
+        // The concept prints whole: on the quantity's line when it fits its
+        // column, else wrapped across the ticket's width on lines of its own,
+        // the quantity and the amount on the line after it.
+        const double anchoTicket = std::max(W, p.TextWidth(QStringLiteral("AAAA")));
         if (!ampliado) {
-            p.Print(Cortado(margen + l.Concepto, X));
+            if (p.TextWidth(margen + l.Concepto) <= X) {
+                p.Print(margen + l.Concepto);
+            } else {
+                ImprimePartido(margen, l.Concepto, anchoTicket);
+                y = p.CurrentY();
+            }
         } else {
-            p.Print(Cortado(margen + (codigo ? l.Codigo + u' ' : QString()) + l.Concepto, X + wq + wa + 2 * b6));
+            ImprimePartido(margen, (codigo ? l.Codigo + u' ' : QString()) + l.Concepto, anchoTicket);
             y = p.CurrentY();
             p.Print(Alineado((Imprime_Totales ? l.Precio : QString()) + QStringLiteral(" x"), X));
         }
+        const double bajoConcepto = p.CurrentY();
         const double bruto = ValorCelda(l.Precio) * ValorCelda(l.Cantidad);
         p.SetCurrentY(y);
         p.SetCurrentX(m6 + X + b6);
@@ -228,6 +269,7 @@ bool Imprime_Grafico(const Documento& doc, double Entregado, const QString& Impr
             p.SetCurrentY(y);
             p.SetCurrentX(m6 + X + wq + b6);
             p.Print(Alineado(articulo(bruto), b6 + wa));
+            p.SetCurrentY(std::max(p.CurrentY(), bajoConcepto));
             if (ValorCelda(l.Dto) != 0) {
                 p.PrintInline(Alineado(QStringLiteral("Dto. ") + l.Dto + QStringLiteral("%:"), m6 + b6 + X + wq));
                 p.Print(Alineado(articulo(ValorCelda(l.Total) - bruto), b6 + wa));
@@ -235,6 +277,7 @@ bool Imprime_Grafico(const Documento& doc, double Entregado, const QString& Impr
             if (!l.NSerie.isEmpty()) p.Print(QStringLiteral("   Nº: ") + l.NSerie);
         } else {
             p.Print(Alineado(l.Cantidad, wq));
+            p.SetCurrentY(std::max(p.CurrentY(), bajoConcepto));
         }
     }
     p.Print(QStringLiteral(" "));

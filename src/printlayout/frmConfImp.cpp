@@ -415,18 +415,29 @@ QString FrmConfImp::Devuelve_Color_Tabla(const QString& Archivo) {
 }
 
 QString FrmConfImp::Devuelve_Datos_Empresa(const QString& NombreF) {
-    const QString nombre = QStringLiteral("ConfImp") + NombreF + QStringLiteral(".ini");
-    QStringList lineas;
-    if (!files::IsSafeFileNamePart(nombre) || !files::ReadLines(Basico::Ruta_Fichero(nombre), lineas) ||
-        lineas.size() < 8)
-        return QString();
-    const int cuenta = int(std::lround(Basico::Val(lineas.at(7).trimmed())));
     QString texto;
-    for (int i = 8; i < 8 + cuenta && i < lineas.size(); ++i) {
+    for (const QString& l : Lineas_Empresa(NombreF)) {
         if (!texto.trimmed().isEmpty()) texto += QLatin1Char(' ');
-        texto += lineas.at(i);
+        texto += l;
     }
     return texto;
+}
+
+QStringList FrmConfImp::Lineas_Empresa(const QString& NombreF, const QString& Serie) {
+    QStringList lineas;
+    const QString base = QStringLiteral("ConfImp") + NombreF;
+    const QString serie = Serie.trimmed();
+    bool leido = false;
+    if (!serie.isEmpty() && files::IsSafeFileNamePart(base + serie + QStringLiteral(".ini")))
+        leido = files::ReadLines(Basico::Ruta_Fichero(base + serie + QStringLiteral(".ini")), lineas);
+    if (!leido && (!files::IsSafeFileNamePart(base + QStringLiteral(".ini")) ||
+                   !files::ReadLines(Basico::Ruta_Fichero(base + QStringLiteral(".ini")), lineas)))
+        return {};
+    if (lineas.size() < 8) return {};
+    const int cuenta = int(std::lround(Basico::Val(lineas.at(7).trimmed())));
+    QStringList out;
+    for (int i = 8; i < 8 + cuenta && i < lineas.size(); ++i) out << lineas.at(i);
+    return out;
 }
 
 // ------------------------------------------------------------------ series

@@ -117,6 +117,9 @@ public:
     QString Devuelve_Color_Tabla(const QString& Archivo);
     // The company text of a kind's base layout, its lines joined by blanks.
     QString Devuelve_Datos_Empresa(const QString& NombreF);
+    // The company text of a layout file ("ConfImp<Kind><Serie>.ini", the
+    // kind's base file when the series has none), one entry per line.
+    QStringList Lineas_Empresa(const QString& NombreF, const QString& Serie = QString());
 
     // The same reading and writing on a layout of the caller's own (the
     // editor keeps its copy apart from the program's layout in use).

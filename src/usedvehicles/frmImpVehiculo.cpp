@@ -8,6 +8,9 @@
 #include "platform/print/Eleccion.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
+#include "printlayout/frmConfImp.h"
+#include "common/MonedaActiva.h"
+#include "settings/frmMonedas.h"
 #include "usedvehicles/frmVehiculos.h"
 
 #include <QCheckBox>
@@ -56,6 +59,30 @@ const Caracteristica kFicha[FrmImpVehiculo::kCaracteristicas] = {
 long ValorMarca(const QString& linea) {
     const double v = std::nearbyint(Basico::Val(linea.trimmed()));
     return std::fabs(v) > 1e9 ? 1000 : static_cast<long>(v);
+}
+
+// A text as the lines it takes within `ancho`, wrapped at blanks.
+QStringList ImpVehiculoTrozos(const QString& texto, double ancho) {
+    print::PrinterObject& p = print::Printer();
+    QStringList out;
+    QString linea;
+    for (const QString& palabra : texto.split(QLatin1Char(' '))) {
+        const QString junto = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+        if (p.TextWidth(junto) <= ancho) {
+            linea = junto;
+            continue;
+        }
+        if (!linea.isEmpty()) out << linea;
+        linea = palabra;
+        while (linea.size() > 1 && p.TextWidth(linea) > ancho) {
+            int n = 1;
+            while (n < linea.size() && p.TextWidth(linea.left(n + 1)) <= ancho) ++n;
+            out << linea.left(n);
+            linea.remove(0, n);
+        }
+    }
+    out << linea;
+    return out;
 }
 
 }  // namespace frmimpvehiculo_cpp
@@ -184,6 +211,41 @@ void FrmImpVehiculo::Imprime_Ficha() {
     p.SetCurrentX(0);
     p.SetCurrentY(0);
 
+    // Heading: the workshop (its name bold, then its address lines) on the
+    // left, the sheet's title on the right, a rule under both; a sheet with
+    // nothing ticked stays blank.
+    bool alguna = false;
+    for (int i = 0; i < kCaracteristicas; ++i) alguna = alguna || Marcada(i);
+    if (alguna) {
+        const QString titulo = QStringLiteral("Ficha del vehículo");
+        p.SetFontSize(16);
+        p.SetFontBold(true);
+        const double anchoTitulo = p.TextWidth(titulo);
+        const double hTitulo = p.TextHeight(titulo);
+        p.SetCurrentX(std::max(0.0, p.ScaleWidth() - 0.8 - anchoTitulo));
+        p.SetCurrentY(0);
+        p.Print(titulo);
+        const double anchoEmpresa = std::max(2.0, p.ScaleWidth() - 0.8 - anchoTitulo - 1.6);
+        p.SetCurrentY(0);
+        bool primera = true;
+        for (const QString& linea : frmConfImp().Lineas_Empresa(QStringLiteral("Fact"))) {
+            if (linea.trimmed().isEmpty()) continue;
+            p.SetFontSize(primera ? 12 : 9);
+            p.SetFontBold(primera);
+            for (const QString& t : ImpVehiculoTrozos(linea.trimmed(), anchoEmpresa)) {
+                p.SetCurrentX(0.8);
+                p.Print(t);
+            }
+            primera = false;
+        }
+        const double bajo = std::max(p.CurrentY(), hTitulo) + 0.3;
+        p.Line(0.8, bajo, p.ScaleWidth() - 0.8, bajo);
+        p.SetFontSize(10);
+        p.SetFontBold(false);
+        p.SetCurrentX(0);
+        p.SetCurrentY(bajo + 0.2);
+    }
+
     // The photo as the record shows it: the picture of its file, in the
     // proportions of its box on screen.
     QImage foto;
@@ -211,7 +273,8 @@ void FrmImpVehiculo::Imprime_Ficha() {
     if (altoFoto > 0 && h / altoFoto < s) s = h / altoFoto;
     const double pw = s * anchoFoto, ph = s * altoFoto;
     double bajoFoto = y0;
-    if (Marcada(0)) {
+    // No picture, no frame: an empty box says nothing on the sheet.
+    if (Marcada(0) && !foto.isNull()) {
         p.Box(0.8, y0 + 0.8, 1.4 + pw, y0 + 1.4 + ph);
         p.SetCurrentY(y0 + 1);
         if (!foto.isNull() && pw > 0 && ph > 0) p.PaintPicture(foto, 1, y0 + 1, pw, ph);
@@ -219,11 +282,22 @@ void FrmImpVehiculo::Imprime_Ficha() {
         bajoFoto = y0 + 1.4 + ph;
     }
 
-    const double x = w + 3;
+    // Beside the photo, or from the left when there is none.
+    const double x = !foto.isNull() && Marcada(0) ? w + 3 : 1;
     for (int i = 1; i <= 15; ++i)
-        if (Marcada(i))
-            Basico::Imprime_Etiqueta_Valor(QString::fromUtf8(kFicha[i].etiqueta),
-                                           Dato_Registro(QLatin1String(kFicha[i].control)), x, p.CurrentY());
+        if (Marcada(i)) {
+            QString valor = Dato_Registro(QLatin1String(kFicha[i].control));
+            // The price as the program shows money.
+            double importe = 0;
+            const bool ok = QLatin1String(kFicha[i].control) == QLatin1String("txtPrecio") &&
+                            Basico::ParseAmount(valor.trimmed(), importe);
+            if (ok) {
+                const QString texto = frmMonedas().Formato_Moneda_Final(
+                    Basico::Moneda_Activa.isEmpty() ? QStringLiteral("1") : Basico::Moneda_Activa, importe);
+                if (!texto.isEmpty()) valor = texto;
+            }
+            Basico::Imprime_Etiqueta_Valor(QString::fromUtf8(kFicha[i].etiqueta), valor, x, p.CurrentY());
+        }
 
     if (Marcada(16)) {
         // The extras begin below the photo's frame when it reaches lower.
@@ -247,24 +321,31 @@ void FrmImpVehiculo::Imprime_Extras() {
     p.Print(QStringLiteral("EXTRAS:"));
     p.Print();
     p.SetFontBold(false);
-    double yPar = p.CurrentY();
+    // Two columns; each extra whole, wrapped at blanks inside its column,
+    // and the next pair below the longer of the two.
+    double yPar = p.CurrentY(), bajoPar = p.CurrentY();
     for (int i = 0; i < extras.size(); ++i) {
-        // Each column keeps its extras inside it: smaller, or cut at its edge.
-        double ancho = 0;
+        double x = 0, ancho = 0;
         if (i % 2 == 0) {
-            // A pair that does not fit goes to a new page, two columns as before.
-            if (p.CurrentY() + p.TextHeight() > p.ScaleHeight()) {
-                p.NewPage();
-                p.SetCurrentY(0);
-            }
-            yPar = p.CurrentY();
-            p.SetCurrentX(1);
-            ancho = p.ScaleWidth() / 2 - 0.5;   // half a centimetre before the second column
+            yPar = bajoPar;
+            x = 1;
+            ancho = p.ScaleWidth() / 2 - 1.5;   // half a centimetre before the second column
         } else {
-            p.SetCurrentY(yPar);
-            p.SetCurrentX(p.ScaleWidth() / 2 + 1);
-            ancho = p.ScaleWidth() / 2 - 1;
+            x = p.ScaleWidth() / 2 + 1;
+            ancho = p.ScaleWidth() / 2 - 2;
         }
-        Basico::Imprime_Ajustado(extras.at(i), ancho);
+        const QStringList lineas = ImpVehiculoTrozos(extras.at(i), ancho);
+        // A pair that does not fit goes to a new page, two columns as before.
+        if (i % 2 == 0 && yPar + lineas.size() * p.TextHeight() > p.ScaleHeight() && yPar > 0) {
+            p.NewPage();
+            yPar = bajoPar = 0;
+        }
+        p.SetCurrentY(yPar);
+        for (const QString& l : lineas) {
+            p.SetCurrentX(x);
+            p.Print(l);
+        }
+        bajoPar = std::max(bajoPar, p.CurrentY());
     }
+    p.SetCurrentY(bajoPar);
 }

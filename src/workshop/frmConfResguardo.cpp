@@ -12,6 +12,7 @@
 #include "platform/ui/Teclas.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
+#include "printlayout/frmConfImp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -260,6 +261,7 @@ namespace {
 struct ResguardoOrden {
     QString cliente, calle, poblacion, provincia, telefono, numero, entrada, salida;
     QString matricula, kms, marca, modelo, chasis, color, averia, reparacion;
+    QString serie;
 };
 
 ResguardoOrden ResguardoDeLaOrden() {
@@ -286,7 +288,34 @@ ResguardoOrden ResguardoDeLaOrden() {
         if (auto* f = u.Ctl<QLineEdit>(QStringLiteral("txtFecha"))) o.entrada = f->text();
     }
     o.numero = numero + QLatin1Char(' ') + serie;
+    o.serie = serie;
     return o;
+}
+
+// A value as the lines it takes within `ancho`: wrapped at blanks, a word
+// wider than the line broken at the edge; nothing left out.
+QStringList ResguardoTrozos(const QString& texto, double ancho) {
+    print::PrinterObject& p = print::Printer();
+    QStringList out;
+    QString linea;
+    for (QString palabra : texto.split(QLatin1Char(' '))) {
+        const QString junto = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+        if (p.TextWidth(junto) <= ancho) {
+            linea = junto;
+            continue;
+        }
+        if (!linea.isEmpty()) out << linea;
+        linea.clear();
+        while (!palabra.isEmpty() && p.TextWidth(palabra) > ancho) {
+            int n = 1;
+            while (n < palabra.size() && p.TextWidth(palabra.left(n + 1)) <= ancho) ++n;
+            out << palabra.left(n);
+            palabra.remove(0, n);
+        }
+        linea = palabra;
+    }
+    out << linea;
+    return out;
 }
 
 // The longest start of the text, cut at a blank and ended by "...", that
@@ -342,16 +371,16 @@ void FrmConfResguardo::Imprime_Resguardo(const QString& Renuncia, double YIni, d
     const QImage fondo(files::FindExisting(Basico::Ruta_Fichero(QStringLiteral("ConfImpResgs.bmp"))));
     if (!fondo.isNull()) p.PaintPicture(fondo, 0, YIni);
     print::Font letra;
-    letra.Name = QStringLiteral("Verdana");
+    // Where the system lacks the face, the face of the order printed above.
+    letra.Name = print::InstalledFace(QStringLiteral("Verdana"));
     letra.Size = 8;
     p.SetFont(letra);
     p.SetForeColor(Qt::black);
     const double L = p.TextHeight(QStringLiteral("A"));
 
     // The client column ends before the right column; the right column at
-    // the page's edge. A value too long for its column prints smaller (down
-    // to 7 points) and is then cut, a number never ("###"), always on its
-    // own line.
+    // the page's edge. A value too long for its column wraps at blanks onto
+    // the lines below, whole, and the items under it move down.
     const double mitad = W / 2 + 1;
     auto item = [&](const char* datos, const QString& valor, double x0) {
         const double y = p.CurrentY();
@@ -365,11 +394,18 @@ void FrmConfResguardo::Imprime_Resguardo(const QString& Renuncia, double YIni, d
         p.SetCurrentX(xv);
         p.SetFontBold(false);
         const double hasta = (x0 < mitad ? mitad - 0.3 : W - 0.1) - xv;
-        const QString t = Basico::Ajusta_A_Ancho(valor, hasta);
-        if (lleva(datos)) p.Print(t);
-        else p.Print();
-        p.SetFontSize(letra.Size);
-        p.SetCurrentY(y + L);
+        int lineas = 1;
+        if (lleva(datos)) {
+            const QStringList trozos = ResguardoTrozos(valor, std::max(hasta, p.TextWidth(QStringLiteral("AAAA"))));
+            lineas = std::max(1, int(trozos.size()));
+            for (const QString& t : trozos) {
+                p.SetCurrentX(xv);
+                p.Print(t);
+            }
+        } else {
+            p.Print();
+        }
+        p.SetCurrentY(y + lineas * L);
     };
     auto cabecera = [&](const char* datos, double x0) {
         p.SetCurrentX(x0);
@@ -377,6 +413,27 @@ void FrmConfResguardo::Imprime_Resguardo(const QString& Renuncia, double YIni, d
         if (lleva(datos)) p.Print(resena(datos));
         else p.Print();
     };
+
+    // The workshop, top left on every copy: its name bold, then what of its
+    // address fits above the client block, each line whole.
+    {
+        const QStringList empresa = frmConfImp().Lineas_Empresa(QStringLiteral("Reps"), o.serie);
+        const double tope = YIni + 2 + 2 * L;
+        p.SetCurrentY(YIni + 0.5);
+        bool primera = true;
+        for (const QString& linea : empresa) {
+            if (linea.trimmed().isEmpty()) continue;
+            p.SetFontBold(primera);
+            const QStringList trozos = ResguardoTrozos(linea.trimmed(), mitad - 1.3);
+            if (!primera && p.CurrentY() + trozos.size() * L > tope + 1e-6) break;
+            for (const QString& t : trozos) {
+                p.SetCurrentX(1);
+                p.Print(t);
+            }
+            primera = false;
+        }
+        p.SetFontBold(false);
+    }
 
     // Client block, left column.
     p.SetCurrentY(YIni + 2);
@@ -388,6 +445,7 @@ void FrmConfResguardo::Imprime_Resguardo(const QString& Renuncia, double YIni, d
     item("Población cliente", o.poblacion, 1);
     item("Provincia cliente", o.provincia, 1);
     item("Teléfono cliente", o.telefono, 1);
+    const double bajoCliente = p.CurrentY();
 
     // Title, right-aligned in light grey: every copy prints its own.
     static const char* const titulos[] = {"Resguardo para el taller", "Resguardo para el vehículo",
@@ -421,6 +479,8 @@ void FrmConfResguardo::Imprime_Resguardo(const QString& Renuncia, double YIni, d
     item("Modelo", o.modelo, derecha);
     item("Chasis", o.chasis, derecha);
     item("Color", o.color, derecha);
+    // The breakdown starts below the longer of the two columns.
+    p.SetCurrentY(std::max(p.CurrentY(), bajoCliente));
 
     // Room left in the band for the two long texts: the quote answer, the
     // signature's three lines and the footer must fit above the cut line.

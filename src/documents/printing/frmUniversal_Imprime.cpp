@@ -10,6 +10,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Perfil.h"
+#include "common/Basico_Texto.h"
 #include "common/frmYesNoMem.h"
 #include "documents/Banderas_Documento.h"
 #include "parties/frmClientes.h"
@@ -116,6 +117,14 @@ bool FrmUniversal::Imp_MObra_Al_Inicio() {
 
 void FrmUniversal::Imp_Letra(const QString& seccion, const QString& elemento) {
     frmFuentes().Fija_Letra_Impresion(seccion, elemento, Nombre_Form, Serie().trimmed());
+    // A face the system lacks prints in the document's own face, a black
+    // weight as bold, so that the page keeps one face throughout.
+    print::PrinterObject& p = print::Printer();
+    const QString cara = print::InstalledFace(p.FontName());
+    if (cara != p.FontName()) {
+        if (p.FontName().contains(QLatin1String("Black"), Qt::CaseInsensitive)) p.SetFontBold(true);
+        p.SetFontName(cara);
+    }
 }
 
 QColor FrmUniversal::Imp_Color(const QString& seccion, const QString& elemento) {
@@ -126,6 +135,71 @@ QColor FrmUniversal::Imp_Color(const QString& seccion, const QString& elemento) 
 
 double FrmUniversal::Imp_Fondo_Tabla() {
     return Imp_Num("txtLinIniY") + Imp_Num("txtLinAlto") - (impMexico_ ? 1 : 0);
+}
+
+double FrmUniversal::Imp_Fondo_Lineas() { return impFondoLineas_ > 0 ? impFondoLineas_ : Imp_Fondo_Tabla(); }
+
+// Where the lines of the page end, given the height of all that the copy
+// still prints before its totals, from the current y. A page that ends
+// the lines keeps the band's bottom, the totals printing below it; a page
+// that the lines run on from uses the room of the totals and the document
+// foot too, down to the conformity text or the page number. When the rest
+// would fit that deeper room but not above the totals, it is shared out
+// between this page and the last, so that neither holds a lone line.
+void FrmUniversal::Imp_Fondo_Pagina(double resto) {
+    print::PrinterObject& p = print::Printer();
+    const double B = Imp_Fondo_Tabla(), y = p.CurrentY();
+    impFondoLineas_ = 0;
+    const bool cabeceras = !(Imp_Marca("chHoja1") && impPagina_ > 1);
+    double hondo = Imp_Suelo_Pagina() - 0.6;   // clear of "Página n de m"
+    const QString conformidad = Imp_Texto("txtConformidad");
+    const double yConformidad = Imp_Num("txtConformidadIniY");
+    if (cabeceras && !Imp_Marca("chAveria") && !conformidad.trimmed().isEmpty() && yConformidad > B - 0.01)
+        hondo = std::min(hondo, yConformidad - 0.3);
+    if (y + resto < B || hondo <= B) return;
+    // Whatever runs on to the next page is more than a lone row: a row of
+    // two lines and the closing rows are about eight lines.
+    Imp_Letra(QStringLiteral("Datos líneas"), QStringLiteral("Concepto"));
+    const double h = p.TextHeight(QStringLiteral("A"));
+    const double deja = std::max(y + resto - 8 * h, y + resto / 2 + 0.05);
+    // Rest that fits the deeper room but not above the totals: down to the
+    // band's bottom, the rest on the last page with the totals.
+    impFondoLineas_ = std::min(y + resto < hondo ? B : hondo, deja);
+}
+
+// The height the article lines from `desde` on take, with the row that
+// closes them, their subtotal and a labour section that follows.
+double FrmUniversal::Imp_Alto_Articulos(int desde) {
+    print::PrinterObject& p = print::Printer();
+    const int filas = Grid_ ? Grid_->Rows() : 0;
+    const double xC = Imp_Num("txtLinIniX") + Imp_Num("txtCodAncho"), con = Imp_Num("txtConceptoAncho");
+    const double sep = Imp_Num("txtSep");
+    Imp_Letra(QStringLiteral("Datos líneas"), QStringLiteral("Concepto"));
+    const double h = p.TextHeight(QStringLiteral("A"));
+    double alto = 0;
+    for (int k = std::max(1, desde); k <= filas - 1; ++k) {
+        const QString codigo = Grid_->TextMatrix(k - 1, 1);
+        const int n = (!codigo.isEmpty() && Imp_Necesita_Serie(codigo) ? 1 : 0) +
+                      Basico::Cuenta_Lineas_Memo(Grid_->TextMatrix(k - 1, 2), con - 0.2, xC + 0.1);
+        alto += n * h + sep;
+    }
+    alto += h + sep + 2 * h;   // the closing row and the subtotal
+    if (Num_Obra_Impresion > 0 && !Imp_MObra_Al_Inicio()) alto += Imp_Alto_Obra(1, true);
+    return alto;
+}
+
+// The same for the labour lines from `desde` on, with the heading when asked.
+double FrmUniversal::Imp_Alto_Obra(int desde, bool cabecera) {
+    print::PrinterObject& p = print::Printer();
+    const double L = Imp_Num("txtLinIniX"), ancho = Imp_Num("txtCodAncho") + Imp_Num("txtConceptoAncho");
+    const double sep = Imp_Num("txtSep");
+    Imp_Letra(QStringLiteral("Datos líneas"), QStringLiteral("Concepto"));
+    const double h = p.TextHeight(QStringLiteral("A"));
+    double alto = cabecera ? 2 * h + sep + h / 2 : 0;
+    for (int i = std::max(1, desde); i <= Num_Obra_Impresion && i < Obra_Impresion.size(); ++i)
+        alto += Basico::Cuenta_Lineas_Memo(Obra_Impresion.at(i).Nombre, ancho - 0.2, L + 0.1) * h + sep;
+    alto += h / 2 + 2 * h;
+    return alto;
 }
 
 QString FrmUniversal::Imp_Fichero() const {
@@ -149,21 +223,31 @@ bool FrmUniversal::Es_Recuadro_Suavizado() { return Imp_Texto("Combo1") == QLati
 bool FrmUniversal::Es_Preimpreso() { return Imp_Texto("Combo1") == QLatin1String("Pre-Impreso"); }
 
 void FrmUniversal::Imp_Cabeceras_Pagina() {
+    impEmpresa_ = QRectF();
+    impCrece_ = impCreceVehiculo_ = impBajoTecnicos_ = 0;
     Imprime_Empresa();
     Imprime_Cabecera();
     Imprime_Datos_Tecnicos();
+    // The line table starts below a client block, vehicle items or a
+    // breakdown that grew.
+    impTopeTabla_ = std::max(Imp_Num("txtLinIniY") + std::max(impCrece_, impCreceVehiculo_),
+                             impBajoTecnicos_ > 0 ? impBajoTecnicos_ + 0.2 : 0.0);
     impCabeceras_ = true;
 }
 
 void FrmUniversal::Nueva_Pagina() {
     print::PrinterObject& p = print::Printer();
     p.NewPage();
+    impFondoLineas_ = 0;
+    ++impPagina_;
+    Imp_Numero_Pagina();
     if (Imp_Marca("chHoja1")) {
+        impTopeTabla_ = 1;
         p.SetCurrentY(1);
         return;
     }
     Imp_Cabeceras_Pagina();
-    p.SetCurrentY(Imp_Num("txtLinIniY"));
+    p.SetCurrentY(impTopeTabla_);
 }
 
 void FrmUniversal::Imp_Cede() { QApplication::processEvents(); }
@@ -267,6 +351,84 @@ void FrmUniversal::Agrupa_Obra_Impresion() {
     }
 }
 
+// One copy of the document from its first page: the two sections in the
+// layout's order, then the totals footer.
+void FrmUniversal::Imp_Copia() {
+    impCabeceras_ = false;
+    impFondoLeido_ = impLogoLeido_ = false;
+    impEmpresa_ = QRectF();
+    impCrece_ = 0;
+    impTopeTabla_ = Imp_Num("txtLinIniY");
+    impFondoLineas_ = 0;
+    impPagina_ = 1;
+    Imp_Numero_Pagina();
+    const bool hayArticulos = Grid_ && Grid_->Rows() >= 2;
+    if (Imp_MObra_Al_Inicio()) {
+        if (Num_Obra_Impresion > 0) Imprime_Mano_Obra();
+        if (hayArticulos || Num_Obra_Impresion == 0) Imprime_Articulos();
+    } else {
+        if (hayArticulos || Num_Obra_Impresion == 0) Imprime_Articulos();
+        if (Num_Obra_Impresion > 0) Imprime_Mano_Obra();
+    }
+    // Lines run past the band only on pages they continue from; should an
+    // estimate have been short, the totals take a page of their own rather
+    // than print over them.
+    if (print::Printer().CurrentY() > Imp_Fondo_Tabla() + 0.01) Nueva_Pagina();
+    Imprime_Totales();
+}
+
+// The top of the page foot, as the company block places it (the page's
+// bottom when the page has none).
+double FrmUniversal::Imp_Suelo_Pagina() {
+    print::PrinterObject& p = print::Printer();
+    const print::Font antes = p.GetFont();
+    const QColor color = p.ForeColor();
+    double suelo = p.ScaleHeight();
+    if (!Es_Preimpreso() && !(Imp_Marca("chHoja1") && impPagina_ > 1)) {
+        // The page foot's top, as the company block places it.
+        Imp_Letra(QString(), QStringLiteral("Pie de página"));
+        QString pie = Imp_Texto("txtPie");
+        if (!pie.trimmed().isEmpty()) {
+            pie.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            const double h = p.TextHeight(QStringLiteral("A"));
+            const double S = p.ScaleWidth();
+            if (!pie.contains(QLatin1Char('\n')) && S - 3 >= p.TextWidth(pie))
+                suelo -= 1.5 * h;
+            else
+                suelo -= 1.5 * h * (Basico::Cuenta_Lineas_Memo(QString(pie).replace(QStringLiteral("\n"), QStringLiteral("\r\n")), S - 3, 1.5) + 1);
+        }
+    }
+    p.SetFont(antes);
+    p.SetForeColor(color);
+    return suelo;
+}
+
+// "Página n de m" at the foot of the page, right-aligned on the line table's
+// right edge and above the page foot, on copies of more than one page.
+void FrmUniversal::Imp_Numero_Pagina() {
+    if (impPaginas_ < 2) return;
+    print::PrinterObject& p = print::Printer();
+    const double x = p.CurrentX(), y = p.CurrentY();
+    const print::Font antes = p.GetFont();
+    const QColor color = p.ForeColor();
+    const double suelo = Imp_Suelo_Pagina();
+    print::Font letra;
+    letra.Name = QStringLiteral("Arial");
+    letra.Size = 8;
+    p.SetFont(letra);
+    p.SetForeColor(Qt::black);
+    const QString texto = QStringLiteral("Página %1 de %2").arg(impPagina_).arg(impPaginas_);
+    double derecha = Imp_Num("txtLinIniX") + Imp_Num("txtLinAncho");
+    if (derecha <= p.TextWidth(texto) || derecha > p.ScaleWidth()) derecha = p.ScaleWidth();
+    p.SetCurrentX(derecha - p.TextWidth(texto));
+    p.SetCurrentY(suelo - p.TextHeight(texto));
+    p.Print(texto);
+    p.SetFont(antes);
+    p.SetForeColor(color);
+    p.SetCurrentX(x);
+    p.SetCurrentY(y);
+}
+
 void FrmUniversal::Imprimir() {
     Widget();
     if (!IsLoaded() || enTrabajo_) return;
@@ -312,18 +474,12 @@ void FrmUniversal::Imprimir() {
 
     for (int copia = 1; copia <= copias; ++copia) {
         impConf_ = &FrmConfImp::Impresion(Nombre_Form, Serie());
-        impCabeceras_ = false;
-        impFondoLeido_ = impLogoLeido_ = false;
-        const bool hayArticulos = Grid_ && Grid_->Rows() >= 2;
-        if (Imp_MObra_Al_Inicio()) {
-            if (Num_Obra_Impresion > 0) Imprime_Mano_Obra();
-            if (hayArticulos || Num_Obra_Impresion == 0) Imprime_Articulos();
-        } else {
-            if (hayArticulos || Num_Obra_Impresion == 0) Imprime_Articulos();
-            if (Num_Obra_Impresion > 0) Imprime_Mano_Obra();
-        }
-        Imprime_Totales();
+        // The copy is laid out once without printing to count its pages.
+        impPaginas_ = 0;
+        impPaginas_ = p.CountPages([this] { Imp_Copia(); });
+        Imp_Copia();
         impConf_ = nullptr;
+        impPaginas_ = 0;
         impFondo_ = impLogo_ = QImage();
         if (copia < copias || frmIFacSer().boImprimiendo)
             p.NewPage();

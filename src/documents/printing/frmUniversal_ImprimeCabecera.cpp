@@ -29,62 +29,36 @@ const QString kCabeceraDocumento = QStringLiteral("Datos documento");
 const QString kCabeceraCliente = QStringLiteral("Datos cliente");
 const QString kCabeceraTecnicos = QStringLiteral("Datos técnicos");
 
-constexpr double kCabeceraMinimaLetra = 7;   // points: a long value prints smaller down to this
-
-// A one-line value from the current position that ends before `derecha`:
-// smaller down to 7 points, then cut (a number as "###"). Returns the right end of what printed.
-double CabeceraLinea(const QString& texto, double derecha) {
+// A value as the lines it prints on within `ancho`: wrapped at blanks, a
+// word wider than the line broken where it reaches the edge; nothing left
+// out. Line breaks in the value start new lines.
+QStringList CabeceraTrozos(const QString& texto, double ancho) {
     print::PrinterObject& p = print::Printer();
-    const double x = p.CurrentX(), y = p.CurrentY(), tamano = p.FontSize();
-    const QString t = Basico::Ajusta_A_Ancho(texto, derecha - x, kCabeceraMinimaLetra);
-    const double fin = x + p.TextWidth(t);
-    p.SetCurrentX(x);
-    p.SetCurrentY(y);
-    p.Print(t);
-    // The next line as the value's own size would place it.
-    const double alto = p.CurrentY() - y;
-    p.SetFontSize(tamano);
-    p.SetCurrentY(y + std::max(alto, p.TextHeight(QStringLiteral("A"))));
-    return fin;
-}
-
-// A text wrapped to `ancho` from x at the current Y, in no more lines than
-// fit above `hasta`: smaller down to 7 points, then cut after the last line
-// that fits.
-void CabeceraParrafo(const QString& texto, double ancho, double x, double hasta, bool justificado) {
-    print::PrinterObject& p = print::Printer();
-    const double y0 = p.CurrentY(), tamano = p.FontSize();
-    auto caben = [&] {
-        const double h = p.TextHeight(QStringLiteral("A"));
-        return h > 0 ? std::max(1, int((hasta - y0) / h + 1e-6)) : 1;
-    };
+    QStringList out;
     QString t = texto;
-    while (Basico::Cuenta_Lineas_Memo(t, ancho, x) > caben() && p.FontSize() - 0.5 >= kCabeceraMinimaLetra)
-        p.SetFontSize(p.FontSize() - 0.5);
-    if (Basico::Cuenta_Lineas_Memo(t, ancho, x) > caben()) {
-        int bajo = 0, alto = int(t.size());
-        while (bajo < alto) {
-            const int medio = (bajo + alto + 1) / 2;
-            if (Basico::Cuenta_Lineas_Memo(t.left(medio), ancho, x) <= caben())
-                bajo = medio;
-            else
-                alto = medio - 1;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString& parrafo : t.split(QLatin1Char('\n'))) {
+        QString linea;
+        for (QString palabra : parrafo.split(QLatin1Char(' '))) {
+            const QString junto = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+            if (p.TextWidth(junto) <= ancho) {
+                linea = junto;
+                continue;
+            }
+            if (!linea.isEmpty()) out << linea;
+            linea.clear();
+            while (!palabra.isEmpty() && p.TextWidth(palabra) > ancho) {
+                int n = 1;
+                while (n < palabra.size() && p.TextWidth(palabra.left(n + 1)) <= ancho) ++n;
+                out << palabra.left(n);
+                palabra.remove(0, n);
+            }
+            linea = palabra;
         }
-        t = t.left(bajo);
+        out << linea;
     }
-    // A word wider than the width is cut at it.
-    QStringList palabras = t.split(QLatin1Char(' '));
-    for (QString& w : palabras)
-        if (p.TextWidth(w) > ancho) Basico::Recorta_Texto(w, ancho);
-    t = palabras.join(QLatin1Char(' '));
-    p.SetCurrentY(y0);
-    p.SetCurrentX(x);
-    int lineas = 0;
-    if (justificado)
-        Basico::Imprime_Memo_Justificado(t, ancho, x, lineas);
-    else
-        Basico::Imprime_Memo(t, ancho, x, lineas);
-    p.SetFontSize(tamano);
+    return out;
 }
 
 // Multi-line texts of the layout as the printing helpers take them: lines
@@ -128,9 +102,59 @@ void FrmUniversal::Imprime_Empresa() {
     if (!Imp_Marca("chLogo") && !pre && !impLogo_.isNull() && lw > 0 && lh > 0)
         p.PaintPicture(impLogo_, Imp_Num("txtLogoIniH"), Imp_Num("txtLogoIniY"), lw, lh);
 
+    // The title, the number and the date keep clear of the company text:
+    // they move right together as far as the page allows, and the company
+    // lines that would still reach them wrap before them (as a line wider
+    // than the page wraps at its edge).
+    impDesplaza_ = 0;
+    const QList<QRectF> piezas = pre ? QList<QRectF>() : Imp_Piezas_Documento();
     Imp_Letra(QString(), QStringLiteral("Datos empresa"));
-    if (!pre) Basico::Imprime_Lineas(Imp_Num("txtEmpresaIniX"), Imp_Num("txtEmpresaIniY"),
-                                     CabeceraLineas(Imp_Texto("txtEmpresa")));
+    if (!pre) {
+        const QStringList lineas = CabeceraLineas(Imp_Texto("txtEmpresa")).split(QStringLiteral("\r\n"));
+        const double ex = Imp_Num("txtEmpresaIniX"), ey = Imp_Num("txtEmpresaIniY");
+        const double S = p.ScaleWidth(), h = p.TextHeight(QStringLiteral("A")), hueco = 0.4;
+        double derechaPiezas = 0;
+        for (const QRectF& r : piezas) derechaPiezas = std::max(derechaPiezas, r.right());
+        const double dxMax = std::max(0.0, S - 0.1 - derechaPiezas);
+        // The company lines wrapped at `ancho`, and the move that clears them.
+        auto parte = [&](double ancho) {
+            QStringList out;
+            for (const QString& l : lineas)
+                out << (l.trimmed().isEmpty() || p.TextWidth(l) <= ancho ? QStringList{l} : CabeceraTrozos(l, ancho));
+            return out;
+        };
+        auto mueve = [&](const QStringList& partidas) {
+            double ancho = 0;
+            for (const QString& l : partidas) ancho = std::max(ancho, l.trimmed().isEmpty() ? 0.0 : p.TextWidth(l));
+            const QRectF caja(ex, ey, ancho, partidas.size() * h);
+            double dx = 0;
+            for (const QRectF& r : piezas)
+                if (r.top() < caja.bottom() && r.bottom() > caja.top() && r.left() < caja.right() + hueco && r.right() > caja.left())
+                    dx = std::max(dx, caja.right() + hueco - r.left());
+            return dx;
+        };
+        double ancho = std::max(1.0, S - ex);
+        QStringList partidas = parte(ancho);
+        double dx = mueve(partidas);
+        for (int vuelta = 0; vuelta < 8 && dx > dxMax + 1e-6; ++vuelta) {
+            // Wrap before the leftmost piece the company text still reaches.
+            double izquierda = S;
+            const double bajo = ey + partidas.size() * h;
+            for (const QRectF& r : piezas)
+                if (r.top() < bajo && r.bottom() > ey && r.right() > ex) izquierda = std::min(izquierda, r.left() + dxMax);
+            const double nuevo = izquierda - hueco - ex;
+            if (nuevo < 3 || nuevo >= ancho - 1e-6) break;
+            ancho = nuevo;
+            partidas = parte(ancho);
+            dx = mueve(partidas);
+        }
+        impDesplaza_ = std::min(dx, dxMax);
+        QString empresa = partidas.join(QStringLiteral("\r\n"));
+        Basico::Imprime_Lineas(ex, ey, empresa);
+        double usado = 0;
+        for (const QString& l : partidas) usado = std::max(usado, l.trimmed().isEmpty() ? 0.0 : p.TextWidth(l));
+        if (usado > 0 && p.CurrentY() > ey) impEmpresa_ = QRectF(ex, ey, usado, p.CurrentY() - ey);
+    }
 
     if (pre) return;
     Imp_Letra(QString(), QStringLiteral("Pie de página"));
@@ -205,17 +229,57 @@ void FrmUniversal::Imp_Parte_Documento() {
     EMail = datos[6];
 }
 
+// The boxes of the title, the number (caption and value) and the date
+// (caption and value) where the layout places them, measured in their fonts.
+QList<QRectF> FrmUniversal::Imp_Piezas_Documento() {
+    print::PrinterObject& p = print::Printer();
+    const bool pre = Es_Preimpreso();
+    const QString numero = txtNumero ? txtNumero->text() : QString();
+    const QString serie = cmbSerie ? cmbSerie->currentText() : QString();
+    const QString valorNumero = frmSeries().Imprime_Serie(serie) ? numero + QLatin1Char(' ') + serie : numero;
+    const QString fecha = txtFecha ? txtFecha->text() : QString();
+    QList<QRectF> piezas;
+    if (!pre) {
+        Imp_Letra(kCabeceraDocumento, QStringLiteral("Nombre"));
+        const QString titulo = Imp_Texto("txtTitulo");
+        if (!titulo.trimmed().isEmpty())
+            piezas.append(QRectF(Imp_Num("txtTitIniX"), Imp_Num("txtTitIniY"), p.TextWidth(titulo),
+                                 p.TextHeight(QStringLiteral("A"))));
+    }
+    auto pieza = [&](const char* x, const char* y, const char* resena, const QString& elementoResena,
+                     const QString& elemento, const QString& valor) {
+        Imp_Letra(kCabeceraDocumento, elementoResena);
+        const double w = pre ? 0 : p.TextWidth(Imp_Texto(resena) + QLatin1Char(' '));
+        const double alto = p.TextHeight(QStringLiteral("A"));
+        Imp_Letra(kCabeceraDocumento, elemento);
+        piezas.append(QRectF(Imp_Num(x), Imp_Num(y), w + p.TextWidth(valor),
+                             std::max(alto, p.TextHeight(QStringLiteral("A")))));
+    };
+    pieza("txtNumeroIniX", "txtNumeroIniY", "txtResNumero", QStringLiteral("Número (reseña)"), QStringLiteral("Número"),
+          valorNumero);
+    pieza("txtFechaIniX", "txtFechaIniY", "txtResFecha", QStringLiteral("Fecha (reseña)"), QStringLiteral("Fecha"),
+          fecha);
+    return piezas;
+}
+
 void FrmUniversal::Imp_Bloque_Documento() {
     print::PrinterObject& p = print::Printer();
     const bool pre = Es_Preimpreso();
+    const QString numero = txtNumero ? txtNumero->text() : QString();
+    const QString serie = cmbSerie ? cmbSerie->currentText() : QString();
+    const QString valorNumero = frmSeries().Imprime_Serie(serie) ? numero + QLatin1Char(' ') + serie : numero;
+    const QString fecha = txtFecha ? txtFecha->text() : QString();
+
+    // Moved right when the company text would reach it (Imprime_Empresa).
+    const double dx = impDesplaza_;
+
     // Title.
     Imp_Letra(kCabeceraDocumento, QStringLiteral("Nombre"));
-    p.SetCurrentX(Imp_Num("txtTitIniX"));
+    p.SetCurrentX(Imp_Num("txtTitIniX") + dx);
     p.SetCurrentY(Imp_Num("txtTitIniY"));
     if (!pre) p.Print(Imp_Texto("txtTitulo"));
 
     // The number as a bar code, where the layout's bar code file places it.
-    const QString numero = txtNumero ? txtNumero->text() : QString();
     const QString bar = files::FindExisting(Basico::Ruta_Fichero(
         QStringLiteral("ConfImp") + Nombre_Form + Serie().trimmed() + QStringLiteral(".bar")));
     QStringList lineas;
@@ -231,7 +295,7 @@ void FrmUniversal::Imp_Bloque_Documento() {
     }
 
     // Number, with the series when the series asks for it.
-    const double nx = Imp_Num("txtNumeroIniX"), ny = Imp_Num("txtNumeroIniY");
+    const double nx = Imp_Num("txtNumeroIniX") + dx, ny = Imp_Num("txtNumeroIniY");
     p.SetCurrentX(nx);
     p.SetCurrentY(ny);
     Imp_Letra(kCabeceraDocumento, QStringLiteral("Número (reseña)"));
@@ -244,11 +308,10 @@ void FrmUniversal::Imp_Bloque_Documento() {
     p.SetCurrentY(ny);
     p.SetCurrentX(nx + W);
     Imp_Letra(kCabeceraDocumento, QStringLiteral("Número"));
-    const QString serie = cmbSerie ? cmbSerie->currentText() : QString();
-    p.Print(frmSeries().Imprime_Serie(serie) ? numero + QLatin1Char(' ') + serie : numero);
+    p.Print(valorNumero);
 
     // Date, as typed.
-    const double fx = Imp_Num("txtFechaIniX"), fy = Imp_Num("txtFechaIniY");
+    const double fx = Imp_Num("txtFechaIniX") + dx, fy = Imp_Num("txtFechaIniY");
     p.SetCurrentX(fx);
     p.SetCurrentY(fy);
     if (!pre) {
@@ -259,7 +322,7 @@ void FrmUniversal::Imp_Bloque_Documento() {
         p.SetCurrentX(fx + p.TextWidth(res + QLatin1Char(' ')));
     }
     Imp_Letra(kCabeceraDocumento, QStringLiteral("Fecha"));
-    p.Print(txtFecha ? txtFecha->text() : QString());
+    p.Print(fecha);
 }
 
 void FrmUniversal::Imp_Bloque_Cliente(const QString& codigoCliente) {
@@ -299,10 +362,18 @@ void FrmUniversal::Imp_Bloque_Cliente(const QString& codigoCliente) {
             Imp_Letra(kCabeceraCliente, QString::fromUtf8(c.elementoResena));
             W = std::max(W, p.TextWidth(Imp_Texto(c.resena) + QLatin1Char(' ')));
         }
-    double izq = 0, arriba = 0, der = 0, abajo = 0;
+    // Each value prints whole, wrapped at blanks within its line's room;
+    // a field that takes more lines moves the fields below it down.
+    double izq = 0, arriba = 0, der = 0, abajo = 0, abajoPlano = 0;
+    double bajos[6] = {0, 0, 0, 0, 0, 0}, bajan[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 6; ++i) {
         const Campo& c = campos[i];
-        const double X = Imp_Num(c.x), Y = Imp_Num(c.y);
+        const double X = Imp_Num(c.x), Yplano = Imp_Num(c.y);
+        double baja = 0;
+        for (int j = 0; j < i; ++j)
+            if (Imp_Num(campos[j].y) < Yplano - 0.01) baja = std::max({baja, bajan[j], bajos[j] - Yplano});
+        bajan[i] = baja;
+        const double Y = Yplano + baja;
         p.SetCurrentX(X);
         p.SetCurrentY(Y);
         izq = i == 0 ? X : std::min(izq, X);
@@ -317,28 +388,32 @@ void FrmUniversal::Imp_Bloque_Cliente(const QString& codigoCliente) {
         p.SetCurrentY(Y);
         p.SetCurrentX(i == 4 ? X + anchoResena : X + W);
         const double x = p.CurrentX();
-        // Each value keeps to its line: up to the page's right edge (the
-        // frame's width inside it), and the name down to the next field.
-        const double derecha = p.ScaleWidth() - 0.1 - p.TextWidth(QStringLiteral("A"));
+        // Up to the page's right edge (the frame's width inside it); the
+        // name 1 cm before it.
+        double derecha = p.ScaleWidth() - 0.1 - p.TextWidth(QStringLiteral("A"));
+        if (i == 0) derecha = std::min(derecha, p.ScaleWidth() - 1);
+        const QString valor = i == 0 && codigos ? codigoCliente + QLatin1Char(' ') + Nombre : c.valor;
         double fin = x;
         if (mostrar) {
-            if (i == 0) {
-                const QString nombre = codigos ? codigoCliente + QLatin1Char(' ') + Nombre : Nombre;
-                double hasta = 1e9;
-                for (int j = 1; j < 6; ++j)
-                    if (Imp_Marca(campos[j].mostrar) && Imp_Num(campos[j].y) > Y + 0.01)
-                        hasta = std::min(hasta, Imp_Num(campos[j].y));
-                if (hasta > 1e8) hasta = Y + 3 * p.TextHeight(QStringLiteral("A"));
-                const double ancho = std::min(p.ScaleWidth() - 1 - x, derecha - x);
-                CabeceraParrafo(nombre, ancho, x, hasta, false);
-                fin = x + std::min(ancho, p.TextWidth(nombre));
-            } else {
-                fin = CabeceraLinea(c.valor, derecha);
+            const double ancho = std::max(derecha - x, p.TextWidth(QStringLiteral("AAAA")));
+            const QStringList trozos = CabeceraTrozos(valor, ancho);
+            double ancho_usado = 0;
+            for (const QString& t : trozos) {
+                p.SetCurrentX(x);
+                p.Print(t);
+                ancho_usado = std::max(ancho_usado, p.TextWidth(t));
             }
+            fin = x + ancho_usado;
         }
+        const double h = p.TextHeight(QStringLiteral("A"));
+        bajos[i] = mostrar ? p.CurrentY() : Y;
+        abajoPlano = i == 0 ? Yplano + (mostrar ? h : 0) : std::max(abajoPlano, Yplano + (mostrar ? h : 0));
         der = i == 0 ? fin : std::max(der, fin);
-        abajo = i == 0 ? p.CurrentY() : std::max(abajo, p.CurrentY());
+        abajo = i == 0 ? bajos[i] : std::max(abajo, bajos[i]);
     }
+    // What lies below the block in the layout moves down as far as it grew,
+    // keeping half the line band for the table.
+    impCrece_ = std::clamp(abajo - abajoPlano, 0.0, std::max(0.0, Imp_Num("txtLinAlto") / 2));
 
     // The workshop's supplier code at this client.
     if (!EsCompra(Nombre_Form)) {
@@ -400,8 +475,8 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
     };
     const QString barra = QStringLiteral(" / ");
     // Caption, then the value one caption width (and a blank) further right.
-    auto dato = [&](const Dato& d) {
-        const double X = Imp_Num(d.x), Y = Imp_Num(d.y);
+    auto dato = [&](const Dato& d, double Y) {
+        const double X = Imp_Num(d.x);
         p.SetCurrentX(X);
         p.SetCurrentY(Y);
         Imp_Letra(kCabeceraTecnicos, QString::fromUtf8(d.elementoResena));
@@ -435,11 +510,27 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
             (void)Y;
             return derecha;
         };
-        for (const Dato& d : vehiculo) {
+        // A long value wraps at blanks onto more lines, never smaller than
+        // its element nor cut; the vehicle items below it move down by as
+        // much as it grew.
+        int orden[4] = {0, 1, 2, 3};
+        std::stable_sort(orden, orden + 4, [&](int a, int b) { return Imp_Num(vehiculo[a].y) < Imp_Num(vehiculo[b].y); });
+        double baja = 0;
+        for (const int i : orden) {
+            const Dato& d = vehiculo[i];
             if (!d.hay) continue;
-            dato(d);
-            CabeceraLinea(d.valor, limite(d));
+            const double Y = Imp_Num(d.y) + baja;
+            dato(d, Y);
+            const double x = p.CurrentX();
+            const double ancho = std::max(limite(d) - x, p.TextWidth(QStringLiteral("AAAA")));
+            for (const QString& t : CabeceraTrozos(d.valor, ancho)) {
+                p.SetCurrentX(x);
+                p.Print(t);
+            }
+            baja += std::max(0.0, p.CurrentY() - (Y + p.TextHeight(QStringLiteral("A"))));
+            if (Imp_Num(d.y) < Imp_Num("txtLinIniY")) impBajoTecnicos_ = std::max(impBajoTecnicos_, p.CurrentY());
         }
+        impCreceVehiculo_ = baja;
     }
     if (Imp_Marca("chAveria")) return;
     const double derecha = Imp_Num("txtLinIniX") + Imp_Num("txtLinAncho");
@@ -449,18 +540,50 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
         {!Reparacion.isEmpty(), Reparacion, "txtResRep", "txtRepIniX", "txtRepIniY", "Rep. a efectuar (reseña)",
          "Rep. a efectuar"},
     };
-    // The breakdown and the repair wrap down to what follows them: the other
-    // one, the line table.
-    const double Yaveria = Imp_Num("txtAveriaIniY"), Yrep = Imp_Num("txtRepIniY"), Ytabla = Imp_Num("txtLinIniY");
+    // The breakdown and the repair print whole, wrapped at blanks: the
+    // repair moves below a breakdown that reaches it, and the line table
+    // below both (the page flow keeps a few rows for it). They sit lower by
+    // as much as the client block and the vehicle items above them grew.
+    const double Ycliente = Imp_Num("txtNombreIniY");
+    const double crece = std::max(impCrece_, impCreceVehiculo_);
+    auto baja = [&](double y) { return y > Ycliente + 0.01 ? y + crece : y; };
+    double libre = 0, yAnterior = 0;   // below the breakdown when it lies above the repair
+    // Half the line band is the most the texts above the table take.
+    const double tope = Imp_Num("txtLinIniY") + Imp_Num("txtLinAlto") / 2;
     for (const Dato& d : averia) {
         if (!d.hay) continue;
-        const double Y = Imp_Num(d.y);
-        double hasta = Ytabla > Y ? Ytabla : Y + 3 * p.TextHeight(QStringLiteral("A"));
-        for (const double otro : {Yaveria, Yrep})
-            if (otro > Y + 0.01 && otro < hasta && (otro != Yrep || averia[1].hay)) hasta = otro;
-        dato(d);
-        const double x = p.CurrentX();
-        CabeceraParrafo(CabeceraLineas(d.valor), derecha - x, x, hasta, true);
+        const double Y = Imp_Num(d.y) >= yAnterior - 0.01 ? std::max(baja(Imp_Num(d.y)), libre) : baja(Imp_Num(d.y));
+        yAnterior = Imp_Num(d.y);
+        const bool encima = Imp_Num(d.y) < Imp_Num("txtLinIniY");
+        dato(d, Y);
+        const double x = p.CurrentX(), ancho = std::max(derecha - x, p.TextWidth(QStringLiteral("AAAA")));
+        // A word wider than the line is broken at the edge, not cut.
+        QStringList palabras = CabeceraLineas(d.valor).split(QLatin1Char(' '));
+        for (QString& w : palabras)
+            if (p.TextWidth(w) > ancho && !w.contains(QLatin1Char('\r'))) w = CabeceraTrozos(w, ancho).join(QLatin1Char(' '));
+        QString texto = palabras.join(QLatin1Char(' '));
+        const double h = p.TextHeight(QStringLiteral("A"));
+        if (encima && h > 0) {
+            // Only a text longer than that room is cut after its last line.
+            const int caben = std::max(1, int((tope - Y) / h + 1e-6));
+            if (Basico::Cuenta_Lineas_Memo(texto, ancho, x) > caben) {
+                int bajo = 0, alto = int(texto.size());
+                while (bajo < alto) {
+                    const int medio = (bajo + alto + 1) / 2;
+                    if (Basico::Cuenta_Lineas_Memo(texto.left(medio), ancho, x) <= caben)
+                        bajo = medio;
+                    else
+                        alto = medio - 1;
+                }
+                texto = texto.left(bajo);
+            }
+        }
+        p.SetCurrentY(Y);
+        p.SetCurrentX(x);
+        int lineas = 0;
+        Basico::Imprime_Memo_Justificado(texto, ancho, x, lineas);
+        libre = p.CurrentY();
+        if (encima) impBajoTecnicos_ = std::max(impBajoTecnicos_, p.CurrentY());
     }
     const QString conformidad = Imp_Texto("txtConformidad");
     if (!conformidad.isEmpty()) {

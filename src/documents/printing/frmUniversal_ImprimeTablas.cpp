@@ -85,15 +85,19 @@ void FrmUniversal::Imp_Prueba_Sitio(double B) {
 void FrmUniversal::Imprime_Articulos() {
     if (!impConf_) return;   // only inside a print job
     print::PrinterObject& p = print::Printer();
-    const double B = Imp_Fondo_Tabla();
     bool siguenObra = false;
     if (Num_Obra_Impresion != 0 && Imp_MObra_Al_Inicio()) {
-        Imp_Prueba_Sitio(B);
+        Imp_Prueba_Sitio(Imp_Fondo_Lineas());
     } else {
         Imp_Cabeceras_Pagina();
-        p.SetCurrentY(Imp_Num("txtLinIniY"));
+        p.SetCurrentY(impTopeTabla_);
         siguenObra = Num_Obra_Impresion != 0;
     }
+    // The heading's height belongs to what this page holds.
+    Imp_Letra(kTablasLineas, QStringLiteral("Concepto"));
+    const double cabecera = 2 * p.TextHeight(QStringLiteral("A")) + Imp_Num("txtSep");
+    Imp_Fondo_Pagina(cabecera + Imp_Alto_Articulos(1));
+    double B = Imp_Fondo_Lineas();
     Imprime_Cabecera_Articulos(!siguenObra);
     const int ultima = Grid_ ? Grid_->Rows() - 1 : 0;
     int reintento = 0;   // the line that already started a page
@@ -108,6 +112,8 @@ void FrmUniversal::Imprime_Articulos() {
             Imprime_Lineas_Tabla();
         }
         Nueva_Pagina();
+        Imp_Fondo_Pagina(cabecera + Imp_Alto_Articulos(k));
+        B = Imp_Fondo_Lineas();
         Imprime_Cabecera_Articulos(!siguenObra);
         reintento = k;
     }
@@ -120,14 +126,20 @@ void FrmUniversal::Imprime_Articulos() {
 void FrmUniversal::Imprime_Mano_Obra() {
     if (!impConf_) return;   // only inside a print job
     print::PrinterObject& p = print::Printer();
-    const double B = Imp_Fondo_Tabla();
     // Only a section that finds the copy without its header blocks begins it.
     if (!impCabeceras_) {
         Imp_Cabeceras_Pagina();
-        p.SetCurrentY(Imp_Num("txtLinIniY"));
+        p.SetCurrentY(impTopeTabla_);
     } else {
-        Imp_Prueba_Sitio(B);
+        Imp_Prueba_Sitio(Imp_Fondo_Lineas());
     }
+    // What still prints: these lines and, when labour comes first, the articles.
+    const bool siguenArticulos = Imp_MObra_Al_Inicio() && Grid_ && Grid_->Rows() >= 2;
+    auto resto = [&](int n) {
+        const double articulos = siguenArticulos ? Imp_Alto_Articulos(1) : 0;
+        return Imp_Alto_Obra(n, true) + (siguenArticulos ? articulos + 2 * p.TextHeight(QStringLiteral("A")) : 0);
+    };
+    Imp_Fondo_Pagina(resto(1));
     Imprime_Cabecera_Obra();
     int reintento = 0;
     bool impresa = false;
@@ -139,6 +151,7 @@ void FrmUniversal::Imprime_Mano_Obra() {
             continue;
         }
         Nueva_Pagina();
+        Imp_Fondo_Pagina(resto(n));
         Imprime_Cabecera_Obra();
         reintento = n;
     }
@@ -207,7 +220,8 @@ void FrmUniversal::Imprime_Lineas_Tabla() {
     print::PrinterObject& p = print::Printer();
     const double x = p.CurrentX(), y = p.CurrentY();
     if (!Es_Preimpreso()) {
-        const double T = Imp_Num("txtLinIniY");
+        // From the table's top on this page when the header blocks pushed it down.
+        const double T = std::max(Imp_Num("txtLinIniY"), impTopeTabla_);
         const double L = Imp_Num("txtLinIniX"), R = L + Imp_Num("txtLinAncho");
         double izq = L;
         for (const char* ancho : {"txtCodAncho", "txtConceptoAncho", "txtCantidadAncho", "txtImporteAncho",
@@ -232,7 +246,7 @@ void FrmUniversal::Imprime_Cabecera_Articulos(bool boMarcos) {
     const double L = Imp_Num("txtLinIniX");
     const double y0 = p.CurrentY();
     Imp_Letra(kTablasLineas, QStringLiteral("Código (reseña)"));
-    const double B = Imp_Fondo_Tabla();
+    const double B = Imp_Fondo_Lineas();
     const double R = L + Imp_Num("txtLinAncho");
     const bool pre = Es_Preimpreso(), sombra = Es_Recuadro(), suave = Es_Recuadro_Suavizado();
     struct Columna {
@@ -293,7 +307,7 @@ bool FrmUniversal::Imprime_Linea_Articulo(int k, bool forzar) {
     const int fila = k - 1;
     const int filas = Grid_ ? Grid_->Rows() : 0;
     auto celda = [&](int c) { return fila >= 0 && fila < filas ? Grid_->TextMatrix(fila, c) : QString(); };
-    const double B = Imp_Fondo_Tabla();
+    const double B = Imp_Fondo_Lineas();
     const double x0 = Imp_Num("txtLinIniX"), R = x0 + Imp_Num("txtLinAncho");
     const double cod = Imp_Num("txtCodAncho"), con = Imp_Num("txtConceptoAncho"),
                  can = Imp_Num("txtCantidadAncho"), imp = Imp_Num("txtImporteAncho");
@@ -378,7 +392,7 @@ void FrmUniversal::Imprime_Cabecera_Obra() {
     const QColor relleno = Imp_Color(kTablasLineas, QStringLiteral("Sombreado de la tabla"));
     Imp_Letra(kTablasLineas, QStringLiteral("Concepto (reseña)"));
     const double y0 = p.CurrentY();
-    const double B = Imp_Fondo_Tabla();
+    const double B = Imp_Fondo_Lineas();
     const double L = Imp_Num("txtLinIniX"), R = L + Imp_Num("txtLinAncho");
     const bool pre = Es_Preimpreso(), sombra = Es_Recuadro();
     struct Columna {
@@ -417,7 +431,7 @@ bool FrmUniversal::Imprime_Linea_Obra(int i, bool forzar) {
     print::PrinterObject& p = print::Printer();
     if (i < 1 || i > Num_Obra_Impresion || i >= Obra_Impresion.size()) return true;
     const Basico::Linea_Obra& l = Obra_Impresion.at(i);
-    const double B = Imp_Fondo_Tabla();
+    const double B = Imp_Fondo_Lineas();
     const double L = Imp_Num("txtLinIniX"), R = L + Imp_Num("txtLinAncho");
     const double nombreAncho = Imp_Num("txtCodAncho") + Imp_Num("txtConceptoAncho");
     const double can = Imp_Num("txtCantidadAncho"), imp = Imp_Num("txtImporteAncho"),

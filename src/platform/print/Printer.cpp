@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -93,6 +94,14 @@ QFont ToQFont(const Font& font) {
     f.setStrikeOut(font.Strikethrough);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+QString InstalledFace(const QString& name) {
+    static QHash<QString, bool> known;
+    if (name.isEmpty() || name.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) return name;
+    auto it = known.constFind(name);
+    if (it == known.constEnd()) it = known.insert(name, QFontDatabase::hasFamily(name));
+    return it.value() ? name : QStringLiteral("Arial");
 }
 
 // ------------------------------------------------------------------ Backend
@@ -459,6 +468,70 @@ void PrinterObject::NewPage() {
     ++pendingPages_;
     ++page_;
     x_ = y_ = 0;
+}
+
+namespace {
+
+// Counts the pages of a trial run, measuring as the real back end does.
+class PageCounter : public Backend {
+public:
+    explicit PageCounter(Backend& real) : real_(real) {}
+    QString DeviceName() const override { return real_.DeviceName(); }
+    QSizeF PaperTwips(int orientation) const override { return real_.PaperTwips(orientation); }
+    QSizeF PrintableTwips(int orientation) const override { return real_.PrintableTwips(orientation); }
+    double PixelTwips() const override { return real_.PixelTwips(); }
+    bool Begin(int) override { pages_ = 1; return true; }
+    void NewPage(int) override { ++pages_; }
+    void Draw(const Drawn&, const QImage&) override { drawn_ = true; }
+    bool End() override { return true; }
+    void Abort() override {}
+    int Pages() const { return drawn_ ? pages_ : 0; }
+private:
+    Backend& real_;
+    int pages_ = 0;
+    bool drawn_ = false;
+};
+
+}  // namespace
+
+int PrinterObject::CountPages(const std::function<void()>& draw) {
+    Backend& real = GetBackend();
+    std::unique_ptr<Backend> kept = std::move(backend_);
+    auto counter = std::make_unique<PageCounter>(real);
+    PageCounter* c = counter.get();
+    backend_ = std::move(counter);
+    const int scaleMode = scaleMode_, orientation = orientation_, documentOrientation = documentOrientation_;
+    const int page = page_, pending = pendingPages_, document = document_;
+    const bool open = open_, beginFailed = beginFailed_;
+    const double x = x_, y = y_;
+    const print::Font font = font_;
+    const QColor fore = foreColor_, fill = fillColor_;
+    const int fillStyle = fillStyle_, drawWidth = drawWidth_, drawStyle = drawStyle_;
+    const QString error = error_;
+    open_ = beginFailed_ = false;
+    page_ = 1;
+    pendingPages_ = 0;
+    draw();
+    const int pages = c->Pages();
+    backend_ = std::move(kept);
+    scaleMode_ = scaleMode;
+    orientation_ = orientation;
+    documentOrientation_ = documentOrientation;
+    page_ = page;
+    pendingPages_ = pending;
+    document_ = document;
+    open_ = open;
+    beginFailed_ = beginFailed;
+    x_ = x;
+    y_ = y;
+    font_ = font;
+    foreColor_ = fore;
+    fillColor_ = fill;
+    fillStyle_ = fillStyle;
+    drawWidth_ = drawWidth;
+    drawStyle_ = drawStyle;
+    error_ = error;
+    return pages;
 }
 
 bool PrinterObject::EndDoc() {

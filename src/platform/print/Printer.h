@@ -52,6 +52,12 @@ struct Font {
 // The Qt font of a printer font, sized so that one pixel is one twip.
 QFont ToQFont(const Font& font);
 
+// The face a printout asks for when the system has it, else "Arial" (the
+// face every printout falls back on, metric-compatible where installed),
+// so that a page never mixes in whatever face the system would put in the
+// place of a missing one.
+QString InstalledFace(const QString& name);
+
 // One thing drawn, in twips from the top-left corner of the printable area.
 struct Drawn {
     enum class Kind { Text, Line, Box, Ellipse, Arc, Picture };
@@ -223,6 +229,12 @@ public:
 
     // ---- Document ---------------------------------------------------------
     void NewPage();
+    // Runs `draw` as if on a fresh page of a document of its own, from the
+    // present scale, font and position, and gives back how many pages it
+    // drew on; nothing reaches the back end, whose page size it measures by,
+    // and the document, its page and the state are as before afterwards.
+    // (A document numbers its pages "n of m" by drawing itself twice.)
+    int CountPages(const std::function<void()>& draw);
     // Ends the document; false when it could not be completed (ErrorText).
     // Nothing is output when nothing was drawn.
     bool EndDoc();

@@ -212,6 +212,57 @@ TEST_F(PrinterTest, PagesAndDocuments) {
     EXPECT_FALSE(p.InDocument());
 }
 
+TEST_F(PrinterTest, CountingPagesDrawsNothingAndLeavesTheDocumentAsItWas) {
+    // In the middle of an open document (a batch prints several), on page 2.
+    p.Print("antes");
+    p.NewPage();
+    p.SetScaleMode(print::vbCentimeters);
+    p.SetFontSize(14);
+    p.SetCurrentX(3);
+    p.SetCurrentY(4);
+    const struct {
+        const char* what;
+        int pages;
+        std::function<void()> draw;
+    } cases[] = {
+        {"nothing drawn", 0, [] {}},
+        {"one page", 1, [this] { p.Print("uno"); }},
+        {"four pages, a blank one between others", 4,
+         [this] {
+             p.Print("uno");
+             p.NewPage();
+             p.Print("dos");
+             p.NewPage();
+             p.NewPage();
+             p.Print("cuatro");
+         }},
+        {"a page asked for and left blank at the end", 1,
+         [this] {
+             p.Print("uno");
+             p.NewPage();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(p.CountPages([&] {
+            p.SetFontSize(8);
+            p.SetCurrentY(20);
+            c.draw();
+        }), c.pages);
+        EXPECT_EQ(p.Page(), 2);
+        EXPECT_TRUE(p.InDocument());
+        EXPECT_EQ(p.ScaleMode(), print::vbCentimeters);
+        EXPECT_EQ(p.FontSize(), 14);
+        EXPECT_NEAR(p.CurrentX(), 3, 1e-9);
+        EXPECT_NEAR(p.CurrentY(), 4, 1e-9);
+    }
+    p.Print("despues");
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(rec_->Documents(), 1);
+    EXPECT_EQ(rec_->Texts(1), QStringList{"antes"});
+    EXPECT_EQ(rec_->Texts(2), QStringList{"despues"});
+}
+
 TEST_F(PrinterTest, LandscapeSwapsThePrintableArea) {
     const double w = p.ScaleWidth(), h = p.ScaleHeight();
     EXPECT_GT(h, w);
