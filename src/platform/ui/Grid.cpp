@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -17,6 +18,7 @@
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolTip>
 #include <QAbstractTableModel>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -530,8 +532,9 @@ private:
             const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
             QString text = opt.text;
             text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            Dibuja_Texto(p, TextBox(opt, style, w).adjusted(margin, 0, -margin, 0),
-                         int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)), text);
+            const QRect box = TextBox(opt, style, w).adjusted(margin, 0, -margin, 0);
+            if (grid_->markCut_) text = CutText(text, QFontMetrics(opt.font), box.width());
+            Dibuja_Texto(p, box, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)), text);
         }
         if (opt.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
@@ -890,8 +893,54 @@ void Grid::SetColWidth(int col, int widthTwips) {
         return;
     }
     const int px = widthTwips < 0 ? horizontalHeader()->defaultSectionSize() : std::max(1, twips(widthTwips));
+    while (setWidths_.size() <= col) setWidths_.append(-1);
+    setWidths_[col] = px;
     setColumnHidden(col, false);
     setColumnWidth(col, px);
+}
+
+QString CutText(const QString& text, const QFontMetrics& fm, int width) {
+    if (text.contains(QChar::LineSeparator) || text.contains(QLatin1Char('\n')) || fm.horizontalAdvance(text) <= width)
+        return text;
+    const QString mas = QStringLiteral("…");
+    for (qsizetype i = text.lastIndexOf(u' '); i > 0; i = text.lastIndexOf(u' ', i - 1)) {
+        const QString parte = text.left(i).trimmed();
+        if (!parte.isEmpty() && fm.horizontalAdvance(parte + mas) <= width) return parte + mas;
+    }
+    return fm.elidedText(text, Qt::ElideRight, width);
+}
+
+void Grid::SetMarkCutTexts(bool on) {
+    markCut_ = on;
+    viewport()->update();
+}
+
+void Grid::SetLastColFits(bool on) {
+    lastColFits_ = on;
+    if (on) SectionsResized();
+}
+
+void Grid::FitLastCol() {
+    if (!lastColFits_ || fitting_) return;
+    int last = -1;
+    for (int c = columnCount() - 1; c >= 0 && last < 0; --c)
+        if (!isColumnHidden(c) && columnWidth(c) > 0) last = c;
+    if (last < 0) return;
+    int others = 0;
+    for (int c = 0; c < last; ++c)
+        if (!isColumnHidden(c)) others += columnWidth(c);
+    const int set = last < setWidths_.size() && setWidths_[last] > 0 ? setWidths_[last] : columnWidth(last);
+    QFont headingFont = font();
+    if (fixedRows_ > 0) {
+        const QVariant f = model_->index(0, last).data(Qt::FontRole);
+        if (f.isValid()) headingFont = f.value<QFont>();
+    }
+    const int heading = fixedRows_ > 0 ? QFontMetrics(headingFont).horizontalAdvance(TextMatrix(0, last)) + 10 : 0;
+    const int want = std::max(std::min(set, std::max(heading, 24)), viewport()->width() - others);
+    if (want == columnWidth(last)) return;
+    fitting_ = true;
+    setColumnWidth(last, want);
+    fitting_ = false;
 }
 
 int Grid::RowHeight(int row) const {
@@ -1021,6 +1070,7 @@ void Grid::showEvent(QShowEvent* e) {
 
 void Grid::updateGeometries() {
     sectionsPending_ = false;
+    FitLastCol();
     QTableView::updateGeometries();
     PlaceFixedRows();
     if (pendingTopRow_ >= 0 && isVisible()) SetTopRow(pendingTopRow_);
@@ -1496,6 +1546,26 @@ void Grid::focusInEvent(QFocusEvent* e) {
 
 bool Grid::viewportEvent(QEvent* e) {
     if (e->type() == QEvent::Paint) SyncCurrent();
+    // A text wider than its cell shows whole in a tool tip.
+    if (e->type() == QEvent::ToolTip) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        const QModelIndex idx = indexAt(he->pos());
+        if (idx.isValid()) {
+            const QString text = TextMatrix(idx.row(), idx.column());
+            const QRect r = visualRect(idx);
+            const QVariant f = idx.data(Qt::FontRole);
+            const QFontMetrics fm(f.isValid() ? f.value<QFont>() : font());
+            if (!text.isEmpty() && (text.contains(QLatin1Char('\n')) || fm.horizontalAdvance(text) > r.width() - 6)) {
+                QToolTip::showText(he->globalPos(), text, viewport(), r);
+                return true;
+            }
+        }
+        if (toolTip().isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+            return true;
+        }
+    }
     return QTableView::viewportEvent(e);
 }
 
