@@ -883,6 +883,9 @@ void Grid::Sort(int how) {
 
 int Grid::ColWidth(int col) const {
     if (col < 0 || col >= columnCount() || isColumnHidden(col)) return 0;
+    // The column that fits the grid gives the width it was set to: what
+    // callers lay the other columns out with.
+    if (col == fittedCol_ && col < setWidths_.size() && setWidths_[col] > 0) return toTwips(setWidths_[col]);
     return toTwips(columnWidth(col));
 }
 
@@ -917,14 +920,25 @@ void Grid::SetMarkCutTexts(bool on) {
 
 void Grid::SetLastColFits(bool on) {
     lastColFits_ = on;
+    if (!on) fittedCol_ = -1;
     if (on) SectionsResized();
 }
 
 void Grid::FitLastCol() {
     if (!lastColFits_ || fitting_) return;
+    // The columns the header holds (the model's while they change).
+    const int cols = std::min(columnCount(), horizontalHeader()->count());
     int last = -1;
-    for (int c = columnCount() - 1; c >= 0 && last < 0; --c)
+    for (int c = cols - 1; c >= 0 && last < 0; --c)
         if (!isColumnHidden(c) && columnWidth(c) > 0) last = c;
+    // A column that fitted before and is no longer the last gets its own width back.
+    if (fittedCol_ >= 0 && fittedCol_ != last && fittedCol_ < cols && fittedCol_ < setWidths_.size() &&
+        setWidths_[fittedCol_] > 0 && !isColumnHidden(fittedCol_)) {
+        fitting_ = true;
+        setColumnWidth(fittedCol_, setWidths_[fittedCol_]);
+        fitting_ = false;
+    }
+    fittedCol_ = last;
     if (last < 0) return;
     int others = 0;
     for (int c = 0; c < last; ++c)

@@ -111,7 +111,8 @@ public:
     // The last column on view takes the width the others leave in the
     // grid (the vertical scroll bar's too), so it shows whole without a side
     // scroll of a few pixels: it gives up at most what it was set wider than
-    // its heading, and takes what the grid has to spare. Off until set.
+    // its heading, and takes what the grid has to spare. ColWidth gives
+    // the width it was set to. Off until set.
     void SetLastColFits(bool on);
     // A text wider than its cell ends in "…" after its last whole word that
     // fits (a cut word when none does), in place of being cut at the cell's
@@ -300,6 +301,7 @@ private:
     bool lastColFits_ = false;
     bool markCut_ = false;
     bool fitting_ = false;
+    int fittedCol_ = -1;   // the column that fits, -1 when none
     QList<int> setWidths_;   // px as set, for the column that fits
     QList<int> colAlignment_;
     QList<int> fixedAlignment_;
