@@ -218,6 +218,17 @@ TEST_F(Agenda, NamesStartAtTheLeftAndACutOneEndsInAMark) {
     };
     const QString mas = QStringLiteral("…");
 
+    // Pictures of both views, for looking at them, when a folder is named.
+    if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS")) {
+        const QDir carpeta(qEnvironmentVariable("GARVENDO_SCREENSHOTS"));
+        Elige(Combo("cmbVista"), "Diaria");
+        m->SetTopRow(fila(9, 0));
+        frmAgenda().Widget()->grab().save(carpeta.filePath("agenda_dia.png"));
+        s->SetTopRow(q(9, 0));
+        Elige(Combo("cmbVista"), "Semanal");
+        frmAgenda().Widget()->grab().save(carpeta.filePath("agenda_semana.png"));
+        Elige(Combo("cmbVista"), "Diaria");
+    }
     EXPECT_TRUE(m->DisplayAlignment(fila(9, 0), 1) & Qt::AlignLeft);
     const QStringList dia = trozos(m, fila(9, 0), 6, 1);
     ASSERT_GT(dia.size(), 1) << "a long name flows over the day's rows";
