@@ -160,8 +160,9 @@ void FrmAgenda::Prepara_Grids() {
     for (int r = 1; r <= 96; ++r) Grid3->SetTextMatrix(r, 0, QStringLiteral("%1:00").arg((r - 1) / 4));
     // Rows as high as the views' font asks.
     const int alto = std::max(16, QFontMetrics(lblTruco->font()).height() + 4) * 15;
+    // (The week's heading row is Coloca's: one or two lines for its columns.)
     for (ui::Grid* g : {Grid1.data(), Grid2.data(), Grid3.data()})
-        for (int r = 0; r <= 96; ++r) g->SetRowHeight(r, alto);
+        for (int r = g == Grid3 ? 1 : 0; r <= 96; ++r) g->SetRowHeight(r, alto);
     Grid3->SetTopRow(33);
     Grid3->SetMergeCol(0, true);
 }
@@ -211,6 +212,15 @@ void FrmAgenda::Coloca() {
         Grid3->SetColWidth(c, columna);
         Grid4->SetColWidth(c, columna);
     }
+    // A day's heading too wide for its column goes in two lines, the day's
+    // name over its date: the heading row grows to hold them.
+    const QFontMetrics letra(Grid3->font());
+    int lineas = 1;
+    for (int i = 0; i < 7; ++i) {
+        const QString cabecera = QString::fromUtf8(agv::kDias[i]) + QStringLiteral("-00/00/0000");
+        lineas = std::max(lineas, int(ui::HeadingLines(cabecera, letra, Grid3->columnWidth(1) - 6).count(u'\n')) + 1);
+    }
+    Grid3->SetRowHeight(0, std::max(Grid3->RowHeight(1), (lineas * letra.height() + 4) * 15));
     // The week's names were cut for the columns' width: drawn again when it
     // changed (the window fitted to the area once shown, or resized).
     if (anchoSemana_ != 0 && anchoSemana_ != columna && boPermiteMostrar) Muestra();

@@ -196,6 +196,35 @@ TEST_F(Agenda, ALongNameFlowsOverTheWeekCellsOfItsAppointment) {
     EXPECT_FALSE(s->TextMatrix(r, 3).isEmpty());
 }
 
+// The week's headings are whole in the columns the window's width leaves:
+// on one line when they fit, else the day's name over its date, in a heading
+// row high enough for both lines; the heading keeps its text.
+TEST_F(Agenda, TheWeekHeadingsShowWholeInTheirColumns) {
+    Abre("17/03/2027");
+    Elige(Combo("cmbVista"), "Semanal");
+    ui::Grid* s = G("Grid3");
+    QWidget* w = frmAgenda().Widget();
+    const QFontMetrics fm(s->font());
+    bool partida = false;
+    for (int ancho : {1260, 1000, 760}) {
+        SCOPED_TRACE(ancho);
+        w->resize(ancho, w->height());
+        QApplication::processEvents();
+        EXPECT_EQ(s->TextMatrix(0, 1), "Lun-15/03/2027");
+        const QRect caja = s->visualRect(s->model()->index(0, 1));
+        ASSERT_GT(caja.width(), 0);
+        for (int c = 1; c <= 7; ++c) {
+            const QString visto = ui::HeadingLines(s->TextMatrix(0, c), fm, s->columnWidth(c) - 6);
+            const QStringList lineas = visto.split('\n');
+            partida = partida || lineas.size() > 1;
+            EXPECT_EQ(lineas.join(QString()), s->TextMatrix(0, c));
+            for (const QString& l : lineas) EXPECT_LE(fm.horizontalAdvance(l), s->columnWidth(c) - 6) << l.toStdString();
+            EXPECT_GE(s->rowHeight(0), lineas.size() * fm.height()) << visto.toStdString();
+        }
+    }
+    EXPECT_TRUE(partida) << "the narrowest window breaks its headings";
+}
+
 // Names start at the left and flow down their appointment's rows in both
 // views; a word wider than the column is cut with "…" and goes on in the
 // next row, and a name longer than its rows ends in "…".

@@ -508,7 +508,8 @@ public:
         const QVariant fore = idx.data(Qt::ForegroundRole);
         p->setPen(fore.isValid() ? fore.value<QBrush>().color() : opt.palette.color(QPalette::ButtonText));
         p->setFont(opt.font);
-        Dibuja_Texto(p, r.adjusted(3, 1, -3, -1), static_cast<int>(opt.displayAlignment), opt.text);
+        const QRect caja = r.adjusted(3, 1, -3, -1);
+        Dibuja_Texto(p, caja, static_cast<int>(opt.displayAlignment), HeadingLines(opt.text, QFontMetrics(opt.font), caja.width()));
         p->restore();
     }
 
@@ -911,6 +912,18 @@ QString CutText(const QString& text, const QFontMetrics& fm, int width) {
         if (!parte.isEmpty() && fm.horizontalAdvance(parte + mas) <= width) return parte + mas;
     }
     return fm.elidedText(text, Qt::ElideRight, width);
+}
+
+QString HeadingLines(const QString& text, const QFontMetrics& fm, int width) {
+    if (text.contains(QChar::LineSeparator) || text.contains(QLatin1Char('\n')) || fm.horizontalAdvance(text) <= width)
+        return text;
+    for (qsizetype i = text.size() - 2; i > 0; --i) {
+        const QChar c = text.at(i);
+        if (c != u'-' && c != u' ') continue;
+        const QString primera = c == u' ' ? text.left(i) : text.left(i + 1);
+        if (fm.horizontalAdvance(primera) <= width) return primera + QLatin1Char('\n') + text.mid(i + 1);
+    }
+    return text;
 }
 
 void Grid::SetMarkCutTexts(bool on) {

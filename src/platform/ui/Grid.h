@@ -316,6 +316,12 @@ private:
 // "…" (the start of its first word and "…" when not even that fits).
 QString CutText(const QString& text, const QFontMetrics& fm, int width);
 
+// A one-line heading as a fixed cell `width` pixels wide shows it: as it is
+// when it fits, else broken in two lines after its last space or hyphen
+// that leaves a first line within the cell ("Lun-" over "15/03/2027").
+// The row must be high enough for the second line.
+QString HeadingLines(const QString& text, const QFontMetrics& fm, int width);
+
 // Flat scroll bars on a scrolling area (grids have them; so has the
 // windows' area): the shaded ones are slow to repaint.
 void FlatScrollBars(QAbstractScrollArea* area);

@@ -437,6 +437,31 @@ TEST_F(GridTest, ACutTextEndsAtAWholeWordWithAMark) {
     EXPECT_LE(fm.horizontalAdvance(largo), ancho("Supercali"));
 }
 
+// A heading wider than its fixed cell breaks after its last space or hyphen
+// that leaves a first line within the cell; one that fits, or that has no
+// such place, stays as it is.
+TEST_F(GridTest, AWideHeadingBreaksInTwoLinesAtItsLastSpaceOrHyphenThatFits) {
+    const QFontMetrics fm(QApplication::font());
+    auto ancho = [&fm](const char* t) { return fm.horizontalAdvance(QString::fromUtf8(t)); };
+    const struct {
+        const char* texto;
+        int ancho;
+        const char* visto;
+    } casos[] = {
+        {"Lun-15/03/2027", ancho("Lun-15/03/2027"), "Lun-15/03/2027"},
+        {"Lun-15/03/2027", ancho("Lun-15/03/202"), "Lun-\n15/03/2027"},
+        {"Sáb-20/03/2027", ancho("Sáb-"), "Sáb-\n20/03/2027"},
+        {"Fecha de cobro", ancho("Fecha de co"), "Fecha de\ncobro"},
+        {"Fecha de cobro", ancho("Fecha"), "Fecha\nde cobro"},
+        {"Importe", ancho("Imp"), "Importe"},
+        {"Uno\nDos", 2, "Uno\nDos"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(HeadingLines(QString::fromUtf8(c.texto), fm, c.ancho).toStdString(), std::string(c.visto));
+    }
+}
+
 // A cell whose text does not fit shows it whole in its tool tip; one that
 // fits has none.
 TEST_F(GridTest, ACutTextShowsWholeInTheCellsToolTip) {
