@@ -229,7 +229,8 @@ TEST_F(Agenda, TheWeekHeadingsShowWholeInTheirColumns) {
 // views; a word wider than the column is cut with "…" and goes on in the
 // next row, and a name longer than its rows ends in "…".
 TEST_F(Agenda, NamesStartAtTheLeftAndACutOneEndsInAMark) {
-    const QString largo = "Talleres y Recambios del Norte de la Provincia Sociedad Limitada Unipersonal";
+    const QString largo = "Talleres y Recambios del Norte de la Provincia Sociedad Limitada Unipersonal de Reparaciones "
+                          "y Mantenimiento Integral de Vehiculos Industriales";
     const QString palabra = "Electromecánicaautomovilísticadelnoroestepeninsular";
     Cita(1, "20270317", "0900", 30, largo);     // six rows of the day, two quarters of the week
     Cita(2, "20270317", "1000", 5, largo);      // one row of the day
