@@ -24,6 +24,7 @@
 #include "support/SchemaLook.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -236,6 +237,9 @@ TEST_F(ArticleLocator, PricesShowTheActiveCurrencysDecimalsToTheRight) {
     L().Entrar("CBarras", 0);
     EXPECT_EQ(Column(5), QStringList({"100.00", "34.90", "4.35"}));
     EXPECT_TRUE(G()->DisplayAlignment(1, 5) & Qt::AlignRight);
+    // A picture of it, for looking at it, when a folder is named.
+    if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS"))
+        L().Widget()->grab().save(QDir(qEnvironmentVariable("GARVENDO_SCREENSHOTS")).filePath("localizador_articulos.png"));
     Check("Check2")->click();
     EXPECT_EQ(Column(5), QStringList({"100.00", "42.22", "4.35"}));
     Check("Check2")->click();

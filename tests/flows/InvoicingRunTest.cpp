@@ -24,6 +24,7 @@
 #include "shell/mdDiseno.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -271,6 +272,10 @@ TEST_F(InvoicingRunTest, ListsOnlyWhatIsPendingInThePeriodAndForTheParty) {
                 if (g->ColWidth(c) > 0 && c != 2) EXPECT_FALSE(g->TextMatrix(0, c).isEmpty()) << c;
             EXPECT_FALSE(g->horizontalScrollBar()->isVisible()) << g->objectName().toStdString();
         }
+        // A picture of it, for looking at it, when a folder is named.
+        if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS"))
+            W().Widget()->grab().save(QDir(qEnvironmentVariable("GARVENDO_SCREENSHOTS"))
+                                          .filePath(vehiculo ? "agrupar_vehiculo.png" : "agrupar.png"));
     }
     C<QCheckBox>("Check1")->setChecked(false);
 

@@ -25,6 +25,7 @@
 #include "shell/mdDiseno.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -1334,6 +1335,9 @@ TEST_F(DeudasVentana, PastDueDatesAndUnpaidDocumentsMakeTheDebtorsList) {
     // Every amount stands to the right, in the three grids alike.
     for (const auto& [g, col] : {std::pair{w.Grid1, 2}, std::pair{w.Grid2, 6}, std::pair{w.Grid3, 4}})
         EXPECT_TRUE(g->DisplayAlignment(1, col) & Qt::AlignRight) << g->objectName().toStdString();
+    // A picture of it, for looking at it, when a folder is named.
+    if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS"))
+        w.Widget()->grab().save(QDir(qEnvironmentVariable("GARVENDO_SCREENSHOTS")).filePath("deudas.png"));
 
     // One party: only its rows.
     w.cmbNombre->setEditText("Luis");

@@ -7,6 +7,7 @@
 #include "reports/frmBen.h"
 #include "shell/mdDiseno_Submenus.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,9 @@ TEST_F(Beneficios, OpensOnTheMonthAndSetsSalesAgainstPurchases) {
             EXPECT_GE(g->columnWidth(4), g->fontMetrics().horizontalAdvance("000000.00"));
         }
     }
+    // A picture of it, for looking at it, when a folder is named.
+    if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS"))
+        w.Widget()->grab().save(QDir(qEnvironmentVariable("GARVENDO_SCREENSHOTS")).filePath("beneficios.png"));
 }
 
 TEST_F(Beneficios, PeriodsYearsChecksAndANegativeProfit) {

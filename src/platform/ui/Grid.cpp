@@ -534,7 +534,10 @@ private:
             QString text = opt.text;
             text.replace(QLatin1Char('\n'), QChar::LineSeparator);
             const QRect box = TextBox(opt, style, w).adjusted(margin, 0, -margin, 0);
-            if (grid_->markCut_) text = CutText(text, QFontMetrics(opt.font), box.width());
+            if (grid_->markCut_) {
+                const QFontMetrics fm(opt.font);
+                text = CutText(text, fm, box.width(), std::max(1, opt.rect.height() / std::max(1, fm.lineSpacing())));
+            }
             Dibuja_Texto(p, box, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)), text);
         }
         if (opt.state & QStyle::State_HasFocus) {
@@ -912,6 +915,20 @@ QString CutText(const QString& text, const QFontMetrics& fm, int width) {
         if (!parte.isEmpty() && fm.horizontalAdvance(parte + mas) <= width) return parte + mas;
     }
     return fm.elidedText(text, Qt::ElideRight, width);
+}
+
+QString CutText(const QString& text, const QFontMetrics& fm, int width, int lines) {
+    QString uno = text;
+    uno.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QStringList partes = uno.split(QChar::LineSeparator);
+    if (partes.size() == 1) return CutText(text, fm, width);
+    if (partes.size() > std::max(1, lines)) {
+        for (QString& p : partes) p = p.trimmed();
+        partes.removeAll(QString());
+        return CutText(partes.join(QLatin1Char(' ')), fm, width);
+    }
+    for (QString& p : partes) p = CutText(p, fm, width);
+    return partes.join(QChar::LineSeparator);
 }
 
 QString HeadingLines(const QString& text, const QFontMetrics& fm, int width) {

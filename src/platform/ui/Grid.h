@@ -315,6 +315,10 @@ private:
 // SetMarkCutTexts: as it is when it fits, else its whole words that fit and
 // "…" (the start of its first word and "…" when not even that fits).
 QString CutText(const QString& text, const QFontMetrics& fm, int width);
+// The same for a text of several lines in a cell `lines` lines high: each
+// line cut as above when they all fit the cell; else the lines run on in one,
+// parted by spaces, and that is cut (the cell's tool tip shows them whole).
+QString CutText(const QString& text, const QFontMetrics& fm, int width, int lines);
 
 // A one-line heading as a fixed cell `width` pixels wide shows it: as it is
 // when it fits, else broken in two lines after its last space or hyphen

@@ -435,6 +435,23 @@ TEST_F(GridTest, ACutTextEndsAtAWholeWordWithAMark) {
     EXPECT_TRUE(largo.endsWith(QStringLiteral("…"))) << largo.toStdString();
     EXPECT_TRUE(QString("Supercalifragilisticoespialidoso").startsWith(largo.chopped(1))) << largo.toStdString();
     EXPECT_LE(fm.horizontalAdvance(largo), ancho("Supercali"));
+
+    // Several lines: in a cell of one line they run on and are cut as one;
+    // in a cell that holds them, each is cut by itself.
+    const QString lineas = QStringLiteral("Ruido en frenos\nCambio de pastillas");
+    const struct {
+        int ancho, lineas;
+        const char* visto;
+    } varias[] = {
+        {ancho("Ruido en frenos Cambio de pastillas"), 1, "Ruido en frenos Cambio de pastillas"},
+        {ancho("Ruido en frenos Cambio…"), 1, "Ruido en frenos Cambio…"},
+        {ancho("Ruido en frenos"), 2, "Ruido en frenos\u2028Cambio de…"},
+        {ancho("Ruido en frenos"), 0, "Ruido en…"},
+    };
+    for (const auto& c : varias) {
+        SCOPED_TRACE(c.visto);
+        EXPECT_EQ(CutText(lineas, fm, c.ancho, c.lineas).toStdString(), std::string(c.visto));
+    }
 }
 
 // A heading wider than its fixed cell breaks after its last space or hyphen
