@@ -17,6 +17,18 @@
 // "P" and the second of the claim), so no message goes twice; a claim older
 // than ten minutes belongs to a sender that stopped and is taken again. A run
 // tries each message once and ends when nothing is left to claim.
+//
+// Once the whole message went, the claim turns "F" and the second before the
+// final dot that hands the message over. From then on the server may deliver
+// it: when it does not confirm the dot in time, or the sender stops before
+// it could mark the message sent, the message is marked as possibly sent
+// (FEnvio "D" and the date) and is not sent again by itself; the user sends
+// it again from the history of e-mails when it did not arrive. A "F" claim
+// older than the final wait belongs to a sender that stopped and is marked so.
+//
+// The waits can be shortened for tests with GARVENDO_CORVINEL_ESPERA (the
+// replies to the commands) and GARVENDO_CORVINEL_ESPERA_FINAL (the reply to
+// the final dot), in seconds.
 
 #include "CorvinelSmtp.h"
 #include "platform/db/Collation.h"
@@ -35,6 +47,17 @@
 namespace {
 
 constexpr qint64 kCorvinelReclamoCaduca = 600;   // seconds
+
+const QString kCorvinelDudoso = QStringLiteral(
+    ". Puede que se haya enviado: no se volverá a enviar solo; si no llegó, envíelo de nuevo desde el historial "
+    "de e-mails");
+
+// A wait in ms from the environment variable in seconds, or `defecto`.
+int CorvinelEspera(const char* variable, int defecto) {
+    bool ok = false;
+    const int s = qEnvironmentVariableIntValue(variable, &ok);
+    return ok && s > 0 ? s * 1000 : defecto;
+}
 
 void CorvinelDice(const QString& texto, bool error) {
     std::fputs((texto + u'\n').toLocal8Bit().constData(), error ? stderr : stdout);
@@ -65,14 +88,45 @@ struct CorvinelFila {
     corvinel::Mensaje mensaje;
 };
 
+// Marks as possibly sent the rows whose final dot went out from a sender
+// that stopped before it could mark them (their "F" claim older than
+// `caduca` seconds). Runs inside the claim's transaction.
+bool CorvinelDudosos(sqlite3* db, bool conEstado, qint64 antesDe) {
+    const char* sql = conEstado
+                          ? "UPDATE EMails SET FEnvio = ?1, Retenido = -1, Motivo = ?2 WHERE FEnvio LIKE 'F%' AND "
+                            "CAST(substr(FEnvio, 2) AS INTEGER) < ?3"
+                          : "UPDATE EMails SET FEnvio = ?1 WHERE FEnvio LIKE 'F%' AND CAST(substr(FEnvio, 2) AS INTEGER) < ?3";
+    sqlite3_stmt* up = nullptr;
+    bool ok = sqlite3_prepare_v2(db, sql, -1, &up, nullptr) == SQLITE_OK;
+    if (ok) {
+        const QByteArray v = (QStringLiteral("D") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))).toUtf8();
+        const QByteArray m = (QStringLiteral("el envío se interrumpió después de entregar el mensaje entero al "
+                                             "servidor") +
+                              kCorvinelDudoso)
+                                 .toUtf8();
+        sqlite3_bind_text(up, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        if (conEstado) sqlite3_bind_text(up, 2, m.constData(), int(m.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(up, 3, antesDe);
+        ok = sqlite3_step(up) == SQLITE_DONE;
+    }
+    sqlite3_finalize(up);
+    return ok;
+}
+
 // Claims the next row this run has not tried: false when none is left.
-bool CorvinelReclama(sqlite3* db, bool conEstado, const QSet<qint64>& probadas, CorvinelFila& fila, bool& fallo) {
+bool CorvinelReclama(sqlite3* db, bool conEstado, const QSet<qint64>& probadas, qint64 caducaFinal, CorvinelFila& fila,
+                     bool& fallo) {
     fallo = false;
     if (!CorvinelExec(db, "BEGIN IMMEDIATE")) {
         fallo = true;
         return false;
     }
     const qint64 ahora = QDateTime::currentSecsSinceEpoch();
+    if (!CorvinelDudosos(db, conEstado, ahora - caducaFinal)) {
+        CorvinelExec(db, "ROLLBACK");
+        fallo = true;
+        return false;
+    }
     QStringList excluidas;
     for (qint64 id : probadas) excluidas << QString::number(id);
     const QString sql = QStringLiteral("SELECT ID, Destinatario, Asunto, Texto, Adjunto FROM EMails WHERE ((FEnvio = '0'") +
@@ -120,9 +174,29 @@ bool CorvinelReclama(sqlite3* db, bool conEstado, const QSet<qint64>& probadas, 
     return hay;
 }
 
+// Turns this sender's claim into `valor` ("F" and the second, before the
+// final dot): false when the claim is no longer this sender's or the queue
+// cannot be written.
+bool CorvinelRenueva(sqlite3* db, CorvinelFila& fila, const QString& valor) {
+    sqlite3_stmt* up = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "UPDATE EMails SET FEnvio = ?1 WHERE ID = ?2 AND FEnvio = ?3", -1, &up, nullptr) ==
+              SQLITE_OK;
+    if (ok) {
+        const QByteArray v = valor.toUtf8(), r = fila.reclamo.toUtf8();
+        sqlite3_bind_text(up, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(up, 2, fila.id);
+        sqlite3_bind_text(up, 3, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(up) == SQLITE_DONE && sqlite3_changes(db) == 1;
+    }
+    sqlite3_finalize(up);
+    if (ok) fila.reclamo = valor;
+    return ok;
+}
+
 // Writes the row's outcome, only while the claim is still this sender's:
 // FEnvio, and with the queue's state columns the try, its time and reason
-// (none once sent) and whether the message is held.
+// (none once sent) and whether the message is held. False when nothing was
+// written (the claim was taken over, or the queue cannot be written).
 bool CorvinelMarca(sqlite3* db, bool conEstado, const CorvinelFila& fila, const QString& valor, const QString& motivo,
                    bool retenido) {
     sqlite3_stmt* up = nullptr;
@@ -142,7 +216,7 @@ bool CorvinelMarca(sqlite3* db, bool conEstado, const CorvinelFila& fila, const 
             sqlite3_bind_text(up, 5, cuando.constData(), int(cuando.size()), SQLITE_TRANSIENT);
             sqlite3_bind_int(up, 6, retenido ? -1 : 0);   // the program's True and False
         }
-        ok = sqlite3_step(up) == SQLITE_DONE;
+        ok = sqlite3_step(up) == SQLITE_DONE && sqlite3_changes(db) == 1;
     }
     sqlite3_finalize(up);
     return ok;
@@ -186,13 +260,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool conEstado = CorvinelConEstado(db);
+    const corvinel::Esperas esperas{CorvinelEspera("GARVENDO_CORVINEL_ESPERA", 30000),
+                                    CorvinelEspera("GARVENDO_CORVINEL_ESPERA_FINAL", 600000)};
+    // A sender waits the final reply, marks the message and is done with it
+    // well within this.
+    const qint64 caducaFinal = esperas.finalMs / 1000 + 300;
+    auto queDice = [db] { return QString::fromUtf8(sqlite3_errmsg(db)); };
 
     QSet<qint64> probadas;
     int enviados = 0, fallidos = 0;
     for (;;) {
         CorvinelFila fila;
         bool fallo = false;
-        if (!CorvinelReclama(db, conEstado, probadas, fila, fallo)) {
+        if (!CorvinelReclama(db, conEstado, probadas, caducaFinal, fila, fallo)) {
             if (fallo) {
                 CorvinelDice(QStringLiteral("No se puede leer la cola de correo: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))), true);
                 ++fallidos;
@@ -202,21 +282,54 @@ int main(int argc, char** argv) {
         probadas.insert(fila.id);
         QString error;
         corvinel::Fallo por = corvinel::Fallo::Ninguno;
-        if (corvinel::Envia(cuenta, fila.mensaje, error, 30000, &por)) {
-            CorvinelMarca(db, conEstado, fila, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), QString(),
-                          false);
+        // Before the final dot the claim says the message is being handed
+        // over; a queue that cannot say it does not get the dot.
+        QString noRenovado;
+        auto antesDelPunto = [&] {
+            if (CorvinelRenueva(db, fila, QStringLiteral("F") + QString::number(QDateTime::currentSecsSinceEpoch())))
+                return true;
+            if (sqlite3_errcode(db) != SQLITE_OK) noRenovado = queDice();
+            return false;
+        };
+        if (corvinel::Envia(cuenta, fila.mensaje, error, esperas, &por, antesDelPunto)) {
+            if (!CorvinelMarca(db, conEstado, fila, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), QString(),
+                               false)) {
+                // Left as it stands, the claim makes it a message possibly
+                // sent, never one sent again.
+                CorvinelDice(QStringLiteral("El mensaje %1 a %2 se ha entregado al servidor, pero no se ha podido anotar "
+                                            "como enviado en la cola de correo: %3. No se volverá a enviar solo.")
+                                 .arg(fila.id)
+                                 .arg(fila.mensaje.destinatario, queDice()),
+                             true);
+                ++fallidos;
+                break;
+            }
             CorvinelDice(QStringLiteral("Enviado el mensaje %1 a %2.").arg(fila.id).arg(fila.mensaje.destinatario), false);
             ++enviados;
             continue;
         }
+        if (!noRenovado.isEmpty())
+            error = QStringLiteral("no se pudo anotar en la cola de correo que el mensaje se estaba entregando (%1)")
+                        .arg(noRenovado);
         const bool definitivo = por == corvinel::Fallo::Definitivo;
+        const bool dudoso = por == corvinel::Fallo::Dudoso;
         const QString motivo = definitivo ? error + QStringLiteral(". Rechazado para siempre: no se volverá a "
                                                                    "intentar hasta que se envíe de nuevo.")
-                                          : error;
-        CorvinelMarca(db, conEstado, fila, QStringLiteral("0"), motivo, definitivo);
+                               : dudoso ? error + kCorvinelDudoso + u'.'
+                                        : error;
+        const QString valor = dudoso ? QStringLiteral("D") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))
+                                     : QStringLiteral("0");
+        const bool marcado = CorvinelMarca(db, conEstado, fila, valor, motivo, definitivo || dudoso);
         CorvinelDice(QStringLiteral("No se ha enviado el mensaje %1 a %2: %3.").arg(fila.id).arg(fila.mensaje.destinatario, motivo),
                      true);
         ++fallidos;
+        if (!marcado) {
+            CorvinelDice(QStringLiteral("No se ha podido anotar en la cola de correo lo ocurrido con el mensaje %1: %2.")
+                             .arg(fila.id)
+                             .arg(queDice()),
+                         true);
+            break;
+        }
         // The server or the account failed: the other messages would wait
         // for the same, so they stay for the next run.
         if (por == corvinel::Fallo::Servidor) break;

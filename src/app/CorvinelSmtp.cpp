@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QLocale>
+#include <QSet>
+#include <QSslError>
 #include <QSslSocket>
 #include <QUuid>
 
@@ -79,16 +81,21 @@ QByteArray SmtpNombre(const QString& nombre, qsizetype columna) {
     return out + '"';
 }
 
-// An address header line, "Campo: name <address>"; the address goes on a
-// folded line of its own when the name's last line would pass 76 characters.
-QByteArray SmtpCabeceraDireccion(const QByteArray& campo, const QString& nombre, const QString& direccion) {
-    const QByteArray cabeza = campo + ": ";
+// "name <address>" as a header writes it, after `cabeza` (the header's name
+// or a folded line's blank); the address goes on a folded line of its own
+// when the name's last line would pass 76 characters.
+QByteArray SmtpDireccion(const QByteArray& cabeza, const QString& nombre, const QString& direccion) {
     const QByteArray d = "<" + direccion.toUtf8() + ">";
-    if (nombre.isEmpty()) return cabeza + d + "\r\n";
+    if (nombre.isEmpty()) return cabeza + d;
     const QByteArray n = cabeza + SmtpNombre(nombre, cabeza.size());
     const qsizetype corte = n.lastIndexOf("\r\n");
     const qsizetype ultima = corte < 0 ? n.size() : n.size() - corte - 2;
-    return n + (ultima + 1 + d.size() > 76 ? "\r\n " : " ") + d + "\r\n";
+    return n + (ultima + 1 + d.size() > 76 ? "\r\n " : " ") + d;
+}
+
+// An address header line, "Campo: name <address>".
+QByteArray SmtpCabeceraDireccion(const QByteArray& campo, const QString& nombre, const QString& direccion) {
+    return SmtpDireccion(campo + ": ", nombre, direccion) + "\r\n";
 }
 
 // A recipient as typed: an address alone, or "Name <address>" (the name may
@@ -109,6 +116,139 @@ void SmtpDestinatario(const QString& texto, QString& nombre, QString& direccion)
         nombre = n;
     }
 }
+
+// The header of several recipients, "Campo: a <x>, b <y>", each one after
+// the first on a folded line of its own.
+QByteArray SmtpCabeceraDirecciones(const QByteArray& campo, const QStringList& destinatarios) {
+    QByteArray out;
+    for (const QString& t : destinatarios) {
+        QString nombre, direccion;
+        SmtpDestinatario(t, nombre, direccion);
+        out += out.isEmpty() ? SmtpDireccion(campo + ": ", nombre, direccion)
+                             : ",\r\n" + SmtpDireccion(" ", nombre, direccion);
+    }
+    return out + "\r\n";
+}
+
+// The address of a recipient as the envelope takes it.
+QString SmtpSobre(const QString& texto) {
+    QString nombre, direccion;
+    SmtpDestinatario(texto, nombre, direccion);
+    return direccion;
+}
+
+// A certificate's fault, in Spanish.
+QString SmtpCertificado(QSslError::SslError e) {
+    switch (e) {
+    case QSslError::NoError: return {};
+    case QSslError::CertificateExpired: return QStringLiteral("el certificado del servidor ha caducado");
+    case QSslError::CertificateNotYetValid: return QStringLiteral("el certificado del servidor aún no es válido");
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+        return QStringLiteral("el certificado del servidor está firmado por él mismo y no es de confianza");
+    case QSslError::HostNameMismatch:
+        return QStringLiteral("el certificado del servidor es de otro nombre que el escrito en la configuración");
+    case QSslError::CertificateRevoked: return QStringLiteral("el certificado del servidor ha sido revocado");
+    case QSslError::NoPeerCertificate: return QStringLiteral("el servidor no presentó ningún certificado");
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate:
+    case QSslError::CertificateUntrusted:
+    case QSslError::InvalidCaCertificate:
+        return QStringLiteral("no se puede comprobar quién emitió el certificado del servidor");
+    case QSslError::NoSslSupport:
+        return QStringLiteral("este equipo no tiene las bibliotecas de cifrado (TLS) instaladas");
+    default: return QStringLiteral("el certificado del servidor no es válido");
+    }
+}
+
+// Why the connection failed, in Spanish: the toolkit's own texts are in
+// English and would reach the history of e-mails as they are.
+QString SmtpPorQue(const QSslSocket& s) {
+    QStringList certificado;
+    for (const QSslError& e : s.sslHandshakeErrors()) {
+        const QString t = SmtpCertificado(e.error());
+        if (!t.isEmpty() && !certificado.contains(t)) certificado << t;
+    }
+    if (!certificado.isEmpty()) return certificado.join(QStringLiteral("; "));
+    switch (s.error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("el servidor rechazó la conexión; compruebe el nombre y el puerto");
+    case QAbstractSocket::RemoteHostClosedError: return QStringLiteral("el servidor cerró la conexión");
+    case QAbstractSocket::HostNotFoundError: return QStringLiteral("no se encuentra un servidor con ese nombre");
+    case QAbstractSocket::SocketTimeoutError: return QStringLiteral("el servidor tardó demasiado en contestar");
+    case QAbstractSocket::NetworkError: return QStringLiteral("falló la red");
+    case QAbstractSocket::SocketAccessError:
+    case QAbstractSocket::SocketResourceError:
+        return QStringLiteral("el equipo no permite abrir la conexión");
+    case QAbstractSocket::SslHandshakeFailedError:
+        return QStringLiteral("el servidor y este equipo no se pusieron de acuerdo para cifrar; compruebe el puerto "
+                              "(465 para TLS, 587 para STARTTLS)");
+    case QAbstractSocket::SslInternalError:
+    case QAbstractSocket::SslInvalidUserDataError:
+        return QStringLiteral("falló el cifrado (TLS) de este equipo");
+    case QAbstractSocket::ProxyAuthenticationRequiredError:
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyConnectionClosedError:
+    case QAbstractSocket::ProxyConnectionTimeoutError:
+    case QAbstractSocket::ProxyNotFoundError:
+    case QAbstractSocket::ProxyProtocolError:
+        return QStringLiteral("falló el proxy de la red");
+    case QAbstractSocket::UnknownSocketError: return {};
+    default: return QStringLiteral("falló la conexión");
+    }
+}
+
+}  // namespace
+
+QStringList Destinatarios(const QString& texto) {
+    // Pieces apart at each ";" or "," outside quotes and "<...>", each with
+    // the sign that ended it.
+    QList<QPair<QString, QChar>> trozos;
+    QString actual;
+    bool comillas = false;
+    int angulo = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (comillas) {
+            actual += c;
+            if (c == u'\\' && i + 1 < texto.size()) actual += texto.at(++i);
+            else if (c == u'"') comillas = false;
+            continue;
+        }
+        if (c == u'"') comillas = true;
+        else if (c == u'<') ++angulo;
+        else if (c == u'>' && angulo > 0) --angulo;
+        else if ((c == u';' || c == u',') && angulo == 0) {
+            trozos.append({actual, c});
+            actual.clear();
+            continue;
+        }
+        actual += c;
+    }
+    trozos.append({actual, QChar()});
+    // A piece without an address is a name cut at its comma ("Ruiz, Ana
+    // <ana@correo.es>"): it goes on with the next piece.
+    QStringList out;
+    QString pendiente;
+    for (const auto& [trozo, signo] : trozos) {
+        if (trozo.trimmed().isEmpty() && pendiente.isEmpty()) continue;
+        if (!trozo.contains(u'@')) {
+            pendiente += trozo + (signo.isNull() ? QString() : QString(signo));
+            continue;
+        }
+        out << (pendiente + trozo).trimmed();
+        pendiente.clear();
+    }
+    // Text with no address at all goes as typed: the server says what it
+    // makes of it.
+    while (!pendiente.isEmpty() && (pendiente.endsWith(u';') || pendiente.endsWith(u',') || pendiente.back().isSpace()))
+        pendiente.chop(1);
+    if (!pendiente.trimmed().isEmpty()) out << pendiente.trimmed();
+    return out;
+}
+
+namespace {
 
 // The date as the Date header writes it (RFC 5322): English names and the
 // numeric offset from UTC, never the zone's name.
@@ -150,14 +290,15 @@ public:
             s_.connectToHost(host, puerto);
             if (!s_.waitForConnected(espera_)) return Falla(QStringLiteral("no se pudo conectar con el servidor"));
         }
-        return Espera(220);
+        return Espera(220, espera_);
     }
-    // Sends a command and waits for the reply code.
-    bool Orden(const QByteArray& linea, int codigo) {
+    // Sends a command and waits for the reply code, `espera` ms (the
+    // session's own wait when -1).
+    bool Orden(const QByteArray& linea, int codigo, int espera = -1) {
         s_.write(linea + "\r\n");
         if (!s_.waitForBytesWritten(espera_) && s_.bytesToWrite() > 0)
             return Falla(QStringLiteral("el servidor no recibe los datos"));
-        return Espera(codigo);
+        return Espera(codigo, espera < 0 ? espera_ : espera);
     }
     bool Datos(const QByteArray& cuerpo) {
         s_.write(cuerpo);
@@ -181,24 +322,31 @@ public:
     const QString& Error() const { return error_; }
     // The code of the last reply read (0 when none came).
     int Codigo() const { return codigo_; }
+    // The last reply did not come in time, the connection still open.
+    bool SinRespuesta() const { return sinRespuesta_; }
 
 private:
     bool Falla(const QString& que) {
         error_ = que;
-        const QString detalle = s_.errorString();
-        if (s_.error() != QAbstractSocket::UnknownSocketError && !detalle.isEmpty()) error_ += QStringLiteral(" (") + detalle + u')';
+        const QString detalle = SmtpPorQue(s_);
+        if (!detalle.isEmpty() && !que.contains(detalle)) error_ += QStringLiteral(" (") + detalle + u')';
         return false;
     }
     // Reads one reply (its continuation lines too) and checks its code.
-    bool Espera(int codigo) {
+    bool Espera(int codigo, int espera) {
         lineas_.clear();
         codigo_ = 0;
+        sinRespuesta_ = false;
         for (;;) {
             while (!s_.canReadLine())
-                if (!s_.waitForReadyRead(espera_))
-                    return Falla(s_.state() == QAbstractSocket::ConnectedState
-                                     ? QStringLiteral("el servidor no responde")
-                                     : QStringLiteral("el servidor cortó la conexión"));
+                if (!s_.waitForReadyRead(espera)) {
+                    if (s_.state() != QAbstractSocket::ConnectedState)
+                        return Falla(QStringLiteral("el servidor cortó la conexión"));
+                    sinRespuesta_ = true;
+                    error_ = espera >= 120000 ? QStringLiteral("el servidor no responde en %1 minutos").arg(espera / 60000)
+                                              : QStringLiteral("el servidor no responde");
+                    return false;
+                }
             const QString linea = QString::fromUtf8(s_.readLine()).trimmed();
             lineas_ << linea;
             if (linea.size() < 4 || linea.at(3) != u'-') {
@@ -215,6 +363,7 @@ private:
     QStringList lineas_;
     QString error_;
     int codigo_ = 0;
+    bool sinRespuesta_ = false;
 };
 
 }  // namespace
@@ -232,11 +381,9 @@ bool Compone(const Cuenta& cuenta, const Mensaje& mensaje, QByteArray& salida, Q
     }
     const QString nombre = SmtpLinea(cuenta.nombre);
     const QString direccion = SmtpLinea(cuenta.direccion);
-    QString para, destino;
-    SmtpDestinatario(SmtpLinea(mensaje.destinatario), para, destino);
     QByteArray m;
     m += SmtpCabeceraDireccion("From", nombre, direccion);
-    m += SmtpCabeceraDireccion("To", para, destino);
+    m += SmtpCabeceraDirecciones("To", Destinatarios(SmtpLinea(mensaje.destinatario)));
     const QString asunto = SmtpLinea(mensaje.asunto);
     m += "Subject: " + (SmtpTalCual(asunto) ? asunto.toLatin1() : SmtpPalabras(asunto, 9)) + "\r\n";
     m += "Date: " + SmtpFecha(QDateTime::currentDateTime()) + "\r\n";
@@ -268,12 +415,26 @@ bool Compone(const Cuenta& cuenta, const Mensaje& mensaje, QByteArray& salida, Q
     return true;
 }
 
-bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, int esperaMs, Fallo* fallo) {
+bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, Esperas esperas, Fallo* fallo,
+           const std::function<bool()>& antesDelPunto) {
     Fallo sinUso = Fallo::Ninguno;
     Fallo& por = fallo ? *fallo : sinUso;
     por = Fallo::Mensaje;
     QByteArray datos;
     if (!Compone(cuenta, mensaje, datos, error)) return false;
+    // Each address once, in the order typed.
+    QStringList sobres;
+    QSet<QString> vistas;
+    for (const QString& t : Destinatarios(SmtpLinea(mensaje.destinatario))) {
+        const QString d = SmtpSobre(t);
+        if (!vistas.contains(d.toLower())) sobres << d;
+        vistas.insert(d.toLower());
+    }
+    if (sobres.isEmpty()) {
+        por = Fallo::Definitivo;
+        error = QStringLiteral("el mensaje no tiene destinatario");
+        return false;
+    }
     por = Fallo::Servidor;
     QString host = cuenta.servidor.trimmed();
     quint16 puerto = 25;
@@ -292,7 +453,7 @@ bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, int esp
         error = QStringLiteral("no se indicó el servidor SMTP");
         return false;
     }
-    Sesion s(esperaMs);
+    Sesion s(esperas.ordenMs);
     const QByteArray yo = QHostInfo::localHostName().toUtf8().isEmpty() ? QByteArray("localhost")
                                                                          : QHostInfo::localHostName().toUtf8();
     auto termina = [&](bool ok) {
@@ -346,13 +507,39 @@ bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, int esp
         }
     }
     if (!s.Orden("MAIL FROM:<" + SmtpLinea(cuenta.direccion).toUtf8() + ">", 250)) return termina(false);
-    QString para, destino;
-    SmtpDestinatario(SmtpLinea(mensaje.destinatario), para, destino);
-    if (!s.Orden("RCPT TO:<" + destino.toUtf8() + ">", 250)) return rechazo();
+    // Every recipient or none: a message that went to some of them would go
+    // to those again when tried once more.
+    for (const QString& d : sobres) {
+        if (s.Orden("RCPT TO:<" + d.toUtf8() + ">", 250)) continue;
+        if (sobres.size() > 1 && s.Codigo() != 0) error = QStringLiteral("%1: %2").arg(d, s.Error());
+        return rechazo();
+    }
     if (!s.Orden("DATA", 354)) return rechazo();
     // Every line of the message is base64 or a header: none starts with a
     // dot, so no dot needs doubling.
-    if (!s.Datos(datos) || !s.Orden(".", 250)) return rechazo();
+    if (!s.Datos(datos)) return rechazo();
+    if (antesDelPunto && !antesDelPunto()) {
+        // Not handed over: without the dot the server drops what it got.
+        por = Fallo::Mensaje;
+        error = QStringLiteral("otro envío se hizo cargo del mensaje mientras se enviaba");
+        s.Cierra();
+        return false;
+    }
+    if (!s.Orden(".", 250, esperas.finalMs)) {
+        // The server has the whole message and may be storing it still: it
+        // may deliver it, so it is not sent again by itself.
+        if (s.SinRespuesta()) {
+            error = QStringLiteral("el servidor recibió el mensaje entero pero no confirmó en %1 que lo aceptara, así "
+                                   "que puede haberlo entregado")
+                        .arg(esperas.finalMs >= 120000 ? QStringLiteral("%1 minutos").arg(esperas.finalMs / 60000)
+                        : esperas.finalMs < 2000 ? QStringLiteral("1 segundo")
+                                                 : QStringLiteral("%1 segundos").arg(esperas.finalMs / 1000));
+            termina(false);
+            por = Fallo::Dudoso;
+            return false;
+        }
+        return rechazo();
+    }
     return termina(true);
 }
 

@@ -155,6 +155,10 @@ void FrmLocArts::Build(QWidget* top) {
     grid_ = new ui::Grid(top);
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->SetSelectionMode(ui::flexSelectionByRow);
+    // The last column shows whole; a cut text ends in a mark and shows whole
+    // in its tool tip.
+    grid_->SetLastColFits(true);
+    grid_->SetMarkCutTexts(true);
     grid_->SetCols(kLocArtsColumnas);
     grid_->SetRows(1);
     Seleccion(6, 1);
@@ -465,6 +469,11 @@ void FrmLocArts::Localizar() {
     QList<QStringView> celdas(6);   // columns 1 to 6
     QString conTasa;
     bool ok = false;
+    // Prices with the active currency's decimals for articles; as the
+    // database returns them while the currency settings cannot be read.
+    QString decimales;
+    const bool conDecimales = monedas::Lee_Decimales(Basico::Moneda_Activa, false, decimales);
+    const int nDecimales = monedas::Decimales(decimales);
     db::Err::Clear();
     db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
     if (base.IsOpen()) {
@@ -473,7 +482,11 @@ void FrmLocArts::Localizar() {
             if (fila.nulls[4]) {
                 celdas[4] = QStringView();
             } else if (conImpuestos) {
-                conTasa = QString::number(LocArtsPrecioConImpuestos(fila.Number(4), Basico::Val(fila.texts[6])), 'g', 15);
+                const double v = LocArtsPrecioConImpuestos(fila.Number(4), Basico::Val(fila.texts[6]));
+                conTasa = conDecimales ? monedas::Formatea(v, nDecimales) : QString::number(v, 'g', 15);
+                celdas[4] = conTasa;
+            } else if (conDecimales) {
+                conTasa = monedas::Formatea(fila.Number(4), nDecimales);
                 celdas[4] = conTasa;
             } else {
                 celdas[4] = fila.texts[4];

@@ -381,10 +381,18 @@ void FrmFactSer::Cabeceras(bool matricula) {
         g->SetRows(1);
         g->SetFixedRows(1);
         g->SetFixedCols(1);
+        // Without the vehicle's columns, the last three hold nothing and
+        // are not shown; the party's column (the plate's) takes what the
+        // others leave, and the last one what the scroll bar leaves.
+        int otras = 0;
         for (int c = 0; c < 9; ++c) {
-            g->SetColWidth(c, g == Grid1 ? kAnchos1[c] : kAnchos2[c]);
+            const int ancho = !matricula && c >= 6 ? 0 : g == Grid1 ? factser::kAnchos1[c] : factser::kAnchos2[c];
+            g->SetColWidth(c, ancho);
+            if (c != 4) otras += ancho;
             g->SetTextMatrix(0, c, matricula ? vehiculo[c] : estandar[c]);
         }
+        g->SetColWidth(4, std::max(1500, ui::toTwips(g->width()) - otras - 300));
+        g->SetLastColFits(true);
         g->SetRow(0);
     }
     matricula_ = matricula;

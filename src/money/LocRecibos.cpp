@@ -13,6 +13,7 @@
 #include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "settings/MonedaActiva.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -102,6 +103,10 @@ void LocRecibos::Build(QWidget* top) {
     Command1 = boton("Command1", QStringLiteral("&Localizar"), QStringLiteral("Localizar los recibos"), 3120, 1560);
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
+    // The last column shows whole; a cut text ends in a mark and shows whole
+    // in its tool tip.
+    Grid->SetLastColFits(true);
+    Grid->SetMarkCutTexts(true);
     Grid->SetSelectionMode(ui::flexSelectionByRow);
     ui::Place(Grid, 120, 2160, 7455, 2775);
     Command2 = boton("Command2", QStringLiteral("&Borrar"), QStringLiteral("Eliminar el recibo seleccionado"), 120, 5040);
@@ -196,6 +201,7 @@ void LocRecibos::Inicializa_Grid() {
         Grid->SetColWidth(c, anchos[c]);
         Grid->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
     }
+    Grid->SetColAlignment(4, ui::flexAlignRightCenter);
 }
 
 int LocRecibos::Ano_Fila(int fila) const {
@@ -225,6 +231,11 @@ void LocRecibos::Busca_Recibos() {
         recibos::Lista(LocRecFecha(txtFecha_Inicio->text()), LocRecFecha(txtFecha_Fin->text()), cmbClientes->currentText());
     Grid->SetRows(1 + int(filas.size()));
     anos_ = QList<int>(Grid->Rows(), 0);
+    // Amounts with the currency's decimals, read once for the list; as
+    // stored while the currency settings cannot be read.
+    QString decimales;
+    decimales_ = monedas::Lee_Decimales(QStringLiteral("1"), false, decimales) ? monedas::Decimales(decimales) : -1;
+    db::Err::Clear();
     {
         // The cells are painted from the model when the grid is shown again:
         // a change signal per cell of a long list is only cost.
@@ -243,7 +254,9 @@ void LocRecibos::Anade_Fila(int r, const recibos::Fila& f) {
         f.ConNumero ? QString::number(f.Numero) : QString(),
         f.Pagador,
         f.Expedicion.isValid() ? f.Expedicion.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
-        f.ConImporte ? QString::number(double(float(f.Importe)), 'g', 7) : QString(),
+        !f.ConImporte      ? QString()
+        : decimales_ >= 0 ? monedas::Formatea(f.Importe, decimales_)
+                          : QString::number(double(float(f.Importe)), 'g', 7),
     };
     Grid->SetRowTexts(r, QStringList(celdas, celdas + 4), 1, blanca_ ? 0xFFFFFF : 0xE0E0E0);
     blanca_ = !blanca_;

@@ -61,6 +61,7 @@ private:
     void Carga_Clientes();
     void Imprime_Filtros();
     bool blanca_ = true;   // the next row added is white
+    int decimales_ = -1;   // of the amounts listed, -1 while unknown
     QList<int> anos_;      // by grid row: the year its receipt was read from
 };
 

@@ -170,7 +170,10 @@ void FrmDeudas::Prepara_Grids() {
             {300, octavo, octavo, kDeudasAncho - 600 - 3 * octavo, octavo, 0});
     Grid2->SetColAlignment(1, ui::flexAlignLeftTop);
     Grid3->SetColAlignment(1, ui::flexAlignLeftTop);
-    Grid3->SetColAlignment(4, ui::flexAlignLeftBottom);
+    // Amounts to the right in every grid, whatever text a cell holds.
+    Grid1->SetColAlignment(2, ui::flexAlignRightCenter);
+    Grid2->SetColAlignment(6, ui::flexAlignRightCenter);
+    Grid3->SetColAlignment(4, ui::flexAlignRightCenter);
 }
 
 void FrmDeudas::Rellena_Partes() {

@@ -121,9 +121,11 @@ void FrmBen::Prepara_Tablas() {
         const int ancho = ui::toTwips(g->width());
         const bool ventas = g == Grid1;
         const char* const titulos[] = {"", "Número", "Fecha", ventas ? "Cliente" : "Proveedor", ventas ? "Base" : "Total"};
-        // The purchase table fits its grid with room for the "Proveedor" head:
-        // its date column takes what a date needs.
-        const int anchos[] = {300, 850, ventas ? 1500 : 1200, std::max(300, ancho - (ventas ? 2150 : 3850)), 1200};
+        // Both tables fit their grids, the amount in sight without a side
+        // scroll: the date column takes what a date needs, the party the
+        // rest, and the amount what the scroll bar leaves.
+        const int anchos[] = {300, 850, 1200, std::max(300, ancho - 3850), 1200};
+        g->SetLastColFits(true);
         for (int c = 0; c < 5; ++c) {
             g->SetColWidth(c, anchos[c]);
             g->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));

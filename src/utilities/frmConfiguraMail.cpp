@@ -64,18 +64,31 @@ void FrmConfiguraMail::Build(QWidget* top) {
         return e;
     };
     // In the tab order of the window: the caption of line 4 comes after it.
+    // Under the server's box, how it is written; the rest of the window
+    // stands that much lower.
+    constexpr int d = 480;
     etiqueta("Label1", QStringLiteral("&Servidor SMTP:"), 120, 3015);
     txtServidor = caja("txtServidor", 360, true);
-    etiqueta("Label2", QStringLiteral("&Usuario:"), 840, 3015);
-    txtUsuario = caja("txtUsuario", 1080, true);
-    auto* lblClave = etiqueta("txtPassword", QStringLiteral("&Contraseña:"), 1560, 3015);
-    txtClave = caja("txtClave", 1800, true);
+    auto* ayuda = new QLabel(QStringLiteral("Escriba servidor:puerto, por ejemplo smtp.correo.es:587 (587 con "
+                                            "STARTTLS, 465 con TLS). Sin puerto se usa el 25."),
+                             top);
+    ayuda->setObjectName(QStringLiteral("lblServidorAyuda"));
+    QFont pequena(QStringLiteral("Tahoma"));
+    pequena.setPointSizeF(8);
+    ayuda->setFont(pequena);
+    ayuda->setWordWrap(true);
+    ui::Place(ayuda, 120, 700, 6375, 420);
+    txtServidor->setToolTip(ayuda->text());
+    etiqueta("Label2", QStringLiteral("&Usuario:"), 840 + d, 3015);
+    txtUsuario = caja("txtUsuario", 1080 + d, true);
+    auto* lblClave = etiqueta("txtPassword", QStringLiteral("&Contraseña:"), 1560 + d, 3015);
+    txtClave = caja("txtClave", 1800 + d, true);
     txtClave->setEchoMode(QLineEdit::Password);
     lblClave->setBuddy(txtClave);
-    txtEMail = caja("txtEMail", 2520, true);
-    etiqueta("Label6", QStringLiteral("&Nombre remitente:"), 3000, 4095);
-    txtRemitente = caja("txtRemitente", 3240, false);
-    auto* lblEMail = etiqueta("Label4", QStringLiteral("&Su dirección de correo electrónico:"), 2280, 4095);
+    txtEMail = caja("txtEMail", 2520 + d, true);
+    etiqueta("Label6", QStringLiteral("&Nombre remitente:"), 3000 + d, 4095);
+    txtRemitente = caja("txtRemitente", 3240 + d, false);
+    auto* lblEMail = etiqueta("Label4", QStringLiteral("&Su dirección de correo electrónico:"), 2280 + d, 4095);
     lblEMail->setBuddy(txtEMail);
 
     Label5 = new QLabel(QStringLiteral("Pulse aquí para configurar los cambios de estado de la reparación en los que "
@@ -89,7 +102,7 @@ void FrmConfiguraMail::Build(QWidget* top) {
     Label5->setAutoFillBackground(true);
     Label5->setStyleSheet(QStringLiteral("QLabel { color: #0000FF; background: #FFFFFF; }"));
     Label5->setCursor(Qt::PointingHandCursor);
-    ui::Place(Label5, 120, 3795, 6375, 540);
+    ui::Place(Label5, 120, 3795 + d, 6375, 540);
     ui::OnClick(Label5, [this] {
         if (AbreEstados) AbreEstados();
         else frmGestEstados().Entrar();   // this window stays open
@@ -101,14 +114,14 @@ void FrmConfiguraMail::Build(QWidget* top) {
         b->setFont(tahoma);
         b->setToolTip(tip);
         b->setFocusPolicy(Qt::NoFocus);
-        ui::Place(b, left, 4440, 1590, 510);
+        ui::Place(b, left, 4440 + d, 1590, 510);
         return b;
     };
     cmdOK = boton("cmdOK", QStringLiteral("Aceptar (F6)"), 3240, QStringLiteral("Guardar la configuración"));
     Command7 = boton("Command7", QStringLiteral("Salir (Esc)"), 4905, QStringLiteral("Salir sin guardar"));
     QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Acepta_Configuracion(); });
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
-    SetClientSize(6660, 5625);
+    SetClientSize(6660, 5625 + d);
 }
 
 void FrmConfiguraMail::Load() {

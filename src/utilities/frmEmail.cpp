@@ -199,10 +199,11 @@ bool FrmEmail::Vuelve_A_Enviar(qint64 ID) {
     Revisa_BD_EMails();
     db::Err::Clear();
     db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb")));
-    // Only a message that has not gone: one sent, or being sent now, stays.
+    // Only a message that has not gone, or that may have gone (the server
+    // did not confirm it): one sent, or being sent now, stays.
     const bool ok = base.IsOpen() &&
                     base.Execute(QStringLiteral("UPDATE EMails SET Retenido = False, FEnvio = '0' WHERE ID = ? AND "
-                                                "FEnvio = '0'"),
+                                                "(FEnvio = '0' OR FEnvio LIKE 'D*')"),
                                  {ID}) &&
                     base.RecordsAffected() == 1;
     base.Close();

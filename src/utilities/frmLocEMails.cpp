@@ -192,7 +192,8 @@ void FrmLocEMails::Localiza_EMails() {
     // newest first, with why they did not go), then those sent in the period.
     db::Recordset pendientes = base.OpenRecordset(
         QStringLiteral("SELECT ID, Destinatario, Asunto, FEnvio, Intentos, Motivo, Retenido FROM EMails "
-                       "WHERE FEnvio = '0' OR FEnvio LIKE 'P*' ORDER BY ID DESC"));
+                       "WHERE FEnvio = '0' OR FEnvio LIKE 'P*' OR FEnvio LIKE 'F*' OR FEnvio LIKE 'D*' "
+                       "ORDER BY ID DESC"));
     const bool conEstado = pendientes.IsOpen() && !db::Err::Failed();
     if (!conEstado) pendientes.Close();
     db::Err::Clear();
@@ -240,11 +241,14 @@ void FrmLocEMails::Localiza_EMails() {
     auto lee = [&](db::Recordset& r, bool enviado) {
         for (; r.IsOpen() && !r.Eof(); r.MoveNext()) {
             Fila f;
-            const bool retenido = conEstado && r.Field(6).toInt() != 0;
-            const QString fecha = !enviado ? (retenido ? QStringLiteral("Rechazado")
-                                                       : r.FieldText(3).startsWith(u'P') ? QStringLiteral("Enviándose")
-                                                                                           : QStringLiteral("No enviado"))
-                                           : Basico::Formatea_Fecha(r.FieldText(3).left(8));
+            const QString estado = r.FieldText(3);
+            const bool dudoso = estado.startsWith(u'D');
+            const bool retenido = dudoso || (conEstado && r.Field(6).toInt() != 0);
+            const QString fecha = enviado ? Basico::Formatea_Fecha(estado.left(8))
+                                  : dudoso ? QStringLiteral("¿Enviado?")
+                                  : estado.startsWith(u'P') || estado.startsWith(u'F') ? QStringLiteral("Enviándose")
+                                  : retenido ? QStringLiteral("Rechazado")
+                                             : QStringLiteral("No enviado");
             const qint64 intentos = conEstado ? r.FieldLong(4) : 0;
             f.textos = {nombre_de(r.FieldText(1)), r.FieldText(2), fecha, QString::number(r.FieldLong(0)),
                         intentos > 0 ? QString::number(intentos) : QString(),
@@ -276,6 +280,12 @@ void FrmLocEMails::Reenvia_EMail() {
     Widget();
     const int r = grid_->Row();
     if (r <= 0 || r >= grid_->Rows()) return;
+    // One the server may have delivered goes again only when the user says so.
+    if (grid_->TextMatrix(r, 3) == QStringLiteral("¿Enviado?") &&
+        ui::MsgBox(QStringLiteral("Puede que este e-mail ya haya llegado: el servidor lo recibió entero pero no "
+                                  "confirmó que lo aceptara.\n\n¿Enviarlo de nuevo?"),
+                   ui::vbYesNo + ui::vbQuestion, QStringLiteral("Atención")) != ui::vbYes)
+        return;
     if (frmEmail().Vuelve_A_Enviar(grid_->TextMatrix(r, 4).toLongLong())) {
         Localiza_EMails();
         return;

@@ -63,6 +63,49 @@ int Valor(const QString& t) {
 
 int Siguiente(int color) { return color >= 3 ? 1 : color + 1; }
 
+// A name laid over `filas` rows of `cabe` pixels: each row holds the whole
+// words that fit; a word wider than a row is cut with "…" and goes on in the
+// next one, and the last row ends in "…" when the name goes on past it.
+QStringList Trozos(const QString& nombre, const QFontMetrics& medida, int cabe, int filas) {
+    const QString mas = QStringLiteral("…");
+    auto cabeCon = [&](const QString& t) { return medida.horizontalAdvance(t + mas) <= cabe; };
+    QStringList out;
+    qsizetype p = 0;
+    while (p < nombre.size() && nombre.at(p).isSpace()) ++p;
+    while (p < nombre.size() && out.size() < filas) {
+        // The longest piece from p on that fits (the widths grow with the
+        // length, so a halving search finds it).
+        int bajo = 0, alto = int(nombre.size() - p);
+        while (bajo < alto) {
+            const int medio = (bajo + alto + 1) / 2;
+            if (medida.horizontalAdvance(nombre.mid(p, medio)) > cabe) alto = medio - 1;
+            else bajo = medio;
+        }
+        // A piece that leaves part of the name ends at a word's end when one
+        // fits; only a word longer than the row is cut.
+        int toma = bajo;
+        bool cortada = false;
+        if (p + bajo < nombre.size() && !nombre.at(p + bajo).isSpace()) {
+            const qsizetype espacio = nombre.lastIndexOf(u' ', p + bajo - 1);
+            if (espacio > p) toma = int(espacio - p);
+            else cortada = true;
+        }
+        if (cortada)
+            while (toma > 1 && !cabeCon(nombre.mid(p, toma))) --toma;
+        toma = std::max(1, toma);
+        QString trozo = nombre.mid(p, toma);
+        p += toma;
+        while (p < nombre.size() && nombre.at(p).isSpace()) ++p;   // the next piece starts at a word
+        if (cortada || (out.size() + 1 == filas && p < nombre.size())) {
+            trozo = trozo.trimmed();
+            while (trozo.size() > 1 && !cabeCon(trozo)) trozo.chop(1);
+            trozo += mas;
+        }
+        out << trozo;
+    }
+    return out;
+}
+
 }  // namespace frmagenda_vistas
 
 namespace agv = frmagenda_vistas;
@@ -81,7 +124,9 @@ void FrmAgenda::Prepara_Grids() {
         g->SetCols(3);
         g->SetFixedRows(1);
         g->SetFixedCols(1);
-        g->SetColAlignment(1, ui::flexAlignCenterTop);
+        // Names start at the left: a long one keeps its first letters.
+        g->SetColAlignment(1, ui::flexAlignLeftCenter);
+        g->SetFixedAlignment(1, ui::flexAlignCenterCenter);
         g->SetTextMatrix(0, 1, titulo);
         filas.clear();
         int r = 1;
@@ -115,8 +160,9 @@ void FrmAgenda::Prepara_Grids() {
     for (int r = 1; r <= 96; ++r) Grid3->SetTextMatrix(r, 0, QStringLiteral("%1:00").arg((r - 1) / 4));
     // Rows as high as the views' font asks.
     const int alto = std::max(16, QFontMetrics(lblTruco->font()).height() + 4) * 15;
+    // (The week's heading row is Coloca's: one or two lines for its columns.)
     for (ui::Grid* g : {Grid1.data(), Grid2.data(), Grid3.data()})
-        for (int r = 0; r <= 96; ++r) g->SetRowHeight(r, alto);
+        for (int r = g == Grid3 ? 1 : 0; r <= 96; ++r) g->SetRowHeight(r, alto);
     Grid3->SetTopRow(33);
     Grid3->SetMergeCol(0, true);
 }
@@ -166,6 +212,15 @@ void FrmAgenda::Coloca() {
         Grid3->SetColWidth(c, columna);
         Grid4->SetColWidth(c, columna);
     }
+    // A day's heading too wide for its column goes in two lines, the day's
+    // name over its date: the heading row grows to hold them.
+    const QFontMetrics letra(Grid3->font());
+    int lineas = 1;
+    for (int i = 0; i < 7; ++i) {
+        const QString cabecera = QString::fromUtf8(agv::kDias[i]) + QStringLiteral("-00/00/0000");
+        lineas = std::max(lineas, int(ui::HeadingLines(cabecera, letra, Grid3->columnWidth(1) - 6).count(u'\n')) + 1);
+    }
+    Grid3->SetRowHeight(0, std::max(Grid3->RowHeight(1), (lineas * letra.height() + 4) * 15));
     // The week's names were cut for the columns' width: drawn again when it
     // changed (the window fitted to the area once shown, or resized).
     if (anchoSemana_ != 0 && anchoSemana_ != columna && boPermiteMostrar) Muestra();
@@ -294,13 +349,19 @@ void FrmAgenda::Pinta_Cita_Dia(const QString& nombre, const QString& hora, int d
     const int inicio = filas.value(Basico::Formatea_Hora(hora) + QLatin1Char(' '), 0);
     if (inicio == 0) return;   // off the five-minute steps or outside the grid's hours
     const QString clave = QString::number(id);
+    // The name flows down the appointment's rows.
+    const int cuantas = std::max(1, std::min(n, 96 - inicio + 1));
+    const QStringList trozos = agv::Trozos(nombre, QFontMetrics(g->font()), g->ColWidth(1) / 15 - 8, cuantas);
     if (n == 0) {
-        g->SetTextMatrix(inicio, 1, nombre);
+        g->SetTextMatrix(inicio, 1, trozos.value(0));
         g->SetTextMatrix(inicio, 2, clave);
         return;
     }
-    for (int r = inicio; r < inicio + n && r <= 96; ++r)
-        g->SetRowTexts(r, {r == inicio ? nombre : g->TextMatrix(r, 1), clave}, 1, kColores[iColor]);
+    for (int r = inicio; r < inicio + n && r <= 96; ++r) {
+        const int k = r - inicio;
+        g->SetRowTexts(r, {k < trozos.size() ? trozos[k] : k == 0 ? QString() : g->TextMatrix(r, 1), clave}, 1,
+                       kColores[iColor]);
+    }
 }
 
 void FrmAgenda::Pinta_Cita_Semana(const QString& nombre, const QString& hora, int duracion, long id, int columna) {
@@ -314,29 +375,11 @@ void FrmAgenda::Pinta_Cita_Semana(const QString& nombre, const QString& hora, in
     const QFontMetrics medida(lblTruco->font());
     anchoSemana_ = Grid3->ColWidth(columna);
     const int cabe = anchoSemana_ / 15 - 8;
-    int p = 0;
     const QString clave = QString::number(id);
+    const QStringList trozos = agv::Trozos(nombre, medida, cabe, std::max(1, std::min(n, 96 - inicio + 1)));
     for (int r = inicio; r < inicio + n && r <= 96; ++r) {
-        // The longest piece from p on that fits (the widths grow with the
-        // length, so a halving search finds it).
-        int bajo = 0, alto = int(nombre.size()) - p;
-        while (bajo < alto) {
-            const int medio = (bajo + alto + 1) / 2;
-            if (medida.horizontalAdvance(nombre.mid(p, medio)) > cabe) alto = medio - 1;
-            else bajo = medio;
-        }
-        // A piece that leaves part of the name ends at a word's end when one
-        // fits; only a word longer than the column is cut.
-        int toma = bajo;
-        if (p + bajo < nombre.size() && !nombre.at(p + bajo).isSpace()) {
-            const qsizetype espacio = nombre.lastIndexOf(u' ', p + bajo - 1);
-            if (espacio > p) toma = int(espacio - p);
-        }
-        QString trozo = nombre.mid(p, toma);
-        p += toma;
-        while (p < nombre.size() && nombre.at(p).isSpace()) ++p;   // the next piece starts at a word
         Grid3->SetBackColorAt(r, columna, kColores[iColor]);
-        Grid3->SetTextMatrix(r, columna, trozo);
+        Grid3->SetTextMatrix(r, columna, trozos.value(r - inicio));
         Grid4->SetTextMatrix(r, columna, clave);
     }
     iColor = agv::Siguiente(iColor);

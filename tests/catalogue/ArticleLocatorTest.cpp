@@ -18,11 +18,13 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "common/MonedaActiva.h"
 #include "settings/MonedaActiva.h"
 #include "shell/MDIPrinc.h"
 #include "support/SchemaLook.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -222,6 +225,34 @@ TEST_F(ArticleLocator, OptionsShowReferencesAndPricesWithTaxAndAreKeptInTheirFil
     L().Entrar("CBarras", 0);
     EXPECT_FALSE(Check("Check1")->isChecked());
     EXPECT_FALSE(Check("Check2")->isChecked());
+}
+
+// With the currency settings, prices show the active currency's decimals
+// for articles, to the right.
+TEST_F(ArticleLocator, PricesShowTheActiveCurrencysDecimalsToTheRight) {
+    Tienda();
+    ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Euros", "Dolares", " 1 ", " 1 ", "2", "3", "2", "2", "E", "$"}));
+    monedas::Olvida();
+    Sql({"UPDATE Arts SET PVPMon1 = 100 WHERE CInt = 3", "UPDATE Arts SET PVPMon1 = 34.9 WHERE CInt = 1"});
+    L().Entrar("CBarras", 0);
+    EXPECT_EQ(Column(5), QStringList({"100.00", "34.90", "4.35"}));
+    EXPECT_TRUE(G()->DisplayAlignment(1, 5) & Qt::AlignRight);
+    // A picture of it, for looking at it, when a folder is named.
+    if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS"))
+        L().Widget()->grab().save(QDir(qEnvironmentVariable("GARVENDO_SCREENSHOTS")).filePath("localizador_articulos.png"));
+    Check("Check2")->click();
+    EXPECT_EQ(Column(5), QStringList({"100.00", "42.22", "4.35"}));
+    Check("Check2")->click();
+    L().Close();
+    Basico::Moneda_Activa = "2";
+    L().Entrar("CBarras", 0);
+    const QRegularExpression tres("^-?\\d+\\.\\d{3}$");
+    for (const QString& t : Column(5))
+        if (!t.isEmpty()) EXPECT_TRUE(tres.match(t).hasMatch()) << t.toStdString();
+    L().Close();
+    QFile::remove(PathOf("frmLocArts.ini"));
+    QFile::remove(PathOf("money.jpg"));
+    monedas::Olvida();
 }
 
 TEST_F(ArticleLocator, StripesTheFirst201RowsOnly) {

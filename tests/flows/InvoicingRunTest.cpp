@@ -24,6 +24,7 @@
 #include "shell/mdDiseno.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -260,6 +262,21 @@ TEST_F(InvoicingRunTest, ListsOnlyWhatIsPendingInThePeriodAndForTheParty) {
     C<QCheckBox>("Check1")->setChecked(true);
     EXPECT_EQ(Numeros(G1(), 6), QStringList({"A1", "A2", "A3", "A6"}));
     EXPECT_EQ(G1()->TextMatrix(1, 1), "Seat");
+    // Both layouts: every column on view has a heading, and the list fits
+    // its grid without a side scroll.
+    for (const bool vehiculo : {true, false}) {
+        SCOPED_TRACE(vehiculo ? "vehicle layout" : "standard layout");
+        C<QCheckBox>("Check1")->setChecked(vehiculo);
+        for (ui::Grid* g : {G1(), W().Ctl<ui::Grid>("Grid2")}) {
+            for (int c = 1; c < g->Cols(); ++c)
+                if (g->ColWidth(c) > 0 && c != 2) EXPECT_FALSE(g->TextMatrix(0, c).isEmpty()) << c;
+            EXPECT_FALSE(g->horizontalScrollBar()->isVisible()) << g->objectName().toStdString();
+        }
+        // A picture of it, for looking at it, when a folder is named.
+        if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS"))
+            W().Widget()->grab().save(QDir(qEnvironmentVariable("GARVENDO_SCREENSHOTS"))
+                                          .filePath(vehiculo ? "agrupar_vehiculo.png" : "agrupar.png"));
+    }
     C<QCheckBox>("Check1")->setChecked(false);
 
     // Inverted dates are refused, the list kept; the period is typed and Enter lists it.

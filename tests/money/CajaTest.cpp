@@ -25,6 +25,7 @@
 #include "shell/mdDiseno.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -1408,6 +1409,12 @@ TEST_F(DeudasVentana, PastDueDatesAndUnpaidDocumentsMakeTheDebtorsList) {
     EXPECT_EQ(Filas(*w.Grid3, 4), QStringList({"4-Fact|" + enero + "|Luis|150.00", "6-Alb|" + enero + "|Pepe|20.00"}));
     EXPECT_EQ(Filas(*w.Grid1, 2), QStringList({"Luis|180.00", "Ana|120.00", "Pepe|20.00"}));
     EXPECT_EQ(w.lblTotal->text(), "320.00");
+    // Every amount stands to the right, in the three grids alike.
+    for (const auto& [g, col] : {std::pair{w.Grid1, 2}, std::pair{w.Grid2, 6}, std::pair{w.Grid3, 4}})
+        EXPECT_TRUE(g->DisplayAlignment(1, col) & Qt::AlignRight) << g->objectName().toStdString();
+    // A picture of it, for looking at it, when a folder is named.
+    if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS"))
+        w.Widget()->grab().save(QDir(qEnvironmentVariable("GARVENDO_SCREENSHOTS")).filePath("deudas.png"));
 
     // One party: only its rows.
     w.cmbNombre->setEditText("Luis");

@@ -4,6 +4,7 @@
 // file written where the user says, read back byte by byte.
 #include "common/Basico.h"
 #include "common/Basico_Perfil.h"
+#include "common/MonedaActiva.h"
 #include "data/BaseAno.h"
 #include "data/Instalacion.h"
 #include "money/LocRecibos.h"
@@ -229,9 +230,22 @@ protected:
 TEST_F(RemesaVentana, TheListedReceiptsBecomeTheDirectDebitFile) {
     Receipt(4, "Ana Pérez", "ES 0049-1500-05 1234567892", 12.5, "Facturas Nº: 12");
     Receipt(9, "Luis", "30580990271234567890", 0.3, "Cambio de aceite");
+    ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Euros", "Dolares", " 1 ", " 1 ", "2", "3", "2", "2", "E", "$"}));
+    monedas::Olvida();
     OpenLocator();
     EXPECT_EQ(frmLocRecs().Caption(), "Localización de Recibos");
     ASSERT_EQ(frmLocRecs().Rejilla()->Rows(), 3) << "the current month is listed on opening";
+    // The amounts with the currency's decimals, to the right.
+    {
+        ui::Grid* g = frmLocRecs().Rejilla();
+        QStringList importes;
+        for (int r = 1; r <= 2; ++r) {
+            importes << g->TextMatrix(r, 2) + "=" + g->TextMatrix(r, 4);
+            EXPECT_TRUE(g->DisplayAlignment(r, 4) & Qt::AlignRight) << r;
+        }
+        importes.sort();
+        EXPECT_EQ(importes.join(" "), "Ana Pérez=12.50 Luis=0.30");
+    }
     EXPECT_TRUE(mdDiseno::Opcion_Disponible(28));
 
     ui::Dialogs::QueueModal([this](ui::Form& f) {

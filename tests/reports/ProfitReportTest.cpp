@@ -7,9 +7,11 @@
 #include "reports/frmBen.h"
 #include "shell/mdDiseno_Submenus.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -60,10 +62,29 @@ TEST_F(Beneficios, OpensOnTheMonthAndSetsSalesAgainstPurchases) {
     EXPECT_EQ(w.lblBaseCompras->text(), "36.30");
     EXPECT_EQ(w.lblBeneficio->text(), "145.20");
     EXPECT_EQ(w.Label3->text(), "Beneficio(181.50 - 36.30):");
-
     // The modern menu's entry brings the same window forward.
     mdDiseno::Ejecuta_Submenu(1060);
     EXPECT_EQ(w.lblBeneficio->text(), "145.20");
+
+    // Each table shows its amounts in sight, short lists and long ones alike.
+    for (int veces : {0, 1}) {
+        if (veces) {
+            for (int n = 10; n < 60; ++n) Factura("Fact", dia1, n, "Cliente de nombre largo " + QString::number(n), 10.0);
+            for (int n = 10; n < 60; ++n) Factura("Compras", hoy, n, "Proveedor " + QString::number(n), 5.0);
+            w.Command1->click();
+            ASSERT_GT(w.Grid1->Rows(), 50);
+        }
+        for (ui::Grid* g : {w.Grid1, w.Grid2}) {
+            SCOPED_TRACE(g->objectName().toStdString() + (veces ? ", long" : ", short"));
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
+            EXPECT_LE(g->columnViewportPosition(4) + g->columnWidth(4), g->viewport()->width());
+            EXPECT_GE(g->columnWidth(4), g->fontMetrics().horizontalAdvance("000000.00"));
+        }
+    }
+    // A picture of it, for looking at it, when a folder is named.
+    if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS"))
+        w.Widget()->grab().save(QDir(qEnvironmentVariable("GARVENDO_SCREENSHOTS")).filePath("beneficios.png"));
 }
 
 TEST_F(Beneficios, PeriodsYearsChecksAndANegativeProfit) {

@@ -423,6 +423,44 @@ TEST_F(HistorialMails, AMailThatDidNotGoShowsItsTriesAndReasonAndIsSentAgain) {
     EXPECT_EQ(g->TextMatrix(2, 3), "No enviado");
 }
 
+// A mail the server may have delivered (it did not confirm it) is listed as
+// such with its reason, and goes again only when the user says so.
+TEST_F(HistorialMails, AMailPossiblySentIsListedAndGoesAgainOnlyWhenConfirmed) {
+    const QString motivo = "el servidor recibió el mensaje entero pero no confirmó en 10 minutos que lo aceptara, "
+                           "así que puede haberlo entregado. Puede que se haya enviado: no se volverá a enviar solo; "
+                           "si no llegó, envíelo de nuevo desde el historial de e-mails.";
+    Mail("ana@correo.es", "Dudoso", "D" + QDate::currentDate().toString("yyyyMMdd"));
+    Sql("EMails.mdb", "UPDATE EMails SET Intentos = 1, Motivo = ?, Retenido = True", {motivo});
+    {
+        QFile f(Basico::Ruta_Fichero("Corvinel"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+    shell::ClearRequests();
+    frmLocEMails().Entrar();
+    ui::Grid* g = frmLocEMails().Grid();
+    ASSERT_EQ(g->Rows(), 2);
+    EXPECT_EQ(g->TextMatrix(1, 3), "¿Enviado?");
+    EXPECT_EQ(g->TextMatrix(1, 6), motivo);
+    auto fenvio = [] {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero("EMails.mdb"));
+        const QString v = d.Scalar("SELECT FEnvio FROM EMails").toString();
+        d.Close();
+        return v;
+    };
+    g->SetRow(1);
+    for (const int respuesta : {int(ui::vbNo), int(ui::vbYes)}) {
+        SCOPED_TRACE(respuesta);
+        Dialogs::ClearShown();
+        Dialogs::QueueAnswer(respuesta);
+        QTest::mouseClick(frmLocEMails().Ctl<QPushButton>("cmdReenviar"), Qt::LeftButton);
+        EXPECT_TRUE(Dialogs::LastPrompt().startsWith("Puede que este e-mail ya haya llegado")) << Dialogs::LastPrompt().toStdString();
+        EXPECT_EQ(fenvio().startsWith("D"), respuesta == ui::vbNo);
+        EXPECT_EQ(shell::Requests().size(), respuesta == ui::vbNo ? 0 : 1);
+    }
+    EXPECT_EQ(fenvio(), "0");
+}
+
 TEST_F(HistorialMails, WithoutTheQueueTheListIsEmptyAndTheStatesLinksOpenEachOther) {
     QFile::remove(Basico::Ruta_Fichero("EMails.mdb"));
     mdDiseno::Ejecuta_Opcion(1101);

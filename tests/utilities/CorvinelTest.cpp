@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <sqlite3.h>
 
 namespace {
@@ -40,6 +41,9 @@ public:
     QByteArray rcpt;            // this reply to every recipient, when set
     bool auth = false;          // offers AUTH (without STARTTLS)
     bool corta = false;         // drops the connection once the message's data came
+    int demora = 0;             // ms before the reply to the final dot
+    bool tlsRoto = false;       // offers STARTTLS, then answers in plain text
+    QMap<QByteArray, QByteArray> rcptDe;   // the reply to one recipient's RCPT TO
     QList<QByteArray> mensajes;
     QList<QByteArray> sobres;   // the address of each RCPT TO
     QStringList credenciales;
@@ -71,14 +75,22 @@ private:
                         }
                         mensajes << *cuerpo;
                         cuerpo->clear();
-                        s->write("250 OK\r\n");
+                        if (demora > 0) {
+                            QTimer::singleShot(demora, s, [s] {
+                                if (s->state() == QAbstractSocket::ConnectedState) s->write("250 OK\r\n");
+                            });
+                        } else {
+                            s->write("250 OK\r\n");
+                        }
                     } else {
                         *cuerpo += linea;
                     }
                     continue;
                 }
                 const QByteArray orden = linea.trimmed();
-                if (orden.startsWith("EHLO")) s->write(auth ? "250-prueba\r\n250-AUTH LOGIN PLAIN\r\n250 OK\r\n" : "250-prueba\r\n250 OK\r\n");
+                if (orden.startsWith("EHLO") && tlsRoto) s->write("250-prueba\r\n250 STARTTLS\r\n");
+                else if (orden == "STARTTLS") s->write("220 Adelante\r\nesto no es TLS\r\n");
+                else if (orden.startsWith("EHLO")) s->write(auth ? "250-prueba\r\n250-AUTH LOGIN PLAIN\r\n250 OK\r\n" : "250-prueba\r\n250 OK\r\n");
                 else if (orden.startsWith("AUTH LOGIN")) {
                     credenciales << "LOGIN";
                     s->write("334 VXNlcm5hbWU6\r\n");
@@ -89,7 +101,8 @@ private:
                 } else if (orden.startsWith("MAIL FROM")) s->write("250 OK\r\n");
                 else if (orden.startsWith("RCPT TO")) {
                     sobres << orden.mid(8);
-                    if (!rcpt.isEmpty()) s->write(rcpt + "\r\n");
+                    if (rcptDe.contains(orden.mid(8))) s->write(rcptDe.value(orden.mid(8)) + "\r\n");
+                    else if (!rcpt.isEmpty()) s->write(rcpt + "\r\n");
                     else s->write(rechaza ? "550 No existe\r\n" : "250 OK\r\n");
                 }
                 else if (orden == "DATA") {
@@ -628,6 +641,132 @@ TEST_F(Corvinel, AQueueOfAnEarlierVersionIsSentAndCatchesUp) {
     EXPECT_EQ(d.Scalar("PRAGMA user_version").toInt(), Version_EMails());
     EXPECT_EQ(d.Scalar("SELECT COUNT(*) FROM EMails").toInt(), 2);
     d.Close();
+}
+
+// Several recipients in one box, apart with ";" or ",", are each one a
+// recipient of the envelope and of the To header; a comma in a name stays in
+// the name, and an address typed twice goes once.
+TEST_F(Corvinel, SeveralRecipientsInOneBoxGoEachToTheEnvelope) {
+    const struct {
+        const char* destinatario;
+        QList<QByteArray> sobres;
+        QByteArray to;
+    } casos[] = {
+        {"ana@correo.es; luis@correo.es", {"<ana@correo.es>", "<luis@correo.es>"}, "<ana@correo.es>, <luis@correo.es>"},
+        {"Ruiz, Ana <ana@correo.es>,\"Perez; Luis\" <luis@correo.es>;", {"<ana@correo.es>", "<luis@correo.es>"},
+         "\"Ruiz, Ana\" <ana@correo.es>, \"Perez; Luis\" <luis@correo.es>"},
+        {"ana@correo.es , Ana <ANA@correo.es>", {"<ana@correo.es>"}, "<ana@correo.es>, Ana <ANA@correo.es>"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.destinatario);
+        Sql("DELETE FROM EMails");
+        Sql(QStringLiteral("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('%1', 'A', 'x', '', '0')")
+                .arg(QString::fromUtf8(c.destinatario)));
+        servidor_.mensajes.clear();
+        servidor_.sobres.clear();
+        EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+        ASSERT_EQ(servidor_.mensajes.size(), 1);
+        EXPECT_EQ(servidor_.sobres, c.sobres);
+        QByteArray cabeceras;
+        Partes(servidor_.mensajes[0], cabeceras);
+        EXPECT_EQ(Cabecera(cabeceras, "To").toStdString(), c.to.toStdString());
+    }
+    // One recipient refused: the message goes to none (sent again later, it
+    // would reach the others twice), saying which one.
+    servidor_.rcptDe.insert("<luis@correo.es>", "550 No existe");
+    Sql("DELETE FROM EMails");
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('ana@correo.es; luis@correo.es', "
+        "'A', 'x', '', '0')");
+    servidor_.mensajes.clear();
+    EXPECT_EQ(Ejecuta(), QList<int>{1});
+    EXPECT_TRUE(servidor_.mensajes.isEmpty());
+    const Estado e = EstadoDe("ana@correo.es; luis@correo.es");
+    EXPECT_EQ(e.fenvio, "0");
+    EXPECT_TRUE(e.retenido);
+    EXPECT_TRUE(e.motivo.startsWith("luis@correo.es: el servidor respondió: 550 No existe")) << e.motivo.toStdString();
+}
+
+// The final dot's reply has a wait of its own, longer than the commands':
+// a server that takes longer than the commands' wait to confirm still gets
+// its message marked sent. One that does not confirm in time may have
+// delivered it: the message is marked as possibly sent, the next run leaves
+// it alone, and it goes again only when the user sends it again.
+TEST_F(Corvinel, AMessageTheServerIsSlowToConfirmIsNeverSentTwiceByItself) {
+    const QString hoy = QDate::currentDate().toString("yyyyMMdd");
+    entorno_.insert("GARVENDO_CORVINEL_ESPERA", "2");
+    servidor_.demora = 4000;
+    entorno_.insert("GARVENDO_CORVINEL_ESPERA_FINAL", "8");
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('ana@correo.es', 'A', 'x', '', '0')");
+    EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+    EXPECT_EQ(servidor_.mensajes.size(), 1);
+    EXPECT_EQ(EstadoDe("ana@correo.es").fenvio, hoy);
+
+    entorno_.insert("GARVENDO_CORVINEL_ESPERA_FINAL", "1");
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('luis@correo.es', 'B', 'x', '', '0')");
+    EXPECT_EQ(Ejecuta(), QList<int>{1});
+    ASSERT_EQ(servidor_.mensajes.size(), 2) << "the server has it";
+    Estado e = EstadoDe("luis@correo.es");
+    EXPECT_EQ(e.fenvio, "D" + hoy);
+    EXPECT_TRUE(e.retenido);
+    EXPECT_EQ(e.intentos, 1);
+    EXPECT_TRUE(e.motivo.contains("no confirmó en 1 segundo")) << e.motivo.toStdString();
+    EXPECT_TRUE(e.motivo.contains("Puede que se haya enviado")) << e.motivo.toStdString();
+
+    servidor_.demora = 0;
+    EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+    EXPECT_EQ(servidor_.mensajes.size(), 2) << "not sent again by itself";
+    EXPECT_EQ(EstadoDe("luis@correo.es").fenvio, "D" + hoy);
+
+    // Sent again by the user, it goes.
+    EXPECT_TRUE(frmEmail().Vuelve_A_Enviar(IdDe("luis@correo.es")));
+    EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+    EXPECT_EQ(servidor_.mensajes.size(), 3);
+    e = EstadoDe("luis@correo.es");
+    EXPECT_EQ(e.fenvio, hoy);
+    EXPECT_FALSE(e.retenido);
+}
+
+// A message the server took but the queue could not mark as sent is said,
+// not reported sent, and is never sent again by itself: the next run finds
+// its claim and marks it as possibly sent, as it does for a sender that
+// stopped while the server confirmed it.
+TEST_F(Corvinel, ASentMessageThatCannotBeMarkedIsSaidAndNotSentAgain) {
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('ana@correo.es', 'A', 'x', '', '0')");
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('luis@correo.es', 'B', 'x', '', '0')");
+    Sql("CREATE TRIGGER lleno BEFORE UPDATE ON EMails WHEN NEW.FEnvio GLOB '2*' BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    EXPECT_EQ(Ejecuta(), QList<int>{1});
+    EXPECT_EQ(servidor_.mensajes.size(), 1) << "the run stops at a queue it cannot mark";
+    EXPECT_FALSE(salida_.contains("Enviado el mensaje")) << salida_.toStdString();
+    EXPECT_TRUE(salida_.contains("no se ha podido anotar como enviado")) << salida_.toStdString();
+    EXPECT_TRUE(salida_.contains("disco lleno")) << salida_.toStdString();
+    EXPECT_TRUE(EstadoDe("ana@correo.es").fenvio.startsWith("F")) << EstadoDe("ana@correo.es").fenvio.toStdString();
+    EXPECT_EQ(EstadoDe("luis@correo.es").fenvio, "0");
+
+    Sql("DROP TRIGGER lleno");
+    // While its sender could still be marking it, it stays as it is.
+    EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+    EXPECT_EQ(servidor_.mensajes.size(), 2) << "only luis's";
+    EXPECT_TRUE(EstadoDe("ana@correo.es").fenvio.startsWith("F"));
+    // Long after, it is possibly sent.
+    Sql("UPDATE EMails SET FEnvio = 'F1000000000' WHERE Destinatario = 'ana@correo.es'");
+    EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+    EXPECT_EQ(servidor_.mensajes.size(), 2);
+    const Estado e = EstadoDe("ana@correo.es");
+    EXPECT_EQ(e.fenvio, "D" + QDate::currentDate().toString("yyyyMMdd"));
+    EXPECT_TRUE(e.retenido);
+    EXPECT_TRUE(e.motivo.contains("Puede que se haya enviado")) << e.motivo.toStdString();
+}
+
+// A failed encryption says why in Spanish, not in the toolkit's English.
+TEST_F(Corvinel, AFailedEncryptionSaysWhyInSpanish) {
+    servidor_.tlsRoto = true;
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('ana@correo.es', 'A', 'x', '', '0')");
+    EXPECT_EQ(Ejecuta(), QList<int>{1});
+    const Estado e = EstadoDe("ana@correo.es");
+    EXPECT_EQ(e.fenvio, "0");
+    EXPECT_TRUE(e.motivo.startsWith("no se pudo cifrar la conexión (")) << e.motivo.toStdString();
+    for (const char* ingles : {"handshake", "SSL", "error", "routines", "wrong", "version"})
+        EXPECT_FALSE(e.motivo.contains(ingles, Qt::CaseInsensitive)) << ingles << ": " << e.motivo.toStdString();
 }
 
 TEST_F(Corvinel, WithoutSettingsNothingIsTaken) {

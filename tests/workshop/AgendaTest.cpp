@@ -196,6 +196,92 @@ TEST_F(Agenda, ALongNameFlowsOverTheWeekCellsOfItsAppointment) {
     EXPECT_FALSE(s->TextMatrix(r, 3).isEmpty());
 }
 
+// The week's headings are whole in the columns the window's width leaves:
+// on one line when they fit, else the day's name over its date, in a heading
+// row high enough for both lines; the heading keeps its text.
+TEST_F(Agenda, TheWeekHeadingsShowWholeInTheirColumns) {
+    Abre("17/03/2027");
+    Elige(Combo("cmbVista"), "Semanal");
+    ui::Grid* s = G("Grid3");
+    QWidget* w = frmAgenda().Widget();
+    const QFontMetrics fm(s->font());
+    bool partida = false;
+    for (int ancho : {1260, 1000, 760}) {
+        SCOPED_TRACE(ancho);
+        w->resize(ancho, w->height());
+        QApplication::processEvents();
+        EXPECT_EQ(s->TextMatrix(0, 1), "Lun-15/03/2027");
+        const QRect caja = s->visualRect(s->model()->index(0, 1));
+        ASSERT_GT(caja.width(), 0);
+        for (int c = 1; c <= 7; ++c) {
+            const QString visto = ui::HeadingLines(s->TextMatrix(0, c), fm, s->columnWidth(c) - 6);
+            const QStringList lineas = visto.split('\n');
+            partida = partida || lineas.size() > 1;
+            EXPECT_EQ(lineas.join(QString()), s->TextMatrix(0, c));
+            for (const QString& l : lineas) EXPECT_LE(fm.horizontalAdvance(l), s->columnWidth(c) - 6) << l.toStdString();
+            EXPECT_GE(s->rowHeight(0), lineas.size() * fm.height()) << visto.toStdString();
+        }
+    }
+    EXPECT_TRUE(partida) << "the narrowest window breaks its headings";
+}
+
+// Names start at the left and flow down their appointment's rows in both
+// views; a word wider than the column is cut with "…" and goes on in the
+// next row, and a name longer than its rows ends in "…".
+TEST_F(Agenda, NamesStartAtTheLeftAndACutOneEndsInAMark) {
+    const QString largo = "Talleres y Recambios del Norte de la Provincia Sociedad Limitada Unipersonal de Reparaciones "
+                          "y Mantenimiento Integral de Vehiculos Industriales";
+    const QString palabra = "Electromecánicaautomovilísticadelnoroestepeninsular";
+    Cita(1, "20270317", "0900", 30, largo);     // six rows of the day, two quarters of the week
+    Cita(2, "20270317", "1000", 5, largo);      // one row of the day
+    Cita(3, "20270317", "1100", 60, palabra);   // four quarters of the week
+    Abre("17/03/2027");
+    ui::Grid* m = G("Grid1");
+    ui::Grid* s = G("Grid3");
+    auto fila = [](int h, int min) { return (h - 6) * 12 + min / 5 + 1; };
+    auto q = [](int h, int min) { return 4 * h + min / 15 + 1; };
+    auto trozos = [](ui::Grid* g, int desde, int n, int col) {
+        QStringList out;
+        for (int r = desde; r < desde + n; ++r)
+            if (!g->TextMatrix(r, col).isEmpty()) out << g->TextMatrix(r, col);
+        return out;
+    };
+    const QString mas = QStringLiteral("…");
+
+    // Pictures of both views, for looking at them, when a folder is named.
+    if (qEnvironmentVariableIsSet("GARVENDO_SCREENSHOTS")) {
+        const QDir carpeta(qEnvironmentVariable("GARVENDO_SCREENSHOTS"));
+        Elige(Combo("cmbVista"), "Diaria");
+        m->SetTopRow(fila(9, 0));
+        frmAgenda().Widget()->grab().save(carpeta.filePath("agenda_dia.png"));
+        s->SetTopRow(q(9, 0));
+        Elige(Combo("cmbVista"), "Semanal");
+        frmAgenda().Widget()->grab().save(carpeta.filePath("agenda_semana.png"));
+        Elige(Combo("cmbVista"), "Diaria");
+    }
+    EXPECT_TRUE(m->DisplayAlignment(fila(9, 0), 1) & Qt::AlignLeft);
+    const QStringList dia = trozos(m, fila(9, 0), 6, 1);
+    ASSERT_GT(dia.size(), 1) << "a long name flows over the day's rows";
+    EXPECT_EQ(dia.join(' '), largo) << dia.join('|').toStdString();
+
+    const QString uno = m->TextMatrix(fila(10, 0), 1);
+    EXPECT_TRUE(uno.endsWith(mas)) << uno.toStdString();
+    EXPECT_TRUE(largo.startsWith(uno.chopped(1))) << uno.toStdString();
+
+    const QStringList semana = trozos(s, q(9, 0), 2, 3);
+    ASSERT_EQ(semana.size(), 2);
+    EXPECT_TRUE(semana[1].endsWith(mas)) << semana.join('|').toStdString();
+    EXPECT_TRUE(largo.startsWith(semana[0] + ' ' + semana[1].chopped(1))) << semana.join('|').toStdString();
+
+    const QStringList cortada = trozos(s, q(11, 0), 4, 3);
+    ASSERT_GT(cortada.size(), 1) << cortada.join('|').toStdString();
+    EXPECT_TRUE(cortada[0].endsWith(mas)) << cortada.join('|').toStdString();
+    QString junta;
+    for (const QString& t : cortada) junta += t.endsWith(mas) ? t.chopped(1) : t;
+    EXPECT_TRUE(palabra.startsWith(junta)) << cortada.join('|').toStdString();
+    EXPECT_GT(junta.size(), palabra.size() / 2);
+}
+
 TEST_F(Agenda, AWeekAcrossNewYearReadsBothYearlyFilesAndOpensEachFromItsOwn) {
     Cita(7, "20241231", "1000", 60, "Ana O'Neil");
     Cita(7, "20250102", "1000", 60, "Talleres del Norte Sociedad Limitada");

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -17,6 +18,7 @@
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolTip>
 #include <QAbstractTableModel>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -506,7 +508,8 @@ public:
         const QVariant fore = idx.data(Qt::ForegroundRole);
         p->setPen(fore.isValid() ? fore.value<QBrush>().color() : opt.palette.color(QPalette::ButtonText));
         p->setFont(opt.font);
-        Dibuja_Texto(p, r.adjusted(3, 1, -3, -1), static_cast<int>(opt.displayAlignment), opt.text);
+        const QRect caja = r.adjusted(3, 1, -3, -1);
+        Dibuja_Texto(p, caja, static_cast<int>(opt.displayAlignment), HeadingLines(opt.text, QFontMetrics(opt.font), caja.width()));
         p->restore();
     }
 
@@ -530,8 +533,12 @@ private:
             const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
             QString text = opt.text;
             text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            Dibuja_Texto(p, TextBox(opt, style, w).adjusted(margin, 0, -margin, 0),
-                         int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)), text);
+            const QRect box = TextBox(opt, style, w).adjusted(margin, 0, -margin, 0);
+            if (grid_->markCut_) {
+                const QFontMetrics fm(opt.font);
+                text = CutText(text, fm, box.width(), std::max(1, opt.rect.height() / std::max(1, fm.lineSpacing())));
+            }
+            Dibuja_Texto(p, box, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)), text);
         }
         if (opt.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
@@ -880,6 +887,9 @@ void Grid::Sort(int how) {
 
 int Grid::ColWidth(int col) const {
     if (col < 0 || col >= columnCount() || isColumnHidden(col)) return 0;
+    // The column that fits the grid gives the width it was set to: what
+    // callers lay the other columns out with.
+    if (col == fittedCol_ && col < setWidths_.size() && setWidths_[col] > 0) return toTwips(setWidths_[col]);
     return toTwips(columnWidth(col));
 }
 
@@ -890,8 +900,91 @@ void Grid::SetColWidth(int col, int widthTwips) {
         return;
     }
     const int px = widthTwips < 0 ? horizontalHeader()->defaultSectionSize() : std::max(1, twips(widthTwips));
+    while (setWidths_.size() <= col) setWidths_.append(-1);
+    setWidths_[col] = px;
     setColumnHidden(col, false);
     setColumnWidth(col, px);
+}
+
+QString CutText(const QString& text, const QFontMetrics& fm, int width) {
+    if (text.contains(QChar::LineSeparator) || text.contains(QLatin1Char('\n')) || fm.horizontalAdvance(text) <= width)
+        return text;
+    const QString mas = QStringLiteral("…");
+    for (qsizetype i = text.lastIndexOf(u' '); i > 0; i = text.lastIndexOf(u' ', i - 1)) {
+        const QString parte = text.left(i).trimmed();
+        if (!parte.isEmpty() && fm.horizontalAdvance(parte + mas) <= width) return parte + mas;
+    }
+    return fm.elidedText(text, Qt::ElideRight, width);
+}
+
+QString CutText(const QString& text, const QFontMetrics& fm, int width, int lines) {
+    QString uno = text;
+    uno.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QStringList partes = uno.split(QChar::LineSeparator);
+    if (partes.size() == 1) return CutText(text, fm, width);
+    if (partes.size() > std::max(1, lines)) {
+        for (QString& p : partes) p = p.trimmed();
+        partes.removeAll(QString());
+        return CutText(partes.join(QLatin1Char(' ')), fm, width);
+    }
+    for (QString& p : partes) p = CutText(p, fm, width);
+    return partes.join(QChar::LineSeparator);
+}
+
+QString HeadingLines(const QString& text, const QFontMetrics& fm, int width) {
+    if (text.contains(QChar::LineSeparator) || text.contains(QLatin1Char('\n')) || fm.horizontalAdvance(text) <= width)
+        return text;
+    for (qsizetype i = text.size() - 2; i > 0; --i) {
+        const QChar c = text.at(i);
+        if (c != u'-' && c != u' ') continue;
+        const QString primera = c == u' ' ? text.left(i) : text.left(i + 1);
+        if (fm.horizontalAdvance(primera) <= width) return primera + QLatin1Char('\n') + text.mid(i + 1);
+    }
+    return text;
+}
+
+void Grid::SetMarkCutTexts(bool on) {
+    markCut_ = on;
+    viewport()->update();
+}
+
+void Grid::SetLastColFits(bool on) {
+    lastColFits_ = on;
+    if (!on) fittedCol_ = -1;
+    if (on) SectionsResized();
+}
+
+void Grid::FitLastCol() {
+    if (!lastColFits_ || fitting_) return;
+    // The columns the header holds (the model's while they change).
+    const int cols = std::min(columnCount(), horizontalHeader()->count());
+    int last = -1;
+    for (int c = cols - 1; c >= 0 && last < 0; --c)
+        if (!isColumnHidden(c) && columnWidth(c) > 0) last = c;
+    // A column that fitted before and is no longer the last gets its own width back.
+    if (fittedCol_ >= 0 && fittedCol_ != last && fittedCol_ < cols && fittedCol_ < setWidths_.size() &&
+        setWidths_[fittedCol_] > 0 && !isColumnHidden(fittedCol_)) {
+        fitting_ = true;
+        setColumnWidth(fittedCol_, setWidths_[fittedCol_]);
+        fitting_ = false;
+    }
+    fittedCol_ = last;
+    if (last < 0) return;
+    int others = 0;
+    for (int c = 0; c < last; ++c)
+        if (!isColumnHidden(c)) others += columnWidth(c);
+    const int set = last < setWidths_.size() && setWidths_[last] > 0 ? setWidths_[last] : columnWidth(last);
+    QFont headingFont = font();
+    if (fixedRows_ > 0) {
+        const QVariant f = model_->index(0, last).data(Qt::FontRole);
+        if (f.isValid()) headingFont = f.value<QFont>();
+    }
+    const int heading = fixedRows_ > 0 ? QFontMetrics(headingFont).horizontalAdvance(TextMatrix(0, last)) + 10 : 0;
+    const int want = std::max(std::min(set, std::max(heading, 24)), viewport()->width() - others);
+    if (want == columnWidth(last)) return;
+    fitting_ = true;
+    setColumnWidth(last, want);
+    fitting_ = false;
 }
 
 int Grid::RowHeight(int row) const {
@@ -1021,6 +1114,7 @@ void Grid::showEvent(QShowEvent* e) {
 
 void Grid::updateGeometries() {
     sectionsPending_ = false;
+    FitLastCol();
     QTableView::updateGeometries();
     PlaceFixedRows();
     if (pendingTopRow_ >= 0 && isVisible()) SetTopRow(pendingTopRow_);
@@ -1496,6 +1590,26 @@ void Grid::focusInEvent(QFocusEvent* e) {
 
 bool Grid::viewportEvent(QEvent* e) {
     if (e->type() == QEvent::Paint) SyncCurrent();
+    // A text wider than its cell shows whole in a tool tip.
+    if (e->type() == QEvent::ToolTip) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        const QModelIndex idx = indexAt(he->pos());
+        if (idx.isValid()) {
+            const QString text = TextMatrix(idx.row(), idx.column());
+            const QRect r = visualRect(idx);
+            const QVariant f = idx.data(Qt::FontRole);
+            const QFontMetrics fm(f.isValid() ? f.value<QFont>() : font());
+            if (!text.isEmpty() && (text.contains(QLatin1Char('\n')) || fm.horizontalAdvance(text) > r.width() - 6)) {
+                QToolTip::showText(he->globalPos(), text, viewport(), r);
+                return true;
+            }
+        }
+        if (toolTip().isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+            return true;
+        }
+    }
     return QTableView::viewportEvent(e);
 }
 

@@ -14,6 +14,7 @@
 #include <QTableWidget>   // QTableWidgetSelectionRange
 
 class QAbstractScrollArea;
+class QFontMetrics;
 
 namespace ui {
 
@@ -107,6 +108,16 @@ public:
     void SetColWidth(int col, int twips);
     int RowHeight(int row) const;
     void SetRowHeight(int row, int twips);
+    // The last column on view takes the width the others leave in the
+    // grid (the vertical scroll bar's too), so it shows whole without a side
+    // scroll of a few pixels: it gives up at most what it was set wider than
+    // its heading, and takes what the grid has to spare. ColWidth gives
+    // the width it was set to. Off until set.
+    void SetLastColFits(bool on);
+    // A text wider than its cell ends in "…" after its last whole word that
+    // fits (a cut word when none does), in place of being cut at the cell's
+    // edge. The whole text shows in the cell's tool tip. Off until set.
+    void SetMarkCutTexts(bool on);
     // Left/top of a column/row inside the grid, in twips.
     int ColPos(int col) const;
     int RowPos(int row) const;
@@ -271,6 +282,7 @@ private:
     void CellsChanged();
     void SectionsResized();
     void SetRowBack(int row, int firstCol, int backColor);
+    void FitLastCol();
 
     int fixedRows_ = 1;
     int fixedCols_ = 1;
@@ -286,6 +298,11 @@ private:
     bool skipClick_ = false;
     int pendingTopRow_ = -1;   // asked for before the grid was on screen
     bool sectionsPending_ = false;   // sizes changed while off screen or not drawing
+    bool lastColFits_ = false;
+    bool markCut_ = false;
+    bool fitting_ = false;
+    int fittedCol_ = -1;   // the column that fits, -1 when none
+    QList<int> setWidths_;   // px as set, for the column that fits
     QList<int> colAlignment_;
     QList<int> fixedAlignment_;
     QWidget* fixedRowsView_ = nullptr;   // the fixed rows, over the top of the cells
@@ -293,6 +310,21 @@ private:
     mutable GridItem items_[8];
     mutable int nextItem_ = 0;
 };
+
+// A one-line text as a cell `width` pixels wide shows it with the grid's
+// SetMarkCutTexts: as it is when it fits, else its whole words that fit and
+// "…" (the start of its first word and "…" when not even that fits).
+QString CutText(const QString& text, const QFontMetrics& fm, int width);
+// The same for a text of several lines in a cell `lines` lines high: each
+// line cut as above when they all fit the cell; else the lines run on in one,
+// parted by spaces, and that is cut (the cell's tool tip shows them whole).
+QString CutText(const QString& text, const QFontMetrics& fm, int width, int lines);
+
+// A one-line heading as a fixed cell `width` pixels wide shows it: as it is
+// when it fits, else broken in two lines after its last space or hyphen
+// that leaves a first line within the cell ("Lun-" over "15/03/2027").
+// The row must be high enough for the second line.
+QString HeadingLines(const QString& text, const QFontMetrics& fm, int width);
 
 // Flat scroll bars on a scrolling area (grids have them; so has the
 // windows' area): the shaded ones are slow to repaint.

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QHelpEvent>
+#include <QToolTip>
 
 using namespace ui;
 
@@ -373,6 +375,131 @@ TEST_F(GridTest, ColumnsSizedAreLaidOutBeforeTheNextPaint) {
     EXPECT_GT(g->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(g->ColWidth(1), 2400);
     EXPECT_EQ(g->RowHeight(2), 600);
+}
+
+// The last column of a list that fits takes what the others leave, with and
+// without the vertical scroll bar: never a side scroll of a few pixels, and
+// never narrower than its heading.
+TEST_F(GridTest, TheLastColumnThatFitsShowsWholeWhateverTheRows) {
+    const struct {
+        int filas;
+        int precio;   // the last column's width as set, twips
+    } casos[] = {{2, 1500}, {60, 1500}, {60, 1800}, {2, 600}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.filas << " rows, " << c.precio);
+        QWidget top;
+        Grid* g = ShownList(top, c.filas);
+        g->SetLastColFits(true);
+        g->SetColWidth(0, 900);
+        g->SetColWidth(1, 2100);
+        g->SetColWidth(2, c.precio);
+        QApplication::processEvents();
+        EXPECT_EQ(g->verticalScrollBar()->isVisible(), c.filas > 20);
+        EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(g->columnWidth(0) + g->columnWidth(1) + g->columnWidth(2), g->viewport()->width());
+        EXPECT_GE(g->columnWidth(2), g->fontMetrics().horizontalAdvance("Precio"));
+    }
+    // Columns far wider than the grid: the last keeps its heading, and the
+    // list scrolls sideways.
+    QWidget top;
+    Grid* g = ShownList(top, 2);
+    g->SetLastColFits(true);
+    g->SetColWidth(1, 5000);
+    QApplication::processEvents();
+    EXPECT_TRUE(g->horizontalScrollBar()->isVisible());
+    EXPECT_GE(g->columnWidth(2), g->fontMetrics().horizontalAdvance("Precio"));
+}
+
+// A text wider than its cell ends at its last whole word with "…" (a word
+// wider than the cell is cut with it); a text that fits stays as it is.
+TEST_F(GridTest, ACutTextEndsAtAWholeWordWithAMark) {
+    const QFontMetrics fm(QApplication::font());
+    auto ancho = [&fm](const char* t) { return fm.horizontalAdvance(QString::fromUtf8(t)); };
+    const struct {
+        const char* texto;
+        int ancho;
+        const char* visto;
+    } casos[] = {
+        {"Cambio de pastillas de freno", ancho("Cambio de pastillas de freno"), "Cambio de pastillas de freno"},
+        {"Cambio de pastillas de freno", ancho("Cambio de pastillas de…"), "Cambio de pastillas de…"},
+        {"Cambio de pastillas de freno", ancho("Cambio de pastillas de"), "Cambio de pastillas…"},
+        {"Cambio de pastillas de freno", ancho("Cambio…"), "Cambio…"},
+        {"Línea uno\nLínea dos", 5, "Línea uno\nLínea dos"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(CutText(QString::fromUtf8(c.texto), fm, c.ancho).toStdString(), std::string(c.visto));
+    }
+    // A first word wider than the cell: its start and the mark, within the cell.
+    const QString largo = CutText("Supercalifragilisticoespialidoso", fm, ancho("Supercali"));
+    EXPECT_TRUE(largo.endsWith(QStringLiteral("…"))) << largo.toStdString();
+    EXPECT_TRUE(QString("Supercalifragilisticoespialidoso").startsWith(largo.chopped(1))) << largo.toStdString();
+    EXPECT_LE(fm.horizontalAdvance(largo), ancho("Supercali"));
+
+    // Several lines: in a cell of one line they run on and are cut as one;
+    // in a cell that holds them, each is cut by itself.
+    const QString lineas = QStringLiteral("Ruido en frenos\nCambio de pastillas");
+    const struct {
+        int ancho, lineas;
+        const char* visto;
+    } varias[] = {
+        {ancho("Ruido en frenos Cambio de pastillas"), 1, "Ruido en frenos Cambio de pastillas"},
+        {ancho("Ruido en frenos Cambio…"), 1, "Ruido en frenos Cambio…"},
+        {ancho("Ruido en frenos"), 2, "Ruido en frenos\u2028Cambio de…"},
+        {ancho("Ruido en frenos"), 0, "Ruido en…"},
+    };
+    for (const auto& c : varias) {
+        SCOPED_TRACE(c.visto);
+        EXPECT_EQ(CutText(lineas, fm, c.ancho, c.lineas).toStdString(), std::string(c.visto));
+    }
+}
+
+// A heading wider than its fixed cell breaks after its last space or hyphen
+// that leaves a first line within the cell; one that fits, or that has no
+// such place, stays as it is.
+TEST_F(GridTest, AWideHeadingBreaksInTwoLinesAtItsLastSpaceOrHyphenThatFits) {
+    const QFontMetrics fm(QApplication::font());
+    auto ancho = [&fm](const char* t) { return fm.horizontalAdvance(QString::fromUtf8(t)); };
+    const struct {
+        const char* texto;
+        int ancho;
+        const char* visto;
+    } casos[] = {
+        {"Lun-15/03/2027", ancho("Lun-15/03/2027"), "Lun-15/03/2027"},
+        {"Lun-15/03/2027", ancho("Lun-15/03/202"), "Lun-\n15/03/2027"},
+        {"Sáb-20/03/2027", ancho("Sáb-"), "Sáb-\n20/03/2027"},
+        {"Fecha de cobro", ancho("Fecha de co"), "Fecha de\ncobro"},
+        {"Fecha de cobro", ancho("Fecha"), "Fecha\nde cobro"},
+        {"Importe", ancho("Imp"), "Importe"},
+        {"Uno\nDos", 2, "Uno\nDos"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(HeadingLines(QString::fromUtf8(c.texto), fm, c.ancho).toStdString(), std::string(c.visto));
+    }
+}
+
+// A cell whose text does not fit shows it whole in its tool tip; one that
+// fits has none.
+TEST_F(GridTest, ACutTextShowsWholeInTheCellsToolTip) {
+    QWidget top;
+    Grid* g = ShownList(top, 2);
+    g->SetMarkCutTexts(true);
+    g->SetColWidth(1, 1500);   // 100 px
+    g->SetTextMatrix(1, 1, "Cambio de pastillas y discos de freno delanteros");
+    g->SetTextMatrix(2, 1, "Corto");
+    QApplication::processEvents();
+    auto pide = [g](int r) {
+        const QRect celda = g->visualRect(g->model()->index(r, 1));
+        QHelpEvent ayuda(QEvent::ToolTip, celda.center(), g->viewport()->mapToGlobal(celda.center()));
+        QApplication::sendEvent(g->viewport(), &ayuda);
+    };
+    pide(2);
+    EXPECT_FALSE(QToolTip::isVisible() && !QToolTip::text().isEmpty()) << QToolTip::text().toStdString();
+    pide(1);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), g->TextMatrix(1, 1));
+    QToolTip::hideText();
 }
 
 TEST_F(GridTest, SortOrdersTheRowsUnderTheCaptions) {
