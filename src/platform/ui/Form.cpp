@@ -367,6 +367,7 @@ void Form::Load_() {
         ApplyMaxButton();
         Load();
         if (widthTwips_ <= 0 || heightTwips_ <= 0) ApplySize();   // content filled by the load
+        ParkControls();
         FitToControls();
         GiveAccessKeys();
     }
@@ -496,9 +497,17 @@ bool Form::UseAccessKey(int key) {
     if (!widget_ || key < Qt::Key_0 || key > Qt::Key_Z || (key > Qt::Key_9 && key < Qt::Key_A)) return false;
     const QChar letra = QChar(key).toUpper();
     const auto disponible = [this](QWidget* w) { return w && w->isVisible() && w->isEnabled() && widget_->isAncestorOf(w); };
+    // A button parked out of view answers its letter while the window shows
+    // and the window's code has not hidden or disabled it.
+    QWidget* aparcadas = Aparcadero(*this);
+    const auto aparcada = [&](QAbstractButton* b) {
+        return aparcadas && aparcadas->isAncestorOf(b) && b->isVisibleTo(aparcadas) && b->isEnabled() && widget_->isVisible();
+    };
     QList<QWidget*> destinos;
     for (QWidget* w : widget_->findChildren<QWidget*>()) {
-        if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && aparcada(b) && AccessKeyOf(b->text()) == letra) {
+            destinos << b;
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
             QWidget* buddy = label->buddy();
             if (buddy && buddy != label && label->isVisible() && disponible(buddy) && AccessKeyOf(label->text()) == letra)
                 destinos << buddy;
