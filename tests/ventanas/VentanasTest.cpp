@@ -519,6 +519,30 @@ TEST_P(Ventanas, TheSupplierCardsButtonsOutOfViewAnswerTheirKeys) {
     EXPECT_FALSE(frmProvs().IsLoaded());
 }
 
+// The document editor in every kind of document, as each opens from its
+// menu: whole like every window, and its labels button in line with the
+// buttons beside it (the payments button, or in a ticket, which has no
+// remarks row, the row of buttons that moves up into its place).
+TEST_P(Ventanas, TheDocumentEditorIsWholeInEveryKind) {
+    for (const char* tipo : {"Reps", "Fact", "Alb", "Pres", "Ticket", "Peds", "ACompra", "Compras"}) {
+        SCOPED_TRACE(tipo);
+        frmUniversal().Abre_Tipo(tipo);
+        ASSERT_TRUE(frmUniversal().IsVisible());
+        QCoreApplication::processEvents();
+        QStringList defectos;
+        for (const Defecto& d : Revisa_Ventana("frmUniversal", frmUniversal())) defectos << d.Texto();
+        EXPECT_TRUE(defectos.isEmpty()) << defectos.join("\n").toStdString();
+        auto* etiquetas = frmUniversal().Ctl<QWidget>("Command12");
+        auto* pagos = frmUniversal().Ctl<QWidget>("Command11");
+        auto* restaurar = frmUniversal().Ctl<QWidget>("butRestaurar");
+        ASSERT_TRUE(etiquetas && pagos && restaurar);
+        if (etiquetas->isVisible())
+            EXPECT_EQ(etiquetas->y(), (QLatin1String(tipo) == QLatin1String("Ticket") ? restaurar : pagos)->y());
+        frmUniversal().Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // A child window of many controls placed in twips, one of them a panel
 // holding as many labels as asked: what a control holds.
 class VentanaLlena : public ui::Form {
