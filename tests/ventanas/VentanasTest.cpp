@@ -592,6 +592,8 @@ TEST_P(Ventanas, FittingAWindowLooksAtItsOwnControlsOnly) {
     const double ms0 = MejorMuestra(vacia);
     const double ms1 = MejorMuestra(llena);
     std::printf("showing again a window of 120 boxes: %.4f ms; with 5000 labels in a panel: %.4f ms\n", ms0, ms1);
+    // Twice the time, and 20 µs for the timer's and a busy machine's noise
+    // on a show of some 10 µs: a walk of the 5000 labels takes milliseconds.
     EXPECT_LT(ms1, 2 * ms0 + 0.02) << "the fit walks what the controls hold";
     vacia.Close();
     llena.Close();
