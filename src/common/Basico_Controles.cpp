@@ -90,8 +90,9 @@ QPoint CentredPosition(double scaleWidth, double scaleHeight, double panelHeight
 void Centra_Formulario(ui::Form& form) {
     ui::Form* main = ui::MainForm();
     if (&form == main) return;
-    if (!main || !main->IsLoaded()) {
-        // No main window yet (start-up dialogs): centre on the screen.
+    if (!main || !main->IsLoaded() || !main->IsVisible()) {
+        // No main window on screen yet (start-up dialogs, the design chooser
+        // its loading asks): centre on the screen.
         form.CentreInMain();
         return;
     }

@@ -579,6 +579,7 @@ void Form::Show() {
     const bool scripted = Dialogs::Scripted();
     FitToControls();
     FitToArea();
+    CentreIfUnplaced();
     KeepInsideMain();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
         DeactivateOthers(sub);
@@ -635,6 +636,7 @@ void Form::ShowModal() {
 
     FitToControls();
     FitToArea();
+    CentreIfUnplaced();
     KeepInsideMain();
     if (Dialogs::Scripted()) {
         Dialogs::RecordModal(name_);
@@ -718,6 +720,18 @@ void Form::SetCaption(const QString& caption) {
     if (frame_) frame_->setWindowTitle(caption);
 }
 
+QSize Marco(const QWidget* w);   // the desktop's frame about a window (Form_Ajuste.cpp)
+
+// A dialog its window's code never placed opens centred like the others,
+// whatever the desktop would do with it (some put a window without an owner,
+// such as those of the first start, at the screen's top-left corner).
+void Form::CentreIfUnplaced() {
+    if (!frame_ || ownTop_ || !frame_->isWindow() || frame_->isVisible()) return;
+    if (frame_->testAttribute(Qt::WA_Moved)) return;
+    CentreInMain();
+
+}
+
 void Form::CentreInMain() {
     Widget();
     if (!frame_) return;
@@ -739,7 +753,9 @@ void Form::CentreInMain() {
         target = screen->availableGeometry();
     }
     if (!target.isValid()) return;
-    const QSize size = frame_->frameGeometry().size();
+    // Before it first shows, the window has no title bar yet: the one the
+    // desktop will add counts.
+    const QSize size = frame_->isVisible() ? frame_->frameGeometry().size() : frame_->size() + Marco(frame_);
     frame_->move(target.x() + (target.width() - size.width()) / 2,
                  target.y() + (target.height() - size.height()) / 2);
 }

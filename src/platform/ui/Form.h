@@ -73,6 +73,8 @@ public:
 
     // Centres the window in the main window's client area.
     void CentreInMain();
+    // Centres a dialog not yet placed by its code (nor shown before).
+    void CentreIfUnplaced();
 
     // Outer size and position in twips (position inside the main window's
     // client area for a child window, on the screen for the others).

@@ -39,6 +39,8 @@ bool EsControl(const QWidget* w) {
     return !w->geometry().isEmpty();
 }
 
+}  // namespace
+
 // Title bar and borders the desktop adds around a top-level window: those
 // of a window shown, else those seen last around one, else the style's.
 QSize Marco(const QWidget* w) {
@@ -53,6 +55,8 @@ QSize Marco(const QWidget* w) {
     const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
     return QSize(2 * border, title + 2 * border);
 }
+
+namespace {
 
 // A window of that size bounded to its room, scrolling: where it scrolls one
 // way it takes the scroll bar's breadth the other way, room permitting, so
