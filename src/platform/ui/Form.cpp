@@ -720,8 +720,6 @@ void Form::SetCaption(const QString& caption) {
     if (frame_) frame_->setWindowTitle(caption);
 }
 
-QSize Marco(const QWidget* w);   // the desktop's frame about a window (Form_Ajuste.cpp)
-
 // A dialog its window's code never placed opens centred like the others,
 // whatever the desktop would do with it (some put a window without an owner,
 // such as those of the first start, at the screen's top-left corner).
@@ -753,9 +751,7 @@ void Form::CentreInMain() {
         target = screen->availableGeometry();
     }
     if (!target.isValid()) return;
-    // Before it first shows, the window has no title bar yet: the one the
-    // desktop will add counts.
-    const QSize size = frame_->isVisible() ? frame_->frameGeometry().size() : frame_->size() + Marco(frame_);
+    const QSize size = frame_->frameGeometry().size();
     frame_->move(target.x() + (target.width() - size.width()) / 2,
                  target.y() + (target.height() - size.height()) / 2);
 }
