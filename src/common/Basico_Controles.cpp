@@ -9,7 +9,10 @@
 #include "platform/ui/Host.h"
 #include "platform/ui/VbColor.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <QFileInfo>
 #include <QDir>
 #include <QLineEdit>
@@ -87,8 +90,9 @@ QPoint CentredPosition(double scaleWidth, double scaleHeight, double panelHeight
 void Centra_Formulario(ui::Form& form) {
     ui::Form* main = ui::MainForm();
     if (&form == main) return;
-    if (!main || !main->IsLoaded()) {
-        // No main window yet (start-up dialogs): centre on the screen.
+    if (!main || !main->IsLoaded() || !main->IsVisible()) {
+        // No main window on screen yet (start-up dialogs, the design chooser
+        // its loading asks): centre on the screen.
         form.CentreInMain();
         return;
     }
@@ -207,8 +211,48 @@ void Escribe_Coma_Decimal(QLineEdit* box) {
     box->insert(rest.contains(u'.') ? QStringLiteral(",") : QStringLiteral("."));
 }
 
+namespace {
+
+// The one box lit: lighting another puts it back to white, and so does the
+// focus leaving it for another control, so only the focused box is ever
+// yellow (a box lit by the window's code while the focus went elsewhere, a
+// window left for another one).
+QPointer<QWidget>& ResalteEncendido() {
+    static QPointer<QWidget> encendido;
+    return encendido;
+}
+
+bool ResalteSigueFoco(QWidget* box, QWidget* foco) {
+    return foco && (foco == box || box->isAncestorOf(foco));
+}
+
+void ResalteVigila() {
+    static bool conectado = false;
+    if (conectado || !qApp) return;
+    conectado = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* ahora) {
+        QWidget* box = ResalteEncendido();
+        // The program losing the focus to another one keeps its boxes as they are.
+        if (!box || !ahora || ResalteSigueFoco(box, ahora)) return;
+        ResalteEncendido() = nullptr;
+        SetBackColor(box, kColorNormal);
+    });
+}
+
+}  // namespace
+
 void Resalta_Control(QWidget* box) {
     if (!box) return;
+    // A list or a grid shows its focus by its current row: lit whole it
+    // would be one yellow square.
+    if (qobject_cast<QAbstractItemView*>(box)) return;
+    ResalteVigila();
+    QWidget* antes = ResalteEncendido();
+    if (antes && antes != box) SetBackColor(antes, kColorNormal);
+    ResalteEncendido() = box;
+    // Lit while the focus is elsewhere (the window's code lights a box
+    // before giving it the focus): the focus coming to it keeps it lit, the
+    // focus moving anywhere else puts it back.
     SetBackColor(box, kColorResalte);
     if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
     else if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
@@ -216,7 +260,11 @@ void Resalta_Control(QWidget* box) {
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->selectAll();
 }
 
-void Quita_Resalte(QWidget* box) { SetBackColor(box, kColorNormal); }
+void Quita_Resalte(QWidget* box) {
+    if (!box) return;
+    if (ResalteEncendido() == box) ResalteEncendido() = nullptr;
+    SetBackColor(box, kColorNormal);
+}
 
 // ---- Article caches ----
 

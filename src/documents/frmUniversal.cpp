@@ -356,7 +356,7 @@ void FrmUniversal::Build_Totales(QWidget* top) {
                                480, 0, 1530, 555);
     lblMObra = UniversalLabel(p, "lblMObra", QString(), 480, 525, 1515, 510);
     lblMObra->setAlignment(Qt::AlignCenter);
-    Label23 = UniversalLabel(p, "Label23", QStringLiteral("Total Unidades:"), 600, 165, 1335, 300);
+    Label23 = UniversalLabel(p, "Label23", QStringLiteral("Total Unidades:"), 600, 165, 1335, 240);   // one line, above its figure
     lblUds = UniversalLabel(p, "lblUds", QString(), 600, 405, 1335, 375);
     Label19 = UniversalLabel(p, "Label19", QStringLiteral("&Suma Importes"), 1995, 0, 1335, 540);
     txtBase = UniversalText(p, "txtBase", 1995, 525, 1332, 510);
@@ -441,10 +441,10 @@ void FrmUniversal::Build_Totales(QWidget* top) {
     }
 
     Command11 = UniversalButton(p, "Command11", QStringLiteral("Pagos y Vencimientos"),
-                                QStringLiteral("Pagos y vencimientos del documento"), 120, 1560, 1740, 360);
+                                QStringLiteral("Pagos y vencimientos del documento"), 120, 1560, 1800, 360);
     QObject::connect(Command11, &QPushButton::clicked, p, [this] { Ventana_Vencimientos(); });
     Command12 = UniversalButton(p, "Command12", QStringLiteral("Etiquetas"),
-                                QStringLiteral("Etiquetas de los artículos del documento"), 1920, 1560, 1020, 360);
+                                QStringLiteral("Etiquetas de los artículos del documento"), 1980, 1560, 960, 360);
     Command9 = UniversalButton(p, "Command9", QString(), QString(), 0, 0, 0, 0);
     Command9->hide();
 

@@ -140,6 +140,7 @@ void FrmUniversal::Activate() {
         frmu::SetHeight(Picture2, frmu::Height(Picture2) - (frmu::Top(butRestaurar) - arriba));
         frmu::SetTop(butRestaurar, arriba);
         frmu::SetTop(butEliminar, arriba);
+        frmu::SetTop(Command12, arriba);   // the labels button stays in the row, not on the panel's edge
     }
     // The panel docks at the bottom, right-aligned with the grid.
     const QSize interior(ui::toTwips(Widget()->width()), ui::toTwips(Widget()->height()));

@@ -131,7 +131,10 @@ void FrmUniversal::Visualiza_Finales() {
                            static_cast<QWidget*>(txtObservaciones), static_cast<QWidget*>(Label6),
                            static_cast<QWidget*>(txtFPago)})
             w->hide();
-        Label24->show();
+        // The bank account's row lies below a ticket's compacted panel, out
+        // of view: its label and box are not shown there.
+        Label24->hide();
+        txtCCC->hide();
         return;
     }
 

@@ -196,31 +196,42 @@ void FrmProvs::Build(QWidget* top) {
     auto* command7 = picture(QStringLiteral("Command7"), QStringLiteral("Salir\nEsc"),
                              QStringLiteral("Salir sin grabar (Esc)"), 7080);
 
-    // Below the visible height: the last purchase, the hidden peseta box and
-    // the captioned buttons, which still answer their access keys.
+    // Below the window's height, out of view: the last purchase with the
+    // hidden peseta box, the label "R. Eq.:" and the captioned buttons, which
+    // carry the window's mode and still answer their access keys. The window
+    // layer keeps them hidden.
     auto* frame1 = new QGroupBox(QStringLiteral("Última Compra:"), top);
     frame1->setObjectName(QStringLiteral("Frame1"));
     ui::Place(frame1, 120, 5900, 9000, 700);
     for (int i : {14, 15, 16, 17}) txtFields[i]->setParent(frame1);
-    caption(QStringLiteral("Eur&os:"), -1, 240, 6140, 700)->setBuddy(txtFields[15]);
+    const auto enFrame = [&](const QString& text, int box, int left, int width) {
+        auto* l = new QLabel(text, frame1);
+        l->setFont(captionFont);
+        l->setBuddy(txtFields[box]);
+        ui::Place(l, left, 240, width, h);
+    };
+    enFrame(QStringLiteral("Eur&os:"), 15, 120, 700);
     ui::Place(txtFields[15], 960, 240, 1500, h);
-    caption(QStringLiteral("Fec&ha:"), -1, 3000, 6140, 700)->setBuddy(txtFields[16]);
+    enFrame(QStringLiteral("Fec&ha:"), 16, 2880, 700);
     ui::Place(txtFields[16], 3600, 240, 1500, h);
-    caption(QStringLiteral("Cod. Albará&n:"), -1, 5400, 6140, 1400)->setBuddy(txtFields[17]);
+    enFrame(QStringLiteral("Cod. Albará&n:"), 17, 5280, 1400);
     ui::Place(txtFields[17], 6900, 240, 1800, h);
     txtFields[14]->setVisible(false);
-    for (int i : {15, 16, 17}) txtFields[i]->show();
-    frame1->lower();
+    auto* lblREq = new QLabel(QStringLiteral("R. Eq.:"), top);
+    lblREq->setObjectName(QStringLiteral("lblREq"));
+    lblREq->setFont(captionFont);
+    ui::Place(lblREq, 120, 6700, 900, h);
+    lblREq->setVisible(false);
 
     cmdAdd = new QPushButton(QStringLiteral("&Aceptar"), top);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    ui::Place(cmdAdd, 120, 6700, 1500, 400);
+    ui::Place(cmdAdd, 1320, 6700, 1500, 400);
     command1 = new QPushButton(QStringLiteral("&Restaurar"), top);
     command1->setObjectName(QStringLiteral("Command1"));
-    ui::Place(command1, 1800, 6700, 1500, 400);
+    ui::Place(command1, 3000, 6700, 1500, 400);
     cmdClose = new QPushButton(QStringLiteral("&Cancelar"), top);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    ui::Place(cmdClose, 3480, 6700, 1500, 400);
+    ui::Place(cmdClose, 4680, 6700, 1500, 400);
 
     QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Graba_Proveedor(); });
     QObject::connect(cmdAdd, &QPushButton::clicked, top, [this] { Graba_Proveedor(); });

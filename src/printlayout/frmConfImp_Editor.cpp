@@ -460,11 +460,20 @@ void FrmConfImp::Build(QWidget* top) {
         }
         const bool oculto = QByteArray(c.control).startsWith("txtConformidad") || QByteArray(c.control).startsWith("txtMon2") ||
                             QByteArray(c.control) == "chMon2";
-        if (panel >= 0 && !oculto) fila(panel, titulo, a, b);
+        if (panel >= 0 && !oculto && c.forma == ConfImpForma::DosCasillas) {
+            // Two check boxes that say what they do: no caption beside them,
+            // the long one on a line of its own.
+            rejillas[panel]->addWidget(a, filas[panel]++, 1, 1, 3);
+            rejillas[panel]->addWidget(b, filas[panel]++, 1, 1, 3);
+        } else if (panel >= 0 && !oculto) {
+            fila(panel, titulo, a, b);
+        }
         else if (oculto) {
             a->hide();
             if (b) b->hide();
         }
+        // A figure of a few digits takes a box of its size, not the column's.
+        if (c.forma == ConfImpForma::Numero) a->setMaximumWidth(ui::twips(1200));
         // Every edit stores its value and redraws.
         auto guarda = [this, i] { Guarda_Campo(i); };
         for (QWidget* w : {a, b}) {
@@ -485,7 +494,12 @@ void FrmConfImp::Build(QWidget* top) {
     auto* check1 = casilla(paneles[3], "Check1", QStringLiteral("Trabajar con franquicia"));
     rejillas[3]->addWidget(check1, filas[3]++, 1);
     QObject::connect(check1, &QCheckBox::toggled, top, [this](bool on) { franqui = on ? 1 : 0; });
-    for (int i = 0; i < 6; ++i) rejillas[i]->setRowStretch(filas[i], 1);
+    // The rows keep to the left: what is left of the page's width goes to
+    // an empty last column.
+    for (int i = 0; i < 6; ++i) {
+        rejillas[i]->setRowStretch(filas[i], 1);
+        rejillas[i]->setColumnStretch(3, 1);
+    }
     izquierda->addWidget(tabs, 1);
 
     auto* opciones = new QHBoxLayout;
@@ -500,6 +514,7 @@ void FrmConfImp::Build(QWidget* top) {
     opciones->addWidget(combo1);
     opciones->addWidget(lblCopias);
     opciones->addWidget(txtCopias);
+    opciones->addStretch();
     izquierda->addLayout(opciones);
     auto* botones = new QHBoxLayout;
     auto boton = [&](const char* nombre, const QString& texto, const QString& consejo) {
@@ -521,13 +536,14 @@ void FrmConfImp::Build(QWidget* top) {
     botones->addWidget(Command6);
     botones->addWidget(Command5);
     botones->addStretch();
-    botones->addWidget(command2);
-    botones->addWidget(Command3);
     izquierda->addLayout(botones);
-    main->addLayout(izquierda, 3);
+    // Accept and leave on the line of the print style, at the right.
+    opciones->addWidget(command2);
+    opciones->addWidget(Command3);
+    main->addLayout(izquierda, 2);   // the fields whole, the page beside them
 
     preview_ = new ConfImpEditor(this, top);
-    main->addWidget(preview_, 2);
+    main->addWidget(preview_, 1);
 
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { frmFuentes().Entrar(Fichero); });
     QObject::connect(Command6, &QPushButton::clicked, top, [this] { frmCodBar().Entrar(Fichero); });

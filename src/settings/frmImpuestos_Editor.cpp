@@ -49,7 +49,7 @@ FrmImpuestos::FrmImpuestos() : ui::Form(QStringLiteral("frmImpuestos"), false) {
 
 void FrmImpuestos::Build(QWidget* top) {
     SetCaption(QStringLiteral("Impuestos"));
-    SetSize(3990, 4950);
+    SetClientSize(3990, 4950);
     top->setAutoFillBackground(true);
     QPalette fondo = top->palette();
     fondo.setColor(QPalette::Window, ui::VbColor(0xFFC0C0));
@@ -98,13 +98,13 @@ void FrmImpuestos::Build(QWidget* top) {
                                      4320, 1590, 510);
     command7->setToolTip(QStringLiteral("Salir sin grabar (Esc)"));
 
-    // Below the first tax: the second one and the note on both. The window
-    // grows to show them; each caption stays clear of its box.
+    // Below the client area, out of view (the window layer keeps them
+    // hidden): the default for purchases, the second tax and the note on both.
     chPCompras = ImpuestosColoca(new QCheckBox(QStringLiteral("Predeterminado en compras"), top),
                                  QStringLiteral("chPCompras"), 3720, 5520, 2775, 375);
     ImpuestosColoca(new QLabel(QStringLiteral("&Nombre Impuesto 2:"), top), QStringLiteral("Label3"), 360, 6120, 2655,
-                    240);
-    auto* label9 = ImpuestosColoca(new QLabel(top), QStringLiteral("Label9"), 120, 7560, 6825, 735);
+                    495);
+    auto* label9 = ImpuestosColoca(new QLabel(top), QStringLiteral("Label9"), 120, 6240, 6825, 735);
     label9->setText(QStringLiteral("Impuesto 1: 1er. tipo de tasa (p.ej.: IVA)\r\n"
                                    "Impuesto 2: 2º tipo de tasa (p.ej.: Rec. Eq., déjese en blanco si no se utiliza)"));
     txtNombre2 = caja(QStringLiteral("txtNombre(2)"), 360, 6360, 2655, 375);

@@ -441,6 +441,9 @@ void FrmMDIPrinc::Anade_Seccion(const QString& caption, bool visible) {
     tab->setFont(mdDibujos::Fuente(QStringLiteral("Calibri"), 12));
     tab->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     tab->setContentsMargins(0, ui::twips(90), 0, 0);
+    // The selected tab's border takes no indent of its own: its bold caption
+    // stays where its width was measured for it.
+    tab->setIndent(0);
     BarrasColor(tab, 0xFF8080);
     const QLabel* previa = lblMenu_.last();
     const int left = previa ? previa->x() + previa->width() : 0;
@@ -483,7 +486,8 @@ void FrmMDIPrinc::Anade_Grupo(const QString& caption, int seccion, bool visible)
     tira->setFont(mdDibujos::Fuente(QStringLiteral("Calibri"), 9.75, true));
     tira->setAlignment(Qt::AlignCenter);
     tira->setFrameShape(QFrame::Box);
-    BarrasColor(tira, 0xFFC0C0, 0xFFFFFF);
+    // Dark blue on the light lilac strip, where white would hardly read.
+    BarrasColor(tira, 0xFFC0C0, 0x800000);
     // As wide as its caption at least, in its bold face.
     const int cabe = QFontMetrics(tira->font()).horizontalAdvance(caption) + 2 * tira->frameWidth() + 6;
     tira->setGeometry(left, ui::twips(1625), std::max(ui::twips(885), cabe), ui::twips(260));

@@ -1,6 +1,8 @@
 #include "shell/mdDibujos.h"
 
+#include <QFontMetricsF>
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <QLinearGradient>
 #include <QPainter>
@@ -451,13 +453,27 @@ QPixmap DibMosaico(const Dibujo& d, bool pulsado) {
     p.setPen(QPen(base.darker(150), 1));
     p.setBrush(g);
     p.drawRoundedRect(QRectF(1.5, 1.5, W - 3, H - 3), 5, 5);
-    DibIcono(p, QRectF(8, 5, W - 16, 40), d);
-    // The caption along the lower edge, in up to three lines.
+    // The caption along the lower edge, in up to three lines, as large as
+    // the dialog font (11 px) where its words fit the tile's width and its
+    // lines the room below the icon; the icon takes what the lines leave.
+    const QRectF caja(2, 0, W - 4, H - 3);
     QFont f = Fuente(QStringLiteral("Calibri"), 7);
-    f.setPixelSize(9);
+    QRectF texto;
+    for (int px = 11;; --px) {
+        f.setPixelSize(px);
+        const QFontMetricsF fm(f);
+        texto = fm.boundingRect(caja, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, d.texto);
+        bool cabe = texto.height() <= 3 * fm.lineSpacing() + 1;
+        for (const QString& palabra : d.texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            cabe = cabe && fm.horizontalAdvance(palabra) <= caja.width();
+        if (cabe || px <= 8) break;
+    }
+    const qreal pie = std::max<qreal>(texto.height(), QFontMetricsF(f).lineSpacing() * 2);
+    const qreal alto = std::clamp<qreal>(H - 3 - pie - 7, 24, 40);
+    DibIcono(p, QRectF(8 + (40 - alto) / 2, 4, W - 16 - (40 - alto), alto), d);
     p.setFont(f);
     p.setPen(QColor(20, 20, 40));
-    p.drawText(QRectF(2, 44, W - 4, H - 46), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, d.texto);
+    p.drawText(QRectF(2, H - 3 - pie, W - 4, pie), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, d.texto);
     if (pulsado) {
         // Darker and shaded: the whole tile dimmed, an inner shadow on top.
         p.setPen(Qt::NoPen);

@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -188,6 +190,14 @@ QPlainTextEdit* Caja_Parrafo(QWidget* padre, const QString& nombre, int left, in
     Color_Fondo(caja, 0xFFFFFF);
     Colorea_Foco(caja);
     ui::Place(caja, left, top, width, height);
+    // As many whole lines as the box holds, never a part of one at its foot:
+    // the box ends where its last whole line does (the lines follow the
+    // document's top margin, one font height apart).
+    const int alrededor = 2 * caja->frameWidth() + int(std::ceil(caja->document()->documentMargin()));
+    const qreal linea = QFontMetricsF(caja->font()).height();
+    const int lineas = std::max(1, int((caja->height() - alrededor) / linea));
+    const int alto = alrededor + int(std::ceil(lineas * linea));
+    if (alto < caja->height()) caja->resize(caja->width(), alto);
     return caja;
 }
 

@@ -57,9 +57,11 @@ const char* const kDefectoFijo[FrmContrato::kFijos] = {
     "CONFORME EL VENDEDOR",
 };
 
+// A clause's default as one paragraph that flows across its box: its lines
+// each end with their blank, and are stored and printed as one line.
 QString Lineas(std::initializer_list<const char*> lineas) {
     QString t;
-    for (const char* l : lineas) t += QString::fromUtf8(l) + QLatin1Char('\n');
+    for (const char* l : lineas) t += QString::fromUtf8(l);
     return t;
 }
 

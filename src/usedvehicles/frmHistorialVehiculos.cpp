@@ -48,6 +48,8 @@ FrmHistorialVehiculos::FrmHistorialVehiculos() : Localizador(QStringLiteral("frm
     Acepta_Con_F6(false);
 }
 
+void FrmHistorialVehiculos::Load() { Basico::Centra_Formulario(*this); }
+
 void FrmHistorialVehiculos::Build(QWidget* top) {
     Empieza(top, QStringLiteral("Historial de Vehículos"));
     SetClientSize(9855, 6105);

@@ -21,6 +21,8 @@ public:
 
 protected:
     void Build(QWidget* top) override;
+    // Opens centred in the main window, as the other windows do.
+    void Load() override;
     void Unload() override;
     // Enter searches and Esc closes; the keys go on to the plate box too.
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;

@@ -184,7 +184,8 @@ void FrmVehiculos::Prepara_Teclado(QWidget* top) {
         if (auto* box = qobject_cast<QLineEdit*>(w); box && Limites().contains(w->objectName()))
             box->setMaxLength(Limites().value(w->objectName()));
     }
-    // The sale total looks lit until it first loses the focus.
+    // The sale total looks lit as the window opens, until the focus is in
+    // another box (only the focused box stays lit).
     Basico::Resalta_Control(top->findChild<QLineEdit*>(QStringLiteral("txtTotalV")));
     // The photo opens on a double click; the extras list opens the picker on
     // any button.

@@ -238,7 +238,8 @@ void FrmCon::Build(QWidget* top) {
     Check1->setFont(chica);
     ui::Place(Check1, 240, 2040, 3600, 255);
     SetCaption(QStringLiteral("Consejos"));
-    SetSize(4845, 2655);
+    // The note is the whole window: no border or title bar around it.
+    SetClientSize(4845, 2655);
 }
 
 void FrmCon::Load() {

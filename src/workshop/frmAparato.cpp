@@ -190,7 +190,7 @@ void FrmAparato::Build(QWidget* top) {
     txtKmsMes = edit(p1, QStringLiteral("txtKmsMes"), 2040, 1080, 3450, 360, 0);
 
     pctSubFrame[0] = new QWidget(p1);
-    AparatoPlace(pctSubFrame[0], 120, 1440, 5655, 2655);
+    AparatoPlace(pctSubFrame[0], 120, 1440, 5535, 2655);   // within its panel, as wide as it lets
     Label5 = new QLabel(QStringLiteral("(Revisión particularizada)"), pctSubFrame[0]);
     Label5->setStyleSheet(QStringLiteral("color: red;"));
     Label5->setAlignment(Qt::AlignCenter);
@@ -254,11 +254,14 @@ void FrmAparato::Build(QWidget* top) {
         {"&Cód. radio:", &txtCodRadio, "txtCodRadio", 240}, {"&Cód. llave:", &txtCodLLave, "txtCodLLave", 840},
         {"&Cód. inmovilizador:", &txtCodInmov, "txtCodInmov", 1440}, {"&Filtro de aceite:", &txtFiltro, "txtFiltro", 2040}};
     for (const auto& c : codes) {
+        // One line above its box, clear of it.
         QLabel* lb = label(p2, QString::fromUtf8(c.cap), 120, c.top - 260, 3000);
+        lb->resize(lb->width(), ui::twips(240));
         *c.box = edit(p2, QString::fromLatin1(c.name), 120, c.top, 5415, 360, 50);
         lb->setBuddy(*c.box);
     }
-    label(p2, QStringLiteral("&Otros:"), 120, 2380, 3000);
+    QLabel* lbOtros = label(p2, QStringLiteral("&Otros:"), 120, 2380, 3000);
+    lbOtros->resize(lbOtros->width(), ui::twips(240));
     txtOtros = new QPlainTextEdit(p2);
     txtOtros->setObjectName(QStringLiteral("txtOtros"));
     txtOtros->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -196,6 +197,41 @@ TEST_F(ControlesTest, FocusColours) {
     EXPECT_EQ(combo.lineEdit()->selectedText(), "abc");
 
     Resalta_Control(nullptr);  // no control: nothing happens
+}
+
+// Only the box with the focus is yellow: a box the window's code lights
+// while the focus is elsewhere goes white when the focus moves on, lighting
+// one puts the one lit before back to white, and a list is never lit whole
+// (its current row shows where the focus is).
+TEST_F(ControlesTest, OnlyTheFocusedBoxIsYellow) {
+    QWidget ventana;
+    auto* a = new QLineEdit(&ventana);
+    auto* b = new QLineEdit(&ventana);
+    auto* c = new QLineEdit(&ventana);
+    auto* lista = new QListWidget(&ventana);
+    lista->addItems({"Pendiente", "Terminada"});
+    QObject* filtro = Filtro_Resalte(&ventana);
+    for (QWidget* w : std::initializer_list<QWidget*>{a, c, lista}) w->installEventFilter(filtro);
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    const auto amarillo = [](const QWidget* w) { return w->palette().color(QPalette::Base) == ui::VbColor(kColorResalte); };
+
+    a->setFocus();
+    EXPECT_TRUE(amarillo(a));
+    Resalta_Control(b);   // lit by the code, the focus stays on a
+    EXPECT_TRUE(amarillo(b));
+    EXPECT_FALSE(amarillo(a)) << "two yellow boxes";
+    c->setFocus();
+    EXPECT_FALSE(amarillo(b)) << "the box lit by the code stays yellow as the focus moves on";
+    EXPECT_TRUE(amarillo(c));
+    lista->setFocus();
+    EXPECT_FALSE(amarillo(c));
+    EXPECT_FALSE(amarillo(lista)) << "a focused list turns into one yellow square";
+    // The focus coming to the box the code lit keeps it lit.
+    Resalta_Control(b);
+    b->setFocus();
+    EXPECT_TRUE(amarillo(b));
 }
 
 TEST_F(ControlesTest, ArticleCachesAreSortedIndependently) {

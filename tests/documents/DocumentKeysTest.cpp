@@ -3,6 +3,7 @@
 // typing after Enter replaces what the box held.
 #include "common/Basico.h"
 #include "common/Basico_Sesion.h"
+#include "common/Basico_Controles.h"
 #include "common/Basico_Vencimientos.h"
 #include "documents/Basico_Documento.h"
 #include "settings/MonedaActiva.h"
@@ -13,10 +14,12 @@
 #include "catalogue/frmLocArts.h"
 #include "documents/frmLCon.h"
 #include "documents/frmUniversal.h"
+#include "flows/search/frmLoc.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/VbColor.h"
 #include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
 
@@ -336,6 +339,87 @@ TEST_F(DocumentKeysTest, MenuKeysStillWorkFromTheMainWindow) {
     QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F6);
     ASSERT_TRUE(W().IsLoaded());
     EXPECT_EQ(W().Nombre_Form, "Reps");
+}
+
+// A stored repair order opened by its number: as the focus moves on, by
+// Tab and by a click, only the box that has it is yellow ("Cliente" lit by
+// the showing stayed yellow beside the next box).
+TEST_F(DocumentKeysTest, OnlyTheFocusedBoxIsYellowInAStoredRepairOrder) {
+    QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F6);
+    ASSERT_TRUE(W().IsLoaded());
+    ASSERT_EQ(W().Nombre_Form, "Reps");
+    C<QComboBox>("cmbClientes")->setFocus();
+    Type("Talleres Ruiz");
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(Has(C("cmbCodigo")));
+    Type("00001");
+    for (int i = 0; i < 5; ++i) Press(Qt::Key_Return);
+    ASSERT_EQ(W().Grid()->Rows(), 2);
+    Press(Qt::Key_F6);
+    ASSERT_EQ(Ano("SELECT COUNT(*) FROM GralReps").toInt(), 1) << Dialogs::LastPrompt().toStdString();
+    // The printouts the finished order offers (answered by the script) gone,
+    // the main window has the keyboard again.
+    MDIPrinc().MainWindow()->activateWindow();
+    QApplication::processEvents();
+
+    const auto amarillos = [] {
+        QStringList lit;
+        for (QWidget* w : W().Widget()->findChildren<QWidget*>())
+            if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) &&
+                w->palette().color(QPalette::Base) == ui::VbColor(Basico::kColorResalte) &&
+                !(qobject_cast<QComboBox*>(w->parentWidget()) &&
+                  w->parentWidget()->palette().color(QPalette::Base) == ui::VbColor(Basico::kColorResalte)))
+                lit << w->objectName();
+        return lit;
+    };
+    const auto comprueba = [&](const char* paso) {
+        const QStringList lit = amarillos();
+        ASSERT_LE(lit.size(), 1) << paso << ": " << lit.join(", ").toStdString();
+        for (const QString& name : lit) {
+            QWidget* box = W().Ctl<QWidget>(name);
+            EXPECT_TRUE(Has(box)) << paso << ": " << name.toStdString() << " is yellow without the focus";
+        }
+    };
+    const auto recorre = [&] {
+    comprueba("after the showing");
+    for (int i = 0; i < 6; ++i) {
+        Press(Qt::Key_Tab);
+        comprueba("after Tab");
+    }
+    QTest::mouseClick(C("txtObservaciones"), Qt::LeftButton);
+    ASSERT_TRUE(Has(C("txtObservaciones")));
+    comprueba("after a click in the remarks");
+    C<QComboBox>("cmbClientes")->setFocus();
+    comprueba("back in Cliente");
+    Press(Qt::Key_Tab);
+    comprueba("leaving Cliente with Tab");
+    };
+
+    auto* numero = C<QLineEdit>("txtNumero");
+    ASSERT_TRUE(numero);
+    numero->setFocus();
+    ASSERT_TRUE(Has(numero)) << (Focused() ? Focused()->objectName().toStdString() + " in " + Focused()->window()->windowTitle().toStdString() : "none");
+    numero->selectAll();
+    Type("1");
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(W().ID_Actual, 1) << "the stored order is shown";
+    ASSERT_EQ(C<QComboBox>("cmbClientes")->currentText(), "Talleres Ruiz");
+
+    recorre();
+
+    // From the repair orders' locator, its row opened with Mostrar.
+    frmLoc().Abre("Reps", 1, "Reparaciones", "Localización de Reparaciones");
+    ASSERT_TRUE(frmLoc().IsLoaded());
+    const QString hoy = QDate::currentDate().toString("dd/MM/yyyy");
+    frmLoc().Ctl<QLineEdit>("txtFechaIni")->setText(hoy);
+    frmLoc().Ctl<QLineEdit>("txtFechaFin")->setText(hoy);
+    frmLoc().Localizar();
+    frmLoc().Ctl<ui::Grid>("Grid")->SetRow(1);
+    QTest::mouseClick(frmLoc().Ctl<QPushButton>("Command2"), Qt::LeftButton);
+    ASSERT_EQ(W().ID_Actual, 1);
+    QApplication::processEvents();
+    recorre();
+    frmLoc().Close();
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ TEST_F(FrmUniversalPanelTest, TicketShowsOnlyItsTotal) {
         EXPECT_TRUE(Hidden(name));
     }
     EXPECT_FALSE(Hidden("txtTotal"));
-    EXPECT_FALSE(Hidden("Label24"));
+    // The bank account's row lies below a ticket's compacted panel: out of view.
+    EXPECT_TRUE(Hidden("Label24"));
+    EXPECT_TRUE(Hidden("txtCCC"));
     EXPECT_TRUE(Hidden("txtFranquicia"));
 }
 

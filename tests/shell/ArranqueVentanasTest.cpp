@@ -14,6 +14,7 @@
 #include "shell/MDIPrinc.h"
 #include "shell/frmAcceso.h"
 #include "shell/frmDiseno.h"
+#include "shell/frmLogo.h"
 #include "shell/frmVendedores.h"
 #include "utilities/frmAsistente.h"
 #include "utilities/frmCon.h"
@@ -25,6 +26,10 @@
 #include <QDate>
 #include <QFile>
 #include <QMainWindow>
+#include <QApplication>
+#include <QMdiArea>
+#include <QStyle>
+#include <QScreen>
 #include <QTest>
 
 using namespace ui;
@@ -122,6 +127,51 @@ TEST_F(ArranqueVentanas, TheStartUpWindowsComeUpInBothDesigns) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         MDIPrinc().startupWindows = false;
     }
+}
+
+// The design chooser of the first start (asked while the main window is
+// still loading, not on screen) and the background picker (a dialog its code
+// never places) open centred like the others: on the screen, and over the
+// main window's inside.
+TEST_F(ArranqueVentanas, TheFirstStartsChooserAndTheBackgroundPickerOpenCentred) {
+    Tecnico("Ana", FrmVendedores::StoredPassword("clave"), "1111111111");
+    FrmDiseno::Fija_Ancho_Pantalla(1280 * 15);
+    QFile::remove(PathOf("conf_diseno.ini"));
+    // How far the window's centre lies from the centre of the room it opens in.
+    const auto desvio = [](Form& f, const QRect& sala) {
+        const QRect marco = f.Frame()->frameGeometry();
+        const QPoint d = marco.center() - sala.center();
+        return std::max(std::abs(d.x()), std::abs(d.y()));
+    };
+    // A title bar not yet drawn when it was placed may put it off by half of one.
+    const int holgura = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    int disenoDesvio = -1;
+    QString disenoNombre;
+    Dialogs::QueueModal([&](Form& f) {
+        disenoNombre = f.Name();
+        disenoDesvio = desvio(f, QGuiApplication::primaryScreen()->availableGeometry());
+        f.Close();
+    });
+    frmAcceso().Entrar();
+    Entra(0, "clave");
+    ASSERT_TRUE(MDIPrinc().IsVisible());
+    EXPECT_EQ(disenoNombre, "frmDiseno");
+    EXPECT_GE(disenoDesvio, 0);
+    EXPECT_LE(disenoDesvio, holgura) << "the design chooser";
+
+    int fondoDesvio = -1;
+    Dialogs::QueueModal([&](Form& f) {
+        QWidget* client = MDIPrinc().MdiArea()->viewport();
+        fondoDesvio = desvio(f, QRect(client->mapToGlobal(QPoint(0, 0)), client->size()));
+        f.Close();
+    });
+    frmLogo().Elige_Fondo();
+    EXPECT_GE(fondoDesvio, 0);
+    EXPECT_LE(fondoDesvio, holgura) << "the background picker";
+    Dialogs::Reset();
+    Dialogs::QueueAnswer(vbYes);
+    MDIPrinc().Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

@@ -242,7 +242,9 @@ TEST_F(UsedVehicleFields, FieldsLightUpOnArrivalAndLeaveCleanedOfQuotes) {
     matricula->setFocus();
     EXPECT_EQ(Fondo(matricula), 0x80FFFF);
     EXPECT_EQ(matricula->selectedText(), matricula->text());
-    EXPECT_EQ(Fondo(Box("txtTotalV")), 0x80FFFF);   // lit from the start until it first leaves
+    // The sale total, lit when the window opens, goes white as the focus
+    // comes to another box: only the focused box is lit.
+    EXPECT_EQ(Fondo(Box("txtTotalV")), 0xFFFFFF);
     Box("txtChasis")->setFocus();
     EXPECT_EQ(matricula->text(), QString::fromUtf8("AB´12``C``"));
     EXPECT_EQ(Fondo(matricula), 0xFFFFFF);

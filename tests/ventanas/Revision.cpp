@@ -21,7 +21,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStackedWidget>
 #include <QStyleOption>
+#include <QTabWidget>
+#include <QPointer>
+#include <QSet>
+#include <functional>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
@@ -120,6 +125,58 @@ bool Tapada(const QWidget* label, const QRect& suya, const QWidget* encima, cons
     return hermanos.indexOf(const_cast<QWidget*>(encima)) > hermanos.indexOf(const_cast<QWidget*>(label));
 }
 
+// What a control needs around its caption, in one place, each from the
+// style that draws it or from the layer that paints it:
+// - a push button draws its caption inside the style's contents box
+//   (SE_PushButtonContents: its frame, and the default button's mark); an
+//   icon takes its own width and the style's spacing between icon and text
+//   (4 px in the common style's CE_PushButtonLabel, which every style uses);
+// - a group box draws its title in the style's label box (SC_GroupBoxLabel),
+//   as far in from the right edge as it starts from the left;
+// - a grid draws a fixed cell's text 3 px in from each side (its fixed-cell
+//   paint, platform/ui/Grid.cpp), so a head needs its width and 6 px;
+// - a word-wrapped label may lack 2 px of its last line's leading, which holds
+//   no ink (QFontMetrics::leading() plus the line's rounding);
+// - two controls placed in twips meet with up to 1 px over each other from
+//   the rounding of a position and of a size (15 twips a pixel), and the
+//   windows lay a caption's blank foot, below its letters' descent, up to
+//   30 twips (2 px) over the box beneath it: 3 px is the widest seam that
+//   shows nothing over anything; more is a control over another.
+struct Holguras {
+    static int Boton(const QPushButton* b) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.rect = b->rect();
+        if (b->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+        if (b->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+        if (b->isFlat()) opt.features |= QStyleOptionButton::Flat;
+        const QRect dentro = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        return b->width() - dentro.width();
+    }
+    static int BotonOtro(const QAbstractButton* b) {
+        return 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    }
+    static constexpr int kIcono = 4;
+    static int Grupo(const QGroupBox* g, const QString& titulo) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = titulo;
+        opt.lineWidth = 1;
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        if (g->isFlat()) opt.features |= QStyleOptionFrame::Flat;
+        opt.rect = QRect(0, 0, 100000, g->height());
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        QRect caja = label;
+        if (g->isCheckable())
+            caja = caja.united(g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox, g));
+        return caja.right() + 1 + caja.left();
+    }
+    static constexpr int kCabezaGrid = 2 * 3;
+    static constexpr int kInterlineado = 2;
+    static constexpr int kCostura = 3;
+};
+
 void Texto(const QWidget* w, const QString& ventana, QList<Defecto>& out) {
     const QFontMetrics fm(w->font());
     const QStyle* style = w->style();
@@ -138,21 +195,26 @@ void Texto(const QWidget* w, const QString& ventana, QList<Defecto>& out) {
     } else if (auto* p = qobject_cast<const QAbstractButton*>(w)) {
         texto = p->text();
         if (texto.isEmpty()) return;
-        falta = AnchoTexto(fm, texto) + 4;
-        if (!p->icon().isNull()) falta += p->iconSize().width() + 4;
+        auto* pulsador = qobject_cast<const QPushButton*>(p);
+        falta = AnchoTexto(fm, texto) + (pulsador ? Holguras::Boton(pulsador) : Holguras::BotonOtro(p));
+        if (!p->icon().isNull()) falta += p->iconSize().width() + Holguras::kIcono;
     } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
         texto = g->title();
         if (texto.isEmpty()) return;
-        falta = AnchoTexto(fm, texto) + 12;
-        if (g->isCheckable()) falta += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) + 4;
+        falta = Holguras::Grupo(g, texto);
     } else if (auto* l = qobject_cast<const QLabel*>(w)) {
         texto = l->text();
         if (texto.isEmpty() || !l->pixmap().isNull()) return;
-        const int marco = 2 * (l->frameWidth() + l->margin()) + (l->indent() > 0 ? l->indent() : 0);
+        // The indent as the label lays its text out: with a frame and no
+        // indent of its own, half an "x" in from the aligned side.
+        int sangria = l->indent();
+        if (sangria < 0 && l->frameWidth() > 0) sangria = fm.horizontalAdvance(QLatin1Char('x')) / 2 - l->margin();
+        const bool alineada = l->alignment() & (Qt::AlignLeft | Qt::AlignRight);
+        const int marco = 2 * (l->frameWidth() + l->margin()) + (sangria > 0 && alineada ? sangria : 0);
         const bool rico = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(texto));
         if (l->wordWrap()) {
             const int alto = l->heightForWidth(l->width());
-            if (alto > l->height() + 2)
+            if (alto > l->height() + Holguras::kInterlineado)
                 out << Defecto{ventana, NombreDe(w), "texto",
                                QString("\"%1\" needs %2 px of height in %3, has %4").arg(texto.left(40)).arg(alto)
                                    .arg(w->font().family()).arg(l->height())};
@@ -178,7 +240,7 @@ void Texto(const QWidget* w, const QString& ventana, QList<Defecto>& out) {
                 // A head merged over the columns after it that repeat it.
                 int total = ancho;
                 for (int d = c + 1; d < grid->Cols() && grid->TextMatrix(r, d) == cabeza; ++d) total += grid->columnWidth(d);
-                const int necesita = AnchoTexto(gfm, cabeza) + 6;
+                const int necesita = AnchoTexto(gfm, cabeza) + Holguras::kCabezaGrid;
                 if (necesita > total)
                     out << Defecto{ventana, NombreDe(w) + QString("(%1,%2)").arg(r).arg(c), "texto",
                                    QString("head \"%1\" needs %2 px, column has %3").arg(cabeza).arg(necesita).arg(total)};
@@ -195,13 +257,108 @@ void Texto(const QWidget* w, const QString& ventana, QList<Defecto>& out) {
                            .arg(w->font().pointSizeF()).arg(w->width())};
 }
 
+// A page of a paged window that is not in front, with how to bring it to
+// the front and how to put the window back as it was.
+struct Vuelta {
+    QString pagina;
+    std::function<void()> muestra;
+    std::function<void()> deshace;
+};
+
+// The pages behind the one in front: those of the tab and stacked widgets,
+// and the panels a window shows one at a time in one place (its own tabs,
+// or the parts it shows by mode), each behind a shown panel it mostly covers.
+void Paginas(QWidget* w, QList<Vuelta>& out) {
+    for (QObject* o : w->children()) {
+        if (!o->isWidgetType()) continue;
+        auto* hijo = static_cast<QWidget*>(o);
+        if (hijo->isWindow()) continue;
+        if (Interno(hijo)) {
+            // The page a window scrolls its controls on holds them.
+            if (QWidget* pagina = Pagina(hijo)) Paginas(pagina, out);
+            continue;
+        }
+        if (auto* tabs = qobject_cast<QTabWidget*>(hijo); tabs && tabs->isVisible()) {
+            const int delante = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i)
+                if (i != delante && tabs->isTabEnabled(i))
+                    out << Vuelta{NombreDe(tabs) + " tab \"" + tabs->tabText(i) + "\"",
+                                  [tabs, i] { tabs->setCurrentIndex(i); }, [tabs, delante] { tabs->setCurrentIndex(delante); }};
+        } else if (auto* pila = qobject_cast<QStackedWidget*>(hijo);
+                   pila && pila->isVisible() && !qobject_cast<QTabWidget*>(pila->parentWidget())) {
+            const int delante = pila->currentIndex();
+            for (int i = 0; i < pila->count(); ++i)
+                if (i != delante)
+                    out << Vuelta{NombreDe(pila) + QString(" page %1").arg(i),
+                                  [pila, i] { pila->setCurrentIndex(i); }, [pila, delante] { pila->setCurrentIndex(delante); }};
+        } else if (hijo->isHidden() && Contenedor(hijo) && w->isVisible()) {
+            bool lleno = false;
+            for (QWidget* c : hijo->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) lleno = lleno || (!c->isHidden() && !Interno(c));
+            if (!lleno) continue;
+            for (QObject* h : w->children()) {
+                auto* otro = qobject_cast<QWidget*>(h);
+                if (!otro || otro == hijo || otro->isHidden() || !Contenedor(otro) || Interno(otro)) continue;
+                // A page of the same kind in much the same place: four fifths
+                // of each lie under the other (a panel laid over the window
+                // for a while, a picture behind it, is no page).
+                if (otro->metaObject() != hijo->metaObject()) continue;
+                const QRect x = otro->geometry().intersected(hijo->geometry());
+                const qint64 comun = qint64(x.width()) * x.height();
+                if (x.isEmpty() || 5 * comun < 4 * qint64(otro->width()) * otro->height() ||
+                    5 * comun < 4 * qint64(hijo->width()) * hijo->height())
+                    continue;
+                QPointer<QWidget> delante = otro, detras = hijo;
+                out << Vuelta{NombreDe(hijo) + " in place of " + NombreDe(otro),
+                              [delante, detras] {
+                                  if (delante) delante->hide();
+                                  if (detras) { detras->show(); detras->raise(); }
+                              },
+                              [delante, detras] {
+                                  if (detras) detras->hide();
+                                  if (delante) delante->show();
+                              }};
+                break;
+            }
+        }
+        if (!hijo->isHidden() && !Compuesto(hijo)) Paginas(hijo, out);
+    }
+}
+
+void Revisa_Vista(const QString& nombre, ui::Form& ventana, QList<Defecto>& out);
+
 }  // namespace
 
 QList<Defecto> Revisa_Ventana(const QString& nombre, ui::Form& ventana) {
     QList<Defecto> out;
+    Revisa_Vista(nombre, ventana, out);
+    QWidget* cuerpo = ventana.Widget();
+    if (!cuerpo) return out;
+    // Every page as the clerk brings it to the front, one at a time.
+    QList<Vuelta> vueltas;
+    Paginas(cuerpo, vueltas);
+    QSet<QString> vistos;
+    for (const Defecto& d : out) vistos << d.Texto();
+    for (const Vuelta& v : vueltas) {
+        v.muestra();
+        QList<Defecto> pagina;
+        if (ventana.IsLoaded()) Revisa_Vista(nombre, ventana, pagina);
+        for (Defecto d : pagina) {
+            if (vistos.contains(d.Texto())) continue;
+            vistos << d.Texto();
+            d.detalle += " (with " + v.pagina + " in front)";
+            out << d;
+        }
+        if (ventana.IsLoaded()) v.deshace();
+    }
+    return out;
+}
+
+namespace {
+
+void Revisa_Vista(const QString& nombre, ui::Form& ventana, QList<Defecto>& out) {
     QWidget* cuerpo = ventana.Widget();
     QWidget* marco = ventana.Frame();
-    if (!cuerpo || !marco) return out;
+    if (!cuerpo || !marco) return;
     QWidget* dentro = cuerpo;
     if (cuerpo == marco)
         if (auto* s = cuerpo->findChild<QScrollArea*>(QStringLiteral("qt_garvendo_scroll"), Qt::FindDirectChildrenOnly))
@@ -259,7 +416,7 @@ QList<Defecto> Revisa_Ventana(const QString& nombre, ui::Form& ventana) {
             if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
             if (Desplazable(a, dentro) != Desplazable(b, dentro)) continue;   // one scrolls under the other
             const QRect x = cajas[i].intersected(cajas[j]);
-            if (x.width() <= 3 || x.height() <= 3) continue;   // the twips' rounding
+            if (x.width() <= Holguras::kCostura || x.height() <= Holguras::kCostura) continue;
             if (Contenedor(a) && cajas[i].contains(cajas[j])) continue;
             if (Contenedor(b) && cajas[j].contains(cajas[i])) continue;
             if (Tapada(a, cajas[i], b, cajas[j]) || Tapada(b, cajas[j], a, cajas[i])) continue;
@@ -273,5 +430,7 @@ QList<Defecto> Revisa_Ventana(const QString& nombre, ui::Form& ventana) {
                                .arg(Caja(cajas[i]), NombreDe(b), Caja(cajas[j])).arg(x.width()).arg(x.height())};
         }
     }
-    return out;
 }
+
+}  // namespace
+

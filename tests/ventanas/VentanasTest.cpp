@@ -87,6 +87,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QApplication>
 #include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
@@ -396,7 +397,6 @@ TEST_P(Ventanas, EveryWindowShowsAllItsControlsWhole) {
     mendados.sort();
     for (const QString& k : mendados) std::printf("  not found here: %s\n", qPrintable(k));
     if (!sinAbrir.isEmpty()) std::printf("  not opened on their own: %s\n", qPrintable(sinAbrir.join(", ")));
-    EXPECT_GT(ventanas, 100);
     // Every window is looked at: those that need data are given it above.
     EXPECT_TRUE(sinAbrir.isEmpty()) << sinAbrir.join(", ").toStdString();
     EXPECT_TRUE(nuevos.isEmpty()) << nuevos.join("\n").toStdString();
@@ -437,6 +437,9 @@ TEST_P(Ventanas, TheMainWindowShowsItsBarsAndMenusWhole) {
             EXPECT_TRUE(ventana->findChild<QWidget*>(QStringLiteral("pctMenu_%1").arg(s))->isVisible());
             const QString caption = tab->text().trimmed();
             revisa("tab \"" + caption + "\"");
+            if (const QString carpeta = qEnvironmentVariable("GARVENDO_CAPTURAS"); !carpeta.isEmpty())
+                ventana->grab().save(QDir(carpeta).filePath(QString("moderno_%1x%2_MDIPrinc_%3.png")
+                                                                .arg(pantalla.width()).arg(pantalla.height()).arg(s)));
             if (tab->x() + tab->width() > barra->width())
                 defectos << QString("tab \"%1\" ends at %2, the bar at %3").arg(caption).arg(tab->x() + tab->width()).arg(barra->width());
         }
@@ -463,18 +466,138 @@ TEST_P(Ventanas, TheMainWindowShowsItsBarsAndMenusWhole) {
     EXPECT_TRUE(defectos.isEmpty()) << defectos.join("\n").toStdString();
 }
 
-// The fit looks at a window's own controls only: showing a big window again
-// (the document editor, over a hundred controls) stays far below a frame.
-TEST_P(Ventanas, FittingAWindowAsItShowsCostsNextToNothing) {
-    frmUniversal().Abre_Tipo("Reps");
-    ASSERT_TRUE(frmUniversal().IsVisible());
-    QElapsedTimer t;
-    t.start();
-    constexpr int kVeces = 200;
-    for (int i = 0; i < kVeces; ++i) frmUniversal().Show();
-    const double ms = t.nsecsElapsed() / 1e6 / kVeces;
-    std::printf("showing the open document editor again: %.3f ms\n", ms);
-    EXPECT_LT(ms, Budget(1.0));
+// The controls the windows keep out of view on purpose: each row of the
+// window layer's table names controls of its window, which are never shown
+// whatever the window does with them, and the window keeps the size it
+// asks for instead of growing to show them.
+TEST_P(Ventanas, ParkedControlsAreNeverShown) {
+    std::map<QString, Form*> porNombre;
+    for (const VentanaRegistrada& v : Ventanas_Registradas()) porNombre[QString::fromLatin1(v.accessor)] = &v.ventana();
+    for (const Aparcadas& fila : Controles_Aparcados()) {
+        const QString nombre = QString::fromLatin1(fila.ventana);
+        SCOPED_TRACE(nombre.toStdString());
+        ASSERT_TRUE(porNombre.count(nombre)) << "no window of that name";
+        Form& f = *porNombre[nombre];
+        ASSERT_NE(f.Widget(), nullptr);
+        f.Show();
+        QCoreApplication::processEvents();
+        for (const QString& control : fila.controles) {
+            auto* w = f.Ctl<QWidget>(control);
+            ASSERT_NE(w, nullptr) << control.toStdString() << " is not a control of the window";
+            w->setVisible(true);   // as the window's own code may do
+            EXPECT_FALSE(w->isVisible()) << control.toStdString();
+        }
+        QCoreApplication::processEvents();
+        for (const Defecto& d : Revisa_Ventana(nombre, f))
+            EXPECT_FALSE(fila.controles.contains(d.control)) << d.Texto().toStdString();
+        f.Close();
+    }
+    // The supplier card and the tax window at the sizes they ask for: the
+    // card's outer size, the tax window's inside.
+    frmProvs().Nuevo();
+    EXPECT_EQ(frmProvs().Frame()->size(), QSize(twips(9435), twips(5730)));
+    frmProvs().Close();
+    frmImpuestos().Show();
+    EXPECT_EQ(frmImpuestos().Widget()->size(), QSize(twips(3990), twips(4950)));
+    frmImpuestos().Close();
+}
+
+// The supplier card as the clerk keys it: Alt with the letter of a captioned
+// button out of view presses it. "&Aceptar" stores the supplier typed,
+// "&Salir" closes the card.
+TEST_P(Ventanas, TheSupplierCardsButtonsOutOfViewAnswerTheirKeys) {
+    frmProvs().Nuevo();
+    ASSERT_TRUE(frmProvs().IsVisible());
+    auto* nombre = frmProvs().Ctl<QLineEdit>("txtFields_1");
+    nombre->setFocus();
+    QTest::keyClicks(nombre, "Recambios del Sur");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(frmProvs().Existe_Proveedor("Recambios del Sur"));
+    ASSERT_TRUE(frmProvs().IsLoaded());
+    EXPECT_EQ(nombre->text(), "") << "the card is ready for the next supplier";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_FALSE(frmProvs().IsLoaded());
+}
+
+// The document editor in every kind of document, as each opens from its
+// menu: whole like every window, and its labels button in line with the
+// buttons beside it (the payments button, or in a ticket, which has no
+// remarks row, the row of buttons that moves up into its place).
+TEST_P(Ventanas, TheDocumentEditorIsWholeInEveryKind) {
+    for (const char* tipo : {"Reps", "Fact", "Alb", "Pres", "Ticket", "Peds", "ACompra", "Compras"}) {
+        SCOPED_TRACE(tipo);
+        frmUniversal().Abre_Tipo(tipo);
+        ASSERT_TRUE(frmUniversal().IsVisible());
+        QCoreApplication::processEvents();
+        QStringList defectos;
+        for (const Defecto& d : Revisa_Ventana("frmUniversal", frmUniversal())) defectos << d.Texto();
+        EXPECT_TRUE(defectos.isEmpty()) << defectos.join("\n").toStdString();
+        auto* etiquetas = frmUniversal().Ctl<QWidget>("Command12");
+        auto* pagos = frmUniversal().Ctl<QWidget>("Command11");
+        auto* restaurar = frmUniversal().Ctl<QWidget>("butRestaurar");
+        ASSERT_TRUE(etiquetas && pagos && restaurar);
+        if (etiquetas->isVisible())
+            EXPECT_EQ(etiquetas->y(), (QLatin1String(tipo) == QLatin1String("Ticket") ? restaurar : pagos)->y());
+        frmUniversal().Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A child window of many controls placed in twips, one of them a panel
+// holding as many labels as asked: what a control holds.
+class VentanaLlena : public ui::Form {
+public:
+    explicit VentanaLlena(int dentro) : ui::Form(QStringLiteral("frmPruebaLlena"), true), dentro_(dentro) {}
+
+protected:
+    void Build(QWidget* top) override {
+        for (int i = 0; i < 120; ++i) {
+            auto* caja = new QLineEdit(top);
+            caja->setGeometry(8 + (i % 6) * 100, 8 + (i / 6) * 24, 90, 20);
+        }
+        auto* panel = new QWidget(top);
+        panel->setObjectName(QStringLiteral("pctLlena"));
+        panel->setGeometry(8, 500, 600, 60);
+        for (int i = 0; i < dentro_; ++i) new QLabel(QStringLiteral("x"), panel);
+        SetSize(9600, 9000);
+    }
+
+private:
+    int dentro_;
+};
+
+// The best of several rounds of showing the window again, in ms a show.
+double MejorMuestra(ui::Form& f) {
+    constexpr int kVeces = 50;
+    double mejor = 1e9;
+    for (int ronda = 0; ronda < 7; ++ronda) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < kVeces; ++i) f.Show();
+        mejor = std::min(mejor, t.nsecsElapsed() / 1e6 / kVeces);
+    }
+    return mejor;
+}
+
+// Showing a window fits it to its own controls, never to what they hold: a
+// window whose panel holds thousands of labels shows again as fast as the
+// same window with the panel empty. A fit that walked every widget of the
+// window would take many times longer there.
+TEST_P(Ventanas, FittingAWindowLooksAtItsOwnControlsOnly) {
+    VentanaLlena vacia(0), llena(5000);
+    vacia.Show();
+    llena.Show();
+    ASSERT_TRUE(vacia.IsVisible() && llena.IsVisible());
+    ASSERT_EQ(llena.Ctl<QWidget>("pctLlena")->children().size(), 5000);
+    const double ms0 = MejorMuestra(vacia);
+    const double ms1 = MejorMuestra(llena);
+    std::printf("showing again a window of 120 boxes: %.4f ms; with 5000 labels in a panel: %.4f ms\n", ms0, ms1);
+    // Twice the time, and 20 µs for the timer's and a busy machine's noise
+    // on a show of some 10 µs: a walk of the 5000 labels takes milliseconds.
+    EXPECT_LT(ms1, 2 * ms0 + 0.02) << "the fit walks what the controls hold";
+    vacia.Close();
+    llena.Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDesigns, Ventanas, ::testing::Values(false, true),

@@ -459,6 +459,7 @@ void Form::Load_() {
         ApplyMaxButton();
         Load();
         if (widthTwips_ <= 0 || heightTwips_ <= 0) ApplySize();   // content filled by the load
+        ParkControls();
         FitToControls();
         GiveAccessKeys();
     }
@@ -588,9 +589,17 @@ bool Form::UseAccessKey(int key) {
     if (!widget_ || key < Qt::Key_0 || key > Qt::Key_Z || (key > Qt::Key_9 && key < Qt::Key_A)) return false;
     const QChar letra = QChar(key).toUpper();
     const auto disponible = [this](QWidget* w) { return w && w->isVisible() && w->isEnabled() && widget_->isAncestorOf(w); };
+    // A button parked out of view answers its letter while the window shows
+    // and the window's code has not hidden or disabled it.
+    QWidget* aparcadas = Aparcadero(*this);
+    const auto aparcada = [&](QAbstractButton* b) {
+        return aparcadas && aparcadas->isAncestorOf(b) && b->isVisibleTo(aparcadas) && b->isEnabled() && widget_->isVisible();
+    };
     QList<QWidget*> destinos;
     for (QWidget* w : widget_->findChildren<QWidget*>()) {
-        if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && aparcada(b) && AccessKeyOf(b->text()) == letra) {
+            destinos << b;
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
             QWidget* buddy = label->buddy();
             if (buddy && buddy != label && label->isVisible() && disponible(buddy) && AccessKeyOf(label->text()) == letra)
                 destinos << buddy;
@@ -662,6 +671,7 @@ void Form::Show() {
     const bool scripted = Dialogs::Scripted();
     FitToControls();
     FitToArea();
+    CentreIfUnplaced();
     KeepInsideMain();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
         DeactivateOthers(sub);
@@ -718,6 +728,7 @@ void Form::ShowModal() {
 
     FitToControls();
     FitToArea();
+    CentreIfUnplaced();
     KeepInsideMain();
     if (Dialogs::Scripted()) {
         Dialogs::RecordModal(name_);
@@ -801,6 +812,16 @@ void Form::SetCaption(const QString& caption) {
     // kept and applied when it is built; setting it never builds the window.
     caption_ = caption;
     if (frame_) frame_->setWindowTitle(caption);
+}
+
+// A dialog its window's code never placed opens centred like the others,
+// whatever the desktop would do with it (some put a window without an owner,
+// such as those of the first start, at the screen's top-left corner).
+void Form::CentreIfUnplaced() {
+    if (!frame_ || ownTop_ || !frame_->isWindow() || frame_->isVisible()) return;
+    if (frame_->testAttribute(Qt::WA_Moved)) return;
+    CentreInMain();
+
 }
 
 void Form::CentreInMain() {

@@ -73,6 +73,8 @@ public:
 
     // Centres the window in the main window's client area.
     void CentreInMain();
+    // Centres a dialog not yet placed by its code (nor shown before).
+    void CentreIfUnplaced();
 
     // Outer size and position in twips (position inside the main window's
     // client area for a child window, on the screen for the others).
@@ -151,6 +153,10 @@ private:
     // A top-level window shown for the first time learns the desktop's frame
     // around it: should the frame take it beyond the screen, it fits again.
     void AfterShowFit();
+    // Moves the controls the window's description places out of view on
+    // purpose (Controles_Aparcados) into a hidden holder: never shown, never
+    // met by the fit, their access keys still act.
+    void ParkControls();
     void GiveAccessKeys();
     bool UseAccessKey(int key);
     // A window whose accept button is marked with F6 ("Aceptar (F6)", or a
@@ -181,6 +187,19 @@ private:
     QPointer<QWidget> widget_;
     QPointer<QWidget> frame_;   // MDI sub-window or dialog holding widget_
 };
+
+// The controls windows keep out of view on purpose: they hold values or
+// state, and the buttons among them answer their access keys, but no one
+// sees them. One row per window, with the words of its description.
+struct Aparcadas {
+    const char* ventana;           // the window's name
+    QStringList controles;         // object names of the parked controls
+    const char* palabras;          // where and why the window's description puts them
+};
+const QList<Aparcadas>& Controles_Aparcados();
+// The hidden holder of a loaded window's parked controls (nullptr when it
+// parks none).
+QWidget* Aparcadero(const Form& form);
 
 // Defines the program-wide accessor of a window class:
 //   class FrmSeries : public ui::Form {...};  GARVENDO_FORM(FrmSeries, frmSeries)

@@ -30,8 +30,6 @@ namespace {
 // the edge says nothing of the window's margins.
 constexpr int kMargenMaximo = 12;
 
-constexpr int kAparcada = 400;
-
 const char* const kScrollName = "qt_garvendo_scroll";
 
 bool EsControl(const QWidget* w) {
@@ -40,6 +38,8 @@ bool EsControl(const QWidget* w) {
     if (qobject_cast<const QSizeGrip*>(w)) return false;
     return !w->geometry().isEmpty();
 }
+
+}  // namespace
 
 // Title bar and borders the desktop adds around a top-level window: those
 // of a window shown, else those seen last around one, else the style's.
@@ -55,6 +55,8 @@ QSize Marco(const QWidget* w) {
     const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
     return QSize(2 * border, title + 2 * border);
 }
+
+namespace {
 
 // A window of that size bounded to its room, scrolling: where it scrolls one
 // way it takes the scroll bar's breadth the other way, room permitting, so
@@ -76,7 +78,75 @@ QWidget* Inside(QWidget* body, QWidget* frame) {
     return body;
 }
 
+const char* const kAparcaderoName = "qt_garvendo_aparcadas";
+
 }  // namespace
+
+// Which controls of which windows lie out of view on purpose, with what the
+// window's description says of them. A name not found in its window is
+// skipped (the window's tests check each row against its window).
+const QList<Aparcadas>& Controles_Aparcados() {
+    static const QList<Aparcadas> tabla = {
+        {"frmProvs",
+         {"Frame1", "txtFields_14", "lblREq", "cmdAdd", "Command1", "cmdClose"},
+         "The group \"Última Compra:\", box 14, the label \"R. Eq.:\" and the three captioned buttons lie below "
+         "that height and are not in view at that size; the captioned buttons still answer their access keys "
+         "(the letter after \"&\")."},
+        {"frmImpuestos",
+         {"chPCompras", "Label3", "Label9", "txtNombre(2)", "Label4", "txtTasa(2)"},
+         "The following controls lie below the client area and are therefore not visible; they hold values, "
+         "are loaded and saved like the others."},
+        {"frmVendedores",
+         {"txtFields_0", "txtFields_15", "txtFields_16", "txtFields_17", "txtFields_18", "txtFields_19",
+          "txtFields_20", "cmdUpdate", "cmdAdd", "Command1", "cmdClose"},
+         "The boxes that are never shown sit, with their labels, below the window's fixed height and hidden: the "
+         "code box, the frames \"Última Compra:\" and \"Deuda:\" with the button \"Pagar De&uda\". Three "
+         "command buttons are never shown and carry the window's state; the openers make cmdClose visible, but "
+         "it lies below the window's height."},
+        {"frmContadores",
+         {"txtNumVales", "Label10"},
+         "The box txtNumVales and its caption Label10 \"&Vales:\" belong to the window but are hidden (never "
+         "shown) and lie below the visible area; the box is filled and written like the others."},
+        {"frmArts",
+         {"cmdAdd", "cmdClose", "command2"},
+         "The command buttons cmdAdd, cmdClose and command2 lie below the visible part of the window and carry "
+         "the mode captions."},
+    };
+    return tabla;
+}
+
+QWidget* Aparcadero(const Form& form) {
+    QWidget* frame = form.Frame();
+    return frame ? frame->findChild<QWidget*>(QLatin1String(kAparcaderoName)) : nullptr;
+}
+
+// The parked controls go, with what they hold, onto a hidden page of the
+// window: the window's own code may show or hide them as it likes (a mode
+// caption, a button the opener makes visible), and none is ever seen. They
+// keep their places, their values and their buddies.
+void Form::ParkControls() {
+    if (!widget_) return;
+    const Aparcadas* fila = nullptr;
+    for (const Aparcadas& a : Controles_Aparcados())
+        if (name_ == QLatin1String(a.ventana)) fila = &a;
+    if (!fila) return;
+    QWidget* holder = widget_->findChild<QWidget*>(QLatin1String(kAparcaderoName), Qt::FindDirectChildrenOnly);
+    if (!holder) {
+        holder = new QWidget(widget_);
+        holder->setObjectName(QLatin1String(kAparcaderoName));
+        holder->setAttribute(Qt::WA_DontShowOnScreen);
+        holder->hide();
+    }
+    for (const QString& nombre : fila->controles) {
+        QWidget* w = widget_->findChild<QWidget*>(nombre);
+        if (!w || w == holder || holder->isAncestorOf(w)) continue;
+        const bool oculta = w->isHidden();
+        const QRect g = w->geometry();
+        w->setParent(holder);
+        w->setGeometry(g);
+        w->setVisible(!oculta);   // as the window left it, within the hidden page
+    }
+}
 
 // The inside the window's controls need: their box with the margin they
 // leave on the left added on the right; in height as it is where they lie
@@ -93,13 +163,8 @@ QSize Form::ControlsBox() const {
         auto* w = static_cast<QWidget*>(o);
         if (!EsControl(w)) continue;
         const QRect g = w->geometry();
-        // A control parked far out of view (a page kept shown for its focus
-        // chain while another is in front: at twice the window's size and
-        // some 400 px beyond it at least, or above and left of it) is not
-        // one the window shows.
-        if (g.left() >= std::max(2 * now.width(), now.width() + kAparcada) ||
-            g.top() >= std::max(2 * now.height(), now.height() + kAparcada) || g.right() < 0 || g.bottom() < 0)
-            continue;
+        // A control wholly above or left of the inside is not one the window shows.
+        if (g.right() < 0 || g.bottom() < 0) continue;
         left = std::min(left, std::max(0, g.left()));
         top = std::min(top, std::max(0, g.top()));
         right = std::max(right, g.right() + 1);
