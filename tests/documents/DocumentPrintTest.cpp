@@ -223,6 +223,18 @@ TEST_F(DocumentPrintTest, SectionsInTheLayoutOrderWithGreySubtotals) {
     }
 }
 
+// Where printed lines must end on `page`: above the layout's line band on the
+// page that ends them (the totals follow there), above the page number at the
+// foot on the pages they run on from.
+double FondoLineas(const print::Recorder& rec, int page, int ultima, double banda) {
+    if (page >= ultima) return banda;
+    double pie = 1e9;
+    for (const print::Drawn& d : rec.Items())
+        if (d.page == page && d.kind == print::Drawn::Kind::Text && d.text.startsWith("Página ")) pie = std::min(pie, d.y1);
+    EXPECT_LT(pie, 1e9) << "page " << page << " of several carries its number";
+    return pie;
+}
+
 TEST_F(DocumentPrintTest, LongDocumentsBreakPagesAndRepeatTheHeader) {
     for (const bool primeraSolo : {false, true}) {
         SCOPED_TRACE(primeraSolo);
@@ -236,13 +248,17 @@ TEST_F(DocumentPrintTest, LongDocumentsBreakPagesAndRepeatTheHeader) {
         Invoice(lineas);
         W().Orden_Imprimir();
         ASSERT_GE(rec_->Pages(), 3);
-        // Every line once, in order, all above the table bottom.
+        // Every line once, in order, all above the table bottom of its page.
         const QStringList impresas = Printed("Línea ");
         ASSERT_EQ(impresas.size(), 100);
         for (int i = 0; i < 100; ++i) EXPECT_EQ(impresas[i], QString("Línea %1 de recambio").arg(i + 1, 3, 10, QChar('0')));
         const double fondo = 22.5 * 1440 / 2.54, uno = 1440 / 2.54;
+        int ultima = 0;
         for (const print::Drawn& d : rec_->Items())
-            if (d.kind == print::Drawn::Kind::Text && d.text.startsWith("Línea ")) EXPECT_LT(d.y2, fondo) << d.text.toStdString();
+            if (d.kind == print::Drawn::Kind::Text && d.text.startsWith("Línea ")) ultima = std::max(ultima, d.page);
+        for (const print::Drawn& d : rec_->Items())
+            if (d.kind == print::Drawn::Kind::Text && d.text.startsWith("Línea "))
+                EXPECT_LT(d.y2, FondoLineas(*rec_, d.page, ultima, fondo)) << d.text.toStdString();
         for (int page = 2; page <= rec_->Pages(); ++page) {
             EXPECT_TRUE(rec_->Texts(page).contains("Concepto")) << "heading again on page " << page;
             EXPECT_EQ(rec_->Texts(page).contains("Número:"), !primeraSolo) << page;
@@ -268,8 +284,12 @@ TEST_F(DocumentPrintTest, ALineTallerThanTheTablePrintsCutOnItsOwnPage) {
     EXPECT_LE(rec_->Pages(), 3) << "no page after page for the same line";
     EXPECT_EQ(Printed("Última").size(), 1);
     const double fondo = 22.5 * 1440 / 2.54;
+    int ultima = 0;
     for (const print::Drawn& d : rec_->Items())
-        if (d.kind == print::Drawn::Kind::Text && d.text.startsWith("palabra")) EXPECT_LT(d.y2, fondo + 1);
+        if (d.kind == print::Drawn::Kind::Text && d.text.startsWith("Última")) ultima = d.page;
+    for (const print::Drawn& d : rec_->Items())
+        if (d.kind == print::Drawn::Kind::Text && d.text.startsWith("palabra"))
+            EXPECT_LT(d.y2, FondoLineas(*rec_, d.page, ultima, fondo) + 1);
 }
 
 TEST_F(DocumentPrintTest, LongRepairOrderWithPicturesToPdfIsQuick) {
