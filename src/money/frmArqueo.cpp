@@ -126,17 +126,8 @@ void FrmArqueo::Rellena_Saldos() {
     }
     Grid->SetCol(3);
     if (sinSaldos) {
-        QStringList ficheros;
-        for (const int a : fuera) ficheros << yearly::FileName(a);
-        ui::MsgBox((fuera.size() == 1 ? QStringLiteral("El fichero del año %1 (%2) no está disponible")
-                                            .arg(fuera.first())
-                                            .arg(ficheros.first())
-                                      : QStringLiteral("Los ficheros %1 no están disponibles")
-                                            .arg(ficheros.join(QStringLiteral(", ")))) +
-                       QStringLiteral(": se halló dañado al arrancar el programa y no se restauró. Los saldos "
-                                      "actuales no se muestran sin lo que guarda; al volver a abrir el programa "
-                                      "puede restaurarse desde su copia de seguridad."),
-                   ui::vbExclamation, QStringLiteral("Atención"));
+        FrmCierre2::Avisa_Ficheros_No_Disponibles(
+            fuera, QStringLiteral("Los saldos actuales no se muestran sin lo que guarda"));
     }
 }
 

@@ -390,18 +390,24 @@ void FrmCierre2::Cierre() {
     for (ui::Grid* g : {Grid1, Grid2, Grid3}) g->SetCol(g->Cols() - 1);
     db::Err::Clear();
     if (saldosFuera) {
-        QStringList ficheros;
-        for (const int a : fuera) ficheros << yearly::FileName(a);
-        ui::MsgBox((fuera.size() == 1 ? QStringLiteral("El fichero del año %1 (%2) no está disponible")
-                                            .arg(fuera.first())
-                                            .arg(ficheros.first())
-                                      : QStringLiteral("Los ficheros %1 no están disponibles")
-                                            .arg(ficheros.join(QStringLiteral(", ")))) +
-                       QStringLiteral(": se halló dañado al arrancar el programa y no se restauró. El cierre no muestra "
-                                      "los saldos de las cuentas ni los totales que dependen de lo que guarda; al volver a "
-                                      "abrir el programa puede restaurarse desde su copia de seguridad."),
-                   ui::vbExclamation, QStringLiteral("Atención"));
+        Avisa_Ficheros_No_Disponibles(
+            fuera, QStringLiteral("El cierre no muestra los saldos de las cuentas ni los totales que dependen de lo "
+                                  "que guarda"));
     }
+}
+
+void FrmCierre2::Avisa_Ficheros_No_Disponibles(const QList<int>& years, const QString& consecuencia) {
+    if (years.isEmpty()) return;
+    QStringList ficheros;
+    for (const int a : years) ficheros << yearly::FileName(a);
+    const QString cuales = years.size() == 1 ? QStringLiteral("El fichero del año %1 (%2) no está disponible")
+                                                   .arg(years.first())
+                                                   .arg(ficheros.first())
+                                             : QStringLiteral("Los ficheros %1 no están disponibles")
+                                                   .arg(ficheros.join(QStringLiteral(", ")));
+    ui::MsgBox(cuales + QStringLiteral(": se halló dañado al arrancar el programa y no se restauró. ") + consecuencia +
+                   QStringLiteral("; al volver a abrir el programa puede restaurarse desde su copia de seguridad."),
+               ui::vbExclamation, QStringLiteral("Atención"));
 }
 
 void FrmCierre2::Imprime_Seccion(int& pagina, const QString& titulo, const QString& encabezado, ui::Grid& grid,

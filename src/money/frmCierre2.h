@@ -47,6 +47,10 @@ public:
     // needed and the start-up check kept out of use (found damaged and not
     // restored): balances that lack them are no balances to show.
     QList<double> Saldos_Iniciales(const QString& Fecha, const QStringList& Bancos, QList<int>* noDisponibles = nullptr);
+    // Tells the user that the yearly files of `years` are out of use (found
+    // damaged at start and not restored); `consecuencia` says what the window
+    // leaves out for that.
+    static void Avisa_Ficheros_No_Disponibles(const QList<int>& years, const QString& consecuencia);
     // Net money into the account from FIni (included) to FFin (excluded),
     // the payment methods' commissions taken off.
     double Suma_Movimientos(const QString& FIni, const QString& FFin, const QString& Banco);

@@ -292,32 +292,6 @@ ResguardoOrden ResguardoDeLaOrden() {
     return o;
 }
 
-// A value as the lines it takes within `ancho`: wrapped at blanks, a word
-// wider than the line broken at the edge; nothing left out.
-QStringList ResguardoTrozos(const QString& texto, double ancho) {
-    print::PrinterObject& p = print::Printer();
-    QStringList out;
-    QString linea;
-    for (QString palabra : texto.split(QLatin1Char(' '))) {
-        const QString junto = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
-        if (p.TextWidth(junto) <= ancho) {
-            linea = junto;
-            continue;
-        }
-        if (!linea.isEmpty()) out << linea;
-        linea.clear();
-        while (!palabra.isEmpty() && p.TextWidth(palabra) > ancho) {
-            int n = 1;
-            while (n < palabra.size() && p.TextWidth(palabra.left(n + 1)) <= ancho) ++n;
-            out << palabra.left(n);
-            palabra.remove(0, n);
-        }
-        linea = palabra;
-    }
-    out << linea;
-    return out;
-}
-
 // The longest start of the text, cut at a blank and ended by "...", that
 // takes at most `lineas` lines at that width.
 QString ResguardoRecorta(const QString& texto, int lineas, double ancho, double x) {
@@ -396,7 +370,7 @@ void FrmConfResguardo::Imprime_Resguardo(const QString& Renuncia, double YIni, d
         const double hasta = (x0 < mitad ? mitad - 0.3 : W - 0.1) - xv;
         int lineas = 1;
         if (lleva(datos)) {
-            const QStringList trozos = ResguardoTrozos(valor, std::max(hasta, p.TextWidth(QStringLiteral("AAAA"))));
+            const QStringList trozos = Basico::Parte_En_Lineas(valor, std::max(hasta, p.TextWidth(QStringLiteral("AAAA"))), true);
             lineas = std::max(1, int(trozos.size()));
             for (const QString& t : trozos) {
                 p.SetCurrentX(xv);
@@ -424,7 +398,7 @@ void FrmConfResguardo::Imprime_Resguardo(const QString& Renuncia, double YIni, d
         for (const QString& linea : empresa) {
             if (linea.trimmed().isEmpty()) continue;
             p.SetFontBold(primera);
-            const QStringList trozos = ResguardoTrozos(linea.trimmed(), mitad - 1.3);
+            const QStringList trozos = Basico::Parte_En_Lineas(linea.trimmed(), mitad - 1.3, true);
             if (!primera && p.CurrentY() + trozos.size() * L > tope + 1e-6) break;
             for (const QString& t : trozos) {
                 p.SetCurrentX(1);

@@ -8,10 +8,12 @@
 #include "shell/mdDiseno_Submenus.h"
 
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace {
 
@@ -80,6 +82,23 @@ TEST_F(Beneficios, OpensOnTheMonthAndSetsSalesAgainstPurchases) {
             EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
             EXPECT_LE(g->columnViewportPosition(4) + g->columnWidth(4), g->viewport()->width());
             EXPECT_GE(g->columnWidth(4), g->fontMetrics().horizontalAdvance("000000.00"));
+        }
+        if (veces) {
+            // A client's name too long for its column shows whole in its tool tip.
+            ui::Grid* g = w.Grid1;
+            int fila = 1;
+            while (fila < g->Rows() && !g->TextMatrix(fila, 3).startsWith("Cliente de nombre largo")) ++fila;
+            ASSERT_LT(fila, g->Rows());
+            g->SetTopRow(fila);
+            QCoreApplication::processEvents();
+            ASSERT_GT(g->fontMetrics().horizontalAdvance(g->TextMatrix(fila, 3)), g->columnWidth(3))
+                << "the fixture's name is wider than its column";
+            const QRect celda = g->visualRect(g->model()->index(fila, 3));
+            QHelpEvent ayuda(QEvent::ToolTip, celda.center(), g->viewport()->mapToGlobal(celda.center()));
+            QApplication::sendEvent(g->viewport(), &ayuda);
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), g->TextMatrix(fila, 3));
+            QToolTip::hideText();
         }
     }
     // A picture of it, for looking at it, when a folder is named.

@@ -29,38 +29,6 @@ const QString kCabeceraDocumento = QStringLiteral("Datos documento");
 const QString kCabeceraCliente = QStringLiteral("Datos cliente");
 const QString kCabeceraTecnicos = QStringLiteral("Datos técnicos");
 
-// A value as the lines it prints on within `ancho`: wrapped at blanks, a
-// word wider than the line broken where it reaches the edge; nothing left
-// out. Line breaks in the value start new lines.
-QStringList CabeceraTrozos(const QString& texto, double ancho) {
-    print::PrinterObject& p = print::Printer();
-    QStringList out;
-    QString t = texto;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    for (const QString& parrafo : t.split(QLatin1Char('\n'))) {
-        QString linea;
-        for (QString palabra : parrafo.split(QLatin1Char(' '))) {
-            const QString junto = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
-            if (p.TextWidth(junto) <= ancho) {
-                linea = junto;
-                continue;
-            }
-            if (!linea.isEmpty()) out << linea;
-            linea.clear();
-            while (!palabra.isEmpty() && p.TextWidth(palabra) > ancho) {
-                int n = 1;
-                while (n < palabra.size() && p.TextWidth(palabra.left(n + 1)) <= ancho) ++n;
-                out << palabra.left(n);
-                palabra.remove(0, n);
-            }
-            linea = palabra;
-        }
-        out << linea;
-    }
-    return out;
-}
-
 // Multi-line texts of the layout as the printing helpers take them: lines
 // ended by CR LF.
 QString CabeceraLineas(QString t) {
@@ -120,7 +88,7 @@ void FrmUniversal::Imprime_Empresa() {
         auto parte = [&](double ancho) {
             QStringList out;
             for (const QString& l : lineas)
-                out << (l.trimmed().isEmpty() || p.TextWidth(l) <= ancho ? QStringList{l} : CabeceraTrozos(l, ancho));
+                out << (l.trimmed().isEmpty() || p.TextWidth(l) <= ancho ? QStringList{l} : Basico::Parte_En_Lineas(l, ancho, true));
             return out;
         };
         auto mueve = [&](const QStringList& partidas) {
@@ -396,7 +364,7 @@ void FrmUniversal::Imp_Bloque_Cliente(const QString& codigoCliente) {
         double fin = x;
         if (mostrar) {
             const double ancho = std::max(derecha - x, p.TextWidth(QStringLiteral("AAAA")));
-            const QStringList trozos = CabeceraTrozos(valor, ancho);
+            const QStringList trozos = Basico::Parte_En_Lineas(valor, ancho, true);
             double ancho_usado = 0;
             for (const QString& t : trozos) {
                 p.SetCurrentX(x);
@@ -523,7 +491,7 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
             dato(d, Y);
             const double x = p.CurrentX();
             const double ancho = std::max(limite(d) - x, p.TextWidth(QStringLiteral("AAAA")));
-            for (const QString& t : CabeceraTrozos(d.valor, ancho)) {
+            for (const QString& t : Basico::Parte_En_Lineas(d.valor, ancho, true)) {
                 p.SetCurrentX(x);
                 p.Print(t);
             }
@@ -560,7 +528,7 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
         // A word wider than the line is broken at the edge, not cut.
         QStringList palabras = CabeceraLineas(d.valor).split(QLatin1Char(' '));
         for (QString& w : palabras)
-            if (p.TextWidth(w) > ancho && !w.contains(QLatin1Char('\r'))) w = CabeceraTrozos(w, ancho).join(QLatin1Char(' '));
+            if (p.TextWidth(w) > ancho && !w.contains(QLatin1Char('\r'))) w = Basico::Parte_En_Lineas(w, ancho, true).join(QLatin1Char(' '));
         QString texto = palabras.join(QLatin1Char(' '));
         const double h = p.TextHeight(QStringLiteral("A"));
         if (encima && h > 0) {
