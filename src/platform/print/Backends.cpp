@@ -34,11 +34,14 @@ QPageLayout::Orientation QtOrientation(int orientation) {
 // the same pages. A printer that cannot print that near the edge keeps its
 // own least margins, and the document is laid out on what that leaves.
 QPageLayout DocumentLayout(int orientation, const QMarginsF& minimas = QMarginsF()) {
-    const double m = kPdfMarginTwips / 20.0;
+    const double m = kPdfMarginTwips / 1440.0 * 25.4;
     const QMarginsF margenes(std::max(m, minimas.left()), std::max(m, minimas.top()), std::max(m, minimas.right()),
                              std::max(m, minimas.bottom()));
-    return QPageLayout(QPageSize(QPageSize::A4), QtOrientation(orientation), margenes, QPageLayout::Point, minimas);
+    return QPageLayout(QPageSize(QPageSize::A4), QtOrientation(orientation), margenes, QPageLayout::Millimeter,
+                       minimas);
 }
+
+QSizeF LayoutTwips(const QRectF& mm) { return mm.size() / 25.4 * 1440; }
 
 // Shared painting on a paged device whose painter works in twips.
 class PainterBackend : public Backend {
@@ -131,6 +134,12 @@ public:
 
     QString DeviceName() const override { return name_; }
     double PixelTwips() const override { return 2.4; }  // lines as on a 600 dpi printer
+    QSizeF PaperTwips(int orientation) const override {
+        return LayoutTwips(DocumentLayout(orientation).fullRect(QPageLayout::Millimeter));
+    }
+    QSizeF PrintableTwips(int orientation) const override {
+        return LayoutTwips(DocumentLayout(orientation).paintRect(QPageLayout::Millimeter));
+    }
 
     bool Begin(int orientation) override {
         error_.clear();
@@ -218,7 +227,9 @@ public:
         printer_.setFontEmbeddingEnabled(true);
         // The printer's least margins, as it reports them for A4.
         printer_.setPageSize(QPageSize(QPageSize::A4));
-        minimas_ = printer_.pageLayout().minimumMargins();
+        QPageLayout propio = printer_.pageLayout();
+        propio.setUnits(QPageLayout::Millimeter);
+        minimas_ = propio.minimumMargins();
         printer_.setPageLayout(DocumentLayout(vbPRORPortrait, minimas_));
     }
 
@@ -229,10 +240,10 @@ public:
     }
 
     QSizeF PaperTwips(int orientation) const override {
-        return DocumentLayout(orientation, minimas_).fullRect(QPageLayout::Point).size() * 20;
+        return LayoutTwips(DocumentLayout(orientation, minimas_).fullRect(QPageLayout::Millimeter));
     }
     QSizeF PrintableTwips(int orientation) const override {
-        return DocumentLayout(orientation, minimas_).paintRect(QPageLayout::Point).size() * 20;
+        return LayoutTwips(DocumentLayout(orientation, minimas_).paintRect(QPageLayout::Millimeter));
     }
 
     bool Begin(int orientation) override {
@@ -269,7 +280,7 @@ public:
 private:
     QString name_;
     QPrinter printer_{QPrinter::HighResolution};
-    QMarginsF minimas_;   // points
+    QMarginsF minimas_;   // millimetres
 };
 
 }  // namespace
