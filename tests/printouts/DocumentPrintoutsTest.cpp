@@ -6,7 +6,19 @@
 #include "support/PrintCheck.h"
 #include "printouts/PrintoutsFixture.h"
 
-class DocumentPrintoutsTest : public DocumentPrintFixture {};
+class DocumentPrintoutsTest : public DocumentPrintFixture {
+protected:
+    // Keeps the document again as a PDF when asked to, and closes it.
+    void Cierra(const QString& nombre, const std::function<void()>& elige) {
+        Impresos::Guarda_Pdf(nombre, [&] {
+            elige();
+            W().Orden_Imprimir();
+        });
+        rec_ = &print::UseRecorder();
+        W().Close();
+        QFile::remove(PathOf("pregs.ini"));
+    }
+};
 
 
 namespace {
@@ -31,6 +43,16 @@ const DocumentPrintout kDocumentos[] = {
     {"Albarán de compra", "ACompra", false, false, false},
     {"Factura de compra", "Compras", false, true, false},
 };
+
+// A repair order asks what to print: its own form, or its drop-off receipts.
+void EligeCopias(const char* tipo, bool resguardos) {
+    if (QString(tipo) != "Reps") return;
+    ui::Dialogs::QueueModal([resguardos](ui::Form& f) {
+        for (int i = 0; i < 4; ++i) f.Ctl<QCheckBox>(QString("chImp%1").arg(i))->setChecked(resguardos ? i > 0 : i == 0);
+        f.Ctl<QComboBox>("cmbRenuncia")->setCurrentIndex(1);
+        QTest::mouseClick(f.Ctl<QPushButton>("cmdOk"), Qt::LeftButton);
+    });
+}
 
 }  // namespace
 
@@ -66,16 +88,7 @@ TEST_F(DocumentPrintoutsTest, EveryDocumentKindWithTheInstalledLayoutsKeepsItsTe
         W().Descripcion = largo::Nombre() + "\r\n" + largo::Nombre() + "\r\n" + largo::Nombre();
         W().Reparacion = largo::Nombre() + "\r\n" + largo::Nombre();
         W().Actualiza_Final();
-        auto elige = [&d] {
-            if (QString(d.tipo) != "Reps") return;
-            const bool resguardos = d.resguardos;
-            Dialogs::QueueModal([resguardos](ui::Form& f) {
-                for (int i = 0; i < 4; ++i)
-                    f.Ctl<QCheckBox>(QString("chImp%1").arg(i))->setChecked(resguardos ? i > 0 : i == 0);
-                f.Ctl<QComboBox>("cmbRenuncia")->setCurrentIndex(1);
-                QTest::mouseClick(f.Ctl<QPushButton>("cmdOk"), Qt::LeftButton);
-            });
-        };
+        auto elige = [&d] { EligeCopias(d.tipo, d.resguardos); };
         elige();
         rec_ = &print::UseRecorder();
         W().Orden_Imprimir();
@@ -83,13 +96,7 @@ TEST_F(DocumentPrintoutsTest, EveryDocumentKindWithTheInstalledLayoutsKeepsItsTe
         EXPECT_GT(rec_->Texts().size(), 20) << d.nombre;
         all << PrintCheck::Defects(*rec_, QString::fromUtf8(d.nombre));
         all << PrintCheck::PageNumberDefects(*rec_, QString::fromUtf8(d.nombre));
-        Impresos::Guarda_Pdf(QString::fromUtf8(d.nombre), [&] {
-            elige();
-            W().Orden_Imprimir();
-        });
-        rec_ = &print::UseRecorder();
-        W().Close();
-        QFile::remove(PathOf("pregs.ini"));
+        Cierra(QString::fromUtf8(d.nombre), elige);
     }
     EXPECT_TRUE(all.isEmpty()) << all.join("\n").toStdString();
 }
@@ -146,14 +153,7 @@ TEST_F(DocumentPrintoutsTest, TheHeaderStandsAboveTheBlocksAndConceptsWrapWithou
         W().Tipo = "84500";
         W().Descripcion = largo::Nombre();
         W().Actualiza_Final();
-        auto elige = [&k] {
-            if (QString(k.tipo) != "Reps") return;
-            Dialogs::QueueModal([](ui::Form& f) {
-                for (int i = 0; i < 4; ++i) f.Ctl<QCheckBox>(QString("chImp%1").arg(i))->setChecked(i == 0);
-                f.Ctl<QComboBox>("cmbRenuncia")->setCurrentIndex(1);
-                QTest::mouseClick(f.Ctl<QPushButton>("cmdOk"), Qt::LeftButton);
-            });
-        };
+        auto elige = [&k] { EligeCopias(k.tipo, false); };
         elige();
         rec_ = &print::UseRecorder();
         W().Orden_Imprimir();
@@ -164,13 +164,7 @@ TEST_F(DocumentPrintoutsTest, TheHeaderStandsAboveTheBlocksAndConceptsWrapWithou
         all << PrintCheck::StretchedLines(*rec_, nombreImpreso, conceptos + QStringList{W().Descripcion});
         all << PrintCheck::BrokenWords(*rec_, nombreImpreso, taller + conceptos);
         all << PrintCheck::Defects(*rec_, nombreImpreso);
-        Impresos::Guarda_Pdf("Cabecera " + nombreImpreso, [&] {
-            elige();
-            W().Orden_Imprimir();
-        });
-        rec_ = &print::UseRecorder();
-        W().Close();
-        QFile::remove(PathOf("pregs.ini"));
+        Cierra("Cabecera " + nombreImpreso, elige);
     }
     EXPECT_TRUE(all.isEmpty()) << all.join("\n").toStdString();
 }

@@ -183,10 +183,12 @@ void FrmUniversal::Imp_Baja_Cabecera() {
     if (!Imp_Marca("chAparato"))
         for (const char* y : kCabeceraFilasVehiculo) arriba = std::min(arriba, Imp_Num(y));
     impArribaBloques_ = arriba;
+    // On pre-printed paper every value keeps its place on the form.
+    if (Es_Preimpreso()) return;
     // The client block's heading stands over its frame, a line and a half
     // above its first row.
     double rotulo = arriba;
-    if (!Es_Preimpreso() && Imp_Marca("chRecCliente")) {
+    if (Imp_Marca("chRecCliente")) {
         const print::Font antes = p.GetFont();
         Imp_Letra(kCabeceraCliente, QStringLiteral("Reseña datos cliente"));
         rotulo -= 1.6 * p.TextHeight(QStringLiteral("A"));
