@@ -354,6 +354,9 @@ private:
     QRectF impEmpresa_;
     double impDesplaza_ = 0;            // the document block's move to the right
     double impCrece_ = 0;
+    // How far the company text and the document block, however many lines
+    // they take, push the client and technical blocks below them down.
+    double impBajaCabecera_ = 0, impArribaBloques_ = 0;
     double impCreceVehiculo_ = 0;        // the same for the vehicle items
     double impBajoTecnicos_ = 0;         // the foot of the technical texts above the table
     double impTopeTabla_ = 0;
@@ -367,6 +370,8 @@ private:
     void Imp_Parte_Documento();
     void Imp_Bloque_Documento();
     void Imp_Bloque_Cliente(const QString& codigoCliente);
+    void Imp_Baja_Cabecera();
+    double Imp_Y_Bloque(double y);
     void Imp_Forma_Pago();
     void Imp_Observaciones();
 
