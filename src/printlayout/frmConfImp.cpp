@@ -114,6 +114,24 @@ void ConfImpDesdeModelo(const QString& archivo, const QString& ruta) {
     files::WriteLines(ruta, lineas);
 }
 
+// A missing layout: a series' layout of a kind ("ConfImpFactA.ini") is a
+// copy of the kind's own layout ("ConfImpFact.ini") when the workshop has
+// one, so every series prints the workshop's name and blocks; any other
+// layout, or a series' one of a kind without its own, comes from the template.
+void ConfImpNueva(const QString& archivo, const QString& ruta) {
+    const QString tipo = ConfImpTipoDe(archivo);
+    const QString propio = QStringLiteral("ConfImp") + tipo + QStringLiteral(".ini");
+    if (!tipo.isEmpty() && archivo.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive) &&
+        archivo.compare(propio, Qt::CaseInsensitive) != 0) {
+        const QString origen = Basico::Ruta_Fichero(propio);
+        if (files::Exists(origen)) {
+            ConfImpCopia(files::FindExisting(origen), ruta);
+            if (files::Exists(ruta)) return;
+        }
+    }
+    ConfImpDesdeModelo(archivo, ruta);
+}
+
 // "ab" "12" "1.5" " 2 " "-3": a piece that reads as a number.
 bool ConfImpEsNumero(const QString& pieza) {
     static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
@@ -258,7 +276,7 @@ bool FrmConfImp::Leer_Disposicion(const QString& Archivo, Disposicion_Impresion&
     if (Franquicia) *Franquicia = 0;
     if (Archivo.isEmpty() || !files::IsSafeFileNamePart(Archivo)) return false;
     const QString ruta = Basico::Ruta_Fichero(Archivo);
-    if (!files::Exists(ruta)) ConfImpDesdeModelo(Archivo, ruta);
+    if (!files::Exists(ruta)) ConfImpNueva(Archivo, ruta);
     QStringList lines;
     const bool leido = files::ReadLines(files::FindExisting(ruta), lines);
     if (leido) {
