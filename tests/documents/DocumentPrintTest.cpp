@@ -188,6 +188,49 @@ TEST_F(DocumentPrintTest, LabourLinesMergeByNamePriceAndDiscount) {
     EXPECT_EQ(W().Obra_Impresion.at(3).Dto, 10);
 }
 
+// A series' layout is made at the editor's first activation in that series:
+// from the layout the workshop typed for the kind, or from the template when
+// the kind has none; either way what is printed is that layout's company.
+TEST_F(DocumentPrintTest, AFirstDocumentOfASeriesPrintsTheKindsOwnLayout) {
+    Ventas("INSERT INTO Series (Serie, Defecto, Imprimir) VALUES ('A', 1, 0)");
+    Ventas("INSERT INTO Series (Serie, Defecto, Imprimir) VALUES ('B', 0, 0)");
+    struct Case {
+        const char* kind;
+        bool own;             // the workshop typed the kind's layout
+        const char* company;  // first company line printed
+    };
+    const Case cases[] = {
+        {"Fact", true, "TALLERES GARCÍA"},
+        {"Alb", true, "TALLERES GARCÍA"},
+        {"Pres", false, "NOMBRE DEL TALLER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        if (c.own)
+            Layout(c.kind, [](QStringList& l) {
+                After(l, "[*1*]", 8) = "TALLERES GARCÍA";
+                After(l, "[*1*]", 9) = "Calle Real 5";
+            });
+        ASSERT_FALSE(QFile::exists(PathOf(QString("ConfImp%1A.ini").arg(c.kind))));
+        rec_ = &print::UseRecorder();
+        Remember(kGrabarAntes, 2);
+        Invoice({{"A1", "Filtro de aceite", "1", "10.00", "10.00"}}, c.kind);
+        ASSERT_EQ(W().Serie(), "A");
+        W().Show();
+        QTest::mouseClick(C<QPushButton>("Command26"), Qt::LeftButton);
+        ASSERT_EQ(rec_->EndedDocuments(), 1);
+        const QStringList t = AllTexts();
+        EXPECT_TRUE(t.contains(c.company)) << t.join("|").toStdString();
+        EXPECT_EQ(t.contains("NOMBRE DEL TALLER"), !c.own) << t.join("|").toStdString();
+        EXPECT_EQ(t.contains("Calle Real 5"), c.own);
+        QStringList serie;
+        ASSERT_TRUE(files::ReadLines(PathOf(QString("ConfImp%1A.ini").arg(c.kind)), serie));
+        EXPECT_EQ(serie.contains("TALLERES GARCÍA"), c.own) << "the series' layout made from the kind's";
+        W().Close();
+        QFile::remove(PathOf("pregs.ini"));
+    }
+}
+
 // ------------------------------------------------------------------ sections and page flow
 
 TEST_F(DocumentPrintTest, SectionsInTheLayoutOrderWithGreySubtotals) {
