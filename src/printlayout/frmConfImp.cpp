@@ -151,16 +151,20 @@ void ConfImpNueva(const QString& archivo, const QString& ruta) {
 
 // A series' layout that is still what the template made (never edited: made
 // when a series took its layout from the template, while the workshop typed
-// the kind's own) becomes a copy of the kind's own layout.
-void ConfImpAlDia(const QString& archivo, const QString& ruta) {
+// the kind's own) becomes a copy of the kind's own layout; `lineas`, the
+// series' layout as read, then holds the copy. Only a layout that still
+// shows the template's company is compared with the template.
+bool ConfImpAlDia(const QString& archivo, const QString& ruta, QStringList& lineas) {
+    static const QString empresaModelo = ModeloConfImp::Lineas().value(8);
     const QString propio = ConfImpPropio(archivo);
-    if (propio.isEmpty()) return;
+    if (propio.isEmpty() || empresaModelo.isEmpty() || !lineas.contains(empresaModelo)) return false;
     const QString origen = files::FindExisting(Basico::Ruta_Fichero(propio));
-    QStringList serie, tipo, modelo;
-    if (!files::Exists(origen) || !files::ReadLines(ruta, serie) || !files::ReadLines(origen, tipo) || serie == tipo)
-        return;
-    if (!ConfImpLineasModelo(archivo, modelo) || serie != modelo) return;
-    files::WriteLines(ruta, tipo);
+    QStringList tipo, modelo;
+    if (!files::Exists(origen) || !files::ReadLines(origen, tipo) || tipo == lineas) return false;
+    if (!ConfImpLineasModelo(archivo, modelo) || modelo != lineas) return false;
+    if (!files::WriteLines(ruta, tipo)) return false;
+    lineas = tipo;
+    return true;
 }
 
 // "ab" "12" "1.5" " 2 " "-3": a piece that reads as a number.
@@ -307,10 +311,11 @@ bool FrmConfImp::Leer_Disposicion(const QString& Archivo, Disposicion_Impresion&
     if (Franquicia) *Franquicia = 0;
     if (Archivo.isEmpty() || !files::IsSafeFileNamePart(Archivo)) return false;
     const QString ruta = Basico::Ruta_Fichero(Archivo);
-    if (!files::Exists(ruta)) ConfImpNueva(Archivo, ruta);
-    else ConfImpAlDia(Archivo, files::FindExisting(ruta));
+    const bool nueva = !files::Exists(ruta);
+    if (nueva) ConfImpNueva(Archivo, ruta);
     QStringList lines;
     const bool leido = files::ReadLines(files::FindExisting(ruta), lines);
+    if (leido && !nueva) ConfImpAlDia(Archivo, files::FindExisting(ruta), lines);
     if (leido) {
         int seccion = 0;
         for (const QString& line : lines) {
