@@ -3,6 +3,7 @@
 // never copies it over one; a read that meets it later names the file once.
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "data/YearlyFiles.h"
 #include "flows/search/frmLoc.h"
 #include "money/frmArqueo.h"
+#include "platform/print/Printer.h"
 #include "platform/ui/Grid.h"
 #include "settings/MonedaActiva.h"
 #include "platform/db/Database.h"
@@ -240,4 +242,15 @@ TEST_F(BaseDeterioradaTest, AYearFileDeclinedAtStartIsSaidAndItsTotalsAreNotShow
     EXPECT_EQ(Count(aviso), 1) << ui::Dialogs::LastPrompt().toStdString();
     EXPECT_EQ(frmArqueo().Grid->TextMatrix(1, 1), "Caja");
     EXPECT_EQ(frmArqueo().Grid->TextMatrix(1, 2), "No disponible");
+    // Printed so too, whole in its column.
+    auto* impresoras = MDIPrinc().Ctl<QComboBox>("cmbImpresora");
+    impresoras->addItem("Impresora de pruebas");
+    impresoras->setCurrentIndex(impresoras->count() - 1);
+    print::Recorder& rec = print::UseRecorder();
+    frmArqueo().Command26->click();
+    ASSERT_EQ(rec.EndedDocuments(), 1);
+    QStringList impresos;
+    for (const QString& t : rec.Texts(1)) impresos << t.trimmed();
+    EXPECT_TRUE(impresos.contains("No disponible")) << impresos.join("|").toStdString();
+    EXPECT_FALSE(impresos.contains("0.00")) << impresos.join("|").toStdString();
 }
