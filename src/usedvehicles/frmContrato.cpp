@@ -240,7 +240,8 @@ void FrmContrato::Entrar(const QString& Fecha, const QString& Vendedor, const QS
     txtVariable[3]->setText(CiudadC);
     txtVariable[4]->setText(DireccionC);
     txtVariableM->setPlainText(Vehiculo);
-    txtVariable[5]->setText(PrecioV + QLatin1Char(' ') + Basico::Simbolo_Moneda1);
+    // The price as money ("16.950,00 €"), whatever form it was typed in.
+    txtVariable[5]->setText(textos_fijos::Importe(PrecioV));
     for (QLineEdit* c : txtVariable) c->setCursorPosition(0);
     Basico::Centra_Formulario(*this);
     Show();

@@ -165,7 +165,7 @@ TEST_F(VehicleDocuments, ThePrintButtonOpensTheContractFilledFromTheRecordAsItSt
     EXPECT_EQ(c.txtVariable[4]->text(), "C/ Real 5");
     EXPECT_EQ(c.txtVariableM->toPlainText(),
               QString::fromUtf8("MARCA: Seat\nMODELO: Ibiza\nNº DE BASTIDOR: VSS123\nMATRICULA: 1234-BCD"));
-    EXPECT_EQ(c.txtVariable[5]->text(), QString::fromUtf8("12000 €"));
+    EXPECT_EQ(c.txtVariable[5]->text(), QString::fromUtf8("12.000,00 €"));
     EXPECT_EQ(c.txtVariable[2]->text(), QString::fromUtf8("ESPAÑA"));
     // The name lists: technicians and clients, in order.
     QStringList vendedores, clientes;
@@ -312,7 +312,7 @@ TEST_F(VehicleDocuments, TheContractPrintsInCourierWithJustifiedParagraphsInside
     EXPECT_EQ(titulo->font.Size, 14);
     EXPECT_TRUE(titulo->font.Bold);
     EXPECT_TRUE(texts.contains(QString::fromUtf8("     En (ciudad) a: 01/02/2026")));
-    EXPECT_TRUE(texts.contains(QString::fromUtf8("     por el precio de: 12000 €")));
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("     por el precio de: 12.000,00 €")));
     // The vehicle prints one bold line per item.
     const print::Drawn* matricula = nullptr;
     for (const print::Drawn& d : r.Items())
@@ -597,7 +597,7 @@ TEST_F(VehicleDocuments, TheContractAsPdfReadsBackWithItsTexts) {
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* t : {"CONTRATO DE COMPRA VENTA", "REUNIDOS", "Pedro Gil", "11111111H", "Luis Mora", "Teruel",
-                          "MATRICULA: 1234-BCD", "12000 €", "CONFORME EL VENDEDOR"})
+                          "MATRICULA: 1234-BCD", "12.000,00 €", "CONFORME EL VENDEDOR"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
 }
 
