@@ -6,12 +6,14 @@
 #include "common/Basico.h"
 #include "common/Basico_Perfil.h"
 #include "data/BaseAno.h"
+#include "documents/Basico_Documento.h"
 #include "data/Instalacion.h"
 #include "data/YearlyFiles.h"
 #include "money/frmMovimientos.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
 #include "settings/MonedaActiva.h"
 #include "settings/frmImpuestos.h"
 #include "shell/MDIPrinc.h"
@@ -19,6 +21,7 @@
 #include "usedvehicles/frmContrato.h"
 #include "usedvehicles/frmSelImpresion.h"
 #include "usedvehicles/frmVehiculos.h"
+#include "workshop/frmInsObra.h"
 #include "workshop/frmObra.h"
 
 #include <QApplication>
@@ -327,6 +330,82 @@ TEST_F(AmountBoxes, TheUsedVehicleCardSellsAtThePriceAsTyped) {
         }
         Cierra();
     }
+}
+
+// The labour-line window, typed as a user types a line: name, hours, price
+// and discount, each closed with Enter, and Enter in the line total adds it.
+// The line keeps the price it shows and its total comes from that price; a
+// price that is no amount is said, and no line is added.
+TEST_F(AmountBoxes, TheLabourLineKeepsThePriceItShowsAndRefusesWhatIsNoAmount) {
+    const struct {
+        const char* horas;
+        const char* precio;
+        const char* dto;
+        const char* linea[4];   // hours, price, discount and total as the line shows them
+        double guardado[2];     // price and total kept
+        const char* aviso;      // the message when refused
+    } casos[] = {
+        {"3", "3,335", "10", {"3", "3.34", "10", "9.02"}, {3.34, 9.02}, nullptr},
+        {"3", "1000,125", "5", {"3", "1000.13", "5", "2850.37"}, {1000.13, 2850.37}, nullptr},
+        {"1,5", "1.234,5", "", {"1.5", "1234.50", "", "1851.75"}, {1234.5, 1851.75}, nullptr},
+        {"2", "abc", "", {}, {}, "El precio: \"abc\" no es una cifra válida."},
+        {"2", "1e308", "", {}, {}, "El precio: \"1e308\" es demasiado grande para guardarse."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.precio);
+        Basico::Vacia_Lineas_Obra();
+        ui::Dialogs::Reset();
+        bool probado = false;
+        ui::Dialogs::QueueModal([&c, &probado](ui::Form& f) {
+            f.Widget()->window()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.Widget()->window()));
+            auto* nombre = f.Ctl<QComboBox>("cmbNombre");
+            nombre->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), "Cambio de aceite");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            for (const char* texto : {c.horas, c.precio, c.dto}) {
+                auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_TRUE(caja);
+                caja->selectAll();
+                QTest::keyClick(caja, Qt::Key_Delete);
+                QTest::keyClicks(caja, QString::fromUtf8(texto));
+                QTest::keyClick(caja, Qt::Key_Return);
+            }
+            ASSERT_EQ(QApplication::focusWidget(), f.Ctl<QLineEdit>("txtTotal_Linea"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            auto* grid = f.Ctl<ui::Grid>("Grid");
+            auto* precio = f.Ctl<QLineEdit>("txtPrecio");
+            if (c.aviso) {
+                EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith(QString::fromUtf8(c.aviso)))
+                    << ui::Dialogs::LastPrompt().toStdString();
+                EXPECT_EQ(grid->Rows(), 1) << "no line added";
+                EXPECT_EQ(precio->text(), QString::fromUtf8(c.precio)) << "the box keeps what was typed";
+                EXPECT_EQ(QApplication::focusWidget(), precio);
+                QTest::keyClick(precio, Qt::Key_Escape);
+            } else {
+                EXPECT_EQ(ui::Dialogs::LastPrompt(), "") << "no message";
+                ASSERT_EQ(grid->Rows(), 2);
+                QStringList fila;
+                for (int col = 3; col <= 6; ++col) fila << grid->TextMatrix(0, col);
+                EXPECT_EQ(fila, QStringList({c.linea[0], c.linea[1], c.linea[2], c.linea[3]}));
+                EXPECT_EQ(f.Ctl<QLineEdit>("txtTotal")->text(), c.linea[3]);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            }
+            probado = true;
+        });
+        const bool aceptado = frmInsObra().Entrar();
+        EXPECT_TRUE(probado);
+        EXPECT_EQ(aceptado, c.aviso == nullptr);
+        if (c.aviso) {
+            EXPECT_EQ(Basico::Num_Lineas_Obra, 0);
+        } else {
+            ASSERT_EQ(Basico::Num_Lineas_Obra, 1);
+            EXPECT_DOUBLE_EQ(Basico::Lineas_Obra[1].Precio, c.guardado[0]);
+            EXPECT_DOUBLE_EQ(Basico::Lineas_Obra[1].Total, c.guardado[1]);
+            EXPECT_DOUBLE_EQ(frmInsObra().Total_Mano_Obra, c.guardado[1]);
+        }
+    }
+    Basico::Vacia_Lineas_Obra();
 }
 
 }  // namespace
