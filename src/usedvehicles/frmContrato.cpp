@@ -342,6 +342,14 @@ void FrmContrato::Imprime_Contrato() {
     auto F = [this](int i) { return txtFijo[i]->text(); };
     auto V = [this](int i) { return txtVariable[i]->text(); };
     auto M = [this](int i) { return txtFijoM[i]->toPlainText(); };
+    // The price and the down payment, when the box holds a bare amount
+    // ("3000"), print as money ("3.000,00 €"); words typed with them print
+    // as typed.
+    auto D = [this](int i) {
+        const QString t = txtVariable[i]->text();
+        double v = 0;
+        return Basico::Lee_Importe(t, v) == Basico::Lectura_Importe::Valido ? textos_fijos::Importe(t) : t;
+    };
     print::PrinterObject& p = print::Printer();
 
     Empieza();
@@ -376,10 +384,10 @@ void FrmContrato::Imprime_Contrato() {
     Fuente(10, true);
     Parrafo(txtVariableM->toPlainText(), true);
     Blancas();
-    Sangrado(Una_Linea(Une({F(18), V(5)})));
+    Sangrado(Una_Linea(Une({F(18), D(5)})));
     Blancas();
     Fuente(10, false);
-    Parrafo(Une({F(19), V(6), F(20), V(7), M(2)}));
+    Parrafo(Une({F(19), D(6), F(20), V(7), M(2)}));
     Blancas();
     Parrafo(M(3));
     Blancas();

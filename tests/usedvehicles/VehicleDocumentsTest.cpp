@@ -411,6 +411,37 @@ TEST_F(VehicleDocuments, ADownPaymentTypedWithItsWordsPrintsAsTyped) {
         << impreso.toStdString();
 }
 
+// The price and the down payment typed as bare amounts print as money; the
+// price the record hands over does too, in whatever form it was typed.
+TEST_F(VehicleDocuments, ThePriceAndTheDownPaymentPrintAsMoney) {
+    struct Case { const char* precio; const char* entrega; const char* precioImpreso; const char* entregaImpresa; };
+    const Case cases[] = {
+        {"12.000,00", "3000", "por el precio de: 12.000,00 €", "hace entrega en este momento de: 3.000,00 € quedando"},
+        {"16950", "1.234,5", "por el precio de: 16.950,00 €", "hace entrega en este momento de: 1.234,50 € quedando"},
+        {"999,9", "mil euros", "por el precio de: 999,90 €", "hace entrega en este momento de: mil euros quedando"},
+        {"1234567,891", "-", "por el precio de: 1.234.567,89 €", "hace entrega en este momento de: - quedando"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.precio);
+        frmContrato().Entrar("01/02/2026", "Pedro Gil", "11111111H", "Luis Mora", "33333333P", "Teruel", "C/ Real 5",
+                             "MARCA: Seat", k.precio);
+        FrmContrato& c = frmContrato();
+        c.txtFijo[4]->setText("1");
+        EXPECT_EQ("por el precio de: " + c.txtVariable[5]->text(), QString::fromUtf8(k.precioImpreso));
+        Focus(c.txtVariable[6]);
+        c.txtVariable[6]->setText(QString::fromUtf8(k.entrega));
+        Focus(c.txtVariable[7]);
+        EXPECT_EQ(c.txtVariable[6]->text(), QString::fromUtf8(k.entrega)) << "the box keeps what was typed";
+        Printer().Clear();
+        c.Command26->click();
+        ASSERT_EQ(Printer().EndedDocuments(), 1);
+        const QString impreso = Printer().Texts().join(" ").simplified();
+        EXPECT_TRUE(impreso.contains(QString::fromUtf8(k.precioImpreso))) << impreso.toStdString();
+        EXPECT_TRUE(impreso.contains(QString::fromUtf8(k.entregaImpresa))) << impreso.toStdString();
+        c.Close();
+    }
+}
+
 // ---------------------------------------------------------------- loan documents
 
 TEST_F(VehicleDocuments, TheBorrowerIsTypedOnceForBothLoanDocuments) {
