@@ -3,11 +3,14 @@
 #include "common/Basico.h"
 #include "common/Basico_Informes.h"
 #include "common/Basico_Texto.h"
+#include "common/MonedaActiva.h"
 #include "common/frmCalendar.h"
+#include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
+#include "settings/frmMonedas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -244,6 +247,30 @@ int Copias(const QString& texto, bool redondea) {
         return 0;
     }
     return static_cast<int>(n);
+}
+
+QString Importe(const QString& texto) {
+    const QString simbolo = QLatin1Char(' ') + Basico::Simbolo_Moneda1;
+    double valor = 0;
+    switch (Basico::Lee_Importe(texto, valor)) {
+    case Basico::Lectura_Importe::Vacio: return QString();
+    case Basico::Lectura_Importe::Valido: break;
+    default: return texto.trimmed() + simbolo;
+    }
+    QString cifra = frmMonedas().Formato_Moneda_Final(QStringLiteral("1"), valor);
+    db::Err::Clear();
+    if (cifra.isEmpty()) cifra = monedas::Formatea(valor, 2);
+    const bool negativo = cifra.startsWith(QLatin1Char('-'));
+    if (negativo) cifra.remove(0, 1);
+    const qsizetype punto = cifra.indexOf(QLatin1Char('.'));
+    const QString entera = punto < 0 ? cifra : cifra.left(punto);
+    QString agrupada;
+    for (qsizetype i = 0; i < entera.size(); ++i) {
+        if (i > 0 && (entera.size() - i) % 3 == 0) agrupada += QLatin1Char('.');
+        agrupada += entera.at(i);
+    }
+    if (punto >= 0) agrupada += QLatin1Char(',') + cifra.mid(punto + 1);
+    return (negativo ? QStringLiteral("-") : QString()) + agrupada + simbolo;
 }
 
 // ---- The printout ----

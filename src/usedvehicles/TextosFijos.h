@@ -81,6 +81,13 @@ void Color_Fondo(QWidget* caja, int bgr);
 constexpr int kMaxCopias = 99;
 int Copias(const QString& texto, bool redondea);
 
+// An amount as a page prints it: read as every amount box reads it
+// (Basico::Lee_Importe), written with the decimals of currency 1's totals,
+// points between thousands, a decimal comma and currency 1's symbol
+// ("16950" gives "16.950,00 €"). A blank text stays blank; a text that is no
+// amount is printed as typed, with the symbol after it.
+QString Importe(const QString& texto);
+
 // ---- The printout (on print::Printer()) ----
 
 // Scale in centimetres, Courier New; position at the top of the page.

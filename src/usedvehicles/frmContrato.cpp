@@ -240,7 +240,8 @@ void FrmContrato::Entrar(const QString& Fecha, const QString& Vendedor, const QS
     txtVariable[3]->setText(CiudadC);
     txtVariable[4]->setText(DireccionC);
     txtVariableM->setPlainText(Vehiculo);
-    txtVariable[5]->setText(PrecioV + QLatin1Char(' ') + Basico::Simbolo_Moneda1);
+    // The price as money ("16.950,00 €"), whatever form it was typed in.
+    txtVariable[5]->setText(textos_fijos::Importe(PrecioV));
     for (QLineEdit* c : txtVariable) c->setCursorPosition(0);
     Basico::Centra_Formulario(*this);
     Show();
@@ -341,6 +342,14 @@ void FrmContrato::Imprime_Contrato() {
     auto F = [this](int i) { return txtFijo[i]->text(); };
     auto V = [this](int i) { return txtVariable[i]->text(); };
     auto M = [this](int i) { return txtFijoM[i]->toPlainText(); };
+    // The price and the down payment, when the box holds a bare amount
+    // ("3000"), print as money ("3.000,00 €"); words typed with them print
+    // as typed.
+    auto D = [this](int i) {
+        const QString t = txtVariable[i]->text();
+        double v = 0;
+        return Basico::Lee_Importe(t, v) == Basico::Lectura_Importe::Valido ? textos_fijos::Importe(t) : t;
+    };
     print::PrinterObject& p = print::Printer();
 
     Empieza();
@@ -375,10 +384,10 @@ void FrmContrato::Imprime_Contrato() {
     Fuente(10, true);
     Parrafo(txtVariableM->toPlainText(), true);
     Blancas();
-    Sangrado(Una_Linea(Une({F(18), V(5)})));
+    Sangrado(Una_Linea(Une({F(18), D(5)})));
     Blancas();
     Fuente(10, false);
-    Parrafo(Une({F(19), V(6), F(20), V(7), M(2)}));
+    Parrafo(Une({F(19), D(6), F(20), V(7), M(2)}));
     Blancas();
     Parrafo(M(3));
     Blancas();

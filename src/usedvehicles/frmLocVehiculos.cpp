@@ -31,8 +31,10 @@ namespace frmlocvehiculos_cpp {
 
 const QString kLocVehVentas = QStringLiteral("Ventas.mdb");
 
-// A price typed in a filter: "," or "." as the decimal separator.
-bool Precio_Filtro(const QString& texto, double& valor) { return mdIDE::Lee_Numero(texto, valor); }
+// A price typed in a filter, read as every amount box reads it.
+bool Precio_Filtro(const QString& texto, double& valor) {
+    return Basico::Lee_Importe(texto, valor) == Basico::Lectura_Importe::Valido;
+}
 
 }  // namespace frmlocvehiculos_cpp
 
