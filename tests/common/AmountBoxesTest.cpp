@@ -332,6 +332,48 @@ TEST_F(AmountBoxes, TheUsedVehicleCardSellsAtThePriceAsTyped) {
     }
 }
 
+// The card's kilometres are whole, read as the revisions read them: the
+// thousands point of "12.500" never makes them twelve and a half.
+TEST_F(AmountBoxes, TheUsedVehicleCardKeepsItsKilometresWhole) {
+    frmVehiculos().Crea_Tabla_Vehiculos();
+    for (const char* sql : {"CREATE TABLE Contadores (Nombre_Form VARCHAR(50), Serie VARCHAR(50), Contador LONG)",
+                            "CREATE TABLE Arts (cbarras VARCHAR(30), Concepto VARCHAR(50))",
+                            "CREATE TABLE Fotografias (ReferenciaV VARCHAR(30), Ruta VARCHAR(100))"}) {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        d.Execute(sql);
+    }
+    db::Err::Clear();
+    frmVehiculos().Inicializa_Controles();
+    const struct { const char* texto; double guardado; } casos[] = {
+        {"12.500", 12500}, {"12500", 12500}, {"1.234.567", 1234567}, {"12,5", -1}, {"12.5", -1}, {"abc", -1},
+    };
+    int matricula = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Ejecuta("Ventas.mdb", "DELETE FROM Vehiculos");
+        ui::Dialogs::Reset();
+        FrmVehiculos& w = frmVehiculos();
+        w.Entrar(-1);
+        ASSERT_TRUE(w.IsVisible());
+        w.Widget()->window()->show();
+        w.Widget()->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.Widget()->window()));
+        Teclea(w.Ctl<QLineEdit>("txtMatricula"), QString("%1-KMS").arg(++matricula));
+        Teclea(w.Ctl<QLineEdit>("txtKms"), QString::fromUtf8(c.texto));
+        ui::Dialogs::ClearShown();
+        QTest::keyClick(w.Ctl<QLineEdit>("txtKms"), Qt::Key_F6);
+        const QVariant kms = Valor("Ventas.mdb", "SELECT Kms FROM Vehiculos");
+        if (c.guardado >= 0) {
+            EXPECT_TRUE(ui::Dialogs::Shown().isEmpty()) << ui::Dialogs::LastPrompt().toStdString();
+            EXPECT_DOUBLE_EQ(kms.toDouble(), c.guardado);
+        } else {
+            EXPECT_TRUE(kms.isNull()) << "nothing stored: " << kms.toString().toStdString();
+            EXPECT_EQ(ui::Dialogs::LastPrompt(), "Kilómetros ha de ser un valor numérico.");
+        }
+        Cierra();
+    }
+}
+
 // The labour-line window, typed as a user types a line: name, hours, price
 // and discount, each closed with Enter, and Enter in the line total adds it.
 // The line keeps the price it shows and its total comes from that price; a

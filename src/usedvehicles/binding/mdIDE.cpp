@@ -63,7 +63,17 @@ void Avisa(const QString& mensaje) { ui::MsgBox(mensaje, ui::vbOKOnly | ui::vbEx
 // A number typed in a bound box, read as every amount box of the program is
 // read (Basico::Lee_Importe): "12,50", "1.234,56" and "12.5" are numbers;
 // blank is none.
-Basico::Lectura_Importe Lee_Cifra(const QString& texto, double& valor) { return Basico::Lee_Importe(texto, valor); }
+// Kilometres are whole and read as the revisions read them: "12.500" is
+// twelve thousand five hundred, never twelve and a half.
+Basico::Lectura_Importe Lee_Cifra(const Enlace_Control& e, const QString& texto, double& valor) {
+    if (e.Campo.compare(QLatin1String("Kms"), Qt::CaseInsensitive) != 0) return Basico::Lee_Importe(texto, valor);
+    valor = 0;
+    if (texto.trimmed().isEmpty()) return Basico::Lectura_Importe::Vacio;
+    qint64 km = 0;
+    if (!Basico::Lee_Kilometros(texto, km)) return Basico::Lectura_Importe::NoNumero;
+    valor = static_cast<double>(km);
+    return Basico::Lectura_Importe::Valido;
+}
 
 bool Es_Cifra(int tipo) { return tipo == Numero || tipo == Decimal; }
 
@@ -73,7 +83,7 @@ QString Falla(const Enlace_Control& e, const QString& texto, qint64 id) {
     const bool requerido = regla == Obligatorio || (regla >= Obligatorio_Entero && regla <= Obligatorio_Fecha);
     if (requerido && texto.trimmed().isEmpty()) return e.Etiqueta + QStringLiteral(" es obligatorio");
     double valor = 0;
-    const Basico::Lectura_Importe lectura = Lee_Cifra(texto, valor);
+    const Basico::Lectura_Importe lectura = Lee_Cifra(e, texto, valor);
     // A number too big for its column is said as the amount boxes say it.
     if (lectura == Basico::Lectura_Importe::Excesivo &&
         (Es_Cifra(e.Tipo_Dato) || regla == Entero || regla == Obligatorio_Entero || regla == Numerico ||
@@ -120,7 +130,7 @@ QVariant Guardado(const Enlace_Control& e, const QString& texto) {
     case Decimal: {
         // What the checks passed: blank is 0.
         double valor = 0;
-        Lee_Cifra(texto, valor);
+        Lee_Cifra(e, texto, valor);
         return valor;
     }
     case FechaTexto: {
