@@ -207,9 +207,12 @@ QString BarrasCaptionCabe(const QString& caption, QFont& fuente, int ancho) {
 
 // The tabs of the modern bar in a row from the left, each as wide as its
 // caption in bold (the selected tab's) with the blanks around it. Where the
-// row is wider than the room it has, the blanks narrow first, then the
-// letters, down to a size still read at a glance; the captions stay whole.
+// row is wider than the room it has, the blanks narrow first, down to one
+// on each side so that the selected tab's border keeps clear of the captions
+// beside it, then the letters, down to a size still read at a glance; the
+// captions stay whole.
 // Returns the right end of the row.
+constexpr int kBarrasMargenPestana = 3;   // pixels on each side of a tab's text
 int BarrasEncajaSecciones(const QVector<QLabel*>& tabs, int sitio) {
     struct Pestana {
         QLabel* tab;
@@ -230,7 +233,7 @@ int BarrasEncajaSecciones(const QVector<QLabel*>& tabs, int sitio) {
         const QString relleno(blancos, QLatin1Char(' '));
         int total = 0;
         for (const Pestana& p : visibles) {
-            const int ancho = fm.horizontalAdvance(relleno + p.caption + relleno) + 4;
+            const int ancho = fm.horizontalAdvance(relleno + p.caption + relleno) + 2 * kBarrasMargenPestana;
             if (cada) cada->append(ancho);
             total += ancho;
         }
@@ -239,7 +242,7 @@ int BarrasEncajaSecciones(const QVector<QLabel*>& tabs, int sitio) {
     int blancos = 3;
     double tamano = puntos;
     while (anchos(blancos, tamano, nullptr) > sitio) {
-        if (blancos > 0) --blancos;
+        if (blancos > 1) --blancos;
         else if (tamano > 9) tamano -= 0.5;
         else break;
     }
@@ -252,6 +255,7 @@ int BarrasEncajaSecciones(const QVector<QLabel*>& tabs, int sitio) {
         QFont f = tab->font();
         f.setPointSizeF(tamano);
         tab->setFont(f);
+        tab->setIndent(kBarrasMargenPestana);
         tab->setText(relleno + visibles[i].caption + relleno + QStringLiteral("\r\n"));
         tab->setGeometry(left, tab->y(), cada[i], tab->height());
         left += cada[i];

@@ -442,6 +442,21 @@ TEST_P(Ventanas, TheMainWindowShowsItsBarsAndMenusWhole) {
                                                                 .arg(pantalla.width()).arg(pantalla.height()).arg(s)));
             if (tab->x() + tab->width() > barra->width())
                 defectos << QString("tab \"%1\" ends at %2, the bar at %3").arg(caption).arg(tab->x() + tab->width()).arg(barra->width());
+            // Every caption (the selected one in bold) clear of its tab's
+            // edges, so that the selected tab's border touches no caption.
+            for (int t = 1;; ++t) {
+                auto* otra = ventana->findChild<QLabel*>(QStringLiteral("lblMenu_%1").arg(t));
+                if (!otra) break;
+                if (otra->isHidden()) continue;
+                const QString texto = otra->text().section(QLatin1Char('\r'), 0, 0);
+                const QString palabras = texto.trimmed();
+                const QFontMetrics fm(otra->font());
+                const int desde = otra->contentsRect().x() + std::max(0, otra->indent()) + fm.horizontalAdvance(texto.left(texto.indexOf(palabras)));
+                const int hasta = desde + fm.horizontalAdvance(palabras);
+                if (desde < 3 || hasta > otra->width() - 3)
+                    defectos << QString("tab \"%1\" selected: caption \"%2\" at %3 to %4 of its %5 px")
+                                    .arg(caption, palabras).arg(desde).arg(hasta).arg(otra->width());
+            }
         }
         EXPECT_EQ(secciones, 9);
     } else {
