@@ -14,7 +14,7 @@ namespace ui { class Form; }
 struct Defecto {
     QString ventana;   // the accessor's name
     QString control;   // the control's name ("" for the window itself)
-    QString clase;     // "fuera", "texto", "encima", "area"
+    QString clase;     // "fuera", "texto", "encima", "area", "desborda", "barras"
     QString detalle;   // sizes and positions, for the person who mends it
     // The key a list of known defects names it by: no sizes in it.
     QString Clave() const { return ventana + " " + control + " " + clase; }
