@@ -551,8 +551,12 @@ TEST_P(Ventanas, TheDocumentEditorIsWholeInEveryKind) {
         auto* pagos = frmUniversal().Ctl<QWidget>("Command11");
         auto* restaurar = frmUniversal().Ctl<QWidget>("butRestaurar");
         ASSERT_TRUE(etiquetas && pagos && restaurar);
-        if (etiquetas->isVisible())
-            EXPECT_EQ(etiquetas->y(), (QLatin1String(tipo) == QLatin1String("Ticket") ? restaurar : pagos)->y());
+        // The labels button stands in its row as high as the row's buttons.
+        if (etiquetas->isVisible()) {
+            QWidget* fila = QLatin1String(tipo) == QLatin1String("Ticket") ? restaurar : pagos;
+            EXPECT_EQ(etiquetas->y(), fila->y());
+            EXPECT_EQ(etiquetas->height(), fila->height());
+        }
         frmUniversal().Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
