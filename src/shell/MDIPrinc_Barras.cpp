@@ -2,6 +2,7 @@
 // classic picture strip), the output choice of the modern bar, and the
 // hiding of what the logged-in profile forbids.
 #include "shell/MDIPrinc.h"
+#include "shell/MDIPrinc_Menus.h"
 
 #include "shell/Comandos.h"
 #include "shell/frmSelImpresora.h"
@@ -269,6 +270,46 @@ int BarrasEncajaSecciones(const QVector<QLabel*>& tabs, int sitio) {
     }
     return left;
 }
+
+// Moves a submenu, as it shows, off the menus it was opened from.
+class BarrasSubmenuAlLado : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* menu = qobject_cast<QMenu*>(o);
+        if (menu && e->type() == QEvent::Show) Coloca(menu);
+        return false;
+    }
+
+private:
+    static void Coloca(QMenu* menu) {
+        QList<QMenu*> cadena;
+        for (QWidget* p = menu->parentWidget(); p; p = p->parentWidget())
+            if (auto* m = qobject_cast<QMenu*>(p); m && m->isVisible()) cadena << m;
+        if (cadena.isEmpty()) return;
+        QRect r = menu->geometry();
+        const auto tapa = [&cadena](const QRect& caja) {
+            for (QMenu* m : cadena) {
+                const QRect x = caja.intersected(m->geometry());
+                if (x.width() > 2 && x.height() > 2) return true;
+            }
+            return false;
+        };
+        if (!tapa(r)) return;
+        const QRect pantalla = menu->screen() ? menu->screen()->availableGeometry() : QRect();
+        int izquierda = cadena.first()->geometry().left();
+        for (QMenu* m : cadena) izquierda = std::min(izquierda, m->geometry().left());
+        for (const int x : {cadena.first()->geometry().right() + 1, izquierda - r.width()}) {
+            const QRect otra(QPoint(x, r.y()), r.size());
+            if (pantalla.isValid() && !pantalla.contains(otra)) continue;
+            if (tapa(otra)) continue;
+            menu->move(otra.topLeft());
+            return;
+        }
+    }
+};
 
 }  // namespace
 
@@ -738,4 +779,9 @@ void FrmMDIPrinc::Muestra_Opciones() {
     // Any other item whose position the profile refuses: it would do nothing.
     for (QAction* item : barra->findChildren<QAction*>())
         if (comandos::Posicion(item) > 0 && !BarrasPermite(comandos::Posicion(item))) item->setVisible(false);
+}
+
+void mdMenus::Submenus_Al_Lado(QMenuBar* bar) {
+    auto* filtro = new BarrasSubmenuAlLado(bar);
+    for (QMenu* menu : bar->findChildren<QMenu*>()) menu->installEventFilter(filtro);
 }

@@ -470,6 +470,41 @@ TEST_P(Ventanas, TheMainWindowShowsItsBarsAndMenusWhole) {
                 defectos << QString("menu \"%1\" at %2,%3 %4x%5 outside the menu bar (%6 wide)")
                                 .arg(Visible(a->text())).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(menus->width());
         }
+        // Each submenu, opened from the keyboard as a clerk opens it, stands
+        // beside its parent, over none of the menus it was opened from.
+        std::function<void(QMenu*, const QString&, QList<QMenu*>)> abre = [&](QMenu* padre, const QString& camino,
+                                                                             QList<QMenu*> cadena) {
+            cadena << padre;
+            for (QAction* a : padre->actions()) {
+                QMenu* sub = a->menu();
+                if (!sub || !a->isVisible() || !a->isEnabled()) continue;
+                padre->setActiveAction(a);
+                QTest::keyClick(padre, Qt::Key_Right);
+                QCoreApplication::processEvents();
+                const QString donde = camino + " > " + Visible(a->text());
+                if (!sub->isVisible()) {
+                    defectos << QString("submenu \"%1\" does not open").arg(donde);
+                    continue;
+                }
+                for (QMenu* antes : cadena) {
+                    const QRect x = sub->geometry().intersected(antes->geometry());
+                    if (x.width() > 2 && x.height() > 2)
+                        defectos << QString("submenu \"%1\" at %2,%3 %4 wide opens over \"%5\" at %6,%7 %8 wide")
+                                        .arg(donde).arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(Visible(antes->title()))
+                                        .arg(antes->x()).arg(antes->y()).arg(antes->width());
+                }
+                abre(sub, donde, cadena);
+                sub->hide();
+            }
+        };
+        for (QAction* a : menus->actions()) {
+            QMenu* menu = a->menu();
+            if (!menu || !a->isVisible()) continue;
+            menu->popup(menus->mapToGlobal(menus->actionGeometry(a).bottomLeft()));
+            QCoreApplication::processEvents();
+            abre(menu, Visible(a->text()), {});
+            menu->hide();
+        }
     }
     // Every menu and submenu fits on the screen without scrolling.
     for (QMenu* menu : ventana->menuBar()->findChildren<QMenu*>()) {
