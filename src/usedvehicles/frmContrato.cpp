@@ -300,6 +300,7 @@ void FrmContrato::Entrar(const QString& Fecha, const QString& Vendedor, const QS
                          const QString& Vehiculo, const QString& PrecioV) {
     Widget();
     Lee_Textos();
+    Compone();   // the stored texts may take other heights
     txtVariable[0]->setText(Fecha);
     cmbVendedor->setEditText(Vendedor);
     txtFijo[8]->setText(DNIV);

@@ -228,6 +228,7 @@ void FrmContrato2::Entra_Prestatario(int i) {
 void FrmContrato2::Entrar(const QString& Fecha, const QString& Vehiculo) {
     Widget();
     Lee_Textos();
+    Compone();   // the stored texts may take other heights
     txtVariable[0]->setText(Fecha);
     txtVariable[1]->setText(Fecha);
     txtVariableM[0]->setPlainText(Vehiculo);
