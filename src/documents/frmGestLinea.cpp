@@ -38,7 +38,8 @@ void FrmGestLinea::Build(QWidget* top) {
             Close();
         });
     }
-    SetSize(4605, 7560);
+    // The buttons with the same margin all round.
+    SetClientSize(120 + 4335 + 120, topTw);   // below the last button, one gap
 }
 
 void FrmGestLinea::Activate() {
