@@ -61,6 +61,9 @@
 #include "utilities/frmEjecuta.h"
 #include "utilities/frmLibreta.h"
 #include "utilities/frmLocEMails.h"
+#include "usedvehicles/frmCertificado.h"
+#include "usedvehicles/frmContrato2.h"
+#include "usedvehicles/frmContrato.h"
 #include "utilities/frmSQL.h"
 #include "utilities/frmTelefonos.h"
 #include "workshop/frmAgenda.h"
@@ -110,6 +113,11 @@ using namespace ui;
 namespace {
 
 // How a window opens when a plain show is not how the program opens it.
+QString VehiculoDePrueba() {
+    return "MARCA: MERCEDES-BENZ\r\nMODELO: CLASE E 220 CDI AVANTGARDE\r\nNº DE BASTIDOR: WDB2110061A123456\r\n"
+           "MATRICULA: 1234-BCD";
+}
+
 struct Apertura {
     const char* ventana;
     std::function<void(Form&)> abre;   // leaves the window shown
@@ -246,6 +254,15 @@ const Apertura kAperturas[] = {
     {"frmGestModelos", [](Form&) { frmGestModelos().Entrar(); }},
     {"frmImpVehiculo", [](Form&) { frmImpVehiculo().Entrar(); }},
     {"frmLocCertificados", [](Form&) { frmLocCertificados().Entrar(); }},
+    // The page documents as the document chooser opens them, with a vehicle
+    // of four lines and the parties filled in.
+    {"frmContrato", [](Form&) {
+         frmContrato().Entrar("27/12/2026", "Vendedor de prueba con nombre largo", "12345678Z",
+                              "Cliente de prueba con nombre largo", "87654321X", "Villanueva de la Cañada",
+                              "Avenida de los Descubrimientos 144, 3º B", VehiculoDePrueba(), "12.345,67");
+     }},
+    {"frmContrato2", [](Form&) { frmContrato2().Entrar("27/12/2026", VehiculoDePrueba()); }},
+    {"frmCertificado", [](Form&) { frmCertificado().Entrar("27/12/2026", VehiculoDePrueba()); }},
     {"frmSelImpresion", [](Form&) { frmSelImpresion().Muestra(); }},
     {"frmConfiguraMail", [](Form&) { frmConfiguraMail().Entrar(); }},
     {"frmEjecuta", [](Form&) { frmEjecuta().Entrar(); }},
