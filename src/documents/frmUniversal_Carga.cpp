@@ -140,7 +140,9 @@ void FrmUniversal::Activate() {
         frmu::SetHeight(Picture2, frmu::Height(Picture2) - (frmu::Top(butRestaurar) - arriba));
         frmu::SetTop(butRestaurar, arriba);
         frmu::SetTop(butEliminar, arriba);
-        frmu::SetTop(Command12, arriba);   // the labels button stays in the row, not on the panel's edge
+        // The labels button stays in the row, as high as the row's buttons.
+        frmu::SetTop(Command12, arriba);
+        frmu::SetHeight(Command12, frmu::Height(butRestaurar));
     }
     // The panel docks at the bottom, right-aligned with the grid.
     const QSize interior(ui::toTwips(Widget()->width()), ui::toTwips(Widget()->height()));
