@@ -378,49 +378,9 @@ InfLayout InfCurrent(const ui::Grid& grid) {
     return InfMakeLayout(grid, false);
 }
 
-// A one-line text cut at its box's edge.
-QString InfCut(const QString& text, double width, const QFontMetricsF& fm) {
-    if (fm.horizontalAdvance(text) <= width) return text;
-    QString t = text;
-    while (!t.isEmpty() && fm.horizontalAdvance(t) > width) t.chop(1);
-    return t;
-}
-
-// A text broken into lines no wider than the width: at blanks and line
-// feeds, and a word wider than the width broken where it reaches it.
-QStringList InfWrap(const QString& text, double width, const QFontMetricsF& fm) {
-    QStringList lines;
-    QString t = text;
-    t.remove(u'\r');
-    // Line ends and blanks after the last word print nothing: no empty
-    // line at the foot of the box.
-    while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
-    for (const QString& para : t.split(u'\n')) {
-        // A line that fits prints as it stands, its runs of blanks kept.
-        if (fm.horizontalAdvance(para) <= width) {
-            lines << para;
-            continue;
-        }
-        QString line;
-        for (QString word : para.split(u' ', Qt::SkipEmptyParts)) {
-            const QString tried = line.isEmpty() ? word : line + u' ' + word;
-            if (fm.horizontalAdvance(tried) <= width) {
-                line = tried;
-                continue;
-            }
-            if (!line.isEmpty()) lines << line;
-            line.clear();
-            while (fm.horizontalAdvance(word) > width && word.size() > 1) {
-                qsizetype n = word.size() - 1;
-                while (n > 1 && fm.horizontalAdvance(word.left(n)) > width) --n;
-                lines << word.left(n);
-                word = word.mid(n);
-            }
-            line = word;
-        }
-        lines << line;
-    }
-    return lines;
+// Widths in the font a table was measured in.
+Medida InfMeasure(const QFontMetricsF& fm) {
+    return [&fm](const QString& t) { return fm.horizontalAdvance(t); };
 }
 
 // Grids being printed: a second print of any of them waits for none, it is
@@ -432,12 +392,7 @@ int& InfPrintsRunning() {
 
 }  // namespace
 
-bool EsNumero(const QString& texto) {
-    static const QRegularExpression re(
-        QStringLiteral("^[+-]?(\\d[\\d.,]*|[.,]\\d+)([eE][+-]?\\d+)?$"));
-    const QString t = texto.trimmed();
-    return !t.isEmpty() && re.match(t).hasMatch();
-}
+bool EsNumero(const QString& texto) { return Es_Cifra(texto); }
 
 namespace {
 
@@ -497,15 +452,11 @@ InfRow InfBuildRow(const ui::Grid& grid, int row, const QList<InfBox>& boxes, co
         const double inner = b.w - 2 * kInfSangria;
         const bool number = EsNumero(text);
         QStringList lines;
-        if (number) {
+        if (number || !b.wraps)
             // A number is never cut: where its box cannot hold it, "###".
-            const QString t = text.trimmed();
-            lines << (fm.horizontalAdvance(t) <= inner ? t : kSinSitio);
-        } else if (!b.wraps) {
-            lines << InfCut(text, inner, fm);
-        } else {
-            lines = InfWrap(text, inner, fm);
-        }
+            lines << Ajusta_Sin_Reducir(number ? text.trimmed() : text, inner, InfMeasure(fm));
+        else
+            lines = Parte_En_Lineas(text, inner, InfMeasure(fm), true);
         if (out.tierLines.size() <= b.tier) out.tierLines.resize(b.tier + 1, 1);
         out.tierLines[b.tier] = std::max(out.tierLines[b.tier], int(lines.size()));
         out.cells << lines;
@@ -573,7 +524,8 @@ void Imprime_Cabecera_Grid(ui::Grid& grid) {
         const double y = y0 + kInfAlto * h * b.tier;
         InfPrinter().BoxFilled(b.x, y, b.x + b.w, y + kInfAlto * h, face);
         InfPrinter().Box(b.x, y, b.x + b.w, y + kInfAlto * h, InfPrinter().ForeColor());
-        const QString head = InfCut(grid.TextMatrix(0, b.col), b.w - 2 * kInfSangria, fm);
+        QString head = grid.TextMatrix(0, b.col);
+        Recorta_Texto(head, b.w - 2 * kInfSangria, InfMeasure(fm));
         if (head.isEmpty()) continue;
         InfPrinter().SetCurrentX(b.x + kInfSangria);
         InfPrinter().SetCurrentY(y + 0.2 * h);

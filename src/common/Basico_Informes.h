@@ -83,8 +83,9 @@ void Imprime_Etiqueta_Valor(const QString& etiqueta, const QString& valor, doubl
 // first at y.
 void Imprime_Lineas(double x, double y, const QString& texto);
 
-// True when a cell text reads as a number for printing (right-aligned):
-// optional sign, digits with "." or "," separators, optional exponent.
+// True when a cell text reads as a number for printing (right-aligned, never
+// cut): the printed texts' own number test (Es_Cifra), a currency symbol or
+// "%" included.
 bool EsNumero(const QString& texto);
 
 }  // namespace Basico
