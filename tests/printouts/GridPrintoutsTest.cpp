@@ -38,6 +38,7 @@
 #include "workshop/revisions/frmRevisiones.h"
 
 #include <QLineEdit>
+#include <memory>
 #include <QRegularExpression>
 #include <QPushButton>
 
@@ -54,6 +55,8 @@ QString LongCell(const QString& head, int row) {
     static const QRegularExpression mes(QStringLiteral("^\\d\\d/\\d{4}$"));
     if (mes.match(h).hasMatch()) return row % 3 == 0 ? QStringLiteral("7") : largo::Importe();
     if (any({"fecha", "vto", "vencim", "día", "dia "})) return largo::Fecha();
+    // A document's number is a whole number.
+    if (any({"número", "nº", "num."}) && !any({"import", "total"})) return QStringLiteral("123456789");
     if (any({"import", "total", "base", "precio", "saldo", "pvp", "cuota", "iva", "coste", "benef", "cant",
              "uds", "unid", "stock", "debe", "haber", "cobr", "pag", "dto", "hora", "km", "valor", "neto",
              "pend", "%", "€", "ventas", "compras", "margen", "efectivo", "recargo", "ret", "entreg",
@@ -209,7 +212,21 @@ const std::vector<GridPrintout>& GridPrintouts() {
 
 }  // namespace
 
-class GridPrintoutsTest : public Impresos {};
+class GridPrintoutsTest : public Impresos {
+protected:
+    // The printout, and on its first run (the recorder's) the checks that a
+    // listing fills its pages and names its rows, their defects added to `all`.
+    std::function<void()> ConLlenado(const QString& nombre, std::function<void()> imprime, QStringList& all) {
+        auto primera = std::make_shared<bool>(true);
+        return [this, nombre, imprime, primera, &all] {
+            imprime();
+            if (!*primera) return;
+            *primera = false;
+            if (print::Printer().InDocument()) print::Printer().EndDoc();
+            all << PrintCheck::ShortPages(*rec_, nombre) << PrintCheck::UnnamedRows(*rec_, nombre);
+        };
+    }
+};
 
 TEST_F(GridPrintoutsTest, EveryGridPrintoutKeepsItsTextsApartAndOnThePage) {
     QStringList all;
@@ -224,7 +241,7 @@ TEST_F(GridPrintoutsTest, EveryGridPrintoutKeepsItsTextsApartAndOnThePage) {
         if (p.prepara) p.prepara(f);
         ui::Dialogs::ClearShown();
         FillGrids(f, 45);
-        all << Imprime(QString::fromUtf8(p.nombre), [&] { p.imprime(f); });
+        all << Imprime(QString::fromUtf8(p.nombre), ConLlenado(QString::fromUtf8(p.nombre), [&] { p.imprime(f); }, all));
         if (f.IsLoaded()) f.Close();
         ui::Dialogs::ClearShown();
     }

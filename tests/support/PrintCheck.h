@@ -43,4 +43,22 @@ QStringList Defects(const print::Recorder& rec, const QString& printout, int lim
 // page number ("Pág. 2", "Página 2", "2 de 3", "2/3"), one line each.
 QStringList PageNumberDefects(const print::Recorder& rec, const QString& printout);
 
+// ---- Listings that fill their pages and name their rows ----------------
+// Tables of listings and reports: a page with its heading ("Garvendo - ..."),
+// its table's rows drawn as plain boxes side by side, its head as shaded
+// ones.
+
+// The pages of a listing that stop short, one line each: a page followed by
+// the next page of the same table (same head, same orientation) whose last
+// row ends above the foot margin (2250 twips over the printable area's foot,
+// where a new page begins) while the next page's first row would have ended
+// on the page under it.
+QStringList ShortPages(const print::Recorder& rec, const QString& printout);
+
+// The body rows of a listing's table that nothing names, one line each: a
+// row whose texts are all amounts (a name, a date, "TOTAL" or a whole number
+// such as a document's number or a code names a row). A row that wraps onto
+// several lines of boxes, as its head does, is one row.
+QStringList UnnamedRows(const print::Recorder& rec, const QString& printout);
+
 }  // namespace PrintCheck
