@@ -475,7 +475,7 @@ double InfAltoFila(const InfRow& row, double h) {
 
 // Draws the row at y0, `maxLines` lines at most in all; returns the lines drawn.
 int InfDrawRow(const InfRow& row, const QList<InfBox>& boxes, double y0, double h, int maxLines,
-               const QFontMetricsF& fm) {
+               const QFontMetricsF& fm, bool marked = false) {
     // Each line of boxes as high as its tallest text, the last ones cut to
     // what is left of `maxLines`.
     QList<int> lines(row.tierLines.size(), 1);
@@ -489,6 +489,12 @@ int InfDrawRow(const InfRow& row, const QList<InfBox>& boxes, double y0, double 
         drawn += lines[t];
         left -= lines[t];
     }
+    // A row the screen marks (a heading of its group, in bold on the face
+    // colour) prints shaded, as the title row does.
+    if (marked)
+        for (const InfBox& b : boxes)
+            InfPrinter().BoxFilled(b.x, top[b.tier], b.x + b.w, top[b.tier] + InfAltoLineas(h, lines[b.tier]),
+                                   InfButtonFace());
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         const InfBox& b = boxes[i];
         const QStringList& cell = row.cells[i];
@@ -607,18 +613,24 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
         title();
     }
     Imprime_Cabecera_Grid(grid);
+    // Rows in bold on a grid of plain type are the headings of their groups.
+    if (!layout.boxes.isEmpty()) grid.SetCol(layout.boxes.first().col);
+    const bool plainGrid = !grid.font().bold();
     for (int r = 1; r <= last;) {
         grid.SetRow(r);
+        const bool marked = plainGrid && grid.CellFontBold();
         tableFont();
         const QFontMetricsF fm = InfPrinterMetrics();
         const InfRow row = InfBuildRow(grid, r, layout.boxes, fm);
         const double y0 = InfPrinter().CurrentY();
         // A row starts above the page's foot and ends on the page; on an empty
         // page a row too tall for it is cut to the page, so the report ends.
-        const bool fits = y0 < bottom - kInfMargenInferior && y0 + InfAltoFila(row, h) <= bottom;
+        // A group's heading stands with the group's first row.
+        const double below = marked && r < last ? InfAltoFila(InfBuildRow(grid, r + 1, layout.boxes, fm), h) : 0;
+        const bool fits = y0 < bottom - kInfMargenInferior && y0 + InfAltoFila(row, h) + below <= bottom;
         if (fits || freshPage) {
             const int room = std::max(1, int((bottom - y0) / h - (kInfAlto - 1)));
-            InfDrawRow(row, layout.boxes, y0, h, room, fm);
+            InfDrawRow(row, layout.boxes, y0, h, room, fm, marked);
             freshPage = false;
             ++r;
             // Let the windows repaint; no input reaches them meanwhile.

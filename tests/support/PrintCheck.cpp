@@ -363,11 +363,15 @@ std::map<PageKey, ListingPage> ListingPages(const print::Recorder& rec) {
         }
         pg.rows = merged;
     }
-    // A head's texts: those inside its shaded boxes.
+    // The head's texts: those inside the shaded boxes of the page's first
+    // head (shaded rows lower down are headings of groups).
     for (const print::Drawn& t : rec.Items()) {
         if (t.kind != print::Drawn::Kind::Text || t.text.trimmed().isEmpty()) continue;
+        const auto& hs = headTiers[{t.document, t.page}];
+        if (hs.empty()) continue;
         for (const print::Drawn* h : heads)
-            if (h->document == t.document && h->page == t.page && t.x1 >= h->x1 - 1 && t.x1 <= h->x2 &&
+            if (h->document == t.document && h->page == t.page && h->y2 <= hs.front().first + 1 &&
+                t.x1 >= h->x1 - 1 && t.x1 <= h->x2 &&
                 t.y1 >= h->y1 - 1 && t.y1 <= h->y2) {
                 pages[{t.document, t.page}].head << t.text.trimmed();
                 break;
