@@ -688,62 +688,71 @@ QList<QList<int>> Bandas_Listado(double ancho) {
     return bands;
 }
 
-void Imprime_Listado_Ancho(QString& titulo) {
-    const double printable = InfPrinter().ScaleWidth() - 800;
+int Lineas_Fila_Banda(const Fila_Listado& fila, const QList<int>& columnas) {
+    auto width = [](int c) { return c < Anchos_Listado.size() ? Anchos_Listado.at(c) : 0.0; };
+    int n = 1;
+    for (const int c : columnas) {
+        const QString text = c < fila.Celdas.size() ? fila.Celdas.at(c) : QString();
+        if (!text.isEmpty() && !EsNumero(text))
+            n = std::max(n, int(Parte_En_Lineas(text, width(c) - 150, true).size()));
+    }
+    return std::clamp(n, 1, std::max(1, fila.Lineas));
+}
+
+double Alto_Fila_Listado(int lineas) { return InfAltoLineas(InfLineHeight(), std::max(1, lineas)); }
+
+void Imprime_Banda_Listado(const QString& titulo, const QList<int>& columnas) {
     const double y0 = InfPrinter().CurrentY();
     const double h = InfLineHeight();
     const QColor face = InfButtonFace();
     auto width = [](int c) { return c < Anchos_Listado.size() ? Anchos_Listado.at(c) : 0.0; };
     auto title = [](int c) { return c < Titulos_Listado.size() ? Titulos_Listado.at(c) : QString(); };
+    // Each row as high as its texts in this band: a row that wraps in
+    // another band ends here under its last line.
+    InfPrinter().SetFontBold(false);
+    QList<int> rowLines(Num_Filas_Listado + 1, 1);
+    for (int r = 1; r <= Num_Filas_Listado && r < Filas_Listado.size(); ++r)
+        rowLines[r] = Lineas_Fila_Banda(Filas_Listado.at(r), columnas);
+    double x = 400;
+    for (const int c : columnas) {
+        const double w = width(c);
+        InfPrinter().SetFontBold(true);
+        InfPrinter().BoxFilled(x, y0, x + w, y0 + kInfAlto * h, face);
+        InfPrinter().Box(x, y0, x + w, y0 + kInfAlto * h, InfPrinter().ForeColor());
+        InfPrinter().SetCurrentX(x + kInfSangria);
+        InfPrinter().SetCurrentY(y0 + 0.2 * h);
+        InfPrinter().Print(title(c));
+        InfPrinter().SetFontBold(false);
+        double y = y0 + kInfAlto * h;
+        for (int r = 1; r <= Num_Filas_Listado && r < Filas_Listado.size(); ++r) {
+            const Fila_Listado& fila = Filas_Listado.at(r);
+            const int lineas = rowLines.at(r);
+            InfPrinter().Box(x, y, x + w, y + InfAltoLineas(h, lineas), InfPrinter().ForeColor());
+            const QString text = c < fila.Celdas.size() ? fila.Celdas.at(c) : QString();
+            InfPrinter().SetFontBold(false);
+            InfPrinter().SetCurrentY(y);
+            InfPrintCell(text, x, w, w - 150, y);
+            y += InfAltoLineas(h, lineas);
+        }
+        x += w;
+    }
+
+    InfPrinter().SetFontBold(true);
+    InfPrinter().SetCurrentY(300);
+    InfPrinter().SetCurrentX(InfPrinter().ScaleWidth() - InfPrinter().TextWidth(titulo) - 400);
+    InfPrinter().Print(titulo);
+    const double ty = InfPrinter().CurrentY();
+    InfPrinter().Line(400, ty, InfPrinter().ScaleWidth() - 400, ty, InfPrinter().ForeColor());
+    InfPrinter().NewPage();
+    InfPrinter().SetCurrentY(y0);
+}
+
+void Imprime_Listado_Ancho(QString& titulo) {
+    const double printable = InfPrinter().ScaleWidth() - 800;
     const QList<QList<int>> bands = Bandas_Listado(printable);
     for (qsizetype band = 0; band < bands.size(); ++band) {
         const QString letter = band < 6 ? QStringLiteral(".") + QChar(u'A' + int(band)) : QString();
-        titulo += letter;
-
-        // Each row as high as its texts in this band: a row that wraps in
-        // another band ends here under its last line.
-        InfPrinter().SetFontBold(false);
-        QList<int> rowLines(Num_Filas_Listado + 1, 1);
-        for (int r = 1; r <= Num_Filas_Listado && r < Filas_Listado.size(); ++r) {
-            const Fila_Listado& fila = Filas_Listado.at(r);
-            int n = 1;
-            for (const int c : bands[band]) {
-                const QString text = c < fila.Celdas.size() ? fila.Celdas.at(c) : QString();
-                if (!EsNumero(text)) n = std::max(n, int(Parte_En_Lineas(text, width(c) - 150, true).size()));
-            }
-            rowLines[r] = std::clamp(n, 1, std::max(1, fila.Lineas));
-        }
-        double x = 400;
-        for (const int c : bands[band]) {
-            const double w = width(c);
-            InfPrinter().SetFontBold(true);
-            InfPrinter().BoxFilled(x, y0, x + w, y0 + kInfAlto * h, face);
-            InfPrinter().Box(x, y0, x + w, y0 + kInfAlto * h, InfPrinter().ForeColor());
-            InfPrinter().SetCurrentX(x + kInfSangria);
-            InfPrinter().SetCurrentY(y0 + 0.2 * h);
-            InfPrinter().Print(title(c));
-            InfPrinter().SetFontBold(false);
-            double y = y0 + kInfAlto * h;
-            for (int r = 1; r <= Num_Filas_Listado && r < Filas_Listado.size(); ++r) {
-                const Fila_Listado& fila = Filas_Listado.at(r);
-                const int lineas = rowLines.at(r);
-                InfPrinter().Box(x, y, x + w, y + InfAltoLineas(h, lineas), InfPrinter().ForeColor());
-                const QString text = c < fila.Celdas.size() ? fila.Celdas.at(c) : QString();
-                InfPrintCell(text, x, w, w - 150, y);
-                y += InfAltoLineas(h, lineas);
-            }
-            x += w;
-        }
-
-        InfPrinter().SetFontBold(true);
-        InfPrinter().SetCurrentY(300);
-        InfPrinter().SetCurrentX(InfPrinter().ScaleWidth() - InfPrinter().TextWidth(titulo) - 400);
-        InfPrinter().Print(titulo);
-        titulo.chop(letter.size());
-        const double ty = InfPrinter().CurrentY();
-        InfPrinter().Line(400, ty, InfPrinter().ScaleWidth() - 400, ty, InfPrinter().ForeColor());
-        InfPrinter().NewPage();
-        InfPrinter().SetCurrentY(y0);
+        Imprime_Banda_Listado(titulo + letter, bands[band]);
     }
 }
 

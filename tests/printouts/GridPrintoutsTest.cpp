@@ -38,7 +38,6 @@
 #include "workshop/revisions/frmRevisiones.h"
 
 #include <QLineEdit>
-#include <memory>
 #include <QRegularExpression>
 #include <QPushButton>
 
@@ -212,21 +211,7 @@ const std::vector<GridPrintout>& GridPrintouts() {
 
 }  // namespace
 
-class GridPrintoutsTest : public Impresos {
-protected:
-    // The printout, and on its first run (the recorder's) the checks that a
-    // listing fills its pages and names its rows, their defects added to `all`.
-    std::function<void()> ConLlenado(const QString& nombre, std::function<void()> imprime, QStringList& all) {
-        auto primera = std::make_shared<bool>(true);
-        return [this, nombre, imprime, primera, &all] {
-            imprime();
-            if (!*primera) return;
-            *primera = false;
-            if (print::Printer().InDocument()) print::Printer().EndDoc();
-            all << PrintCheck::ShortPages(*rec_, nombre) << PrintCheck::UnnamedRows(*rec_, nombre);
-        };
-    }
-};
+class GridPrintoutsTest : public Impresos {};
 
 TEST_F(GridPrintoutsTest, EveryGridPrintoutKeepsItsTextsApartAndOnThePage) {
     QStringList all;
@@ -241,7 +226,7 @@ TEST_F(GridPrintoutsTest, EveryGridPrintoutKeepsItsTextsApartAndOnThePage) {
         if (p.prepara) p.prepara(f);
         ui::Dialogs::ClearShown();
         FillGrids(f, 45);
-        all << Imprime(QString::fromUtf8(p.nombre), ConLlenado(QString::fromUtf8(p.nombre), [&] { p.imprime(f); }, all));
+        all << Imprime_Listado(QString::fromUtf8(p.nombre), [&] { p.imprime(f); });
         if (f.IsLoaded()) f.Close();
         ui::Dialogs::ClearShown();
     }

@@ -91,6 +91,9 @@ protected:
         d.Close();
     }
     void Check(const QString& nombre, const std::function<void()>& imprime) { all_ << Imprime(nombre, imprime); }
+    void Check_Listado(const QString& nombre, const std::function<void()>& imprime) {
+        all_ << Imprime_Listado(nombre, imprime);
+    }
     void TearDown() override {
         for (ui::Form* f : std::initializer_list<ui::Form*>{
                  &frmRec(), &frmIRecSer(), &frmEtiquetas(), &frmEtiquetasClientes(), &frmCertificado(),
@@ -308,14 +311,14 @@ TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApar
     for (const char* ini : {"SelImpClis.Ini", "SelImpProvs.Ini", "SelImpArts.Ini"})
         ASSERT_TRUE(files::WriteLines(PathOf(ini), QStringList(11, " 1 ")));
     auto picker = [] { ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("Command6")->click(); }); };
-    Check("Localizador de clientes", [&] {
+    Check_Listado("Localizador de clientes", [&] {
         frmLocClientes().Entrar("Nombre", 0);
         frmLocClientes().Localizar();
         picker();
         frmLocClientes().Ctl<QPushButton>("Command6")->click();
         frmLocClientes().Close();
     });
-    Check("Localizador de proveedores", [&] {
+    Check_Listado("Localizador de proveedores", [&] {
         frmLocProveedores().Entrar("Proveedor", 0);
         frmLocProveedores().Localizar();
         picker();
@@ -329,7 +332,7 @@ TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApar
         frmLocArts().Ctl<QPushButton>("Command6")->click();
         frmLocArts().Close();
     };
-    Check("Localizador de artículos", articulos);
+    Check_Listado("Localizador de artículos", articulos);
     // Every sheet names its rows by their code, and no sheet holds a band of
     // one column: a narrow last band folds into the others.
     {
@@ -346,7 +349,7 @@ TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApar
             EXPECT_GE(heads.size(), 3) << "hoja " << hoja << ": " << heads.join(", ").toStdString();
         }
     }
-    Check("Localizador de técnicos", [&] {
+    Check_Listado("Localizador de técnicos", [&] {
         frmLocVendedores().Entrar("Nombre", 0);
         frmLocVendedores().Localizar();
         picker();

@@ -386,12 +386,18 @@ QStringList ShortPages(const print::Recorder& rec, const QString& printout) {
     QStringList out;
     const std::map<PageKey, ListingPage> pages = ListingPages(rec);
     for (auto it = pages.begin(); it != pages.end(); ++it) {
-        const auto next = std::next(it);
-        if (next == pages.end() || next->first.first != it->first.first) continue;
         const ListingPage& a = it->second;
+        if (!a.heading || a.rows.empty() || a.head.isEmpty()) continue;
+        // The table goes on on the next page with the same head: the next
+        // page, or the next of its band when the bands of a wide list take
+        // turns page by page.
+        auto next = std::next(it);
+        while (next != pages.end() && next->first.first == it->first.first &&
+               (next->second.head != a.head || next->second.orientation != a.orientation))
+            ++next;
+        if (next == pages.end() || next->first.first != it->first.first) continue;
         const ListingPage& b = next->second;
-        if (!a.heading || !b.heading || a.rows.empty() || b.rows.empty() || a.head.isEmpty()) continue;
-        if (a.orientation != b.orientation || a.head != b.head) continue;   // another table
+        if (!b.heading || b.rows.empty()) continue;
         const double foot = rec.PrintableTwips(a.orientation).height();
         const QRectF& first = b.rows.front();
         if (a.lowest < foot - kListingFoot && a.lowest + first.height() <= foot)

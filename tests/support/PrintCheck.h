@@ -49,7 +49,8 @@ QStringList PageNumberDefects(const print::Recorder& rec, const QString& printou
 // ones.
 
 // The pages of a listing that stop short, one line each: a page followed by
-// the next page of the same table (same head, same orientation) whose last
+// a later page of the same table (the next with the same head and
+// orientation: a wide list's bands may take turns page by page) whose last
 // row ends above the foot margin (2250 twips over the printable area's foot,
 // where a new page begins) while the next page's first row would have ended
 // on the page under it.
