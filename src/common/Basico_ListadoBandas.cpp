@@ -241,20 +241,25 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
     auto ensanchable = [&](int slot) {
         return slot >= 1 && slot <= elegidas.size() && columnas[elegidas[slot - 1]].ajusta && enBandas.value(slot) == 1;
     };
-    // What each such column needs to print its widest text on one line.
-    p.SetFontBold(false);
-    QHash<int, double> quiere;
+    // What each such column needs to print its widest text on one line, and
+    // the least it takes: its title, or its widest text when narrower than
+    // its own width.
+    QHash<int, double> quiere, menos;
     for (int slot = 1; slot <= elegidas.size(); ++slot) {
         if (!ensanchable(slot)) continue;
+        p.SetFontBold(false);
         double w = 0;
         for (const QStringList& fila : std::as_const(datos))
             if (elegidas[slot - 1] < fila.size()) w = std::max(w, p.TextWidth(fila[elegidas[slot - 1]]));
         quiere[slot] = w + 180;
+        p.SetFontBold(true);
+        menos[slot] = std::max(p.TextWidth(Titulos_Listado[slot]) + 180, std::min(Anchos_Listado[slot], quiere[slot]));
     }
+    p.SetFontBold(false);
     for (const QList<int>& b : bandasFinales) {
-        // The room of the band's wrapping columns: none gets less than it
-        // had, none more than it wants while another still wants more; what
-        // is left then goes to them all alike.
+        // The room of the band's wrapping columns, shared in proportion to
+        // their widths: none below its least, none above what it wants while
+        // another still wants more; what is left then widens them all.
         double sitio = anchoUtil - 1;   // a twip short: the bands stay as they are
         QList<int> abiertas;
         for (int c : b) {
@@ -263,36 +268,37 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
             else
                 sitio -= Anchos_Listado[c];
         }
-        if (abiertas.isEmpty()) continue;
-        double base = 0;
-        for (int c : abiertas) base += Anchos_Listado[c];
-        if (sitio <= base) continue;
+        double minimo = 0;
+        for (int c : abiertas) minimo += menos.value(c);
+        if (abiertas.isEmpty() || sitio < minimo) continue;
         const QList<int> todas = abiertas;
+        QHash<int, double> peso;
+        for (int c : abiertas) peso[c] = std::max(1.0, Anchos_Listado[c]);
         while (!abiertas.isEmpty()) {
-            double peso = 0;
-            for (int c : abiertas) peso += Anchos_Listado[c];
+            double total = 0;
+            for (int c : abiertas) total += peso[c];
             bool fijada = false;
             for (qsizetype k = 0; k < abiertas.size(); ++k) {
                 const int c = abiertas[k];
-                const double parte = sitio * Anchos_Listado[c] / peso;
-                if (quiere.value(c) <= parte || Anchos_Listado[c] >= parte) {
-                    const double w = std::max(Anchos_Listado[c], std::min(parte, quiere.value(c)));
-                    Anchos_Listado[c] = w;
-                    sitio -= w;
+                const double parte = sitio * peso[c] / total;
+                const double tope = std::max(menos.value(c), quiere.value(c));
+                if (parte < menos.value(c) || parte > tope) {
+                    Anchos_Listado[c] = parte < menos.value(c) ? menos.value(c) : tope;
+                    sitio -= Anchos_Listado[c];
                     abiertas.removeAt(k);
                     fijada = true;
                     break;
                 }
             }
             if (fijada) continue;
-            for (int c : abiertas) Anchos_Listado[c] = sitio * Anchos_Listado[c] / peso;
+            for (int c : abiertas) Anchos_Listado[c] = sitio * peso[c] / total;
             sitio = 0;
             abiertas.clear();
         }
         if (sitio > 0.5) {
-            double peso = 0;
-            for (int c : todas) peso += Anchos_Listado[c];
-            for (int c : todas) Anchos_Listado[c] += sitio * Anchos_Listado[c] / peso;
+            double total = 0;
+            for (int c : todas) total += Anchos_Listado[c];
+            for (int c : todas) Anchos_Listado[c] += sitio * Anchos_Listado[c] / total;
         }
     }
 
