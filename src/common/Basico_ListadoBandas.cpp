@@ -242,8 +242,7 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
         return slot >= 1 && slot <= elegidas.size() && columnas[elegidas[slot - 1]].ajusta && enBandas.value(slot) == 1;
     };
     // What each such column needs to print its widest text on one line, and
-    // the least it takes: its title, or its widest text when narrower than
-    // its own width.
+    // the least it takes: its title, and its widest text up to 900 twips.
     QHash<int, double> quiere, menos;
     for (int slot = 1; slot <= elegidas.size(); ++slot) {
         if (!ensanchable(slot)) continue;
@@ -253,13 +252,14 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
             if (elegidas[slot - 1] < fila.size()) w = std::max(w, p.TextWidth(fila[elegidas[slot - 1]]));
         quiere[slot] = w + 180;
         p.SetFontBold(true);
-        menos[slot] = std::max(p.TextWidth(Titulos_Listado[slot]) + 180, std::min(Anchos_Listado[slot], quiere[slot]));
+        menos[slot] = std::max(p.TextWidth(Titulos_Listado[slot]) + 180, std::min(900.0, quiere[slot]));
     }
     p.SetFontBold(false);
     for (const QList<int>& b : bandasFinales) {
         // The room of the band's wrapping columns, shared in proportion to
-        // their widths: none below its least, none above what it wants while
-        // another still wants more; what is left then widens them all.
+        // what their texts need, so that they take alike many lines: none
+        // below its least, none above what it wants while another still
+        // wants more; what is left then widens them all.
         double sitio = anchoUtil - 1;   // a twip short: the bands stay as they are
         QList<int> abiertas;
         for (int c : b) {
@@ -270,10 +270,10 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
         }
         double minimo = 0;
         for (int c : abiertas) minimo += menos.value(c);
-        if (abiertas.isEmpty() || sitio < minimo) continue;
+        if (abiertas.isEmpty() || sitio < minimo) continue;   // the widths as they are
         const QList<int> todas = abiertas;
         QHash<int, double> peso;
-        for (int c : abiertas) peso[c] = std::max(1.0, Anchos_Listado[c]);
+        for (int c : abiertas) peso[c] = std::max(1.0, quiere.value(c));
         while (!abiertas.isEmpty()) {
             double total = 0;
             for (int c : abiertas) total += peso[c];
