@@ -378,49 +378,9 @@ InfLayout InfCurrent(const ui::Grid& grid) {
     return InfMakeLayout(grid, false);
 }
 
-// A one-line text cut at its box's edge.
-QString InfCut(const QString& text, double width, const QFontMetricsF& fm) {
-    if (fm.horizontalAdvance(text) <= width) return text;
-    QString t = text;
-    while (!t.isEmpty() && fm.horizontalAdvance(t) > width) t.chop(1);
-    return t;
-}
-
-// A text broken into lines no wider than the width: at blanks and line
-// feeds, and a word wider than the width broken where it reaches it.
-QStringList InfWrap(const QString& text, double width, const QFontMetricsF& fm) {
-    QStringList lines;
-    QString t = text;
-    t.remove(u'\r');
-    // Line ends and blanks after the last word print nothing: no empty
-    // line at the foot of the box.
-    while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
-    for (const QString& para : t.split(u'\n')) {
-        // A line that fits prints as it stands, its runs of blanks kept.
-        if (fm.horizontalAdvance(para) <= width) {
-            lines << para;
-            continue;
-        }
-        QString line;
-        for (QString word : para.split(u' ', Qt::SkipEmptyParts)) {
-            const QString tried = line.isEmpty() ? word : line + u' ' + word;
-            if (fm.horizontalAdvance(tried) <= width) {
-                line = tried;
-                continue;
-            }
-            if (!line.isEmpty()) lines << line;
-            line.clear();
-            while (fm.horizontalAdvance(word) > width && word.size() > 1) {
-                qsizetype n = word.size() - 1;
-                while (n > 1 && fm.horizontalAdvance(word.left(n)) > width) --n;
-                lines << word.left(n);
-                word = word.mid(n);
-            }
-            line = word;
-        }
-        lines << line;
-    }
-    return lines;
+// Widths in the font a table was measured in.
+Medida InfMeasure(const QFontMetricsF& fm) {
+    return [&fm](const QString& t) { return fm.horizontalAdvance(t); };
 }
 
 // Grids being printed: a second print of any of them waits for none, it is
@@ -432,12 +392,7 @@ int& InfPrintsRunning() {
 
 }  // namespace
 
-bool EsNumero(const QString& texto) {
-    static const QRegularExpression re(
-        QStringLiteral("^[+-]?(\\d[\\d.,]*|[.,]\\d+)([eE][+-]?\\d+)?$"));
-    const QString t = texto.trimmed();
-    return !t.isEmpty() && re.match(t).hasMatch();
-}
+bool EsNumero(const QString& texto) { return Es_Cifra(texto); }
 
 namespace {
 
@@ -497,15 +452,11 @@ InfRow InfBuildRow(const ui::Grid& grid, int row, const QList<InfBox>& boxes, co
         const double inner = b.w - 2 * kInfSangria;
         const bool number = EsNumero(text);
         QStringList lines;
-        if (number) {
+        if (number || !b.wraps)
             // A number is never cut: where its box cannot hold it, "###".
-            const QString t = text.trimmed();
-            lines << (fm.horizontalAdvance(t) <= inner ? t : kSinSitio);
-        } else if (!b.wraps) {
-            lines << InfCut(text, inner, fm);
-        } else {
-            lines = InfWrap(text, inner, fm);
-        }
+            lines << Ajusta_Sin_Reducir(number ? text.trimmed() : text, inner, InfMeasure(fm));
+        else
+            lines = Parte_En_Lineas(text, inner, InfMeasure(fm), true);
         if (out.tierLines.size() <= b.tier) out.tierLines.resize(b.tier + 1, 1);
         out.tierLines[b.tier] = std::max(out.tierLines[b.tier], int(lines.size()));
         out.cells << lines;
@@ -524,7 +475,7 @@ double InfAltoFila(const InfRow& row, double h) {
 
 // Draws the row at y0, `maxLines` lines at most in all; returns the lines drawn.
 int InfDrawRow(const InfRow& row, const QList<InfBox>& boxes, double y0, double h, int maxLines,
-               const QFontMetricsF& fm) {
+               const QFontMetricsF& fm, bool marked = false) {
     // Each line of boxes as high as its tallest text, the last ones cut to
     // what is left of `maxLines`.
     QList<int> lines(row.tierLines.size(), 1);
@@ -538,6 +489,12 @@ int InfDrawRow(const InfRow& row, const QList<InfBox>& boxes, double y0, double 
         drawn += lines[t];
         left -= lines[t];
     }
+    // A row the screen marks (a heading of its group, in bold on the face
+    // colour) prints shaded, as the title row does.
+    if (marked)
+        for (const InfBox& b : boxes)
+            InfPrinter().BoxFilled(b.x, top[b.tier], b.x + b.w, top[b.tier] + InfAltoLineas(h, lines[b.tier]),
+                                   InfButtonFace());
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         const InfBox& b = boxes[i];
         const QStringList& cell = row.cells[i];
@@ -573,7 +530,8 @@ void Imprime_Cabecera_Grid(ui::Grid& grid) {
         const double y = y0 + kInfAlto * h * b.tier;
         InfPrinter().BoxFilled(b.x, y, b.x + b.w, y + kInfAlto * h, face);
         InfPrinter().Box(b.x, y, b.x + b.w, y + kInfAlto * h, InfPrinter().ForeColor());
-        const QString head = InfCut(grid.TextMatrix(0, b.col), b.w - 2 * kInfSangria, fm);
+        QString head = grid.TextMatrix(0, b.col);
+        Recorta_Texto(head, b.w - 2 * kInfSangria, InfMeasure(fm));
         if (head.isEmpty()) continue;
         InfPrinter().SetCurrentX(b.x + kInfSangria);
         InfPrinter().SetCurrentY(y + 0.2 * h);
@@ -655,18 +613,24 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
         title();
     }
     Imprime_Cabecera_Grid(grid);
+    // Rows in bold on a grid of plain type are the headings of their groups.
+    if (!layout.boxes.isEmpty()) grid.SetCol(layout.boxes.first().col);
+    const bool plainGrid = !grid.font().bold();
     for (int r = 1; r <= last;) {
         grid.SetRow(r);
+        const bool marked = plainGrid && grid.CellFontBold();
         tableFont();
         const QFontMetricsF fm = InfPrinterMetrics();
         const InfRow row = InfBuildRow(grid, r, layout.boxes, fm);
         const double y0 = InfPrinter().CurrentY();
         // A row starts above the page's foot and ends on the page; on an empty
         // page a row too tall for it is cut to the page, so the report ends.
-        const bool fits = y0 < bottom - kInfMargenInferior && y0 + InfAltoFila(row, h) <= bottom;
+        // A group's heading stands with the group's first row.
+        const double below = marked && r < last ? InfAltoFila(InfBuildRow(grid, r + 1, layout.boxes, fm), h) : 0;
+        const bool fits = y0 < bottom - kInfMargenInferior && y0 + InfAltoFila(row, h) + below <= bottom;
         if (fits || freshPage) {
             const int room = std::max(1, int((bottom - y0) / h - (kInfAlto - 1)));
-            InfDrawRow(row, layout.boxes, y0, h, room, fm);
+            InfDrawRow(row, layout.boxes, y0, h, room, fm, marked);
             freshPage = false;
             ++r;
             // Let the windows repaint; no input reaches them meanwhile.
@@ -724,62 +688,71 @@ QList<QList<int>> Bandas_Listado(double ancho) {
     return bands;
 }
 
-void Imprime_Listado_Ancho(QString& titulo) {
-    const double printable = InfPrinter().ScaleWidth() - 800;
+int Lineas_Fila_Banda(const Fila_Listado& fila, const QList<int>& columnas) {
+    auto width = [](int c) { return c < Anchos_Listado.size() ? Anchos_Listado.at(c) : 0.0; };
+    int n = 1;
+    for (const int c : columnas) {
+        const QString text = c < fila.Celdas.size() ? fila.Celdas.at(c) : QString();
+        if (!text.isEmpty() && !EsNumero(text))
+            n = std::max(n, int(Parte_En_Lineas(text, width(c) - 150, true).size()));
+    }
+    return std::clamp(n, 1, std::max(1, fila.Lineas));
+}
+
+double Alto_Fila_Listado(int lineas) { return InfAltoLineas(InfLineHeight(), std::max(1, lineas)); }
+
+void Imprime_Banda_Listado(const QString& titulo, const QList<int>& columnas) {
     const double y0 = InfPrinter().CurrentY();
     const double h = InfLineHeight();
     const QColor face = InfButtonFace();
     auto width = [](int c) { return c < Anchos_Listado.size() ? Anchos_Listado.at(c) : 0.0; };
     auto title = [](int c) { return c < Titulos_Listado.size() ? Titulos_Listado.at(c) : QString(); };
+    // Each row as high as its texts in this band: a row that wraps in
+    // another band ends here under its last line.
+    InfPrinter().SetFontBold(false);
+    QList<int> rowLines(Num_Filas_Listado + 1, 1);
+    for (int r = 1; r <= Num_Filas_Listado && r < Filas_Listado.size(); ++r)
+        rowLines[r] = Lineas_Fila_Banda(Filas_Listado.at(r), columnas);
+    double x = 400;
+    for (const int c : columnas) {
+        const double w = width(c);
+        InfPrinter().SetFontBold(true);
+        InfPrinter().BoxFilled(x, y0, x + w, y0 + kInfAlto * h, face);
+        InfPrinter().Box(x, y0, x + w, y0 + kInfAlto * h, InfPrinter().ForeColor());
+        InfPrinter().SetCurrentX(x + kInfSangria);
+        InfPrinter().SetCurrentY(y0 + 0.2 * h);
+        InfPrinter().Print(title(c));
+        InfPrinter().SetFontBold(false);
+        double y = y0 + kInfAlto * h;
+        for (int r = 1; r <= Num_Filas_Listado && r < Filas_Listado.size(); ++r) {
+            const Fila_Listado& fila = Filas_Listado.at(r);
+            const int lineas = rowLines.at(r);
+            InfPrinter().Box(x, y, x + w, y + InfAltoLineas(h, lineas), InfPrinter().ForeColor());
+            const QString text = c < fila.Celdas.size() ? fila.Celdas.at(c) : QString();
+            InfPrinter().SetFontBold(false);
+            InfPrinter().SetCurrentY(y);
+            InfPrintCell(text, x, w, w - 150, y);
+            y += InfAltoLineas(h, lineas);
+        }
+        x += w;
+    }
+
+    InfPrinter().SetFontBold(true);
+    InfPrinter().SetCurrentY(300);
+    InfPrinter().SetCurrentX(InfPrinter().ScaleWidth() - InfPrinter().TextWidth(titulo) - 400);
+    InfPrinter().Print(titulo);
+    const double ty = InfPrinter().CurrentY();
+    InfPrinter().Line(400, ty, InfPrinter().ScaleWidth() - 400, ty, InfPrinter().ForeColor());
+    InfPrinter().NewPage();
+    InfPrinter().SetCurrentY(y0);
+}
+
+void Imprime_Listado_Ancho(QString& titulo) {
+    const double printable = InfPrinter().ScaleWidth() - 800;
     const QList<QList<int>> bands = Bandas_Listado(printable);
     for (qsizetype band = 0; band < bands.size(); ++band) {
         const QString letter = band < 6 ? QStringLiteral(".") + QChar(u'A' + int(band)) : QString();
-        titulo += letter;
-
-        // Each row as high as its texts in this band: a row that wraps in
-        // another band ends here under its last line.
-        InfPrinter().SetFontBold(false);
-        QList<int> rowLines(Num_Filas_Listado + 1, 1);
-        for (int r = 1; r <= Num_Filas_Listado && r < Filas_Listado.size(); ++r) {
-            const Fila_Listado& fila = Filas_Listado.at(r);
-            int n = 1;
-            for (const int c : bands[band]) {
-                const QString text = c < fila.Celdas.size() ? fila.Celdas.at(c) : QString();
-                if (!EsNumero(text)) n = std::max(n, int(Parte_En_Lineas(text, width(c) - 150, true).size()));
-            }
-            rowLines[r] = std::clamp(n, 1, std::max(1, fila.Lineas));
-        }
-        double x = 400;
-        for (const int c : bands[band]) {
-            const double w = width(c);
-            InfPrinter().SetFontBold(true);
-            InfPrinter().BoxFilled(x, y0, x + w, y0 + kInfAlto * h, face);
-            InfPrinter().Box(x, y0, x + w, y0 + kInfAlto * h, InfPrinter().ForeColor());
-            InfPrinter().SetCurrentX(x + kInfSangria);
-            InfPrinter().SetCurrentY(y0 + 0.2 * h);
-            InfPrinter().Print(title(c));
-            InfPrinter().SetFontBold(false);
-            double y = y0 + kInfAlto * h;
-            for (int r = 1; r <= Num_Filas_Listado && r < Filas_Listado.size(); ++r) {
-                const Fila_Listado& fila = Filas_Listado.at(r);
-                const int lineas = rowLines.at(r);
-                InfPrinter().Box(x, y, x + w, y + InfAltoLineas(h, lineas), InfPrinter().ForeColor());
-                const QString text = c < fila.Celdas.size() ? fila.Celdas.at(c) : QString();
-                InfPrintCell(text, x, w, w - 150, y);
-                y += InfAltoLineas(h, lineas);
-            }
-            x += w;
-        }
-
-        InfPrinter().SetFontBold(true);
-        InfPrinter().SetCurrentY(300);
-        InfPrinter().SetCurrentX(InfPrinter().ScaleWidth() - InfPrinter().TextWidth(titulo) - 400);
-        InfPrinter().Print(titulo);
-        titulo.chop(letter.size());
-        const double ty = InfPrinter().CurrentY();
-        InfPrinter().Line(400, ty, InfPrinter().ScaleWidth() - 400, ty, InfPrinter().ForeColor());
-        InfPrinter().NewPage();
-        InfPrinter().SetCurrentY(y0);
+        Imprime_Banda_Listado(titulo + letter, bands[band]);
     }
 }
 

@@ -74,6 +74,15 @@ QList<QList<int>> Bandas_Listado(double ancho);
 // top of each. Every band ends with a new page; the title comes back as it
 // was passed.
 void Imprime_Listado_Ancho(QString& titulo);
+// One band of the buffered rows, its columns in order, from the current Y:
+// the head row, each row as high as its texts in these columns, the title
+// at the top of the page and a new page; the current Y comes back.
+void Imprime_Banda_Listado(const QString& titulo, const QList<int>& columnas);
+// The printed lines of a buffered row in a band's columns (at most its
+// Lineas), and the printed height of a row of that many lines in the
+// current font (the head row is one line high: Alto_Fila_Listado(1)).
+int Lineas_Fila_Banda(const Fila_Listado& fila, const QList<int>& columnas);
+double Alto_Fila_Listado(int lineas);
 
 // The text centred on the page width at the current Y.
 void Imprime_Centrado(const QString& texto);
@@ -83,8 +92,9 @@ void Imprime_Etiqueta_Valor(const QString& etiqueta, const QString& valor, doubl
 // first at y.
 void Imprime_Lineas(double x, double y, const QString& texto);
 
-// True when a cell text reads as a number for printing (right-aligned):
-// optional sign, digits with "." or "," separators, optional exponent.
+// True when a cell text reads as a number for printing (right-aligned, never
+// cut): the printed texts' own number test (Es_Cifra), a currency symbol or
+// "%" included.
 bool EsNumero(const QString& texto);
 
 }  // namespace Basico

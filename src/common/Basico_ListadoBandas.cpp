@@ -187,15 +187,18 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
     // The sheets the list takes at a size: its pages, filled as below, times
     // its bands.
     auto hojas = [&](double tamano) {
-        const double h = alto10 * tamano / 10, linea = 1.4 * h, limite = p.ScaleHeight() - 2250;
+        // A row of n lines is n lines and the margins of one high.
+        const double h = alto10 * tamano / 10, limite = p.ScaleHeight() - 2250;
         const double arribaResto = 300 + 3 * h;
+        auto altoFila = [h](int n) { return h * (n + 0.4); };
         int paginas = 0;
         for (qsizetype k = 0; k < lineasFilas.size();) {
             ++paginas;
-            double altura = (paginas == 1 ? p.CurrentY() + 7 * h : arribaResto) + linea;
+            double altura = (paginas == 1 ? p.CurrentY() + 7 * h : arribaResto) + altoFila(1);
             bool tomada = false;
-            while (k < lineasFilas.size() && (altura < limite || !tomada)) {
-                altura += linea * lineasFilas[k++];
+            while (k < lineasFilas.size() &&
+                   (!tomada || (altura < limite && altura + altoFila(lineasFilas[k]) <= p.ScaleHeight()))) {
+                altura += altoFila(lineasFilas[k++]);
                 tomada = true;
             }
         }
@@ -227,56 +230,140 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
             if (!plegada) Anchos_Listado = anchos;
         }
     }
+    // In each band the columns that wrap share the width the band leaves,
+    // so that they wrap as little as the page allows. A column that heads
+    // every band keeps its width.
+    const double anchoUtil = p.ScaleWidth() - 800;
+    const QList<QList<int>> bandasFinales = Bandas_Listado(anchoUtil);
+    QHash<int, int> enBandas;
+    for (const QList<int>& b : bandasFinales)
+        for (int c : b) ++enBandas[c];
+    auto ensanchable = [&](int slot) {
+        return slot >= 1 && slot <= elegidas.size() && columnas[elegidas[slot - 1]].ajusta && enBandas.value(slot) == 1;
+    };
+    // What each such column needs to print its widest text on one line, and
+    // the least it takes: its title, and its widest text up to 900 twips.
+    QHash<int, double> quiere, menos;
+    for (int slot = 1; slot <= elegidas.size(); ++slot) {
+        if (!ensanchable(slot)) continue;
+        p.SetFontBold(false);
+        double w = 0;
+        for (const QStringList& fila : std::as_const(datos))
+            if (elegidas[slot - 1] < fila.size()) w = std::max(w, p.TextWidth(fila[elegidas[slot - 1]]));
+        quiere[slot] = w + 180;
+        p.SetFontBold(true);
+        menos[slot] = std::max(p.TextWidth(Titulos_Listado[slot]) + 180, std::min(900.0, quiere[slot]));
+    }
+    p.SetFontBold(false);
+    for (const QList<int>& b : bandasFinales) {
+        // The room of the band's wrapping columns, shared in proportion to
+        // what their texts need, so that they take alike many lines: none
+        // below its least, none above what it wants while another still
+        // wants more; what is left then widens them all.
+        double sitio = anchoUtil - 1;   // a twip short: the bands stay as they are
+        QList<int> abiertas;
+        for (int c : b) {
+            if (ensanchable(c))
+                abiertas << c;
+            else
+                sitio -= Anchos_Listado[c];
+        }
+        double minimo = 0;
+        for (int c : abiertas) minimo += menos.value(c);
+        if (abiertas.isEmpty() || sitio < minimo) continue;   // the widths as they are
+        const QList<int> todas = abiertas;
+        QHash<int, double> peso;
+        for (int c : abiertas) peso[c] = std::max(1.0, quiere.value(c));
+        while (!abiertas.isEmpty()) {
+            double total = 0;
+            for (int c : abiertas) total += peso[c];
+            bool fijada = false;
+            for (qsizetype k = 0; k < abiertas.size(); ++k) {
+                const int c = abiertas[k];
+                const double parte = sitio * peso[c] / total;
+                const double tope = std::max(menos.value(c), quiere.value(c));
+                if (parte < menos.value(c) || parte > tope) {
+                    Anchos_Listado[c] = parte < menos.value(c) ? menos.value(c) : tope;
+                    sitio -= Anchos_Listado[c];
+                    abiertas.removeAt(k);
+                    fijada = true;
+                    break;
+                }
+            }
+            if (fijada) continue;
+            for (int c : abiertas) Anchos_Listado[c] = sitio * peso[c] / total;
+            sitio = 0;
+            abiertas.clear();
+        }
+        if (sitio > 0.5) {
+            double total = 0;
+            for (int c : todas) total += Anchos_Listado[c];
+            for (int c : todas) Anchos_Listado[c] += sitio * Anchos_Listado[c] / total;
+        }
+    }
+
+    // The rows found, in the grid's order, with the lines they take.
+    p.SetFontBold(false);
+    QList<Fila_Listado> filas;
+    const int ultima = grid.Rows() - 1;
+    for (int fila = 1; fila <= ultima; ++fila) {
+        grid.SetRow(fila);
+        const auto it = datos.constFind(grid.TextMatrix(fila, 1));
+        if (it == datos.constEnd()) continue;
+        Fila_Listado f;
+        int lineas = 1;
+        for (int slot = 1; slot <= elegidas.size(); ++slot) {
+            const QString texto = it.value().at(elegidas[slot - 1]);
+            f.Celdas[slot] = texto;
+            // Lines as the cell prints them: wrapped inside its box.
+            if (!texto.isEmpty() && !EsNumero(texto))
+                lineas = qMax(lineas, int(Parte_En_Lineas(texto, Anchos_Listado[slot] - 150, true).size()));
+        }
+        f.Lineas = lineas;
+        filas << f;
+    }
+
     p.SetCurrentY(300);
     p.Print();
     p.Print();
     p.Print();
     Imprime_Filtros_Listado(numParametros);
-    double arriba = p.CurrentY();
-
-    const double linea = p.TextHeight(QStringLiteral("A")) * 1.4;
-    // Later pages start their table under the three blank lines at 300.
+    const double arriba = p.CurrentY();
+    // Later sheets start their table under the three blank lines at 300.
     const double arribaResto = 300 + 3 * p.TextHeight(QStringLiteral("A"));
-    const double limite = p.ScaleHeight() - 2250;
-    const int ultima = grid.Rows() - 1;
-    int fila = 1;
-    int pagina = 1;
-    while (fila <= ultima) {
-        Filas_Listado = QList<Fila_Listado>(1);
-        Num_Filas_Listado = 0;
-        double altura = arriba + linea;
-        bool tomada = false;
-        while (fila <= ultima && (altura < limite || !tomada)) {
-            grid.SetRow(fila);
-            const auto it = datos.constFind(grid.TextMatrix(fila, 1));
-            ++fila;
-            if (it == datos.constEnd()) continue;
-            tomada = true;
-            p.SetFontBold(false);
-            Fila_Listado f;
-            int lineas = 1;
-            for (int slot = 1; slot <= elegidas.size(); ++slot) {
-                const QString texto = it.value().at(elegidas[slot - 1]);
-                f.Celdas[slot] = texto;
-                // Lines as the cell prints them: wrapped inside its box.
-                if (!texto.isEmpty() && !EsNumero(texto))
-                    lineas = qMax(lineas, int(Parte_En_Lineas(texto, Anchos_Listado[slot] - 150, true).size()));
-            }
-            f.Lineas = lineas;
-            Filas_Listado << f;
-            ++Num_Filas_Listado;
-            altura += linea * lineas;
+    // Each band fills its own sheets: a row starts above the foot margin
+    // and ends on the page, as in every printed table. The sheets of a band
+    // are numbered 1, 2 ... with its letter; the code heads every band.
+    const double alto = p.ScaleHeight(), limite = alto - 2250;
+    if (ultima >= 1) {
+        for (qsizetype k = 0; k < bandasFinales.size(); ++k) {
+            const QList<int>& banda = bandasFinales[k];
+            const QString letra = k < 6 ? QStringLiteral(".") + QChar(u'A' + int(k)) : QString();
+            qsizetype i = 0;
+            int pagina = 1;
+            do {
+                const bool primera = k == 0 && pagina == 1;
+                Filas_Listado = QList<Fila_Listado>(1);
+                Num_Filas_Listado = 0;
+                p.SetFontBold(false);
+                double y = (primera ? arriba : arribaResto) + Alto_Fila_Listado(1);
+                while (i < filas.size()) {
+                    const double fh = Alto_Fila_Listado(Lineas_Fila_Banda(filas[i], banda));
+                    if (Num_Filas_Listado > 0 && !(y < limite && y + fh <= alto)) break;
+                    Filas_Listado << filas[i++];
+                    ++Num_Filas_Listado;
+                    y += fh;
+                }
+                if (!primera) {
+                    p.SetCurrentY(300);
+                    p.Print();
+                    p.Print();
+                    p.Print();
+                }
+                Imprime_Banda_Listado(Titulo_Listado(cabecera) + QString::number(pagina) + letra, banda);
+                ++pagina;
+            } while (i < filas.size());
         }
-        QString titulo = Titulo_Listado(cabecera) + QString::number(pagina);
-        if (pagina > 1) {
-            p.SetCurrentY(300);
-            p.Print();
-            p.Print();
-            p.Print();
-        }
-        Imprime_Listado_Ancho(titulo);
-        ++pagina;
-        arriba = arribaResto;
     }
     p.EndDoc();
 }

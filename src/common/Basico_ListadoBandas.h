@@ -59,8 +59,12 @@ void Imprime_Filtros_Listado(int numParametros);
 // Prints the rows of the grid (column 1 holds the code, row 0 the titles)
 // in the grid's order with the ticked columns. Each code is read once from
 // `tabla` of Ventas.mdb by its `clave` field, a few hundred at a time through
-// the index; rows whose code is not found are skipped. The printer must be
-// chosen and in twips; this ends the document.
+// the index; rows whose code is not found are skipped. The columns stand in
+// bands of the page's width; in each band the columns that wrap share the
+// width the others leave, as their texts need it. Each band fills its own
+// sheets down to the foot margin (sheets 1.A, 2.A ..., then 1.B ...), the
+// code heading every band. The printer must be chosen and in twips; this
+// ends the document.
 void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString& clave,
                             const QList<Columna_Listado>& columnas, const QList<QCheckBox*>& casillas,
                             const QString& cabecera, int numParametros);

@@ -16,55 +16,75 @@ namespace {
 
 print::PrinterObject& TxtPrinter() { return print::Printer(); }
 
-enum class TxtWrap { Plain, Justified };
+double TxtPrinterWidth(const QString& t) { return TxtPrinter().TextWidth(t); }
 
-// The wrapping shared by the two printers: a word goes to the next line when
-// it would reach the width.
-void TxtPrintWrapped(const QString& texto, double ancho, double x, int& lineas, TxtWrap mode) {
-    const QString t = texto + u' ';
-    lineas = 1;
-    QString word, line;
-    double used = 0;
-    TxtPrinter().SetCurrentX(x);
-    for (const QChar ch : t) {
-        if (ch == u'\n') {
-            line += word;
-            TxtPrinter().SetCurrentX(x);
-            TxtPrinter().Print(line);   // a paragraph's last line is never spread
-            line.clear();
-            word.clear();
-            ++lineas;
-            used = 0;
-        } else if (ch == u' ') {
-            if (!word.isEmpty() && TxtPrinter().TextWidth(word) + used >= ancho) {
-                TxtPrinter().SetCurrentX(x);
-                if (mode == TxtWrap::Justified)
-                    Imprime_Linea_Justificada(line, ancho);
-                else
-                    TxtPrinter().Print(line);
-                line.clear();
-                ++lineas;
-                used = 0;
-            }
-            line += word + u' ';
-            used += TxtPrinter().TextWidth(word + u' ');
-            word.clear();
-        } else if (ch != u'\r') {
-            word += ch;
+// One printed line of a wrapped text, and whether a paragraph ends with it
+// (a line feed or the end of the text): such a line is never spread.
+struct TxtLine {
+    QString text;
+    bool paragraphEnd = false;
+};
+
+// The one line-breaking rule of every printed text: a line takes words
+// while it is not wider than the width; a paragraph that fits stands as it
+// was typed, its blanks kept. A word wider than the width stands on a line
+// of its own, or with `breakWords` is broken where it reaches the width.
+// CR is dropped. With `trimEnd` the blanks and line feeds after the last
+// word make no line of their own.
+QList<TxtLine> TxtSplit(const QString& texto, double ancho, const Medida& mide, bool breakWords, bool trimEnd) {
+    QList<TxtLine> out;
+    QString t = texto;
+    t.remove(u'\r');
+    if (trimEnd)
+        while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
+    for (const QString& parrafo : t.split(u'\n')) {
+        if (mide(parrafo) <= ancho) {
+            out.append({parrafo, true});
+            continue;
         }
+        QString linea;
+        for (QString palabra : parrafo.split(u' ', Qt::SkipEmptyParts)) {
+            const QString probada = linea.isEmpty() ? palabra : linea + u' ' + palabra;
+            if (!linea.isEmpty() && mide(probada) <= ancho) {
+                linea = probada;
+                continue;
+            }
+            if (!linea.isEmpty()) out.append({linea, false});
+            while (breakWords && palabra.size() > 1 && mide(palabra) > ancho) {
+                qsizetype n = palabra.size() - 1;
+                while (n > 1 && mide(palabra.left(n)) > ancho) --n;
+                out.append({palabra.left(n), false});
+                palabra = palabra.mid(n);
+            }
+            linea = palabra;
+        }
+        out.append({linea, true});
+    }
+    return out;
+}
+
+// The printers of long texts: every line from x, one under another.
+void TxtPrintWrapped(const QString& texto, double ancho, double x, int& lineas, bool justified) {
+    const QList<TxtLine> lines = TxtSplit(texto, ancho, TxtPrinterWidth, false, false);
+    lineas = int(lines.size());
+    for (const TxtLine& l : lines) {
+        TxtPrinter().SetCurrentX(x);
+        if (justified && !l.paragraphEnd)
+            Imprime_Linea_Justificada(l.text, ancho);
+        else
+            TxtPrinter().Print(l.text);
     }
     TxtPrinter().SetCurrentX(x);
-    TxtPrinter().Print(line);
 }
 
 }  // namespace
 
 void Imprime_Memo(const QString& texto, double ancho, double x, int& lineas) {
-    TxtPrintWrapped(texto, ancho, x, lineas, TxtWrap::Plain);
+    TxtPrintWrapped(texto, ancho, x, lineas, false);
 }
 
 void Imprime_Memo_Justificado(const QString& texto, double ancho, double x, int& lineas) {
-    TxtPrintWrapped(texto, ancho, x, lineas, TxtWrap::Justified);
+    TxtPrintWrapped(texto, ancho, x, lineas, true);
 }
 
 void Imprime_Linea_Justificada(const QString& linea, double ancho) {
@@ -117,29 +137,31 @@ void Imprime_Linea_Justificada(const QString& linea, double ancho) {
 }
 
 int Cuenta_Lineas_Memo(const QString& texto, double ancho, double x) {
-    const QString t = texto + u' ';
-    int lineas = 1;
-    QString word;
-    double used = 0;
     TxtPrinter().SetCurrentX(x);
-    for (const QChar ch : t) {
-        if (ch == u'\n') {
-            word.clear();
-            ++lineas;
-            used = 0;
-        } else if (ch == u' ') {
-            const double w = TxtPrinter().TextWidth(word + u' ');
-            if (w + used >= ancho) {
-                ++lineas;
-                used = 0;
-            }
-            used += w;
-            word.clear();
-        } else {
-            word += ch;   // CR too: it is measured with the word
-        }
+    return int(TxtSplit(texto, ancho, TxtPrinterWidth, false, false).size());
+}
+
+QString Inicio_En_Lineas(const QString& texto, double ancho, int lineas) {
+    if (lineas < 1) return QString();
+    if (Cuenta_Lineas_Memo(texto, ancho, TxtPrinter().CurrentX()) <= lineas) return texto;
+    // The count grows with the length of the start: the longest start that
+    // still fits is found by halving.
+    const double x = TxtPrinter().CurrentX();
+    qsizetype bajo = 0, alto = texto.size();
+    while (bajo < alto) {
+        const qsizetype medio = (bajo + alto + 1) / 2;
+        if (Cuenta_Lineas_Memo(texto.left(medio), ancho, x) <= lineas)
+            bajo = medio;
+        else
+            alto = medio - 1;
     }
-    return lineas;
+    // Ends after a whole word: a word is cut only when it is the first.
+    if (bajo < texto.size() && !texto.at(bajo).isSpace()) {
+        qsizetype blanco = bajo;
+        while (blanco > 0 && !texto.at(blanco - 1).isSpace()) --blanco;
+        if (blanco > 0) bajo = blanco;
+    }
+    return texto.left(bajo);
 }
 
 bool Es_Cifra(const QString& texto) {
@@ -158,38 +180,26 @@ bool Reduce_Hasta_Que_Quepa(const std::function<bool()>& cabe, double minimo) {
     return true;
 }
 
+QString Ajusta_Sin_Reducir(const QString& texto, double ancho, const Medida& mide) {
+    if (mide(texto) <= ancho) return texto;
+    if (Es_Cifra(texto)) return kSinSitio;
+    QString t = texto;
+    return Recorta_Texto(t, std::max(0.0, ancho), mide);
+}
+
 QString Ajusta_A_Ancho(const QString& texto, double ancho, double minimo) {
     print::PrinterObject& p = TxtPrinter();
     if (Reduce_Hasta_Que_Quepa([&] { return p.TextWidth(texto) <= ancho; }, minimo)) return texto;
-    if (Es_Cifra(texto)) return kSinSitio;
-    QString t = texto;
-    return Recorta_Texto(t, std::max(0.0, ancho));
+    return Ajusta_Sin_Reducir(texto, ancho, TxtPrinterWidth);
 }
 
 QStringList Parte_En_Lineas(const QString& texto, double ancho, bool partirPalabras) {
+    return Parte_En_Lineas(texto, ancho, TxtPrinterWidth, partirPalabras);
+}
+
+QStringList Parte_En_Lineas(const QString& texto, double ancho, const Medida& mide, bool partirPalabras) {
     QStringList lineas;
-    QString t = texto;
-    t.remove(u'\r');
-    while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
-    for (const QString& parrafo : t.split(u'\n')) {
-        QString linea;
-        for (QString palabra : parrafo.split(u' ', Qt::SkipEmptyParts)) {
-            const QString probada = linea.isEmpty() ? palabra : linea + u' ' + palabra;
-            if (!linea.isEmpty() && TxtPrinter().TextWidth(probada) <= ancho) {
-                linea = probada;
-                continue;
-            }
-            if (!linea.isEmpty()) lineas << linea;
-            while (partirPalabras && palabra.size() > 1 && TxtPrinter().TextWidth(palabra) > ancho) {
-                qsizetype n = palabra.size() - 1;
-                while (n > 1 && TxtPrinter().TextWidth(palabra.left(n)) > ancho) --n;
-                lineas << palabra.left(n);
-                palabra = palabra.mid(n);
-            }
-            linea = palabra;
-        }
-        lineas << linea;
-    }
+    for (const TxtLine& l : TxtSplit(texto, ancho, mide, partirPalabras, true)) lineas << l.text;
     return lineas;
 }
 
@@ -207,8 +217,10 @@ void Imprime_Ajustado(const QString& texto, double ancho) {
     p.SetCurrentY(y + alto);
 }
 
-QString Recorta_Texto(QString& texto, double ancho) {
-    while (!texto.isEmpty() && TxtPrinter().TextWidth(texto) > ancho) texto.chop(1);
+QString Recorta_Texto(QString& texto, double ancho) { return Recorta_Texto(texto, ancho, TxtPrinterWidth); }
+
+QString Recorta_Texto(QString& texto, double ancho, const Medida& mide) {
+    while (!texto.isEmpty() && mide(texto) > ancho) texto.chop(1);
     return texto;
 }
 

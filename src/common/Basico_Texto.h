@@ -33,6 +33,14 @@ inline Fuente Fuente_Elegida;
 // Fonts of the 13 printed elements of a graphic ticket, positions 1 to 13.
 inline QList<Fuente> Fuentes_Ticket = QList<Fuente>(14);
 
+// How wide a text prints: the printer's TextWidth, or the metrics of the
+// font a table was measured in.
+using Medida = std::function<double(const QString&)>;
+
+// Every long text breaks into lines by one rule (Parte_En_Lineas): a line
+// takes words while it is not wider than the width, so the printers and the
+// counter below always agree.
+
 // Prints the text word-wrapped to `ancho`, every line from x. A line feed
 // starts a new line; CR is ignored. `lineas` gets the number of lines
 // printed (an empty text prints one empty line).
@@ -44,8 +52,12 @@ void Imprime_Memo_Justificado(const QString& texto, double ancho, double x, int&
 // a line that would need gaps of more than three blanks prints unspread.
 void Imprime_Linea_Justificada(const QString& linea, double ancho);
 // The number of lines the text needs at the width; prints nothing but sets
-// the current X to x. Never below the lines the printers use.
+// the current X to x. The lines the printers above use.
 int Cuenta_Lineas_Memo(const QString& texto, double ancho, double x);
+// The longest start of the text that the printers above print in `lineas`
+// lines of `ancho`, ending after a whole word where it can (the whole text
+// when it fits; empty for no lines).
+QString Inicio_En_Lineas(const QString& texto, double ancho, int lineas);
 
 // ---- Fitting a printed text into its room ----------------------------
 // Every printout fits its texts the same way: the text in the current font
@@ -72,12 +84,19 @@ bool Reduce_Hasta_Que_Quepa(const std::function<bool()>& cabe, double minimo = k
 // font left at the size chosen (see above): the whole text, or at the
 // smallest size a text cut at `ancho`, or kSinSitio for a number.
 QString Ajusta_A_Ancho(const QString& texto, double ancho, double minimo = kLetraMinima);
+// The same at the size the font has: the whole text when it fits, else
+// kSinSitio for a number and the text cut at `ancho` for any other.
+QString Ajusta_Sin_Reducir(const QString& texto, double ancho, const Medida& mide);
 
 // The text broken into lines no wider than `ancho` in the printer's current
 // font, at blanks and line feeds (CR is dropped); a single word wider than
 // `ancho` stands on a line of its own as it is, or with `partirPalabras` is
-// broken where it reaches the width.
+// broken where it reaches the width. A paragraph that fits stands as it was
+// typed, its blanks kept; blanks and line feeds after the last word make no
+// line.
 QStringList Parte_En_Lineas(const QString& texto, double ancho, bool partirPalabras = false);
+// The same, measured by `mide`.
+QStringList Parte_En_Lineas(const QString& texto, double ancho, const Medida& mide, bool partirPalabras);
 
 // Prints one line from the current position inside `ancho` as Ajusta_A_Ancho
 // fits it. The font is put back and the next line stands where it would
@@ -87,6 +106,7 @@ void Imprime_Ajustado(const QString& texto, double ancho);
 // Cuts characters off the end until the text is not wider than `ancho`;
 // the argument holds the result too.
 QString Recorta_Texto(QString& texto, double ancho);
+QString Recorta_Texto(QString& texto, double ancho, const Medida& mide);
 // Cuts a text that is too wide; fills a narrower one with spaces, before it
 // (izquierda != 0, right-aligned) or after it, until it reaches the width.
 QString Ajusta_Texto(QString& texto, double ancho, int izquierda);

@@ -369,6 +369,11 @@ void FrmHoras::Calcula_Tabla_Mensual(bool boPorCliente, bool boPorTecnico, bool 
     // By TOTAL descending; equal totals keep the order first met.
     std::stable_sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.total > b.total; });
     const Formato_Importe importe(QStringLiteral("1"), false);
+    // Lines without a technician, client or labour name make a row too, and
+    // it says so.
+    const QString sinClave = boPorCliente   ? QStringLiteral("(sin cliente)")
+                             : boPorTecnico ? QString::fromUtf8("(sin técnico)")
+                                            : QStringLiteral("(sin tipo)");
     QVector<double> sumas(nMeses, 0.0);
     double sumaTotal = 0;
     Grid->SetRedraw(false);
@@ -376,7 +381,7 @@ void FrmHoras::Calcula_Tabla_Mensual(bool boPorCliente, bool boPorTecnico, bool 
     for (int i = 0; i < filas.size(); ++i) {
         const Fila& f = filas[i];
         const int r = i + 1;
-        Grid->SetTextMatrix(r, 0, f.nombre);
+        Grid->SetTextMatrix(r, 0, f.nombre.trimmed().isEmpty() ? sinClave : f.nombre);
         for (int m = 0; m < nMeses; ++m) {
             Grid->SetTextMatrix(r, 1 + m, importe(f.valores[m]));
             sumas[m] += f.valores[m];
@@ -456,7 +461,22 @@ void FrmHoras::Imprime_Informe() {
     if (!IsLoaded()) return;
     Imprime_Con_Marco([this](int& pagina, const QString& titulo) {
         Imprime_Filtros();
-        Basico::Imprime_Grid(pagina, *Grid, titulo);
+        // The grid printer leaves column 0 out; the monthly tables name their
+        // rows there, so they print from a copy that has the names as its
+        // first printed column.
+        if (Grid->TextMatrix(0, 0).isEmpty()) {
+            Basico::Imprime_Grid(pagina, *Grid, titulo);
+        } else {
+            ui::Grid copia;
+            copia.SetCols(Grid->Cols() + 1);
+            copia.SetRows(Grid->Rows());
+            copia.SetColWidth(0, 0);
+            for (int c = 0; c < Grid->Cols(); ++c) {
+                copia.SetColWidth(c + 1, Grid->ColWidth(c));
+                for (int r = 0; r < Grid->Rows(); ++r) copia.SetTextMatrix(r, c + 1, Grid->TextMatrix(r, c));
+            }
+            Basico::Imprime_Grid(pagina, copia, titulo);
+        }
         if (Label11->isVisibleTo(Widget()))
             Imprime_Derecha(QStringLiteral("Total horas: ") + Label11->text() + QStringLiteral("     Total base: ") +
                             Label8->text());
@@ -477,8 +497,10 @@ void FrmHoras::Imprime_Filtros() {
         Basico::Imprime_Etiqueta_Valor(QStringLiteral("Fecha final: "), fin, 6000, y);
         linea = true;
     }
+    // The technician filters every report type, the monthly tables too while
+    // its box is disabled: the paper says so whenever it does.
     const QString tecnico = cmbTecnico->currentText();
-    if (cmbTecnico->isEnabled() && !cmbTecnico->isHidden() && !tecnico.isEmpty()) {
+    if (!tecnico.isEmpty()) {
         const double yt = linea ? p.CurrentY() : y;
         Basico::Imprime_Etiqueta_Valor(QString::fromUtf8("Técnico: "), tecnico, 1000, yt);
     }

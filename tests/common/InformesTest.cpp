@@ -84,7 +84,8 @@ TEST_F(InformesTest, NumberColumnsTakeTheirWidestTextAndTextColumnsShareTheRest)
     g.SetTextMatrix(0, 4, "Fecha");
     const QString largo = QString("Juego de pastillas de freno delanteras ").repeated(4).trimmed();
     const QStringList textos{largo, "Filtro", "Aceite 5W30 sintético"};
-    const QStringList importes{"123456789.01", "-11606.51", "7"};
+    // An amount with its currency symbol is a number too: whole, on one line.
+    const QStringList importes{"123456789.01", "123.456.789,01 €", "7"};
     for (int r = 1; r <= 3; ++r) {
         g.SetTextMatrix(r, 0, "nunca");
         g.SetTextMatrix(r, 1, textos[r - 1]);

@@ -49,7 +49,7 @@ TEST_F(TextoTest, ThreeWordsWrapAfterTheSecondJustifiedAndCountTheSame) {
     EXPECT_TRUE(texts[0].startsWith("uno ") && texts[0].endsWith(" dos")) << texts[0].toStdString();
     EXPECT_LE(W(texts[0]), width);
     EXPECT_GT(W(texts[0]), width - W(" "));
-    EXPECT_EQ(texts[1], "tres ");   // the last line stays plain
+    EXPECT_EQ(texts[1], "tres");   // the last line stays plain
     EXPECT_DOUBLE_EQ(rec_->Items()[0].x1, 500);
     EXPECT_DOUBLE_EQ(rec_->Items()[1].x1, 500);
     EXPECT_GT(rec_->Items()[1].y1, rec_->Items()[0].y1);
@@ -59,15 +59,14 @@ TEST_F(TextoTest, ThreeWordsWrapAfterTheSecondJustifiedAndCountTheSame) {
     rec_->Clear();
     Imprime_Memo("uno dos tres", width, 500, lineas);
     EXPECT_EQ(lineas, 2);
-    EXPECT_EQ(Printed(*rec_), (QStringList{"uno dos ", "tres "}));
+    EXPECT_EQ(Printed(*rec_), (QStringList{"uno dos", "tres"}));
 }
 
 TEST_F(TextoTest, ParagraphsEndPlainAndCarriageReturnsNeverPrint) {
     int lineas = 0;
     Imprime_Memo_Justificado("uno dos\r\ntres", 100000, 0, lineas);
     EXPECT_EQ(lineas, 2);
-    EXPECT_EQ(Printed(*rec_), (QStringList{"uno dos", "tres "}));
-    // The counter measures the CR with its word: never fewer lines.
+    EXPECT_EQ(Printed(*rec_), (QStringList{"uno dos", "tres"}));
     EXPECT_EQ(Cuenta_Lineas_Memo("uno dos\r\ntres", 100000, 0), 2);
     EXPECT_EQ(Cuenta_Lineas_Memo("", 1000, 0), 1);
 }
@@ -78,14 +77,72 @@ TEST_F(TextoTest, WordsWiderThanTheWidthStandAlone) {
     const double together = W("palabra ") + W("otra") / 2;
     Imprime_Memo_Justificado("palabra otra", together, 0, lineas);
     EXPECT_EQ(lineas, 2);
-    EXPECT_EQ(Printed(*rec_), (QStringList{"palabra", "otra "}));
+    EXPECT_EQ(Printed(*rec_), (QStringList{"palabra", "otra"}));
 
-    // A first word as wide as the width: an empty line comes before it.
+    // A first word as wide as the width fits its line: no empty line before it.
     rec_->Clear();
     Imprime_Memo_Justificado("palabra otra", W("palabra"), 0, lineas);
-    EXPECT_EQ(lineas, 3);
-    EXPECT_EQ(Printed(*rec_), (QStringList{"palabra", "otra "}));
-    EXPECT_GE(Cuenta_Lineas_Memo("palabra otra", W("palabra"), 0), 3);
+    EXPECT_EQ(lineas, 2);
+    EXPECT_EQ(Printed(*rec_), (QStringList{"palabra", "otra"}));
+    EXPECT_EQ(Cuenta_Lineas_Memo("palabra otra", W("palabra"), 0), 2);
+}
+
+// The printers, the counter and the routine that breaks lines follow one
+// rule: a line that is exactly as wide as the width still fits it, one a
+// hair wider does not. The counter and the printers never disagree.
+TEST_F(TextoTest, OneLineBreakingRuleForPrintersCounterAndLines) {
+    const QString texto = "uno dos tres cuatro\ncinco seis  siete";
+    struct Case { double ancho; QStringList lineas; };
+    const Case cases[] = {
+        {W("uno dos"), {"uno dos", "tres", "cuatro", "cinco", "seis", "siete"}},           // exactly "uno dos"
+        {W("uno dos") - 1, {"uno", "dos", "tres", "cuatro", "cinco", "seis", "siete"}},    // a hair narrower
+        {W("uno dos tres cuatro"), {"uno dos tres cuatro", "cinco seis  siete"}},          // a fitting line keeps its blanks
+        {100000, {"uno dos tres cuatro", "cinco seis  siete"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Parte_En_Lineas(texto, c.ancho), c.lineas) << c.ancho;
+        EXPECT_EQ(Cuenta_Lineas_Memo(texto, c.ancho, 0), c.lineas.size()) << c.ancho;
+        for (bool justificado : {false, true}) {
+            rec_->Clear();
+            int lineas = 0;
+            if (justificado)
+                Imprime_Memo_Justificado(texto, c.ancho, 0, lineas);
+            else
+                Imprime_Memo(texto, c.ancho, 0, lineas);
+            EXPECT_EQ(lineas, c.lineas.size()) << c.ancho;
+            QStringList plain;
+            for (const QString& t : Printed(*rec_)) plain << (justificado ? t.simplified() : t);
+            QStringList esperadas = c.lineas;
+            if (justificado)
+                for (QString& l : esperadas) l = l.simplified();
+            EXPECT_EQ(plain, esperadas) << c.ancho << (justificado ? " justificado" : "");
+            for (const QString& t : Printed(*rec_)) EXPECT_LE(W(t), std::max(c.ancho, W("cuatro"))) << t.toStdString();
+        }
+    }
+    // A line feed at the end is a last empty line for the printers (as typed),
+    // never for the lines of a box.
+    EXPECT_EQ(Cuenta_Lineas_Memo("uno\n", 100000, 0), 2);
+    EXPECT_EQ(Parte_En_Lineas("uno\n", 100000), QStringList{"uno"});
+}
+
+// The longest start printed in n lines: what a box of n lines holds.
+TEST_F(TextoTest, TheLongestStartThatFitsInSoManyLines) {
+    const QString texto = "uno dos tres cuatro cinco";
+    const double ancho = W("uno dos");
+    struct Case { int lineas; QString inicio; };
+    const Case cases[] = {
+        {0, ""},
+        {1, "uno dos "},           // "tres" would need a second line
+        {2, "uno dos tres "},      // "tres cu" would fit, but a word is not cut
+        {3, "uno dos tres cuatro "},
+        {4, texto},
+        {9, texto},
+    };
+    for (const Case& c : cases) {
+        const QString inicio = Inicio_En_Lineas(texto, ancho, c.lineas);
+        EXPECT_EQ(inicio, c.inicio) << c.lineas;
+        if (c.lineas > 0) EXPECT_LE(Cuenta_Lineas_Memo(inicio, ancho, 0), c.lineas);
+    }
 }
 
 TEST_F(TextoTest, JustifiedGapsWidenFromTheLeft) {

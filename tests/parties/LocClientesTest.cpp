@@ -446,7 +446,7 @@ QStringList LocClisTexts(const print::Recorder& rec) {
 
 TEST_F(LocClientes, ListPrinterRemembersColumnsAndPrintsFiltersAndTitle) {
     AddSample();
-    Add({"9", "Lubricantes y Recambios Fernández Vega S.L.", "Calle 1",
+    Add({"9", "Lubricantes y Recambios Fernández de la Vega Hermanos Sociedad Limitada Unipersonal", "Calle 1",
          "Zamora", "Zamora", nullptr, nullptr, nullptr, nullptr, nullptr});
     FrmLocClientes& l = frmLocClientes();
     l.Entrar("Nombre", 0);

@@ -54,6 +54,8 @@ QString LongCell(const QString& head, int row) {
     static const QRegularExpression mes(QStringLiteral("^\\d\\d/\\d{4}$"));
     if (mes.match(h).hasMatch()) return row % 3 == 0 ? QStringLiteral("7") : largo::Importe();
     if (any({"fecha", "vto", "vencim", "día", "dia "})) return largo::Fecha();
+    // A document's number is a whole number.
+    if (any({"número", "nº", "num."}) && !any({"import", "total"})) return QStringLiteral("123456789");
     if (any({"import", "total", "base", "precio", "saldo", "pvp", "cuota", "iva", "coste", "benef", "cant",
              "uds", "unid", "stock", "debe", "haber", "cobr", "pag", "dto", "hora", "km", "valor", "neto",
              "pend", "%", "€", "ventas", "compras", "margen", "efectivo", "recargo", "ret", "entreg",
@@ -224,7 +226,7 @@ TEST_F(GridPrintoutsTest, EveryGridPrintoutKeepsItsTextsApartAndOnThePage) {
         if (p.prepara) p.prepara(f);
         ui::Dialogs::ClearShown();
         FillGrids(f, 45);
-        all << Imprime(QString::fromUtf8(p.nombre), [&] { p.imprime(f); });
+        all << Imprime_Listado(QString::fromUtf8(p.nombre), [&] { p.imprime(f); });
         if (f.IsLoaded()) f.Close();
         ui::Dialogs::ClearShown();
     }

@@ -91,6 +91,9 @@ protected:
         d.Close();
     }
     void Check(const QString& nombre, const std::function<void()>& imprime) { all_ << Imprime(nombre, imprime); }
+    void Check_Listado(const QString& nombre, const std::function<void()>& imprime) {
+        all_ << Imprime_Listado(nombre, imprime);
+    }
     void TearDown() override {
         for (ui::Form* f : std::initializer_list<ui::Form*>{
                  &frmRec(), &frmIRecSer(), &frmEtiquetas(), &frmEtiquetasClientes(), &frmCertificado(),
@@ -300,6 +303,51 @@ TEST_F(OtherPrintoutsTest, TheUsedVehiclesCertificateContractsAndDataSheetKeepTh
     EXPECT_TRUE(all_.isEmpty()) << all_.join("\n").toStdString();
 }
 
+// The article list with a few columns and short brands: the concept takes
+// the width the others leave, so it wraps less, and every sheet but the
+// last fills down to its foot.
+TEST_F(OtherPrintoutsTest, TheArticleListGivesItsConceptTheWidthLeftAndFillsItsSheets) {
+    Fill("Ventas.mdb", "Arts", 90, {{"CInt", "%1"}, {"CBarras", largo::Codigo() + "%1"}, {"Marca", "Bosch"},
+                                    {"Existencias", "12"}});
+    // Código, Concepto, Marca, PVP and Existencias.
+    ASSERT_TRUE(files::WriteLines(PathOf("SelImpArts.Ini"),
+                                  {" 1 ", " 1 ", " 1 ", " 0 ", " 0 ", " 1 ", " 0 ", " 0 ", " 0 ", " 1 ", " 0 "}));
+    rec_ = &print::UseRecorder();
+    frmLocArts().Entrar("CBarras", 0);
+    frmLocArts().Localizar();
+    ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("Command6")->click(); });
+    frmLocArts().Ctl<QPushButton>("Command6")->click();
+    frmLocArts().Close();
+    ASSERT_GE(rec_->Pages(), 3);
+    EXPECT_EQ(PrintCheck::ShortPages(*rec_, "Artículos").join("\n").toStdString(), "");
+    EXPECT_EQ(PrintCheck::Defects(*rec_, "Artículos").join("\n").toStdString(), "");
+    // The table spans the printable width.
+    const double derecha = print::Printer().ScaleWidth() - 400;
+    double mas = 0;
+    for (const print::Drawn& d : rec_->Items())
+        if (d.kind == print::Drawn::Kind::Box && d.page == 1) mas = std::max(mas, d.x2);
+    EXPECT_NEAR(mas, derecha, 30);
+    const QString concepto = largo::Nombre();
+    std::map<long, int> lineas;   // the concept's lines of the first page, by the row they start in
+    int enPagina = 0;
+    for (const print::Drawn& d : rec_->Items())
+        if (d.kind == print::Drawn::Kind::Text && d.page == 1 && concepto.contains(d.text.trimmed()) &&
+            d.text.trimmed().size() > 10)
+            ++enPagina;
+    int filas = 0;
+    for (const print::Drawn& d : rec_->Items())
+        if (d.kind == print::Drawn::Kind::Text && d.page == 1 && d.text.startsWith(largo::Codigo())) ++filas;
+    ASSERT_GT(filas, 0);
+    // At 10 points 100 characters need three lines of what the other columns
+    // leave (four at the concept's own width); the brand keeps to "Bosch".
+    EXPECT_LE(enPagina, 3 * filas) << enPagina << " lines of concept for " << filas << " rows";
+    const print::Drawn* marca = rec_->FindText("Marca");
+    ASSERT_NE(marca, nullptr);
+    for (const print::Drawn& d : rec_->Items())
+        if (d.kind == print::Drawn::Kind::Box && d.filled && d.page == 1 && d.x1 <= marca->x1 && d.x2 >= marca->x2)
+            EXPECT_LT(d.x2 - d.x1, 1000) << "the brand column takes what its texts need";
+}
+
 TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApart) {
     Fill("Ventas.mdb", "Clientes", 40, {{"Codigo", "%1"}});
     Fill("Ventas.mdb", "Proveedores", 40, {{"Codigo", "%1"}});
@@ -308,14 +356,14 @@ TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApar
     for (const char* ini : {"SelImpClis.Ini", "SelImpProvs.Ini", "SelImpArts.Ini"})
         ASSERT_TRUE(files::WriteLines(PathOf(ini), QStringList(11, " 1 ")));
     auto picker = [] { ui::Dialogs::QueueModal([](ui::Form& f) { f.Ctl<QPushButton>("Command6")->click(); }); };
-    Check("Localizador de clientes", [&] {
+    Check_Listado("Localizador de clientes", [&] {
         frmLocClientes().Entrar("Nombre", 0);
         frmLocClientes().Localizar();
         picker();
         frmLocClientes().Ctl<QPushButton>("Command6")->click();
         frmLocClientes().Close();
     });
-    Check("Localizador de proveedores", [&] {
+    Check_Listado("Localizador de proveedores", [&] {
         frmLocProveedores().Entrar("Proveedor", 0);
         frmLocProveedores().Localizar();
         picker();
@@ -329,7 +377,7 @@ TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApar
         frmLocArts().Ctl<QPushButton>("Command6")->click();
         frmLocArts().Close();
     };
-    Check("Localizador de artículos", articulos);
+    Check_Listado("Localizador de artículos", articulos);
     // Every sheet names its rows by their code, and no sheet holds a band of
     // one column: a narrow last band folds into the others.
     {
@@ -346,7 +394,7 @@ TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApar
             EXPECT_GE(heads.size(), 3) << "hoja " << hoja << ": " << heads.join(", ").toStdString();
         }
     }
-    Check("Localizador de técnicos", [&] {
+    Check_Listado("Localizador de técnicos", [&] {
         frmLocVendedores().Entrar("Nombre", 0);
         frmLocVendedores().Localizar();
         picker();

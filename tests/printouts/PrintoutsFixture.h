@@ -100,6 +100,21 @@ protected:
         return defects;
     }
 
+    // Imprime for a listing or report: also the pages that stop short and
+    // the rows that nothing names.
+    QStringList Imprime_Listado(const QString& nombre, const std::function<void()>& imprime) {
+        QStringList listado;
+        bool primera = true;
+        QStringList defects = Imprime(nombre, [&] {
+            imprime();
+            if (!primera) return;   // again for the kept PDF
+            primera = false;
+            if (print::Printer().InDocument()) print::Printer().EndDoc();
+            listado << PrintCheck::ShortPages(*rec_, nombre) << PrintCheck::UnnamedRows(*rec_, nombre);
+        });
+        return defects << listado;
+    }
+
     int year_ = 0;
     // Whether the printouts number their pages (sheets of labels do not).
     bool numeradas_ = true;

@@ -167,6 +167,51 @@ TEST_F(Estadistica, PurchasesBreakDownBySupplierAndGroupByBrand) {
                                           "1|1||3.00", "2|3|Bosch|15.00"}));
 }
 
+// Broken down by client, each client's heading row prints shaded, as the
+// screen paints it, and the article rows under it stay plain; a heading
+// never stands alone at a page's foot.
+TEST_F(Estadistica, ClientHeadingsPrintShadedAsOnScreenAndKeepTheirFirstRow) {
+    QStringList muchas;
+    for (int i = 0; i < 40; ++i) muchas << QString("C%1|1|Artículo %1|2").arg(i);
+    int numero = 0;
+    for (const char* c : {"Ana", "Berta", "Carmen"}) Doc("Fact", hoy, ++numero, "", c, muchas);
+    Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES (1, 'Ana'), (2, 'Berta'), (3, 'Carmen')");
+    frmEst().Abre("", "Fact", "Estadística de Facturas");
+    FrmEst& w = frmEst();
+    w.chDesglose->setChecked(true);
+    w.Command1->click();
+    ASSERT_EQ(w.Grid->Rows(), 1 + 3 * 41);
+
+    Impresora_De_Pruebas();
+    print::Recorder& rec = print::UseRecorder();
+    w.Command26->click();
+    ASSERT_EQ(rec.EndedDocuments(), 1);
+    int encabezados = 0;
+    for (const char* c : {"Ana", "Berta", "Carmen"}) {
+        const print::Drawn* t = rec.FindText(c);
+        ASSERT_NE(t, nullptr) << c;
+        bool sombreada = false;
+        for (const print::Drawn& d : rec.Items())
+            sombreada |= d.kind == print::Drawn::Kind::Box && d.filled && d.page == t->page && d.y1 <= t->y1 &&
+                         d.y2 >= t->y2 && d.x1 <= t->x1 && d.x2 >= t->x2;
+        EXPECT_TRUE(sombreada) << c << " prints as a heading";
+        encabezados += sombreada;
+        // The first article of the client stands on the same page.
+        bool debajo = false;
+        for (const print::Drawn& d : rec.Items())
+            debajo |= d.kind == print::Drawn::Kind::Text && d.page == t->page && d.y1 > t->y2 &&
+                      d.text.startsWith("Artículo");
+        EXPECT_TRUE(debajo) << c;
+    }
+    EXPECT_EQ(encabezados, 3);
+    const print::Drawn* articulo = rec.FindText("Artículo 7");
+    ASSERT_NE(articulo, nullptr);
+    for (const print::Drawn& d : rec.Items())
+        EXPECT_FALSE(d.kind == print::Drawn::Kind::Box && d.filled && d.page == articulo->page &&
+                     d.y1 <= articulo->y1 && d.y2 >= articulo->y2)
+            << "an article row stays plain";
+}
+
 TEST_F(Estadistica, PeriodChecksAndKeysAsTheUserMeetsThem) {
     frmEst().Abre("", "Reps", "Estadística de Todas las Reparaciones");
     FrmEst& w = frmEst();

@@ -7,6 +7,7 @@
 #include "platform/ui/Grid.h"
 #include "reports/frmHoras.h"
 #include "shell/mdDiseno_Submenus.h"
+#include "support/PrintCheck.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -186,17 +187,20 @@ TEST_F(HorasManoObra, DetailedHoursWithTotalsPrintedAndHiddenAgain) {
                           "Frenos", "Total horas: 4.25     Total base: 160.00", "Técnico:"})
         EXPECT_TRUE(t.contains(s)) << s;
 
-    // A monthly computation hides the totals; the printout drops them and the
-    // technician line (the box is disabled for monthly types).
+    // A monthly computation hides the totals and the printout drops them. The
+    // technician still filters (its box disabled), and the paper says so: a
+    // reader sees whose hours the table counts, and each row's name.
     Calcula(w, "01/03/2024", "31/03/2024", "Horas mensuales por técnico");
     EXPECT_TRUE(w.Label11->isHidden());
     EXPECT_EQ(Tabla(w).value(1), "Luis|4.25|4.25") << "the technician still filters the monthly tables";
     rec.Clear();
     w.Command26->click();
     t = rec.Texts(1);
-    EXPECT_FALSE(t.contains("Técnico: "));
+    EXPECT_TRUE(t.contains("Técnico: "));
     EXPECT_TRUE(t.contains("Fecha inicial: "));
     EXPECT_TRUE(t.filter("Total horas").isEmpty());
+    // "Luis" as the filter and as the row's name; "TOTAL" heads a column and names the last row.
+    for (const auto& [s, n] : {std::pair{"Técnico", 1}, {"Luis", 2}, {"TOTAL", 2}}) EXPECT_EQ(t.count(s), n) << s;
 
     // The grid goes to a workbook; without one, the message and a
     // comma-separated file of the user's choice.
@@ -218,6 +222,36 @@ TEST_F(HorasManoObra, DetailedHoursWithTotalsPrintedAndHiddenAgain) {
     QStringList csv;
     ASSERT_TRUE(files::ReadLines(files::ProgramFolder() + "/horas.csv", csv));
     EXPECT_TRUE(csv.join("\n").contains("Luis")) << csv.join("\n").toStdString();
+}
+
+// Every printed row of a monthly table names what it counts, lines without
+// a technician, client or labour name included.
+TEST_F(HorasManoObra, EveryPrintedRowOfAMonthlyTableNamesWhatItCounts) {
+    Documento("Fact", QDate(2024, 5, 2), 1, "", "Pérez", {{"Chapa", 6.75, "Luis", 100.0}, {"", 3.0, "", 40.0}});
+    Documento("Fact", QDate(2024, 5, 3), 2, "", "", {{"Motor", 1.0, "Luis", 10.0}});
+    frmHoras().Entrar(false);
+    FrmHoras& w = frmHoras();
+    w.cmbDocumento->setEditText("Facturas");
+    Impresora_De_Pruebas();
+    struct Case { const char* tipo; QStringList nombres; };
+    const Case cases[] = {
+        {"Horas mensuales por técnico", {"Técnico", "Luis", "(sin técnico)", "TOTAL"}},
+        {"Horas mensuales por cliente", {"Cliente", "Pérez", "(sin cliente)", "TOTAL"}},
+        {"Horas mensuales por tipo de mano de obra", {"Tipo M.O.", "Chapa", "(sin tipo)", "Motor", "TOTAL"}},
+    };
+    for (const Case& c : cases) {
+        Calcula(w, "01/05/2024", "31/05/2024", c.tipo);
+        QStringList enPantalla;
+        for (const QString& fila : Tabla(w)) enPantalla << fila.section('|', 0, 0);
+        EXPECT_EQ(enPantalla, c.nombres) << c.tipo;
+        EXPECT_EQ(Tabla(w).last(), "TOTAL|10.75|10.75");
+        print::Recorder& rec = print::UseRecorder();
+        w.Command26->click();
+        ASSERT_EQ(rec.EndedDocuments(), 1);
+        const QStringList t = rec.Texts(1);
+        for (const QString& n : c.nombres) EXPECT_TRUE(t.contains(n)) << c.tipo << ": " << n.toStdString();
+        EXPECT_TRUE(PrintCheck::UnnamedRows(rec, c.tipo).isEmpty()) << PrintCheck::UnnamedRows(rec, c.tipo).join("\n").toStdString();
+    }
 }
 
 }  // namespace

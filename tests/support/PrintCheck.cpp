@@ -24,6 +24,7 @@ constexpr double kSliverX = 15;        // twips across
 constexpr double kSliverYShare = 0.3;  // of the lower text's height
 constexpr double kEdge = 1;            // twips past the printable area
 constexpr double kSmallest = 7;        // points: no text prints smaller
+const QString kSinSitioTexto = QStringLiteral("###");   // a number with no room
 
 // The forms of the data's whole numbers as printouts write them, and the
 // shortest start of each that reads as that number cut (shorter ones are
@@ -389,6 +390,171 @@ QStringList HeaderOnBlockRows(const print::Recorder& rec, const QString& printou
                 out << Where(printout, *a) + QStringLiteral(": la cabecera %1 en la fila de %2")
                                                  .arg(Describe(*a, InkBox(*a)), Describe(*b, InkBox(*b)));
         }
+    return out;
+}
+
+// ---- Listings that fill their pages and name their rows ----------------
+
+namespace {
+
+constexpr double kListingFoot = 2250;   // twips over the printable foot
+
+using PageKey = std::pair<int, int>;
+
+// One page of a listing's table: its head's texts, its body rows (top,
+// bottom, left, right) and how low anything on it reaches.
+struct ListingPage {
+    bool heading = false;
+    int orientation = 0;
+    QStringList head;
+    std::vector<QRectF> rows;
+    double lowest = 0;
+};
+
+std::map<PageKey, ListingPage> ListingPages(const print::Recorder& rec) {
+    std::map<PageKey, ListingPage> pages;
+    std::set<std::tuple<int, int, long, long, long, long>> shaded;
+    for (const print::Drawn& d : rec.Items())
+        if (d.kind == print::Drawn::Kind::Box && d.filled)
+            shaded.insert({d.document, d.page, std::lround(d.x1), std::lround(d.y1), std::lround(d.x2), std::lround(d.y2)});
+    std::map<std::tuple<int, int, long, long>, QRectF> rows;
+    std::vector<const print::Drawn*> heads;
+    for (const print::Drawn& d : rec.Items()) {
+        ListingPage& pg = pages[{d.document, d.page}];
+        pg.orientation = d.orientation;
+        if (d.kind == print::Drawn::Kind::Text && !d.text.trimmed().isEmpty()) {
+            pg.heading |= IsHeading(d);
+            pg.lowest = std::max(pg.lowest, d.y2);
+        } else if (d.kind == print::Drawn::Kind::Box) {
+            pg.lowest = std::max(pg.lowest, d.y2);
+            const bool head = d.filled || shaded.count({d.document, d.page, std::lround(d.x1), std::lround(d.y1),
+                                                        std::lround(d.x2), std::lround(d.y2)});
+            if (d.filled) heads.push_back(&d);
+            if (head) continue;
+            QRectF& r = rows[{d.document, d.page, std::lround(d.y1), std::lround(d.y2)}];
+            const QRectF box(QPointF(d.x1, d.y1), QPointF(d.x2, d.y2));
+            r = r.isNull() ? box : r.united(box);
+        }
+    }
+    for (const auto& [key, r] : rows) pages[{std::get<0>(key), std::get<1>(key)}].rows.push_back(r);
+    // A table too wide for the page stands each row on several lines of boxes,
+    // as many as its head has: those lines make one row.
+    std::map<PageKey, std::vector<std::pair<double, int>>> headTiers;   // bottom of a head, its lines
+    {
+        std::map<PageKey, std::set<std::pair<long, long>>> bands;
+        for (const print::Drawn* h : heads) bands[{h->document, h->page}].insert({std::lround(h->y1), std::lround(h->y2)});
+        for (const auto& [key, set] : bands) {
+            std::vector<std::pair<long, long>> v(set.begin(), set.end());
+            for (size_t i = 0; i < v.size();) {
+                size_t j = i + 1;
+                while (j < v.size() && std::abs(v[j].first - v[j - 1].second) < 2) ++j;
+                headTiers[key].push_back({double(v[j - 1].second), int(j - i)});
+                i = j;
+            }
+        }
+    }
+    for (auto& [key, pg] : pages) {
+        std::sort(pg.rows.begin(), pg.rows.end(), [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+        std::vector<QRectF> merged;
+        int tiers = 1, taken = 0;
+        size_t head = 0;
+        const auto& hs = headTiers[key];
+        for (const QRectF& r : pg.rows) {
+            bool newHead = false;
+            while (head < hs.size() && hs[head].first <= r.top() + 1) {
+                tiers = hs[head++].second;
+                newHead = true;
+            }
+            if (newHead || taken == 0 || taken >= tiers) {
+                merged.push_back(r);
+                taken = 1;
+            } else {
+                merged.back() = merged.back().united(r);
+                ++taken;
+            }
+        }
+        pg.rows = merged;
+    }
+    // The head's texts: those inside the shaded boxes of the page's first
+    // head (shaded rows lower down are headings of groups).
+    for (const print::Drawn& t : rec.Items()) {
+        if (t.kind != print::Drawn::Kind::Text || t.text.trimmed().isEmpty()) continue;
+        const auto& hs = headTiers[{t.document, t.page}];
+        if (hs.empty()) continue;
+        for (const print::Drawn* h : heads)
+            if (h->document == t.document && h->page == t.page && h->y2 <= hs.front().first + 1 &&
+                t.x1 >= h->x1 - 1 && t.x1 <= h->x2 &&
+                t.y1 >= h->y1 - 1 && t.y1 <= h->y2) {
+                pages[{t.document, t.page}].head << t.text.trimmed();
+                break;
+            }
+    }
+    return pages;
+}
+
+}  // namespace
+
+QStringList ShortPages(const print::Recorder& rec, const QString& printout) {
+    QStringList out;
+    const std::map<PageKey, ListingPage> pages = ListingPages(rec);
+    for (auto it = pages.begin(); it != pages.end(); ++it) {
+        const ListingPage& a = it->second;
+        if (!a.heading || a.rows.empty() || a.head.isEmpty()) continue;
+        // The table goes on on the next page with the same head: the next
+        // page, or the next of its band when the bands of a wide list take
+        // turns page by page.
+        auto next = std::next(it);
+        while (next != pages.end() && next->first.first == it->first.first &&
+               (next->second.head != a.head || next->second.orientation != a.orientation))
+            ++next;
+        if (next == pages.end() || next->first.first != it->first.first) continue;
+        const ListingPage& b = next->second;
+        if (!b.heading || b.rows.empty()) continue;
+        const double foot = rec.PrintableTwips(a.orientation).height();
+        const QRectF& first = b.rows.front();
+        if (a.lowest < foot - kListingFoot && a.lowest + first.height() <= foot)
+            out << QStringLiteral("%1, documento %2, página %3: la página acaba en y %4 (%5 % de %6) y la primera "
+                                  "fila de la página siguiente (alto %7) cabía debajo")
+                       .arg(printout)
+                       .arg(it->first.first)
+                       .arg(it->first.second)
+                       .arg(a.lowest, 0, 'f', 0)
+                       .arg(100 * a.lowest / foot, 0, 'f', 0)
+                       .arg(foot, 0, 'f', 0)
+                       .arg(first.height(), 0, 'f', 0);
+    }
+    return out;
+}
+
+QStringList UnnamedRows(const print::Recorder& rec, const QString& printout) {
+    QStringList out;
+    const std::map<PageKey, ListingPage> pages = ListingPages(rec);
+    std::map<PageKey, std::vector<const print::Drawn*>> texts;
+    for (const print::Drawn& d : rec.Items())
+        if (d.kind == print::Drawn::Kind::Text && !d.text.trimmed().isEmpty()) texts[{d.document, d.page}].push_back(&d);
+    for (const auto& [key, pg] : pages) {
+        if (!pg.heading || pg.head.isEmpty()) continue;
+        for (const QRectF& row : pg.rows) {
+            QStringList inside;
+            bool named = false;
+            for (const print::Drawn* t : texts[key]) {
+                if (t->y1 < row.top() - 1 || t->y1 > row.bottom() || t->x1 < row.left() - 1 || t->x1 > row.right())
+                    continue;
+                inside << t->text.trimmed();
+                // A whole number (a document's number, a code) names its row;
+                // an amount, hours or "###" does not.
+                const QString n = DrawnNumber(t->text);
+                named |= n.isEmpty() ? t->text.trimmed() != kSinSitioTexto : !n.contains(u'.') && !n.contains(u',');
+            }
+            if (!inside.isEmpty() && !named)
+                out << QStringLiteral("%1, documento %2, página %3: fila sin nombre (y %4): %5")
+                           .arg(printout)
+                           .arg(key.first)
+                           .arg(key.second)
+                           .arg(row.top(), 0, 'f', 0)
+                           .arg(inside.join(QStringLiteral(" | ")));
+        }
+    }
     return out;
 }
 

@@ -62,4 +62,23 @@ QStringList StretchedLines(const print::Recorder& rec, const QString& printout, 
 QStringList HeaderOnBlockRows(const print::Recorder& rec, const QString& printout, const QStringList& header,
                               const QStringList& block);
 
+// ---- Listings that fill their pages and name their rows ----------------
+// Tables of listings and reports: a page with its heading ("Garvendo - ..."),
+// its table's rows drawn as plain boxes side by side, its head as shaded
+// ones.
+
+// The pages of a listing that stop short, one line each: a page followed by
+// a later page of the same table (the next with the same head and
+// orientation: a wide list's bands may take turns page by page) whose last
+// row ends above the foot margin (2250 twips over the printable area's foot,
+// where a new page begins) while the next page's first row would have ended
+// on the page under it.
+QStringList ShortPages(const print::Recorder& rec, const QString& printout);
+
+// The body rows of a listing's table that nothing names, one line each: a
+// row whose texts are all amounts (a name, a date, "TOTAL" or a whole number
+// such as a document's number or a code names a row). A row that wraps onto
+// several lines of boxes, as its head does, is one row.
+QStringList UnnamedRows(const print::Recorder& rec, const QString& printout);
+
 }  // namespace PrintCheck

@@ -51,16 +51,8 @@ QString TablasGeneral(double v) { return QString::number(double(float(v)), 'g', 
 
 // The longest start of a text that wraps into no more than `lineas` lines.
 QString TablasRecorta(const QString& texto, double ancho, double x, int lineas) {
-    if (Basico::Cuenta_Lineas_Memo(texto, ancho, x) <= lineas) return texto;
-    int bajo = 0, alto = int(texto.size());
-    while (bajo < alto) {
-        const int medio = (bajo + alto + 1) / 2;
-        if (Basico::Cuenta_Lineas_Memo(texto.left(medio), ancho, x) <= lineas)
-            bajo = medio;
-        else
-            alto = medio - 1;
-    }
-    return texto.left(bajo);
+    print::Printer().SetCurrentX(x);
+    return Basico::Inicio_En_Lineas(texto, ancho, lineas);
 }
 
 // How many lines of height h, beyond the one of the fit test, still fit
