@@ -202,6 +202,52 @@ TEST_F(BoxKeysTest, FileBoxKeepsItsKeys) {
     }
 }
 
+// A key held down on a box: the box answers at the press (or, for the space
+// bar on a button, at the first release), and the rest of the hold (the
+// repeats of the keyboard, marked as such by the toolkit or not, and the
+// release) never reaches the window that comes back. Once let go, the key
+// reaches the window again.
+TEST_F(BoxKeysTest, AKeyHeldOnABoxNeverReachesTheWindowUnderIt) {
+    struct Caso {
+        const char* que;
+        int tecla;
+        int style;
+        bool marcadas;
+        int respuesta;
+    };
+    const Caso casos[] = {
+        {"Esc en un aviso, repeticiones sin marcar", Qt::Key_Escape, ui::vbExclamation, false, ui::vbOK},
+        {"Esc en un aviso, repeticiones marcadas", Qt::Key_Escape, ui::vbExclamation, true, ui::vbOK},
+        {"Enter en un aviso", Qt::Key_Return, ui::vbExclamation, false, ui::vbOK},
+        {"Espacio en un aviso: contesta al soltar", Qt::Key_Space, ui::vbExclamation, false, ui::vbOK},
+        {"Espacio en una pregunta", Qt::Key_Space, ui::vbYesNo | ui::vbQuestion, false, ui::vbYes},
+        {"Esc en una pregunta con Cancelar", Qt::Key_Escape, ui::vbYesNoCancel, false, ui::vbCancel},
+    };
+    FrmBajoCaja& f = frmSuelta();
+    for (bool alPulsar : {false, true})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.que) + (alPulsar ? ", Esc cierra la ventana al pulsar" : ""));
+            f.boCierraAlPulsar = alPulsar;
+            f.Show();
+            EsperaVisible(f.Frame());
+            f.txtDato->clear();
+            f.txtDato->setFocus();
+            f.teclas.clear();
+            f.aceptadas = 0;
+            BoxKeys::Hold(c.tecla, 21, c.marcadas, f.txtDato);
+            EXPECT_EQ(ui::MsgBox("El password no es válido.", c.style), c.respuesta);
+            BoxKeys::WaitForRelease();
+            EXPECT_TRUE(BoxKeys::Answered());
+            ASSERT_TRUE(f.IsLoaded()) << "la tecla mantenida cerró la ventana";
+            EXPECT_TRUE(f.teclas.isEmpty()) << "la ventana vio " << f.teclas.size() << " teclas";
+            EXPECT_EQ(f.aceptadas, 0);
+            EXPECT_EQ(f.txtDato->text(), "") << "la tecla escribió en la ventana";
+            // Let go, the key is the window's again.
+            QTest::keyClick(f.txtDato, Qt::Key(c.tecla));
+            EXPECT_EQ(f.teclas.value(0), c.tecla);
+        }
+}
+
 // Esc released in a box pressed while the window closes at its press: the
 // box is not freed with the window (this crashed), and the window closes
 // only once the box has answered.
