@@ -97,6 +97,11 @@ const CasoCaja kCasos[] = {
     {"Espacio en un aviso", ui::vbInformation, {Qt::Key_Space}, ui::vbOK},
     {"F6 y una letra en un aviso, luego Esc", ui::vbOKOnly, {Qt::Key_F6, Qt::Key_X, Qt::Key_Escape}, ui::vbOK},
     {"Esc en una pregunta con Cancelar", ui::vbYesNoCancel, {Qt::Key_Escape}, ui::vbCancel},
+    // Every question answers Esc: its cancelling answer, No where none cancels.
+    {"Esc en una pregunta de Sí y No", ui::vbYesNo | ui::vbQuestion, {Qt::Key_Escape}, ui::vbNo},
+    {"Esc en Aceptar y Cancelar", ui::vbOKCancel, {Qt::Key_Escape}, ui::vbCancel},
+    {"Esc en Reintentar y Cancelar", ui::vbRetryCancel, {Qt::Key_Escape}, ui::vbCancel},
+    {"Esc en Anular, Reintentar y Omitir", ui::vbAbortRetryIgnore, {Qt::Key_Escape}, ui::vbAbort},
     {"Enter en una pregunta: su botón por defecto", ui::vbYesNo | ui::vbDefaultButton2, {Qt::Key_Return}, ui::vbNo},
     {"Espacio en una pregunta", ui::vbYesNo, {Qt::Key_Space}, ui::vbYes},
     {"la letra de No", ui::vbYesNo | ui::vbQuestion, {Qt::Key_N}, ui::vbNo},
