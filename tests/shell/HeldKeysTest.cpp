@@ -39,6 +39,7 @@
 using namespace ui;
 
 namespace {
+
 class HeldKeys : public Arranque {
 protected:
     void SetUp() override {
@@ -48,17 +49,12 @@ protected:
         Arranque::SetUp();
         ASSERT_TRUE(Basico::Crea_Base_Aparatos());
         BoxKeys::ResetLoops();
-        QWidget* main = MDIPrinc().MainWindow();
-        main->show();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        MuestraPrincipal();
     }
     void TearDown() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
         Dialogs::SetRealBoxes(false);
-        for (Form* f : std::initializer_list<Form*>{&frmAparato(), &frmLocAparatos(), &frmAgenda()})
-            if (f->IsLoaded()) f->Close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CierraVentanas();
         Basico::Fin_Programa = false;
         Arranque::TearDown();
     }

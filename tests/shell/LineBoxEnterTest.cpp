@@ -107,18 +107,10 @@ protected:
         Arranque::SetUp();
         ASSERT_TRUE(Basico::Crea_Base_Aparatos());
         Basico::Crea_Base_Ano(QDate::currentDate().year());
-        QWidget* main = MDIPrinc().MainWindow();
-        main->show();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        MuestraPrincipal();
     }
     void TearDown() override {
-        for (const VentanaRegistrada& v : Ventanas_Registradas()) {
-            if (QLatin1String(v.accessor) == QLatin1String("MDIPrinc")) continue;
-            Form& f = v.ventana();
-            if (f.IsLoaded()) f.Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CierraVentanas();
         Arranque::TearDown();
     }
 
