@@ -26,9 +26,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -65,12 +67,13 @@ protected:
     // (brought to the front as the program does when a box closes). Returns
     // how many boxes came up with `aviso`.
     static int Sostiene(const char* tecla, const QString& aviso, QWidget* bajo, const std::function<void()>& dispara) {
+        const QPointer<QWidget> abajo(bajo);   // a window the hold closed is gone
         QProcess mano;
         bool bajada = false;
         QTimer vigia;
         QObject::connect(&vigia, &QTimer::timeout, [&] {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (bajada && !caja && bajo && !bajo->window()->isActiveWindow()) bajo->window()->activateWindow();
+            if (bajada && !caja && abajo && !abajo->window()->isActiveWindow()) abajo->window()->activateWindow();
             if (bajada || !caja || !caja->isActiveWindow()) return;
             bajada = true;
             const QString t = QString::fromLatin1(tecla);
@@ -80,10 +83,16 @@ protected:
         Dialogs::ClearShown();
         Dialogs::SetRealBoxes(true);
         dispara();
-        // The rest of the hold reaches whatever has the keyboard now; a box
-        // that comes up meanwhile is left to the keys, then closed.
-        for (int i = 0; i < 600 && (!bajada || mano.state() != QProcess::NotRunning); ++i) QTest::qWait(10);
-        QTest::qWait(300);
+        // The rest of the hold reaches whatever has the keyboard now, waited
+        // for in an event loop as the program waits (each event handled as
+        // it comes); a box that comes up meanwhile is left to the keys, then
+        // closed.
+        QEventLoop espera;
+        QObject::connect(&mano, &QProcess::finished, &espera, [&espera] {
+            QTimer::singleShot(300, &espera, &QEventLoop::quit);
+        });
+        QTimer::singleShot(8000, &espera, &QEventLoop::quit);
+        if (bajada && mano.state() != QProcess::NotRunning) espera.exec();
         vigia.stop();
         Dialogs::SetRealBoxes(false);
         while (QWidget* otra = QApplication::activeModalWidget()) {
@@ -105,7 +114,9 @@ protected:
 
 TEST_F(HeldKeys, EscHeldOnTheVehicleCardsBoxLeavesTheCardTheLocatorAndTheAgendaOpen) {
     const QString aviso = QString::fromUtf8("El campo del cliente es obligatorio.");
-    for (int vez = 1; vez <= 3; ++vez) {
+    // Whether the toolkit marks the server's repeats as such depends on the
+    // moment each one is read: ten holds, as a clerk's day brings them.
+    for (int vez = 1; vez <= 10; ++vez) {
         SCOPED_TRACE(vez);
         frmAgenda().Show();
         frmLocAparatos().Show();
@@ -159,7 +170,7 @@ TEST_F(HeldKeys, EscHeldOnABadDueDateKeepsTheDueDatesWindow) {
 TEST_F(HeldKeys, EscOrSpaceHeldOnTheLoginsBoxKeepsTheLoginAndThePassword) {
     Tecnico("Ana", FrmVendedores::StoredPassword("Secreto"), "1111111111");
     const QString aviso = QString::fromUtf8("El password no es válido.");
-    for (const char* tecla : {"Escape", "Escape", "space"}) {
+    for (const char* tecla : {"Escape", "Escape", "Escape", "space", "space", "space"}) {
         SCOPED_TRACE(tecla);
         frmAcceso().Entrar();
         Activa(frmAcceso());
