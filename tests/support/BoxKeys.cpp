@@ -125,8 +125,17 @@ void SendKey(QWidget* target, QEvent::Type type, int key, bool repeat, quint64 m
     QApplication::instance()->notify(target, &event);
 }
 
+// The box held on: a message, input or file box, or a window of the
+// program's own that asks (a modal dialog over `under`).
+QDialog* HeldBoxUp(const std::shared_ptr<Hold>& hold) {
+    if (QDialog* box = BoxUp()) return box;
+    auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!w || !w->isVisible() || (hold->under && hold->under->window() == w)) return nullptr;
+    return w;
+}
+
 QWidget* FocusFor(const std::shared_ptr<Hold>& hold) {
-    if (QDialog* box = BoxUp()) return box->focusWidget() ? box->focusWidget() : box;
+    if (QDialog* box = HeldBoxUp(hold)) return box->focusWidget() ? box->focusWidget() : box;
     if (QWidget* w = QApplication::focusWidget()) return w;
     return hold->under;
 }
@@ -134,7 +143,7 @@ QWidget* FocusFor(const std::shared_ptr<Hold>& hold) {
 void HoldStep(const std::shared_ptr<Hold>& hold) {
     const auto again = [hold](int ms) { QTimer::singleShot(ms, [hold] { HoldStep(hold); }); };
     if (!hold->pressed) {
-        QDialog* box = BoxUp();
+        QDialog* box = HeldBoxUp(hold);
         if (!box) {
             if (++hold->tries <= 600) again(5);
             else g_holding = false;

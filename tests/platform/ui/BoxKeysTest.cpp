@@ -253,6 +253,54 @@ TEST_F(BoxKeysTest, AKeyHeldOnABoxNeverReachesTheWindowUnderIt) {
         }
 }
 
+// A question of the program's own, a modal window that answers No to Esc at
+// its release: held on it, Esc answers it once and never reaches the window
+// that asked.
+class FrmPreguntaPropia : public ui::Form {
+public:
+    FrmPreguntaPropia() : ui::Form("frmPreguntaPropia", false) {}
+    int respuesta = 0;
+protected:
+    void Build(QWidget* top) override {
+        SetCaption("Pregunta");
+        auto* no = new QPushButton("&No", top);
+        no->setObjectName("Command1");
+        QObject::connect(no, &QPushButton::clicked, top, [this] { respuesta = 2; Close(); });
+        SetSize(3000, 1200);
+    }
+    bool KeyPress(int key, Qt::KeyboardModifiers) override {
+        ArmKey(key);
+        return key == Qt::Key_Escape;
+    }
+    bool KeyUp(int key, Qt::KeyboardModifiers) override {
+        if (key != Qt::Key_Escape || !ReleaseArmedKey(key)) return false;
+        respuesta = 2;
+        Close();
+        return true;
+    }
+};
+
+TEST_F(BoxKeysTest, EscHeldOnAQuestionWindowNeverReachesTheWindowThatAsked) {
+    FrmBajoCaja& f = frmSuelta();
+    static FrmPreguntaPropia pregunta;
+    for (bool alPulsar : {false, true}) {
+        SCOPED_TRACE(alPulsar ? "la ventana cierra al pulsar Esc" : "la ventana cierra al soltar Esc");
+        f.boCierraAlPulsar = alPulsar;
+        f.Show();
+        EsperaVisible(f.Frame());
+        f.txtDato->setFocus();
+        f.teclas.clear();
+        pregunta.respuesta = 0;
+        BoxKeys::Hold(Qt::Key_Escape, 21, false, f.txtDato);
+        pregunta.ShowModal();
+        BoxKeys::WaitForRelease();
+        EXPECT_EQ(pregunta.respuesta, 2);
+        EXPECT_FALSE(pregunta.IsLoaded());
+        ASSERT_TRUE(f.IsLoaded()) << "el Esc mantenido cerró la ventana que preguntó";
+        EXPECT_TRUE(f.teclas.isEmpty()) << "la ventana vio " << f.teclas.size() << " teclas";
+    }
+}
+
 // Esc released in a box pressed while the window closes at its press: the
 // box is not freed with the window (this crashed), and the window closes
 // only once the box has answered.
