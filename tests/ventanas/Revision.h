@@ -3,7 +3,8 @@
 // inside the window's inside, every caption whole in its control's own
 // font, no two controls over each other (a control in its frame or group box
 // aside), the window inside its area (the main window's inside for a child
-// window, the screen's free area for the others).
+// window, the screen's free area for the others), a text box of a few lines
+// holding its text whole and no bar across where there is nothing to scroll.
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@ namespace ui { class Form; }
 struct Defecto {
     QString ventana;   // the accessor's name
     QString control;   // the control's name ("" for the window itself)
-    QString clase;     // "fuera", "texto", "encima", "area"
+    QString clase;     // "fuera", "texto", "encima", "area", "desborda", "barras"
     QString detalle;   // sizes and positions, for the person who mends it
     // The key a list of known defects names it by: no sizes in it.
     QString Clave() const { return ventana + " " + control + " " + clase; }
