@@ -116,7 +116,8 @@ void FrmYesNoMem::Build(QWidget* top) {
     row->addWidget(Label1, 1);
     main->addLayout(row);
 
-    Check1 = new QCheckBox(QStringLiteral("&No volver a preguntar"), top);
+    // Its access key is its own: "N" is the No button's.
+    Check1 = new QCheckBox(QStringLiteral("No &volver a preguntar"), top);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setToolTip(QStringLiteral("Recordar esta respuesta; se puede olvidar desde "
                                       "Configuraciones > Preguntas y alertas"));
@@ -137,7 +138,7 @@ void FrmYesNoMem::Build(QWidget* top) {
     SetSize(5700, 1900);
 }
 
-bool FrmYesNoMem::KeyPress(int key, Qt::KeyboardModifiers) {
+bool FrmYesNoMem::KeyPress(int key, Qt::KeyboardModifiers mods) {
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Up:
@@ -145,9 +146,35 @@ bool FrmYesNoMem::KeyPress(int key, Qt::KeyboardModifiers) {
     case Qt::Key_Down:
         Cambia_Enfoque();
         return true;
+    case Qt::Key_Escape:
+        ArmKey(key);
+        return true;
+    case Qt::Key_S:
+    case Qt::Key_N:
+        // As in every question of the program, the letter of an answer gives it.
+        if (mods != Qt::NoModifier) return false;
+        ArmKey(key);
+        return true;
     default:
         return false;
     }
+}
+
+// Esc answers No, as the window's close box never does (that gives the
+// question's default), and stores nothing: a question put aside is asked
+// again. S and N answer as their buttons do.
+bool FrmYesNoMem::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (!ReleaseArmedKey(key)) return false;
+    if (key == Qt::Key_Escape) {
+        iRetorno = 2;
+        Close();
+        return true;
+    }
+    if (key == Qt::Key_S || key == Qt::Key_N) {
+        Responde(key == Qt::Key_S ? 1 : 2);
+        return true;
+    }
+    return false;
 }
 
 void FrmYesNoMem::Cambia_Enfoque() {

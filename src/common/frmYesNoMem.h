@@ -1,6 +1,6 @@
 #pragma once
 // Yes/no questions whose answer the user may have remembered: the question
-// window with its check box "&No volver a preguntar", and the answers kept
+// window with its check box "No &volver a preguntar", and the answers kept
 // in pregs.ini of the data folder (records of three lines: the question,
 // the title, the answer 1 yes / 2 no).
 
@@ -39,6 +39,7 @@ public:
 protected:
     void Build(QWidget* top) override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
     void Cambia_Enfoque();

@@ -1,6 +1,7 @@
 #include "documents/frmLCon.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Teclas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,6 +58,7 @@ void FrmLCon::Build(QWidget* top) {
     cmdOk->setGeometry(ui::twips(6105 - 1660), ui::twips(2175), ui::twips(1635), ui::twips(555));
     auto* filtro = new LConFiltro(top, this, [this] { Resize(); });
     Text1->installEventFilter(filtro);
+    ui::KeepsNoLineBreaks(Text1);   // a concept of one line: Enter there accepts the window
     top->installEventFilter(filtro);
     QObject::connect(cmdOk, &QPushButton::clicked, top, [this] { Acepta_Concepto(); });
     SetSize(6105, 2850);

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Form.h"
 
+#include <QPointer>
 #include <QString>
 
 class QLineEdit;
@@ -44,7 +45,7 @@ protected:
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
-    QLineEdit* Text1 = nullptr;
+    QPointer<QLineEdit> Text1;   // gone with the window once it closes
 };
 
 GARVENDO_FORM(FrmPidePassword, frmPidePassword)

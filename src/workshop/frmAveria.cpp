@@ -15,6 +15,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Teclas.h"
 #include "platform/ui/VbColor.h"
 #include "settings/frmConfGral.h"
 #include "settings/frmPais.h"
@@ -748,6 +749,9 @@ void FrmAveria::Caja_Enter(QWidget* caja) {
         Acepta_Datos();
         return;
     }
+    // The breakdown and the repair take lines: Enter starts a new one there
+    // and the focus stays (Tab moves on).
+    if (ui::StartsNewLineOnEnter(caja)) return;
     QWidget* sig = Siguiente(caja);
     QWidget* top = IsLoaded() ? Widget() : nullptr;
     // A box hidden with the repair block or on the page not showing keeps the focus where it is.

@@ -1,8 +1,10 @@
 // Questions with a remembered answer, and forgetting them.
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "common/frmConfPregs.h"
 #include "common/frmYesNoMem.h"
@@ -121,4 +123,49 @@ TEST_F(YesNoMemTest, TheListForgetsAQuestionAndAsksItAgain) {
     EXPECT_EQ(frmYesNoMem().Preguntado(FrmConfPregs::Pregunta(0), kT), 1);
     EXPECT_TRUE(ui::Dialogs::ScriptConsumed());
     frmConfPregs().Close();
+}
+
+// The keys of the question window, typed as the clerk types them: Esc
+// answers No and stores nothing, whatever the default and the box; the
+// letters of the answers give them; the box has an access key of its own,
+// so Alt+N is the No button's alone and Alt+V ticks the box.
+TEST_F(YesNoMemTest, KeysAnswerTheQuestion) {
+    struct Caso {
+        const char* que;
+        QList<QPair<int, Qt::KeyboardModifiers>> teclas;
+        bool marcada;   // the box ticked before the keys
+        short defecto;
+        short respuesta;
+        const char* guardada;   // the stored answer, "" when none
+    };
+    const Qt::KeyboardModifiers nada = Qt::NoModifier, alt = Qt::AltModifier;
+    const Caso casos[] = {
+        {"Esc con Sí por defecto", {{Qt::Key_Escape, nada}}, false, 1, 2, ""},
+        {"Esc con la casilla marcada: nada se guarda", {{Qt::Key_Escape, nada}}, true, 1, 2, ""},
+        {"la letra N", {{Qt::Key_N, nada}}, false, 1, 2, ""},
+        {"la letra S, con la casilla marcada", {{Qt::Key_S, nada}}, true, 2, 1, "1"},
+        {"Alt+N es el botón No", {{Qt::Key_N, alt}}, true, 1, 2, "2"},
+        {"Alt+V marca la casilla, luego Alt+S", {{Qt::Key_V, alt}, {Qt::Key_S, alt}}, false, 2, 1, "1"},
+        {"Intro da la respuesta con el foco", {{Qt::Key_Right, nada}, {Qt::Key_Return, nada}}, false, 1, 2, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        QFile::remove(PathOf("pregs.ini"));
+        bool abierta = false;
+        ui::Dialogs::QueueModal([&](ui::Form& f) {
+            abierta = true;
+            f.Frame()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.Frame()));
+            f.Ctl<QCheckBox>("Check1")->setChecked(c.marcada);
+            for (const auto& [tecla, mods] : c.teclas) {
+                ASSERT_TRUE(f.IsLoaded()) << "closed before its keys were typed";
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla), mods);
+                QTest::qWait(150);   // a button pressed by its access key clicks a moment later
+            }
+            EXPECT_FALSE(f.IsLoaded()) << "the keys left the question open";
+        });
+        EXPECT_EQ(frmYesNoMem().Pregunta(kQ, kT, c.defecto), c.respuesta);
+        EXPECT_TRUE(abierta);
+        EXPECT_EQ(frmYesNoMem().Preguntado(kQ, kT), QByteArray(c.guardada).isEmpty() ? 0 : QByteArray(c.guardada).toShort());
+    }
 }

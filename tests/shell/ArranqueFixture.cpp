@@ -5,10 +5,14 @@
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Registro.h"
 #include "shell/MDIPrinc.h"
 #include "shell/frmAcceso.h"
 
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -64,4 +68,20 @@ QStringList Arranque::Mensajes() {
     QStringList out;
     for (const ui::ShownMessage& m : ui::Dialogs::Shown()) out << m.kind + ":" + m.prompt;
     return out;
+}
+
+void Arranque::MuestraPrincipal() {
+    QWidget* main = MDIPrinc().MainWindow();
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+}
+
+void Arranque::CierraVentanas() {
+    for (const ui::VentanaRegistrada& v : ui::Ventanas_Registradas()) {
+        if (QLatin1String(v.accessor) == QLatin1String("MDIPrinc")) continue;
+        ui::Form& f = v.ventana();
+        if (f.IsLoaded()) f.Close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -18,4 +18,8 @@ protected:
     // Types the password for the entry at `fila` of the list and clicks OK.
     static void Entra(int fila, const QString& password);
     static QStringList Mensajes();
+    // The main window shown and active, as the clerk finds it after the login.
+    static void MuestraPrincipal();
+    // Closes every window of the program but the main one.
+    static void CierraVentanas();
 };

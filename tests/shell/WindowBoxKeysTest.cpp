@@ -79,19 +79,11 @@ protected:
         Arranque::SetUp();
         ASSERT_TRUE(Basico::Crea_Base_Aparatos());
         BoxKeys::ResetLoops();
-        QWidget* main = MDIPrinc().MainWindow();
-        main->show();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        MuestraPrincipal();
     }
     void TearDown() override {
         Dialogs::SetRealBoxes(false);
-        for (const VentanaRegistrada& v : Ventanas_Registradas()) {
-            if (QLatin1String(v.accessor) == QLatin1String("MDIPrinc")) continue;
-            Form& f = v.ventana();
-            if (f.IsLoaded()) f.Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CierraVentanas();
         Arranque::TearDown();
     }
     // The control of the window where the focus goes back once a box closes.

@@ -17,6 +17,16 @@ namespace BoxKeys {
 void ResetLoops();
 // Schedules the keys for the next box that comes up (within a few seconds).
 void Press(const QList<int>& keys, QWidget* under);
+// Holds `key` down on the next box that comes up (or a window of the
+// program's own that asks, modal over `under`), as a keyboard does on an X
+// server: the press in the box, then `repeats` repeats (each a release and a
+// press at one moment, which the toolkit marks as repeats only when `marked`:
+// it often misses them), then the release. Each goes where the focus is at
+// its moment (the box while it is up, then the window under it, `under`
+// when the focus is nowhere).
+void Hold(int key, int repeats, bool marked, QWidget* under);
+// Waits for the hold to end with the key's release.
+void WaitForRelease();
 // Whether the last box driven closed by its keys alone.
 bool Answered();
 // The text of the last box driven (its prompt), for the record.

@@ -578,7 +578,8 @@ TEST_F(BreakdownSheet, LeavingBoxesLooksUpAndEnterFollowsThePath) {
         s.NSerie_LostFocus();
         EXPECT_EQ(s.txtTipo->text(), "");
 
-        // Enter: plate -> make; repair -> client only while "Cliente" shows.
+        // Enter: plate -> make; the repair takes lines and keeps the focus,
+        // on either page.
         s.Widget()->window()->show();
         QWidget* focus = nullptr;
         s.Caja_Enter(s.txtNSerie);
@@ -591,8 +592,7 @@ TEST_F(BreakdownSheet, LeavingBoxesLooksUpAndEnterFollowsThePath) {
         EXPECT_EQ(s.Widget()->window()->focusWidget(), s.txtReparacion);
         s.Pestana_Click(0);
         s.Caja_Enter(s.txtReparacion);
-        focus = s.Widget()->window()->focusWidget();
-        EXPECT_TRUE(focus == s.cmbClientes || focus == s.cmbClientes->lineEdit());
+        EXPECT_EQ(s.Widget()->window()->focusWidget(), s.txtReparacion);
 
         // Clearing keeps the engine, the date, the client and the insurer.
         s.txtMotor->setText("TDI");

@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QHash>
 #include <QSet>
 
 namespace ui {
@@ -169,8 +170,10 @@ private:
             asked_ = Asked();
             if (asked.key == key->key() && asked.mods == key->modifiers()) return asked.taken;
         }
-        if (QWidget* box = BoxAround(receiver)) return BoxKey(box, key);
+        NoteClosedByKey();
         if (FromBox(key)) return true;
+        NoteTyped(receiver, key);
+        if (QWidget* box = BoxAround(receiver)) return BoxKey(box, key);
         Form* f = FormAround(receiver);
         if (IsEnterKeyCode(key->key()) && TakesEnterAsNewLine(receiver)) {
             // Enter in a box of several lines starts a new line there: the
@@ -204,9 +207,7 @@ private:
     // A key typed in a box (message, question, input, file ...) belongs to the
     // box alone: the window under it neither sees its press nor its release,
     // and a key it had armed before the box came up is disarmed.
-    bool BoxKey(QWidget* box, const QKeyEvent* key) {
-        if (key->type() == QEvent::KeyPress) boxKeys_.insert(key->key());
-        else if (!key->isAutoRepeat()) boxKeys_.remove(key->key());
+    bool BoxKey(QWidget* box, const QKeyEvent*) {
         for (QWidget* under = box->parentWidget(); under; under = under->parentWidget())
             if (Form* f = FormAround(under)) {
                 f->armedKey_ = 0;
@@ -215,18 +216,60 @@ private:
         return false;
     }
 
-    // The rest of a key pressed in a box that closed at its press: its
-    // release, or its repeats while held, land in the window that comes back
-    // and are dropped there (Enter on "Aceptar" never accepts the window
-    // again, Esc never closes it). A new press of the key starts afresh.
+    // The box or window of its own (a question, the login ...) that the key
+    // being delivered was typed in. Lists and other popups close with their
+    // own keys and are left out.
+    void NoteTyped(QWidget* receiver, const QKeyEvent* key) {
+        QWidget* window = receiver->window();
+        const Qt::WindowType kind = window->windowType();
+        if (kind == Qt::Popup || kind == Qt::ToolTip) {
+            typed_ = Typed();
+            return;
+        }
+        typed_ = Typed{key->key(), key->type(), key->isAutoRepeat(), key->timestamp(), window};
+    }
+
+    // Looked at as the next key comes: a box or window closed by the key
+    // typed in it, at its press or at its release, leaves that key to be
+    // dropped until the hand lets go of it (FromBox).
+    void NoteClosedByKey() {
+        const Typed typed = typed_;
+        typed_ = Typed();
+        if (!typed.key || (typed.window && typed.window->isVisible()) || closedKeys_.contains(typed.key)) return;
+        if (typed.type == QEvent::KeyPress || typed.repeat) closedKeys_.insert(typed.key, 0);
+        else if (typed.time != 0) closedKeys_.insert(typed.key, typed.time);
+    }
+
+    // Whether a press belongs to the hold of a key that closed its box. The
+    // X server repeats a held key as a release and a press at one moment,
+    // which the toolkit often fails to mark as repeats: a press at the very
+    // moment of the key's last release is one of them.
+    bool HeldPress(const QKeyEvent* key) const {
+        const auto it = closedKeys_.constFind(key->key());
+        if (it == closedKeys_.constEnd()) return false;
+        return key->isAutoRepeat() || (it.value() != 0 && key->timestamp() == it.value());
+    }
+
+    // The rest of a key that closed its box (or a window of its own) while
+    // held: its release and its repeats land in the window that comes back,
+    // or in the next box, and are dropped there (Enter on "Aceptar" never
+    // accepts the window again, Esc never closes it, the space bar types no
+    // blanks). A release that no repeat follows ends the hold: the next press
+    // of the key starts afresh.
     bool FromBox(const QKeyEvent* key) {
-        if (!boxKeys_.contains(key->key())) return false;
+        const auto it = closedKeys_.find(key->key());
+        if (it == closedKeys_.end()) return false;
         if (key->type() == QEvent::KeyRelease) {
-            if (!key->isAutoRepeat()) boxKeys_.remove(key->key());
+            if (key->isAutoRepeat()) it.value() = 0;
+            else if (key->timestamp() != 0) it.value() = key->timestamp();
+            else closedKeys_.erase(it);
             return true;
         }
-        if (key->isAutoRepeat()) return true;
-        boxKeys_.remove(key->key());
+        if (HeldPress(key)) {
+            it.value() = 0;
+            return true;
+        }
+        closedKeys_.erase(it);
         return false;
     }
 
@@ -252,17 +295,21 @@ private:
         pressForm_ = nullptr;
         pressBox_ = nullptr;
         auto* key = static_cast<QKeyEvent*>(ev);
+        // A key held on after its box closed repeats into the window or the
+        // next box: the press that follows is dropped, no shortcut runs.
+        NoteClosedByKey();
+        if (HeldPress(key)) {
+            ev->accept();
+            return true;
+        }
+        closedKeys_.remove(key->key());
+        NoteTyped(receiver, key);
         listKey_ = InOpenList(receiver) ? key->key() : 0;
         if (!listKey_) {
             // In a box the key is the box's: no window nor menu answers it.
             if (QWidget* box = BoxAround(receiver)) {
                 pressBox_ = box;
                 return false;
-            }
-            // A key held on after its box closed repeats into the window.
-            if (key->isAutoRepeat() && boxKeys_.contains(key->key())) {
-                ev->accept();
-                return true;
             }
         }
         Form* f = FormAround(obj);
@@ -341,7 +388,17 @@ private:
     Held held_;
     QPointer<QWidget> pressForm_;
     QPointer<QWidget> pressBox_;   // the box the key being pressed was typed in
-    QSet<int> boxKeys_;   // keys pressed in a box and not yet released
+    struct Typed {
+        int key = 0;
+        QEvent::Type type = QEvent::None;
+        bool repeat = false;
+        quint64 time = 0;
+        QPointer<QWidget> window;
+    };
+    Typed typed_;   // the last key delivered and the box or window it was typed in
+    // Keys that closed their box and are still held, with the moment of the
+    // last release seen (0 while none), which a repeat press may share.
+    QHash<int, quint64> closedKeys_;
     QPointer<QWidget> f6Frame_;   // the window that took the F6 being pressed
     bool pressModal_ = false;
     int listKey_ = 0;   // the press to come was typed in an open list
@@ -930,3 +987,5 @@ bool ui::Form::AcceptCancelOnRelease(int key, const std::function<void()>& accep
 void ui::KeepsNoLineBreaks(QWidget* box) {
     if (box) box->setProperty(kFormNoLineBreaks, true);
 }
+
+bool ui::StartsNewLineOnEnter(const QWidget* box) { return TakesEnterAsNewLine(box); }

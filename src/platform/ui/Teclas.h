@@ -11,4 +11,9 @@ namespace ui {
 // box does.
 void KeepsNoLineBreaks(QWidget* box);
 
+// Whether Enter starts a new line in `box` (an editable box of several lines
+// that holds line breaks): a window's own Enter (moving on, accepting) leaves
+// such a box alone.
+bool StartsNewLineOnEnter(const QWidget* box);
+
 }  // namespace ui

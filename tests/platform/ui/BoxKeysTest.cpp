@@ -97,6 +97,11 @@ const CasoCaja kCasos[] = {
     {"Espacio en un aviso", ui::vbInformation, {Qt::Key_Space}, ui::vbOK},
     {"F6 y una letra en un aviso, luego Esc", ui::vbOKOnly, {Qt::Key_F6, Qt::Key_X, Qt::Key_Escape}, ui::vbOK},
     {"Esc en una pregunta con Cancelar", ui::vbYesNoCancel, {Qt::Key_Escape}, ui::vbCancel},
+    // Every question answers Esc: its cancelling answer, No where none cancels.
+    {"Esc en una pregunta de Sí y No", ui::vbYesNo | ui::vbQuestion, {Qt::Key_Escape}, ui::vbNo},
+    {"Esc en Aceptar y Cancelar", ui::vbOKCancel, {Qt::Key_Escape}, ui::vbCancel},
+    {"Esc en Reintentar y Cancelar", ui::vbRetryCancel, {Qt::Key_Escape}, ui::vbCancel},
+    {"Esc en Anular, Reintentar y Omitir", ui::vbAbortRetryIgnore, {Qt::Key_Escape}, ui::vbAbort},
     {"Enter en una pregunta: su botón por defecto", ui::vbYesNo | ui::vbDefaultButton2, {Qt::Key_Return}, ui::vbNo},
     {"Espacio en una pregunta", ui::vbYesNo, {Qt::Key_Space}, ui::vbYes},
     {"la letra de No", ui::vbYesNo | ui::vbQuestion, {Qt::Key_N}, ui::vbNo},
@@ -199,6 +204,100 @@ TEST_F(BoxKeysTest, FileBoxKeepsItsKeys) {
         ASSERT_TRUE(f.IsLoaded());
         EXPECT_TRUE(f.teclas.isEmpty());
         EXPECT_EQ(f.aceptadas, 0);
+    }
+}
+
+// A key held down on a box: the box answers at the press (or, for the space
+// bar on a button, at the first release), and the rest of the hold (the
+// repeats of the keyboard, marked as such by the toolkit or not, and the
+// release) never reaches the window that comes back. Once let go, the key
+// reaches the window again.
+TEST_F(BoxKeysTest, AKeyHeldOnABoxNeverReachesTheWindowUnderIt) {
+    struct Caso {
+        const char* que;
+        int tecla;
+        int style;
+        bool marcadas;
+        int respuesta;
+    };
+    const Caso casos[] = {
+        {"Esc en un aviso, repeticiones sin marcar", Qt::Key_Escape, ui::vbExclamation, false, ui::vbOK},
+        {"Esc en un aviso, repeticiones marcadas", Qt::Key_Escape, ui::vbExclamation, true, ui::vbOK},
+        {"Enter en un aviso", Qt::Key_Return, ui::vbExclamation, false, ui::vbOK},
+        {"Espacio en un aviso: contesta al soltar", Qt::Key_Space, ui::vbExclamation, false, ui::vbOK},
+        {"Espacio en una pregunta", Qt::Key_Space, ui::vbYesNo | ui::vbQuestion, false, ui::vbYes},
+        {"Esc en una pregunta con Cancelar", Qt::Key_Escape, ui::vbYesNoCancel, false, ui::vbCancel},
+    };
+    FrmBajoCaja& f = frmSuelta();
+    for (bool alPulsar : {false, true})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.que) + (alPulsar ? ", Esc cierra la ventana al pulsar" : ""));
+            f.boCierraAlPulsar = alPulsar;
+            f.Show();
+            EsperaVisible(f.Frame());
+            f.txtDato->clear();
+            f.txtDato->setFocus();
+            f.teclas.clear();
+            f.aceptadas = 0;
+            BoxKeys::Hold(c.tecla, 21, c.marcadas, f.txtDato);
+            EXPECT_EQ(ui::MsgBox("El password no es válido.", c.style), c.respuesta);
+            BoxKeys::WaitForRelease();
+            EXPECT_TRUE(BoxKeys::Answered());
+            ASSERT_TRUE(f.IsLoaded()) << "la tecla mantenida cerró la ventana";
+            EXPECT_TRUE(f.teclas.isEmpty()) << "la ventana vio " << f.teclas.size() << " teclas";
+            EXPECT_EQ(f.aceptadas, 0);
+            EXPECT_EQ(f.txtDato->text(), "") << "la tecla escribió en la ventana";
+            // Let go, the key is the window's again.
+            QTest::keyClick(f.txtDato, Qt::Key(c.tecla));
+            EXPECT_EQ(f.teclas.value(0), c.tecla);
+        }
+}
+
+// A question of the program's own, a modal window that answers No to Esc at
+// its release: held on it, Esc answers it once and never reaches the window
+// that asked.
+class FrmPreguntaPropia : public ui::Form {
+public:
+    FrmPreguntaPropia() : ui::Form("frmPreguntaPropia", false) {}
+    int respuesta = 0;
+protected:
+    void Build(QWidget* top) override {
+        SetCaption("Pregunta");
+        auto* no = new QPushButton("&No", top);
+        no->setObjectName("Command1");
+        QObject::connect(no, &QPushButton::clicked, top, [this] { respuesta = 2; Close(); });
+        SetSize(3000, 1200);
+    }
+    bool KeyPress(int key, Qt::KeyboardModifiers) override {
+        ArmKey(key);
+        return key == Qt::Key_Escape;
+    }
+    bool KeyUp(int key, Qt::KeyboardModifiers) override {
+        if (key != Qt::Key_Escape || !ReleaseArmedKey(key)) return false;
+        respuesta = 2;
+        Close();
+        return true;
+    }
+};
+
+TEST_F(BoxKeysTest, EscHeldOnAQuestionWindowNeverReachesTheWindowThatAsked) {
+    FrmBajoCaja& f = frmSuelta();
+    static FrmPreguntaPropia pregunta;
+    for (bool alPulsar : {false, true}) {
+        SCOPED_TRACE(alPulsar ? "la ventana cierra al pulsar Esc" : "la ventana cierra al soltar Esc");
+        f.boCierraAlPulsar = alPulsar;
+        f.Show();
+        EsperaVisible(f.Frame());
+        f.txtDato->setFocus();
+        f.teclas.clear();
+        pregunta.respuesta = 0;
+        BoxKeys::Hold(Qt::Key_Escape, 21, false, f.txtDato);
+        pregunta.ShowModal();
+        BoxKeys::WaitForRelease();
+        EXPECT_EQ(pregunta.respuesta, 2);
+        EXPECT_FALSE(pregunta.IsLoaded());
+        ASSERT_TRUE(f.IsLoaded()) << "el Esc mantenido cerró la ventana que preguntó";
+        EXPECT_TRUE(f.teclas.isEmpty()) << "la ventana vio " << f.teclas.size() << " teclas";
     }
 }
 
