@@ -53,6 +53,11 @@ public:
     // and active, and its control that last had the focus takes it again
     // (the first control of its order when none had it yet).
     void SetFocus();
+    // Brings a window on screen back to the front and active, with the
+    // control that last had the focus there, as a click on its title bar
+    // does: nothing is shown, fitted or placed anew. Used when the box or
+    // window in front of it closes.
+    void BringBack();
     // Shows the window modally and returns when it is hidden or closed.
     // Headless, the call is answered by the dialog script (ui::Dialogs): the
     // queued handler acts on the shown window, and a window still on screen
@@ -87,6 +92,10 @@ public:
 
     // The window that was activated last and is still loaded (nullptr if none).
     static Form* Active();
+    // The window that opened this one (the active one when it was shown),
+    // or nullptr. Closing or hiding this window in front hands the front
+    // back to it, else to the window active before this one.
+    Form* Opener() const { return opener_; }
     // The names of the windows made so far in this run, in order (a window
     // is made at the first use of its name, not when it is shown).
     static QStringList Constructed();
@@ -168,6 +177,17 @@ private:
     bool RunF6Accept();
     bool BuiltAsChild() const;
     static void Activated(Form* form);
+    // Front and focus (Form.cpp): the opener is noted as the window shows;
+    // when it goes away in front, the window it hands the front to is its
+    // opener (or the opener's, when that one is gone), else the one active
+    // before it.
+    void NoteOpener();
+    bool InFront() const;
+    Form* HandBackTarget() const;
+    void HandBack();
+    QWidget* FocusControl() const;
+    static void NoteFocus(QWidget* now);
+    static void TrackFocus();
 
     QString name_;
     int armedKey_ = 0;
@@ -186,6 +206,8 @@ private:
     QString caption_;
     QPointer<QWidget> widget_;
     QPointer<QWidget> frame_;   // MDI sub-window or dialog holding widget_
+    Form* opener_ = nullptr;        // windows live as long as the program
+    QPointer<QWidget> lastFocus_;   // the control of the window that had the focus last
 };
 
 // The controls windows keep out of view on purpose: they hold values or
