@@ -914,7 +914,7 @@ void FrmArts::ClickRestaurarBorrar() {
         Restaura();
         return;
     }
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de borrar el presente artículo ?"), ui::vbYesNo, kAtencion) ==
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de borrar el presente artículo ?"), ui::vbYesNo, kAtencion) ==
         ui::vbYes)
         Borrar(codOculto->text().toLong());
     Actualiza_Listas();
@@ -922,7 +922,7 @@ void FrmArts::ClickRestaurarBorrar() {
 }
 
 void FrmArts::ClickBorrar() {
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de borrar el presente artículo ?"), ui::vbYesNo, kAtencion) !=
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de borrar el presente artículo ?"), ui::vbYesNo, kAtencion) !=
         ui::vbYes)
         return;
     if (!Borrar(codOculto->text().toLong())) return;

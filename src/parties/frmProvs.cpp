@@ -495,7 +495,7 @@ void FrmProvs::Restaura_O_Borra(bool desdeBorrar) {
         Vacia_Campos();
         return;
     }
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de eliminar el presente proveedor ?"), ui::vbYesNo,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de eliminar el presente proveedor ?"), ui::vbYesNo,
                    QStringLiteral("Atención")) != ui::vbYes)
         return;
     if (!Basico::Perfil_Permite(Basico::Perfil_Actual, 5)) {

@@ -247,7 +247,7 @@ void FrmImpuestos::Pulsa_Tasa(int fila) {
     if (fila < 0 || fila >= lstTasas->count() || fila >= Num_Tasas) return;
     const int k = fila + 1;
     Tasa_Editada = k;
-    if (ui::MsgBox(QStringLiteral("¿Desea eliminar la tasa seleccionada?"), ui::vbQuestion | ui::vbYesNo,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿Desea eliminar la tasa seleccionada?"), ui::vbQuestion | ui::vbYesNo,
                    QStringLiteral("Atención")) == ui::vbYes) {
         Tasas1.remove(k);
         Tasas2.remove(k);

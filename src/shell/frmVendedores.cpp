@@ -483,7 +483,7 @@ void FrmVendedores::Restaura_O_Borra() {
         return;
     }
     if (!Administra(QStringLiteral("eliminar"))) return;
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de eliminar el presente dependiente ?"), ui::vbYesNo | ui::vbQuestion,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de eliminar el presente dependiente ?"), ui::vbYesNo | ui::vbQuestion,
                    QStringLiteral("Atención")) != ui::vbYes)
         return;
     if (!Borrar()) {

@@ -228,6 +228,15 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
     return DefaultAnswer(style);
 }
 
+int AskBeforeDestroying(const QString& prompt, int style, const QString& title) {
+    const std::vector<int> buttons = ButtonsOf(style);
+    auto keeps = std::find(buttons.begin(), buttons.end(), int(vbNo));
+    if (keeps == buttons.end()) keeps = std::find(buttons.begin(), buttons.end(), int(vbCancel));
+    const auto index = keeps == buttons.end() ? 0 : keeps - buttons.begin();
+    const int preselect = index == 2 ? vbDefaultButton3 : index == 1 ? vbDefaultButton2 : 0;
+    return MsgBox(prompt, (style & ~(vbDefaultButton2 | vbDefaultButton3)) | preselect, title);
+}
+
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     Script& s = script();
     const QString shownTitle = title.isEmpty() ? kProgramTitle : title;
