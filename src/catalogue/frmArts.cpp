@@ -409,6 +409,8 @@ void FrmArts::Build(QWidget* top) {
     Prepara_Teclas(top);
 
     SetSize(9600, 7600);
+    // Below the visible part of the card: the buttons that carry the mode captions.
+    ParkOutOfView({QStringLiteral("cmdAdd"), QStringLiteral("cmdClose"), QStringLiteral("command2")});
 }
 
 void FrmArts::Load() {

@@ -129,6 +129,10 @@ void FrmImpuestos::Build(QWidget* top) {
                      [this](QListWidgetItem* item) { Pulsa_Tasa(lstTasas->row(item)); });
     QObject::connect(cmdOk, &QPushButton::clicked, top, [this] { Acepta_Impuestos(); });
     QObject::connect(command7, &QPushButton::clicked, top, [this] { Cierra_Sin_Grabar(); });
+    // Below the window's inside and never seen: they hold values, loaded and
+    // saved like the others.
+    ParkOutOfView({QStringLiteral("chPCompras"), QStringLiteral("Label3"), QStringLiteral("Label9"),
+                   QStringLiteral("txtNombre(2)"), QStringLiteral("Label4"), QStringLiteral("txtTasa(2)")});
 }
 
 bool FrmImpuestos::KeyPress(int key, Qt::KeyboardModifiers) {

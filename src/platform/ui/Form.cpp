@@ -466,6 +466,7 @@ void Form::Load_() {
     EnsureKeyPreview();
     TrackFocus();
 
+    parked_.clear();
     Build(widget_);
     if (widget_) {
         ApplySize();
@@ -752,9 +753,10 @@ void Form::BringBack() {
     if (!blocked || modal == top) Activated(this);
 }
 
-// The control that takes the focus when the window comes back: the one that
-// had it last, else the window's own focus widget, else the first control of
-// its order. None for the main window beyond its own last one (its children
+// The control that takes the focus when the window comes back: the window's
+// own focus widget (the last control given the focus there, by a click or by
+// the window's code), else the last one seen with the focus, else the first
+// control of its order. None for the main window beyond those (its children
 // keep theirs).
 QWidget* Form::FocusControl() const {
     QWidget* body = widget_;
@@ -763,9 +765,9 @@ QWidget* Form::FocusControl() const {
         return w && w != body && body->isAncestorOf(w) && w->isVisibleTo(body) && w->isEnabled() &&
                w->focusPolicy() != Qt::NoFocus && FormAround(w) == FormAround(body);
     };
+    if (QWidget* control = body->focusWidget(); usable(control)) return control;
     if (usable(lastFocus_)) return lastFocus_;
     if (ownTop_) return nullptr;
-    if (QWidget* control = body->focusWidget(); usable(control)) return control;
     QWidget* next = body->nextInFocusChain();
     for (int guard = 0; next && next != body && guard < 10000; ++guard, next = next->nextInFocusChain())
         if (usable(next) && (next->focusPolicy() & Qt::TabFocus)) return next;

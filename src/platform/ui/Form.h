@@ -141,6 +141,20 @@ protected:
     // Whether the title bar offers the maximise button (it does unless the
     // window drops it).
     void SetMaxButton(bool on);
+    // From the window's build: controls it keeps out of view on purpose.
+    // They hold values or state, and the buttons among them answer their
+    // access keys, but no one sees them, whatever the window's code does with
+    // them later. Each name must be a control of the window once it is
+    // loaded: one that matches none stops a debug build and is recorded
+    // (ParkingErrors) in any other.
+    void ParkOutOfView(const QStringList& controlNames);
+
+public:
+    // The names given to ParkOutOfView that matched no control, as
+    // "window: name", in the order met.
+    static QStringList ParkingErrors();
+
+protected:
 
 private:
     friend class FormEventFilter;
@@ -162,9 +176,8 @@ private:
     // A top-level window shown for the first time learns the desktop's frame
     // around it: should the frame take it beyond the screen, it fits again.
     void AfterShowFit();
-    // Moves the controls the window's description places out of view on
-    // purpose (Controles_Aparcados) into a hidden holder: never shown, never
-    // met by the fit, their access keys still act.
+    // Moves the controls the window parked (ParkOutOfView) into a hidden
+    // holder: never shown, never met by the fit, their access keys still act.
     void ParkControls();
     void GiveAccessKeys();
     bool UseAccessKey(int key);
@@ -206,19 +219,11 @@ private:
     QString caption_;
     QPointer<QWidget> widget_;
     QPointer<QWidget> frame_;   // MDI sub-window or dialog holding widget_
+    QStringList parked_;            // controls kept out of view (ParkOutOfView)
     Form* opener_ = nullptr;        // windows live as long as the program
     QPointer<QWidget> lastFocus_;   // the control of the window that had the focus last
 };
 
-// The controls windows keep out of view on purpose: they hold values or
-// state, and the buttons among them answer their access keys, but no one
-// sees them. One row per window, with the words of its description.
-struct Aparcadas {
-    const char* ventana;           // the window's name
-    QStringList controles;         // object names of the parked controls
-    const char* palabras;          // where and why the window's description puts them
-};
-const QList<Aparcadas>& Controles_Aparcados();
 // The hidden holder of a loaded window's parked controls (nullptr when it
 // parks none).
 QWidget* Aparcadero(const Form& form);

@@ -139,6 +139,24 @@ protected:
 GARVENDO_FORM(FrmLista, frmLista)
 GARVENDO_FORM_IMPL(FrmLista, frmLista)
 
+// A window that parks two controls out of view, one of them misspelt.
+class FrmAparca : public ui::Form {
+public:
+    FrmAparca() : ui::Form("frmAparca", true) {}
+protected:
+    void Build(QWidget* top) override {
+        auto* txt = new QLineEdit(top);
+        txt->setObjectName("txtNombre");
+        auto* oculto = new QPushButton("&Grabar", top);
+        oculto->setObjectName("cmdGrabar");
+        oculto->move(0, 900);
+        SetSize(3000, 2000);
+        ParkOutOfView({"cmdGrabar", "cmdGarbar"});
+    }
+};
+GARVENDO_FORM(FrmAparca, frmAparca)
+GARVENDO_FORM_IMPL(FrmAparca, frmAparca)
+
 class FormTest : public TestEnv {
 protected:
     // The windows outlive each test, as they outlive their closing.
@@ -381,6 +399,23 @@ TEST_F(FormTest, AWindowThatGoesAwayHandsTheFrontBackToItsOpener) {
         frmNota().Close();
         FlushDeletes();
     }
+}
+
+// A window parks its own controls from its build; a name that matches none
+// of its controls is never skipped quietly: it stops a debug build, and is
+// recorded for the window sweep in any other.
+TEST_F(FormTest, AParkedNameThatMatchesNoControlIsRecorded) {
+#ifndef QT_NO_DEBUG
+    GTEST_SKIP() << "a debug build stops at the misspelt name";
+#endif
+    ASSERT_NE(frmAparca().Widget(), nullptr);
+    EXPECT_TRUE(ui::Form::ParkingErrors().contains("frmAparca: cmdGarbar")) << ui::Form::ParkingErrors().join(", ").toStdString();
+    EXPECT_FALSE(ui::Form::ParkingErrors().contains("frmAparca: cmdGrabar"));
+    QWidget* holder = ui::Aparcadero(frmAparca());
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(holder->isAncestorOf(frmAparca().Ctl<QWidget>("cmdGrabar")));
+    EXPECT_FALSE(holder->isAncestorOf(frmAparca().Ctl<QWidget>("txtNombre")));
+    frmAparca().Close();
 }
 
 TEST_F(FormTest, ScriptedModalPickerReturnsWhatTheHandlerChose) {
