@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -154,6 +155,11 @@ protected:
             EXPECT_EQ(area->activeSubWindow(), sub)
                 << qPrintable(area->activeSubWindow() ? area->activeSubWindow()->windowTitle() : QStringLiteral("none"));
             EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), sub) << "another child window covers it";
+        }
+        if (const QString carpeta = qEnvironmentVariable("GARVENDO_CAPTURAS"); !carpeta.isEmpty()) {
+            static int n = 0;
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QString("%1/escritorio_%2_%3.png").arg(carpeta).arg(++n, 2, 10, QChar('0')).arg(f.Name()));
         }
         QWidget* focus = QApplication::focusWidget();
         if (control) EXPECT_EQ(focus, control) << qPrintable(focus ? focus->objectName() : QStringLiteral("none"));
