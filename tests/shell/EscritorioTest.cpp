@@ -175,6 +175,14 @@ protected:
         frmUniversal().Abre_Tipo(QString::fromLatin1(tipo));
         QTest::qWait(300);
     }
+    // The order locator open (and in front), and an order opened over it.
+    static void Abre_Orden_Desde_Localizador() {
+        frmLoc().Abre(QStringLiteral("Reps"), 1, QStringLiteral("Orden de reparación"),
+                      QStringLiteral("Localización de órdenes de reparación"), false);
+        QTest::qWait(300);
+        AlFrente(frmLoc());
+        Abre_Editor("Reps");
+    }
     static Form& frmAveria_() { return *Ventana_Registrada(QStringLiteral("frmAveria")); }
 };
 
@@ -195,11 +203,7 @@ TEST_F(Escritorio, EscInTheLabelsWindowGivesTheFrontBackToTheEditor) {
 TEST_F(Escritorio, ModalWindowsOfTheOrderHandTheFrontBackToIt) {
     // The order opened over the order locator: the damage box (Esc) and the
     // payments window (Esc) close into the order, not into the locator.
-    frmLoc().Abre(QStringLiteral("Reps"), 1, QStringLiteral("Orden de reparación"),
-                  QStringLiteral("Localización de órdenes de reparación"), false);
-    QTest::qWait(300);
-    AlFrente(frmLoc());
-    Abre_Editor("Reps");
+    Abre_Orden_Desde_Localizador();
     AlFrente(frmUniversal());
 
     Form& vencimientos = *Ventana_Registrada(QStringLiteral("frmVencimientos"));
@@ -213,10 +217,7 @@ TEST_F(Escritorio, ModalWindowsOfTheOrderHandTheFrontBackToIt) {
 }
 
 TEST_F(Escritorio, AfterPassingTheOrderOnTheNewInvoiceTakesTheNextClick) {
-    frmLoc().Abre(QStringLiteral("Reps"), 1, QStringLiteral("Orden de reparación"),
-                  QStringLiteral("Localización de órdenes de reparación"), false);
-    QTest::qWait(300);
-    Abre_Editor("Reps");
+    Abre_Orden_Desde_Localizador();
     Form& pasar = *Ventana_Registrada(QStringLiteral("frmPasar"));
     bool avisado = false;
     Guion({
