@@ -683,7 +683,7 @@ void Form::Activated(Form* form) {
 // one closes or hides: the toolkit alone would hand it to whichever window
 // its own order names (the multiple-document area takes the next child in
 // the order they were made, the desktop the main window), so a closed box
-// used to leave the agenda in front of the editor that opened it.
+// would leave the agenda in front of the editor that opened it.
 
 void Form::NoteOpener() {
     Form* before = Active();

@@ -99,6 +99,9 @@ public:
     // The names of the windows made so far in this run, in order (a window
     // is made at the first use of its name, not when it is shown).
     static QStringList Constructed();
+    // The names windows parked out of view (ParkOutOfView) that matched no
+    // control of theirs, as "window: name", in the order met.
+    static QStringList ParkingErrors();
 
 protected:
     // Builds the controls in `top` (sizes in pixels; use ui::twips()).
@@ -148,13 +151,6 @@ protected:
     // loaded: one that matches none stops a debug build and is recorded
     // (ParkingErrors) in any other.
     void ParkOutOfView(const QStringList& controlNames);
-
-public:
-    // The names given to ParkOutOfView that matched no control, as
-    // "window: name", in the order met.
-    static QStringList ParkingErrors();
-
-protected:
 
 private:
     friend class FormEventFilter;
