@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
+#include <QTimer>
 
 namespace ui {
 
@@ -728,7 +729,18 @@ void Form::HandBack() {
     }
     frame_->hide();
     if (g_active == this) g_active = nullptr;
-    if (target->IsVisible()) target->BringBack();
+    if (!target->IsVisible()) return;
+    target->BringBack();
+    if (Dialogs::Scripted()) return;
+    // The desktop may still be busy with the window just hidden and drop the
+    // request: asked again once it settled, unless another window of the
+    // program took the front meanwhile.
+    const QPointer<QWidget> top = target->frame_->window();
+    QTimer::singleShot(150, top, [top] {
+        if (top && top->isVisible() && !top->isActiveWindow() && !QApplication::activeWindow() &&
+            !QApplication::activeModalWidget())
+            top->activateWindow();
+    });
 }
 
 void Form::BringBack() {
