@@ -430,6 +430,8 @@ void FrmArts::Build(QWidget* top) {
     Prepara_Teclas(top);
 
     SetSize(9600, 7600);
+    // Below the visible part of the card: the buttons that carry the mode captions.
+    ParkOutOfView({QStringLiteral("cmdAdd"), QStringLiteral("cmdClose"), QStringLiteral("command2")});
 }
 
 void FrmArts::Load() {
@@ -935,7 +937,7 @@ void FrmArts::ClickRestaurarBorrar() {
         Restaura();
         return;
     }
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de borrar el presente artículo ?"), ui::vbYesNo, kAtencion) ==
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de borrar el presente artículo ?"), ui::vbYesNo, kAtencion) ==
         ui::vbYes)
         Borrar(codOculto->text().toLong());
     Actualiza_Listas();
@@ -943,7 +945,7 @@ void FrmArts::ClickRestaurarBorrar() {
 }
 
 void FrmArts::ClickBorrar() {
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de borrar el presente artículo ?"), ui::vbYesNo, kAtencion) !=
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de borrar el presente artículo ?"), ui::vbYesNo, kAtencion) !=
         ui::vbYes)
         return;
     if (!Borrar(codOculto->text().toLong())) return;

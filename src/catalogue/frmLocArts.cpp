@@ -629,7 +629,7 @@ void FrmLocArts::Borra_Articulo() {
         ui::MsgBox(QStringLiteral("Ha de seleccionar el artículo a eliminar."), ui::vbExclamation, kLocArtsAtencion);
         return;
     }
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de eliminar ") + concepto + QStringLiteral(" ?"),
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de eliminar ") + concepto + QStringLiteral(" ?"),
                    ui::vbYesNo | ui::vbQuestion, kLocArtsAtencion) != ui::vbYes)
         return;
     // As the card deletes: the position of articles checked, the other

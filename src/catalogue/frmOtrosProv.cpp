@@ -286,7 +286,7 @@ void FrmOtrosProv::Click_Fila(int fila) {
     Widget();
     if (fila < 0 || fila >= Grid->Rows()) return;
     Resalta_Fila(fila);
-    if (ui::MsgBox(QStringLiteral("¿Desea eliminar la línea seleccionada?"), ui::vbYesNo | ui::vbQuestion,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿Desea eliminar la línea seleccionada?"), ui::vbYesNo | ui::vbQuestion,
                    kOtrosAtencion) == ui::vbYes) {
         Grid->RemoveItem(fila);
         iFila_Editada = -1;

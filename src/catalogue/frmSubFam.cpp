@@ -331,7 +331,7 @@ void FrmSubFam::Borra_Familia() {
     Widget();
     const QString familia = Familia_Seleccionada();
     if (!boListo || familia.isNull()) return;
-    if (ui::MsgBox(QStringLiteral("¿Desea eliminar la familia seleccionada?\n"
+    if (ui::AskBeforeDestroying(QStringLiteral("¿Desea eliminar la familia seleccionada?\n"
                                   "(Se eliminarán también las subfamilias correspondientes a dicha familia)"),
                    ui::vbYesNo | ui::vbQuestion, kSubFamAtencion) != ui::vbYes)
         return;
@@ -373,7 +373,7 @@ void FrmSubFam::Borra_Subfamilia(int fila) {
     QListWidgetItem* item = lstSubFamilia->item(fila);
     if (familia.isNull() || !item) return;
     const QString nombre = item->text();
-    if (ui::MsgBox(QStringLiteral("¿Desea eliminar la subfamilia seleccionada?"), ui::vbYesNo | ui::vbQuestion,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿Desea eliminar la subfamilia seleccionada?"), ui::vbYesNo | ui::vbQuestion,
                    kSubFamAtencion) != ui::vbYes)
         return;
     subfamilias_.erase(std::remove_if(subfamilias_.begin(), subfamilias_.end(),

@@ -229,7 +229,7 @@ void FrmCor::Elimina_Elemento() {
         return;
     }
     const QString nombre = item->text();
-    const int respuesta = ui::MsgBox(QStringLiteral("¿Está seguro de eliminar ") + nombre + QStringLiteral("?"),
+    const int respuesta = ui::AskBeforeDestroying(QStringLiteral("¿Está seguro de eliminar ") + nombre + QStringLiteral("?"),
                                      ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención"));
     if (respuesta == ui::vbYes && CorTablaValida(Nom_Field)) {
         db::Database base = db::Database::Open(CorVentasPath());

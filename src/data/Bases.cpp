@@ -124,7 +124,7 @@ void bases::Rota_Copias_Base(const QString& nombre) {
     const QString fecha =
         QFileInfo(copia).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     const int respuesta =
-        ui::MsgBox(cabecera + QStringLiteral(". Dicha base de datos puede ser restaurada a una copia de la misma que se "
+        ui::AskBeforeDestroying(cabecera + QStringLiteral(". Dicha base de datos puede ser restaurada a una copia de la misma que se "
                                              "guarda con fecha: ") +
                        fecha +
                        QStringLiteral(". Perderá algunos datos posteriores a dicha fecha. Si no se restaura el "

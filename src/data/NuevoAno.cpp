@@ -40,7 +40,7 @@ void Ofrece_Inicializar_Contadores() {
         return;
     }
     const int respuesta =
-        ui::MsgBox(QStringLiteral("Se ha detectado el comienzo de un nuevo año. ¿Desea inicializar los contadores a cero?"),
+        ui::AskBeforeDestroying(QStringLiteral("Se ha detectado el comienzo de un nuevo año. ¿Desea inicializar los contadores a cero?"),
                    ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención"));
     if (respuesta == ui::vbYes) {
         // One statement: every counter or none.

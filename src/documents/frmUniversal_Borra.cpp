@@ -66,14 +66,14 @@ void FrmUniversal::Borra_Documento() {
     }
     const int estilo = ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2;
     if (cmdDestino && !cmdDestino->isHidden() &&
-        ui::MsgBox(QStringLiteral("Este documento ha sido pasado a ") + cmdDestino->text().mid(9) +
+        ui::AskBeforeDestroying(QStringLiteral("Este documento ha sido pasado a ") + cmdDestino->text().mid(9) +
                        QStringLiteral(" ¿Desea no obstante eliminarlo (no se eliminará el documento al que ha sido "
                                       "pasado)?"),
                    estilo, QStringLiteral("Atención")) != ui::vbYes) {
         Foco_Cliente();
         return;
     }
-    if (ui::MsgBox(QStringLiteral("¿ Desea eliminar el documento actual ?"), estilo, QStringLiteral("Atención")) !=
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Desea eliminar el documento actual ?"), estilo, QStringLiteral("Atención")) !=
         ui::vbYes) {
         Foco_Cliente();
         return;

@@ -355,7 +355,7 @@ bool FrmVencimientos::Introduce(ui::Grid* grid, QLineEdit* fecha, QLineEdit* imp
         if (r == marcada) continue;
         const QString k = VencClave(grid->TextMatrix(r, 1));
         if (!k.isEmpty() && k == clave) {
-            const int resp = ui::MsgBox(cobro ? QStringLiteral("Ya existe un cobro o pago con dicha fecha, ¿desea remplazarlo?")
+            const int resp = ui::AskBeforeDestroying(cobro ? QStringLiteral("Ya existe un cobro o pago con dicha fecha, ¿desea remplazarlo?")
                                               : QStringLiteral("Ya existe un vencimiento con dicha fecha, ¿desea remplazarlo?"),
                                         ui::vbQuestion | ui::vbYesNo, QStringLiteral("Atención"));
             // No cancels the add: grid and mark as they were, boxes keep the text.
@@ -414,7 +414,7 @@ void FrmVencimientos::Introduce_Cobro() {
 
 void FrmVencimientos::Click_Grid(ui::Grid* grid, long& marcada, bool cobro) {
     const int fila = grid->Rows() > 0 ? grid->Row() : -1;
-    if (ui::MsgBox(QStringLiteral("¿Desea eliminar la fila seleccionada?"), ui::vbQuestion | ui::vbYesNo,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿Desea eliminar la fila seleccionada?"), ui::vbQuestion | ui::vbYesNo,
                    QApplication::applicationName()) == ui::vbYes) {
         if (fila >= 0 && fila < grid->Rows()) {
             Basico::Borra_Fila(*grid, fila);

@@ -314,7 +314,7 @@ void LocRecibos::Borra_Recibo() {
                    QStringLiteral("Atención"));
         return;
     }
-    const int respuesta = ui::MsgBox(QStringLiteral("¿Está seguro de eliminar el recibo seleccionado?"),
+    const int respuesta = ui::AskBeforeDestroying(QStringLiteral("¿Está seguro de eliminar el recibo seleccionado?"),
                                      ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención"));
     bool ok = false;
     const qint64 numero = Grid->TextMatrix(fila, 1).toLongLong(&ok);

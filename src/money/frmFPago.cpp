@@ -243,7 +243,7 @@ void FrmFPago::Elige_Fila(int fila) {
         Grid->SetCol(4);
         return;
     }
-    if (ui::MsgBox(QStringLiteral("¿ Desea eliminar la forma de pago seleccionada ?"), ui::vbYesNo | ui::vbQuestion,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Desea eliminar la forma de pago seleccionada ?"), ui::vbYesNo | ui::vbQuestion,
                    QStringLiteral("Atención")) == ui::vbYes) {
         Basico::Elimina_Fila_Grid(*Grid, fila);
         // A row chosen for change moves up with the rows below the deleted

@@ -469,7 +469,7 @@ bool FrmMovimientos::Acepta_Movimiento() {
 void FrmMovimientos::Borra_Movimiento() {
     Widget();
     if (id_ == -1 || !MovPermitido()) return;
-    if (ui::MsgBox(QStringLiteral("Está seguro de eliminar el movimiento actual?"), ui::vbYesNo | ui::vbQuestion,
+    if (ui::AskBeforeDestroying(QStringLiteral("Está seguro de eliminar el movimiento actual?"), ui::vbYesNo | ui::vbQuestion,
                    QStringLiteral("Atención")) != ui::vbYes)
         return;
     db::Err::Clear();

@@ -594,7 +594,7 @@ void FrmRec::Graba_Recibo() {
 // ------------------------------------------------------------------ delete, reset
 
 void FrmRec::Borra() {
-    if (ui::MsgBox(QStringLiteral("¿Está seguro de eliminar el presente recibo?"), ui::vbYesNo | ui::vbQuestion,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿Está seguro de eliminar el presente recibo?"), ui::vbYesNo | ui::vbQuestion,
                    QStringLiteral("Atención")) != ui::vbYes)
         return;
     if (!guardado_) return;

@@ -131,7 +131,7 @@ void FrmRuta3::Comprueba_Fichero() {
     if (!path.endsWith(u'/')) path += u'/';
     path += name;
     if (files::Exists(path)) {
-        const int answer = ui::MsgBox(QStringLiteral("Ya existe dicho Fichero. ¿ Desea Sobreescribirlo ?"),
+        const int answer = ui::AskBeforeDestroying(QStringLiteral("Ya existe dicho Fichero. ¿ Desea Sobreescribirlo ?"),
                                       ui::vbYesNo + ui::vbExclamation, QStringLiteral("Atención"));
         if (answer != ui::vbYes) {
             Private_Ruta.clear();

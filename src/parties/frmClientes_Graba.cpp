@@ -252,7 +252,7 @@ void FrmClientes::Borra_Cliente() {
         ClientesAviso(QStringLiteral("El técnico actual no tiene permiso para eliminar clientes."));
         return;
     }
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de eliminar el presente cliente ?"), ui::vbExclamation | ui::vbYesNo,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de eliminar el presente cliente ?"), ui::vbExclamation | ui::vbYesNo,
                    QStringLiteral("Atención")) != ui::vbYes) {
         Foco_Codigo();
         return;

@@ -382,7 +382,7 @@ void FrmLocClientes::Borra_Cliente() {
         return;
     }
     if (!Permiso_Clientes(QStringLiteral("eliminar clientes"))) return;
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de eliminar el cliente ") + nombre + QStringLiteral(" ?"),
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de eliminar el cliente ") + nombre + QStringLiteral(" ?"),
                    ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención")) != ui::vbYes)
         return;
 

@@ -192,7 +192,7 @@ void FrmLocProveedores::Borra_Proveedor() {
                    QStringLiteral("Atención"));
         return;
     }
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de eliminar el Proveedor ") + nombre + QStringLiteral(" ?"),
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de eliminar el Proveedor ") + nombre + QStringLiteral(" ?"),
                    ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención")) != ui::vbYes)
         return;
     if (!Basico::Perfil_Permite(Basico::Perfil_Actual, 5)) {

@@ -255,6 +255,11 @@ void FrmProvs::Build(QWidget* top) {
     for (size_t i = 0; i + 1 < std::size(orden); ++i) QWidget::setTabOrder(txtFields[orden[i]], txtFields[orden[i + 1]]);
 
     SetSize(9435, 5730);
+    // Below the card's height, out of view on purpose: the group "Última
+    // Compra:", box 14, the label "R. Eq.:" and the three captioned buttons,
+    // which still answer their access keys.
+    ParkOutOfView({QStringLiteral("Frame1"), QStringLiteral("txtFields_14"), QStringLiteral("lblREq"),
+                   QStringLiteral("cmdAdd"), QStringLiteral("Command1"), QStringLiteral("cmdClose")});
 }
 
 // ------------------------------------------------------------------ load
@@ -495,7 +500,7 @@ void FrmProvs::Restaura_O_Borra(bool desdeBorrar) {
         Vacia_Campos();
         return;
     }
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de eliminar el presente proveedor ?"), ui::vbYesNo,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de eliminar el presente proveedor ?"), ui::vbYesNo,
                    QStringLiteral("Atención")) != ui::vbYes)
         return;
     if (!Basico::Perfil_Permite(Basico::Perfil_Actual, 5)) {

@@ -298,6 +298,9 @@ void FrmContadores::Build(QWidget* top) {
     QObject::connect(close, &QPushButton::clicked, top, [this] { Close(); });
 
     SetSize(5400, 7800);
+    // The vouchers' counter is filled and written like the others but never
+    // shown, below the visible area.
+    ParkOutOfView({QStringLiteral("txtNumVales"), QStringLiteral("Label10")});
 }
 
 void FrmContadores::Load() {

@@ -129,6 +129,10 @@ void FrmImpuestos::Build(QWidget* top) {
                      [this](QListWidgetItem* item) { Pulsa_Tasa(lstTasas->row(item)); });
     QObject::connect(cmdOk, &QPushButton::clicked, top, [this] { Acepta_Impuestos(); });
     QObject::connect(command7, &QPushButton::clicked, top, [this] { Cierra_Sin_Grabar(); });
+    // Below the window's inside and never seen: they hold values, loaded and
+    // saved like the others.
+    ParkOutOfView({QStringLiteral("chPCompras"), QStringLiteral("Label3"), QStringLiteral("Label9"),
+                   QStringLiteral("txtNombre(2)"), QStringLiteral("Label4"), QStringLiteral("txtTasa(2)")});
 }
 
 bool FrmImpuestos::KeyPress(int key, Qt::KeyboardModifiers) {
@@ -247,7 +251,7 @@ void FrmImpuestos::Pulsa_Tasa(int fila) {
     if (fila < 0 || fila >= lstTasas->count() || fila >= Num_Tasas) return;
     const int k = fila + 1;
     Tasa_Editada = k;
-    if (ui::MsgBox(QStringLiteral("¿Desea eliminar la tasa seleccionada?"), ui::vbQuestion | ui::vbYesNo,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿Desea eliminar la tasa seleccionada?"), ui::vbQuestion | ui::vbYesNo,
                    QStringLiteral("Atención")) == ui::vbYes) {
         Tasas1.remove(k);
         Tasas2.remove(k);

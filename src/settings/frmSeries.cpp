@@ -245,7 +245,7 @@ void FrmSeries::Selecciona(int row) {
     if (rellenando_) return;
     const int k = row + 1;
     if (row < 0 || k >= lista_.size()) return;
-    if (ui::MsgBox(QStringLiteral("¿Desea borrar la serie seleccionada?"), ui::vbYesNo | ui::vbQuestion,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿Desea borrar la serie seleccionada?"), ui::vbYesNo | ui::vbQuestion,
                    QStringLiteral("Atención")) == ui::vbYes) {
         lista_.remove(k);
         Muestra_Lista();

@@ -192,7 +192,7 @@ void FrmLocVendedores::Borra_Tecnico() {
         return;
     }
     if (!LocVendAdministra()) return;
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de eliminar el Técnico ") + nombre + QStringLiteral(" ?"),
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de eliminar el Técnico ") + nombre + QStringLiteral(" ?"),
                    ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención")) != ui::vbYes)
         return;
     const QString codigo = Codigo_Actual();

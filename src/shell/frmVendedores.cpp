@@ -244,6 +244,13 @@ void FrmVendedores::Build(QWidget* top) {
     QWidget::setTabOrder(cmdOK, command3);
     QWidget::setTabOrder(command3, command6);
     SetSize(9240, 5640);
+    // Never shown, below the window's fixed height: the code box, the boxes
+    // of "Última Compra:" and "Deuda:", and the three buttons that carry the
+    // window's state (the openers make cmdClose visible, still out of view).
+    ParkOutOfView({QStringLiteral("txtFields_0"), QStringLiteral("txtFields_15"), QStringLiteral("txtFields_16"),
+                   QStringLiteral("txtFields_17"), QStringLiteral("txtFields_18"), QStringLiteral("txtFields_19"),
+                   QStringLiteral("txtFields_20"), QStringLiteral("cmdUpdate"), QStringLiteral("cmdAdd"),
+                   QStringLiteral("Command1"), QStringLiteral("cmdClose")});
 }
 
 void FrmVendedores::Load() { Basico::Centra_Formulario(*this); }
@@ -483,7 +490,7 @@ void FrmVendedores::Restaura_O_Borra() {
         return;
     }
     if (!Administra(QStringLiteral("eliminar"))) return;
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de eliminar el presente dependiente ?"), ui::vbYesNo | ui::vbQuestion,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de eliminar el presente dependiente ?"), ui::vbYesNo | ui::vbQuestion,
                    QStringLiteral("Atención")) != ui::vbYes)
         return;
     if (!Borrar()) {

@@ -75,6 +75,9 @@ bool Contrato_Opcion(int codigo, ContratoDocumento& contrato) {
 }
 
 void Ejecuta_Contrato(const ContratoDocumento& c) {
+    // A document already on screen comes to the front first: what is asked
+    // about it (its changes not saved) is asked over it, and kept, it stays there.
+    if (c.nuevo && frmUniversal().IsLoaded() && frmUniversal().IsVisible()) frmUniversal().BringBack();
     if (c.nuevo)
         Nuevo_Documento(c.tipo, c.corrector, c.titulo);
     else

@@ -202,7 +202,7 @@ void FrmGestModelos::Borra_Modelo() {
     Widget();
     QListWidgetItem* item = List->currentItem();
     if (!item || !item->isSelected()) return;
-    if (ui::MsgBox(QStringLiteral("¿Está seguro de eliminar la marca ") + item->text() + QStringLiteral("?"),
+    if (ui::AskBeforeDestroying(QStringLiteral("¿Está seguro de eliminar la marca ") + item->text() + QStringLiteral("?"),
                    ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención")) != ui::vbYes)
         return;
     Elimina_Modelo();

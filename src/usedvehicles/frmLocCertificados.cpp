@@ -294,7 +294,7 @@ bool FrmLocCertificados::Elimina_Certificado() {
     const QString numero = Grid->TextMatrix(r, 1);
     const QString fecha = Grid->TextMatrix(r, 2);
     const QString matricula = Grid->TextMatrix(r, 3);
-    if (ui::MsgBox(QStringLiteral("¿Está seguro de eliminar el  certificado   número: ? ") + numero,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿Está seguro de eliminar el  certificado   número: ? ") + numero,
                    ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención")) != ui::vbYes)
         return false;
     const QString ordenable = FechaOrdenable(fecha);

@@ -296,7 +296,7 @@ void FrmLocVehiculos::Borra_Vehiculo() {
     Widget();
     const int r = grid_->Row();
     if (r < 1 || r >= grid_->Rows()) return;
-    if (ui::MsgBox(QStringLiteral("¿Está seguro de eliminar el presente registro?"), ui::vbYesNo | ui::vbQuestion,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿Está seguro de eliminar el presente registro?"), ui::vbYesNo | ui::vbQuestion,
                    QStringLiteral("Atención")) != ui::vbYes)
         return;
     const qint64 id = grid_->TextMatrix(r, 1).toLongLong();

@@ -536,7 +536,7 @@ void FrmVehiculos::Graba_Vehiculo() {
 }
 
 void FrmVehiculos::Elimina_Vehiculo() {
-    if (ui::MsgBox(QStringLiteral("¿Está seguro de eliminar el presente vehículo?"), ui::vbYesNo | ui::vbQuestion,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿Está seguro de eliminar el presente vehículo?"), ui::vbYesNo | ui::vbQuestion,
                    kAtencion) != ui::vbYes)
         return;
     db::Database ventas = db::Database::Open(Basico::Ruta_Fichero(kVentas));

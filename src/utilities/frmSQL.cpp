@@ -131,7 +131,7 @@ void FrmSQL::Ejecutar() {
     Widget();
     const QString sentencia = txtSQL->toPlainText();
     QString nombre = txtNombre->text();
-    const int respuesta = ui::MsgBox(QStringLiteral("¿Está seguro de ejecutar \r\n") + sentencia +
+    const int respuesta = ui::AskBeforeDestroying(QStringLiteral("¿Está seguro de ejecutar \r\n") + sentencia +
                                          QStringLiteral(" en ") + nombre,
                                      ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención"));
     if (respuesta != ui::vbYes) return;

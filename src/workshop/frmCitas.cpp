@@ -765,7 +765,7 @@ void FrmCitas::Elimina_Cita() {
                    QStringLiteral("Atención"));
         return;
     }
-    if (ui::MsgBox(QStringLiteral("¿Está seguro de eliminar la cita con ") + cmbClientesB->currentText() +
+    if (ui::AskBeforeDestroying(QStringLiteral("¿Está seguro de eliminar la cita con ") + cmbClientesB->currentText() +
                        QStringLiteral("?"),
                    ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención")) == ui::vbYes &&
         ID_Cita > 0) {

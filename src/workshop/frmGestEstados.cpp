@@ -272,7 +272,7 @@ void FrmGestEstados::Muestra_Estado() {
 
 void FrmGestEstados::Elige_Estado(int fila) {
     if (fila < 0 || fila >= Estados.size()) return;
-    if (ui::MsgBox(QStringLiteral("Desea eliminar el estado seleccionado"), ui::vbYesNo, QStringLiteral("Garvendo")) ==
+    if (ui::AskBeforeDestroying(QStringLiteral("Desea eliminar el estado seleccionado"), ui::vbYesNo, QStringLiteral("Garvendo")) ==
         ui::vbYes) {
         Estados.removeAt(fila);
         Rellena_Lista_Estados();

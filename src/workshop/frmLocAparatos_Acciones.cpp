@@ -204,7 +204,7 @@ void FrmLocAparatos::Elimina_Vehiculo() {
         return;
     }
     const int r = Grid->Row();
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de eliminar el vehículo seleccionado?"), ui::vbYesNo | ui::vbQuestion,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de eliminar el vehículo seleccionado?"), ui::vbYesNo | ui::vbQuestion,
                    QStringLiteral("Atención")) != ui::vbYes)
         return;
     const QString cliente = Grid->TextMatrix(r, 1);

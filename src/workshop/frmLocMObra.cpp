@@ -215,7 +215,7 @@ void FrmLocMObraBase::Elimina_Mano_Obra() {
         cmbNombre->setFocus();
         return;
     }
-    if (ui::MsgBox(QStringLiteral("¿ Está seguro de eliminar el registro seleccionado ?"), ui::vbYesNo | ui::vbQuestion,
+    if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de eliminar el registro seleccionado ?"), ui::vbYesNo | ui::vbQuestion,
                    QStringLiteral("Atención")) != ui::vbYes) {
         cmbNombre->setFocus();
         return;

@@ -95,7 +95,7 @@ void FrmObra::Build(QWidget* top) {
 
     QObject::connect(cmdOk, &QPushButton::clicked, top, [this] { Aceptar(); });
     QObject::connect(Command1, &QPushButton::clicked, top, [this] {
-        if (ui::MsgBox(QStringLiteral("¿ Está seguro de eliminar el presente registro ?"), ui::vbYesNo | ui::vbQuestion,
+        if (ui::AskBeforeDestroying(QStringLiteral("¿ Está seguro de eliminar el presente registro ?"), ui::vbYesNo | ui::vbQuestion,
                        QStringLiteral("Atención")) == ui::vbYes)
             Borrar();
     });
@@ -243,7 +243,7 @@ void FrmObra::Aceptar() {
     };
     const long visto = busca();
     if (visto >= 0 && (ID_Actual == -1 || visto != ID_Actual)) {
-        if (ui::MsgBox(QStringLiteral("Dicho Nombre ya existe, ¿ sobreescribir ?"), ui::vbYesNo | ui::vbExclamation,
+        if (ui::AskBeforeDestroying(QStringLiteral("Dicho Nombre ya existe, ¿ sobreescribir ?"), ui::vbYesNo | ui::vbExclamation,
                        QStringLiteral("Atención")) != ui::vbYes) {
             base.Close();
             txtNombre->setFocus();

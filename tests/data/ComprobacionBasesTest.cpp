@@ -169,7 +169,7 @@ TEST_F(ComprobacionBasesTest, ADamagedDatabaseIsOfferedItsNewestSoundCopy) {
                   "una copia de la misma que se guarda con fecha: " + date +
                   ". Perderá algunos datos posteriores a dicha fecha. Si no se restaura el programa funcionará "
                   "indebidamente. ¿ Desea restaurarla ?");
-        EXPECT_EQ(ui::Dialogs::Shown()[0].style, ui::vbYesNo | ui::vbCritical);
+        EXPECT_EQ(ui::Dialogs::Shown()[0].style, ui::vbYesNo | ui::vbCritical | ui::vbDefaultButton2);   // No preselected
         // Restored from that copy (and brought up to date, so counted through
         // the data layer, whose collation its indexes use); the copies are not
         // rotated at this start.

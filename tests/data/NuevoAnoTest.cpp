@@ -59,7 +59,7 @@ TEST_F(NuevoAnoTest, FirstStartOfAYearCreatesItsDatabaseAndOffersToResetTheCount
         Basico::Comprueba_Nuevo_Ano();
         EXPECT_TRUE(look::HasTable(YearFile(), "GralFact"));
         EXPECT_EQ(ui::Dialogs::Shown().value(0).prompt, QString(kResetQuestion));
-        EXPECT_EQ(ui::Dialogs::Shown().value(0).style, ui::vbYesNo | ui::vbQuestion);
+        EXPECT_EQ(ui::Dialogs::Shown().value(0).style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
         EXPECT_EQ(ui::Dialogs::LastPrompt(), QString(c.lastMessage));
         if (c.answer == ui::vbNo) {
             EXPECT_EQ(ui::Dialogs::Shown().last().title, "Garvendo");

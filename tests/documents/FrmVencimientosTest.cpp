@@ -11,6 +11,7 @@
 #include "platform/ui/Grid.h"
 #include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
+#include "support/BoxKeys.h"
 
 #include <QComboBox>
 #include <functional>
@@ -187,6 +188,44 @@ TEST_F(FrmVencimientosTest, DueDatesStayInDateOrderAndOkHandsThemBack) {
         f.Cancelar();
     });
     EXPECT_EQ(Basico::Num_Vencimientos, 2);
+}
+
+// Replacing a due date or a collection of the same date, and deleting a row,
+// preselect No: Enter on the real box keeps what the grids hold.
+TEST_F(FrmVencimientosTest, EnterOnAReplaceOrDeleteQuestionKeepsTheRows) {
+    BoxKeys::ResetLoops();
+    Open("Cobros", "100.00", [&](FrmVencimientos& f) {
+        AddDue(f, "10/03/2026", "30");
+        Put(f, "txtFCobro", "11/03/2026");
+        Put(f, "txtImpCobro", "25");
+        f.Introduce_Cobro();
+        ui::Dialogs::SetRealBoxes(true);
+        QWidget* under = f.Ctl<QLineEdit>("txtImpVenc");
+
+        BoxKeys::Press({Qt::Key_Return}, under);
+        AddDue(f, "10/03/2026", "99");
+        EXPECT_EQ(BoxKeys::LastText(), "Ya existe un vencimiento con dicha fecha, ¿desea remplazarlo?");
+        EXPECT_TRUE(BoxKeys::Answered());
+        EXPECT_EQ(Column(G(f, "Grid1"), 2), QStringList({"30.00"}));
+
+        BoxKeys::Press({Qt::Key_Return}, under);
+        Put(f, "txtFCobro", "11/03/2026");
+        Put(f, "txtImpCobro", "40");
+        f.Introduce_Cobro();
+        EXPECT_EQ(BoxKeys::LastText(), "Ya existe un cobro o pago con dicha fecha, ¿desea remplazarlo?");
+        EXPECT_TRUE(BoxKeys::Answered());
+        ASSERT_EQ(G(f, "Grid2")->Rows(), 1);
+        EXPECT_EQ(G(f, "Grid2")->TextMatrix(0, 3), "25.00");
+
+        BoxKeys::Press({Qt::Key_Return}, under);
+        G(f, "Grid1")->SetRow(0);
+        f.Click_Grid1();
+        EXPECT_EQ(BoxKeys::LastText(), "¿Desea eliminar la fila seleccionada?");
+        EXPECT_TRUE(BoxKeys::Answered());
+        EXPECT_EQ(G(f, "Grid1")->Rows(), 1);
+        ui::Dialogs::SetRealBoxes(false);
+        f.Cancelar();
+    });
 }
 
 TEST_F(FrmVencimientosTest, BadEntriesAreRefusedWithTheirMessage) {

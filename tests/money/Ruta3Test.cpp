@@ -118,7 +118,7 @@ TEST_F(Ruta3Test, AnExistingFileIsOverwrittenOnlyWhenTheUserSaysSo) {
         if (m.kind != "msgbox") continue;
         ++questions;
         EXPECT_EQ(m.prompt, QString::fromUtf8("Ya existe dicho Fichero. ¿ Desea Sobreescribirlo ?"));
-        EXPECT_EQ(m.style, ui::vbYesNo + ui::vbExclamation);
+        EXPECT_EQ(m.style, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2);
         EXPECT_EQ(m.title, QString::fromUtf8("Atención"));
     }
     EXPECT_EQ(questions, 2);

@@ -59,7 +59,7 @@ TEST_F(Consola, AConfirmedStatementRunsAndSaysSoWithTheNameAsGiven) {
     const QList<ShownMessage>& m = Dialogs::Shown();
     ASSERT_GE(m.size(), 3) << Mensajes().join(" | ").toStdString();
     EXPECT_EQ(m[1].prompt, "¿Está seguro de ejecutar \r\n" + sql + " en \\Ventas.mdb");
-    EXPECT_EQ(m[1].style, vbYesNo | vbQuestion);
+    EXPECT_EQ(m[1].style, vbYesNo | vbQuestion | vbDefaultButton2);
     EXPECT_EQ(m[2].prompt, sql + " en Ventas.mdb fue ejecutado con éxito.");
     EXPECT_EQ(m[2].style, vbInformation);
 }

@@ -417,6 +417,7 @@ TEST_P(Ventanas, EveryWindowShowsAllItsControlsWhole) {
     // Every window is looked at: those that need data are given it above.
     EXPECT_TRUE(sinAbrir.isEmpty()) << sinAbrir.join(", ").toStdString();
     EXPECT_TRUE(nuevos.isEmpty()) << nuevos.join("\n").toStdString();
+    EXPECT_TRUE(Form::ParkingErrors().isEmpty()) << Form::ParkingErrors().join("\n").toStdString();
 }
 
 // The main window as the clerk first meets it: in the modern design every tab
@@ -533,32 +534,42 @@ TEST_P(Ventanas, TheMainWindowShowsItsBarsAndMenusWhole) {
     EXPECT_TRUE(defectos.isEmpty()) << defectos.join("\n").toStdString();
 }
 
-// The controls the windows keep out of view on purpose: each row of the
-// window layer's table names controls of its window, which are never shown
-// whatever the window does with them, and the window keeps the size it
-// asks for instead of growing to show them.
+// The controls the windows keep out of view on purpose: every window built,
+// those that park controls from their build are shown, and their parked
+// controls are never seen whatever the window does with them, nor met by the
+// window's checks; the window keeps the size it asks for instead of growing
+// to show them. A parked name that matches no control of its window is an
+// error of the window layer's record.
 TEST_P(Ventanas, ParkedControlsAreNeverShown) {
-    std::map<QString, Form*> porNombre;
-    for (const VentanaRegistrada& v : Ventanas_Registradas()) porNombre[QString::fromLatin1(v.accessor)] = &v.ventana();
-    for (const Aparcadas& fila : Controles_Aparcados()) {
-        const QString nombre = QString::fromLatin1(fila.ventana);
+    QStringList aparcan;
+    for (const VentanaRegistrada& v : Ventanas_Registradas()) {
+        const QString nombre = QString::fromLatin1(v.accessor);
+        if (kNoSeAbren.contains(nombre) || nombre == QLatin1String("MDIPrinc")) continue;
         SCOPED_TRACE(nombre.toStdString());
-        ASSERT_TRUE(porNombre.count(nombre)) << "no window of that name";
-        Form& f = *porNombre[nombre];
-        ASSERT_NE(f.Widget(), nullptr);
+        Form& f = v.ventana();
+        Dialogs::Reset();
+        if (!f.Widget() || !Aparcadero(f)) {
+            CierraTodo();
+            continue;
+        }
+        aparcan << nombre;
         f.Show();
         QCoreApplication::processEvents();
-        for (const QString& control : fila.controles) {
-            auto* w = f.Ctl<QWidget>(control);
-            ASSERT_NE(w, nullptr) << control.toStdString() << " is not a control of the window";
+        QStringList aparcadas;
+        for (QWidget* w : Aparcadero(f)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            aparcadas << w->objectName();
             w->setVisible(true);   // as the window's own code may do
-            EXPECT_FALSE(w->isVisible()) << control.toStdString();
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
         }
+        EXPECT_FALSE(aparcadas.isEmpty());
         QCoreApplication::processEvents();
         for (const Defecto& d : Revisa_Ventana(nombre, f))
-            EXPECT_FALSE(fila.controles.contains(d.control)) << d.Texto().toStdString();
-        f.Close();
+            EXPECT_FALSE(aparcadas.contains(d.control)) << d.Texto().toStdString();
+        Dialogs::Reset();
+        CierraTodo();
     }
+    std::printf("windows that park controls: %s\n", qPrintable(aparcan.join(", ")));
+    EXPECT_TRUE(Form::ParkingErrors().isEmpty()) << Form::ParkingErrors().join("\n").toStdString();
     // The supplier card and the tax window at the sizes they ask for: the
     // card's outer size, the tax window's inside.
     frmProvs().Nuevo();

@@ -1,9 +1,13 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/Form.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -134,6 +138,17 @@ bool DialogsHeldByBox(const QWidget* window) {
     return false;
 }
 
+// The window the box was asked from gets the front back when the box ends,
+// should another have taken it meanwhile (the toolkit gives the focus back
+// to the control of that window that had it).
+void DialogsGiveBack(Form* under, const QPointer<QWidget>& underFrame) {
+    if (!under || !underFrame || under->Frame() != underFrame || !under->IsVisible() || Dialogs::BoxOpen()) return;
+    bool front = Form::Active() == under;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(underFrame.data()))
+        front = front && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
+    if (!front) under->BringBack();
+}
+
 // Runs a box on the heap, owned by `parent`: should the parent go meanwhile
 // the box goes with it and exec returns, never a box freed on the stack.
 // The windows closed while it waited are deleted once no box holds them.
@@ -141,6 +156,8 @@ bool DialogsHeldByBox(const QWidget* window) {
 template <class Box, class Read>
 int DialogsRun(Box* box, Read read) {
     QPointer<QWidget> guard(box);
+    Form* under = Form::Active();
+    const QPointer<QWidget> underFrame = under ? under->Frame() : nullptr;
     DialogsOpenBoxes().push_back(guard);
     ArrowWhileAsking arrow;
     const int result = box->exec();
@@ -165,6 +182,7 @@ int DialogsRun(Box* box, Read read) {
             ++it;
         }
     }
+    DialogsGiveBack(under, underFrame);
     return answer;
 }
 
@@ -208,6 +226,15 @@ int MsgBox(const QString& prompt, int style, const QString& title) {
         }
     }
     return DefaultAnswer(style);
+}
+
+int AskBeforeDestroying(const QString& prompt, int style, const QString& title) {
+    const std::vector<int> buttons = ButtonsOf(style);
+    auto keeps = std::find(buttons.begin(), buttons.end(), int(vbNo));
+    if (keeps == buttons.end()) keeps = std::find(buttons.begin(), buttons.end(), int(vbCancel));
+    const auto index = keeps == buttons.end() ? 0 : keeps - buttons.begin();
+    const int preselect = index == 2 ? vbDefaultButton3 : index == 1 ? vbDefaultButton2 : 0;
+    return MsgBox(prompt, (style & ~(vbDefaultButton2 | vbDefaultButton3)) | preselect, title);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) {

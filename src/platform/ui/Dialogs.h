@@ -30,6 +30,11 @@ enum MsgAnswer { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5,
 
 // Title "Atención" unless another is given.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// A question whose Sí (or Aceptar) deletes or replaces stored data: the
+// answer that keeps the data, No (else Cancelar), is preselected whatever
+// default `style` names, so Enter keeps it; Esc answers No as in every
+// question. A scripted box with no answer queued takes it too.
+int AskBeforeDestroying(const QString& prompt, int style = vbYesNo | vbQuestion, const QString& title = QString());
 // Returns the text typed, or "" when cancelled (as the windows expect).
 QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());

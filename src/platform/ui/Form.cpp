@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QHash>
 #include <QSet>
+#include <QTimer>
 
 namespace ui {
 
@@ -31,6 +32,12 @@ namespace {
 
 const char* const kFormProperty = "garvendoForm";
 Form* g_active = nullptr;
+
+// The windows in the order they were last activated, the latest last.
+QList<Form*>& ActivationHistory() {
+    static QList<Form*> history;
+    return history;
+}
 
 Form* FormOf(const QObject* o) {
     const QVariant v = o->property(kFormProperty);
@@ -122,6 +129,10 @@ private:
         if (ev->type() == QEvent::WindowActivate && !Dialogs::Scripted()) {
             Form* f = FormOf(obj);
             if (!f || f->frame_ != obj || f->loading_) return false;
+            // The desktop activates top-level windows only: the event a window
+            // passes on to its children reaches every child window, the ones
+            // behind too, whose activation is the area's to tell.
+            if (!static_cast<QWidget*>(obj)->isWindow()) return false;
             // The main window hands its activation to its active child.
             Form* target = f;
             if (auto* area = static_cast<QWidget*>(obj)->findChild<QMdiArea*>())
@@ -453,6 +464,7 @@ QStringList Form::Constructed() { return MadeForms(); }
 
 Form::~Form() {
     if (g_active == this) g_active = nullptr;
+    ActivationHistory().removeAll(this);
     if (QWidget* frame = frame_) {
         frame->removeEventFilter(FrameFilter());
         frame->setProperty(kFormProperty, QVariant());
@@ -469,6 +481,7 @@ QWidget* Form::Widget() {
 bool Form::BuiltAsChild() const { return qobject_cast<QMdiSubWindow*>(frame_.data()) != nullptr; }
 
 void Form::Load_() {
+    if (g_active != this) NoteOpener();
     loading_ = true;
     centred_ = false;
     Instala_Letra_Dialogos();
@@ -509,7 +522,9 @@ void Form::Load_() {
     frame_->installEventFilter(FrameFilter());
     frame_->setWindowTitle(caption_);
     EnsureKeyPreview();
+    TrackFocus();
 
+    parked_.clear();
     Build(widget_);
     if (widget_) {
         ApplySize();
@@ -715,7 +730,131 @@ void Form::KeepInsideMain() {
 void Form::Activated(Form* form) {
     if (!form || !form->IsLoaded() || g_active == form) return;
     g_active = form;
+    QList<Form*>& history = ActivationHistory();
+    history.removeAll(form);
+    history.append(form);
     form->Activate();
+}
+
+// ---- Front and focus ----
+// The window a box or window was opened from gets the front back when that
+// one closes or hides: the toolkit alone would hand it to whichever window
+// its own order names (the multiple-document area takes the next child in
+// the order they were made, the desktop the main window), so a closed box
+// would leave the agenda in front of the editor that opened it.
+
+void Form::NoteOpener() {
+    Form* before = Active();
+    if (before != this) opener_ = before;
+}
+
+// Whether the window, about to go away, holds the front: the active one,
+// a modal one, the active child of the area, or the desktop's active window.
+bool Form::InFront() const {
+    if (!frame_ || frame_->isHidden() || ownTop_) return false;
+    if (g_active == this || modal_) return true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data()))
+        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
+    return frame_->isActiveWindow();
+}
+
+Form* Form::HandBackTarget() const {
+    const auto onScreen = [this](const Form* f) {
+        return f && f != this && f->IsLoaded() && f->IsVisible() && !f->closing_ && !f->frame_->isMinimized();
+    };
+    int guard = 0;
+    for (Form* f = opener_; f && guard < 64; f = f->opener_, ++guard)
+        if (onScreen(f)) return f;
+    const QList<Form*>& history = ActivationHistory();
+    for (qsizetype i = history.size() - 1; i >= 0; --i)
+        if (onScreen(history.at(i))) return history.at(i);
+    return nullptr;
+}
+
+// Called as the window goes away (closed or hidden) while still on screen.
+// A child window hands the front over before it leaves the area (which
+// would otherwise activate a child of its own choosing); a top-level window
+// after it is hidden (while shown, the desktop keeps it in front).
+void Form::HandBack() {
+    if (!InFront() || QCoreApplication::closingDown()) return;
+    if (Form* main = MainForm(); main && main->closing_) return;
+    Form* target = HandBackTarget();
+    if (!target) return;
+    if (BuiltAsChild()) {
+        target->BringBack();
+        return;
+    }
+    frame_->hide();
+    if (g_active == this) g_active = nullptr;
+    if (!target->IsVisible()) return;
+    target->BringBack();
+    if (Dialogs::Scripted()) return;
+    // The desktop may still be busy with the window just hidden and drop the
+    // request: asked again once it settled, unless another window of the
+    // program took the front meanwhile.
+    const QPointer<QWidget> top = target->frame_->window();
+    QTimer::singleShot(150, top, [top] {
+        if (top && top->isVisible() && !top->isActiveWindow() && !QApplication::activeWindow() &&
+            !QApplication::activeModalWidget())
+            top->activateWindow();
+    });
+}
+
+void Form::BringBack() {
+    if (!IsVisible()) return;
+    const bool scripted = Dialogs::Scripted();
+    QWidget* top = frame_->window();
+    // A modal window still open over it keeps the desktop's front.
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool blocked = modal && modal != top;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data())) {
+        sub->raise();
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+    } else if (ownTop_) {
+        // The main window itself was in front: none of its children was active.
+        if (auto* area = frame_->findChild<QMdiArea*>()) area->setActiveSubWindow(nullptr);
+    }
+    if (!scripted && !blocked) {
+        top->raise();
+        top->activateWindow();
+    }
+    if (QWidget* control = FocusControl()) control->setFocus(Qt::ActiveWindowFocusReason);
+    if (!blocked || modal == top) Activated(this);
+}
+
+// The control that takes the focus when the window comes back: the window's
+// own focus widget (the last control given the focus there, by a click or by
+// the window's code), else the last one seen with the focus, else the first
+// control of its order. None for the main window beyond those (its children
+// keep theirs).
+QWidget* Form::FocusControl() const {
+    QWidget* body = widget_;
+    if (!body) return nullptr;
+    const auto usable = [body](QWidget* w) {
+        return w && w != body && body->isAncestorOf(w) && w->isVisibleTo(body) && w->isEnabled() &&
+               w->focusPolicy() != Qt::NoFocus && FormAround(w) == FormAround(body);
+    };
+    if (QWidget* control = body->focusWidget(); usable(control)) return control;
+    if (usable(lastFocus_)) return lastFocus_;
+    if (ownTop_) return nullptr;
+    QWidget* next = body->nextInFocusChain();
+    for (int guard = 0; next && next != body && guard < 10000; ++guard, next = next->nextInFocusChain())
+        if (usable(next) && (next->focusPolicy() & Qt::TabFocus)) return next;
+    return nullptr;
+}
+
+void Form::NoteFocus(QWidget* now) {
+    if (!now) return;
+    Form* f = FormAround(now);
+    if (f && f->widget_ && f->widget_->isAncestorOf(now)) f->lastFocus_ = now;
+}
+
+void Form::TrackFocus() {
+    static QPointer<QApplication> trackedOn;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || trackedOn == app) return;
+    trackedOn = app;
+    QObject::connect(app, &QApplication::focusChanged, app, [](QWidget*, QWidget* now) { NoteFocus(now); });
 }
 
 Form* Form::Active() {
@@ -723,6 +862,7 @@ Form* Form::Active() {
 }
 
 void Form::Show() {
+    if (g_active != this) NoteOpener();
     Widget();
     if (!frame_) return;
     const bool scripted = Dialogs::Scripted();
@@ -751,25 +891,12 @@ void Form::SetFocus() {
     Show();
     QWidget* body = widget_;
     if (!body) return;
-    QWidget* control = body->focusWidget();
-    const auto usable = [body](QWidget* w) {
-        return w && w != body && body->isAncestorOf(w) && w->isVisibleTo(body) && w->isEnabled() &&
-               w->focusPolicy() != Qt::NoFocus;
-    };
-    if (!usable(control)) {
-        control = nullptr;
-        QWidget* next = body->nextInFocusChain();
-        for (int guard = 0; next && next != body && guard < 10000; ++guard, next = next->nextInFocusChain())
-            if (usable(next) && (next->focusPolicy() & Qt::TabFocus)) {
-                control = next;
-                break;
-            }
-    }
-    if (control) control->setFocus(Qt::OtherFocusReason);
+    if (QWidget* control = FocusControl()) control->setFocus(Qt::OtherFocusReason);
     else body->setFocus(Qt::OtherFocusReason);
 }
 
 void Form::ShowModal() {
+    if (g_active != this) NoteOpener();
     if (IsLoaded() && BuiltAsChild()) {
         // Already open as a child window: it cannot turn modal.
         Show();
@@ -822,6 +949,7 @@ void Form::ShowModal() {
 
 void Form::Hide() {
     if (!frame_) return;
+    HandBack();
     frame_->hide();
     if (g_active == this) g_active = nullptr;
 }
@@ -845,6 +973,7 @@ bool Form::CloseFor(int reason) {
 }
 
 void Form::DestroyWidgets() {
+    HandBack();
     QWidget* frame = frame_;
     if (widget_) widget_->setProperty(kFormProperty, QVariant());
     widget_ = nullptr;

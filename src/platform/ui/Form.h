@@ -53,6 +53,11 @@ public:
     // and active, and its control that last had the focus takes it again
     // (the first control of its order when none had it yet).
     void SetFocus();
+    // Brings a window on screen back to the front and active, with the
+    // control that last had the focus there, as a click on its title bar
+    // does: nothing is shown, fitted or placed anew. Used when the box or
+    // window in front of it closes.
+    void BringBack();
     // Shows the window modally and returns when it is hidden or closed.
     // Headless, the call is answered by the dialog script (ui::Dialogs): the
     // queued handler acts on the shown window, and a window still on screen
@@ -87,9 +92,16 @@ public:
 
     // The window that was activated last and is still loaded (nullptr if none).
     static Form* Active();
+    // The window that opened this one (the active one when it was shown),
+    // or nullptr. Closing or hiding this window in front hands the front
+    // back to it, else to the window active before this one.
+    Form* Opener() const { return opener_; }
     // The names of the windows made so far in this run, in order (a window
     // is made at the first use of its name, not when it is shown).
     static QStringList Constructed();
+    // The names windows parked out of view (ParkOutOfView) that matched no
+    // control of theirs, as "window: name", in the order met.
+    static QStringList ParkingErrors();
 
 protected:
     // Builds the controls in `top` (sizes in pixels; use ui::twips()).
@@ -132,6 +144,13 @@ protected:
     // Whether the title bar offers the maximise button (it does unless the
     // window drops it).
     void SetMaxButton(bool on);
+    // From the window's build: controls it keeps out of view on purpose.
+    // They hold values or state, and the buttons among them answer their
+    // access keys, but no one sees them, whatever the window's code does with
+    // them later. Each name must be a control of the window once it is
+    // loaded: one that matches none stops a debug build and is recorded
+    // (ParkingErrors) in any other.
+    void ParkOutOfView(const QStringList& controlNames);
 
 private:
     friend class FormEventFilter;
@@ -153,9 +172,8 @@ private:
     // A top-level window shown for the first time learns the desktop's frame
     // around it: should the frame take it beyond the screen, it fits again.
     void AfterShowFit();
-    // Moves the controls the window's description places out of view on
-    // purpose (Controles_Aparcados) into a hidden holder: never shown, never
-    // met by the fit, their access keys still act.
+    // Moves the controls the window parked (ParkOutOfView) into a hidden
+    // holder: never shown, never met by the fit, their access keys still act.
     void ParkControls();
     void GiveAccessKeys();
     bool UseAccessKey(int key);
@@ -168,6 +186,17 @@ private:
     bool RunF6Accept();
     bool BuiltAsChild() const;
     static void Activated(Form* form);
+    // Front and focus (Form.cpp): the opener is noted as the window shows;
+    // when it goes away in front, the window it hands the front to is its
+    // opener (or the opener's, when that one is gone), else the one active
+    // before it.
+    void NoteOpener();
+    bool InFront() const;
+    Form* HandBackTarget() const;
+    void HandBack();
+    QWidget* FocusControl() const;
+    static void NoteFocus(QWidget* now);
+    static void TrackFocus();
 
     QString name_;
     int armedKey_ = 0;
@@ -186,17 +215,11 @@ private:
     QString caption_;
     QPointer<QWidget> widget_;
     QPointer<QWidget> frame_;   // MDI sub-window or dialog holding widget_
+    QStringList parked_;            // controls kept out of view (ParkOutOfView)
+    Form* opener_ = nullptr;        // windows live as long as the program
+    QPointer<QWidget> lastFocus_;   // the control of the window that had the focus last
 };
 
-// The controls windows keep out of view on purpose: they hold values or
-// state, and the buttons among them answer their access keys, but no one
-// sees them. One row per window, with the words of its description.
-struct Aparcadas {
-    const char* ventana;           // the window's name
-    QStringList controles;         // object names of the parked controls
-    const char* palabras;          // where and why the window's description puts them
-};
-const QList<Aparcadas>& Controles_Aparcados();
 // The hidden holder of a loaded window's parked controls (nullptr when it
 // parks none).
 QWidget* Aparcadero(const Form& form);

@@ -82,38 +82,19 @@ const char* const kAparcaderoName = "qt_garvendo_aparcadas";
 
 }  // namespace
 
-// Which controls of which windows lie out of view on purpose, with what the
-// window's description says of them. A name not found in its window is
-// skipped (the window's tests check each row against its window).
-const QList<Aparcadas>& Controles_Aparcados() {
-    static const QList<Aparcadas> tabla = {
-        {"frmProvs",
-         {"Frame1", "txtFields_14", "lblREq", "cmdAdd", "Command1", "cmdClose"},
-         "The group \"Última Compra:\", box 14, the label \"R. Eq.:\" and the three captioned buttons lie below "
-         "that height and are not in view at that size; the captioned buttons still answer their access keys "
-         "(the letter after \"&\")."},
-        {"frmImpuestos",
-         {"chPCompras", "Label3", "Label9", "txtNombre(2)", "Label4", "txtTasa(2)"},
-         "The following controls lie below the client area and are therefore not visible; they hold values, "
-         "are loaded and saved like the others."},
-        {"frmVendedores",
-         {"txtFields_0", "txtFields_15", "txtFields_16", "txtFields_17", "txtFields_18", "txtFields_19",
-          "txtFields_20", "cmdUpdate", "cmdAdd", "Command1", "cmdClose"},
-         "The boxes that are never shown sit, with their labels, below the window's fixed height and hidden: the "
-         "code box, the frames \"Última Compra:\" and \"Deuda:\" with the button \"Pagar De&uda\". Three "
-         "command buttons are never shown and carry the window's state; the openers make cmdClose visible, but "
-         "it lies below the window's height."},
-        {"frmContadores",
-         {"txtNumVales", "Label10"},
-         "The box txtNumVales and its caption Label10 \"&Vales:\" belong to the window but are hidden (never "
-         "shown) and lie below the visible area; the box is filled and written like the others."},
-        {"frmArts",
-         {"cmdAdd", "cmdClose", "command2"},
-         "The command buttons cmdAdd, cmdClose and command2 lie below the visible part of the window and carry "
-         "the mode captions."},
-    };
-    return tabla;
+namespace {
+QStringList& AjusteParkingErrors() {
+    static QStringList errors;
+    return errors;
 }
+}  // namespace
+
+void Form::ParkOutOfView(const QStringList& controlNames) {
+    for (const QString& name : controlNames)
+        if (!parked_.contains(name)) parked_ << name;
+}
+
+QStringList Form::ParkingErrors() { return AjusteParkingErrors(); }
 
 QWidget* Aparcadero(const Form& form) {
     QWidget* frame = form.Frame();
@@ -125,11 +106,7 @@ QWidget* Aparcadero(const Form& form) {
 // caption, a button the opener makes visible), and none is ever seen. They
 // keep their places, their values and their buddies.
 void Form::ParkControls() {
-    if (!widget_) return;
-    const Aparcadas* fila = nullptr;
-    for (const Aparcadas& a : Controles_Aparcados())
-        if (name_ == QLatin1String(a.ventana)) fila = &a;
-    if (!fila) return;
+    if (!widget_ || parked_.isEmpty()) return;
     QWidget* holder = widget_->findChild<QWidget*>(QLatin1String(kAparcaderoName), Qt::FindDirectChildrenOnly);
     if (!holder) {
         holder = new QWidget(widget_);
@@ -137,9 +114,17 @@ void Form::ParkControls() {
         holder->setAttribute(Qt::WA_DontShowOnScreen);
         holder->hide();
     }
-    for (const QString& nombre : fila->controles) {
+    for (const QString& nombre : parked_) {
         QWidget* w = widget_->findChild<QWidget*>(nombre);
-        if (!w || w == holder || holder->isAncestorOf(w)) continue;
+        if (!w) {
+            // A misspelt name would leave its control in view: never quietly.
+            const QString error = name_ + QStringLiteral(": ") + nombre;
+            if (!AjusteParkingErrors().contains(error)) AjusteParkingErrors() << error;
+            qCritical("%s parks %s, which is no control of it", qPrintable(name_), qPrintable(nombre));
+            Q_ASSERT_X(false, "Form::ParkOutOfView", "a parked name matches no control of the window");
+            continue;
+        }
+        if (w == holder || holder->isAncestorOf(w)) continue;
         const bool oculta = w->isHidden();
         const QRect g = w->geometry();
         w->setParent(holder);

@@ -152,7 +152,7 @@ void LineasOperaciones::Inserta_Linea() {
 
 void LineasOperaciones::Pulsa_Fila(int fila, const std::function<bool()>& vivo) {
     if (fila < 0 || fila >= grid_->Rows()) return;
-    const int respuesta = ui::MsgBox(QStringLiteral("¿Desea eliminar la línea seleccionada?"),
+    const int respuesta = ui::AskBeforeDestroying(QStringLiteral("¿Desea eliminar la línea seleccionada?"),
                                      ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención"));
     if (!vivo()) return;
     if (respuesta == ui::vbYes) {

@@ -49,6 +49,24 @@ TEST_F(DialogsTest, UnansweredBoxTakesItsDefaultButton) {
     for (const Case& c : cases) EXPECT_EQ(MsgBox("?", c.style), c.expected) << "style " << c.style;
 }
 
+// A question that deletes or replaces: the answer that keeps the data is
+// the default whatever the style names; a queued answer still goes to it.
+TEST_F(DialogsTest, AQuestionThatDestroysPreselectsTheAnswerThatKeeps) {
+    struct Case { int style; int expected; };
+    const Case cases[] = {
+        {vbYesNo | vbQuestion, vbNo},
+        {vbYesNo | vbExclamation | vbDefaultButton2, vbNo},
+        {vbYesNoCancel, vbNo},
+        {vbYesNoCancel | vbDefaultButton3, vbNo},
+        {vbOKCancel, vbCancel},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AskBeforeDestroying("¿Desea borrar la serie seleccionada?", c.style), c.expected) << "style " << c.style;
+    EXPECT_EQ(Dialogs::Shown().last().style & 7, vbOKCancel) << "the buttons stay as asked";
+    Dialogs::QueueAnswer(vbYes);
+    EXPECT_EQ(AskBeforeDestroying("¿Desea borrar la serie seleccionada?"), vbYes);
+}
+
 TEST_F(DialogsTest, QueuedAnswersGoInOrderToTheBoxesThatOfferThem) {
     Dialogs::QueueAnswer(vbNo);
     Dialogs::QueueAnswer(vbCancel);

@@ -139,6 +139,24 @@ protected:
 GARVENDO_FORM(FrmLista, frmLista)
 GARVENDO_FORM_IMPL(FrmLista, frmLista)
 
+// A window that parks two controls out of view, one of them misspelt.
+class FrmAparca : public ui::Form {
+public:
+    FrmAparca() : ui::Form("frmAparca", true) {}
+protected:
+    void Build(QWidget* top) override {
+        auto* txt = new QLineEdit(top);
+        txt->setObjectName("txtNombre");
+        auto* oculto = new QPushButton("&Grabar", top);
+        oculto->setObjectName("cmdGrabar");
+        oculto->move(0, 900);
+        SetSize(3000, 2000);
+        ParkOutOfView({"cmdGrabar", "cmdGarbar"});
+    }
+};
+GARVENDO_FORM(FrmAparca, frmAparca)
+GARVENDO_FORM_IMPL(FrmAparca, frmAparca)
+
 class FormTest : public TestEnv {
 protected:
     // The windows outlive each test, as they outlive their closing.
@@ -320,8 +338,84 @@ TEST_F(FormTest, ActivateRunsWhenTheWindowBecomesActive) {
     frmFicha().Show();
     EXPECT_EQ(frmFicha().activaciones, 2);
 
-    frmFicha().Close();
+    frmFicha().Close();   // handed back to the window it was opened from
+    EXPECT_EQ(ui::Form::Active(), &frmElige());
+    frmElige().Close();
     EXPECT_EQ(ui::Form::Active(), nullptr);
+}
+
+// A window that goes away in front hands the front, the activation and the
+// focus back to the window it was opened from (the area alone would take its
+// first child, the "agenda" opened before both); when that one is gone, to
+// the window that had opened it in turn.
+TEST_F(FormTest, AWindowThatGoesAwayHandsTheFrontBackToItsOpener) {
+    MDIPrinc().MainWindow()->resize(900, 700);
+    MDIPrinc().MainWindow()->show();
+    struct Caso {
+        const char* what;
+        bool modal;            // the window in front is a modal picker, not a child window
+        bool hide;             // hidden rather than closed
+        bool openerCloses;     // the opener closes first, behind it
+    } casos[] = {
+        {"a child window closed", false, false, false},
+        {"a child window hidden", false, true, false},
+        {"a modal window closed", true, false, false},
+        {"a child window whose opener closed meanwhile", false, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        frmNota().Show();   // made first, as the agenda is at the start
+        frmFicha().Show();
+        QMdiArea* area = MDIPrinc().MdiArea();
+        auto* ficha = qobject_cast<QMdiSubWindow*>(frmFicha().Frame());
+        auto* aceptar = frmFicha().Ctl<QPushButton>("cmdAceptar");
+        aceptar->setFocus();   // not the first control: the one last used
+        QApplication::processEvents();
+        const int activaciones = frmFicha().activaciones;
+        if (c.modal) {
+            ui::Dialogs::QueueModal([](ui::Form& f) { f.Close(); });
+            frmElige().ShowModal();
+        } else {
+            frmLista().Show();
+            ASSERT_EQ(frmLista().Opener(), &frmFicha());
+            ASSERT_EQ(ui::Form::Active(), &frmLista());
+            if (c.openerCloses) frmFicha().Close();
+            if (c.hide) frmLista().Hide();
+            else frmLista().Close();
+        }
+        QApplication::processEvents();
+        if (c.openerCloses) {
+            EXPECT_EQ(ui::Form::Active(), &frmNota());
+            EXPECT_EQ(area->activeSubWindow(), frmNota().Frame());
+        } else {
+            EXPECT_EQ(ui::Form::Active(), &frmFicha());
+            EXPECT_EQ(area->activeSubWindow(), ficha);
+            EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), ficha);
+            EXPECT_EQ(MDIPrinc().MainWindow()->focusWidget(), aceptar);
+            EXPECT_EQ(frmFicha().activaciones, activaciones + 1);
+        }
+        frmLista().Close();
+        frmFicha().Close();
+        frmNota().Close();
+        FlushDeletes();
+    }
+}
+
+// A window parks its own controls from its build; a name that matches none
+// of its controls is never skipped quietly: it stops a debug build, and is
+// recorded for the window sweep in any other.
+TEST_F(FormTest, AParkedNameThatMatchesNoControlIsRecorded) {
+#ifndef QT_NO_DEBUG
+    GTEST_SKIP() << "a debug build stops at the misspelt name";
+#endif
+    ASSERT_NE(frmAparca().Widget(), nullptr);
+    EXPECT_TRUE(ui::Form::ParkingErrors().contains("frmAparca: cmdGarbar")) << ui::Form::ParkingErrors().join(", ").toStdString();
+    EXPECT_FALSE(ui::Form::ParkingErrors().contains("frmAparca: cmdGrabar"));
+    QWidget* holder = ui::Aparcadero(frmAparca());
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(holder->isAncestorOf(frmAparca().Ctl<QWidget>("cmdGrabar")));
+    EXPECT_FALSE(holder->isAncestorOf(frmAparca().Ctl<QWidget>("txtNombre")));
+    frmAparca().Close();
 }
 
 TEST_F(FormTest, ScriptedModalPickerReturnsWhatTheHandlerChose) {

@@ -1,6 +1,7 @@
 // Document series: the default-series and print-flag services, the series
 // editor and the series chooser.
 #include "support/TestEnv.h"
+#include "support/BoxKeys.h"
 
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -217,6 +218,26 @@ TEST_F(SeriesTest, AnsweringYesDeletesExactlyTheSelectedEntry) {
     EXPECT_EQ(Shown(), QStringList({"C", "D"}));
     Choose(1, ui::vbYes);
     EXPECT_EQ(Shown(), QStringList({"C"}));
+}
+
+// The delete question preselects No: Enter on the real box, as a clerk
+// presses it after the click, keeps the series; so does Esc.
+TEST_F(SeriesTest, EnterOrEscOnTheDeleteQuestionKeepsTheSeries) {
+    Insert({{"A", 1, 0}, {"B", 0, 0}});
+    frmSeries().Entrar();
+    BoxKeys::ResetLoops();
+    ui::Dialogs::SetRealBoxes(true);
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        BoxKeys::Press({key}, List());
+        List()->setCurrentRow(1);
+        EXPECT_TRUE(BoxKeys::Answered());
+        EXPECT_EQ(BoxKeys::LastText(), "¿Desea borrar la serie seleccionada?");
+        EXPECT_EQ(Shown(), QStringList({"A", "B"}));
+        EXPECT_EQ(frmSeries().Ctl<QLineEdit>("txtSerie")->text(), "B") << "No: the series is taken for a change";
+        List()->setCurrentRow(-1);
+    }
+    ui::Dialogs::SetRealBoxes(false);
 }
 
 TEST_F(SeriesTest, SavingRewritesTheTableInListOrderAndCloses) {

@@ -1,0 +1,289 @@
+// The front and the focus after a box or window closes, on a real desktop:
+// the program's windows under a window manager, keys typed and clicks made
+// through the display server as a clerk makes them. Each case closes what
+// an editor or a record opened, the agenda being open behind them as at the
+// start, and looks at which window the desktop and the program hold active.
+//
+// Runs only on a display with a window manager (test_shell_escritorio starts
+// Xvfb and openbox for it); elsewhere it is skipped.
+#include "ArranqueFixture.h"
+
+#include "common/Basico.h"
+#include "data/NuevoAno.h"
+#include "documents/frmUniversal.h"
+#include "flows/search/frmLoc.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Registro.h"
+#include "shell/MDIPrinc.h"
+#include "usedvehicles/frmVehiculos.h"
+#include "workshop/frmAgenda.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace ui;
+
+namespace {
+
+// A key typed through the display server: it lands in whatever window the
+// desktop holds active, as a keyboard's does.
+void Teclea(const QString& key) { QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), key}); }
+
+// A click of the pointer at the middle of a control, on the screen.
+void Pulsa(QWidget* w) {
+    const QPoint c = w->mapToGlobal(w->rect().center());
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(c.x()),
+                                                  QString::number(c.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The desktop's active window, as the window manager names it.
+WId Activa_Escritorio() {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+    p.waitForFinished(5000);
+    return WId(p.readAllStandardOutput().trimmed().toULongLong());
+}
+
+bool EsCaja() {
+    QWidget* w = QApplication::activeModalWidget();
+    return qobject_cast<QMessageBox*>(w) && w->isActiveWindow();
+}
+
+bool Delante(Form& f) {
+    QWidget* frame = f.Frame();
+    return frame && frame->window()->isActiveWindow();
+}
+
+// Steps run while the program waits in a box or a modal window: each waits
+// for its moment (the window or box it is for, active) and then does its
+// part, a key or an action. A step whose moment never comes ends the script,
+// and the test fails on what it finds.
+struct Paso {
+    std::function<bool()> listo;
+    QString tecla;
+    std::function<void()> accion = {};
+};
+
+void Guion(QList<Paso> pasos) {
+    auto quedan = std::make_shared<QList<Paso>>(std::move(pasos));
+    auto intentos = std::make_shared<int>(0);
+    auto paso = std::make_shared<std::function<void()>>();
+    *paso = [quedan, intentos, weak = std::weak_ptr<std::function<void()>>(paso)] {
+        if (quedan->isEmpty()) return;
+        if (quedan->first().listo()) {
+            const Paso p = quedan->takeFirst();
+            QTest::qWait(100);   // the window settles as a clerk's eye does
+            if (p.accion) p.accion();
+            if (!p.tecla.isEmpty()) Teclea(p.tecla);
+            *intentos = 0;
+        } else if (++*intentos > 400) {
+            quedan->clear();
+            return;
+        }
+        if (auto again = weak.lock()) QTimer::singleShot(20, [again] { (*again)(); });
+    };
+    // The script keeps itself alive until it ends.
+    QTimer::singleShot(20, [paso] { (*paso)(); });
+    static QList<std::shared_ptr<std::function<void()>>> vivos;
+    vivos << paso;
+}
+
+}  // namespace
+
+class Escritorio : public Arranque {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs a desktop: test_shell_escritorio runs it under Xvfb and openbox";
+        Arranque::SetUp();
+        ASSERT_TRUE(Basico::Crea_Base_Aparatos());
+        QWidget* main = MDIPrinc().MainWindow();
+        main->show();
+        QTest::qWait(200);   // the first start's questions, answered by script
+        Dialogs::SetScripted(false);
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        frmAgenda().Entrar();   // the agenda open behind, as the start opens it
+        QTest::qWait(200);
+    }
+    void TearDown() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+        Dialogs::SetScripted(true);
+        for (const VentanaRegistrada& v : Ventanas_Registradas()) {
+            if (QLatin1String(v.accessor) == QLatin1String("MDIPrinc")) continue;
+            Form& f = v.ventana();
+            if (f.IsLoaded()) {
+                Dialogs::QueueAnswer(vbYes);
+                f.Close();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Arranque::TearDown();
+    }
+
+    // The window `f` is in front and active for the desktop and for the
+    // program, with the focus on `control` (any of its controls when none
+    // is named).
+    static void AlFrente(Form& f, QWidget* control = nullptr) {
+        ASSERT_TRUE(f.IsLoaded() && f.IsVisible()) << qPrintable(f.Name());
+        QWidget* frame = f.Frame();
+        QWidget* top = frame->window();
+        QTest::qWaitFor([&] { return Activa_Escritorio() == top->winId() && top->isActiveWindow(); }, 3000);
+        QTest::qWait(150);   // what the desktop sends late arrives now
+        EXPECT_EQ(Activa_Escritorio(), top->winId()) << "the desktop holds another window active";
+        EXPECT_TRUE(top->isActiveWindow());
+        EXPECT_EQ(Form::Active(), &f) << qPrintable(Form::Active() ? Form::Active()->Name() : QStringLiteral("none"));
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+            QMdiArea* area = sub->mdiArea();
+            EXPECT_EQ(area->activeSubWindow(), sub)
+                << qPrintable(area->activeSubWindow() ? area->activeSubWindow()->windowTitle() : QStringLiteral("none"));
+            EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), sub) << "another child window covers it";
+        }
+        if (const QString carpeta = qEnvironmentVariable("GARVENDO_CAPTURAS"); !carpeta.isEmpty()) {
+            static int n = 0;
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QString("%1/escritorio_%2_%3.png").arg(carpeta).arg(++n, 2, 10, QChar('0')).arg(f.Name()));
+        }
+        QWidget* focus = QApplication::focusWidget();
+        if (control) EXPECT_EQ(focus, control) << qPrintable(focus ? focus->objectName() : QStringLiteral("none"));
+        else EXPECT_TRUE(focus && frame->isAncestorOf(focus));
+    }
+
+    // A new document of the kind in the editor; the damage box that a repair
+    // order opens with is closed with Esc.
+    static void Abre_Editor(const char* tipo) {
+        if (QLatin1String(tipo) == QLatin1String("Reps")) {
+            Guion({{[] { return Delante(frmAveria_()); }, QStringLiteral("Escape")}});
+        }
+        frmUniversal().Abre_Tipo(QString::fromLatin1(tipo));
+        QTest::qWait(300);
+    }
+    // The order locator open (and in front), and an order opened over it.
+    static void Abre_Orden_Desde_Localizador() {
+        frmLoc().Abre(QStringLiteral("Reps"), 1, QStringLiteral("Orden de reparación"),
+                      QStringLiteral("Localización de órdenes de reparación"), false);
+        QTest::qWait(300);
+        AlFrente(frmLoc());
+        Abre_Editor("Reps");
+    }
+    static Form& frmAveria_() { return *Ventana_Registrada(QStringLiteral("frmAveria")); }
+};
+
+TEST_F(Escritorio, EscInTheLabelsWindowGivesTheFrontBackToTheEditor) {
+    Abre_Editor("Fact");
+    auto* obs = frmUniversal().Ctl<QLineEdit>(QStringLiteral("txtObservaciones"));
+    ASSERT_NE(obs, nullptr);
+    obs->setFocus();
+    frmUniversal().Ctl<QPushButton>(QStringLiteral("Command12"))->click();
+    Form& etiquetas = *Ventana_Registrada(QStringLiteral("frmEtiquetas"));
+    AlFrente(etiquetas);
+    Teclea(QStringLiteral("Escape"));
+    QTest::qWaitFor([&] { return !etiquetas.IsLoaded(); }, 3000);
+    ASSERT_FALSE(etiquetas.IsLoaded());
+    AlFrente(frmUniversal(), obs);
+}
+
+TEST_F(Escritorio, ModalWindowsOfTheOrderHandTheFrontBackToIt) {
+    // The order opened over the order locator: the damage box (Esc) and the
+    // payments window (Esc) close into the order, not into the locator.
+    Abre_Orden_Desde_Localizador();
+    AlFrente(frmUniversal());
+
+    Form& vencimientos = *Ventana_Registrada(QStringLiteral("frmVencimientos"));
+    Guion({{[&] { return Delante(vencimientos); }, QStringLiteral("Escape")}});
+    QWidget* antes = QApplication::focusWidget();
+    ASSERT_TRUE(antes && frmUniversal().Frame()->isAncestorOf(antes));
+    Pulsa(frmUniversal().Ctl<QPushButton>(QStringLiteral("Command11")));
+    QTest::qWaitFor([&] { return !vencimientos.IsLoaded(); }, 5000);
+    ASSERT_FALSE(vencimientos.IsLoaded());
+    AlFrente(frmUniversal(), antes);
+}
+
+TEST_F(Escritorio, AfterPassingTheOrderOnTheNewInvoiceTakesTheNextClick) {
+    Abre_Orden_Desde_Localizador();
+    Form& pasar = *Ventana_Registrada(QStringLiteral("frmPasar"));
+    bool avisado = false;
+    Guion({
+        {[&] { return Delante(pasar); }, QStringLiteral("F6")},
+        // "¿ Está seguro de pasar el documento sin haberlo guardado ?": Sí.
+        {EsCaja, QStringLiteral("Return")},
+        // "Los datos ya han sido pasados ..."
+        {[&] { return EsCaja() && static_cast<QMessageBox*>(QApplication::activeModalWidget())->text().contains(
+                                    QStringLiteral("ya han sido pasados")); },
+         QStringLiteral("Return"), [&] { avisado = true; }},
+    });
+    frmUniversal().Ctl<QPushButton>(QStringLiteral("command2"))->click();
+    QTest::qWaitFor([&] { return !pasar.IsLoaded(); }, 8000);
+    ASSERT_FALSE(pasar.IsLoaded());
+    EXPECT_TRUE(avisado) << qPrintable(Mensajes().join('\n'));
+    EXPECT_EQ(frmUniversal().Nombre_Form, QStringLiteral("Fact"));
+    AlFrente(frmUniversal());
+
+    // The click meant for "Pagos y Vencimientos" opens it.
+    Form& vencimientos = *Ventana_Registrada(QStringLiteral("frmVencimientos"));
+    bool abierta = false;
+    Guion({{[&] { return Delante(vencimientos); }, QStringLiteral("Escape"), [&] { abierta = true; }}});
+    Pulsa(frmUniversal().Ctl<QPushButton>(QStringLiteral("Command11")));
+    QTest::qWaitFor([&] { return abierta && !vencimientos.IsLoaded(); }, 5000);
+    EXPECT_TRUE(abierta) << "the click landed elsewhere";
+    AlFrente(frmUniversal());
+}
+
+TEST_F(Escritorio, LeavingTheSaleContractGivesTheFrontBackToTheVehicle) {
+    frmVehiculos().Entrar(-1);
+    QTest::qWait(300);
+    AlFrente(frmVehiculos());
+    Form& seleccion = *Ventana_Registrada(QStringLiteral("frmSelImpresion"));
+    Guion({{[&] { return Delante(seleccion); }, QStringLiteral("F6"),
+            [&] { seleccion.Ctl<QRadioButton>(QStringLiteral("OptionSel(1)"))->setChecked(true); }}});
+    frmVehiculos().Ctl<QPushButton>(QStringLiteral("Command26"))->click();
+    Form& contrato = *Ventana_Registrada(QStringLiteral("frmContrato"));
+    QTest::qWaitFor([&] { return contrato.IsLoaded() && contrato.IsVisible(); }, 5000);
+    ASSERT_TRUE(contrato.IsLoaded());
+    AlFrente(contrato);
+    Pulsa(contrato.Ctl<QPushButton>(QStringLiteral("Command7")));   // Salir
+    QTest::qWaitFor([&] { return !contrato.IsLoaded(); }, 3000);
+    ASSERT_FALSE(contrato.IsLoaded());
+    AlFrente(frmVehiculos());
+}
+
+TEST_F(Escritorio, TheOrdersMenuRaisesTheOrderItAsksAbout) {
+    Abre_Editor("Reps");
+    auto* obs = frmUniversal().Ctl<QLineEdit>(QStringLiteral("txtObservaciones"));
+    obs->setFocus();
+    QTest::keyClicks(obs, QStringLiteral("Cambiar las pastillas"));
+    frmAgenda().SetFocus();   // the agenda brought over the order
+    AlFrente(frmAgenda());
+
+    QAction* ordenes = MDIPrinc().MainWindow()->findChild<QAction*>(QStringLiteral("mnuReps"));
+    ASSERT_NE(ordenes, nullptr);
+    bool visto = false;
+    auto* sub = qobject_cast<QMdiSubWindow*>(frmUniversal().Frame());
+    Guion({{[&] { return EsCaja(); }, QStringLiteral("Escape"), [&] {
+                // The question is asked over the order it speaks of.
+                QMdiArea* area = sub->mdiArea();
+                visto = area->subWindowList(QMdiArea::StackingOrder).last() == sub && area->activeSubWindow() == sub;
+            }}});
+    ordenes->trigger();
+    QTest::qWait(300);
+    EXPECT_TRUE(visto) << "the question was asked over another window";
+    EXPECT_EQ(obs->text(), QStringLiteral("Cambiar las pastillas"));   // No: the order stays
+    AlFrente(frmUniversal(), obs);
+}
