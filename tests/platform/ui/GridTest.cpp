@@ -1,5 +1,6 @@
 #include "support/TestEnv.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
@@ -311,6 +312,7 @@ TEST_F(GridTest, CurrentCellMovedWithDrawingOffIsTheViewsWhenLookedAt) {
 TEST_F(GridTest, ScrollBarsFollowARefilledListWhenDrawingIsBackOn) {
     QWidget top;
     Grid* g = ShownList(top, 2);
+    g->SetLastColFits(false);   // its columns as set: it scrolls sideways
     QApplication::processEvents();
     ASSERT_FALSE(g->verticalScrollBar()->isVisible());
     const QSize alone = g->viewport()->size();
@@ -347,6 +349,7 @@ TEST_F(GridTest, ColumnsSizedAreLaidOutBeforeTheNextPaint) {
     {
         QWidget top;
         Grid* g = ShownList(top, 2);
+        g->SetLastColFits(false);
         QApplication::processEvents();
         ASSERT_EQ(g->horizontalScrollBar()->maximum(), 0);
         g->SetColWidth(1, 8000);
@@ -361,6 +364,7 @@ TEST_F(GridTest, ColumnsSizedAreLaidOutBeforeTheNextPaint) {
     top.show();
     QApplication::processEvents();
     auto* g = new Grid(&top);
+    g->SetLastColFits(false);
     g->resize(300, 200);
     FillList(*g, 40);
     for (int c = 0; c < 3; ++c) g->SetColWidth(c, 2400);
@@ -399,15 +403,38 @@ TEST_F(GridTest, TheLastColumnThatFitsShowsWholeWhateverTheRows) {
         EXPECT_EQ(g->columnWidth(0) + g->columnWidth(1) + g->columnWidth(2), g->viewport()->width());
         EXPECT_GE(g->columnWidth(2), g->fontMetrics().horizontalAdvance("Precio"));
     }
-    // Columns far wider than the grid: the last keeps its heading, and the
-    // list scrolls sideways.
-    QWidget top;
-    Grid* g = ShownList(top, 2);
-    g->SetLastColFits(true);
-    g->SetColWidth(1, 5000);
-    QApplication::processEvents();
-    EXPECT_TRUE(g->horizontalScrollBar()->isVisible());
-    EXPECT_GE(g->columnWidth(2), g->fontMetrics().horizontalAdvance("Precio"));
+    // Columns wider than the grid together give up width, the last first,
+    // none narrower than its heading: the whole list shows without a side
+    // scroll. Headings wider than the grid together: the list scrolls
+    // sideways. A grid that keeps its widths as set scrolls too.
+    const struct {
+        int ancho;            // column 1's width as set, twips
+        const char* cabeza;   // its heading
+        bool fits;
+        bool scrolls;
+    } anchos[] = {{4500, "Nombre", true, false},
+                  {4500, "Nombre del artículo tal como figura en el catálogo del proveedor", true, true},
+                  {4500, "Nombre", false, true}};
+    for (const auto& c : anchos) {
+        SCOPED_TRACE(c.cabeza);
+        QWidget top;
+        Grid* g = ShownList(top, 2);
+        g->SetLastColFits(c.fits);
+        g->SetFixedCols(1);
+        g->SetColWidth(0, 900);
+        g->SetTextMatrix(0, 1, QString::fromUtf8(c.cabeza));
+        g->SetColWidth(1, c.ancho);
+        g->SetColWidth(2, 1500);
+        QApplication::processEvents();
+        EXPECT_EQ(g->horizontalScrollBar()->isVisible(), c.scrolls);
+        EXPECT_EQ(g->ColWidth(1), c.ancho) << "ColWidth gives the width as set";
+        if (!c.fits) continue;
+        EXPECT_GE(g->columnWidth(1), std::min(ui::twips(c.ancho), g->fontMetrics().horizontalAdvance(QString::fromUtf8(c.cabeza))));
+        EXPECT_GE(g->columnWidth(2), g->fontMetrics().horizontalAdvance("Precio"));
+        EXPECT_EQ(g->columnWidth(0), ui::twips(900)) << "the first column keeps its width";
+        if (!c.scrolls)
+            EXPECT_EQ(g->columnWidth(0) + g->columnWidth(1) + g->columnWidth(2), g->viewport()->width());
+    }
 }
 
 // A text wider than its cell ends at its last whole word with "…" (a word
@@ -611,6 +638,7 @@ TEST_F(GridTest, CaptionRowsStayOnViewWhileTheRestScrolls) {
 TEST_F(GridTest, CaptionRowsPaintAsTheListDoes) {
     QWidget top;
     Grid* g = ShownList(top, 100);
+    g->SetLastColFits(false);
     g->SetColWidth(1, 4000);   // wider than the window: the list scrolls across
     g->SetTextMatrix(0, 1, "Nombre del artículo");
     QApplication::processEvents();
