@@ -2,7 +2,8 @@
 // The look of an open window, as a clerk sees it: every visible control
 // inside the window's inside, every caption whole in its control's own
 // font, no two controls over each other (a control in its frame or group box
-// aside), the window inside its area (the main window's inside for a child
+// aside), every grid in the grids' font with its columns within its width,
+// the focus colour on the focused control alone, the window inside its area (the main window's inside for a child
 // window, the screen's free area for the others).
 
 #include <QString>
@@ -14,7 +15,9 @@ namespace ui { class Form; }
 struct Defecto {
     QString ventana;   // the accessor's name
     QString control;   // the control's name ("" for the window itself)
-    QString clase;     // "fuera", "texto", "encima", "area"
+    QString clase;     // "fuera", "texto", "encima", "area", "cortada" (a grid's columns past its
+                       // width), "letra" (a grid in another font), "amarillo" (the focus colour
+                       // off the focused control)
     QString detalle;   // sizes and positions, for the person who mends it
     // The key a list of known defects names it by: no sizes in it.
     QString Clave() const { return ventana + " " + control + " " + clase; }

@@ -37,6 +37,8 @@
 #include "money/frmLocMovs.h"
 #include "money/frmRec.h"
 #include "parties/frmClientes.h"
+#include "parties/frmLocClientes.h"
+#include "documents/Basico_Documento.h"
 #include "parties/frmProvs.h"
 #include "printlayout/frmConfImp.h"
 #include "reports/frmBen.h"
@@ -172,6 +174,42 @@ void Prepara_Vehiculos() {
             {Dentro_De(-3), Dentro_De(0), QString(kPlantilla), Dentro_De(-40)});
 }
 
+// A workshop's lists long enough to scroll, with texts as long as their
+// columns take: the locators' and the labour window's grids are looked at
+// with their vertical scroll bar and their widest texts.
+void Prepara_Listas() {
+    static QString hecho;
+    if (hecho == Basico::Ruta_Fichero("Ventas.mdb")) return;
+    hecho = Basico::Ruta_Fichero("Ventas.mdb");
+    Prepara_Vehiculos();
+    for (int i = 1; i <= 24; ++i) {
+        const QString n = QString::number(i);
+        Ejecuta("Aparatos.mdb",
+                "INSERT INTO Aparatos (NSerie, Cliente, Marca, Modelo, Motor, Chasis, Tipo, Color) "
+                "VALUES (?, ?, 'Mercedes-Benz', 'Sprinter 316 CDI Furgón', 'OM651 2.1 CDI', ?, '184500', 'Blanco ártico')",
+                {QString("%1 KLM").arg(1000 + i), "Transportes y Mudanzas Hermanos Fernández " + n,
+                 QString("WDB9066331S%1").arg(100000 + i)});
+        Ejecuta("Ventas.mdb",
+                "INSERT INTO Clientes (Codigo, Nombre, Dni, Calle, Población, Provincia, CPostal, Tfno1, EMail) "
+                "VALUES (?, ?, 'B12345678', 'Avenida de la Constitución 125, 3º izquierda', 'San Sebastián de los Reyes', "
+                "'Madrid', '28700', '916 543 210', 'administracion@hermanosfernandez.es')",
+                {n, "Transportes y Mudanzas Hermanos Fernández " + n});
+    }
+    Basico::Vacia_Lineas_Obra();
+    const double horas[] = {1.5, 2, 0.25};
+    for (double h : horas) {
+        Basico::Linea_Obra l;
+        l.Nombre = "Sustitución del embrague y del volante bimasa con desmontaje de la caja de cambios";
+        l.Tecnico = "Administrador";
+        l.Horas = h;
+        l.Precio = 45;
+        l.Total = h * 45;
+        l.Tasa = "21";
+        Basico::Lineas_Obra.push_back(l);
+        ++Basico::Num_Lineas_Obra;
+    }
+}
+
 void Prepara_Minimos() {
     Ejecuta("Ventas.mdb",
             "INSERT INTO Arts (CBarras, Concepto, Proveedor, Existencias, E_Minimas) VALUES "
@@ -256,7 +294,9 @@ const Apertura kAperturas[] = {
     {"frmAgenda", [](Form&) { frmAgenda().Entrar(); }},
     {"frmConfResguardo", [](Form&) { frmConfResguardo().Entrar(); }},
     {"frmGestEstados", [](Form&) { frmGestEstados().Entrar(); }},
-    {"frmInsObra", [](Form&) { frmInsObra().Entrar(); }},
+    {"frmInsObra", [](Form&) { Prepara_Listas(); frmInsObra().Entrar(); }},
+    {"frmLocAparatos", [](Form& f) { Prepara_Listas(); f.Show(); }},
+    {"frmLocClientes", [](Form&) { Prepara_Listas(); frmLocClientes().Entrar("Nombre", 0); frmLocClientes().Localizar(); }},
     {"frmLocMObra", [](Form&) { frmLocMObra().Entrar(); }},
     {"frmLocMObraUn", [](Form&) { frmLocMObraUn().Entrar(); }},
     {"frmObra", [](Form&) { frmObra().Entrar(); }},

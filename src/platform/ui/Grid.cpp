@@ -907,15 +907,22 @@ int Grid::ColWidth(int col) const {
 
 void Grid::SetColWidth(int col, int widthTwips) {
     if (col < 0 || col >= columnCount()) return;
+    // The header reports the change while it makes it (a column being
+    // hidden still counts as shown): the columns fit once it is made.
+    fitting_ = true;
     if (widthTwips == 0) {
         setColumnHidden(col, true);
-        return;
+    } else {
+        const int px = widthTwips < 0 ? horizontalHeader()->defaultSectionSize() : std::max(1, twips(widthTwips));
+        while (setWidths_.size() <= col) setWidths_.append(-1);
+        setWidths_[col] = px;
+        setColumnHidden(col, false);
+        setColumnWidth(col, px);
     }
-    const int px = widthTwips < 0 ? horizontalHeader()->defaultSectionSize() : std::max(1, twips(widthTwips));
-    while (setWidths_.size() <= col) setWidths_.append(-1);
-    setWidths_[col] = px;
-    setColumnHidden(col, false);
-    setColumnWidth(col, px);
+    fitting_ = false;
+    // A column shown again at the width it had, or hidden, changes what the
+    // others have to fit in without a word from the header.
+    if (lastColFits_) SectionsResized();
 }
 
 QString CutText(const QString& text, const QFontMetrics& fm, int width) {
@@ -1011,21 +1018,18 @@ void Grid::FitLastCol() {
     if (total <= room) {
         want[last] += room - total;
     } else {
-        int over = total - room;
-        const int lastGives = std::min(over, want[last] - least[last]);
-        want[last] -= lastGives;
-        over -= lastGives;
+        const int over = total - room;
         int spare = 0;
-        for (int c = fixedCols_; c < last; ++c) spare += want[c] - least[c];
-        if (over > 0 && spare > 0) {
+        for (int c = fixedCols_; c <= last; ++c) spare += want[c] - least[c];
+        if (spare > 0) {
             const double share = std::min(1.0, double(over) / spare);
             int given = 0;
-            for (int c = fixedCols_; c < last; ++c) {
+            for (int c = fixedCols_; c <= last; ++c) {
                 const int g = int(std::floor((want[c] - least[c]) * share));
                 want[c] -= g;
                 given += g;
             }
-            for (int c = fixedCols_; c < last && given < over; ++c)
+            for (int c = fixedCols_; c <= last && given < over; ++c)
                 if (want[c] > least[c]) {
                     --want[c];
                     ++given;
@@ -1679,6 +1683,8 @@ QString Grid::Texto_Visible(const QString& text) {
 
 bool Grid::viewportEvent(QEvent* e) {
     if (e->type() == QEvent::Paint) SyncCurrent();
+    // The room the columns fit changes with the scroll bars.
+    if (e->type() == QEvent::Resize && lastColFits_ && !fitting_) FitLastCol();
     // A text wider than its cell shows whole in a tool tip.
     if (e->type() == QEvent::ToolTip) {
         auto* he = static_cast<QHelpEvent*>(e);

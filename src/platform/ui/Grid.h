@@ -111,11 +111,10 @@ public:
     // The columns fit the grid's width, the vertical scroll bar's room
     // left out, so no column shows cut at the grid's edge or needs a side
     // scroll of a few pixels: the last column on view takes the width the
-    // others leave; when they need more than the grid has, the last one
-    // first gives up what it was set wider than its heading, then the
-    // columns after the fixed ones give up width in proportion to what
-    // they can spare, none narrower than its heading (past that, the grid
-    // scrolls sideways). ColWidth gives the width a column was set to. On
+    // others leave; when they need more than the grid has, the columns
+    // after the fixed ones give up width in proportion to what they can
+    // spare, none narrower than its heading (past that, the grid scrolls
+    // sideways). ColWidth gives the width a column was set to. On
     // for every grid; a grid whose columns must keep the widths they are
     // set to (lined up with boxes over or under it) turns it off.
     void SetLastColFits(bool on);

@@ -437,6 +437,27 @@ TEST_F(GridTest, TheLastColumnThatFitsShowsWholeWhateverTheRows) {
     }
 }
 
+// Columns hidden and sized while the list is on screen, as a locator lays
+// its list out: a hidden column takes no room, and the columns shown fill
+// the grid's width.
+TEST_F(GridTest, ColumnsHiddenOnScreenTakeNoRoom) {
+    QWidget top;
+    Grid* g = ShownList(top, 30);
+    g->SetFixedCols(1);
+    g->SetCols(6);
+    QApplication::processEvents();
+    for (int c = 0; c < 6; ++c) {
+        g->SetTextMatrix(0, c, QString("Col %1").arg(c));
+        g->SetColWidth(c, c == 1 || c == 5 ? 0 : 1500);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(g->isColumnHidden(1));
+    EXPECT_EQ(g->columnViewportPosition(2), g->columnWidth(0));
+    int shown = 0;
+    for (int c = 0; c < 6; ++c) shown += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
+    EXPECT_EQ(shown, g->viewport()->width());
+}
+
 // A text wider than its cell ends at its last whole word with "…" (a word
 // wider than the cell is cut with it); a text that fits stays as it is.
 TEST_F(GridTest, ACutTextEndsAtAWholeWordWithAMark) {
