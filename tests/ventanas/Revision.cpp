@@ -419,6 +419,21 @@ QList<Defecto> Revisa_Ventana(const QString& nombre, ui::Form& ventana) {
     return out;
 }
 
+QList<Defecto> Revisa_Amarillo(const QString& nombre, ui::Form& ventana) {
+    QList<Defecto> out;
+    QWidget* cuerpo = ventana.Widget();
+    if (!cuerpo) return out;
+    QWidget* dentro = cuerpo;
+    if (auto* s = cuerpo->findChild<QScrollArea*>(QStringLiteral("qt_garvendo_scroll"), Qt::FindDirectChildrenOnly))
+        dentro = s->widget();
+    QList<QWidget*> controles;
+    Recoge(dentro, controles);
+    QList<QRect> cajas;
+    for (QWidget* w : controles) cajas << QRect(w->mapTo(dentro, QPoint(0, 0)), w->size());
+    Amarillo(nombre, dentro, controles, cajas, out);
+    return out;
+}
+
 namespace {
 
 void Revisa_Vista(const QString& nombre, ui::Form& ventana, QList<Defecto>& out) {

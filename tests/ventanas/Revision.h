@@ -26,3 +26,6 @@ struct Defecto {
 
 // Every defect of a loaded and shown window.
 QList<Defecto> Revisa_Ventana(const QString& nombre, ui::Form& ventana);
+// The focus colour on any control of the window but the focused one, as the
+// window shows now (its other pages are not brought to the front).
+QList<Defecto> Revisa_Amarillo(const QString& nombre, ui::Form& ventana);

@@ -85,7 +85,12 @@
 #include "workshop/frmPlantrev.h"
 #include "workshop/revisions/frmProxRevs.h"
 
+#include "platform/ui/Estilo.h"
+
+#include <QAction>
 #include <QCheckBox>
+#include <QImage>
+#include <QPushButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -557,6 +562,65 @@ TEST_P(Ventanas, TheSupplierCardsButtonsOutOfViewAnswerTheirKeys) {
     EXPECT_EQ(nombre->text(), "") << "the card is ready for the next supplier";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     EXPECT_FALSE(frmProvs().IsLoaded());
+}
+
+// The vehicle card as the clerk keys a new vehicle, opened from the main
+// window's menu through the vehicle locator's "Nuevo": Tab walks the
+// vehicle's fields in the order they stand (the make after the
+// kilometres), and each field is lit in the focus colour while it has the
+// focus, it alone.
+TEST_P(Ventanas, TheVehicleCardWalksItsFieldsWithTabLightingTheFocusedOneAlone) {
+    Prepara_Listas();
+    const QRgb amarillo = ui::Color_Foco().rgb();
+    // Points of the focus colour inside a control, as it shows in its window.
+    const auto puntos = [&](QWidget* dentro, QWidget* w) {
+        const QImage foto = dentro->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect r = QRect(w->mapTo(dentro, QPoint(0, 0)), w->size()).intersected(foto.rect());
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) n += (foto.pixel(x, y) | 0xFF000000u) == (amarillo | 0xFF000000u);
+        return n;
+    };
+    QStringList recorrido, apagados, otros;
+    bool ficha = false, localizador = false;
+    int aperturas = 0;
+    Dialogs::QueueModal([&](Form& loc) {
+        localizador = loc.Name() == "frmLocAparatos";
+        Dialogs::QueueModal([&](Form& f) {
+            if (++aperturas > 1) return;   // the card opened again from within itself
+            ficha = f.Name() == "frmAparato";
+            if (!ficha) {
+                f.Close();
+                return;
+            }
+            auto& v = static_cast<FrmAparato&>(f);
+            QApplication::setActiveWindow(f.Frame());
+            QCoreApplication::processEvents();
+            // The card opens on the plate.
+            EXPECT_EQ(QApplication::focusWidget(), v.txtNSerie);
+            for (int i = 0; i < 4 && QApplication::focusWidget(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                QWidget* foco = QApplication::focusWidget();
+                if (!foco || !f.IsLoaded()) break;
+                recorrido << foco->objectName();
+                if (puntos(f.Widget(), foco) < 200) apagados << foco->objectName();
+                for (const Defecto& d : Revisa_Amarillo("frmAparato", f)) otros << foco->objectName() + ": " + d.Texto();
+            }
+            f.Close();
+        });
+        if (auto* nuevo = loc.Ctl<QPushButton>("Command4")) nuevo->click();
+        loc.Close();
+    });
+    QAction* menu = MDIPrinc().MainWindow()->findChild<QAction*>("mnuGestAp");
+    ASSERT_NE(menu, nullptr);
+    menu->trigger();
+    ASSERT_TRUE(localizador);
+    ASSERT_TRUE(ficha) << "\"Nuevo\" opens the vehicle card";
+    EXPECT_EQ(aperturas, 1);
+    EXPECT_EQ(recorrido.join(' ').toStdString(), "txtTipo txtmarca txtModelo txtMotor");
+    EXPECT_TRUE(apagados.isEmpty()) << "not lit while focused: " << apagados.join(", ").toStdString();
+    EXPECT_TRUE(otros.isEmpty()) << otros.join("\n").toStdString();
 }
 
 // The document editor in every kind of document, as each opens from its
