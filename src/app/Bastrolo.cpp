@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
             informe = trabajo + QStringLiteral(" se realizó con éxito: %1 ficheros copiados de %2 a %3.")
                                     .arg(r.copiados)
                                     .arg(QDir::toNativeSeparators(origen), QDir::toNativeSeparators(destino));
+            // The running program keeps in memory the settings and the
+            // program files it started with, which the restore replaced.
+            if (restaura)
+                informe += QStringLiteral(" Cierre Garvendo y vuelva a abrirlo para trabajar con lo restaurado.");
         } else {
             QStringList lista = r.fallidos.mid(0, 15);
             if (r.fallidos.size() > 15) lista << QStringLiteral("...");

@@ -26,6 +26,10 @@
 // it again from the history of e-mails when it did not arrive. A "F" claim
 // older than the final wait belongs to a sender that stopped and is marked so.
 //
+// Attachments the program took from the temporary folder wait with the
+// queue in the data folder's EMails_Adjuntos folder, named in the queue
+// relative to the data folder; they are removed once their message went.
+//
 // The waits can be shortened for tests with GARVENDO_CORVINEL_ESPERA (the
 // replies to the commands) and GARVENDO_CORVINEL_ESPERA_FINAL (the reply to
 // the final dot), in seconds.
@@ -38,6 +42,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 
@@ -222,6 +228,27 @@ bool CorvinelMarca(sqlite3* db, bool conEstado, const CorvinelFila& fila, const 
     return ok;
 }
 
+// The folder of the data folder where the program keeps, with the queue,
+// the attachments it took from the temporary folder; their paths in the
+// queue are relative to the data folder.
+QString CorvinelAdjuntos(const QString& datos) {
+    return QDir::cleanPath(QDir(datos).absoluteFilePath(QStringLiteral("EMails_Adjuntos")));
+}
+
+bool CorvinelGuardado(const QString& datos, const QString& ruta) {
+    return QDir::cleanPath(QFileInfo(ruta).absoluteFilePath())
+        .startsWith(CorvinelAdjuntos(datos) + u'/', Qt::CaseInsensitive);
+}
+
+// Once their message went, the kept attachments and their message's folder go.
+void CorvinelQuitaAdjuntos(const QString& datos, const QStringList& guardados) {
+    for (const QString& ruta : guardados) {
+        QFile::remove(ruta);
+        const QString carpeta = QFileInfo(ruta).absolutePath();
+        if (carpeta != CorvinelAdjuntos(datos)) QDir().rmdir(carpeta);   // only when empty
+    }
+}
+
 QString CorvinelBusca(const QString& carpeta, const QString& nombre) {
     const QDir dir(carpeta);
     for (const QString& n : dir.entryList(QDir::Files))
@@ -280,6 +307,12 @@ int main(int argc, char** argv) {
             break;
         }
         probadas.insert(fila.id);
+        QStringList guardados;
+        for (QString& a : fila.mensaje.adjuntos) {
+            const QString r = QDir::fromNativeSeparators(a.trimmed());
+            a = QDir::isRelativePath(r) ? QDir(datos).absoluteFilePath(r) : r;
+            if (CorvinelGuardado(datos, a)) guardados << a;
+        }
         QString error;
         corvinel::Fallo por = corvinel::Fallo::Ninguno;
         // Before the final dot the claim says the message is being handed
@@ -304,6 +337,7 @@ int main(int argc, char** argv) {
                 ++fallidos;
                 break;
             }
+            CorvinelQuitaAdjuntos(datos, guardados);
             CorvinelDice(QStringLiteral("Enviado el mensaje %1 a %2.").arg(fila.id).arg(fila.mensaje.destinatario), false);
             ++enviados;
             continue;

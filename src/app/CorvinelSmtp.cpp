@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSslError>
 #include <QSslSocket>
@@ -237,7 +238,14 @@ QStringList Destinatarios(const QString& texto) {
             pendiente += trozo + (signo.isNull() ? QString() : QString(signo));
             continue;
         }
-        out << (pendiente + trozo).trimmed();
+        // Addresses typed apart only by blanks ("ana@correo.es luis@correo.es")
+        // are as many recipients; a name before its "<address>" is not.
+        const QString entero = (pendiente + trozo).trimmed();
+        const QStringList palabras = entero.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        bool soloDirecciones = palabras.size() > 1 && !entero.contains(u'<') && !entero.contains(u'"');
+        for (const QString& p : palabras) soloDirecciones = soloDirecciones && p.count(u'@') == 1;
+        if (soloDirecciones) out << palabras;
+        else out << entero;
         pendiente.clear();
     }
     // Text with no address at all goes as typed: the server says what it
@@ -528,12 +536,17 @@ bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, Esperas
     if (!s.Orden(".", 250, esperas.finalMs)) {
         // The server has the whole message and may be storing it still: it
         // may deliver it, so it is not sent again by itself.
-        if (s.SinRespuesta()) {
-            error = QStringLiteral("el servidor recibió el mensaje entero pero no confirmó en %1 que lo aceptara, así "
-                                   "que puede haberlo entregado")
-                        .arg(esperas.finalMs >= 120000 ? QStringLiteral("%1 minutos").arg(esperas.finalMs / 60000)
-                        : esperas.finalMs < 2000 ? QStringLiteral("1 segundo")
-                                                 : QStringLiteral("%1 segundos").arg(esperas.finalMs / 1000));
+        // A connection cut before the reply came is a reply that never
+        // came: the server may have stored the message all the same.
+        if (s.SinRespuesta() || s.Codigo() == 0) {
+            error = s.SinRespuesta()
+                        ? QStringLiteral("el servidor recibió el mensaje entero pero no confirmó en %1 que lo aceptara, "
+                                         "así que puede haberlo entregado")
+                              .arg(esperas.finalMs >= 120000 ? QStringLiteral("%1 minutos").arg(esperas.finalMs / 60000)
+                                   : esperas.finalMs < 2000  ? QStringLiteral("1 segundo")
+                                                             : QStringLiteral("%1 segundos").arg(esperas.finalMs / 1000))
+                        : QStringLiteral("el servidor recibió el mensaje entero y cortó la conexión sin confirmar que "
+                                         "lo aceptara, así que puede haberlo entregado");
             termina(false);
             por = Fallo::Dudoso;
             return false;

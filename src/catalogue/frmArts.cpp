@@ -132,10 +132,12 @@ QPushButton* ArtsBoton(QWidget* parent, const QString& name, const QString& text
 }
 
 // The price boxes: a typed "," becomes ".", Enter moves to the next box,
-// pale yellow while the box has the focus (its text is not selected).
+// pale yellow while the box has the focus (its text is not selected);
+// `alDejar` runs as the box is left (Enter or the focus going).
 class ArtsCajaPrecio : public QObject {
 public:
-    ArtsCajaPrecio(QObject* owner, QWidget* siguiente) : QObject(owner), siguiente_(siguiente) {}
+    ArtsCajaPrecio(QObject* owner, QWidget* siguiente, std::function<void()> alDejar = {})
+        : QObject(owner), siguiente_(siguiente), alDejar_(std::move(alDejar)) {}
     bool eventFilter(QObject* o, QEvent* ev) override {
         auto* box = qobject_cast<QLineEdit*>(o);
         if (!box) return false;
@@ -143,6 +145,7 @@ public:
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(ev);
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                if (alDejar_) alDejar_();
                 if (siguiente_) siguiente_->setFocus();
                 return true;
             }
@@ -153,7 +156,10 @@ public:
             return false;
         }
         case QEvent::FocusIn: ArtsFondo(box, Basico::kColorResalte); return false;
-        case QEvent::FocusOut: ArtsFondo(box, Basico::kColorNormal); return false;
+        case QEvent::FocusOut:
+            if (alDejar_) alDejar_();
+            ArtsFondo(box, Basico::kColorNormal);
+            return false;
         default: return false;
         }
     }
@@ -164,6 +170,7 @@ public:
     }
 private:
     QPointer<QWidget> siguiente_;
+    std::function<void()> alDejar_;
 };
 
 // Enter in the sales tax list moves to the purchase base; a click on a link
@@ -392,10 +399,24 @@ void FrmArts::Build(QWidget* top) {
     QObject::connect(cmd4, &QPushButton::clicked, top, [] { frmLocArts().Entrar(QStringLiteral("Concepto"), 0); });
     QObject::connect(cmd3, &QPushButton::clicked, top, [] { frmCPrecios().Entrar(); });
 
-    puc->installEventFilter(new ArtsCajaPrecio(top, PVP));
-    pucimp->installEventFilter(new ArtsCajaPrecio(top, pvpImp));
-    PVP->installEventFilter(new ArtsCajaPrecio(top, actuales));
-    pvpImp->installEventFilter(new ArtsCajaPrecio(top, actuales));
+    // Amounts and quantities read from the right; a price typed shows the
+    // currency's decimals once the box is left ("45" becomes "45.00"), its
+    // partner box already worked out from the same value.
+    for (QLineEdit* box : {actuales, minimas, maximas, PVP, pvpImp, puc, pucimp}) box->setAlignment(Qt::AlignRight);
+    const auto conDecimales = [this](QLineEdit* box) {
+        return [this, box] {
+            if (!box->isModified() || !ArtsEsNumero(box->text())) return;
+            box->setModified(false);
+            const bool recalcula = boRecalcula_;
+            boRecalcula_ = false;
+            box->setText(ArtsImporte(ArtsValor(box)));
+            boRecalcula_ = recalcula;
+        };
+    };
+    puc->installEventFilter(new ArtsCajaPrecio(top, PVP, conDecimales(puc)));
+    pucimp->installEventFilter(new ArtsCajaPrecio(top, pvpImp, conDecimales(pucimp)));
+    PVP->installEventFilter(new ArtsCajaPrecio(top, actuales, conDecimales(PVP)));
+    pvpImp->installEventFilter(new ArtsCajaPrecio(top, actuales, conDecimales(pvpImp)));
     cmbImpVenta->installEventFilter(Basico::Filtro_Resalte(top));
     cmbImpVenta->installEventFilter(new ArtsTeclaYClic(top, [this] { puc->setFocus(); }, true));
     label5->installEventFilter(new ArtsTeclaYClic(top, [this] { Configura_Impuestos_Ficha(); }, false));

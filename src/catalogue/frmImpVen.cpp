@@ -52,10 +52,20 @@ QString ImpVenCeldaIlegible(const sheet::Celda& celda, bool importe, double& val
     case sheet::TipoCelda::Logico: return QStringLiteral("un valor lógico no es un importe");
     default: break;
     }
-    if (celda.texto.trimmed().isEmpty()) return QString();
-    if (!Basico::ParseAmount(celda.texto, valor))
-        return QStringLiteral("\"%1\" no es un importe").arg(celda.texto.left(40));
-    return QString();
+    // Read as every amount box reads a typed one: a figure too big for the
+    // price columns to keep its cents ("1e308") is no amount either.
+    switch (Basico::Lee_Importe(celda.texto, valor)) {
+    case Basico::Lectura_Importe::Vacio:
+    case Basico::Lectura_Importe::Valido: return QString();
+    case Basico::Lectura_Importe::Excesivo: {
+        // A figure the sheet holds as a number is said as the sheet shows it ("1e+308").
+        double cifra = 0;
+        const QString texto = Basico::ParseAmount(celda.texto, cifra) ? QString::number(cifra, 'g', 15) : celda.texto;
+        return QStringLiteral("\"%1\" no es un importe: es demasiado grande para guardarse").arg(texto.left(40));
+    }
+    case Basico::Lectura_Importe::NoNumero: break;
+    }
+    return QStringLiteral("\"%1\" no es un importe").arg(celda.texto.left(40));
 }
 
 // A cell of a text column (code, description): a date as the sheet shows
@@ -242,7 +252,8 @@ bool FrmImpVen::Importa_Articulos(const QString& path) {
                                                         {txtMaximas, "Las existencias máximas"}};
     for (const auto& [caja, nombre] : cajas) {
         double v = 0;
-        if (caja->text().trimmed().isEmpty() || Basico::ParseAmount(caja->text(), v)) continue;
+        const Basico::Lectura_Importe l = Basico::Lee_Importe(caja->text(), v);
+        if (l == Basico::Lectura_Importe::Vacio || l == Basico::Lectura_Importe::Valido) continue;
         Label8->setVisible(false);
         ui::MsgBox(QString::fromUtf8(nombre) + QStringLiteral(" por defecto no es un número: \"") + caja->text() +
                        QStringLiteral("\". No se importó ningún artículo."),

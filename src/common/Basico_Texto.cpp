@@ -36,7 +36,7 @@ void TxtPrintWrapped(const QString& texto, double ancho, double x, int& lineas, 
             ++lineas;
             used = 0;
         } else if (ch == u' ') {
-            if (TxtPrinter().TextWidth(word) + used >= ancho) {
+            if (!word.isEmpty() && TxtPrinter().TextWidth(word) + used >= ancho) {
                 TxtPrinter().SetCurrentX(x);
                 if (mode == TxtWrap::Justified)
                     Imprime_Linea_Justificada(line, ancho);
@@ -78,6 +78,11 @@ void Imprime_Linea_Justificada(const QString& linea, double ancho) {
         return;
     }
     const int gaps = int(words.size()) - 1;
+    // A line that would open gaps of more than three blanks stays as it is.
+    if (ancho - TxtPrinter().TextWidth(words.join(u' ')) > 2 * gaps * TxtPrinter().TextWidth(QStringLiteral(" "))) {
+        TxtPrinter().Print(words.join(u' '));
+        return;
+    }
     auto build = [&](int narrow, int wide) {
         QString out = words.first();
         for (int g = 0; g < gaps; ++g) {

@@ -40,7 +40,8 @@ void Imprime_Memo(const QString& texto, double ancho, double x, int& lineas);
 // As Imprime_Memo, but the lines ended by the width are spread to the width.
 void Imprime_Memo_Justificado(const QString& texto, double ancho, double x, int& lineas);
 // Prints one line (words separated by blanks, ending with a blank) from the
-// current X, its gaps widened from the left until it reaches the width.
+// current X, its gaps widened from the left until it reaches the width;
+// a line that would need gaps of more than three blanks prints unspread.
 void Imprime_Linea_Justificada(const QString& linea, double ancho);
 // The number of lines the text needs at the width; prints nothing but sets
 // the current X to x. Never below the lines the printers use.

@@ -17,26 +17,29 @@ void FrmGestLinea::Build(QWidget* top) {
     auto* label = new QLabel(QStringLiteral("Con la línea seleccionada, ¿qué desea hacer?"), top);
     label->setObjectName(QStringLiteral("Label1"));
     label->setGeometry(ui::twips(120), ui::twips(120), ui::twips(4455), ui::twips(375));
-    struct Accion { int index; const char* text; int topTw; };
-    // In tab order.
-    const Accion acciones[] = {{2, "Modificarla", 480},
-                               {1, "Borrarla", 1440},
-                               {3, "Subirla", 2520},
-                               {4, "Bajarla", 3480},
-                               {5, "Insertar una línea por encima", 4560},
-                               {6, "Insertar una línea por debajo", 5520},
-                               {7, "Duplicarla", 6600}};
+    struct Accion { int index; const char* text; };
+    // In tab order, top to bottom, one even gap apart.
+    const Accion acciones[] = {{2, "Modificarla"},
+                               {1, "Borrarla"},
+                               {3, "Subirla"},
+                               {4, "Bajarla"},
+                               {5, "Insertar una línea por encima"},
+                               {6, "Insertar una línea por debajo"},
+                               {7, "Duplicarla"}};
+    int topTw = 480;
     for (const Accion& a : acciones) {
         auto* b = new QPushButton(QString::fromUtf8(a.text), top);
         b->setObjectName(QStringLiteral("cmdAccion%1").arg(a.index));
-        b->setGeometry(ui::twips(120), ui::twips(a.topTw), ui::twips(4335), ui::twips(855));
+        b->setGeometry(ui::twips(120), ui::twips(topTw), ui::twips(4335), ui::twips(855));
+        topTw += 855 + 120;
         const int index = a.index;
         QObject::connect(b, &QPushButton::clicked, top, [this, index] {
             iAccion = index;
             Close();
         });
     }
-    SetSize(4605, 7560);
+    // The buttons with the same margin all round.
+    SetClientSize(120 + 4335 + 120, topTw);   // below the last button, one gap
 }
 
 void FrmGestLinea::Activate() {

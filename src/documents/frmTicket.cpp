@@ -1,5 +1,6 @@
 // "Finalización de Venta": total, cash handed over, change and the print
-// box of a ticket sale; accepting opens the drawer, prints and stores.
+// box of a ticket sale; accepting opens the drawer, prints and stores the
+// sale as paid.
 
 #include "documents/Banderas_Documento.h"
 
@@ -106,8 +107,9 @@ void FrmTicket::Acepta_Venta() {
     const bool impreso =
         !boImprimir ||
         frmUniversal().Imprimir_Ticket(entregado, &motivo);
-    // The save empties the editor, whose controls the printout read.
-    if (!frmUniversal().Aceptar(true)) return;
+    // The save empties the editor, whose controls the printout read. The
+    // sale is paid here: stored paid, its cash counts in the day's cash.
+    if (!frmUniversal().Graba_Ticket_Cobrado()) return;
     boGrabado = true;
     Close();
     // A ticket that did not print leaves the sale stored: the clerk is told why.

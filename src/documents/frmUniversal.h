@@ -233,6 +233,11 @@ public:
     bool Imprimir_Ticket(double Entregado, QString* motivo = nullptr);
     // The clerk's message for a ticket that did not print.
     static QString Texto_Ticket_No_Impreso(const QString& motivo);
+    // Stores the ticket finished at the counter (Aceptar with a new ticket
+    // to follow) as paid, with the payment method it carries or else the
+    // cash method, so that its money counts in the day's cash. False, the
+    // ticket left as it was, when it could not be stored.
+    bool Graba_Ticket_Cobrado();
     // The graphic ticket and its client block.
     void Imprimir_Ticket_Grafico(double Entregado, const QString& Impresora, bool EsFactura, bool Imprime_Totales);
     void Imprime_Datos_Clientes_Grafico(const QString& Cliente, int Caracteres, const QString& NFormSub);
@@ -354,6 +359,9 @@ private:
     QRectF impEmpresa_;
     double impDesplaza_ = 0;            // the document block's move to the right
     double impCrece_ = 0;
+    // How far the company text and the document block, however many lines
+    // they take, push the client and technical blocks below them down.
+    double impBajaCabecera_ = 0, impArribaBloques_ = 0;
     double impCreceVehiculo_ = 0;        // the same for the vehicle items
     double impBajoTecnicos_ = 0;         // the foot of the technical texts above the table
     double impTopeTabla_ = 0;
@@ -367,6 +375,8 @@ private:
     void Imp_Parte_Documento();
     void Imp_Bloque_Documento();
     void Imp_Bloque_Cliente(const QString& codigoCliente);
+    void Imp_Baja_Cabecera();
+    double Imp_Y_Bloque(double y);
     void Imp_Forma_Pago();
     void Imp_Observaciones();
 
@@ -468,7 +478,6 @@ private:
     void Muestra_Enlace(const QString& envio);
     void Muestra_Origen();
     void Tasas_Panel(bool ivaAunOculto);
-    void Lee_Disposicion_Pagina();
     void Lee_Disposicion_Serie();
     void Rellena_Formas_Pago();
     void Total_A_Pagar();

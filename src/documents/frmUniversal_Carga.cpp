@@ -140,7 +140,9 @@ void FrmUniversal::Activate() {
         frmu::SetHeight(Picture2, frmu::Height(Picture2) - (frmu::Top(butRestaurar) - arriba));
         frmu::SetTop(butRestaurar, arriba);
         frmu::SetTop(butEliminar, arriba);
-        frmu::SetTop(Command12, arriba);   // the labels button stays in the row, not on the panel's edge
+        // The labels button stays in the row, as high as the row's buttons.
+        frmu::SetTop(Command12, arriba);
+        frmu::SetHeight(Command12, frmu::Height(butRestaurar));
     }
     // The panel docks at the bottom, right-aligned with the grid.
     const QSize interior(ui::toTwips(Widget()->width()), ui::toTwips(Widget()->height()));
@@ -151,7 +153,7 @@ void FrmUniversal::Activate() {
     boActivado = true;
     boActuaSerie = true;
     Basico::Carga_Impuestos(Serie(), Corrector);
-    Lee_Disposicion_Pagina();
+    Lee_Disposicion_Serie();
     Visualiza_Finales();
     Muestra();
     Muestra_Rotulo();
@@ -163,23 +165,6 @@ void FrmUniversal::Activate() {
         if (cmbCodigo_) cmbCodigo_->setFocus();
     }
     boActivado = true;
-}
-
-// The page layout of the kind and series, read at the first activation. A
-// ticket prints through its own settings (ConfImpTicket<Serie>.ini is that
-// file, not a page layout): its totals panel takes the template's values
-// and no file is made.
-void FrmUniversal::Lee_Disposicion_Pagina() {
-    if (Nombre_Form == QLatin1String("Ticket")) {
-        frmConfImp().Lee_Configuraciones_Impresion(QStringLiteral("ModeloConfImp.ini"));
-        return;
-    }
-    const QString serie = Serie().trimmed();
-    if (!serie.isEmpty() && !files::IsSafeFileNamePart(serie)) {
-        frmConfImp().Lee_Configuraciones_Impresion(QStringLiteral("ConfImp") + Nombre_Form + QStringLiteral(".ini"));
-        return;
-    }
-    frmConfImp().Lee_Configuraciones_Impresion(QStringLiteral("ConfImp") + Nombre_Form + serie + QStringLiteral(".ini"));
 }
 
 // ------------------------------------------------------------------ lists

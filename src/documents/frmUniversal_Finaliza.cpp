@@ -35,19 +35,14 @@ bool FinalizaNumerico(const QString& t) {
 // so the stored totals keep their cents.
 constexpr double kFinalizaMaximo = 1e12;
 
-// The number a rate or totals box holds: its whole text one number ("." or
-// "," as decimal point, an exponent allowed, a "%" after a rate); "" reads 0.
-// False for anything else, or a number no double holds.
+// The number a rate or totals box holds, read as every amount box is read
+// (Basico::Lee_Importe), a "%" after a rate allowed; "" reads 0. False for
+// anything else, or a number too big to keep its cents.
 bool FinalizaCifra(const QString& texto, double& valor) {
-    static const QRegularExpression cifra(
-        QStringLiteral("^\\s*([+-]?(?:\\d+[.,]?\\d*|[.,]\\d+)(?:[eE][+-]?\\d+)?)\\s*%?\\s*$"));
-    valor = 0;
-    if (texto.trimmed().isEmpty()) return true;
-    const QRegularExpressionMatch m = cifra.match(texto);
-    if (!m.hasMatch()) return false;
-    bool ok = false;
-    valor = m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok && std::isfinite(valor);
+    QString t = texto.trimmed();
+    if (t.endsWith(QLatin1Char('%'))) t.chop(1);
+    const Basico::Lectura_Importe l = Basico::Lee_Importe(t, valor);
+    return l == Basico::Lectura_Importe::Valido || l == Basico::Lectura_Importe::Vacio;
 }
 
 // More than one tax rate among the amounts of the lines and labour lines:

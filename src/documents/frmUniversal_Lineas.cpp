@@ -188,9 +188,13 @@ void FrmUniversal::Conecta_Lineas(QWidget* top) {
 void FrmUniversal::Calcula_Total_Linea() {
     if (!boRecalcula || !txtUds || txtUds->text().isEmpty()) return;
     boRecalcula = false;
-    const double a = Basico::ParseAmount(txtUds->text()) * Basico::ParseAmount(txtPrecio->text());
+    // The total comes from the price as the line keeps it: rounded to the
+    // line-amount decimals ("3,335" is the price 3.34).
+    const frmu::Formato formato;
+    const double precio = Basico::Val(formato.Articulo(Basico::ParseAmount(txtPrecio->text())));
+    const double a = Basico::ParseAmount(txtUds->text()) * precio;
     const double total = a * (1 - Basico::ParseAmount(txtDto->text()) * 0.01);
-    frmu::PonTexto(txtTotal_Linea, frmu::Formato().Articulo(total));
+    frmu::PonTexto(txtTotal_Linea, formato.Articulo(total));
     const QString codigo = cmbCodigo_->currentText();
     if (!codigo.trimmed().isEmpty() && frmArts().Existe_Codigo(codigo))
         frmu::PonTexto(cmbTasa, Basico::Numero_SQL(frmArts().Devuelve_Tasa(codigo)));

@@ -70,9 +70,11 @@ void FrmUniversal::Cambia_Serie() {
     Muestra();
 }
 
-// The page layout of the series, made from the kind's own layout when the
-// series has none yet. A ticket reads the template's values and makes no
-// file (its settings file bears the name a layout of its series would).
+// The page layout of the series, read at the first activation and at every
+// change of series: made from the kind's own layout when the series has none
+// yet (from the template when the kind has none either). A ticket reads the
+// template's values and makes no file (its settings file bears the name a
+// layout of its series would).
 void FrmUniversal::Lee_Disposicion_Serie() {
     if (Nombre_Form == QLatin1String("Ticket")) {
         frmConfImp().Lee_Configuraciones_Impresion(QStringLiteral("ModeloConfImp.ini"));

@@ -1,8 +1,10 @@
-// Ticket printing from the editor: the document on screen handed to the
-// ticket printouts.
+// Tickets from the editor: the document on screen handed to the ticket
+// printouts, and the sale finished at the counter stored as paid.
 
 #include "documents/frmUniversal.h"
 
+#include "documents/frmUniversal_Geometria.h"
+#include "money/FPago.h"
 #include "platform/ui/Grid.h"
 #include "pos/TicketGrafico.h"
 #include "pos/TicketTexto.h"
@@ -12,6 +14,7 @@
 #include <QDateTime>
 #include <QThread>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -37,6 +40,22 @@ QString FrmUniversal::Texto_Ticket_No_Impreso(const QString& motivo) {
     if (!motivo.trimmed().isEmpty()) texto += QStringLiteral(": ") + motivo.trimmed();
     if (!texto.endsWith(QLatin1Char('.'))) texto += QLatin1Char('.');
     return texto;
+}
+
+bool FrmUniversal::Graba_Ticket_Cobrado() {
+    Widget();
+    const bool cobrado = chCobro->isChecked();
+    const QString metodo = txtFPago->currentText();
+    chCobro->setChecked(true);
+    if (metodo.trimmed().isEmpty()) {
+        QString efectivo = fpago::Devuelve_FPago(QStringLiteral("Caja"));
+        if (efectivo.isEmpty()) efectivo = QStringLiteral("Efectivo");
+        frmu::PonTexto(txtFPago, efectivo);
+    }
+    if (Aceptar(true)) return true;
+    if (chCobro) chCobro->setChecked(cobrado);
+    if (txtFPago) frmu::PonTexto(txtFPago, metodo);
+    return false;
 }
 
 bool FrmUniversal::Imprimir_Ticket(double Entregado, QString* motivo) {

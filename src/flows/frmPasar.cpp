@@ -5,6 +5,7 @@
 #include "common/MonedaActiva.h"
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
+#include "money/frmCierre2.h"
 #include "money/frmConfRec.h"
 #include "money/frmRec.h"
 #include "parties/frmClientes.h"
@@ -220,6 +221,7 @@ void FrmPasar::Pasa_Documento() {
     // in its transaction, and only while the source is still as shown (not
     // passed on nor deleted by another workstation meanwhile): else nothing
     // is stored.
+    QString diaOrigen;
     if (origen != -1) {
         FrmUniversal::Anexo_Grabacion anexo;
         QString prefijo;
@@ -228,6 +230,10 @@ void FrmPasar::Pasa_Documento() {
             prefijo = QStringLiteral("anexo1.");
         }
         const QString pago = QStringLiteral("1") + pasar::Texto(ed, "txtFPago");
+        // A paid source leaves the cash from its own day on (the invoice
+        // counts it now): the checkpoints from that day are forgotten, this
+        // year's with the save, the other years' right after it.
+        diaOrigen = frmCierre2().Primera_Fecha_Documento(tipoOrigen, origen, serie, anoOrigen);
         anexo.Paso = [=](db::Database& base, long numero) {
             const QVariantList clave{qint64(origen), tipoOrigen, serie};
             const QString gral = QStringLiteral("%1Gral%2").arg(prefijo, tipoOrigen);
@@ -251,6 +257,7 @@ void FrmPasar::Pasa_Documento() {
                               {tipo + QString::number(numero), pago, qint64(origen), serie, envio}))
                 return false;
             if (base.RecordsAffected() != 1) return cambiado();
+            if (!frmCierre2().Depura_Documento(base, diaOrigen, QString())) return false;
             return base.Execute(QStringLiteral("DELETE FROM %1Cobros WHERE ID = ? AND Nombre_Form = ? AND Serie = ?").arg(prefijo),
                                 clave) &&
                    base.Execute(QStringLiteral("DELETE FROM %1Vencimientos WHERE ID = ? AND Nombre_Form = ? AND Serie = ?")
@@ -264,6 +271,7 @@ void FrmPasar::Pasa_Documento() {
         Close();
         return;
     }
+    if (!diaOrigen.isEmpty()) frmCierre2().Depura_Documento(diaOrigen, QString(), hoy);
     const long nuevo = ed.Numero_Grabado;
     ed.ID_Actual = nuevo;
     ed.Ano_Actual = hoy;

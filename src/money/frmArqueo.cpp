@@ -112,17 +112,18 @@ void FrmArqueo::Rellena_Saldos() {
     base.Close();
     db::Err::Clear();
     // A yearly file that the start-up check kept out of use hides what it
-    // holds: the accounts are listed, and no balance that lacks it is shown
-    // (or printed) as if it were one.
+    // holds: the accounts are listed "No disponible", and no balance that
+    // lacks it is shown (or printed) as if it were one.
     QList<int> fuera;
     const QList<double> saldos = Saldos_Actuales(QStringList{QStringLiteral("Caja")} + bancos, &fuera);
     const bool sinSaldos = !fuera.isEmpty();
-    if (!sinSaldos) Grid->SetTextMatrix(1, 2, Basico::Formato_Moneda(saldos.value(0)));
+    const QString noDisponible = QStringLiteral("No disponible");
+    Grid->SetTextMatrix(1, 2, sinSaldos ? noDisponible : Basico::Formato_Moneda(saldos.value(0)));
     for (int i = 0; i < bancos.size(); ++i) {
         const int r = Grid->Rows();
         Grid->SetRows(r + 1);
         Grid->SetTextMatrix(r, 1, bancos[i]);
-        if (!sinSaldos) Grid->SetTextMatrix(r, 2, Basico::Formato_Moneda(saldos.value(i + 1)));
+        Grid->SetTextMatrix(r, 2, sinSaldos ? noDisponible : Basico::Formato_Moneda(saldos.value(i + 1)));
     }
     Grid->SetCol(3);
     if (sinSaldos) {

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 
 GARVENDO_FORM_IMPL(FrmFPago, frmFPago)
 
@@ -25,10 +24,11 @@ namespace {
 
 QString FPagoVentasRuta() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
 
-// A commission as typed: "2,5" and "2.5" are 2.5 %.
+// A commission as typed, read as every amount box is read: "2,5" and "2.5"
+// are 2.5 %.
 bool FPagoEsNumero(const QString& t) {
-    static const QRegularExpression re(QStringLiteral("^\\s*[-+]?(\\d{1,3}(\\.\\d{3})+|\\d+)?([.,]\\d+)?\\s*$"));
-    return re.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("\\d")));
+    double v = 0;
+    return Basico::Lee_Importe(t, v) == Basico::Lectura_Importe::Valido;
 }
 
 // Enter walks name, account and commission; Enter in the commission adds.

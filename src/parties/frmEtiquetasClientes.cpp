@@ -372,14 +372,15 @@ void FrmEtiquetasClientes::ImprimeEtiqueta(int X, int Y) {
     p.SetCurrentX(L);
     p.SetCurrentY(T);
     int lineas = 0;
-    Basico::Imprime_Memo_Justificado(nombre, ancho, L, lineas);
+    // A name and a street are no paragraph: flush left, never spread.
+    Basico::Imprime_Memo(nombre, ancho, L, lineas);
     p.SetFontBold(false);
     p.SetCurrentX(L);
     if (d) {
         // The street wraps inside the label like the name, so that it never
         // runs into the next label.
         if (!d->calleNula && (!calle.isEmpty() || d->calle.isEmpty()))
-            Basico::Imprime_Memo_Justificado(calle, ancho, L, lineas);
+            Basico::Imprime_Memo(calle, ancho, L, lineas);
         p.SetCurrentX(L);
         const bool iguales = !d->poblacionNula && !d->provinciaNula && d->poblacion == d->provincia;
         // One line inside the label: smaller, or cut at its edge.

@@ -50,49 +50,9 @@ void LineaResena(const QString& resena, int elemento, double x, const QString& v
     Impresora().Print(valor);
 }
 
-// Pieces of at most `ancho` printed width; a character wider than the
-// width takes a line of its own.
-QStringList Trozos(const QString& texto, double ancho) {
-    QStringList trozos;
-    QString trozo;
-    for (const QChar c : texto) {
-        if (Impresora().TextWidth(trozo + c) <= ancho) {
-            trozo += c;
-        } else if (trozo.isEmpty()) {
-            trozos << QString(c);
-        } else {
-            trozos << trozo;
-            trozo = c;
-        }
-    }
-    trozos << trozo;
-    return trozos;
-}
-
 // A text as the lines it takes within `ancho`: wrapped at blanks, a word
 // wider than the line broken at the edge; nothing left out.
-QStringList Partido(const QString& texto, double ancho) {
-    QStringList out;
-    QString linea;
-    for (QString palabra : texto.split(u' ')) {
-        const QString junto = linea.isEmpty() ? palabra : linea + u' ' + palabra;
-        if (Impresora().TextWidth(junto) <= ancho) {
-            linea = junto;
-            continue;
-        }
-        if (!linea.isEmpty()) out << linea;
-        linea.clear();
-        while (!palabra.isEmpty() && Impresora().TextWidth(palabra) > ancho) {
-            int n = 1;
-            while (n < palabra.size() && Impresora().TextWidth(palabra.left(n + 1)) <= ancho) ++n;
-            out << palabra.left(n);
-            palabra.remove(0, n);
-        }
-        linea = palabra;
-    }
-    out << linea;
-    return out;
-}
+QStringList Partido(const QString& texto, double ancho) { return Basico::Parte_En_Lineas(texto, ancho, true); }
 
 // The lines of a text wrapped within the ticket's width, each with the margin in front.
 void ImprimePartido(const QString& margen, const QString& texto, double ancho) {
@@ -115,7 +75,7 @@ void Datos_Cliente_Grafico(const QString& Cliente, int Caracteres, const QString
         db::Err::Clear();
         return;
     }
-    for (const QString& t : Trozos(Cliente, ancho))
+    for (const QString& t : Partido(Cliente, ancho))
         if (!t.trimmed().isEmpty()) Impresora().Print(sangria + t);
     if (!rs.Eof() && (NFormSub != QLatin1String("Ticket") ||
                       frmConfTicket().Imprime_Datos_Cliente(frmSeries().Serie_Defecto()))) {
@@ -125,13 +85,13 @@ void Datos_Cliente_Grafico(const QString& Cliente, int Caracteres, const QString
         const QVariant provincia = rs.Field(QStringLiteral("Provincia"));
         if (!dni.isNull()) Impresora().Print(sangria + dni.toString());
         if (!calle.isNull())
-            for (const QString& t : Trozos(calle.toString(), ancho)) Impresora().Print(sangria + t);
+            for (const QString& t : Partido(calle.toString(), ancho)) Impresora().Print(sangria + t);
         // The town and the province wrap as the street does.
         QString linea = rs.Field(QStringLiteral("CPostal")).toString();
         if (!poblacion.isNull()) linea += u'-' + poblacion.toString();
-        for (const QString& t : Trozos(linea, ancho)) Impresora().Print(sangria + t);
+        for (const QString& t : Partido(linea, ancho)) Impresora().Print(sangria + t);
         if (!provincia.isNull() && !poblacion.isNull() && provincia.toString() != poblacion.toString())
-            for (const QString& t : Trozos(provincia.toString(), ancho)) Impresora().Print(sangria + t);
+            for (const QString& t : Partido(provincia.toString(), ancho)) Impresora().Print(sangria + t);
     }
     rs.Close();
     base.Close();
@@ -191,7 +151,7 @@ bool Imprime_Grafico(const Documento& doc, double Entregado, const QString& Impr
     };
     lineaDato(3, EsFactura ? QString() : f.Resenas.at(0), doc.Numero + (conSerie ? u' ' + serie : QString()));
     lineaDato(4, f.Resenas.at(1),
-              doc.Fecha + QStringLiteral("; ") + (conSerie ? u' ' + serie : QString()));
+              doc.Fecha + (conSerie ? u' ' + serie : QString()));
     p.Print(QStringLiteral(" "));
 
     // 10. Client.

@@ -93,25 +93,78 @@ QString ConfImpTipoDe(const QString& archivo) {
     return mejor;
 }
 
-// A new layout of a kind, from the template: the printed name of the kind
-// goes into the first value of section 2 when the template leaves it empty.
+// What the template makes for a layout of the kind of `archivo`: the
+// printed name of the kind goes into the first value of section 2 when the
+// template leaves it empty. False when the template cannot be read.
+bool ConfImpLineasModelo(const QString& archivo, QStringList& lineas) {
+    const QString modelo = files::FindExisting(Basico::Ruta_Fichero(QStringLiteral("ModeloConfImp.ini")));
+    if (!files::Exists(modelo) || !files::ReadLines(modelo, lineas)) return false;
+    const QString tipo = ConfImpTipoDe(archivo);
+    const int cabecera = int(lineas.indexOf(QStringLiteral("[*2*]")));
+    if (!tipo.isEmpty() && cabecera >= 0 && cabecera + 1 < lineas.size() && lineas.at(cabecera + 1).isEmpty()) {
+        for (const ConfImpTipo& t : kConfImpTipos)
+            if (tipo == QLatin1String(t.codigo)) lineas[cabecera + 1] = QString::fromUtf8(t.nombre);
+    }
+    return true;
+}
+
+// A new layout of a kind, from the template.
 void ConfImpDesdeModelo(const QString& archivo, const QString& ruta) {
     ModeloConfImp::Escribe_Si_Falta();
     const QString modelo = files::FindExisting(Basico::Ruta_Fichero(QStringLiteral("ModeloConfImp.ini")));
     if (!files::Exists(modelo)) return;
-    const QString tipo = ConfImpTipoDe(archivo);
     QStringList lineas;
-    if (tipo.isEmpty() || !files::ReadLines(modelo, lineas)) {
+    if (ConfImpTipoDe(archivo).isEmpty() || !ConfImpLineasModelo(archivo, lineas)) {
         ConfImpCopia(modelo, ruta);
         return;
     }
-    const int cabecera = int(lineas.indexOf(QStringLiteral("[*2*]")));
-    if (cabecera >= 0 && cabecera + 1 < lineas.size() && lineas.at(cabecera + 1).isEmpty()) {
-        for (const ConfImpTipo& t : kConfImpTipos)
-            if (tipo == QLatin1String(t.codigo)) lineas[cabecera + 1] = QString::fromUtf8(t.nombre);
-    }
     if (files::Exists(ruta)) return;   // made by another workstation meanwhile
     files::WriteLines(ruta, lineas);
+}
+
+// The kind's own layout of a series' layout ("ConfImpFactA.ini" ->
+// "ConfImpFact.ini"); "" for a kind's own layout and any other name.
+QString ConfImpPropio(const QString& archivo) {
+    const QString tipo = ConfImpTipoDe(archivo);
+    const QString propio = QStringLiteral("ConfImp") + tipo + QStringLiteral(".ini");
+    if (tipo.isEmpty() || !archivo.endsWith(QStringLiteral(".ini"), Qt::CaseInsensitive) ||
+        archivo.compare(propio, Qt::CaseInsensitive) == 0)
+        return {};
+    return propio;
+}
+
+// A missing layout: a series' layout of a kind is a copy of the kind's own
+// layout when the workshop has one, so every series prints the workshop's
+// name and blocks; any other layout, or a series' one of a kind without its
+// own, comes from the template.
+void ConfImpNueva(const QString& archivo, const QString& ruta) {
+    const QString propio = ConfImpPropio(archivo);
+    if (!propio.isEmpty()) {
+        const QString origen = Basico::Ruta_Fichero(propio);
+        if (files::Exists(origen)) {
+            ConfImpCopia(files::FindExisting(origen), ruta);
+            if (files::Exists(ruta)) return;
+        }
+    }
+    ConfImpDesdeModelo(archivo, ruta);
+}
+
+// A series' layout that is still what the template made (never edited: made
+// when a series took its layout from the template, while the workshop typed
+// the kind's own) becomes a copy of the kind's own layout; `lineas`, the
+// series' layout as read, then holds the copy. Only a layout that still
+// shows the template's company is compared with the template.
+bool ConfImpAlDia(const QString& archivo, const QString& ruta, QStringList& lineas) {
+    static const QString empresaModelo = ModeloConfImp::Lineas().value(8);
+    const QString propio = ConfImpPropio(archivo);
+    if (propio.isEmpty() || empresaModelo.isEmpty() || !lineas.contains(empresaModelo)) return false;
+    const QString origen = files::FindExisting(Basico::Ruta_Fichero(propio));
+    QStringList tipo, modelo;
+    if (!files::Exists(origen) || !files::ReadLines(origen, tipo) || tipo == lineas) return false;
+    if (!ConfImpLineasModelo(archivo, modelo) || modelo != lineas) return false;
+    if (!files::WriteLines(ruta, tipo)) return false;
+    lineas = tipo;
+    return true;
 }
 
 // "ab" "12" "1.5" " 2 " "-3": a piece that reads as a number.
@@ -258,9 +311,11 @@ bool FrmConfImp::Leer_Disposicion(const QString& Archivo, Disposicion_Impresion&
     if (Franquicia) *Franquicia = 0;
     if (Archivo.isEmpty() || !files::IsSafeFileNamePart(Archivo)) return false;
     const QString ruta = Basico::Ruta_Fichero(Archivo);
-    if (!files::Exists(ruta)) ConfImpDesdeModelo(Archivo, ruta);
+    const bool nueva = !files::Exists(ruta);
+    if (nueva) ConfImpNueva(Archivo, ruta);
     QStringList lines;
     const bool leido = files::ReadLines(files::FindExisting(ruta), lines);
+    if (leido && !nueva) ConfImpAlDia(Archivo, files::FindExisting(ruta), lines);
     if (leido) {
         int seccion = 0;
         for (const QString& line : lines) {

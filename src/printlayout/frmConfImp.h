@@ -163,10 +163,12 @@ public:
     int franqui = 0;
 
     // Loads a layout file of the data folder into Basico::Valores_Impresion.
-    // A missing file is first created as a copy of the template
-    // ModeloConfImp.ini (written by the installation when missing; a kind's
-    // layout made from it gets the kind's printed name when the template
-    // leaves it empty). A file that cannot be read leaves the list empty. A
+    // A missing file is first created: a series' layout of a kind as a copy
+    // of the kind's own layout when that exists, any other as a copy of the
+    // template ModeloConfImp.ini (written by the installation when missing; a
+    // kind's layout made from it gets the kind's printed name when the
+    // template leaves it empty). A series' layout still as the template made
+    // it becomes a copy of the kind's own layout when that exists. A file that cannot be read leaves the list empty. A
     // file of six sections gets the seventh (labour captions) with its
     // defaults. franqui is read from the franchise file.
     void Lee_Configuraciones_Impresion(const QString& Archivo);

@@ -169,17 +169,34 @@ void FrmDec347::Calcula() {
     // of invoices with several rates or a surcharge adds what they print. An
     // invoice without a stored total counts with the one its base and rates
     // give, its base in cents and its rates in hundredths, in integers.
+    //
+    // A stored total is what remains after the withholding, which is an
+    // advance of the issuer's income tax and no part of the operation: the
+    // withholding is added back as the invoice printed it, its base in cents
+    // times its rate in hundredths, rounded to the cent. The base is kept in
+    // the first currency; in the second the withholding follows the ratio of
+    // the invoice's own two totals.
     const QString redondeo = QStringLiteral("CAST(%1 * %2 + (CASE WHEN %1 < 0 THEN -0.5 ELSE 0.5 END) AS INTEGER)");
     const QString centimos = redondeo.arg(QStringLiteral("Importe"), QStringLiteral("100"));
     const QString iva = redondeo.arg(QStringLiteral("Nz(Iva, 0)"), QStringLiteral("100"));
     const QString recargo = redondeo.arg(QStringLiteral("Nz(RecEq, 0)"), QStringLiteral("100"));
+    const QString retencion = redondeo.arg(QStringLiteral("Nz(Retencion, 0)"), QStringLiteral("100"));
     const QString total = QStringLiteral("TotalMon") + Numero_Moneda();
     const QString guardado = redondeo.arg(total, QStringLiteral("100"));
-    const QString calculado = QStringLiteral("(CASE WHEN n >= 0 THEN (n + 5000) / 10000 ELSE -((5000 - n) / 10000) END)");
+    // n / 10000 in whole units, half away from zero, in integers.
+    const QString diezmil = QStringLiteral("(CASE WHEN %1 >= 0 THEN (%1 + 5000) / 10000 ELSE -((5000 - %1) / 10000) END)");
+    const QString calculado = diezmil.arg(QStringLiteral("n"));
+    QString retenido = diezmil.arg(QStringLiteral("(") + centimos + QStringLiteral(" * ") + retencion + QStringLiteral(")"));
+    if (Moneda_Dos())
+        retenido = QStringLiteral("(CASE WHEN Nz(TotalMon1, 0) = 0 OR TotalMon2 IS NULL THEN 0 ELSE ") +
+                   redondeo.arg(QStringLiteral("(") + retenido + QStringLiteral(" * TotalMon2 / TotalMon1)"),
+                                QStringLiteral("1")) +
+                   QStringLiteral(" END)");
     const QString sql =
         QStringLiteral("SELECT Cliente, SUM(CASE WHEN t IS NOT NULL THEN t ELSE ") + calculado +
         QStringLiteral(" END) FROM (SELECT Cliente, CASE WHEN ") + total + QStringLiteral(" IS NULL THEN NULL ELSE ") +
-        guardado + QStringLiteral(" END AS t, CASE WHEN Importe IS NULL THEN NULL ELSE ") + centimos +
+        guardado + QStringLiteral(" + (CASE WHEN Importe IS NULL THEN 0 ELSE ") + retenido +
+        QStringLiteral(" END) END AS t, CASE WHEN Importe IS NULL THEN NULL ELSE ") + centimos +
         QStringLiteral(" * (10000 + ") + iva + QStringLiteral(" + ") + recargo + QStringLiteral(") END AS n FROM ") +
         (ventas ? QStringLiteral("GralFact") : QStringLiteral("GralCompras")) +
         QStringLiteral(" WHERE Fecha >= ? AND Fecha < ? AND (") + total +

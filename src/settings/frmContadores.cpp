@@ -248,6 +248,15 @@ void FrmContadores::Build(QWidget* top) {
            {"&Clientes:", "txtNumClis", "Clientes", "Clientes"},
            {"&Proveedores:", "txtNumProvs", "Proveedores", "Proveedores"},
            {"&Movimientos:", "txtNumMovs", "Movs", "Movimientos"}});
+    // The three groups' boxes in one column: every caption as wide as the widest.
+    int rotulo = 0;
+    QList<QLabel*> rotulos;
+    for (QGroupBox* g : top->findChildren<QGroupBox*>())
+        for (QLabel* l : g->findChildren<QLabel*>()) {
+            rotulos << l;
+            rotulo = std::max(rotulo, l->sizeHint().width());
+        }
+    for (QLabel* l : rotulos) l->setMinimumWidth(rotulo);
 
     // The vouchers counter is kept but never shown.
     auto* valesRow = new QHBoxLayout();

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,16 +21,10 @@ namespace {
 // A rate as the file keeps it: general number form with "." decimals.
 QString RateText(double v) { return QString::number(v, 'g', 15).replace(u',', u'.'); }
 
-// A typed percentage: digits with "." or "," as decimal separator, 0 to 100.
+// A typed percentage, read as every amount box is read (Basico::Lee_Importe):
+// a number from 0 to 100, "5,2" and "5.2" alike; blank is none.
 bool ParsePercent(const QString& typed, double& value) {
-    QString t = typed.trimmed();
-    t.replace(u',', u'.');
-    if (t.isEmpty()) return false;
-    for (const QChar c : t)
-        if (!c.isDigit() && c != u'.') return false;
-    bool ok = false;
-    value = QLocale::c().toDouble(t, &ok);
-    return ok && value >= 0 && value <= 100;
+    return Basico::Lee_Importe(typed, value) == Basico::Lectura_Importe::Valido && value >= 0 && value <= 100;
 }
 
 }  // namespace

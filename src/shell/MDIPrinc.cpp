@@ -121,6 +121,7 @@ void FrmMDIPrinc::Build(QWidget* top) {
     mdMenus::Configuraciones(bar0);
     mdMenus::Utilidades(bar0);
     mdMenus::Ayuda(bar0);
+    mdMenus::Submenus_Al_Lado(bar0);
 
     QAction* salir = window->menuBar()->addAction(QStringLiteral("&Salir"));
     salir->setObjectName(QStringLiteral("mnuSalir"));

@@ -2,6 +2,7 @@
 // classic picture strip), the output choice of the modern bar, and the
 // hiding of what the logged-in profile forbids.
 #include "shell/MDIPrinc.h"
+#include "shell/MDIPrinc_Menus.h"
 
 #include "shell/Comandos.h"
 #include "shell/frmSelImpresora.h"
@@ -207,9 +208,12 @@ QString BarrasCaptionCabe(const QString& caption, QFont& fuente, int ancho) {
 
 // The tabs of the modern bar in a row from the left, each as wide as its
 // caption in bold (the selected tab's) with the blanks around it. Where the
-// row is wider than the room it has, the blanks narrow first, then the
-// letters, down to a size still read at a glance; the captions stay whole.
+// row is wider than the room it has, the blanks narrow first, down to one
+// on each side so that the selected tab's border keeps clear of the captions
+// beside it, then the letters, down to a size still read at a glance; the
+// captions stay whole.
 // Returns the right end of the row.
+constexpr int kBarrasMargenPestana = 3;   // pixels on each side of a tab's text
 int BarrasEncajaSecciones(const QVector<QLabel*>& tabs, int sitio) {
     struct Pestana {
         QLabel* tab;
@@ -230,7 +234,7 @@ int BarrasEncajaSecciones(const QVector<QLabel*>& tabs, int sitio) {
         const QString relleno(blancos, QLatin1Char(' '));
         int total = 0;
         for (const Pestana& p : visibles) {
-            const int ancho = fm.horizontalAdvance(relleno + p.caption + relleno) + 4;
+            const int ancho = fm.horizontalAdvance(relleno + p.caption + relleno) + 2 * kBarrasMargenPestana;
             if (cada) cada->append(ancho);
             total += ancho;
         }
@@ -239,7 +243,7 @@ int BarrasEncajaSecciones(const QVector<QLabel*>& tabs, int sitio) {
     int blancos = 3;
     double tamano = puntos;
     while (anchos(blancos, tamano, nullptr) > sitio) {
-        if (blancos > 0) --blancos;
+        if (blancos > 1) --blancos;
         else if (tamano > 9) tamano -= 0.5;
         else break;
     }
@@ -252,6 +256,7 @@ int BarrasEncajaSecciones(const QVector<QLabel*>& tabs, int sitio) {
         QFont f = tab->font();
         f.setPointSizeF(tamano);
         tab->setFont(f);
+        tab->setIndent(kBarrasMargenPestana);
         tab->setText(relleno + visibles[i].caption + relleno + QStringLiteral("\r\n"));
         tab->setGeometry(left, tab->y(), cada[i], tab->height());
         left += cada[i];
@@ -265,6 +270,46 @@ int BarrasEncajaSecciones(const QVector<QLabel*>& tabs, int sitio) {
     }
     return left;
 }
+
+// Moves a submenu, as it shows, off the menus it was opened from.
+class BarrasSubmenuAlLado : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* menu = qobject_cast<QMenu*>(o);
+        if (menu && e->type() == QEvent::Show) Coloca(menu);
+        return false;
+    }
+
+private:
+    static void Coloca(QMenu* menu) {
+        QList<QMenu*> cadena;
+        for (QWidget* p = menu->parentWidget(); p; p = p->parentWidget())
+            if (auto* m = qobject_cast<QMenu*>(p); m && m->isVisible()) cadena << m;
+        if (cadena.isEmpty()) return;
+        QRect r = menu->geometry();
+        const auto tapa = [&cadena](const QRect& caja) {
+            for (QMenu* m : cadena) {
+                const QRect x = caja.intersected(m->geometry());
+                if (x.width() > 2 && x.height() > 2) return true;
+            }
+            return false;
+        };
+        if (!tapa(r)) return;
+        const QRect pantalla = menu->screen() ? menu->screen()->availableGeometry() : QRect();
+        int izquierda = cadena.first()->geometry().left();
+        for (QMenu* m : cadena) izquierda = std::min(izquierda, m->geometry().left());
+        for (const int x : {cadena.first()->geometry().right() + 1, izquierda - r.width()}) {
+            const QRect otra(QPoint(x, r.y()), r.size());
+            if (pantalla.isValid() && !pantalla.contains(otra)) continue;
+            if (tapa(otra)) continue;
+            menu->move(otra.topLeft());
+            return;
+        }
+    }
+};
 
 }  // namespace
 
@@ -734,4 +779,9 @@ void FrmMDIPrinc::Muestra_Opciones() {
     // Any other item whose position the profile refuses: it would do nothing.
     for (QAction* item : barra->findChildren<QAction*>())
         if (comandos::Posicion(item) > 0 && !BarrasPermite(comandos::Posicion(item))) item->setVisible(false);
+}
+
+void mdMenus::Submenus_Al_Lado(QMenuBar* bar) {
+    auto* filtro = new BarrasSubmenuAlLado(bar);
+    for (QMenu* menu : bar->findChildren<QMenu*>()) menu->installEventFilter(filtro);
 }

@@ -31,3 +31,12 @@ void Compras(QMenuBar* bar);
 void Caja(QMenuBar* bar);
 
 }  // namespace mdMenus
+
+namespace mdMenus {
+
+// Every submenu of the bar opens beside the menu it comes from and over none
+// of the menus open before it: where the screen has no room on the right, it
+// opens left of the outermost menu it would cover.
+void Submenus_Al_Lado(QMenuBar* bar);
+
+}  // namespace mdMenus

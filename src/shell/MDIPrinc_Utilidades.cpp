@@ -76,13 +76,20 @@ void Restaura_Copia() {
     bool aceptado = false;
     const QString carpeta = frmDir().Selecciona_Ruta(&aceptado);
     if (!aceptado || carpeta.isEmpty()) return;
-    const QString programa = Basico::Ruta_Fichero(files::Join(carpeta, Ejecutable_Programa()));
-    if (!QFileInfo(files::FindExisting(programa)).isFile() || UtilMismaCarpeta(carpeta, files::ProgramFolder())) {
+    // The backup writes into a "Garvendo" folder inside the one chosen for
+    // it: the clerk may point at either.
+    auto esCopia = [](const QString& c) {
+        const QString programa = Basico::Ruta_Fichero(files::Join(c, Ejecutable_Programa()));
+        return QFileInfo(files::FindExisting(programa)).isFile() && !UtilMismaCarpeta(c, files::ProgramFolder());
+    };
+    QString origen = carpeta;
+    if (!esCopia(origen)) origen = files::Join(carpeta, QStringLiteral("Garvendo"));
+    if (!esCopia(origen)) {
         ui::MsgBox(QStringLiteral("El directorio de destino no es una copia de seguridad válida."), ui::vbCritical,
                    QStringLiteral("Atención"));
         return;
     }
-    UtilLanzaCopiador(carpeta, files::ProgramFolder());
+    UtilLanzaCopiador(origen, files::ProgramFolder());
 }
 
 void Puestos_Remotos() {

@@ -440,6 +440,31 @@ void DibIcono(QPainter& p, const QRectF& r, const Dibujo& d) {
     p.restore();
 }
 
+// The width a tile's caption line may take: the tile less its rim and a
+// pixel of air on each side.
+constexpr int kDibAnchoPie = 57 - 6;
+
+// The narrowest split of a caption into two lines at a blank (the caption
+// whole on one line when it fits), and the wider line's width.
+QStringList DibPartePie(const QString& texto, const QFontMetricsF& fm, qreal* ancho) {
+    const QStringList palabras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList mejor{palabras.join(QLatin1Char(' '))};
+    qreal mejorAncho = fm.horizontalAdvance(mejor.first());
+    if (mejorAncho > kDibAnchoPie) {
+        for (qsizetype corte = 1; corte < palabras.size(); ++corte) {
+            const QStringList lineas{palabras.mid(0, corte).join(QLatin1Char(' ')),
+                                     palabras.mid(corte).join(QLatin1Char(' '))};
+            const qreal w = std::max(fm.horizontalAdvance(lineas[0]), fm.horizontalAdvance(lineas[1]));
+            if (w < mejorAncho) {
+                mejorAncho = w;
+                mejor = lineas;
+            }
+        }
+    }
+    *ancho = mejorAncho;
+    return mejor;
+}
+
 QPixmap DibMosaico(const Dibujo& d, bool pulsado) {
     const int W = 57, H = 78;
     QPixmap pm(W, H);
@@ -453,27 +478,21 @@ QPixmap DibMosaico(const Dibujo& d, bool pulsado) {
     p.setPen(QPen(base.darker(150), 1));
     p.setBrush(g);
     p.drawRoundedRect(QRectF(1.5, 1.5, W - 3, H - 3), 5, 5);
-    // The caption along the lower edge, in up to three lines, as large as
-    // the dialog font (11 px) where its words fit the tile's width and its
-    // lines the room below the icon; the icon takes what the lines leave.
-    const QRectF caja(2, 0, W - 4, H - 3);
-    QFont f = Fuente(QStringLiteral("Calibri"), 7);
-    QRectF texto;
-    for (int px = 11;; --px) {
-        f.setPixelSize(px);
-        const QFontMetricsF fm(f);
-        texto = fm.boundingRect(caja, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, d.texto);
-        bool cabe = texto.height() <= 3 * fm.lineSpacing() + 1;
-        for (const QString& palabra : d.texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            cabe = cabe && fm.horizontalAdvance(palabra) <= caja.width();
-        if (cabe || px <= 8) break;
-    }
-    const qreal pie = std::max<qreal>(texto.height(), QFontMetricsF(f).lineSpacing() * 2);
-    const qreal alto = std::clamp<qreal>(H - 3 - pie - 7, 24, 40);
+    // The caption along the lower edge, in one size for every tile and on
+    // at most two lines; the icon takes what the lines leave.
+    const Pie pie = Pie_Mosaico(d.texto);
+    const QFontMetricsF fm(pie.fuente);
+    const qreal alto_pie = fm.lineSpacing() * 2;
+    const qreal alto = std::clamp<qreal>(H - 3 - alto_pie - 7, 24, 40);
     DibIcono(p, QRectF(8 + (40 - alto) / 2, 4, W - 16 - (40 - alto), alto), d);
-    p.setFont(f);
+    p.setFont(pie.fuente);
     p.setPen(QColor(20, 20, 40));
-    p.drawText(QRectF(2, H - 3 - pie, W - 4, pie), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, d.texto);
+    // A single line sits on the lower one, as the last line of two would.
+    qreal y = H - 3 - fm.lineSpacing() * pie.lineas.size();
+    for (const QString& linea : pie.lineas) {
+        p.drawText(QRectF(0, y, W, fm.lineSpacing()), Qt::AlignHCenter | Qt::AlignTop, linea);
+        y += fm.lineSpacing();
+    }
     if (pulsado) {
         // Darker and shaded: the whole tile dimmed, an inner shadow on top.
         p.setPen(Qt::NoPen);
@@ -539,6 +558,27 @@ QFont Fuente(const QString& familia, double puntos, bool negrita) {
     f.setPointSizeF(puntos);
     f.setBold(negrita);
     return f;
+}
+
+Pie Pie_Mosaico(const QString& texto) {
+    // A narrow face where one is installed, as the tiles are narrow.
+    QFont f;
+    f.setFamilies({QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Liberation Sans Narrow"),
+                   QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+    f.setPixelSize(kPixelesPie);
+    qreal ancho = 0;
+    QStringList lineas = DibPartePie(texto, QFontMetricsF(f), &ancho);
+    // Lines still wider than the tile narrow their letters, never their height.
+    for (int estirado = 100; ancho > kDibAnchoPie && estirado > 50;) {
+        estirado = std::max(50, std::min(estirado - 1, static_cast<int>(estirado * kDibAnchoPie / ancho)));
+        f.setStretch(estirado);
+        lineas = DibPartePie(texto, QFontMetricsF(f), &ancho);
+    }
+    return Pie{f, lineas};
+}
+
+Pie Pie_Mosaico(int indice) {
+    return Pie_Mosaico(Texto_Mosaico(indice));
 }
 
 QString Texto_Mosaico(int indice) {

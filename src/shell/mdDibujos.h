@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 namespace mdDibujos {
 
@@ -18,6 +19,17 @@ QFont Fuente(const QString& familia, double puntos, bool negrita = false);
 QPixmap Mosaico(int indice, bool pulsado);
 // The caption printed on a tile ("" when the index has no picture).
 QString Texto_Mosaico(int indice);
+
+// How a tile prints its caption: every tile in one face and size, on one
+// line or two split at a blank; a caption whose lines are still wider than
+// the tile narrows its letters.
+constexpr int kPixelesPie = 10;
+struct Pie {
+    QFont fuente;
+    QStringList lineas;
+};
+Pie Pie_Mosaico(const QString& texto);
+Pie Pie_Mosaico(int indice);
 
 // Picture of button `boton` (0 to 29) of the classic bar.
 QPixmap Pequeno(int boton);

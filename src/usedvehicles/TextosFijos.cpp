@@ -3,17 +3,22 @@
 #include "common/Basico.h"
 #include "common/Basico_Informes.h"
 #include "common/Basico_Texto.h"
+#include "common/MonedaActiva.h"
 #include "common/frmCalendar.h"
+#include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
+#include "settings/frmMonedas.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QFrame>
 #include <QTextDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -183,22 +188,61 @@ QPlainTextEdit* Caja_Parrafo(QWidget* padre, const QString& nombre, int left, in
     f.setPointSizeF(9.75);
     f.setBold(true);
     caja->setFont(f);
-    caja->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The bar shows only when the text runs past the box.
+    caja->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     caja->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     caja->setTabChangesFocus(true);
     Color_Texto(caja, color);
     Color_Fondo(caja, 0xFFFFFF);
     Colorea_Foco(caja);
     ui::Place(caja, left, top, width, height);
-    // As many whole lines as the box holds, never a part of one at its foot:
-    // the box ends where its last whole line does (the lines follow the
-    // document's top margin, one font height apart).
-    const int alrededor = 2 * caja->frameWidth() + int(std::ceil(caja->document()->documentMargin()));
-    const qreal linea = QFontMetricsF(caja->font()).height();
-    const int lineas = std::max(1, int((caja->height() - alrededor) / linea));
-    const int alto = alrededor + int(std::ceil(lineas * linea));
-    if (alto < caja->height()) caja->resize(caja->width(), alto);
+    // As many whole lines as the box holds, never a part of one at its foot.
+    Alto_Lineas(caja, std::max(1, int((caja->height() - Borde_Parrafo(caja)) / QFontMetricsF(caja->font()).lineSpacing())));
     return caja;
+}
+
+int Borde_Parrafo(const QPlainTextEdit* caja) {
+    return 2 * caja->frameWidth() + int(std::ceil(2 * caja->document()->documentMargin()));
+}
+
+void Alto_Lineas(QPlainTextEdit* caja, int lineas) {
+    // The lines follow the document's margin, one line spacing apart.
+    const qreal linea = QFontMetricsF(caja->font()).lineSpacing();
+    caja->resize(caja->width(), Borde_Parrafo(caja) + int(std::ceil(std::max(1, lineas) * linea)) + 1);
+}
+
+int Lineas_Texto(const QPlainTextEdit* caja) {
+    // A text ending in a line break has an empty line after it.
+    QString texto = caja->toPlainText();
+    int vacias = 0;
+    for (; texto.endsWith(QLatin1Char('\n')); ++vacias) texto.chop(1);
+    const int ancho = caja->width() - Borde_Parrafo(caja) - 2;
+    const QFontMetricsF fm(caja->font());
+    const QRectF r = fm.boundingRect(QRectF(0, 0, ancho, 1e6), Qt::TextWordWrap, texto.isEmpty() ? QStringLiteral(" ") : texto);
+    return std::max(1, int(std::lround(r.height() / fm.lineSpacing()))) + vacias;
+}
+
+void Alto_Texto(QPlainTextEdit* caja, int minimo) {
+    Alto_Lineas(caja, std::max(minimo, Lineas_Texto(caja)));
+}
+
+int Fila(int y, std::initializer_list<QWidget*> controles, int hueco) {
+    // Each control centred on the row, so that texts and boxes read on one line.
+    int alto = 0;
+    for (QWidget* c : controles)
+        if (c) alto = std::max(alto, c->height());
+    for (QWidget* c : controles)
+        if (c) c->move(c->x(), y + (alto - c->height()) / 2);
+    return y + alto + hueco;
+}
+
+void Como_Dato(QWidget* caja) {
+    if (auto* e = qobject_cast<QLineEdit*>(caja)) e->setFrame(true);
+    else if (auto* p = qobject_cast<QFrame*>(caja)) p->setFrameShape(QFrame::StyledPanel);
+}
+
+void Como_Texto(QPlainTextEdit* caja) {
+    caja->setFrameShape(QFrame::NoFrame);
 }
 
 QWidget* Boton_Fecha(QWidget* padre, const QString& nombre, int left, int top, QLineEdit* fecha) {
@@ -244,6 +288,30 @@ int Copias(const QString& texto, bool redondea) {
         return 0;
     }
     return static_cast<int>(n);
+}
+
+QString Importe(const QString& texto) {
+    const QString simbolo = QLatin1Char(' ') + Basico::Simbolo_Moneda1;
+    double valor = 0;
+    switch (Basico::Lee_Importe(texto, valor)) {
+    case Basico::Lectura_Importe::Vacio: return QString();
+    case Basico::Lectura_Importe::Valido: break;
+    default: return texto.trimmed() + simbolo;
+    }
+    QString cifra = frmMonedas().Formato_Moneda_Final(QStringLiteral("1"), valor);
+    db::Err::Clear();
+    if (cifra.isEmpty()) cifra = monedas::Formatea(valor, 2);
+    const bool negativo = cifra.startsWith(QLatin1Char('-'));
+    if (negativo) cifra.remove(0, 1);
+    const qsizetype punto = cifra.indexOf(QLatin1Char('.'));
+    const QString entera = punto < 0 ? cifra : cifra.left(punto);
+    QString agrupada;
+    for (qsizetype i = 0; i < entera.size(); ++i) {
+        if (i > 0 && (entera.size() - i) % 3 == 0) agrupada += QLatin1Char('.');
+        agrupada += entera.at(i);
+    }
+    if (punto >= 0) agrupada += QLatin1Char(',') + cifra.mid(punto + 1);
+    return (negativo ? QStringLiteral("-") : QString()) + agrupada + simbolo;
 }
 
 // ---- The printout ----

@@ -15,6 +15,7 @@
 // justified.
 
 #include <QList>
+#include <initializer_list>
 #include <QString>
 #include <functional>
 
@@ -65,6 +66,21 @@ QLineEdit* Caja(QWidget* padre, const QString& nombre, int left, int top, int wi
                       const QString& texto, int color = 0, bool centrado = false, double puntos = 9.75);
 QPlainTextEdit* Caja_Parrafo(QWidget* padre, const QString& nombre, int left, int top, int width,
                                    int height, const QString& texto, int color = 0);
+// Paragraph heights: the box's frame and margins; a box resized to show
+// `lineas` whole lines; the lines its text wraps to at the box's width; the
+// box as high as its text (at least `minimo` lines).
+int Borde_Parrafo(const QPlainTextEdit* caja);
+void Alto_Lineas(QPlainTextEdit* caja, int lineas);
+int Lineas_Texto(const QPlainTextEdit* caja);
+void Alto_Texto(QPlainTextEdit* caja, int minimo = 1);
+// Laying a page out down its rows: the controls of a row moved to `y`
+// (their left kept, each centred on the row's height); returns where the next row starts, `hueco` pixels
+// below the row's highest control.
+int Fila(int y, std::initializer_list<QWidget*> controles, int hueco = 4);
+// The page's two looks: data to fill in are framed boxes; the page's own
+// paragraphs read as printed text, without a frame.
+void Como_Dato(QWidget* caja);
+void Como_Texto(QPlainTextEdit* caja);
 // A small picture button that opens the date picker on the box and writes
 // the chosen date back.
 QWidget* Boton_Fecha(QWidget* padre, const QString& nombre, int left, int top, QLineEdit* fecha);
@@ -80,6 +96,13 @@ void Color_Fondo(QWidget* caja, int bgr);
 // message and prints nothing.
 constexpr int kMaxCopias = 99;
 int Copias(const QString& texto, bool redondea);
+
+// An amount as a page prints it: read as every amount box reads it
+// (Basico::Lee_Importe), written with the decimals of currency 1's totals,
+// points between thousands, a decimal comma and currency 1's symbol
+// ("16950" gives "16.950,00 €"). A blank text stays blank; a text that is no
+// amount is printed as typed, with the symbol after it.
+QString Importe(const QString& texto);
 
 // ---- The printout (on print::Printer()) ----
 

@@ -27,18 +27,18 @@ namespace frmcertificado_cpp {
 constexpr int kAzulCert = 0xFF0000;
 
 const char* const kInstalador =
-    "La empresa (nombre de la empresa), con domicilio en (dirección) de (ciudad) y número de registro\n"
-    "industrial xx/xxxx, está especializada en la instalación de láminas de control solar de la marca\n"
-    "(marca), según el certificado expedido en (ciudad) por (empresa certificadora) con fecha\n"
-    "(fecha), y con la autorización de la Delegación de Industria y Energía de (ciudad) de fecha\n"
+    "La empresa (nombre de la empresa), con domicilio en (dirección) de (ciudad) y número de registro "
+    "industrial xx/xxxx, está especializada en la instalación de láminas de control solar de la marca "
+    "(marca), según el certificado expedido en (ciudad) por (empresa certificadora) con fecha "
+    "(fecha), y con la autorización de la Delegación de Industria y Energía de (ciudad) de fecha "
     "(fecha).\n";
 const char* const kInstalacion =
     "Que ha instalado las láminas de control solar, siguiendo la normativa en cuanto a colocación y "
     "seguridad en el vehículo:\n";
 const char* const kAutorizacion =
-    "Las láminas de la marca (marca) están autorizadas por la Consejería de Industria y Energía del\n"
-    "gobierno regional con el número de registro xx/xx y la contraseña (contraseña), y la reforma se ha\n"
-    "realizado según el proyecto técnico número xxxxx visado por el Colegio Oficial de Ingenieros, al\n"
+    "Las láminas de la marca (marca) están autorizadas por la Consejería de Industria y Energía del "
+    "gobierno regional con el número de registro xx/xx y la contraseña (contraseña), y la reforma se ha "
+    "realizado según el proyecto técnico número xxxxx visado por el Colegio Oficial de Ingenieros, al "
     "amparo de dichas autorizaciones y cumpliendo las condiciones establecidas.\n";
 
 QFont Tahoma(double puntos) {
@@ -61,6 +61,7 @@ FrmCertificado::FrmCertificado() : ui::Form(QStringLiteral("frmCertificado"), tr
 void FrmCertificado::Build(QWidget* top) {
     SetCaption(QStringLiteral("Certificado de instalación"));
     SetClientSize(10920, 8595);
+    textos_fijos::Pagina_Blanca(top);
     auto fijo = [&](int i, int l, int t, int w, int h, const char* texto, int color = 0, bool centrado = false,
                     double puntos = 9.75) {
         txtFijo[i] = textos_fijos::Caja(top, QStringLiteral("txtFijo(%1)").arg(i), l, t, w, h,
@@ -96,7 +97,6 @@ void FrmCertificado::Build(QWidget* top) {
     Command26 = boton(QStringLiteral("Command26"), QStringLiteral("Imprimir"), 6000, 7920, 1335, 495);
     Command7 = boton(QStringLiteral("Command7"), QStringLiteral("Cancelar"), 9120, 7920, 1575, 495);
     Command1 = boton(QStringLiteral("Command1"), QStringLiteral("Selección Vehículo/Cliente"), 6240, 3840, 4215, 495);
-    Command1->setFont(Tahoma(12));
 
     // The vehicle: make, model, chassis and plate (no focus colours).
     struct Dato { const char* caption; const char* nombre; QLineEdit** caja; int top; int largo; };
@@ -108,7 +108,7 @@ void FrmCertificado::Build(QWidget* top) {
     for (const Dato& d : datos) {
         auto* caption = new QLabel(QString::fromUtf8(d.caption), top);
         caption->setObjectName(QStringLiteral("Label%1").arg(etiqueta++));
-        caption->setFont(Tahoma(12));
+        caption->setFont(Tahoma(9.75));
         ui::Place(caption, 1035, d.top, 1740, 375);   // "Nº Bastidor:" whole
         auto* caja = new QLineEdit(top);
         caja->setObjectName(QLatin1String(d.nombre));
@@ -143,8 +143,56 @@ void FrmCertificado::Build(QWidget* top) {
 }
 
 void FrmCertificado::Load() {
-    Basico::Centra_Formulario(*this);
     Lee_Textos();
+    Compone();
+    Basico::Centra_Formulario(*this);
+}
+
+// The page read down: each paragraph as high as its text and without a
+// frame, the data to fill in framed, the client's row level with its
+// button; the vehicle's boxes and the buttons below the page.
+void FrmCertificado::Compone() {
+    using namespace textos_fijos;
+    constexpr int kHueco = 4;
+    for (QPlainTextEdit* p : txtFijoM) {
+        Como_Texto(p);
+        Alto_Texto(p);
+    }
+    Como_Dato(txtVariableM0);
+    Alto_Lineas(txtVariableM0, 4);
+    for (QLineEdit* v : {txtFijo[2], txtVariable[0], txtVariableM1}) {
+        Como_Dato(v);
+        v->resize(v->width(), v->sizeHint().height());
+    }
+    // The place's box ends clear of the "a:" after it.
+    txtFijo[2]->resize(txtFijo[3]->x() - txtFijo[2]->x() - 4, txtFijo[2]->height());
+    txtVariableM1->resize(Command1->x() - txtVariableM1->x() - 6, txtVariableM1->height());
+    auto* Picture6 = Ctl<QWidget>(QStringLiteral("Picture6"));
+    int y = Fila(ui::twips(120), {txtFijo[0]}, kHueco);
+    y = Fila(y, {txtFijo[1], txtFijo[2], txtFijo[3], txtVariable[0], Picture6}, kHueco);
+    Picture6->setGeometry(Picture6->x(), txtVariable[0]->y(), Picture6->width(), txtVariable[0]->height());
+    y = Fila(y, {txtFijoM[0]}, kHueco);
+    y = Fila(y, {txtFijo[4]}, kHueco);
+    y = Fila(y, {txtFijoM[1]}, kHueco);
+    y = Fila(y, {txtVariableM0}, kHueco);
+    y = Fila(y, {txtFijo[5], txtVariableM1, Command1}, kHueco);
+    y = Fila(y, {txtFijoM[2]}, kHueco);
+    y = Fila(y, {txtFijo[6]}, 2 * kHueco);
+    // Make and model, chassis and plate: two pairs a row.
+    const auto caption = [this](QLineEdit* caja) -> QWidget* {
+        for (QLabel* l : caja->parentWidget()->findChildren<QLabel*>())
+            if (l->buddy() == caja) return l;
+        return nullptr;
+    };
+    const int segunda = ui::twips(5700) - caption(txtmarca)->x();
+    for (auto [primera, otra] : {std::pair{txtmarca, txtmodelo}, std::pair{txtbastidor, txtmatricula}}) {
+        for (QLineEdit* caja : {primera, otra}) caja->resize(caja->width(), caja->sizeHint().height());
+        for (QWidget* w : {caption(otra), static_cast<QWidget*>(otra)})
+            w->move((w == otra ? primera->x() : caption(primera)->x()) + segunda, w->y());
+        y = Fila(y, {caption(primera), primera, caption(otra), otra}, kHueco);
+    }
+    y = Fila(y + 2 * kHueco, {Command26, cmdOK, Command7}, 0);
+    SetClientSize(10920, (y + ui::twips(120)) * 15);
 }
 
 void FrmCertificado::Unload() {

@@ -57,6 +57,7 @@ protected:
     void Unload() override;
 
 private:
+    void Compone();
     void Lee_Textos();
     bool Graba_Textos();
     void Graba_E_Imprime();

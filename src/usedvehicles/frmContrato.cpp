@@ -202,6 +202,7 @@ void FrmContrato::Build(QWidget* top) {
     Label1->setBuddy(txtFijo[4]);
     (void)Picture6;
     (void)Picture1;
+    Compone();
 
     // The placeholders go as the user enters their field.
     for (int i : {6, 7}) {
@@ -218,6 +219,73 @@ void FrmContrato::Build(QWidget* top) {
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
 }
 
+// The page in two columns read down: the date and the parties, then what
+// both state and the vehicle; on the right the price and the clauses. Each
+// clause as high as its text, the data to fill in framed, the two columns
+// ending on the buttons' row.
+void FrmContrato::Compone() {
+    using namespace textos_fijos;
+    constexpr int kHueco = 4;
+    const int L = ui::twips(120), LW = ui::twips(5900);
+    for (QPlainTextEdit* p : txtFijoM) {
+        Como_Texto(p);
+        Alto_Texto(p);
+    }
+    Como_Dato(txtVariableM);
+    for (QLineEdit* v : txtVariable) {
+        Como_Dato(v);
+        v->resize(v->width(), v->sizeHint().height());
+    }
+    for (int i : {4, 8}) {
+        Como_Dato(txtFijo[i]);
+        txtFijo[i]->resize(txtFijo[i]->width(), txtFijo[i]->sizeHint().height());
+    }
+    // What both state and the vehicle close the left column.
+    for (QWidget* w : {static_cast<QWidget*>(txtFijo[17]), static_cast<QWidget*>(txtFijoM[1]),
+                       static_cast<QWidget*>(txtVariableM)})
+        w->setGeometry(L, w->y(), LW, w->height());
+    Alto_Texto(txtFijoM[1]);
+    Alto_Lineas(txtVariableM, 4);
+    auto* Picture6 = Ctl<QWidget>(QStringLiteral("Picture6"));
+    auto* Picture1 = Ctl<QWidget>(QStringLiteral("Picture1"));
+
+    int y = Fila(ui::twips(120), {txtFijo[0]}, kHueco);
+    y = Fila(y, {txtFijo[1], txtFijo[2], txtFijo[3], txtVariable[0], Picture6}, kHueco);
+    y = Fila(y, {txtFijo[5]}, kHueco);
+    y = Fila(y, {txtFijo[6], cmbVendedor}, kHueco);
+    y = Fila(y, {txtFijo[7], txtFijo[8]}, kHueco);
+    y = Fila(y, {txtFijoM[0]}, kHueco);
+    y = Fila(y, {txtFijo[9]}, kHueco);
+    y = Fila(y, {txtFijo[10], cmbCliente}, kHueco);
+    y = Fila(y, {txtFijo[11], txtVariable[1]}, kHueco);
+    y = Fila(y, {txtFijo[12]}, kHueco);
+    y = Fila(y, {txtFijo[13], txtVariable[2], txtFijo[14], txtVariable[3]}, kHueco);
+    y = Fila(y, {txtFijo[15], txtVariable[4]}, kHueco);
+    y = Fila(y, {txtFijo[16]}, 2 * kHueco);
+    y = Fila(y, {txtFijo[17]}, kHueco);
+    y = Fila(y, {txtFijoM[1]}, kHueco);
+    const int izquierda = Fila(y, {txtVariableM}, kHueco);
+
+    int d = Fila(ui::twips(120), {txtFijo[18], txtVariable[5]}, kHueco);
+    d = Fila(d, {txtFijo[19]}, kHueco);
+    d = Fila(d, {txtVariable[6]}, kHueco);
+    d = Fila(d, {txtFijo[20]}, kHueco);
+    d = Fila(d, {txtVariable[7], Picture1}, kHueco);
+    for (int i : {2, 3, 4}) d = Fila(d, {txtFijoM[i]}, kHueco);
+    d = Fila(d, {txtFijo[21]}, 0);
+    const int derecha = Fila(d, {txtFijo[22]}, 2 * kHueco);
+    // The boxes and their buttons level with each other.
+    for (auto [caja, boton] : {std::pair{txtVariable[0], Picture6}, std::pair{txtVariable[7], Picture1}})
+        boton->setGeometry(boton->x(), caja->y(), boton->width(), caja->height());
+
+    const int botones = std::max(izquierda, derecha);
+    Fila(botones, {Command26, Command7}, 0);
+    auto* Label1 = Ctl<QWidget>(QStringLiteral("Label1"));
+    for (QWidget* w : {Label1, static_cast<QWidget*>(txtFijo[4])})
+        w->move(w->x(), botones + (Command26->height() - w->height()) / 2);
+    SetClientSize(13395, (botones + Command26->height() + ui::twips(120)) * 15);
+}
+
 void FrmContrato::Unload() {
     for (auto*& c : txtFijo) c = nullptr;
     for (auto*& c : txtFijoM) c = nullptr;
@@ -232,6 +300,7 @@ void FrmContrato::Entrar(const QString& Fecha, const QString& Vendedor, const QS
                          const QString& Vehiculo, const QString& PrecioV) {
     Widget();
     Lee_Textos();
+    Compone();   // the stored texts may take other heights
     txtVariable[0]->setText(Fecha);
     cmbVendedor->setEditText(Vendedor);
     txtFijo[8]->setText(DNIV);
@@ -240,7 +309,8 @@ void FrmContrato::Entrar(const QString& Fecha, const QString& Vendedor, const QS
     txtVariable[3]->setText(CiudadC);
     txtVariable[4]->setText(DireccionC);
     txtVariableM->setPlainText(Vehiculo);
-    txtVariable[5]->setText(PrecioV + QLatin1Char(' ') + Basico::Simbolo_Moneda1);
+    // The price as money ("16.950,00 €"), whatever form it was typed in.
+    txtVariable[5]->setText(textos_fijos::Importe(PrecioV));
     for (QLineEdit* c : txtVariable) c->setCursorPosition(0);
     Basico::Centra_Formulario(*this);
     Show();
@@ -341,6 +411,14 @@ void FrmContrato::Imprime_Contrato() {
     auto F = [this](int i) { return txtFijo[i]->text(); };
     auto V = [this](int i) { return txtVariable[i]->text(); };
     auto M = [this](int i) { return txtFijoM[i]->toPlainText(); };
+    // The price and the down payment, when the box holds a bare amount
+    // ("3000"), print as money ("3.000,00 €"); words typed with them print
+    // as typed.
+    auto D = [this](int i) {
+        const QString t = txtVariable[i]->text();
+        double v = 0;
+        return Basico::Lee_Importe(t, v) == Basico::Lectura_Importe::Valido ? textos_fijos::Importe(t) : t;
+    };
     print::PrinterObject& p = print::Printer();
 
     Empieza();
@@ -375,10 +453,10 @@ void FrmContrato::Imprime_Contrato() {
     Fuente(10, true);
     Parrafo(txtVariableM->toPlainText(), true);
     Blancas();
-    Sangrado(Una_Linea(Une({F(18), V(5)})));
+    Sangrado(Una_Linea(Une({F(18), D(5)})));
     Blancas();
     Fuente(10, false);
-    Parrafo(Une({F(19), V(6), F(20), V(7), M(2)}));
+    Parrafo(Une({F(19), D(6), F(20), V(7), M(2)}));
     Blancas();
     Parrafo(M(3));
     Blancas();

@@ -123,7 +123,7 @@ void FrmContrato2::Build(QWidget* top) {
     ui::Place(Label1, 3900, 5560, 2100, 285);
     fijo(13, 6050, 5560, 600, kAzulOscuroPrest);
     Label1->setBuddy(txtFijo[13]);
-
+    Compone();
     // The borrower is typed once for both documents.
     for (int i = 1; i <= 2; ++i) {
         QObject::connect(txtVariableM[i], &QPlainTextEdit::textChanged, top, [this, i] { Copia_Prestatario(i); });
@@ -136,6 +136,64 @@ void FrmContrato2::Build(QWidget* top) {
         Imprime_Copias();
     });
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
+}
+
+// The two documents side by side, row against row: each paragraph as high
+// as its text, the data boxes framed, and where one side's block is shorter
+// its last data box takes the room, so both columns end together.
+void FrmContrato2::Compone() {
+    using namespace textos_fijos;
+    for (QPlainTextEdit* p : txtFijoM) {
+        Como_Texto(p);
+        Alto_Texto(p);
+    }
+    for (QPlainTextEdit* v : txtVariableM) Como_Dato(v);
+    for (QLineEdit* v : txtVariable) Como_Dato(v);
+    Como_Dato(txtFijo[13]);
+    Alto_Lineas(txtVariableM[0], 4);
+    Alto_Lineas(txtVariableM[3], 4);
+    Alto_Lineas(txtVariableM[1], 2);
+    Alto_Lineas(txtVariableM[2], 2);
+    for (QLineEdit* v : txtVariable) v->resize(v->width(), v->sizeHint().height());
+    constexpr int kHueco = 6;
+    // Stacks a column's boxes from y; returns where it ends.
+    const auto columna = [](int y, std::initializer_list<QWidget*> cajas) {
+        for (QWidget* c : cajas) y = Fila(y, {c}, kHueco);
+        return y;
+    };
+    const auto iguala = [](QPlainTextEdit* corta, int fin, int otro) {
+        if (fin < otro) corta->resize(corta->width(), corta->height() + otro - fin);
+    };
+    int y = Fila(ui::twips(120), {txtFijo[0], txtFijo[7]}, kHueco);
+    y = Fila(y, {txtFijo[1], txtFijo[2], txtFijo[3], txtVariable[0], Ctl<QWidget>(QStringLiteral("Picture6")),
+                 txtFijo[8], txtFijo[9], txtFijo[10], txtVariable[1], Ctl<QWidget>(QStringLiteral("Picture1"))},
+             kHueco);
+    // The parties.
+    int izquierda = columna(y, {txtFijoM[0]});
+    int derecha = columna(y, {txtFijoM[3], txtVariableM[2]});
+    iguala(txtVariableM[2], derecha, izquierda);
+    y = std::max(izquierda, derecha);
+    y = Fila(y, {txtFijo[4], txtFijo[11]}, kHueco);
+    // What each states, the vehicle and the borrower.
+    izquierda = columna(y, {txtFijoM[1], txtVariableM[0]});
+    izquierda = Fila(izquierda, {txtFijo[5], txtVariableM[1]}, kHueco);
+    derecha = columna(y, {txtFijoM[4], txtVariableM[3]});
+    iguala(txtVariableM[1], izquierda, derecha);
+    iguala(txtVariableM[3], derecha, izquierda);
+    y = std::max(izquierda, derecha);
+    const int cierre = std::max(txtFijoM[2]->height(), txtFijoM[5]->height());
+    txtFijoM[2]->resize(txtFijoM[2]->width(), cierre);
+    txtFijoM[5]->resize(txtFijoM[5]->width(), cierre);
+    y = Fila(y, {txtFijoM[2], txtFijoM[5]}, kHueco);
+    y = Fila(y, {txtFijo[6], txtFijo[12]}, 2 * kHueco);
+    // The ticks under each other on the left, the copies and the buttons on
+    // the first tick's row.
+    Fila(y, {chImpresion[0], Ctl<QWidget>(QStringLiteral("Label1")), txtFijo[13], Command26, Command7}, kHueco);
+    for (QWidget* w : {Ctl<QWidget>(QStringLiteral("Label1")), static_cast<QWidget*>(txtFijo[13])})
+        w->move(w->x(), y + (Command26->height() - w->height()) / 2);
+    chImpresion[0]->move(chImpresion[0]->x(), y);
+    const int fin = Fila(y + chImpresion[0]->height() + 2, {chImpresion[1]}, 0);
+    SetClientSize(10920, (std::max(fin, y + Command26->height()) + ui::twips(120)) * 15);
 }
 
 void FrmContrato2::Unload() {
@@ -170,6 +228,7 @@ void FrmContrato2::Entra_Prestatario(int i) {
 void FrmContrato2::Entrar(const QString& Fecha, const QString& Vehiculo) {
     Widget();
     Lee_Textos();
+    Compone();   // the stored texts may take other heights
     txtVariable[0]->setText(Fecha);
     txtVariable[1]->setText(Fecha);
     txtVariableM[0]->setPlainText(Vehiculo);

@@ -43,6 +43,7 @@ protected:
     void Unload() override;
 
 private:
+    void Compone();
     void Lee_Textos();
     bool Graba_Textos();
     void Imprime_Autorizacion();

@@ -290,7 +290,7 @@ void FrmImpVehiculo::Imprime_Ficha() {
             // The price as the program shows money.
             double importe = 0;
             const bool ok = QLatin1String(kFicha[i].control) == QLatin1String("txtPrecio") &&
-                            Basico::ParseAmount(valor.trimmed(), importe);
+                            Basico::Lee_Importe(valor, importe) == Basico::Lectura_Importe::Valido;
             if (ok) {
                 const QString texto = frmMonedas().Formato_Moneda_Final(
                     Basico::Moneda_Activa.isEmpty() ? QStringLiteral("1") : Basico::Moneda_Activa, importe);

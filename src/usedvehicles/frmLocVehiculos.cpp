@@ -31,8 +31,10 @@ namespace frmlocvehiculos_cpp {
 
 const QString kLocVehVentas = QStringLiteral("Ventas.mdb");
 
-// A price typed in a filter: "," or "." as the decimal separator.
-bool Precio_Filtro(const QString& texto, double& valor) { return mdIDE::Lee_Numero(texto, valor); }
+// A price typed in a filter, read as every amount box reads it.
+bool Precio_Filtro(const QString& texto, double& valor) {
+    return Basico::Lee_Importe(texto, valor) == Basico::Lectura_Importe::Valido;
+}
 
 }  // namespace frmlocvehiculos_cpp
 
@@ -93,7 +95,9 @@ void FrmLocVehiculos::Build(QWidget* top) {
     grid_->setFont(caja);
 
     Botones_Sin_Foco();
-    auto* localizar = Boton(QStringLiteral("Command1"), QStringLiteral("Localizar"), 7800, 1920);
+    // On the state's row, as high as its boxes and ending where they do.
+    auto* localizar = Boton(QStringLiteral("Command1"), QStringLiteral("Localizar"), 6840 + 2535 - 1590, 2033,
+                            nullptr, 1590, 375);
     auto* catalogo = Boton(QStringLiteral("Command4"), QStringLiteral("Catálogo"), 2280, 5520);
     auto* borrar = Boton(QStringLiteral("Command2"), QStringLiteral("Borrar"), 4080, 5520);
     auto* imprimir = Boton(QStringLiteral("Command6"), QStringLiteral("Imprimir"), 5880, 5520);

@@ -19,21 +19,26 @@
 #include <QDate>
 #include <QLineEdit>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 
 namespace frmvehiculos_listas_cpp {
 
 const QString kVentasListas = QStringLiteral("Ventas.mdb");
 
-// An amount as typed: "," or "." as the decimal separator, no grouping; a
-// text that is no number reads as the number it starts with, or 0.
-double Lee_Importe(const QLineEdit* box) {
-    if (!box) return 0;
-    double valor = 0;
-    if (mdIDE::Lee_Numero(box->text(), valor)) return valor;
-    QString texto = box->text().trimmed();
-    texto.replace(QLatin1Char(','), QLatin1Char('.'));
-    return mdIDE::Numero_Inicial(texto);
+// The amounts a recomputation starts from, read as every amount box is
+// (Basico::Lee_Importe), blank as 0. False when one of them holds no amount
+// that can be stored: nothing is recomputed from it, and saving the card
+// says what is wrong with it.
+bool Lee_Importes(std::initializer_list<std::pair<const QLineEdit*, double*>> cajas) {
+    for (const auto& [box, valor] : cajas) {
+        *valor = 0;
+        if (!box) continue;
+        const Basico::Lectura_Importe l = Basico::Lee_Importe(box->text(), *valor);
+        if (l != Basico::Lectura_Importe::Valido && l != Basico::Lectura_Importe::Vacio) return false;
+    }
+    return true;
 }
 
 // Writes an amount with the decimals of article prices; a result that is
@@ -174,8 +179,11 @@ void FrmVehiculos::Calcula_Compra_Desde_Base() {
     auto* porc = Ctl<QLineEdit>(QStringLiteral("txtPorcIvaC"));
     auto* iva = Ctl<QLineEdit>(QStringLiteral("txtIvaC"));
     auto* total = Ctl<QLineEdit>(QStringLiteral("txtTotalC"));
-    Escribe_Importe(iva, Lee_Importe(porc) * Lee_Importe(base) * 0.01);
-    Escribe_Importe(total, Lee_Importe(base) + Lee_Importe(iva));
+    double b = 0, p = 0, i = 0;
+    if (!Lee_Importes({{base, &b}, {porc, &p}})) return;
+    Escribe_Importe(iva, p * b * 0.01);
+    if (!Lee_Importes({{iva, &i}})) return;
+    Escribe_Importe(total, b + i);
 }
 
 void FrmVehiculos::Calcula_Compra_Desde_Total() {
@@ -183,8 +191,11 @@ void FrmVehiculos::Calcula_Compra_Desde_Total() {
     auto* porc = Ctl<QLineEdit>(QStringLiteral("txtPorcIvaC"));
     auto* iva = Ctl<QLineEdit>(QStringLiteral("txtIvaC"));
     auto* total = Ctl<QLineEdit>(QStringLiteral("txtTotalC"));
-    Escribe_Importe(base, Lee_Importe(total) / (Lee_Importe(porc) * 0.01 + 1));
-    Escribe_Importe(iva, Lee_Importe(total) - Lee_Importe(base));
+    double t = 0, p = 0, b = 0;
+    if (!Lee_Importes({{total, &t}, {porc, &p}})) return;
+    Escribe_Importe(base, t / (p * 0.01 + 1));
+    if (!Lee_Importes({{base, &b}})) return;
+    Escribe_Importe(iva, t - b);
 }
 
 void FrmVehiculos::Calcula_Venta_Desde_Base() {
@@ -192,8 +203,11 @@ void FrmVehiculos::Calcula_Venta_Desde_Base() {
     auto* porc = Ctl<QLineEdit>(QStringLiteral("txtPorcIvaV"));
     auto* iva = Ctl<QLineEdit>(QStringLiteral("txtIvaV"));
     auto* total = Ctl<QLineEdit>(QStringLiteral("txtTotalV"));
-    Escribe_Importe(iva, Lee_Importe(base) * Lee_Importe(porc) * 0.01);
-    Escribe_Importe(total, Lee_Importe(base) + Lee_Importe(iva));
+    double b = 0, p = 0, i = 0;
+    if (!Lee_Importes({{base, &b}, {porc, &p}})) return;
+    Escribe_Importe(iva, b * p * 0.01);
+    if (!Lee_Importes({{iva, &i}})) return;
+    Escribe_Importe(total, b + i);
     if (auto* precio = Ctl<QLineEdit>(QStringLiteral("txtPrecio"))) precio->setText(total->text());
 }
 
@@ -202,12 +216,17 @@ void FrmVehiculos::Calcula_Venta_Desde_Total() {
     auto* porc = Ctl<QLineEdit>(QStringLiteral("txtPorcIvaV"));
     auto* iva = Ctl<QLineEdit>(QStringLiteral("txtIvaV"));
     auto* total = Ctl<QLineEdit>(QStringLiteral("txtTotalV"));
-    Escribe_Importe(base, Lee_Importe(total) / (Lee_Importe(porc) * 0.01 + 1));
-    Escribe_Importe(iva, Lee_Importe(total) - Lee_Importe(base));
+    double t = 0, p = 0, b = 0;
+    if (!Lee_Importes({{total, &t}, {porc, &p}})) return;
+    Escribe_Importe(base, t / (p * 0.01 + 1));
+    if (!Lee_Importes({{base, &b}})) return;
+    Escribe_Importe(iva, t - b);
 }
 
 void FrmVehiculos::Calcula_Venta_Desde_Precio() {
-    Escribe_Importe(Ctl<QLineEdit>(QStringLiteral("txtTotalV")), Lee_Importe(Ctl<QLineEdit>(QStringLiteral("txtPrecio"))));
+    double precio = 0;
+    if (!Lee_Importes({{Ctl<QLineEdit>(QStringLiteral("txtPrecio")), &precio}})) return;
+    Escribe_Importe(Ctl<QLineEdit>(QStringLiteral("txtTotalV")), precio);
 }
 
 // The leaving work of the fields that have their own, before the cleaning.
@@ -217,9 +236,13 @@ void FrmVehiculos::Trabajo_Salida(QWidget* campo) {
     else if (n == QLatin1String("txtIvaC") || n == QLatin1String("txtTotalC")) Calcula_Compra_Desde_Total();
     else if (n == QLatin1String("txtBaseV") || n == QLatin1String("txtPorcIvaV")) Calcula_Venta_Desde_Base();
     else if (n == QLatin1String("txtTotalV")) {
-        Escribe_Importe(Ctl<QLineEdit>(QStringLiteral("txtPrecio")), Lee_Importe(Ctl<QLineEdit>(QStringLiteral("txtTotalV"))));
+        double total = 0;
+        if (!Lee_Importes({{Ctl<QLineEdit>(QStringLiteral("txtTotalV")), &total}})) return;
+        Escribe_Importe(Ctl<QLineEdit>(QStringLiteral("txtPrecio")), total);
         Calcula_Venta_Desde_Total();
     } else if (n == QLatin1String("txtPrecio")) {
+        double precio = 0;
+        if (!Lee_Importes({{Ctl<QLineEdit>(QStringLiteral("txtPrecio")), &precio}})) return;
         Calcula_Venta_Desde_Precio();
         Calcula_Venta_Desde_Total();
     } else if (n == QLatin1String("cmbCliente")) {

@@ -161,6 +161,44 @@ bool FrmConfiguraMail::Valida_Datos() {
         r.caja->setFocus();
         return false;
     }
+    if (!Servidor_Valido(txtServidor->text())) {
+        ui::MsgBox(QStringLiteral("El servidor SMTP \"%1\" no es válido: escriba su nombre (smtp.correo.es), o su "
+                                  "nombre y el puerto separados por dos puntos (smtp.correo.es:587), sin espacios.")
+                       .arg(txtServidor->text()),
+                   ui::vbExclamation, QStringLiteral("Atención"));
+        txtServidor->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool FrmConfiguraMail::Servidor_Valido(const QString& texto) {
+    // "host" or "host:port": a host name or an IPv4 address, or an IPv6
+    // address in brackets; a port from 1 to 65535 written in digits.
+    QString host = texto.trimmed();
+    const qsizetype dos = host.lastIndexOf(u':');
+    const bool entreCorchetes = host.startsWith(u'[');
+    if (dos >= 0 && (!entreCorchetes || host.lastIndexOf(u']') < dos)) {
+        const QString puerto = host.mid(dos + 1);
+        bool ok = !puerto.isEmpty() && puerto.size() <= 5;
+        for (const QChar c : puerto) ok = ok && c >= u'0' && c <= u'9';
+        if (!ok || puerto.toInt() < 1 || puerto.toInt() > 65535) return false;
+        host = host.left(dos);
+    }
+    if (host.isEmpty()) return false;
+    if (entreCorchetes) {
+        if (!host.endsWith(u']') || host.size() < 4) return false;
+        for (const QChar c : host.mid(1, host.size() - 2))
+            if (!(c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f') || c == u':' || c == u'.')) return false;
+        return true;
+    }
+    if (host.size() > 253 || host.startsWith(u'.') || host.endsWith(u'.') || host.contains(QStringLiteral("..")))
+        return false;
+    for (const QString& parte : host.split(u'.')) {
+        if (parte.isEmpty() || parte.size() > 63 || parte.startsWith(u'-') || parte.endsWith(u'-')) return false;
+        for (const QChar c : parte)
+            if (!(c.isLetterOrNumber() || c == u'-')) return false;
+    }
     return true;
 }
 

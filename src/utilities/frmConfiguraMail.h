@@ -26,6 +26,9 @@ public:
     // What the link to the repair states opens; unset, the states window.
     std::function<void()> AbreEstados;
 
+    // True when the text can name the server: "host" or "host:port".
+    static bool Servidor_Valido(const QString& texto);
+
 protected:
     void Build(QWidget* top) override;
     void Load() override;

@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
+#include "platform/print/Printer.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Clickable.h"
 #include "platform/ui/Dialogs.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBoundaryFinder>
+#include <QUuid>
 
 GARVENDO_FORM_IMPL(FrmEmail, frmEmail)
 
@@ -38,6 +40,20 @@ QString Recorta(const QString& texto, qsizetype maximo) {
     limites.setPosition(maximo);
     if (!limites.isAtBoundary()) limites.toPreviousBoundary();
     return texto.left(qMax<qsizetype>(limites.position(), 0));
+}
+
+// Whether a file lies in the system's temporary folder, or in the one the
+// PDFs for e-mail are written to: files there may be cleaned away before the
+// sender runs.
+bool EmailEnTemporal(const QString& ruta) {
+    const QString f = QFileInfo(ruta).absoluteFilePath();
+    auto dentro = [&f](const QString& carpeta) {
+        const QString c = QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
+        return !c.isEmpty() && f.startsWith(c + u'/', Qt::CaseInsensitive);
+    };
+    // The data folder itself is where they would be kept.
+    if (dentro(QFileInfo(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb"))).absolutePath())) return false;
+    return dentro(QDir::tempPath()) || dentro(print::PdfFolder());
 }
 
 }  // namespace
@@ -166,6 +182,9 @@ void FrmEmail::Entrar(const QString& EMail, const QString& Asunto, const QString
     txtAsunto->setText(Asunto);
     txtTexto->setPlainText(Texto);
     txtAttach->setText(Adjunto);
+    // A message shown from the history hides the button; the next one to
+    // write, in the same window, can be sent.
+    command2->show();
     Show();
     if (!EMail.isEmpty()) txtAsunto->setFocus();
     else txtDestinatario->setFocus();
@@ -223,15 +242,19 @@ bool FrmEmail::Manda_Mail(const QString& EMail, const QString& Asunto, const QSt
                    ui::vbExclamation, QStringLiteral("Atención"));
         return false;
     }
+    QString adjuntos;
+    QString copias;
+    if (!Guarda_Adjuntos(Adjunto, adjuntos, copias)) return false;
     db::Err::Clear();
     db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb")));
     bool ok = base.IsOpen() &&
               base.Execute(QStringLiteral("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) "
                                           "VALUES (?, ?, ?, ?, '0')"),
-                           {EMail, Recorta(Asunto, 100), Texto, Adjunto});
+                           {EMail, Recorta(Asunto, 100), Texto, adjuntos});
     const QString motivo = db::Err::Description();
     base.Close();
     db::Err::Clear();
+    if (!ok && !copias.isEmpty()) QDir(copias).removeRecursively();
     if (!ok) {
         ui::MsgBox(QStringLiteral("No se ha podido dejar el mensaje en la cola de correo (EMails.mdb), así que no "
                                   "se enviará. Compruebe que el fichero y la carpeta de datos se pueden escribir.") +
@@ -240,6 +263,67 @@ bool FrmEmail::Manda_Mail(const QString& EMail, const QString& Asunto, const QSt
         return false;
     }
     Arranca_Enviador();
+    return true;
+}
+
+QString FrmEmail::Carpeta_Adjuntos() {
+    return files::Join(QFileInfo(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb"))).absolutePath(),
+                       QStringLiteral("EMails_Adjuntos"));
+}
+
+bool FrmEmail::Guarda_Adjuntos(const QString& Adjunto, QString& Cola, QString& Copias) {
+    Cola.clear();
+    Copias.clear();
+    QStringList cola;
+    for (const QString& pieza : Adjunto.split(u';', Qt::SkipEmptyParts)) {
+        const QString ruta = pieza.trimmed();
+        if (ruta.isEmpty()) continue;
+        // A file the sender could not read would keep the message from ever
+        // going: it is said now, while the clerk can still attach it again.
+        const QString absoluta = QDir::isRelativePath(QDir::fromNativeSeparators(ruta))
+                                     ? files::Join(QFileInfo(Carpeta_Adjuntos()).absolutePath(), ruta)
+                                     : ruta;
+        if (!QFileInfo(QDir::fromNativeSeparators(absoluta)).isFile()) {
+            ui::MsgBox(QStringLiteral("No se encuentra el fichero adjunto %1, así que no se ha enviado el e-mail.")
+                           .arg(QDir::toNativeSeparators(ruta)),
+                       ui::vbExclamation, QStringLiteral("Atención"));
+            if (!Copias.isEmpty()) QDir(Copias).removeRecursively();
+            Copias.clear();
+            return false;
+        }
+        if (!EmailEnTemporal(QDir::fromNativeSeparators(ruta))) {
+            cola << ruta;
+            continue;
+        }
+        // A file of the temporary folder waits with the queue, in a folder
+        // of its own per message so that it keeps its name; the sender
+        // removes it once the message went.
+        if (Copias.isEmpty()) {
+            Copias = files::Join(Carpeta_Adjuntos(), QUuid::createUuid().toString(QUuid::WithoutBraces));
+            if (!QDir().mkpath(Copias)) Copias.clear();
+        }
+        const QString nombre = QFileInfo(QDir::fromNativeSeparators(ruta)).fileName();
+        const QString destino = files::Join(Copias, nombre);
+        const QString temporal = destino + QStringLiteral(".part");
+        QFile::remove(temporal);
+        if (Copias.isEmpty() || !QFile::copy(QDir::fromNativeSeparators(ruta), temporal) ||
+            !QFile::rename(temporal, destino)) {
+            QFile::remove(temporal);
+            ui::MsgBox(QStringLiteral("No se ha podido guardar el fichero adjunto %1 con la cola de correo, en la "
+                                      "carpeta de datos, así que no se ha enviado el e-mail. Compruebe que la "
+                                      "carpeta de datos se puede escribir.")
+                           .arg(QDir::toNativeSeparators(ruta)),
+                       ui::vbExclamation, QStringLiteral("Atención"));
+            if (!Copias.isEmpty()) QDir(Copias).removeRecursively();
+            Copias.clear();
+            return false;
+        }
+        // Kept relative to the data folder, which each workstation reaches
+        // by a path of its own.
+        cola << QDir::toNativeSeparators(QStringLiteral("EMails_Adjuntos/") + QFileInfo(Copias).fileName() + u'/' +
+                                         nombre);
+    }
+    Cola = cola.join(u';');
     return true;
 }
 

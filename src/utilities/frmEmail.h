@@ -34,6 +34,9 @@ public:
     bool Vuelve_A_Enviar(qint64 ID);
     // Starts the sender program, when it is there.
     static void Arranca_Enviador();
+    // The folder of the data folder where attachments from the temporary
+    // folder wait with the queue until their message went.
+    static QString Carpeta_Adjuntos();
 
     QLineEdit *txtDestinatario = nullptr, *txtAsunto = nullptr, *txtAttach = nullptr;
     QPlainTextEdit* txtTexto = nullptr;
@@ -48,6 +51,11 @@ protected:
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
+    // Checks that every attached file is there and keeps those of the
+    // temporary folder with the queue: `Cola` gets the attachments as the
+    // queue stores them, `Copias` the folder of the copies made (empty when
+    // none). False, after saying so, when a file is missing or cannot be kept.
+    static bool Guarda_Adjuntos(const QString& Adjunto, QString& Cola, QString& Copias);
     bool Valida_Datos();
     // "Adjunto": files chosen in the open dialog are added to the list.
     void Adjunta();

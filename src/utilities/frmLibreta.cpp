@@ -66,8 +66,9 @@ void FrmLibreta::Build(QWidget* top) {
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setTabChangesFocus(true);   // Tab goes on to the buttons
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Both bars, each shown when the notes run past the box that way.
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ui::Place(Text1, 120, 120, 6735, 3375);
     auto* ok = new QPushButton(QStringLiteral("✔ Aceptar (F6)"), top);
     ok->setObjectName(QStringLiteral("cmdOk"));

@@ -65,9 +65,22 @@ void FrmLocEMails::Build(QWidget* top) {
     etiqueta("Label2", QStringLiteral("Fecha Inicial:"), txtFechaIni, 2760, 180, 1155);
     etiqueta("Label3", QStringLiteral("Fecha Final:"), txtFechaFin, 6240, 180, 1035);
 
+    // The dates on one row, each picker button as high as its box and
+    // against it; the grid starts below the row.
+    const int alto = txtFechaIni->sizeHint().height();
+    const int fila = ui::twips(120);
+    for (QLineEdit* caja : {txtFechaIni, txtFechaFin}) caja->setGeometry(caja->x(), fila, caja->width(), alto);
+    for (auto [boton, caja] : {std::pair<QWidget*, QLineEdit*>{Picture6, txtFechaIni}, {Picture3, txtFechaFin}})
+        boton->setGeometry(caja->x() + caja->width(), fila, boton->width(), alto);
+    for (const char* nombre : {"Label2", "Label3"})
+        if (auto* l = Ctl<QLabel>(QString::fromLatin1(nombre)))
+            l->setGeometry(l->x(), fila + (alto - l->height()) / 2, l->width(), l->height());
+
     // The grid selects cell by cell.
     Crea_Grid(120, 1200, 12975, 4935, false);
     grid_->setFont(letra);
+    grid_->setGeometry(grid_->x(), fila + alto + ui::twips(150), grid_->width(),
+                       grid_->y() + grid_->height() - (fila + alto + ui::twips(150)));
 
     Picture1 = new QWidget(top);
     Picture1->setObjectName(QStringLiteral("Picture1"));

@@ -37,6 +37,24 @@ QString InsObraFinal(double v) { return frmMonedas().Formato_Moneda_Final(Basico
 QString InsObraTasa(const QString& texto) { return Basico::Numero_SQL(Basico::ParseAmount(texto)); }
 QString InsObraTasaDefecto() { return Basico::Numero_SQL(frmImpuestos().Devuelve_Tasa_Defecto()); }
 
+// A line amount as the line keeps it: rounded to the line-amount decimals of
+// the active currency (as it is shown and printed).
+double InsObraGuardado(double v) {
+    const QString t = InsObraArticulo(v);
+    db::Err::Clear();
+    return t.isEmpty() ? v : Basico::Val(t);
+}
+
+// The value of an entry box for a computation: true with it (blank is 0)
+// when the box holds an amount that can be kept; false for a text that is
+// no amount, from which nothing is computed.
+bool InsObraCifra(const QLineEdit* caja, double& valor) {
+    valor = 0;
+    if (!caja) return true;
+    const Basico::Lectura_Importe l = Basico::Lee_Importe(caja->text(), valor);
+    return l == Basico::Lectura_Importe::Valido || l == Basico::Lectura_Importe::Vacio;
+}
+
 // The smallest size the remembered one may have (twips).
 constexpr double kInsObraAnchoMinimo = 6000;
 constexpr double kInsObraAltoMinimo = 3600;
@@ -446,19 +464,27 @@ void FrmInsObra::Busca_Mano_Obra() {
 
 void FrmInsObra::Calcula_Total_Linea() {
     if (!txtTotal_Linea) return;
-    const double total = Basico::ParseAmount(txtUds->text()) * Basico::ParseAmount(txtPrecio->text()) *
-                         (1 - Basico::ParseAmount(txtDto->text()) * 0.01);
+    // The total comes from the price as the line keeps it ("3,335" is 3.34),
+    // never from a text that is no amount.
+    double horas = 0, precio = 0, dto = 0;
+    if (!InsObraCifra(txtUds, horas) || !InsObraCifra(txtPrecio, precio) || !InsObraCifra(txtDto, dto)) return;
+    const double total = horas * InsObraGuardado(precio) * (1 - dto * 0.01);
     if (std::isfinite(total)) txtTotal_Linea->setText(InsObraArticulo(total));
 }
 
 void FrmInsObra::Calcula_Precio_Linea() {
-    // An empty total (the entry row just cleared) gives no price.
+    // An empty total (the entry row just cleared) gives no price, and a price
+    // box that holds no amount is left for the line's check to say so.
     if (!txtPrecio || txtTotal_Linea->text().trimmed().isEmpty()) return;
-    const double divisor = (1 - Basico::ParseAmount(txtDto->text()) * 0.01) * Basico::ParseAmount(txtUds->text());
+    double horas = 0, dto = 0, total = 0, precio = 0;
+    if (!InsObraCifra(txtUds, horas) || !InsObraCifra(txtDto, dto) || !InsObraCifra(txtTotal_Linea, total) ||
+        !InsObraCifra(txtPrecio, precio))
+        return;
+    const double divisor = (1 - dto * 0.01) * horas;
     if (divisor == 0) return;
-    const double precio = Basico::ParseAmount(txtTotal_Linea->text()) / divisor;
-    if (!std::isfinite(precio)) return;
-    txtPrecio->setText(InsObraArticulo(precio));
+    const double nuevo = total / divisor;
+    if (!std::isfinite(nuevo)) return;
+    txtPrecio->setText(InsObraArticulo(nuevo));
 }
 
 void FrmInsObra::Introduce_Linea() {
@@ -474,8 +500,20 @@ void FrmInsObra::Introduce_Linea() {
     const bool nueva = iFila_Modificar < 0 || iFila_Modificar >= Posicion_Entrada();
     const int r = nueva ? Posicion_Entrada() : iFila_Modificar;
     Grid->SetTextMatrix(r, 0, QString::number(r + 1));
-    const QString textos[] = {cmbNombre->currentText(), cmbTecnico->currentText(), txtUds->text(), txtPrecio->text(),
-                              txtDto->text(), txtTotal_Linea->text(), cmbTasa->currentText()};
+    // The line shows its numbers as they are kept, as it shows them when the
+    // window opens again ("3,335" typed is the price 3.34).
+    auto cifra = [](const QLineEdit* caja) {
+        double v = 0;
+        InsObraCifra(caja, v);
+        return caja->text().trimmed().isEmpty() ? QString() : Basico::Numero_SQL(v);
+    };
+    auto importe = [](const QLineEdit* caja) {
+        double v = 0;
+        InsObraCifra(caja, v);
+        return caja->text().trimmed().isEmpty() ? QString() : InsObraArticulo(v);
+    };
+    const QString textos[] = {cmbNombre->currentText(), cmbTecnico->currentText(), cifra(txtUds), importe(txtPrecio),
+                              cifra(txtDto), importe(txtTotal_Linea), cmbTasa->currentText()};
     for (int c = 1; c <= 7; ++c) Grid->SetTextMatrix(r, c, textos[c - 1]);
     Grid->SetTopRow(Grid->Rows() - 1);
     if (nueva) Grid->SetRows(Grid->Rows() + 1);

@@ -256,6 +256,12 @@ TEST_F(ArticleImport, RowsWithCellsThatAreNoValueAreRefusedAndListed) {
         {"A10", R"(t="b"><v>1</v>)", "Fila 10, columna C (precio de compra): un valor lógico no es un importe."},
         {"A11", R"(s="3"><v>5</v>)", ""},
         {"A12", R"(t="d"><v>2026-01-15</v>)", "Fila 12, columna C (precio de compra): una fecha no es un importe."},
+        // A figure no price column keeps to the cent, as a number or as a text.
+        {"G1", "<v>1e308</v>",
+         "Fila 13, columna C (precio de compra): \"1e+308\" no es un importe: es demasiado grande para guardarse."},
+        {"G2", R"(t="inlineStr"><is><t>1e999</t></is>)",
+         "Fila 14, columna C (precio de compra): \"1e999\" no es un importe: es demasiado grande para guardarse."},
+        {"G3", R"(t="inlineStr"><is><t>1.234,56</t></is>)", ""},
     };
     QByteArray filas;
     QStringList esperado;
@@ -284,11 +290,13 @@ TEST_F(ArticleImport, RowsWithCellsThatAreNoValueAreRefusedAndListed) {
     frmImpVen().Show();
     ui::Dialogs::ClearShown();
     ASSERT_TRUE(frmImpVen().Importa_Articulos(path));
-    EXPECT_EQ(Messages(), QString("Se importaron 5 de %1 artículos: %2 filas no se importaron.\n").arg(r).arg(r - 5) +
+    EXPECT_EQ(Messages(), QString("Se importaron 6 de %1 artículos: %2 filas no se importaron.\n").arg(r).arg(r - 6) +
                               esperado.join("\n"));
-    EXPECT_EQ(V("SELECT COUNT(*) FROM Arts").toInt(), 6);
+    EXPECT_EQ(V("SELECT COUNT(*) FROM Arts").toInt(), 7);
+    EXPECT_EQ(V("SELECT COUNT(*) FROM Arts WHERE CBarras IN ('G1', 'G2')").toInt(), 0);
     struct Stored { const char* code; double cost; };
-    for (const Stored& s : {Stored{"A1", 8}, Stored{"A7", 12.5}, Stored{"A8", 8}, Stored{"A11", 5}, Stored{"A14", 2}})
+    for (const Stored& s : {Stored{"A1", 8}, Stored{"A7", 12.5}, Stored{"A8", 8}, Stored{"A11", 5}, Stored{"A14", 2},
+                            Stored{"G3", 1234.56}})
         EXPECT_DOUBLE_EQ(V(QString("SELECT PUCMon1 FROM Arts WHERE CBarras = '%1'").arg(s.code)).toDouble(), s.cost)
             << s.code;
     EXPECT_DOUBLE_EQ(V("SELECT PUCMon1 FROM Arts WHERE CBarras = 'A2'").toDouble(), 3) << "kept as it was";

@@ -111,6 +111,39 @@ TEST_F(ArticlePrices, TypedCommaBecomesAPointAndEnterWalksThePriceBoxes) {
     }
 }
 
+// A price typed whole shows the currency's decimals once the box is left;
+// its partner keeps what the typed value gave. Amounts read from the right.
+TEST_F(ArticlePrices, APriceTypedShowsItsDecimalsOnLeavingAndAmountsStandRight) {
+    Tasas({"21, 0, 1, 1"});
+    frmArts().Show();
+    frmArts().Widget()->activateWindow();
+    struct Case {
+        const char* box;
+        const char* keys;
+        const char* typed;   // what the box holds while the focus is in it
+        const char* shown;
+        const char* partner;
+        const char* partnerText;
+    };
+    const Case cases[] = {
+        {"PVP", "45", "45", "45.00", "pvpImp", "54.45"},
+        {"pucimp", "12,1", "12.1", "12.10", "puc", "10.00"},
+        {"puc", "7.456", "7.456", "7.46", "pucimp", "9.02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        Box(c.box)->clear();
+        Type(Box(c.box), QString::fromLatin1(c.keys));
+        EXPECT_EQ(Box(c.box)->text().toStdString(), c.typed);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(Box(c.box), &enter);
+        EXPECT_EQ(Box(c.box)->text().toStdString(), c.shown);
+        EXPECT_EQ(Box(c.partner)->text().toStdString(), c.partnerText);
+    }
+    for (const char* box : {"PVP", "pvpImp", "puc", "pucimp", "actuales", "minimas", "maximas"})
+        EXPECT_TRUE(Box(box)->alignment() & Qt::AlignRight) << box;
+}
+
 TEST_F(ArticlePrices, OneRateHidesTheListAndTheTaxLinkRefillsTheLists) {
     Tasas({"16, 0, 1, 1"});
     frmArts().Show();

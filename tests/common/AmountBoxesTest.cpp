@@ -6,20 +6,29 @@
 #include "common/Basico.h"
 #include "common/Basico_Perfil.h"
 #include "data/BaseAno.h"
+#include "documents/Basico_Documento.h"
 #include "data/Instalacion.h"
 #include "data/YearlyFiles.h"
 #include "money/frmMovimientos.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
 #include "settings/MonedaActiva.h"
 #include "settings/frmImpuestos.h"
 #include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
+#include "usedvehicles/frmContrato.h"
+#include "usedvehicles/frmSelImpresion.h"
+#include "usedvehicles/frmVehiculos.h"
+#include "workshop/frmInsObra.h"
 #include "workshop/frmObra.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -80,7 +89,8 @@ protected:
         TestEnv::TearDown();
     }
     static void Cierra() {
-        for (ui::Form* f : std::initializer_list<ui::Form*>{&frmObra(), &frmMovimientos(), &frmArts(), &frmImpuestos()})
+        for (ui::Form* f : std::initializer_list<ui::Form*>{&frmObra(), &frmMovimientos(), &frmArts(), &frmImpuestos(),
+                                                            &frmContrato(), &frmSelImpresion(), &frmVehiculos()})
             if (f->IsLoaded()) f->Close();
     }
     static QVariant Valor(const QString& fichero, const QString& sql) {
@@ -222,6 +232,222 @@ TEST_F(AmountBoxes, EveryWindowStoresWhatItReadsOrRefusesIt) {
             Cierra();
         }
     }
+}
+
+// The used-vehicle card: a price or sale total typed in any form the reader
+// takes sells the vehicle for that amount, in the sums the card works out as
+// the box is left, in what it stores and in the printed contract's price; a
+// text that is no amount works nothing out and is refused at the save.
+TEST_F(AmountBoxes, TheUsedVehicleCardSellsAtThePriceAsTyped) {
+    frmVehiculos().Crea_Tabla_Vehiculos();
+    for (const char* sql : {"CREATE TABLE Contadores (Nombre_Form VARCHAR(50), Serie VARCHAR(50), Contador LONG)",
+                            "CREATE TABLE Arts (cbarras VARCHAR(30), Concepto VARCHAR(50))",
+                            "CREATE TABLE Fotografias (ReferenciaV VARCHAR(30), Ruta VARCHAR(100))"}) {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        d.Execute(sql);
+    }
+    db::Err::Clear();
+    frmVehiculos().Inicializa_Controles();
+    struct Caso {
+        const char* caja;      // the box typed in: the price or the sale total
+        const char* texto;
+        const char* total;     // the card's sums once the box is left (nullptr: as they were)
+        const char* base;
+        const char* iva;
+        const char* contrato;  // the contract's price
+        double guardado;       // the sale total stored; -1 refused
+        const char* aviso;     // the save's message when refused
+    };
+    const Caso casos[] = {
+        {"txtTotalV", "12.000,00", "12.000,00", "9917.36", "2082.64", "12.000,00 E", 12000, nullptr},
+        {"txtPrecio", "12.000,00", "12000.00", "9917.36", "2082.64", "12.000,00 E", 12000, nullptr},
+        {"txtTotalV", "16950", "16950", "14008.26", "2941.74", "16.950,00 E", 16950, nullptr},
+        {"txtPrecio", "1.234,5", "1234.50", "1020.25", "214.25", "1.234,50 E", 1234.5, nullptr},
+        {"txtTotalV", "999,99", "999,99", "826.44", "173.55", "999,99 E", 999.99, nullptr},
+        {"txtTotalV", "abc", nullptr, nullptr, nullptr, "abc E", -1, "Total Venta ha de ser un valor numérico."},
+        {"txtPrecio", "12abc", nullptr, nullptr, nullptr, "0,00 E", -1, "Precio ha de ser un valor numérico."},
+        {"txtTotalV", "1e308", nullptr, nullptr, nullptr, "1e308 E", -1,
+         "Total Venta: \"1e308\" es demasiado grande para guardarse."},
+    };
+    int matricula = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.caja) + " \"" + c.texto + "\"");
+        Ejecuta("Ventas.mdb", "DELETE FROM Vehiculos");
+        ui::Dialogs::Reset();
+        FrmVehiculos& w = frmVehiculos();
+        w.Entrar(-1);
+        ASSERT_TRUE(w.IsVisible());
+        // Focus moves only in the active window.
+        w.Widget()->window()->show();
+        w.Widget()->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.Widget()->window()));
+        Teclea(w.Ctl<QLineEdit>("txtMatricula"), QString("%1-BCD").arg(++matricula));
+        Teclea(w.Ctl<QLineEdit>("txtPorcIvaV"), "21");
+        QLineEdit* caja = w.Ctl<QLineEdit>(c.caja);
+        auto sumas = [&w] {
+            return QStringList{w.Ctl<QLineEdit>("txtTotalV")->text(), w.Ctl<QLineEdit>("txtBaseV")->text(),
+                               w.Ctl<QLineEdit>("txtIvaV")->text()};
+        };
+        caja->setFocus();   // the rate box is left first
+        QStringList antes = sumas();
+        Teclea(caja, QString::fromUtf8(c.texto));
+        QTest::keyClick(caja, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), caja) << "the box is left";
+        if (c.total) {
+            EXPECT_EQ(sumas(), QStringList({QString::fromUtf8(c.total), c.base, c.iva}));
+        } else {
+            if (caja == w.Ctl<QLineEdit>("txtTotalV")) antes[0] = caja->text();
+            EXPECT_EQ(sumas(), antes) << "nothing is worked out from it";
+        }
+        if (c.guardado >= 0 && QLatin1String(c.caja) == QLatin1String("txtTotalV"))
+            EXPECT_EQ(w.Ctl<QLineEdit>("txtPrecio")->text(), Basico::Formato_Moneda(c.guardado)) << "the price follows";
+
+        // The sale contract from the card's print button.
+        ui::Dialogs::QueueModal([](ui::Form& f) {
+            auto& elige = static_cast<FrmSelImpresion&>(f);
+            QTest::mouseClick(elige.OptionSel[1], Qt::LeftButton);
+            QTest::keyClick(elige.OptionSel[1], Qt::Key_F6);
+        });
+        w.Ctl<QPushButton>("Command26")->click();
+        ASSERT_TRUE(frmContrato().IsLoaded());
+        EXPECT_EQ(frmContrato().txtVariable[5]->text(), QString::fromUtf8(c.contrato));
+        frmContrato().Close();
+
+        ui::Dialogs::ClearShown();
+        QTest::keyClick(w.Ctl<QLineEdit>("txtMatricula"), Qt::Key_F6);
+        const QVariant total = Valor("Ventas.mdb", "SELECT TotalV FROM Vehiculos");
+        if (c.guardado >= 0) {
+            EXPECT_TRUE(ui::Dialogs::Shown().isEmpty()) << ui::Dialogs::LastPrompt().toStdString();
+            ASSERT_FALSE(total.isNull());
+            EXPECT_FLOAT_EQ(float(total.toDouble()), float(c.guardado));
+            EXPECT_FLOAT_EQ(float(Valor("Ventas.mdb", "SELECT Precio FROM Vehiculos").toDouble()), float(c.guardado));
+            EXPECT_FLOAT_EQ(float(Valor("Ventas.mdb", "SELECT BaseV + IvaV FROM Vehiculos").toDouble()),
+                            float(c.guardado));
+        } else {
+            EXPECT_TRUE(total.isNull()) << "nothing stored: " << total.toString().toStdString();
+            EXPECT_EQ(ui::Dialogs::LastPrompt(), QString::fromUtf8(c.aviso));
+            EXPECT_EQ(caja->text(), QString::fromUtf8(c.texto)) << "the card keeps what was typed";
+        }
+        Cierra();
+    }
+}
+
+// The card's kilometres are whole, read as the revisions read them: the
+// thousands point of "12.500" never makes them twelve and a half.
+TEST_F(AmountBoxes, TheUsedVehicleCardKeepsItsKilometresWhole) {
+    frmVehiculos().Crea_Tabla_Vehiculos();
+    for (const char* sql : {"CREATE TABLE Contadores (Nombre_Form VARCHAR(50), Serie VARCHAR(50), Contador LONG)",
+                            "CREATE TABLE Arts (cbarras VARCHAR(30), Concepto VARCHAR(50))",
+                            "CREATE TABLE Fotografias (ReferenciaV VARCHAR(30), Ruta VARCHAR(100))"}) {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        d.Execute(sql);
+    }
+    db::Err::Clear();
+    frmVehiculos().Inicializa_Controles();
+    const struct { const char* texto; double guardado; } casos[] = {
+        {"12.500", 12500}, {"12500", 12500}, {"1.234.567", 1234567}, {"12,5", -1}, {"12.5", -1}, {"abc", -1},
+    };
+    int matricula = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Ejecuta("Ventas.mdb", "DELETE FROM Vehiculos");
+        ui::Dialogs::Reset();
+        FrmVehiculos& w = frmVehiculos();
+        w.Entrar(-1);
+        ASSERT_TRUE(w.IsVisible());
+        w.Widget()->window()->show();
+        w.Widget()->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.Widget()->window()));
+        Teclea(w.Ctl<QLineEdit>("txtMatricula"), QString("%1-KMS").arg(++matricula));
+        Teclea(w.Ctl<QLineEdit>("txtKms"), QString::fromUtf8(c.texto));
+        ui::Dialogs::ClearShown();
+        QTest::keyClick(w.Ctl<QLineEdit>("txtKms"), Qt::Key_F6);
+        const QVariant kms = Valor("Ventas.mdb", "SELECT Kms FROM Vehiculos");
+        if (c.guardado >= 0) {
+            EXPECT_TRUE(ui::Dialogs::Shown().isEmpty()) << ui::Dialogs::LastPrompt().toStdString();
+            EXPECT_DOUBLE_EQ(kms.toDouble(), c.guardado);
+        } else {
+            EXPECT_TRUE(kms.isNull()) << "nothing stored: " << kms.toString().toStdString();
+            EXPECT_EQ(ui::Dialogs::LastPrompt(), "Kilómetros ha de ser un valor numérico.");
+        }
+        Cierra();
+    }
+}
+
+// The labour-line window, typed as a user types a line: name, hours, price
+// and discount, each closed with Enter, and Enter in the line total adds it.
+// The line keeps the price it shows and its total comes from that price; a
+// price that is no amount is said, and no line is added.
+TEST_F(AmountBoxes, TheLabourLineKeepsThePriceItShowsAndRefusesWhatIsNoAmount) {
+    const struct {
+        const char* horas;
+        const char* precio;
+        const char* dto;
+        const char* linea[4];   // hours, price, discount and total as the line shows them
+        double guardado[2];     // price and total kept
+        const char* aviso;      // the message when refused
+    } casos[] = {
+        {"3", "3,335", "10", {"3", "3.34", "10", "9.02"}, {3.34, 9.02}, nullptr},
+        {"3", "1000,125", "5", {"3", "1000.13", "5", "2850.37"}, {1000.13, 2850.37}, nullptr},
+        {"1,5", "1.234,5", "", {"1.5", "1234.50", "", "1851.75"}, {1234.5, 1851.75}, nullptr},
+        {"2", "abc", "", {}, {}, "El precio: \"abc\" no es una cifra válida."},
+        {"2", "1e308", "", {}, {}, "El precio: \"1e308\" es demasiado grande para guardarse."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.precio);
+        Basico::Vacia_Lineas_Obra();
+        ui::Dialogs::Reset();
+        bool probado = false;
+        ui::Dialogs::QueueModal([&c, &probado](ui::Form& f) {
+            f.Widget()->window()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.Widget()->window()));
+            auto* nombre = f.Ctl<QComboBox>("cmbNombre");
+            nombre->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), "Cambio de aceite");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            for (const char* texto : {c.horas, c.precio, c.dto}) {
+                auto* caja = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_TRUE(caja);
+                caja->selectAll();
+                QTest::keyClick(caja, Qt::Key_Delete);
+                QTest::keyClicks(caja, QString::fromUtf8(texto));
+                QTest::keyClick(caja, Qt::Key_Return);
+            }
+            ASSERT_EQ(QApplication::focusWidget(), f.Ctl<QLineEdit>("txtTotal_Linea"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            auto* grid = f.Ctl<ui::Grid>("Grid");
+            auto* precio = f.Ctl<QLineEdit>("txtPrecio");
+            if (c.aviso) {
+                EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith(QString::fromUtf8(c.aviso)))
+                    << ui::Dialogs::LastPrompt().toStdString();
+                EXPECT_EQ(grid->Rows(), 1) << "no line added";
+                EXPECT_EQ(precio->text(), QString::fromUtf8(c.precio)) << "the box keeps what was typed";
+                EXPECT_EQ(QApplication::focusWidget(), precio);
+                QTest::keyClick(precio, Qt::Key_Escape);
+            } else {
+                EXPECT_EQ(ui::Dialogs::LastPrompt(), "") << "no message";
+                ASSERT_EQ(grid->Rows(), 2);
+                QStringList fila;
+                for (int col = 3; col <= 6; ++col) fila << grid->TextMatrix(0, col);
+                EXPECT_EQ(fila, QStringList({c.linea[0], c.linea[1], c.linea[2], c.linea[3]}));
+                EXPECT_EQ(f.Ctl<QLineEdit>("txtTotal")->text(), c.linea[3]);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            }
+            probado = true;
+        });
+        const bool aceptado = frmInsObra().Entrar();
+        EXPECT_TRUE(probado);
+        EXPECT_EQ(aceptado, c.aviso == nullptr);
+        if (c.aviso) {
+            EXPECT_EQ(Basico::Num_Lineas_Obra, 0);
+        } else {
+            ASSERT_EQ(Basico::Num_Lineas_Obra, 1);
+            EXPECT_DOUBLE_EQ(Basico::Lineas_Obra[1].Precio, c.guardado[0]);
+            EXPECT_DOUBLE_EQ(Basico::Lineas_Obra[1].Total, c.guardado[1]);
+            EXPECT_DOUBLE_EQ(frmInsObra().Total_Mano_Obra, c.guardado[1]);
+        }
+    }
+    Basico::Vacia_Lineas_Obra();
 }
 
 }  // namespace

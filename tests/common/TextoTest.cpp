@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(TextoTest, ThreeWordsWrapAfterTheSecondJustifiedAndCountTheSame) {
-    const double width = W("uno dos ") + W("tres") / 2;
+    const double width = W("uno dos ") + W(" ") * 0.9;
     int lineas = 0;
     Imprime_Memo_Justificado("uno dos tres", width, 500, lineas);
     EXPECT_EQ(lineas, 2);
@@ -91,7 +91,8 @@ TEST_F(TextoTest, WordsWiderThanTheWidthStandAlone) {
 TEST_F(TextoTest, JustifiedGapsWidenFromTheLeft) {
     struct Case { const char* line; const char* target; const char* printed; };
     const Case cases[] = {
-        {"ab cd ", "ab    cd", "ab    cd"},                  // three extra blanks in one gap
+        {"ab cd ", "ab   cd", "ab   cd"},                    // two extra blanks in one gap
+        {"ab cd ", "ab    cd", "ab cd"},                     // a gap of more than three blanks: not spread
         {"aa bb cc dd ", "aa  bb  cc dd", "aa  bb  cc dd"},  // two extra: first and second gaps
         {"aa bb cc dd ", "aa   bb  cc  dd", "aa   bb  cc  dd"},  // every gap wide, then again from the left
         {"solo ", "solo    ", "solo"},                        // one word is never spread

@@ -3,11 +3,24 @@
 // never copies it over one; a read that meets it later names the file once.
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include "common/Basico.h"
+#include "data/BaseAno.h"
 #include "data/Bases.h"
+#include "data/Instalacion.h"
+#include "data/YearlyFiles.h"
+#include "flows/search/frmLoc.h"
+#include "money/frmArqueo.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Grid.h"
+#include "settings/MonedaActiva.h"
 #include "platform/db/Database.h"
 #include "platform/db/Maintenance.h"
 #include "platform/ui/Dialogs.h"
@@ -80,7 +93,10 @@ class BaseDeterioradaTest : public TestEnv {
 protected:
     void TearDown() override {
         db::SetDamageReporter(nullptr);
-        for (const char* f : {"Ventas.mdb", "2026.mdb"}) {
+        frmLoc().Close();
+        frmArqueo().Close();
+        const int ano = QDate::currentDate().year();
+        for (const QString& f : {QString("Ventas.mdb"), QString("2026.mdb"), yearly::FileName(ano), yearly::FileName(ano - 1)}) {
             db::SetUnavailable(PathOf(f), false);
             db::ForgetDamaged(PathOf(f));
         }
@@ -175,4 +191,66 @@ TEST_F(BaseDeterioradaTest, AReadThatMeetsADamagedPageNamesTheFileOnce) {
     EXPECT_EQ(db::CheckDatabase(base), db::Health::Damaged);
     QCoreApplication::processEvents();
     EXPECT_EQ(ui::Dialogs::Shown().size(), 1) << "once per file, and nothing from the check";
+}
+
+// A yearly file declined at the start is out of use: the invoice locator and
+// the current balances say so and show "No disponible" where a total or a
+// balance lacks what it holds, the readable year's invoices still listed.
+TEST_F(BaseDeterioradaTest, AYearFileDeclinedAtStartIsSaidAndItsTotalsAreNotShown) {
+    ASSERT_TRUE(Instalacion::Prepara_Ventas());
+    MDIPrinc().Actualiza_Mod();
+    MDIPrinc().Widget();
+    Basico::Moneda_Activa = "1";
+    const int ano = QDate::currentDate().year();
+    const QString anterior = PathOf(yearly::FileName(ano - 1));
+    for (const int a : {ano - 1, ano}) {
+        Basico::Crea_Base_Ano(a);
+        db::Database d = db::Database::Open(PathOf(yearly::FileName(a)));
+        ASSERT_TRUE(d.Execute("INSERT INTO GralFact (Numero, Serie, Fecha, Cliente, Importe, TotalMon1, TotalMon2, Pago) "
+                              "VALUES (?, '', ?, 'Luis', 100, 121, 121, '1Efectivo')",
+                              {a == ano ? 2 : 1, QDate(a, 6, 1)}));
+        d.Close();
+    }
+    Fill(anterior, "Relleno", 3000);
+    MDIPrinc().Comprueba_Bases();
+    Raw(anterior, "INSERT INTO Relleno VALUES (3001, 'otra')");
+    MDIPrinc().Comprueba_Bases();
+    Raw(anterior, "INSERT INTO Relleno VALUES (3002, 'otra más')");
+    DamageMiddle(anterior);
+    ui::Dialogs::Reset();
+    ui::Dialogs::QueueAnswer(ui::vbNo);
+    MDIPrinc().Comprueba_Bases();
+    ASSERT_TRUE(ui::Dialogs::ScriptConsumed());
+    ASSERT_TRUE(db::IsUnavailable(anterior)) << "declined";
+    const QString aviso = QString("El fichero del año %1 (%1.mdb) no está disponible").arg(ano - 1);
+
+    ui::Dialogs::ClearShown();
+    frmLoc().Abre("Fact", 1, "Facturas", "Localización de Facturas");
+    FrmLoc& loc = frmLoc();
+    loc.Ctl<QLineEdit>("txtFechaIni")->setText(QString("01/01/%1").arg(ano - 1));
+    loc.Ctl<QLineEdit>("txtFechaFin")->setText(QString("31/12/%1").arg(ano));
+    loc.Localizar();
+    EXPECT_EQ(Count(aviso), 1) << ui::Dialogs::LastPrompt().toStdString();
+    ui::Grid& g = *loc.Ctl<ui::Grid>("Grid");
+    ASSERT_EQ(g.Rows(), 3) << "the readable year's invoice and the empty row";
+    EXPECT_EQ(g.TextMatrix(1, 1), "2");
+    for (const char* total : {"lblTotal", "lblTotBase", "lblTotImp"})
+        EXPECT_EQ(loc.Ctl<QLabel>(total)->text(), "No disponible") << total;
+
+    ui::Dialogs::ClearShown();
+    frmArqueo().Entrar();
+    EXPECT_EQ(Count(aviso), 1) << ui::Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(frmArqueo().Grid->TextMatrix(1, 1), "Caja");
+    EXPECT_EQ(frmArqueo().Grid->TextMatrix(1, 2), "No disponible");
+    // Printed so too, whole in its column.
+    auto* impresoras = MDIPrinc().Ctl<QComboBox>("cmbImpresora");
+    impresoras->addItem("Impresora de pruebas");
+    impresoras->setCurrentIndex(impresoras->count() - 1);
+    print::Recorder& rec = print::UseRecorder();
+    frmArqueo().Command26->click();
+    ASSERT_EQ(rec.EndedDocuments(), 1);
+    QStringList impresos;
+    for (const QString& t : rec.Texts(1)) impresos << t.trimmed();
+    EXPECT_TRUE(impresos.contains("No disponible")) << impresos.join("|").toStdString();
+    EXPECT_FALSE(impresos.contains("0.00")) << impresos.join("|").toStdString();
 }

@@ -3,6 +3,9 @@
 // and labour sections with their page flow, and the header blocks and
 // totals footer of the page.
 #include "documents/DocumentPrintFixture.h"
+#include "printlayout/frmConfImp.h"
+
+#include <QFileInfo>
 
 class DocumentPrintTest : public DocumentPrintFixture {};
 
@@ -186,6 +189,58 @@ TEST_F(DocumentPrintTest, LabourLinesMergeByNamePriceAndDiscount) {
     EXPECT_EQ(e.Tasa, "21");
     EXPECT_EQ(W().Obra_Impresion.at(2).Precio, 35);
     EXPECT_EQ(W().Obra_Impresion.at(3).Dto, 10);
+}
+
+// A series' layout is made at the editor's first activation in that series:
+// from the layout the workshop typed for the kind, or from the template when
+// the kind has none. One the template made earlier and nobody edited follows
+// the kind's layout; one edited for the series stays.
+TEST_F(DocumentPrintTest, AFirstDocumentOfASeriesPrintsTheKindsOwnLayout) {
+    Ventas("INSERT INTO Series (Serie, Defecto, Imprimir) VALUES ('A', 1, 0)");
+    Ventas("INSERT INTO Series (Serie, Defecto, Imprimir) VALUES ('B', 0, 0)");
+    enum class Antes { Nada, DelModelo, Editado };
+    struct Case {
+        const char* kind;
+        bool own;             // the workshop typed the kind's layout
+        Antes serie;          // the series' layout before the first activation
+        const char* company;  // first company line printed
+    };
+    const Case cases[] = {
+        {"Fact", true, Antes::Nada, "TALLERES GARCÍA"},
+        {"Alb", true, Antes::DelModelo, "TALLERES GARCÍA"},
+        {"Pres", false, Antes::Nada, "NOMBRE DEL TALLER"},
+        {"Fact", true, Antes::Editado, "GARCÍA SERIE A"},
+    };
+    auto empresa = [](const QString& nombre) {
+        return [nombre](QStringList& l) {
+            After(l, "[*1*]", 8) = nombre;
+            After(l, "[*1*]", 9) = "Calle Real 5";
+        };
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString serie = PathOf(QString("ConfImp%1A.ini").arg(c.kind));
+        if (c.serie == Antes::DelModelo) frmConfImp().Lee_Configuraciones_Impresion(QFileInfo(serie).fileName());
+        if (c.own) Layout(c.kind, empresa("TALLERES GARCÍA"));
+        if (c.serie == Antes::Editado) Layout(QString(c.kind) + "A", empresa("GARCÍA SERIE A"));
+        ASSERT_EQ(QFile::exists(serie), c.serie != Antes::Nada);
+        rec_ = &print::UseRecorder();
+        Remember(kGrabarAntes, 2);
+        Invoice({{"A1", "Filtro de aceite", "1", "10.00", "10.00"}}, c.kind);
+        ASSERT_EQ(W().Serie(), "A");
+        W().Show();
+        QTest::mouseClick(C<QPushButton>("Command26"), Qt::LeftButton);
+        ASSERT_EQ(rec_->EndedDocuments(), 1);
+        const QStringList t = AllTexts();
+        EXPECT_TRUE(t.contains(c.company)) << t.join("|").toStdString();
+        EXPECT_EQ(t.contains("NOMBRE DEL TALLER"), !c.own) << t.join("|").toStdString();
+        EXPECT_EQ(t.contains("Calle Real 5"), c.own);
+        QStringList lineas;
+        ASSERT_TRUE(files::ReadLines(serie, lineas));
+        EXPECT_TRUE(lineas.contains(c.company)) << "the series' layout holds what was printed";
+        W().Close();
+        QFile::remove(PathOf("pregs.ini"));
+    }
 }
 
 // ------------------------------------------------------------------ sections and page flow

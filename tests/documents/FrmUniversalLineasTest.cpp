@@ -169,6 +169,9 @@ TEST_F(FrmUniversalLineasTest, EntryRowKeepsTotalAndPriceInStep) {
         {"3", "12.50", "10", "33.75"},
         {"2", "10", "", "20.00"},
         {"2", "12,5", "", "25.00"},   // a decimal comma reads as the decimal point
+        // The total comes from the price as the line keeps it, to the cent.
+        {"3", "3,335", "10", "9.02"},          // 3.34, not 3.335 (9.00)
+        {"3", "1000,125", "5", "2850.37"},     // 1000.13, not 1000.125 (2850.36)
     };
     for (const Case& c : totals) {
         SCOPED_TRACE(c.total);
@@ -315,6 +318,11 @@ TEST_F(FrmUniversalLineasTest, AnEntryThatIsNoNumberIsSaidAndNotEntered) {
     Linea("F100", "Filtro de aceite", "1.000,5", "12,50", "", "21");
     ASSERT_EQ(G().Rows(), 2);
     EXPECT_EQ(Row(0).mid(3, 4), QStringList({"1000.5", "12.50", "", "12506.25"}));
+    // A price with more decimals than the line keeps: the line shows the
+    // price it keeps and the total that price gives.
+    Linea("F100", "Filtro de aceite", "3", "3,335", "10", "21");
+    ASSERT_EQ(G().Rows(), 3);
+    EXPECT_EQ(Row(1).mid(3, 4), QStringList({"3", "3.34", "10", "9.02"}));
 }
 
 TEST_F(FrmUniversalLineasTest, EditingALineRewritesOnlyThatRow) {

@@ -35,9 +35,23 @@ TEST_F(LineActionsTest, ChooserOffersUpAndDownOnlyWhereTheyFitAndReturnsTheButto
         EXPECT_EQ(up, c.up);
         EXPECT_EQ(down, c.down);
     }
-    // Closed without a choice.
-    ui::Dialogs::QueueModal([](ui::Form& f) { f.Close(); });
+    // Closed without a choice; the buttons stand top to bottom one even gap apart.
+    QList<int> huecos;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        const int orden[] = {2, 1, 3, 4, 5, 6, 7};
+        for (int i = 1; i < 7; ++i) {
+            auto* arriba = f.Ctl<QPushButton>(QString("cmdAccion%1").arg(orden[i - 1]));
+            auto* abajo = f.Ctl<QPushButton>(QString("cmdAccion%1").arg(orden[i]));
+            huecos << abajo->y() - (arriba->y() + arriba->height());
+        }
+        f.Close();
+    });
     EXPECT_EQ(frmGestLinea().Devuelve_Accion(grid), -1);
+    ASSERT_EQ(huecos.size(), 6);
+    for (int hueco : huecos) {
+        EXPECT_EQ(hueco, huecos.first());
+        EXPECT_GT(hueco, 0);
+    }
 }
 
 TEST_F(LineActionsTest, LongConceptAcceptsOnEnterWithoutALineBreakAndEscapeKeepsNothing) {

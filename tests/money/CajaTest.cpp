@@ -888,7 +888,7 @@ TEST_F(Cierre, AYearFileKeptOutOfUseIsSaidAndNoBalanceIsShownOrPrinted) {
 }
 
 // The current balances likewise: with a yearly file kept out of use they
-// list the accounts, say the file is not available and show no balance;
+// list the accounts, say the file is not available and show "No disponible";
 // once it is back they are whole again.
 TEST_F(Cierre, CurrentBalancesSayAYearFileKeptOutOfUseAndShowNoBalance) {
     Mov(QDate(ano - 1, 6, 1), 1, "Caja", 500, 0, "Apertura");
@@ -906,7 +906,8 @@ TEST_F(Cierre, CurrentBalancesSayAYearFileKeptOutOfUseAndShowNoBalance) {
     EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith(
         QString("El fichero del año %1 (%1.mdb) no está disponible").arg(ano - 1)))
         << ui::Dialogs::LastPrompt().toStdString();
-    EXPECT_EQ(filas(), QStringList({"Caja=", "Banco Norte=", "caja=", "L'Estalvi="}));
+    EXPECT_EQ(filas(), QStringList({"Caja=No disponible", "Banco Norte=No disponible", "caja=No disponible",
+                                     "L'Estalvi=No disponible"}));
     db::SetUnavailable(ruta, false);
     ui::Dialogs::ClearShown();
     frmArqueo().Entrar();

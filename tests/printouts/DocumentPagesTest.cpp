@@ -7,6 +7,7 @@
 // every copy.
 #include "documents/DocumentPrintFixture.h"
 #include "printouts/PrintoutsFixture.h"
+#include "platform/print/Backends.h"
 #include "support/PrintCheck.h"
 
 #include <QFontInfo>
@@ -122,6 +123,25 @@ QStringList Reparto(const Paginas& paginas, int lineas) {
         if (veces[i] != 1) out << QStringLiteral("la línea %1 se imprime %2 veces").arg(i).arg(veces[i]);
     if (!enPagina.empty() && paginas.size() > 1 && enPagina.rbegin()->second < 2)
         out << Donde(enPagina.rbegin()->first) + QStringLiteral(": la última página lleva una línea sola");
+    return out;
+}
+
+// A recorder that lays the pages out as a printer of the system does: on
+// the paper and printable area that printer gives.
+class ColaGrabada : public print::Recorder {
+public:
+    explicit ColaGrabada(std::unique_ptr<print::Backend> cola) : Recorder(cola->DeviceName()), cola_(std::move(cola)) {}
+    QSizeF PaperTwips(int orientation) const override { return cola_->PaperTwips(orientation); }
+    QSizeF PrintableTwips(int orientation) const override { return cola_->PrintableTwips(orientation); }
+private:
+    std::unique_ptr<print::Backend> cola_;
+};
+
+// Each page of the last document as its texts read, joined.
+QStringList Hojas(const print::Recorder& rec) {
+    QStringList out;
+    for (const auto& [clave, textos] : PorPagina(rec))
+        if (clave.first == rec.Documents()) out << Junto(textos);
     return out;
 }
 
@@ -298,4 +318,37 @@ TEST_F(DocumentPagesTest, LongVehicleBreakdownAndRepairTextsPrintWholeAboveTheLi
         if (pieTextos >= cabecera) defectos << Donde(clave) + QStringLiteral(": la avería baja hasta la tabla");
     }
     EXPECT_TRUE(defectos.isEmpty()) << defectos.join("\n").toStdString();
+}
+
+// A document sent to a printer queue is laid out on the same page and
+// margins as its PDF: the queue's pages break where the PDF's do, and the
+// foot and the conformity text keep their places.
+TEST_F(DocumentPagesTest, AnInvoiceOnAPrinterQueueBreaksItsPagesWhereItsPdfDoes) {
+    const auto pdf = print::MakePdfWriter(PathOf("Cola.pdf"), false, "Garvendo PDF");
+    const auto cola = print::MakeSystemPrinter("Taller-PDF");
+    for (const int o : {print::vbPRORPortrait, print::vbPRORLandscape}) {
+        SCOPED_TRACE(o);
+        EXPECT_NEAR(cola->PaperTwips(o).width(), pdf->PaperTwips(o).width(), 2);
+        EXPECT_NEAR(cola->PaperTwips(o).height(), pdf->PaperTwips(o).height(), 2);
+        EXPECT_NEAR(cola->PrintableTwips(o).width(), pdf->PrintableTwips(o).width(), 2);
+        EXPECT_NEAR(cola->PrintableTwips(o).height(), pdf->PrintableTwips(o).height(), 2);
+    }
+    Disposicion("Fact", "Factura");
+    rec_ = &print::UseRecorder();
+    Imprime("Fact", 40);
+    const QStringList enPdf = Hojas(*rec_);
+    ASSERT_GT(enPdf.size(), 2);
+    auto grabada = std::make_unique<ColaGrabada>(print::MakeSystemPrinter("Taller-PDF"));
+    rec_ = grabada.get();
+    print::Printer().SetBackend(std::move(grabada));
+    W().Close();
+    Imprime("Fact", 40);
+    const QStringList enCola = Hojas(*rec_);
+    ASSERT_EQ(enCola.size(), enPdf.size()) << "páginas en la cola y en el PDF";
+    // The second invoice takes the next number; all else is the same.
+    static const QRegularExpression numero(QStringLiteral("Número: \\d+"));
+    for (int i = 0; i < enPdf.size(); ++i)
+        EXPECT_EQ(QString(enCola[i]).remove(numero).toStdString(), QString(enPdf[i]).remove(numero).toStdString())
+            << "página " << i + 1;
+    rec_ = &print::UseRecorder();
 }

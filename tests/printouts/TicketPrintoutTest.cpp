@@ -59,6 +59,11 @@ TEST_F(TicketPrintoutTest, TheGraphicTicketKeepsItsAmountsInsideItsWidth) {
         if (t.kind == print::Drawn::Kind::Text && PrintCheck::InkBox(t).right() > ancho + 1)
             fuera << QStringLiteral("\"%1\" hasta %2 de %3").arg(t.text).arg(PrintCheck::InkBox(t).right()).arg(ancho);
     EXPECT_TRUE(fuera.isEmpty()) << fuera.join("\n").toStdString();
-    const QStringList defects = PrintCheck::Defects(r, "Ticket gráfico");
+    QStringList defects = PrintCheck::Defects(r, "Ticket gráfico");
+    // The client's name and the concepts wrap at blanks; the date stands alone.
+    defects << PrintCheck::BrokenWords(r, "Ticket gráfico", {d.Cliente, largo::Nombre()});
+    for (const QString& t : r.Texts())
+        if (t.contains(largo::Fecha()) && t.trimmed() != largo::Fecha() && t.trimmed() != largo::Fecha() + " B")
+            defects << QStringLiteral("la fecha con algo más: \"%1\"").arg(t);
     EXPECT_TRUE(defects.isEmpty()) << defects.join("\n").toStdString();
 }

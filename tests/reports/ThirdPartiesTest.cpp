@@ -164,6 +164,60 @@ TEST_F(Listado347, InvoicesWithSeveralRatesCountWithTheTotalTheyStore) {
     EXPECT_EQ(Filas(w), QStringList({"D|Dos tipos|7420.24", "R|Recargo|3105.47"})) << "the Spanish form of a bound";
 }
 
+// A withholding is an advance of the issuer's income tax, not a reduction of
+// the operation: the invoice stores its total less the withholding, and the
+// listing adds the withholding back, to the cent, as the invoice printed it.
+TEST_F(Listado347, InvoicesWithAWithholdingCountWhatTheyWereWorth) {
+    const int ano = QDate::currentDate().year();
+    Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES ('A', 'Abono'), ('D', 'Dos tipos'), "
+                      "('Q', 'Quince'), ('S', 'Sin total'), ('U', 'Uno')");
+    struct Fila {
+        const char* parte;
+        double base, iva, retencion;
+        QVariant total1, total2;   // as the editor stores them: base + taxes - withholding
+    };
+    const Fila filas[] = {
+        // 2500 at 21 % with 15 % withheld: 3025.00 stored as 2650.00, over the minimum.
+        {"Quince", 2500.00, 21.0, 15.0, 2650.00f, 1325.00f},
+        // 1234.56 at 21 % and 987.65 at 10 % (2580.24) with 15 % withheld (333.33),
+        // beside 400 at 21 % with 1 % withheld (4.00): 3064.24, listed only with them.
+        {"Dos tipos", 2222.21, 16.11144, 15.0, 2246.91f, 1123.46f},
+        {"Dos tipos", 400.00, 21.0, 1.0, 480.00f, 240.00f},
+        // 1 % of 2480.50 is 24.805: the invoice printed 24.81, so 3001.41 in all,
+        // and a small invoice beside it takes the party over the minimum by a cent.
+        {"Uno", 2480.50, 21.0, 1.0, 2976.60f, 1488.30f},
+        {"Uno", 4.00, 21.0, 0.0, 4.84f, 2.42f},
+        // A credit note with a withholding takes its whole amount off: 3340.00
+        // less 363.00 leaves the party under the minimum (3022.00 net of it).
+        {"Abono", 3340.00, 0.0, 0.0, 3340.00f, 1670.00f},
+        {"Abono", -300.00, 21.0, 15.0, -318.00f, -159.00f},
+        // No stored total: the base and its rates, which never took the withholding off.
+        {"Sin total", 2500.00, 21.0, 15.0, QVariant(), QVariant()},
+    };
+    for (const Fila& f : filas)
+        Sql(Ano(QDate(ano, 6, 1)),
+            "INSERT INTO GralFact (Numero, Serie, Fecha, Cliente, Importe, Iva, RecEq, Retencion, TotalMon1, TotalMon2) "
+            "VALUES (1, '', ?, ?, ?, ?, 0, ?, ?, ?)",
+            {QDate(ano, 6, 1), f.parte, f.base, f.iva, f.retencion, f.total1, f.total2});
+    Item("mnudecla")->trigger();
+    FrmDec347& w = frmDec347();
+    ASSERT_TRUE(w.IsLoaded());
+    EXPECT_EQ(w.txtImpMin->text(), "3005.06");
+    EXPECT_EQ(Filas(w), QStringList({"D|Dos tipos|3064.24", "Q|Quince|3025.00", "S|Sin total|3025.00", "U|Uno|3006.25"}));
+
+    w.txtImpMin->clear();
+    w.Picture2->click();
+    EXPECT_EQ(Filas(w), QStringList({"A|Abono|2977.00", "D|Dos tipos|3064.24", "Q|Quince|3025.00",
+                                     "S|Sin total|3025.00", "U|Uno|3006.25"}));
+
+    // In the second currency the withholding follows the invoice's own two totals.
+    Basico::Moneda_Activa = "2";
+    w.Picture2->click();
+    Basico::Moneda_Activa = "1";
+    EXPECT_EQ(Filas(w), QStringList({"A|Abono|1488.50", "D|Dos tipos|1532.13", "Q|Quince|1512.50",
+                                     "S|Sin total|3025.00", "U|Uno|1503.13"}));
+}
+
 TEST_F(Listado347, APeriodOverTwoYearsListsEachYearAndBadDatesComputeNothing) {
     Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES ('C1', 'Ana')");
     Factura("Fact", QDate(2023, 6, 30), "Ana", 4000.0, 0.0);

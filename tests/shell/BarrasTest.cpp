@@ -23,6 +23,7 @@
 #include "shell/frmAcceso.h"
 #include "shell/frmDiseno.h"
 #include "shell/frmSelImpresora.h"
+#include "shell/mdDibujos.h"
 #include "shell/mdDiseno.h"
 #include "shell/mdDiseno_Contratos.h"
 #include "usedvehicles/frmLocVehiculos.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -42,6 +44,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 
 using namespace ui;
@@ -384,6 +387,30 @@ TEST_F(Barras, PressingATileShowsItPressedAndTheReleaseRunsItsCommand) {
     EXPECT_EQ(bancos->pixmap().cacheKey(), reposo);
     EXPECT_TRUE(frmCor().IsVisible());
     EXPECT_EQ(frmCor().Nom_Field, "Bancos");
+}
+
+// Every tile prints its caption in one size, whole, on one or two lines
+// that each fit the tile; letters narrow rather than shrink.
+TEST_F(Barras, TilesPrintTheirCaptionsInOneSizeOnTwoLinesAtMost) {
+    int mosaicos = 0;
+    QSet<int> tamanos;
+    for (int i = 0; i <= 65; ++i) {
+        const QString caption = mdDibujos::Texto_Mosaico(i);
+        if (caption.isEmpty()) continue;
+        ++mosaicos;
+        const mdDibujos::Pie pie = mdDibujos::Pie_Mosaico(i);
+        SCOPED_TRACE(caption.toStdString());
+        tamanos << pie.fuente.pixelSize();
+        ASSERT_GE(pie.lineas.size(), 1);
+        EXPECT_LE(pie.lineas.size(), 2);
+        EXPECT_EQ(pie.lineas.join(' '), caption.simplified());
+        const QFontMetricsF fm(pie.fuente);
+        for (const QString& linea : pie.lineas) EXPECT_LE(fm.horizontalAdvance(linea), 57 - 4) << linea.toStdString();
+    }
+    EXPECT_EQ(mosaicos, 62);
+    EXPECT_EQ(tamanos.size(), 1);
+    // Read at a glance: not below the size of a narrowed table's text.
+    for (int px : tamanos) EXPECT_GE(px, 10);
 }
 
 TEST_F(Barras, BothBarsAreBuiltQuickly) {

@@ -165,6 +165,21 @@ TEST_F(ConfMenus, RestoreNeedsACopyOfTheProgram) {
     EXPECT_EQ(Lineas(PathOf("CopSec.ini")),
               QStringList({QDir::toNativeSeparators(copia), QDir::toNativeSeparators(files::ProgramFolder())}));
     EXPECT_EQ(shell::Requests().size(), 1);
+
+    // The folder chosen for the backup, which holds it in its "Garvendo"
+    // folder, restores that copy.
+    Elige_Carpeta(PathOf("copias"));
+    Item("mnuRestaura")->trigger();
+    EXPECT_EQ(Lineas(PathOf("CopSec.ini")),
+              QStringList({QDir::toNativeSeparators(copia), QDir::toNativeSeparators(files::ProgramFolder())}));
+    EXPECT_EQ(shell::Requests().size(), 2);
+    // A folder with neither is still refused.
+    QDir().mkpath(PathOf("vacia/Otra"));
+    ui::Dialogs::ClearShown();
+    Elige_Carpeta(PathOf("vacia"));
+    Item("mnuRestaura")->trigger();
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "El directorio de destino no es una copia de seguridad válida.");
+    EXPECT_EQ(shell::Requests().size(), 2);
 }
 
 TEST_F(ConfMenus, OutsideProgramsStartFromTheProgramFolderOrAreNamed) {

@@ -280,4 +280,116 @@ QStringList PageNumberDefects(const print::Recorder& rec, const QString& printou
     return out;
 }
 
+// ---- Words, justified lines and the header's rows ------------------------
+
+namespace {
+
+// A text with its blanks (line breaks included) run together into one.
+QString OneBlank(const QString& t) { return t.simplified(); }
+
+// The texts drawn, page by page, with what they show.
+std::vector<const print::Drawn*> DrawnTexts(const print::Recorder& rec) {
+    std::vector<const print::Drawn*> out;
+    for (const print::Drawn& d : rec.Items())
+        if (d.kind == print::Drawn::Kind::Text && !d.text.trimmed().isEmpty()) out.push_back(&d);
+    return out;
+}
+
+// Where `piece` stands in `whole` on word boundaries: true when some
+// occurrence starts and ends at a blank or an end of the text; `found` when
+// it occurs at all.
+bool OnWordBoundaries(const QString& whole, const QString& piece, bool& found) {
+    found = false;
+    for (qsizetype at = whole.indexOf(piece); at >= 0; at = whole.indexOf(piece, at + 1)) {
+        found = true;
+        const qsizetype end = at + piece.size();
+        if ((at == 0 || whole.at(at - 1) == u' ') && (end == whole.size() || whole.at(end) == u' ')) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QStringList BrokenWords(const print::Recorder& rec, const QString& printout, const QStringList& texts) {
+    QStringList wholes;
+    for (const QString& t : texts) wholes << OneBlank(t);
+    QStringList out;
+    for (const print::Drawn* d : DrawnTexts(rec)) {
+        const QString piece = OneBlank(d->text);
+        // A number or a short word may stand inside any text by chance.
+        static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+        if (piece.size() < 4 || !piece.contains(letter)) continue;
+        bool anywhere = false, whole = false;
+        for (const QString& w : wholes) {
+            bool found = false;
+            if (OnWordBoundaries(w, piece, found)) whole = true;
+            anywhere |= found;
+        }
+        if (anywhere && !whole)
+            out << Where(printout, *d) + QStringLiteral(": palabra partida: \"%1\"").arg(d->text);
+    }
+    return out;
+}
+
+QStringList StretchedLines(const print::Recorder& rec, const QString& printout, const QStringList& texts) {
+    // Paragraphs of the data, with their blanks as they stand and run together.
+    QStringList paragraphs;
+    for (const QString& t : texts)
+        for (const QString& p : QString(t).remove(u'\r').split(u'\n'))
+            if (!p.trimmed().isEmpty()) paragraphs << p;
+    static const QRegularExpression gap(QStringLiteral("\\S( {2,})(?=\\S)"));
+    QStringList out;
+    for (const print::Drawn* d : DrawnTexts(rec)) {
+        const QString line = d->text.trimmed();
+        const QString single = OneBlank(line);
+        if (single == line) continue;   // not spread
+        for (const QString& p : paragraphs) {
+            bool found = false;
+            const QString joined = OneBlank(p);
+            if (p.contains(line) || !OnWordBoundaries(joined, single, found)) continue;
+            int widest = 0;
+            for (auto m = gap.globalMatch(line); m.hasNext();) widest = std::max(widest, int(m.next().capturedLength(1)));
+            if (joined.endsWith(single))
+                out << Where(printout, *d) + QStringLiteral(": última línea o línea sola estirada: \"%1\"").arg(d->text);
+            else if (widest > 3)
+                out << Where(printout, *d) + QStringLiteral(": huecos de %1 blancos: \"%2\"").arg(widest).arg(d->text);
+            break;
+        }
+    }
+    return out;
+}
+
+QStringList HeaderOnBlockRows(const print::Recorder& rec, const QString& printout, const QStringList& header,
+                              const QStringList& block) {
+    QStringList lines;
+    for (const QString& h : header) lines << OneBlank(h);
+    QSet<QString> captions;
+    for (const QString& b : block) captions.insert(b.trimmed());
+    std::vector<const print::Drawn*> up, down;
+    for (const print::Drawn* d : DrawnTexts(rec)) {
+        const QString t = OneBlank(d->text);
+        if (captions.contains(t)) {
+            down.push_back(d);
+            continue;
+        }
+        for (const QString& l : lines) {
+            bool found = false;
+            if (OnWordBoundaries(l, t, found)) {
+                up.push_back(d);
+                break;
+            }
+        }
+    }
+    QStringList out;
+    for (const print::Drawn* a : up)
+        for (const print::Drawn* b : down) {
+            if (a->document != b->document || a->page != b->page) continue;
+            const double shared = std::min(a->y2, b->y2) - std::max(a->y1, b->y1);
+            if (shared > kSliverYShare * std::min(a->y2 - a->y1, b->y2 - b->y1))
+                out << Where(printout, *a) + QStringLiteral(": la cabecera %1 en la fila de %2")
+                                                 .arg(Describe(*a, InkBox(*a)), Describe(*b, InkBox(*b)));
+        }
+    return out;
+}
+
 }  // namespace PrintCheck

@@ -43,4 +43,23 @@ QStringList Defects(const print::Recorder& rec, const QString& printout, int lim
 // page number ("Pág. 2", "Página 2", "2 de 3", "2/3"), one line each.
 QStringList PageNumberDefects(const print::Recorder& rec, const QString& printout);
 
+// ---- Words, justified lines and the header's rows ------------------------
+// Each takes the texts the data being printed holds (a name, a concept, the
+// workshop's lines) and finds how a drawn line stands against them.
+
+// Drawn lines that are a piece of one of `texts` starting or ending inside
+// one of its words ("Hermanos Rodr" over "íguez"), one line each.
+QStringList BrokenWords(const print::Recorder& rec, const QString& printout, const QStringList& texts);
+
+// Drawn lines of one of `texts` spread with blanks it does not hold: the
+// last line of a paragraph or a line alone spread, or any line whose gaps
+// are more than three blanks wide; one line each.
+QStringList StretchedLines(const print::Recorder& rec, const QString& printout, const QStringList& texts);
+
+// Lines of the header (pieces of the `header` lines) that share a row of
+// the page with a text of the block below it (the `block` captions), one
+// line each.
+QStringList HeaderOnBlockRows(const print::Recorder& rec, const QString& printout, const QStringList& header,
+                              const QStringList& block);
+
 }  // namespace PrintCheck

@@ -85,6 +85,7 @@ TEST_F(UsedVehicleLocator, TheFiltersMakeTheStatementWithQuotesDoubled) {
         {"", "", ""},
         {"cmbModelo", "D'Arc", " WHERE Modelo = 'D''Arc'"},
         {"txtPrecioIni", "1000", " WHERE Precio>=1000"},
+        {"txtPrecioIni", "1.000,50", " WHERE Precio>=1000.5"},
         {"txtPrecioFin", "5000,5", " WHERE Precio<=5000.5"},
     };
     const QString base = "SELECT ID, Referencia, Matricula, Marca, Modelo, Combustible, Ano, Kms, TotalV FROM Vehiculos";
@@ -100,8 +101,10 @@ TEST_F(UsedVehicleLocator, TheFiltersMakeTheStatementWithQuotesDoubled) {
     L().Ctl<QComboBox>("cmbEstado")->setCurrentIndex(1);
     EXPECT_EQ(L().Construye_Consulta(), base + " WHERE Marca = 'Seat' AND Precio<=5000.5 AND  ( Vendido=0 OR  Vendido=1 )");
     // A price that is no number finds nothing.
-    L().Ctl<QLineEdit>("txtPrecioIni")->setText("1.000,50");
-    EXPECT_EQ(L().Construye_Consulta(), "");
+    for (const char* malo : {"abc", "12abc", "1e308"}) {
+        L().Ctl<QLineEdit>("txtPrecioIni")->setText(malo);
+        EXPECT_EQ(L().Construye_Consulta(), "") << malo;
+    }
 }
 
 TEST_F(UsedVehicleLocator, SearchesListOpenDeleteAndHandTheVehicleOver) {

@@ -172,7 +172,8 @@ TEST_F(UsedVehicleRecord, AFieldThatFailsItsCheckStopsTheSaveWithItsMessageAndFo
         {"txtMatricula", "1111-AAA", "El valor de Matrícula ya existe."},
         {"txtFechaC", "40/13/2024", "Fecha de Compra no es una fecha válida."},
         {"txtPrecio", "abc", "Precio ha de ser un valor numérico."},
-        {"txtPrecio", "1.000,50", "Precio ha de ser un valor numérico."},
+        {"txtPrecio", "12abc", "Precio ha de ser un valor numérico."},
+        {"txtTotalV", "1e308", "Total Venta: \"1e308\" es demasiado grande para guardarse."},
         {"txtKms", "12 mil", "Kilómetros ha de ser un valor numérico."},
         {"txtRealizaT", "VF1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "Realiza Transferencia admite como máximo 100 caracteres."},
@@ -284,14 +285,7 @@ TEST_F(UsedVehicleRecord, TheTabLabelsBringTheirPageToTheFront) {
     EXPECT_FALSE(F().Ctl<QLabel>("lblPestana(0)")->font().bold());
 }
 
-TEST(UsedVehicleNumbers, CommaOrPointIsTheDecimalSeparatorAndDatesAreDayMonthYear) {
-    double v = 0;
-    EXPECT_TRUE(mdIDE::Lee_Numero("1000,50", v));
-    EXPECT_DOUBLE_EQ(v, 1000.5);
-    EXPECT_TRUE(mdIDE::Lee_Numero(" 12000.5 ", v));
-    EXPECT_DOUBLE_EQ(v, 12000.5);
-    EXPECT_FALSE(mdIDE::Lee_Numero("1.000,5", v));
-    EXPECT_FALSE(mdIDE::Lee_Numero("abc", v));
+TEST(UsedVehicleNumbers, ACodeReadsItsLeadingNumberAndDatesAreDayMonthYear) {
     EXPECT_DOUBLE_EQ(mdIDE::Numero_Inicial("12 3.5abc"), 123.5);
     EXPECT_DOUBLE_EQ(mdIDE::Numero_Inicial("ABC"), 0);
     EXPECT_EQ(mdIDE::Fecha_Guardada("5/3/2024"), "20240305");

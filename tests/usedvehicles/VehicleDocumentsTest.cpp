@@ -165,7 +165,7 @@ TEST_F(VehicleDocuments, ThePrintButtonOpensTheContractFilledFromTheRecordAsItSt
     EXPECT_EQ(c.txtVariable[4]->text(), "C/ Real 5");
     EXPECT_EQ(c.txtVariableM->toPlainText(),
               QString::fromUtf8("MARCA: Seat\nMODELO: Ibiza\nNº DE BASTIDOR: VSS123\nMATRICULA: 1234-BCD"));
-    EXPECT_EQ(c.txtVariable[5]->text(), QString::fromUtf8("12000 €"));
+    EXPECT_EQ(c.txtVariable[5]->text(), QString::fromUtf8("12.000,00 €"));
     EXPECT_EQ(c.txtVariable[2]->text(), QString::fromUtf8("ESPAÑA"));
     // The name lists: technicians and clients, in order.
     QStringList vendedores, clientes;
@@ -312,7 +312,7 @@ TEST_F(VehicleDocuments, TheContractPrintsInCourierWithJustifiedParagraphsInside
     EXPECT_EQ(titulo->font.Size, 14);
     EXPECT_TRUE(titulo->font.Bold);
     EXPECT_TRUE(texts.contains(QString::fromUtf8("     En (ciudad) a: 01/02/2026")));
-    EXPECT_TRUE(texts.contains(QString::fromUtf8("     por el precio de: 12000 €")));
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("     por el precio de: 12.000,00 €")));
     // The vehicle prints one bold line per item.
     const print::Drawn* matricula = nullptr;
     for (const print::Drawn& d : r.Items())
@@ -409,6 +409,37 @@ TEST_F(VehicleDocuments, ADownPaymentTypedWithItsWordsPrintsAsTyped) {
         "hace entrega en este momento de: 3.000,00 € mediante transferencia bancaria quedando el vehículo en su "
         "reserva de dominio hasta el día fin de mes fecha")))
         << impreso.toStdString();
+}
+
+// The price and the down payment typed as bare amounts print as money; the
+// price the record hands over does too, in whatever form it was typed.
+TEST_F(VehicleDocuments, ThePriceAndTheDownPaymentPrintAsMoney) {
+    struct Case { const char* precio; const char* entrega; const char* precioImpreso; const char* entregaImpresa; };
+    const Case cases[] = {
+        {"12.000,00", "3000", "por el precio de: 12.000,00 €", "hace entrega en este momento de: 3.000,00 € quedando"},
+        {"16950", "1.234,5", "por el precio de: 16.950,00 €", "hace entrega en este momento de: 1.234,50 € quedando"},
+        {"999,9", "mil euros", "por el precio de: 999,90 €", "hace entrega en este momento de: mil euros quedando"},
+        {"1234567,891", "-", "por el precio de: 1.234.567,89 €", "hace entrega en este momento de: - quedando"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.precio);
+        frmContrato().Entrar("01/02/2026", "Pedro Gil", "11111111H", "Luis Mora", "33333333P", "Teruel", "C/ Real 5",
+                             "MARCA: Seat", k.precio);
+        FrmContrato& c = frmContrato();
+        c.txtFijo[4]->setText("1");
+        EXPECT_EQ("por el precio de: " + c.txtVariable[5]->text(), QString::fromUtf8(k.precioImpreso));
+        Focus(c.txtVariable[6]);
+        c.txtVariable[6]->setText(QString::fromUtf8(k.entrega));
+        Focus(c.txtVariable[7]);
+        EXPECT_EQ(c.txtVariable[6]->text(), QString::fromUtf8(k.entrega)) << "the box keeps what was typed";
+        Printer().Clear();
+        c.Command26->click();
+        ASSERT_EQ(Printer().EndedDocuments(), 1);
+        const QString impreso = Printer().Texts().join(" ").simplified();
+        EXPECT_TRUE(impreso.contains(QString::fromUtf8(k.precioImpreso))) << impreso.toStdString();
+        EXPECT_TRUE(impreso.contains(QString::fromUtf8(k.entregaImpresa))) << impreso.toStdString();
+        c.Close();
+    }
 }
 
 // ---------------------------------------------------------------- loan documents
@@ -597,7 +628,7 @@ TEST_F(VehicleDocuments, TheContractAsPdfReadsBackWithItsTexts) {
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* t : {"CONTRATO DE COMPRA VENTA", "REUNIDOS", "Pedro Gil", "11111111H", "Luis Mora", "Teruel",
-                          "MATRICULA: 1234-BCD", "12000 €", "CONFORME EL VENDEDOR"})
+                          "MATRICULA: 1234-BCD", "12.000,00 €", "CONFORME EL VENDEDOR"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
 }
 

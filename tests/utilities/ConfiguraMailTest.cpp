@@ -127,6 +127,37 @@ TEST_F(ConfiguraMail, TheFirstMissingRequiredBoxIsSaidAndGetsTheFocus) {
     EXPECT_FALSE(QFile::exists(Fichero()));
 }
 
+TEST_F(ConfiguraMail, AServerThatCannotBeAHostOrPortIsRefused) {
+    const struct { const char* servidor; bool vale; } cases[] = {
+        {"smtp.taller.es", true}, {"smtp.taller.es:587", true}, {" smtp.taller.es:465 ", true},
+        {"192.168.1.10:25", true}, {"[::1]:2525", true}, {"localhost", true}, {"correo-1.taller.es", true},
+        {"smtp x", false}, {":abc", false}, {":587", false}, {"smtp.taller.es:", false},
+        {"smtp.taller.es:abc", false}, {"smtp.taller.es:0", false}, {"smtp.taller.es:65536", false},
+        {"smtp..taller.es", false}, {"-smtp.es", false}, {"smtp.es:58 7", false}, {"smtp/es", false},
+        {"[::1", false},
+    };
+    W().Entrar();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.servidor);
+        EXPECT_EQ(FrmConfiguraMail::Servidor_Valido(c.servidor), c.vale);
+    }
+    // Typed and accepted with F6: refused, said, the focus on the server and nothing written.
+    Rellena({"", "taller", "clave", "", ""});
+    W().txtServidor->setFocus();
+    QTest::keyClicks(W().txtServidor, "smtp x");
+    Dialogs::ClearShown();
+    QTest::keyClick(W().txtServidor, Qt::Key_F6);
+    ASSERT_EQ(Dialogs::Shown().size(), 1);
+    EXPECT_TRUE(Dialogs::Shown()[0].prompt.startsWith("El servidor SMTP \"smtp x\" no es válido"));
+    EXPECT_TRUE(W().IsLoaded());
+    EXPECT_EQ(W().Widget()->focusWidget(), W().txtServidor.data());
+    EXPECT_FALSE(QFile::exists(Fichero()));
+    W().txtServidor->setText("smtp.taller.es:587");
+    QTest::keyClick(W().txtServidor, Qt::Key_F6);
+    EXPECT_FALSE(W().IsLoaded());
+    EXPECT_TRUE(Contenido().startsWith("smtp.taller.es:587\r\n"));
+}
+
 TEST_F(ConfiguraMail, AFileThatCannotBeWrittenIsSaidAndTheWindowStays) {
     ASSERT_TRUE(files::WriteLines(Fichero(), {"viejo", "u", "c", "", ""}));
     const QByteArray antes = Contenido();
@@ -338,6 +369,20 @@ TEST_F(HistorialMails, ListsTheMailsSentInThePeriodNewestFirstWithTheirPartyName
     EXPECT_EQ(frmEmail().txtAsunto->text(), "Hoy");
     EXPECT_EQ(frmEmail().txtAttach->text(), "/tmp/a.pdf;/tmp/b.pdf");
     EXPECT_FALSE(frmEmail().command2->isVisible());
+    // With it still open, "Enviar e-mail" takes the same window to write a
+    // new message, which can be sent.
+    QAction* nuevo = MDIPrinc().MainWindow()->menuBar()->findChild<QAction*>("mnuEnviaMail");
+    ASSERT_NE(nuevo, nullptr);
+    nuevo->trigger();
+    ASSERT_TRUE(frmEmail().IsVisible());
+    EXPECT_EQ(frmEmail().txtDestinatario->text(), "");
+    EXPECT_TRUE(frmEmail().command2->isVisible());
+    g->SetRow(2);
+    frmLocEMails().Ctl<QPushButton>("command2")->click();
+    EXPECT_FALSE(frmEmail().command2->isVisible());
+    // A document sent by e-mail meanwhile, too.
+    frmEmail().Entrar("ana@correo.es", "Factura", "", "");
+    EXPECT_TRUE(frmEmail().command2->isVisible());
 
     // Bad dates say so and keep the list; Enter searches.
     auto* ini = frmLocEMails().Ctl<QLineEdit>("txtFechaIni");

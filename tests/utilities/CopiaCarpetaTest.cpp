@@ -172,6 +172,8 @@ TEST_F(Copia, BastroloCopiesAsTheInstructionFileSays) {
     EXPECT_TRUE(dicho.startsWith(QString::fromLatin1("Restauraci\xf3n de la copia de seguridad: La restauraci\xf3n se "
                                                      "realiz\xf3 con \xe9xito")))
         << dicho.toStdString();
+    // The program holds what the restore replaced: the clerk is told to start it again.
+    EXPECT_TRUE(dicho.contains("Cierre Garvendo y vuelva a abrirlo")) << dicho.toStdString();
 
     // Without instructions nothing is copied and it says so.
     QFile::remove(PathOf("prog/CopSec.ini"));

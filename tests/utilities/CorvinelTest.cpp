@@ -13,6 +13,8 @@
 #include "platform/db/Creation.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/shell/Shell.h"
 #include "utilities/frmEmail.h"
 
@@ -28,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <sqlite3.h>
 
@@ -41,6 +44,7 @@ public:
     QByteArray rcpt;            // this reply to every recipient, when set
     bool auth = false;          // offers AUTH (without STARTTLS)
     bool corta = false;         // drops the connection once the message's data came
+    bool cortaEnDatos = false;  // drops it when the message's data is announced
     int demora = 0;             // ms before the reply to the final dot
     bool tlsRoto = false;       // offers STARTTLS, then answers in plain text
     QMap<QByteArray, QByteArray> rcptDe;   // the reply to one recipient's RCPT TO
@@ -105,7 +109,10 @@ private:
                     else if (!rcpt.isEmpty()) s->write(rcpt + "\r\n");
                     else s->write(rechaza ? "550 No existe\r\n" : "250 OK\r\n");
                 }
-                else if (orden == "DATA") {
+                else if (orden == "DATA" && cortaEnDatos) {
+                    s->abort();
+                    return;
+                } else if (orden == "DATA") {
                     *datos = true;
                     s->write("354 Adelante\r\n");
                 } else if (orden == "QUIT") {
@@ -544,18 +551,87 @@ TEST_F(Corvinel, ARefusedMessageKeepsItsReasonAndTriesAndAPermanentRefusalIsHeld
     EXPECT_EQ(EstadoDe("nadie@correo.es").intentos, 2);
 }
 
-TEST_F(Corvinel, ADroppedConnectionLeavesTheMessageForTheNextRun) {
-    servidor_.corta = true;
+// A connection cut while the message goes leaves it for the next run; one
+// cut after the final dot, before the server's reply, may have left it
+// delivered: possibly sent, never sent again by itself.
+TEST_F(Corvinel, ADroppedConnectionLeavesTheMessageForTheNextRunUnlessItCameWhole) {
+    const QString hoy = QDate::currentDate().toString("yyyyMMdd");
+    servidor_.cortaEnDatos = true;
     Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('ana@correo.es', 'A', 'x', '', '0')");
     EXPECT_EQ(Ejecuta(), QList<int>{1});
-    const Estado e = EstadoDe("ana@correo.es");
+    Estado e = EstadoDe("ana@correo.es");
     EXPECT_EQ(e.fenvio, "0");
     EXPECT_EQ(e.intentos, 1);
     EXPECT_FALSE(e.retenido);
-    EXPECT_TRUE(e.motivo.contains("cortó la conexión")) << e.motivo.toStdString();
-    servidor_.corta = false;
+    EXPECT_FALSE(e.motivo.isEmpty());
+    servidor_.cortaEnDatos = false;
     EXPECT_EQ(Ejecuta(), QList<int>{0});
+    EXPECT_EQ(EstadoDe("ana@correo.es").fenvio, hoy);
+
+    servidor_.corta = true;
+    Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('luis@correo.es', 'B', 'x', '', '0')");
+    EXPECT_EQ(Ejecuta(), QList<int>{1});
+    e = EstadoDe("luis@correo.es");
+    EXPECT_EQ(e.fenvio, "D" + hoy);
+    EXPECT_TRUE(e.retenido);
+    EXPECT_TRUE(e.motivo.contains("cortó la conexión sin confirmar")) << e.motivo.toStdString();
+    EXPECT_TRUE(e.motivo.contains("Puede que se haya enviado")) << e.motivo.toStdString();
+    // Two more runs against a server that would take it: it does not go again.
+    servidor_.corta = false;
+    const qsizetype llegados = servidor_.mensajes.size();
+    EXPECT_EQ(Ejecuta(), QList<int>{0});
+    EXPECT_EQ(Ejecuta(), QList<int>{0});
+    EXPECT_EQ(servidor_.mensajes.size(), llegados);
+    EXPECT_EQ(EstadoDe("luis@correo.es").fenvio, "D" + hoy);
+}
+
+// A document's PDF for e-mail is written to the temporary folder, which may
+// be cleaned before the sender runs: the queue keeps its own copy in the data
+// folder until the message went. A file that is not there is said when the
+// message is queued, not at every run of the sender.
+TEST_F(Corvinel, AnAttachmentOfTheTemporaryFolderWaitsWithTheQueueUntilSent) {
+    QTemporaryDir temporal;
+    ASSERT_TRUE(temporal.isValid());
+    print::SetPdfFolder(temporal.path());
+    const QString pdf = temporal.filePath("Factura 7.pdf");
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 factura siete");
+    }
+    ASSERT_TRUE(frmEmail().Manda_Mail("ana@correo.es", "Factura 7", "x", pdf));
+    print::SetPdfFolder(QString());
+    QFile::remove(pdf);   // the temporary folder cleaned meanwhile
+    QString adjunto;
+    {
+        db::Database base = db::Database::Open(PathOf("EMails.mdb"));
+        adjunto = base.Scalar("SELECT Adjunto FROM EMails").toString();
+        base.Close();
+    }
+    EXPECT_TRUE(QDir::fromNativeSeparators(adjunto).startsWith("EMails_Adjuntos/")) << adjunto.toStdString();
+    EXPECT_TRUE(adjunto.endsWith("Factura 7.pdf"));
+    const QString copia = PathOf(QDir::fromNativeSeparators(adjunto));
+    ASSERT_TRUE(QFileInfo(copia).isFile());
+
+    EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+    ASSERT_EQ(servidor_.mensajes.size(), 1);
+    QByteArray cabeceras;
+    const QList<Parte> partes = Partes(servidor_.mensajes[0], cabeceras);
+    ASSERT_EQ(partes.size(), 2);
+    EXPECT_TRUE(partes[1].cabeceras.contains("filename=\"Factura 7.pdf\"")) << partes[1].cabeceras.constData();
+    EXPECT_EQ(partes[1].cuerpo, QByteArray("%PDF-1.4 factura siete"));
     EXPECT_EQ(EstadoDe("ana@correo.es").fenvio, QDate::currentDate().toString("yyyyMMdd"));
+    EXPECT_FALSE(QFileInfo::exists(copia)) << "removed once sent";
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(copia).absolutePath()));
+
+    // A file that is not there: said, nothing queued.
+    ui::Dialogs::ClearShown();
+    EXPECT_FALSE(frmEmail().Manda_Mail("luis@correo.es", "Otra", "x", temporal.filePath("no.pdf")));
+    EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("No se encuentra el fichero adjunto"))
+        << ui::Dialogs::LastPrompt().toStdString();
+    db::Database base = db::Database::Open(PathOf("EMails.mdb"));
+    EXPECT_EQ(base.Scalar("SELECT COUNT(*) FROM EMails").toInt(), 1);
+    base.Close();
 }
 
 // A server that asks for a login but cannot encrypt never gets the
@@ -656,6 +732,11 @@ TEST_F(Corvinel, SeveralRecipientsInOneBoxGoEachToTheEnvelope) {
         {"Ruiz, Ana <ana@correo.es>,\"Perez; Luis\" <luis@correo.es>;", {"<ana@correo.es>", "<luis@correo.es>"},
          "\"Ruiz, Ana\" <ana@correo.es>, \"Perez; Luis\" <luis@correo.es>"},
         {"ana@correo.es , Ana <ANA@correo.es>", {"<ana@correo.es>"}, "<ana@correo.es>, Ana <ANA@correo.es>"},
+        // Apart only by blanks: two recipients, not one.
+        {"ana@correo.es luis@correo.es", {"<ana@correo.es>", "<luis@correo.es>"}, "<ana@correo.es>, <luis@correo.es>"},
+        {"ana@correo.es   luis@correo.es;pepe@correo.es", {"<ana@correo.es>", "<luis@correo.es>", "<pepe@correo.es>"},
+         "<ana@correo.es>, <luis@correo.es>, <pepe@correo.es>"},
+        {"Ana Ruiz <ana@correo.es>", {"<ana@correo.es>"}, "Ana Ruiz <ana@correo.es>"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.destinatario);

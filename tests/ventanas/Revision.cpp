@@ -20,10 +20,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStackedWidget>
 #include <QStyleOption>
@@ -33,6 +35,7 @@
 #include <functional>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 
 namespace {
@@ -181,7 +184,26 @@ struct Holguras {
     static constexpr int kCostura = 3;
 };
 
+// A box of text as the window first shows it: a box of a few lines holds
+// its text whole (its bar does not scroll it), and a bar across shows only
+// where there is something to scroll.
+void Desplaza(const QWidget* w, const QString& ventana, QList<Defecto>& out) {
+    auto* caja = qobject_cast<const QAbstractScrollArea*>(w);
+    if (!caja || !(qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))) return;
+    const QScrollBar* barra = caja->verticalScrollBar();
+    const int lineas = caja->viewport()->height() / std::max(1, QFontMetrics(w->font()).lineSpacing());
+    if (barra->maximum() > barra->minimum() && lineas <= 3)
+        out << Defecto{ventana, NombreDe(w), "desborda",
+                       QString("a box of %1 lines scrolls its text (%2 more)").arg(lineas).arg(barra->maximum() - barra->minimum())};
+    // Memo boxes keep their upright bar by the program's habit; a bar across
+    // under text that has nothing to scroll sideways is only in the way.
+    const QScrollBar* ancho = caja->horizontalScrollBar();
+    if (ancho->isVisible() && ancho->maximum() == ancho->minimum())
+        out << Defecto{ventana, NombreDe(w), "barras", QStringLiteral("a bar across with nothing to scroll")};
+}
+
 void Texto(const QWidget* w, const QString& ventana, QList<Defecto>& out) {
+    Desplaza(w, ventana, out);
     const QFontMetrics fm(w->font());
     const QStyle* style = w->style();
     int falta = 0;

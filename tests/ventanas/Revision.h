@@ -2,9 +2,11 @@
 // The look of an open window, as a clerk sees it: every visible control
 // inside the window's inside, every caption whole in its control's own
 // font, no two controls over each other (a control in its frame or group box
-// aside), every grid in the grids' font with its columns within its width,
-// the focus colour on the focused control alone, the window inside its area (the main window's inside for a child
-// window, the screen's free area for the others).
+// aside), the window inside its area (the main window's inside for a child
+// window, the screen's free area for the others), a text box of a few lines
+// holding its text whole and no bar across where there is nothing to scroll,
+// every grid in the grids' font with its columns within its width, and the
+// focus colour on the focused control alone.
 
 #include <QString>
 #include <QStringList>
@@ -15,9 +17,9 @@ namespace ui { class Form; }
 struct Defecto {
     QString ventana;   // the accessor's name
     QString control;   // the control's name ("" for the window itself)
-    QString clase;     // "fuera", "texto", "encima", "area", "cortada" (a grid's columns past its
-                       // width), "letra" (a grid in another font), "amarillo" (the focus colour
-                       // off the focused control)
+    QString clase;     // "fuera", "texto", "encima", "area", "desborda", "barras", "cortada" (a
+                       // grid's columns past its width), "letra" (a grid in another font),
+                       // "amarillo" (the focus colour off the focused control)
     QString detalle;   // sizes and positions, for the person who mends it
     // The key a list of known defects names it by: no sizes in it.
     QString Clave() const { return ventana + " " + control + " " + clase; }

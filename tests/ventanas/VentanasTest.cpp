@@ -63,6 +63,9 @@
 #include "utilities/frmEjecuta.h"
 #include "utilities/frmLibreta.h"
 #include "utilities/frmLocEMails.h"
+#include "usedvehicles/frmCertificado.h"
+#include "usedvehicles/frmContrato2.h"
+#include "usedvehicles/frmContrato.h"
 #include "utilities/frmSQL.h"
 #include "utilities/frmTelefonos.h"
 #include "workshop/frmAgenda.h"
@@ -117,6 +120,11 @@ using namespace ui;
 namespace {
 
 // How a window opens when a plain show is not how the program opens it.
+QString VehiculoDePrueba() {
+    return "MARCA: MERCEDES-BENZ\r\nMODELO: CLASE E 220 CDI AVANTGARDE\r\nNº DE BASTIDOR: WDB2110061A123456\r\n"
+           "MATRICULA: 1234-BCD";
+}
+
 struct Apertura {
     const char* ventana;
     std::function<void(Form&)> abre;   // leaves the window shown
@@ -289,6 +297,15 @@ const Apertura kAperturas[] = {
     {"frmGestModelos", [](Form&) { frmGestModelos().Entrar(); }},
     {"frmImpVehiculo", [](Form&) { frmImpVehiculo().Entrar(); }},
     {"frmLocCertificados", [](Form&) { frmLocCertificados().Entrar(); }},
+    // The page documents as the document chooser opens them, with a vehicle
+    // of four lines and the parties filled in.
+    {"frmContrato", [](Form&) {
+         frmContrato().Entrar("27/12/2026", "Vendedor de prueba con nombre largo", "12345678Z",
+                              "Cliente de prueba con nombre largo", "87654321X", "Villanueva de la Cañada",
+                              "Avenida de los Descubrimientos 144, 3º B", VehiculoDePrueba(), "12.345,67");
+     }},
+    {"frmContrato2", [](Form&) { frmContrato2().Entrar("27/12/2026", VehiculoDePrueba()); }},
+    {"frmCertificado", [](Form&) { frmCertificado().Entrar("27/12/2026", VehiculoDePrueba()); }},
     {"frmSelImpresion", [](Form&) { frmSelImpresion().Muestra(); }},
     {"frmConfiguraMail", [](Form&) { frmConfiguraMail().Entrar(); }},
     {"frmEjecuta", [](Form&) { frmEjecuta().Entrar(); }},
@@ -487,6 +504,21 @@ TEST_P(Ventanas, TheMainWindowShowsItsBarsAndMenusWhole) {
                                                                 .arg(pantalla.width()).arg(pantalla.height()).arg(s)));
             if (tab->x() + tab->width() > barra->width())
                 defectos << QString("tab \"%1\" ends at %2, the bar at %3").arg(caption).arg(tab->x() + tab->width()).arg(barra->width());
+            // Every caption (the selected one in bold) clear of its tab's
+            // edges, so that the selected tab's border touches no caption.
+            for (int t = 1;; ++t) {
+                auto* otra = ventana->findChild<QLabel*>(QStringLiteral("lblMenu_%1").arg(t));
+                if (!otra) break;
+                if (otra->isHidden()) continue;
+                const QString texto = otra->text().section(QLatin1Char('\r'), 0, 0);
+                const QString palabras = texto.trimmed();
+                const QFontMetrics fm(otra->font());
+                const int desde = otra->contentsRect().x() + std::max(0, otra->indent()) + fm.horizontalAdvance(texto.left(texto.indexOf(palabras)));
+                const int hasta = desde + fm.horizontalAdvance(palabras);
+                if (desde < 3 || hasta > otra->width() - 3)
+                    defectos << QString("tab \"%1\" selected: caption \"%2\" at %3 to %4 of its %5 px")
+                                    .arg(caption, palabras).arg(desde).arg(hasta).arg(otra->width());
+            }
         }
         EXPECT_EQ(secciones, 9);
     } else {
@@ -499,6 +531,41 @@ TEST_P(Ventanas, TheMainWindowShowsItsBarsAndMenusWhole) {
             if (r.isEmpty() || !menus->rect().contains(r))
                 defectos << QString("menu \"%1\" at %2,%3 %4x%5 outside the menu bar (%6 wide)")
                                 .arg(Visible(a->text())).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(menus->width());
+        }
+        // Each submenu, opened from the keyboard as a clerk opens it, stands
+        // beside its parent, over none of the menus it was opened from.
+        std::function<void(QMenu*, const QString&, QList<QMenu*>)> abre = [&](QMenu* padre, const QString& camino,
+                                                                             QList<QMenu*> cadena) {
+            cadena << padre;
+            for (QAction* a : padre->actions()) {
+                QMenu* sub = a->menu();
+                if (!sub || !a->isVisible() || !a->isEnabled()) continue;
+                padre->setActiveAction(a);
+                QTest::keyClick(padre, Qt::Key_Right);
+                QCoreApplication::processEvents();
+                const QString donde = camino + " > " + Visible(a->text());
+                if (!sub->isVisible()) {
+                    defectos << QString("submenu \"%1\" does not open").arg(donde);
+                    continue;
+                }
+                for (QMenu* antes : cadena) {
+                    const QRect x = sub->geometry().intersected(antes->geometry());
+                    if (x.width() > 2 && x.height() > 2)
+                        defectos << QString("submenu \"%1\" at %2,%3 %4 wide opens over \"%5\" at %6,%7 %8 wide")
+                                        .arg(donde).arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(Visible(antes->title()))
+                                        .arg(antes->x()).arg(antes->y()).arg(antes->width());
+                }
+                abre(sub, donde, cadena);
+                sub->hide();
+            }
+        };
+        for (QAction* a : menus->actions()) {
+            QMenu* menu = a->menu();
+            if (!menu || !a->isVisible()) continue;
+            menu->popup(menus->mapToGlobal(menus->actionGeometry(a).bottomLeft()));
+            QCoreApplication::processEvents();
+            abre(menu, Visible(a->text()), {});
+            menu->hide();
         }
     }
     // Every menu and submenu fits on the screen without scrolling.
@@ -640,8 +707,12 @@ TEST_P(Ventanas, TheDocumentEditorIsWholeInEveryKind) {
         auto* pagos = frmUniversal().Ctl<QWidget>("Command11");
         auto* restaurar = frmUniversal().Ctl<QWidget>("butRestaurar");
         ASSERT_TRUE(etiquetas && pagos && restaurar);
-        if (etiquetas->isVisible())
-            EXPECT_EQ(etiquetas->y(), (QLatin1String(tipo) == QLatin1String("Ticket") ? restaurar : pagos)->y());
+        // The labels button stands in its row as high as the row's buttons.
+        if (etiquetas->isVisible()) {
+            QWidget* fila = QLatin1String(tipo) == QLatin1String("Ticket") ? restaurar : pagos;
+            EXPECT_EQ(etiquetas->y(), fila->y());
+            EXPECT_EQ(etiquetas->height(), fila->height());
+        }
         frmUniversal().Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

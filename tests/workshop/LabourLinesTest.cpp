@@ -47,6 +47,7 @@ protected:
         Basico::Nombres_Tecnicos = {QString(), "Ana", "Luis"};
         Basico::Num_Tecnicos = 2;
         Basico::Vacia_Lineas_Obra();
+        Basico::Moneda_Activa = "1";
         ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Euros", "Dolares", " 1 ", " 2 ", "2", "3", "2", "2", "E", "$"}));
         Sql("DELETE FROM MObra");
         Sql("DELETE FROM Tasas_Imp");
@@ -159,7 +160,9 @@ TEST_F(LabourLines, TotalFromPriceAndPriceFromTotal) {
     ui::Dialogs::QueueModal([](ui::Form& f) {
         auto& w = static_cast<FrmInsObra&>(f);
         const struct { const char* horas; const char* precio; const char* dto; const char* total; } casos[] = {
-            {"2", "30", "10", "54.00"}, {"1,5", "20", "", "30.00"}, {"abc", "30", "", "0.00"}, {"2", "12,50", "0", "25.00"}};
+            {"2", "30", "10", "54.00"}, {"1,5", "20", "", "30.00"}, {"2", "12,50", "0", "25.00"},
+            // No amount: nothing is worked out, the total stays.
+            {"abc", "30", "", "25.00"}, {"2", "1e308", "", "25.00"}};
         for (const auto& c : casos) {
             E(f, "txtUds")->setText(c.horas);
             E(f, "txtPrecio")->setText(c.precio);
@@ -248,7 +251,7 @@ TEST_F(LabourLines, ThePlusButtonTakesWhatWasTypedWithoutLeavingTheBox) {
         pulsa();
         ASSERT_EQ(G(f)->Rows(), 3);
         EXPECT_EQ(Fila(f, 0), QStringList({"1", "Chapa", "Ana", "1", "30.00", "", "30.00", "10"}));
-        EXPECT_EQ(Fila(f, 1).mid(3, 4), QStringList({"2", "15", "", "30.00"}));
+        EXPECT_EQ(Fila(f, 1).mid(3, 4), QStringList({"2", "15.00", "", "30.00"}));
         EXPECT_EQ(E(f, "txtTotal")->text(), "60.00");
         EXPECT_TRUE(nombre->hasFocus()) << "the next line starts at the name";
         f.Close();

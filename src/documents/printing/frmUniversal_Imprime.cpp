@@ -224,13 +224,14 @@ bool FrmUniversal::Es_Preimpreso() { return Imp_Texto("Combo1") == QLatin1String
 
 void FrmUniversal::Imp_Cabeceras_Pagina() {
     impEmpresa_ = QRectF();
-    impCrece_ = impCreceVehiculo_ = impBajoTecnicos_ = 0;
+    impCrece_ = impCreceVehiculo_ = impBajoTecnicos_ = impBajaCabecera_ = 0;
     Imprime_Empresa();
+    Imp_Baja_Cabecera();
     Imprime_Cabecera();
     Imprime_Datos_Tecnicos();
-    // The line table starts below a client block, vehicle items or a
-    // breakdown that grew.
-    impTopeTabla_ = std::max(Imp_Num("txtLinIniY") + std::max(impCrece_, impCreceVehiculo_),
+    // The line table starts below a header, a client block, vehicle items
+    // or a breakdown that grew.
+    impTopeTabla_ = std::max(Imp_Num("txtLinIniY") + impBajaCabecera_ + std::max(impCrece_, impCreceVehiculo_),
                              impBajoTecnicos_ > 0 ? impBajoTecnicos_ + 0.2 : 0.0);
     impCabeceras_ = true;
 }
@@ -357,7 +358,7 @@ void FrmUniversal::Imp_Copia() {
     impCabeceras_ = false;
     impFondoLeido_ = impLogoLeido_ = false;
     impEmpresa_ = QRectF();
-    impCrece_ = 0;
+    impCrece_ = impBajaCabecera_ = 0;
     impTopeTabla_ = Imp_Num("txtLinIniY");
     impFondoLineas_ = 0;
     impPagina_ = 1;

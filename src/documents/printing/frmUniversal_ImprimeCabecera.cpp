@@ -46,6 +46,27 @@ QImage CabeceraImagen(const QString& nombre) {
     return img;
 }
 
+// Prints the text from x wrapped at blanks within `ancho` (a word wider
+// than that broken at the edge), in no more than `caben` lines when that is
+// above 0: the lines a paragraph goes on from spread to the width, its last
+// line as it stands.
+void CabeceraParrafos(const QString& texto, double ancho, double x, int caben) {
+    print::PrinterObject& p = print::Printer();
+    int impresas = 0;
+    for (const QString& parrafo : QString(texto).remove(QLatin1Char('\r')).split(QLatin1Char('\n'))) {
+        const QStringList lineas = Basico::Parte_En_Lineas(parrafo, ancho, true);
+        for (int i = 0; i < lineas.size(); ++i) {
+            if (caben > 0 && impresas == caben) return;
+            ++impresas;
+            p.SetCurrentX(x);
+            if (i + 1 < lineas.size())
+                Basico::Imprime_Linea_Justificada(lineas.at(i), ancho);
+            else
+                p.Print(lineas.at(i));
+        }
+    }
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ company block
@@ -143,6 +164,49 @@ void FrmUniversal::Imprime_Empresa() {
 }
 
 // ------------------------------------------------------------------ page header
+
+namespace {
+const char* const kCabeceraFilasCliente[] = {"txtNombreIniY", "txtDireccionIniY", "txtPoblacionIniY",
+                                             "txtProvinciaIniY", "txtCifIniY", "txtTfnoIniY"};
+const char* const kCabeceraFilasVehiculo[] = {"txtTipoIniY", "txtSerieIniY", "txtMarcaIniY", "txtModeloIniY"};
+}  // namespace
+
+// The client and technical blocks stand below the header, however many
+// lines the company text takes: when its last line, or the document
+// block, would reach their rows, they move down (and the line table with
+// them) to a little below it, keeping half the line band for the table.
+void FrmUniversal::Imp_Baja_Cabecera() {
+    impBajaCabecera_ = 0;
+    print::PrinterObject& p = print::Printer();
+    double arriba = 1e9;
+    for (const char* y : kCabeceraFilasCliente) arriba = std::min(arriba, Imp_Num(y));
+    if (!Imp_Marca("chAparato"))
+        for (const char* y : kCabeceraFilasVehiculo) arriba = std::min(arriba, Imp_Num(y));
+    impArribaBloques_ = arriba;
+    // On pre-printed paper every value keeps its place on the form.
+    if (Es_Preimpreso()) return;
+    // The client block's heading stands over its frame, a line and a half
+    // above its first row.
+    double rotulo = arriba;
+    if (Imp_Marca("chRecCliente")) {
+        const print::Font antes = p.GetFont();
+        Imp_Letra(kCabeceraCliente, QStringLiteral("Reseña datos cliente"));
+        rotulo -= 1.6 * p.TextHeight(QStringLiteral("A"));
+        p.SetFont(antes);
+    }
+    double bajo = -1e9;
+    if (impEmpresa_.isValid() && impEmpresa_.top() < arriba) bajo = impEmpresa_.bottom();
+    for (const QRectF& r : Imp_Piezas_Documento())
+        if (r.top() < arriba) bajo = std::max(bajo, r.bottom());
+    const double hueco = 0.2;
+    impBajaCabecera_ = std::clamp(bajo + hueco - rotulo, 0.0, std::max(0.0, Imp_Num("txtLinAlto") / 2));
+}
+
+// Where a row of the blocks under the header stands on the page: lower by
+// as much as the header pushed them.
+double FrmUniversal::Imp_Y_Bloque(double y) {
+    return y >= impArribaBloques_ - 0.01 && y < Imp_Num("txtLinIniY") ? y + impBajaCabecera_ : y;
+}
 
 void FrmUniversal::Imprime_Cabecera() {
     if (!impConf_) return;
@@ -336,10 +400,10 @@ void FrmUniversal::Imp_Bloque_Cliente(const QString& codigoCliente) {
     double bajos[6] = {0, 0, 0, 0, 0, 0}, bajan[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 6; ++i) {
         const Campo& c = campos[i];
-        const double X = Imp_Num(c.x), Yplano = Imp_Num(c.y);
+        const double X = Imp_Num(c.x), Yplano = Imp_Y_Bloque(Imp_Num(c.y));
         double baja = 0;
         for (int j = 0; j < i; ++j)
-            if (Imp_Num(campos[j].y) < Yplano - 0.01) baja = std::max({baja, bajan[j], bajos[j] - Yplano});
+            if (Imp_Y_Bloque(Imp_Num(campos[j].y)) < Yplano - 0.01) baja = std::max({baja, bajan[j], bajos[j] - Yplano});
         bajan[i] = baja;
         const double Y = Yplano + baja;
         p.SetCurrentX(X);
@@ -381,7 +445,7 @@ void FrmUniversal::Imp_Bloque_Cliente(const QString& codigoCliente) {
     }
     // What lies below the block in the layout moves down as far as it grew,
     // keeping half the line band for the table.
-    impCrece_ = std::clamp(abajo - abajoPlano, 0.0, std::max(0.0, Imp_Num("txtLinAlto") / 2));
+    impCrece_ = std::clamp(abajo - abajoPlano, 0.0, std::max(0.0, Imp_Num("txtLinAlto") / 2 - impBajaCabecera_));
 
     // The workshop's supplier code at this client.
     if (!EsCompra(Nombre_Form)) {
@@ -487,7 +551,7 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
         for (const int i : orden) {
             const Dato& d = vehiculo[i];
             if (!d.hay) continue;
-            const double Y = Imp_Num(d.y) + baja;
+            const double Y = Imp_Y_Bloque(Imp_Num(d.y)) + baja;
             dato(d, Y);
             const double x = p.CurrentX();
             const double ancho = std::max(limite(d) - x, p.TextWidth(QStringLiteral("AAAA")));
@@ -514,10 +578,10 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
     // as much as the client block and the vehicle items above them grew.
     const double Ycliente = Imp_Num("txtNombreIniY");
     const double crece = std::max(impCrece_, impCreceVehiculo_);
-    auto baja = [&](double y) { return y > Ycliente + 0.01 ? y + crece : y; };
+    auto baja = [&](double y) { return Imp_Y_Bloque(y) + (y > Ycliente + 0.01 ? crece : 0); };
     double libre = 0, yAnterior = 0;   // below the breakdown when it lies above the repair
     // Half the line band is the most the texts above the table take.
-    const double tope = Imp_Num("txtLinIniY") + Imp_Num("txtLinAlto") / 2;
+    const double tope = Imp_Num("txtLinIniY") + impBajaCabecera_ + Imp_Num("txtLinAlto") / 2;
     for (const Dato& d : averia) {
         if (!d.hay) continue;
         const double Y = Imp_Num(d.y) >= yAnterior - 0.01 ? std::max(baja(Imp_Num(d.y)), libre) : baja(Imp_Num(d.y));
@@ -525,31 +589,12 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
         const bool encima = Imp_Num(d.y) < Imp_Num("txtLinIniY");
         dato(d, Y);
         const double x = p.CurrentX(), ancho = std::max(derecha - x, p.TextWidth(QStringLiteral("AAAA")));
-        // A word wider than the line is broken at the edge, not cut.
-        QStringList palabras = CabeceraLineas(d.valor).split(QLatin1Char(' '));
-        for (QString& w : palabras)
-            if (p.TextWidth(w) > ancho && !w.contains(QLatin1Char('\r'))) w = Basico::Parte_En_Lineas(w, ancho, true).join(QLatin1Char(' '));
-        QString texto = palabras.join(QLatin1Char(' '));
+        // Only a text longer than the room above the table is cut after its
+        // last line that fits.
         const double h = p.TextHeight(QStringLiteral("A"));
-        if (encima && h > 0) {
-            // Only a text longer than that room is cut after its last line.
-            const int caben = std::max(1, int((tope - Y) / h + 1e-6));
-            if (Basico::Cuenta_Lineas_Memo(texto, ancho, x) > caben) {
-                int bajo = 0, alto = int(texto.size());
-                while (bajo < alto) {
-                    const int medio = (bajo + alto + 1) / 2;
-                    if (Basico::Cuenta_Lineas_Memo(texto.left(medio), ancho, x) <= caben)
-                        bajo = medio;
-                    else
-                        alto = medio - 1;
-                }
-                texto = texto.left(bajo);
-            }
-        }
+        const int caben = encima && h > 0 ? std::max(1, int((tope - Y) / h + 1e-6)) : 0;
         p.SetCurrentY(Y);
-        p.SetCurrentX(x);
-        int lineas = 0;
-        Basico::Imprime_Memo_Justificado(texto, ancho, x, lineas);
+        CabeceraParrafos(CabeceraLineas(d.valor), ancho, x, caben);
         libre = p.CurrentY();
         if (encima) impBajoTecnicos_ = std::max(impBajoTecnicos_, p.CurrentY());
     }

@@ -113,6 +113,9 @@ private:
     // The search, split: walking the years, one grid row, the totals.
     struct Sumas {
         double total = 0, base = 0, impuestos = 0, descuento = 0, franquicia = 0;
+        // Years whose files the search needed and the start-up check kept
+        // out of use: totals that lack them are no totals to show.
+        QList<int> fuera;
     };
     struct Formatos {
         bool articulo = false;   // article decimals of currency 1 could be read

@@ -8,6 +8,7 @@
 #include "common/Basico_Controles.h"
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
+#include "money/frmCierre2.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
@@ -183,6 +184,10 @@ void FrmLoc::Localizar() {
         // Newest year first; a year without its file is skipped.
         for (const yearly::File& ano : yearly::Existing(f.hasta.year(), f.desde.year())) {
             if (!boLocalizando) break;
+            if (db::IsUnavailable(ano.path)) {
+                sumas.fuera.prepend(ano.year);
+                continue;
+            }
             db::Err::Clear();
             db::Database base = db::Database::Open(ano.path);
             db::Recordset rs = base.IsOpen() ? base.OpenRecordset(sql, params) : db::Recordset();
@@ -226,6 +231,10 @@ void FrmLoc::Localizar() {
     }
     Command1->setText(pctLocalizar->text());
     boLocalizando = false;
+    // A yearly file kept out of use at the start is said, not shown as a year
+    // without documents.
+    FrmCierre2::Avisa_Ficheros_No_Disponibles(
+        sumas.fuera, QStringLiteral("La lista no muestra los documentos que guarda ni sus totales"));
 }
 
 void FrmLoc::Escribe_Fila(const db::Recordset& rs, bool desglose, const Formatos& fmt, Sumas& s) {
@@ -274,11 +283,13 @@ void FrmLoc::Escribe_Fila(const db::Recordset& rs, bool desglose, const Formatos
 }
 
 void FrmLoc::Escribe_Totales(const Sumas& s, const Formatos& fmt) {
-    lblTotal->setText(fmt.Articulo(s.total));
-    lblTotBase->setText(fmt.Articulo(s.base));
-    lblTotImp->setText(fmt.Articulo(s.impuestos));
-    Text1->setText(fmt.Articulo(s.descuento));
-    lblTotalF->setText(fmt.Articulo(s.franquicia));
+    const bool enteras = s.fuera.isEmpty();
+    const QString noDisponible = QStringLiteral("No disponible");
+    lblTotal->setText(enteras ? fmt.Articulo(s.total) : noDisponible);
+    lblTotBase->setText(enteras ? fmt.Articulo(s.base) : noDisponible);
+    lblTotImp->setText(enteras ? fmt.Articulo(s.impuestos) : noDisponible);
+    Text1->setText(enteras ? fmt.Articulo(s.descuento) : noDisponible);
+    lblTotalF->setText(enteras ? fmt.Articulo(s.franquicia) : noDisponible);
 }
 
 // ------------------------------------------------------------------ columns

@@ -29,6 +29,20 @@ QPageLayout::Orientation QtOrientation(int orientation) {
     return orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
+// The page every document is laid out on, whatever it goes to: A4 with the
+// margins of the PDF files, so that the preview, the PDF and a printer show
+// the same pages. A printer that cannot print that near the edge keeps its
+// own least margins, and the document is laid out on what that leaves.
+QPageLayout DocumentLayout(int orientation, const QMarginsF& minimas = QMarginsF()) {
+    const double m = kPdfMarginTwips / 1440.0 * 25.4;
+    const QMarginsF margenes(std::max(m, minimas.left()), std::max(m, minimas.top()), std::max(m, minimas.right()),
+                             std::max(m, minimas.bottom()));
+    return QPageLayout(QPageSize(QPageSize::A4), QtOrientation(orientation), margenes, QPageLayout::Millimeter,
+                       minimas);
+}
+
+QSizeF LayoutTwips(const QRectF& mm) { return mm.size() / 25.4 * 1440; }
+
 // Shared painting on a paged device whose painter works in twips.
 class PainterBackend : public Backend {
 public:
@@ -120,6 +134,12 @@ public:
 
     QString DeviceName() const override { return name_; }
     double PixelTwips() const override { return 2.4; }  // lines as on a 600 dpi printer
+    QSizeF PaperTwips(int orientation) const override {
+        return LayoutTwips(DocumentLayout(orientation).fullRect(QPageLayout::Millimeter));
+    }
+    QSizeF PrintableTwips(int orientation) const override {
+        return LayoutTwips(DocumentLayout(orientation).paintRect(QPageLayout::Millimeter));
+    }
 
     bool Begin(int orientation) override {
         error_.clear();
@@ -137,9 +157,7 @@ public:
         writer_ = std::make_unique<QPdfWriter>(temp_);
         writer_->setCreator(QStringLiteral("Garvendo"));
         writer_->setResolution(1200);
-        const double m = kPdfMarginTwips / 20.0;
-        writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QtOrientation(orientation),
-                                           QMarginsF(m, m, m, m), QPageLayout::Point));
+        writer_->setPageLayout(DocumentLayout(orientation));
         if (!StartPainter(writer_.get(), 1200)) {
             error_ = QStringLiteral("No se puede crear el fichero PDF %1.").arg(QDir::toNativeSeparators(path_));
             writer_.reset();
@@ -206,8 +224,13 @@ public:
         printer_.setPrinterName(name);
         printer_.setFullPage(false);
         printer_.setDocName(QStringLiteral("Garvendo"));
-        const QPageSize size = QPrinterInfo::printerInfo(name).defaultPageSize();
-        printer_.setPageSize(size.isValid() ? size : QPageSize(QPageSize::A4));
+        printer_.setFontEmbeddingEnabled(true);
+        // The printer's least margins, as it reports them for A4.
+        printer_.setPageSize(QPageSize(QPageSize::A4));
+        QPageLayout propio = printer_.pageLayout();
+        propio.setUnits(QPageLayout::Millimeter);
+        minimas_ = propio.minimumMargins();
+        printer_.setPageLayout(DocumentLayout(vbPRORPortrait, minimas_));
     }
 
     QString DeviceName() const override { return name_; }
@@ -217,18 +240,15 @@ public:
     }
 
     QSizeF PaperTwips(int orientation) const override {
-        const QSizeF s = printer_.pageLayout().pageSize().size(QPageSize::Point) * 20;
-        return orientation == vbPRORLandscape ? s.transposed() : s;
+        return LayoutTwips(DocumentLayout(orientation, minimas_).fullRect(QPageLayout::Millimeter));
     }
     QSizeF PrintableTwips(int orientation) const override {
-        QPageLayout layout = printer_.pageLayout();
-        layout.setOrientation(QtOrientation(orientation));
-        return layout.paintRect(QPageLayout::Point).size() * 20;
+        return LayoutTwips(DocumentLayout(orientation, minimas_).paintRect(QPageLayout::Millimeter));
     }
 
     bool Begin(int orientation) override {
         error_.clear();
-        printer_.setPageOrientation(QtOrientation(orientation));
+        printer_.setPageLayout(DocumentLayout(orientation, minimas_));
         if (!printer_.isValid() || !StartPainter(&printer_, printer_.resolution())) {
             error_ = QStringLiteral("No se puede imprimir en la impresora %1.").arg(name_);
             return false;
@@ -238,7 +258,7 @@ public:
 
     void NewPage(int orientation) override {
         if (!painter_.isActive()) return;
-        printer_.setPageOrientation(QtOrientation(orientation));
+        printer_.setPageLayout(DocumentLayout(orientation, minimas_));
         printer_.newPage();
     }
 
@@ -260,6 +280,7 @@ public:
 private:
     QString name_;
     QPrinter printer_{QPrinter::HighResolution};
+    QMarginsF minimas_;   // millimetres
 };
 
 }  // namespace

@@ -172,34 +172,34 @@ PrinterObject::PrinterObject() = default;
 PrinterObject::~PrinterObject() = default;
 
 void PrinterObject::ResetState() {
-    scaleMode_ = vbTwips;
-    page_ = 1;
-    pendingPages_ = 0;
-    x_ = y_ = 0;
-    font_ = print::Font();
-    foreColor_ = Qt::black;
-    fillColor_ = Qt::black;
-    fillStyle_ = vbFSTransparent;
-    drawWidth_ = 1;
-    drawStyle_ = vbSolid;
-    error_.clear();
+    st_.scaleMode = vbTwips;
+    st_.page = 1;
+    st_.pendingPages = 0;
+    st_.x = st_.y = 0;
+    st_.font = print::Font();
+    st_.foreColor = Qt::black;
+    st_.fillColor = Qt::black;
+    st_.fillStyle = vbFSTransparent;
+    st_.drawWidth = 1;
+    st_.drawStyle = vbSolid;
+    st_.error.clear();
 }
 
 void PrinterObject::SetBackend(std::unique_ptr<Backend> backend) {
-    if (open_) EndDoc();
+    if (st_.open) EndDoc();
     backend_ = std::move(backend);
-    document_ = 0;
-    beginFailed_ = false;
+    st_.document = 0;
+    st_.beginFailed = false;
     ResetState();
-    orientation_ = vbPRORPortrait;
-    documentOrientation_ = 0;
+    st_.orientation = vbPRORPortrait;
+    st_.documentOrientation = 0;
 }
 
 std::unique_ptr<Backend> PrinterObject::TakeBackend() {
-    if (open_) EndDoc();
+    if (st_.open) EndDoc();
     std::unique_ptr<Backend> taken = std::move(backend_);
-    document_ = 0;
-    beginFailed_ = false;
+    st_.document = 0;
+    st_.beginFailed = false;
     ResetState();
     return taken;
 }
@@ -224,15 +224,15 @@ QString PrinterObject::DeviceName() { return GetBackend().DeviceName(); }
 void PrinterObject::SetScaleMode(int mode) {
     switch (mode) {
     case vbTwips: case vbPoints: case vbPixels: case vbInches: case vbMillimeters: case vbCentimeters:
-        scaleMode_ = mode;
+        st_.scaleMode = mode;
         break;
     default:
-        scaleMode_ = vbTwips;
+        st_.scaleMode = vbTwips;
     }
 }
 
 double PrinterObject::ToTwips(double v) const {
-    switch (scaleMode_) {
+    switch (st_.scaleMode) {
     case vbPoints: return v * 20;
     case vbPixels: return v * const_cast<PrinterObject*>(this)->GetBackend().PixelTwips();
     case vbInches: return v * 1440;
@@ -247,38 +247,38 @@ double PrinterObject::FromTwips(double v) const {
     return unit > 0 ? v / unit : v;
 }
 
-double PrinterObject::ScaleWidth() { return FromTwips(GetBackend().PrintableTwips(orientation_).width()); }
-double PrinterObject::ScaleHeight() { return FromTwips(GetBackend().PrintableTwips(orientation_).height()); }
-double PrinterObject::Width() { return GetBackend().PaperTwips(orientation_).width(); }
-double PrinterObject::Height() { return GetBackend().PaperTwips(orientation_).height(); }
+double PrinterObject::ScaleWidth() { return FromTwips(GetBackend().PrintableTwips(st_.orientation).width()); }
+double PrinterObject::ScaleHeight() { return FromTwips(GetBackend().PrintableTwips(st_.orientation).height()); }
+double PrinterObject::Width() { return GetBackend().PaperTwips(st_.orientation).width(); }
+double PrinterObject::Height() { return GetBackend().PaperTwips(st_.orientation).height(); }
 
 void PrinterObject::SetDocumentOrientation(int orientation) {
-    if (documentOrientation_ == 0) documentOrientation_ = orientation_;
-    orientation_ = orientation == vbPRORLandscape ? vbPRORLandscape : vbPRORPortrait;
+    if (st_.documentOrientation == 0) st_.documentOrientation = st_.orientation;
+    st_.orientation = orientation == vbPRORLandscape ? vbPRORLandscape : vbPRORPortrait;
 }
 
 void PrinterObject::SetOrientation(int orientation) {
-    documentOrientation_ = 0;
-    orientation_ = orientation == vbPRORLandscape ? vbPRORLandscape : vbPRORPortrait;
-    RememberedOrientations().insert(GetBackend().DeviceName(), orientation_);
+    st_.documentOrientation = 0;
+    st_.orientation = orientation == vbPRORLandscape ? vbPRORLandscape : vbPRORPortrait;
+    RememberedOrientations().insert(GetBackend().DeviceName(), st_.orientation);
 }
 
-double PrinterObject::CurrentX() const { return FromTwips(x_); }
-double PrinterObject::CurrentY() const { return FromTwips(y_); }
-void PrinterObject::SetCurrentX(double x) { x_ = ToTwips(x); }
-void PrinterObject::SetCurrentY(double y) { y_ = ToTwips(y); }
+double PrinterObject::CurrentX() const { return FromTwips(st_.x); }
+double PrinterObject::CurrentY() const { return FromTwips(st_.y); }
+void PrinterObject::SetCurrentX(double x) { st_.x = ToTwips(x); }
+void PrinterObject::SetCurrentY(double y) { st_.y = ToTwips(y); }
 
 // ---- Text
 
 double PrinterObject::TextWidth(const QString& text) const {
-    const QFontMetricsF fm(ToQFont(font_));
+    const QFontMetricsF fm(ToQFont(st_.font));
     double w = 0;
     for (const QString& line : SplitLines(text)) w = std::max(w, fm.horizontalAdvance(line));
     return FromTwips(w);
 }
 
 double PrinterObject::TextHeight(const QString& text) const {
-    const QFontMetricsF fm(ToQFont(font_));
+    const QFontMetricsF fm(ToQFont(st_.font));
     return FromTwips(fm.height() * SplitLines(text).size());
 }
 
@@ -287,7 +287,7 @@ void PrinterObject::PrintInline(const QString& text) { PrintLines(text, true); }
 
 void PrinterObject::PrintLines(const QString& text, bool keepPosition) {
     if (!EnsureDocument()) return;
-    const QFontMetricsF fm(ToQFont(font_));
+    const QFontMetricsF fm(ToQFont(st_.font));
     const QStringList lines = SplitLines(text);
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
@@ -295,27 +295,27 @@ void PrinterObject::PrintLines(const QString& text, bool keepPosition) {
         if (!line.isEmpty()) {
             Drawn d;
             d.kind = Drawn::Kind::Text;
-            d.x1 = x_;
-            d.y1 = y_;
-            d.x2 = x_ + w;
-            d.y2 = y_ + fm.height();
+            d.x1 = st_.x;
+            d.y1 = st_.y;
+            d.x2 = st_.x + w;
+            d.y2 = st_.y + fm.height();
             d.text = line;
-            d.font = font_;
-            d.color = foreColor_;
+            d.font = st_.font;
+            d.color = st_.foreColor;
             Emit(d);
         }
         if (keepPosition && i == lines.size() - 1) {
-            x_ += w;
+            st_.x += w;
         } else {
-            y_ += fm.height();
-            x_ = 0;
+            st_.y += fm.height();
+            st_.x = 0;
         }
     }
 }
 
 // ---- Lines and boxes
 
-void PrinterObject::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, foreColor_); }
+void PrinterObject::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, st_.foreColor); }
 
 void PrinterObject::Line(double x1, double y1, double x2, double y2, const QColor& color) {
     if (!EnsureDocument()) return;
@@ -327,11 +327,11 @@ void PrinterObject::Line(double x1, double y1, double x2, double y2, const QColo
     d.y2 = ToTwips(y2);
     d.color = color;
     Emit(d);
-    x_ = d.x2;
-    y_ = d.y2;
+    st_.x = d.x2;
+    st_.y = d.y2;
 }
 
-void PrinterObject::Box(double x1, double y1, double x2, double y2) { DoBox(x1, y1, x2, y2, foreColor_, false); }
+void PrinterObject::Box(double x1, double y1, double x2, double y2) { DoBox(x1, y1, x2, y2, st_.foreColor, false); }
 void PrinterObject::Box(double x1, double y1, double x2, double y2, const QColor& color) {
     DoBox(x1, y1, x2, y2, color, false);
 }
@@ -351,13 +351,13 @@ void PrinterObject::DoBox(double x1, double y1, double x2, double y2, const QCol
     if (fillAll) {
         d.filled = true;
         d.fillColor = color;
-    } else if (fillStyle_ == vbFSSolid) {
+    } else if (st_.fillStyle == vbFSSolid) {
         d.filled = true;
-        d.fillColor = fillColor_;
+        d.fillColor = st_.fillColor;
     }
     Emit(d);
-    x_ = d.x2;
-    y_ = d.y2;
+    st_.x = d.x2;
+    st_.y = d.y2;
 }
 
 void PrinterObject::FillRect(double x1, double y1, double x2, double y2, const QColor& color) {
@@ -373,8 +373,8 @@ void PrinterObject::FillRect(double x1, double y1, double x2, double y2, const Q
     d.fillColor = color;
     d.outline = false;
     Emit(d);
-    x_ = d.x2;
-    y_ = d.y2;
+    st_.x = d.x2;
+    st_.y = d.y2;
 }
 
 void PrinterObject::Arc(double x, double y, double radius, double start, double end, const QColor& color) {
@@ -390,11 +390,11 @@ void PrinterObject::Arc(double x, double y, double radius, double start, double 
     d.startAngle = start;
     d.endAngle = end;
     Emit(d);
-    x_ = cx;
-    y_ = cy;
+    st_.x = cx;
+    st_.y = cy;
 }
 
-void PrinterObject::Circle(double x, double y, double radius) { Circle(x, y, radius, foreColor_); }
+void PrinterObject::Circle(double x, double y, double radius) { Circle(x, y, radius, st_.foreColor); }
 
 void PrinterObject::Circle(double x, double y, double radius, const QColor& color) {
     if (!EnsureDocument()) return;
@@ -406,13 +406,13 @@ void PrinterObject::Circle(double x, double y, double radius, const QColor& colo
     d.x2 = cx + r;
     d.y2 = cy + r;
     d.color = color;
-    if (fillStyle_ == vbFSSolid) {
+    if (st_.fillStyle == vbFSSolid) {
         d.filled = true;
-        d.fillColor = fillColor_;
+        d.fillColor = st_.fillColor;
     }
     Emit(d);
-    x_ = cx;
-    y_ = cy;
+    st_.x = cx;
+    st_.y = cy;
 }
 
 void PrinterObject::PaintPicture(const QImage& picture, double x, double y, double w, double h) {
@@ -437,37 +437,37 @@ void PrinterObject::PaintPicture(const QImage& picture, double x, double y, doub
 // ---- Document
 
 bool PrinterObject::EnsureDocument() {
-    if (open_) return true;
-    if (beginFailed_) return false;  // one attempt per document
+    if (st_.open) return true;
+    if (st_.beginFailed) return false;  // one attempt per document
     Backend& b = GetBackend();
-    if (!b.Begin(orientation_)) {
-        error_ = b.ErrorText();
-        beginFailed_ = true;
+    if (!b.Begin(st_.orientation)) {
+        st_.error = b.ErrorText();
+        st_.beginFailed = true;
         return false;
     }
-    error_.clear();
-    open_ = true;
-    page_ = 1;
-    pendingPages_ = 0;
-    ++document_;
+    st_.error.clear();
+    st_.open = true;
+    st_.page = 1;
+    st_.pendingPages = 0;
+    ++st_.document;
     return true;
 }
 
 void PrinterObject::Emit(Drawn d, const QImage& picture) {
-    for (; pendingPages_ > 0; --pendingPages_) backend_->NewPage(orientation_);
-    d.document = document_;
-    d.page = page_;
-    d.drawWidth = drawWidth_;
-    d.drawStyle = drawStyle_;
-    d.orientation = orientation_;
+    for (; st_.pendingPages > 0; --st_.pendingPages) backend_->NewPage(st_.orientation);
+    d.document = st_.document;
+    d.page = st_.page;
+    d.drawWidth = st_.drawWidth;
+    d.drawStyle = st_.drawStyle;
+    d.orientation = st_.orientation;
     backend_->Draw(d, picture);
 }
 
 void PrinterObject::NewPage() {
     if (!EnsureDocument()) return;
-    ++pendingPages_;
-    ++page_;
-    x_ = y_ = 0;
+    ++st_.pendingPages;
+    ++st_.page;
+    st_.x = st_.y = 0;
 }
 
 namespace {
@@ -500,72 +500,51 @@ int PrinterObject::CountPages(const std::function<void()>& draw) {
     auto counter = std::make_unique<PageCounter>(real);
     PageCounter* c = counter.get();
     backend_ = std::move(counter);
-    const int scaleMode = scaleMode_, orientation = orientation_, documentOrientation = documentOrientation_;
-    const int page = page_, pending = pendingPages_, document = document_;
-    const bool open = open_, beginFailed = beginFailed_;
-    const double x = x_, y = y_;
-    const print::Font font = font_;
-    const QColor fore = foreColor_, fill = fillColor_;
-    const int fillStyle = fillStyle_, drawWidth = drawWidth_, drawStyle = drawStyle_;
-    const QString error = error_;
-    open_ = beginFailed_ = false;
-    page_ = 1;
-    pendingPages_ = 0;
+    // The trial run starts on a fresh page of a document of its own and
+    // leaves the printer as it found it, every member of its state.
+    const State kept_state = st_;
+    st_.open = st_.beginFailed = false;
+    st_.page = 1;
+    st_.pendingPages = 0;
     draw();
     const int pages = c->Pages();
     backend_ = std::move(kept);
-    scaleMode_ = scaleMode;
-    orientation_ = orientation;
-    documentOrientation_ = documentOrientation;
-    page_ = page;
-    pendingPages_ = pending;
-    document_ = document;
-    open_ = open;
-    beginFailed_ = beginFailed;
-    x_ = x;
-    y_ = y;
-    font_ = font;
-    foreColor_ = fore;
-    fillColor_ = fill;
-    fillStyle_ = fillStyle;
-    drawWidth_ = drawWidth;
-    drawStyle_ = drawStyle;
-    error_ = error;
+    st_ = kept_state;
     return pages;
 }
 
 bool PrinterObject::EndDoc() {
-    bool ok = !beginFailed_;
-    if (open_) {
+    bool ok = !st_.beginFailed;
+    if (st_.open) {
         // Blank pages asked for between others stay; the last one, with
         // nothing on it, is not printed.
-        for (; pendingPages_ > 1; --pendingPages_) backend_->NewPage(orientation_);
-        pendingPages_ = 0;
-        open_ = false;
+        for (; st_.pendingPages > 1; --st_.pendingPages) backend_->NewPage(st_.orientation);
+        st_.pendingPages = 0;
+        st_.open = false;
         ok = backend_->End();
-        error_ = ok ? QString() : backend_->ErrorText();
+        st_.error = ok ? QString() : backend_->ErrorText();
     }
-    beginFailed_ = false;
-    page_ = 1;
-    x_ = y_ = 0;
+    st_.beginFailed = false;
+    st_.page = 1;
+    st_.x = st_.y = 0;
     RestoreDocumentOrientation();
     return ok;
 }
 
 void PrinterObject::RestoreDocumentOrientation() {
-    if (documentOrientation_ != 0) orientation_ = documentOrientation_;
-    documentOrientation_ = 0;
+    if (st_.documentOrientation != 0) st_.orientation = st_.documentOrientation;
+    st_.documentOrientation = 0;
 }
 
 void PrinterObject::KillDoc() {
-    beginFailed_ = false;
-    pendingPages_ = 0;
-    if (open_) {
-        open_ = false;
+    st_.beginFailed = false;
+    st_.pendingPages = 0;
+    if (st_.open) {
+        st_.open = false;
         backend_->Abort();
     }
-    page_ = 1;
-    x_ = y_ = 0;
+    st_.page = 1;
+    st_.x = st_.y = 0;
     RestoreDocumentOrientation();
 }
 

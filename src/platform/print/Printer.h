@@ -146,22 +146,22 @@ public:
     QString DeviceName();
 
     // ---- Scale and page ---------------------------------------------------
-    int ScaleMode() const { return scaleMode_; }
+    int ScaleMode() const { return st_.scaleMode; }
     void SetScaleMode(int mode);
     double ScaleWidth();                   // printable width in the scale
     double ScaleHeight();
     double Width();                        // paper size, twips
     double Height();
-    int Orientation() const { return orientation_; }
+    int Orientation() const { return st_.orientation; }
     void SetOrientation(int orientation);  // applies from the next page
     // The orientation for this document only: when it ends the printer goes
     // back to the orientation it had.
     void SetDocumentOrientation(int orientation);
     // Nothing drawn yet on the page that the next drawing goes to.
-    bool PageBlank() const { return !open_ || pendingPages_ > 0; }
-    int Page() const { return page_; }
+    bool PageBlank() const { return !st_.open || st_.pendingPages > 0; }
+    int Page() const { return st_.page; }
     // Documents begun on this back end; with Page() it names a sheet.
-    int Document() const { return document_; }
+    int Document() const { return st_.document; }
 
     // ---- Position ---------------------------------------------------------
     double CurrentX() const;
@@ -170,30 +170,30 @@ public:
     void SetCurrentY(double y);
 
     // ---- Font and colours -------------------------------------------------
-    const print::Font& GetFont() const { return font_; }
-    void SetFont(const print::Font& font) { font_ = font; }
-    QString FontName() const { return font_.Name; }
-    double FontSize() const { return font_.Size; }
-    bool FontBold() const { return font_.Bold; }
-    bool FontItalic() const { return font_.Italic; }
-    bool FontUnderline() const { return font_.Underline; }
-    bool FontStrikethru() const { return font_.Strikethrough; }
-    void SetFontName(const QString& name) { font_.Name = name; }
-    void SetFontSize(double points) { if (points > 0) font_.Size = points; }
-    void SetFontBold(bool on) { font_.Bold = on; }
-    void SetFontItalic(bool on) { font_.Italic = on; }
-    void SetFontUnderline(bool on) { font_.Underline = on; }
-    void SetFontStrikethru(bool on) { font_.Strikethrough = on; }
-    QColor ForeColor() const { return foreColor_; }
-    void SetForeColor(const QColor& c) { foreColor_ = c; }
-    QColor FillColor() const { return fillColor_; }
-    void SetFillColor(const QColor& c) { fillColor_ = c; }
-    int FillStyle() const { return fillStyle_; }
-    void SetFillStyle(int style) { fillStyle_ = style; }
-    int DrawWidth() const { return drawWidth_; }
-    void SetDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
-    int DrawStyle() const { return drawStyle_; }
-    void SetDrawStyle(int style) { drawStyle_ = style >= vbSolid && style <= vbDashDotDot ? style : vbSolid; }
+    const print::Font& GetFont() const { return st_.font; }
+    void SetFont(const print::Font& font) { st_.font = font; }
+    QString FontName() const { return st_.font.Name; }
+    double FontSize() const { return st_.font.Size; }
+    bool FontBold() const { return st_.font.Bold; }
+    bool FontItalic() const { return st_.font.Italic; }
+    bool FontUnderline() const { return st_.font.Underline; }
+    bool FontStrikethru() const { return st_.font.Strikethrough; }
+    void SetFontName(const QString& name) { st_.font.Name = name; }
+    void SetFontSize(double points) { if (points > 0) st_.font.Size = points; }
+    void SetFontBold(bool on) { st_.font.Bold = on; }
+    void SetFontItalic(bool on) { st_.font.Italic = on; }
+    void SetFontUnderline(bool on) { st_.font.Underline = on; }
+    void SetFontStrikethru(bool on) { st_.font.Strikethrough = on; }
+    QColor ForeColor() const { return st_.foreColor; }
+    void SetForeColor(const QColor& c) { st_.foreColor = c; }
+    QColor FillColor() const { return st_.fillColor; }
+    void SetFillColor(const QColor& c) { st_.fillColor = c; }
+    int FillStyle() const { return st_.fillStyle; }
+    void SetFillStyle(int style) { st_.fillStyle = style; }
+    int DrawWidth() const { return st_.drawWidth; }
+    void SetDrawWidth(int pixels) { st_.drawWidth = pixels < 1 ? 1 : pixels; }
+    int DrawStyle() const { return st_.drawStyle; }
+    void SetDrawStyle(int style) { st_.drawStyle = style >= vbSolid && style <= vbDashDotDot ? style : vbSolid; }
 
     // ---- Text -------------------------------------------------------------
     // Width of the widest line and height of all lines, in the scale.
@@ -239,8 +239,8 @@ public:
     // Nothing is output when nothing was drawn.
     bool EndDoc();
     void KillDoc();
-    bool InDocument() const { return open_; }
-    QString ErrorText() const { return error_; }
+    bool InDocument() const { return st_.open; }
+    QString ErrorText() const { return st_.error; }
 
 private:
     double ToTwips(double v) const;
@@ -253,24 +253,29 @@ private:
     void RestoreDocumentOrientation();
 
     std::unique_ptr<Backend> backend_;
-    int scaleMode_ = vbTwips;
-    int orientation_ = vbPRORPortrait;
-    int documentOrientation_ = 0;   // orientation to go back to at the end; 0 none
-    int page_ = 1;
-    // Pages asked for and not yet started: a page begins when something is
-    // drawn on it, so a document never ends on an empty sheet.
-    int pendingPages_ = 0;
-    int document_ = 0;
-    bool open_ = false;
-    bool beginFailed_ = false;  // this document could not be started
-    double x_ = 0, y_ = 0;  // twips
-    print::Font font_;
-    QColor foreColor_ = Qt::black;
-    QColor fillColor_ = Qt::black;
-    int fillStyle_ = vbFSTransparent;
-    int drawWidth_ = 1;
-    int drawStyle_ = vbSolid;
-    QString error_;
+    // Everything the drawing calls change, kept as one value so that a page
+    // count can run on it and put it back whole.
+    struct State {
+        int scaleMode = vbTwips;
+        int orientation = vbPRORPortrait;
+        int documentOrientation = 0;   // orientation to go back to at the end; 0 none
+        int page = 1;
+        // Pages asked for and not yet started: a page begins when something is
+        // drawn on it, so a document never ends on an empty sheet.
+        int pendingPages = 0;
+        int document = 0;
+        bool open = false;
+        bool beginFailed = false;  // this document could not be started
+        double x = 0, y = 0;  // twips
+        print::Font font;
+        QColor foreColor = Qt::black;
+        QColor fillColor = Qt::black;
+        int fillStyle = vbFSTransparent;
+        int drawWidth = 1;
+        int drawStyle = vbSolid;
+        QString error;
+    };
+    State st_;
 };
 
 // The program-wide printer. Until a printer is selected it is the system's

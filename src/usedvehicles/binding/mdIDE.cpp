@@ -60,24 +60,46 @@ QString Mostrado(const Enlace_Control& e, const QVariant& valor) {
 
 void Avisa(const QString& mensaje) { ui::MsgBox(mensaje, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Atención")); }
 
+// A number typed in a bound box, read as every amount box of the program is
+// read (Basico::Lee_Importe): "12,50", "1.234,56" and "12.5" are numbers;
+// blank is none.
+// Kilometres are whole and read as the revisions read them: "12.500" is
+// twelve thousand five hundred, never twelve and a half.
+Basico::Lectura_Importe Lee_Cifra(const Enlace_Control& e, const QString& texto, double& valor) {
+    if (e.Campo.compare(QLatin1String("Kms"), Qt::CaseInsensitive) != 0) return Basico::Lee_Importe(texto, valor);
+    valor = 0;
+    if (texto.trimmed().isEmpty()) return Basico::Lectura_Importe::Vacio;
+    qint64 km = 0;
+    if (!Basico::Lee_Kilometros(texto, km)) return Basico::Lectura_Importe::NoNumero;
+    valor = static_cast<double>(km);
+    return Basico::Lectura_Importe::Valido;
+}
+
+bool Es_Cifra(int tipo) { return tipo == Numero || tipo == Decimal; }
+
 // The message of the first test the text fails; "" when it passes.
 QString Falla(const Enlace_Control& e, const QString& texto, qint64 id) {
     const int regla = e.Regla;
     const bool requerido = regla == Obligatorio || (regla >= Obligatorio_Entero && regla <= Obligatorio_Fecha);
     if (requerido && texto.trimmed().isEmpty()) return e.Etiqueta + QStringLiteral(" es obligatorio");
     double valor = 0;
+    const Basico::Lectura_Importe lectura = Lee_Cifra(e, texto, valor);
+    // A number too big for its column is said as the amount boxes say it.
+    if (lectura == Basico::Lectura_Importe::Excesivo &&
+        (Es_Cifra(e.Tipo_Dato) || regla == Entero || regla == Obligatorio_Entero || regla == Numerico ||
+         regla == Obligatorio_Numerico))
+        return Basico::Aviso_Importe(lectura, e.Etiqueta, texto);
     switch (regla) {
     case Entero:
     case Obligatorio_Entero:
-        if (!texto.trimmed().isEmpty() &&
-            (!Lee_Numero(texto, valor) || valor != static_cast<double>(static_cast<qint64>(valor)) ||
+        if (lectura != Basico::Lectura_Importe::Vacio &&
+            (lectura != Basico::Lectura_Importe::Valido || valor != static_cast<double>(static_cast<qint64>(valor)) ||
              valor < -32768 || valor > 32767))
             return e.Etiqueta + QStringLiteral(" ha de ser un entero.");
         break;
     case Numerico:
     case Obligatorio_Numerico:
-        if (!texto.trimmed().isEmpty() && !Lee_Numero(texto, valor))
-            return e.Etiqueta + QStringLiteral(" ha de ser un valor numérico.");
+        if (lectura == Basico::Lectura_Importe::NoNumero) return e.Etiqueta + QStringLiteral(" ha de ser un valor numérico.");
         break;
     case Unico:
     case Obligatorio_Unico:
@@ -91,6 +113,9 @@ QString Falla(const Enlace_Control& e, const QString& texto, qint64 id) {
         break;
     default: break;
     }
+    // A number column never takes a text that is no number as some other value.
+    if (Es_Cifra(e.Tipo_Dato) && lectura == Basico::Lectura_Importe::NoNumero)
+        return e.Etiqueta + QStringLiteral(" ha de ser un valor numérico.");
     if (e.Longitud > 0 && texto.size() > e.Longitud)
         return e.Etiqueta + QStringLiteral(" admite como máximo %1 caracteres.").arg(e.Longitud);
     return QString();
@@ -103,9 +128,10 @@ QVariant Guardado(const Enlace_Control& e, const QString& texto) {
     case Contador: return texto;
     case Numero:
     case Decimal: {
+        // What the checks passed: blank is 0.
         double valor = 0;
-        if (texto.trimmed().isEmpty()) return 0.0;
-        return Lee_Numero(texto, valor) ? valor : Numero_Inicial(texto);
+        Lee_Cifra(e, texto, valor);
+        return valor;
     }
     case FechaTexto: {
         if (texto.trimmed().isEmpty()) return QVariant();
@@ -156,16 +182,6 @@ void Limpia_Controles(ui::Form& ventana) {
             box->setMaxLength(int(limpio.size()));
         PonTexto(w, limpio);
     }
-}
-
-bool Lee_Numero(const QString& texto, double& valor) {
-    QString t = texto.trimmed();
-    static const QRegularExpression forma(QStringLiteral("^[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-    if (!forma.match(t).hasMatch()) return false;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    valor = t.toDouble(&ok);
-    return ok;
 }
 
 double Numero_Inicial(const QString& texto) {

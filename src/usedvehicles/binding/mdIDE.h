@@ -64,9 +64,6 @@ void Olvida_Enlaces(const QString& formulario);
 // a column that exists already is left as it is.
 void Anade_Columna(db::Database& base, const QString& tabla, const QString& columna, const QString& tipo);
 
-// Text of a number as the user types it: "," or "." as decimal separator,
-// no grouping, blanks around it. False when it is not a number.
-bool Lee_Numero(const QString& texto, double& valor);
 // A field's text as it is kept: each apostrophe becomes "´" and each double
 // quotation mark "``".
 QString Limpia_Comillas(const QString& texto);

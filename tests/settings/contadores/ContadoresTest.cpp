@@ -10,8 +10,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -168,6 +170,17 @@ TEST_F(ContadoresTest, WithOneSeriesTheListIsHiddenAndTheCountersOfThatSeriesSho
     EXPECT_EQ(Box("txtNumPres")->text(), "4");
     EXPECT_EQ(Box("txtNumArts")->text(), "57");
     EXPECT_EQ(Box("txtNumTicket")->text(), "0");
+    // The boxes of the three groups stand in one column, as wide as each other.
+    QWidget* ventana = frmContadores().Widget();
+    ventana->resize(ventana->sizeHint());
+    ventana->layout()->activate();
+    for (QGroupBox* grupo : ventana->findChildren<QGroupBox*>()) grupo->layout()->activate();
+    const QRect primera(Box("txtNumPres")->mapTo(ventana, QPoint(0, 0)), Box("txtNumPres")->size());
+    for (const char* caja : {"txtNumRep", "txtNumPeds", "txtNumCompras", "txtNumArts", "txtNumProvs", "txtNumMovs"}) {
+        const QRect r(Box(caja)->mapTo(ventana, QPoint(0, 0)), Box(caja)->size());
+        EXPECT_EQ(r.left(), primera.left()) << caja;
+        EXPECT_EQ(r.right(), primera.right()) << caja;
+    }
 }
 
 TEST_F(ContadoresTest, ShowingOverAnEmptyTableAddsFourteenRowsOfTheSelectedSeries) {
