@@ -458,6 +458,23 @@ TEST_F(GridTest, ColumnsHiddenOnScreenTakeNoRoom) {
     EXPECT_EQ(shown, g->viewport()->width());
 }
 
+// One decimal mark in every grid: a plain number typed with a decimal comma
+// shows with the point the amount formats write; any other text as it is.
+TEST_F(GridTest, ANumberWithADecimalCommaShowsWithThePoint) {
+    const struct {
+        const char* celda;
+        const char* visto;
+    } casos[] = {{"1,5", "1.5"},         {"150,00", "150.00"}, {"-3,25", "-3.25"},   {"150.00", "150.00"},
+                 {"1.234,56", "1.234,56"}, {"3,4,5", "3,4,5"},   {",5", ",5"},         {"5,", "5,"},
+                 {"Calle 3, 2º", "Calle 3, 2º"}, {"12", "12"},   {"", ""}};
+    for (const auto& c : casos)
+        EXPECT_EQ(Grid::Texto_Visible(QString::fromUtf8(c.celda)).toStdString(), std::string(c.visto)) << c.celda;
+    // The cell keeps its text, which a reader of the grid takes as typed.
+    Grid g;
+    g.SetTextMatrix(1, 1, "1,5");
+    EXPECT_EQ(g.TextMatrix(1, 1), "1,5");
+}
+
 // A text wider than its cell ends at its last whole word with "…" (a word
 // wider than the cell is cut with it); a text that fits stays as it is.
 TEST_F(GridTest, ACutTextEndsAtAWholeWordWithAMark) {
