@@ -132,6 +132,9 @@ public:
     // decimal comma ("1,5", "150,00") shows it with the point the amount
     // formats write ("1.5", "150.00"); the cell keeps its text.
     static QString Texto_Visible(const QString& text);
+    // A selection given the focus colour (ui::Color_Foco) as its highlight
+    // shows it only while the grid has the focus; without it, in the grey
+    // of a selection without the focus.
     // Left/top of a column/row inside the grid, in twips.
     int ColPos(int col) const;
     int RowPos(int row) const;
