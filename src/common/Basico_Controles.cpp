@@ -49,6 +49,12 @@ void SetBackColor(QWidget* box, int bgr) {
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, ui::VbColor(bgr));
     box->setPalette(palette);
+    // A list's own box keeps a palette of its own: it takes the colour too.
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit()) {
+        QPalette caja = combo->lineEdit()->palette();
+        caja.setColor(QPalette::Base, ui::VbColor(bgr));
+        combo->lineEdit()->setPalette(caja);
+    }
 }
 
 // Copies the texts of row `from` into row `to`.

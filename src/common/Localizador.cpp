@@ -118,9 +118,6 @@ ui::Grid* Localizador::Crea_Grid(int left, int top, int width, int height, bool 
     grid_ = new ui::Grid(top_);
     grid_->setObjectName(QStringLiteral("Grid"));
     if (porFilas) grid_->SetSelectionMode(ui::flexSelectionByRow);
-    // The last column shows whole, whether the list needs a scroll bar or not.
-    grid_->SetLastColFits(true);
-    grid_->SetMarkCutTexts(true);
     ui::Place(grid_, left, top, width, height);
     return grid_;
 }

@@ -267,11 +267,12 @@ void FrmUniversal::Rotulo_Tipo() {
         const char* caption;
         int color;
     };
+    // Delivery notes in a yellow of their own: the pale one is the focused box's.
     static const Rotulo rotulos[] = {
         {"Pres", "Presupuesto", 0xFFFFFF},    {"Reps", "Reparación", 0xFF8080},
-        {"Alb", "Albarán venta", 0x80FFFF},   {"Fact", "Factura venta", 0xFF},
+        {"Alb", "Albarán venta", 0xC0FFFF},   {"Fact", "Factura venta", 0xFF},
         {"Ticket", "Ticket", 0x80FF},         {"Peds", "Pedido", 0xFFFFFF},
-        {"ACompra", "Albarán compra", 0x80FFFF}, {"Compras", "Factura compra", 0xFF},
+        {"ACompra", "Albarán compra", 0xC0FFFF}, {"Compras", "Factura compra", 0xFF},
     };
     for (const Rotulo& r : rotulos) {
         if (Nombre_Form != QLatin1String(r.tipo)) continue;

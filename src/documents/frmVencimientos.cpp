@@ -143,12 +143,20 @@ void FrmVencimientos::Build(QWidget* top) {
         else if (QLatin1String(f.valor) == QLatin1String("lblPendiente")) lblPendiente = v;
         else { lblPendienteAct = v; Label10 = e; }
     }
-    lblPendienteAct->setStyleSheet(QStringLiteral("color: #FF0000; background-color: #FFFF80;"));
+    // What is owed today shows in red; the pale yellow is the focused box's.
+    lblPendienteAct->setStyleSheet(QStringLiteral("color: #FF0000;"));
 
     cmdOk = VencBoton(top, "cmdOk", QStringLiteral("Aceptar"), QStringLiteral("Aceptar los vencimientos (F6)"));
     Pon(cmdOk, 120, 5820, 1400, 420);
     Command7 = VencBoton(top, "Command7", QStringLiteral("Cancelar"), QStringLiteral("Salir sin cambios (Esc)"));
     Pon(Command7, 1640, 5820, 1400, 420);
+
+    // The box that has the focus is lit, as in every window.
+    QObject* resalte = Basico::Filtro_Resalte(top);
+    for (QWidget* caja : {static_cast<QWidget*>(txtFVenc), static_cast<QWidget*>(txtImpVenc),
+                          static_cast<QWidget*>(txtFCobro), static_cast<QWidget*>(cmbBanco),
+                          static_cast<QWidget*>(txtImpCobro)})
+        caja->installEventFilter(resalte);
 
     QObject::connect(Picture3, &QPushButton::clicked, top, [this] { Introduce_Vencimiento(); });
     QObject::connect(Picture1, &QPushButton::clicked, top, [this] { Introduce_Cobro(); });
@@ -300,7 +308,7 @@ void FrmVencimientos::Calcula_Pendiente() {
     const float d = b - c;
     if (d >= 0) {
         Label10->setText(QStringLiteral("Pendiente a día de hoy: "));
-        lblPendienteAct->setStyleSheet(QStringLiteral("color: #FF0000; background-color: #FFFF00;"));
+        lblPendienteAct->setStyleSheet(QStringLiteral("color: #FF0000;"));
         lblPendienteAct->setText(VencFormato(d));
     } else {
         Label10->setText(QStringLiteral("Entregas a cuenta: "));

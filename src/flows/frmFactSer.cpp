@@ -45,7 +45,9 @@ int DecimalesListado() {
     return punto < 0 ? 0 : int(cero.size() - punto - 1);
 }
 
-const int kAnchos1[] = {300, 1000, 300, 1300, 4100, 1300, 1300, 1300, 1300};
+// The kind letter ("A" delivery note, "R" repair order) shows under its
+// heading in the list of pending documents.
+const int kAnchos1[] = {300, 1000, 600, 1300, 4100, 1300, 1300, 1300, 1300};
 const int kAnchos2[] = {300, 1300, 0, 1300, 4100, 1300, 1300, 1300, 1300};
 
 }  // namespace factser
@@ -370,9 +372,9 @@ void FrmFactSer::Refresca_Pendientes() {
 
 void FrmFactSer::Cabeceras(bool matricula) {
     const QString parte = Corrector == 1 ? QStringLiteral("Cliente") : QStringLiteral("Proveedor");
-    const QStringList estandar{QString(), QStringLiteral("Número"), QString(), QStringLiteral("Fecha"), parte,
+    const QStringList estandar{QString(), QStringLiteral("Número"), QStringLiteral("Tipo"), QStringLiteral("Fecha"), parte,
                                QStringLiteral("Total"), QString(), QString(), QString()};
-    const QStringList vehiculo{QString(), QStringLiteral("Marca"), QString(), QStringLiteral("Modelo"),
+    const QStringList vehiculo{QString(), QStringLiteral("Marca"), QStringLiteral("Tipo"), QStringLiteral("Modelo"),
                                QStringLiteral("Matrícula"), QStringLiteral("Total"), QStringLiteral("Número"),
                                QStringLiteral("Fecha"), parte};
     for (ui::Grid* g : {Grid1.data(), Grid2.data()}) {

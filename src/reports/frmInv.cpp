@@ -131,7 +131,6 @@ void FrmInv::Build(QWidget* top) {
 
     grid_ = new ui::Grid(top);
     grid_->setObjectName(QStringLiteral("Grid"));
-    grid_->setFont(verdana);
     grid_->SetCols(6);
     grid_->SetFixedCols(1);
     grid_->SetRows(2);

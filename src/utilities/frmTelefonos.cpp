@@ -86,7 +86,6 @@ void FrmTelefonos::Build(QWidget* top) {
 
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setFont(TelFuente("Verdana", 9.75));
     TelColor(Grid, -1, 0xFF0000);
     Grid->SetSelectionMode(ui::flexSelectionByRow);
     ui::Place(Grid, 240, 2400, 6615, 2940);
@@ -119,6 +118,7 @@ void FrmTelefonos::Prepara_Grid() {
     for (int c = 0; c < 4; ++c) Grid->SetColWidth(c, anchos[c]);
     Grid->SetTextMatrix(0, 1, QStringLiteral("Nombre"));
     Grid->SetTextMatrix(0, 2, QStringLiteral("Teléfono"));
+    Grid->SetTextMatrix(0, 3, QStringLiteral("Tipo"));   // which of the four numbers it is
 }
 
 void FrmTelefonos::Localizar() {

@@ -99,8 +99,10 @@ FrmAparato::FrmAparato() : ui::Form(QStringLiteral("frmAparato"), false) {}
 void FrmAparato::Build(QWidget* top) {
     SetCaption(QStringLiteral("Vehículos"));
     SetSize(10635, 5805);
-    top->setStyleSheet(QStringLiteral("QWidget#frmAparatoTop { background: %1; } QLineEdit, QComboBox, QPlainTextEdit { color: blue; }")
-                           .arg(AparatoBg(0xFFC0C0)));
+    // The boxes' blue text goes by their palettes (see the end of the
+    // building): a style rule for them would keep a list's own box from
+    // taking the focus colour.
+    top->setStyleSheet(QStringLiteral("QWidget#frmAparatoTop { background: %1; }").arg(AparatoBg(0xFFC0C0)));
     top->setObjectName(QStringLiteral("frmAparatoTop"));
     auto* focus = new AparatoFocus(top);
     auto label = [](QWidget* p, const QString& t, int l, int tp, int w = 1080) {
@@ -328,6 +330,19 @@ void FrmAparato::Build(QWidget* top) {
     };
     auto* tc = new TabClick(this, top);
     for (QLabel* l : lblPestana) l->installEventFilter(tc);
+
+    // Field text in blue.
+    for (QWidget* w : top->findChildren<QWidget*>())
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
+            QPalette azul = w->palette();
+            azul.setColor(QPalette::Text, Qt::blue);
+            w->setPalette(azul);
+        }
+    // Tab walks the vehicle's fields in the order they stand, the make
+    // after the kilometres.
+    QWidget* orden[] = {cmbClientes, txtNSerie, txtTipo, txtmarca, txtModelo, txtMotor, txtChasis,
+                        txtColor, txtFabricacion, txtMatriculacion, txtPotencia};
+    for (size_t i = 0; i + 1 < std::size(orden); ++i) QWidget::setTabOrder(orden[i], orden[i + 1]);
 
     Dibuja_Imagen();
     Rellena_Listas();

@@ -78,7 +78,7 @@ void FrmGestEstados::Build(QWidget* top) {
     Label4->setWordWrap(true);
     Label4->setAutoFillBackground(true);
     QPalette amarillo = Label4->palette();
-    amarillo.setColor(QPalette::Window, ui::VbColor(0x80FFFF));
+    amarillo.setColor(QPalette::Window, ui::VbColor(0xC0FFFF));   // a note's yellow, not the focus colour
     Label4->setPalette(amarillo);
     Label6 = new QLabel(top);
     Label6->setObjectName(QStringLiteral("Label6"));

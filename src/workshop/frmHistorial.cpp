@@ -51,9 +51,6 @@ void FrmHistorialBase::Prepara_Rejilla(const char* const titulos[6], const int a
     for (int c = 0; c < 6; ++c) Grid->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
     for (int c = 0; c < 6; ++c) Grid->SetColWidth(c, anchos[c]);
     for (int c = 1; c <= ultimaIzquierda; ++c) Grid->SetColAlignment(c, ui::flexAlignLeftCenter);
-    // Long texts end at a whole word with "…" and show whole in the tool tip.
-    Grid->SetMarkCutTexts(true);
-    Grid->SetLastColFits(true);
 }
 
 void FrmHistorialBase::Imprime_Historial() {

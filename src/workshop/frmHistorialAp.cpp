@@ -106,9 +106,6 @@ void FrmHistorialAp::Build(QWidget* top) {
 
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setPointSizeF(9.75);
-    Grid->setFont(verdana);
     ui::Place(Grid, 120, 1200, 9615, 3300);
 
     Command3 = button(QStringLiteral("Command3"), QStringLiteral("Ver &historial de repuestos"), 120, 4560, 3000, 510);
@@ -143,7 +140,8 @@ void FrmHistorialAp::Muestra_Matricula(const QString& matricula) {
 
 
 void FrmHistorialAp::Prepara_Grid() {
-    const char* const titulos[] = {"", "Fecha", "Avería", "Reparación", "Núm.", ""};
+    // The last column says which kind of document the row comes from.
+    const char* const titulos[] = {"", "Fecha", "Avería", "Reparación", "Núm.", "Doc."};
     const int anchos[] = {300, 1300, 3150, 3150, 1000, 500};
     Prepara_Rejilla(titulos, anchos, 4);
     Grid->SetRow(1);

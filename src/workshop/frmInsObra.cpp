@@ -151,9 +151,9 @@ void FrmInsObra::Build(QWidget* top) {
 
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
-    QFont letra(QStringLiteral("Courier New"));
-    letra.setPointSize(12);
-    Grid->setFont(letra);
+    // Blue lines in the grids' font; the entry row's cell in the focus
+    // colour only while the grid has the focus (it takes none: the entry
+    // boxes above it have it).
     QPalette colores = Grid->palette();
     colores.setColor(QPalette::Text, ui::VbColor(0xFF0000));
     colores.setColor(QPalette::Highlight, ui::VbColor(0x80FFFF));

@@ -15,6 +15,7 @@
 #include "platform/files/Paths.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Estilo.h"
 #include "platform/ui/Grid.h"
 #include "platform/print/Eleccion.h"
 #include "platform/ui/VbColor.h"
@@ -141,9 +142,12 @@ void FrmLocAparatos::Build(QWidget* top) {
 
     Grid = Crea_Grid(120, 1920, 11655, 3180);
     Grid->SetSelectionMode(ui::flexSelectionFree);
-    Grid->setFont(verdana);
-    Grid->setStyleSheet(QStringLiteral("ui--Grid { color: #0000FF; selection-background-color: #FFFF80; "
-                                       "selection-color: #0000FF; }"));
+    // Blue text; the selection in the focus colour while the list has the focus.
+    QPalette colores = Grid->palette();
+    colores.setColor(QPalette::Text, ui::VbColor(0xFF0000));
+    colores.setColor(QPalette::Highlight, ui::Color_Foco());
+    colores.setColor(QPalette::HighlightedText, ui::VbColor(0xFF0000));
+    Grid->setPalette(colores);
 
     txtKms = new QLineEdit(Grid->viewport());
     txtKms->setObjectName(QStringLiteral("txtKms"));

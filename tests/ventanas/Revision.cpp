@@ -1,9 +1,13 @@
 #include "Revision.h"
 
+#include "platform/ui/Estilo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
@@ -346,6 +350,68 @@ void Paginas(QWidget* w, QList<Vuelta>& out) {
     }
 }
 
+// A grid as the clerk reads it: every cell in the grids' one font, and its
+// columns within its width (none cut at its edge, nor behind its vertical
+// scroll bar), unless the grid keeps the widths it was set to on purpose.
+void Rejilla(const ui::Grid* grid, const QString& ventana, QList<Defecto>& out) {
+    const QFont una = ui::Grid::Letra();
+    if (grid->font().family() != una.family() || grid->font().pointSizeF() != una.pointSizeF())
+        out << Defecto{ventana, NombreDe(grid), "letra",
+                       QString("grid in %1 %2pt, the grids' font is %3 %4pt")
+                           .arg(grid->font().family()).arg(grid->font().pointSizeF()).arg(una.family()).arg(una.pointSizeF())};
+    if (!grid->LastColFits()) return;
+    int ancho = 0, ultima = -1;
+    for (int c = 0; c < grid->Cols(); ++c)
+        if (!grid->isColumnHidden(c) && grid->columnWidth(c) > 0) {
+            ancho += grid->columnWidth(c);
+            ultima = c;
+        }
+    if (ultima >= 0 && ancho > grid->viewport()->width())
+        out << Defecto{ventana, NombreDe(grid), "cortada",
+                       QString("columns end at %1 px, %2 px are on view: column %3 (\"%4\") is cut%5")
+                           .arg(ancho).arg(grid->viewport()->width()).arg(ultima).arg(grid->TextMatrix(0, ultima))
+                           .arg(grid->verticalScrollBar()->isVisible() ? " beside the vertical scroll bar" : "")};
+}
+
+// Controls that show a value or a caption (boxes, lists, grids, labels,
+// buttons): the focus colour belongs to the one that has the focus. Panels
+// and frames are what other controls sit on.
+bool EsCaja(const QWidget* w) {
+    if (qobject_cast<const QScrollArea*>(w)) return false;   // a page of controls
+    // A label that shows a value may be empty while nothing is computed.
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->pixmap().isNull() && l->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+    return !Contenedor(w);
+}
+
+// The focus colour on any control but the focused one (a grid's selection,
+// a read-only box, a box coloured when it was left).
+void Amarillo(const QString& ventana, QWidget* dentro, const QList<QWidget*>& controles, const QList<QRect>& cajas,
+              QList<Defecto>& out) {
+    const QWidget* foco = QApplication::focusWidget();
+    const QRgb amarillo = ui::Color_Foco().rgb();
+    QImage foto;
+    for (qsizetype i = 0; i < controles.size(); ++i) {
+        const QWidget* w = controles[i];
+        if (!EsCaja(w)) continue;
+        if (foco && (foco == w || w->isAncestorOf(foco) || foco->isAncestorOf(w) || foco->focusProxy() == w ||
+                     w->focusProxy() == foco))
+            continue;
+        if (foto.isNull()) foto = dentro->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect r = cajas[i].intersected(foto.rect());
+        int puntos = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const QRgb* linea = reinterpret_cast<const QRgb*>(foto.constScanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) puntos += (linea[x] | 0xFF000000u) == (amarillo | 0xFF000000u);
+        }
+        // A few points may be a picture's; a box or a row is hundreds.
+        if (puntos > 40)
+            out << Defecto{ventana, NombreDe(w), "amarillo",
+                           QString("%1 points in the focus colour while %2 has the focus")
+                               .arg(puntos).arg(foco ? NombreDe(foco) : QStringLiteral("nothing"))};
+    }
+}
+
 void Revisa_Vista(const QString& nombre, ui::Form& ventana, QList<Defecto>& out);
 
 }  // namespace
@@ -372,6 +438,21 @@ QList<Defecto> Revisa_Ventana(const QString& nombre, ui::Form& ventana) {
         }
         if (ventana.IsLoaded()) v.deshace();
     }
+    return out;
+}
+
+QList<Defecto> Revisa_Amarillo(const QString& nombre, ui::Form& ventana) {
+    QList<Defecto> out;
+    QWidget* cuerpo = ventana.Widget();
+    if (!cuerpo) return out;
+    QWidget* dentro = cuerpo;
+    if (auto* s = cuerpo->findChild<QScrollArea*>(QStringLiteral("qt_garvendo_scroll"), Qt::FindDirectChildrenOnly))
+        dentro = s->widget();
+    QList<QWidget*> controles;
+    Recoge(dentro, controles);
+    QList<QRect> cajas;
+    for (QWidget* w : controles) cajas << QRect(w->mapTo(dentro, QPoint(0, 0)), w->size());
+    Amarillo(nombre, dentro, controles, cajas, out);
     return out;
 }
 
@@ -428,8 +509,10 @@ void Revisa_Vista(const QString& nombre, ui::Form& ventana, QList<Defecto>& out)
             r.translate(p->pos());
         }
         Texto(w, nombre, out);
+        if (auto* grid = qobject_cast<const ui::Grid*>(w)) Rejilla(grid, nombre, out);
         cajas << QRect(w->mapTo(dentro, QPoint(0, 0)), w->size());
     }
+    Amarillo(nombre, dentro, controles, cajas, out);
 
     for (qsizetype i = 0; i < controles.size(); ++i) {
         for (qsizetype j = i + 1; j < controles.size(); ++j) {

@@ -4,7 +4,9 @@
 // font, no two controls over each other (a control in its frame or group box
 // aside), the window inside its area (the main window's inside for a child
 // window, the screen's free area for the others), a text box of a few lines
-// holding its text whole and no bar across where there is nothing to scroll.
+// holding its text whole and no bar across where there is nothing to scroll,
+// every grid in the grids' font with its columns within its width, and the
+// focus colour on the focused control alone.
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,9 @@ namespace ui { class Form; }
 struct Defecto {
     QString ventana;   // the accessor's name
     QString control;   // the control's name ("" for the window itself)
-    QString clase;     // "fuera", "texto", "encima", "area", "desborda", "barras"
+    QString clase;     // "fuera", "texto", "encima", "area", "desborda", "barras", "cortada" (a
+                       // grid's columns past its width), "letra" (a grid in another font),
+                       // "amarillo" (the focus colour off the focused control)
     QString detalle;   // sizes and positions, for the person who mends it
     // The key a list of known defects names it by: no sizes in it.
     QString Clave() const { return ventana + " " + control + " " + clase; }
@@ -24,3 +28,6 @@ struct Defecto {
 
 // Every defect of a loaded and shown window.
 QList<Defecto> Revisa_Ventana(const QString& nombre, ui::Form& ventana);
+// The focus colour on any control of the window but the focused one, as the
+// window shows now (its other pages are not brought to the front).
+QList<Defecto> Revisa_Amarillo(const QString& nombre, ui::Form& ventana);

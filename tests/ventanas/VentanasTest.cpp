@@ -37,6 +37,8 @@
 #include "money/frmLocMovs.h"
 #include "money/frmRec.h"
 #include "parties/frmClientes.h"
+#include "parties/frmLocClientes.h"
+#include "documents/Basico_Documento.h"
 #include "parties/frmProvs.h"
 #include "printlayout/frmConfImp.h"
 #include "reports/frmBen.h"
@@ -86,7 +88,12 @@
 #include "workshop/frmPlantrev.h"
 #include "workshop/revisions/frmProxRevs.h"
 
+#include "platform/ui/Estilo.h"
+
+#include <QAction>
 #include <QCheckBox>
+#include <QImage>
+#include <QPushButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -178,6 +185,42 @@ void Prepara_Vehiculos() {
             "INSERT INTO Aparatos (NSerie, Cliente, Tipo, Kms_Prox_Rev, F_Prox_Rev, FITV, KmsMes, TRevision, F_Puntero) "
             "VALUES ('9876ZXC', 'Ana', '25300', 26000, ?, ?, 600, ?, ?)",
             {Dentro_De(-3), Dentro_De(0), QString(kPlantilla), Dentro_De(-40)});
+}
+
+// A workshop's lists long enough to scroll, with texts as long as their
+// columns take: the locators' and the labour window's grids are looked at
+// with their vertical scroll bar and their widest texts.
+void Prepara_Listas() {
+    static QString hecho;
+    if (hecho == Basico::Ruta_Fichero("Ventas.mdb")) return;
+    hecho = Basico::Ruta_Fichero("Ventas.mdb");
+    Prepara_Vehiculos();
+    for (int i = 1; i <= 24; ++i) {
+        const QString n = QString::number(i);
+        Ejecuta("Aparatos.mdb",
+                "INSERT INTO Aparatos (NSerie, Cliente, Marca, Modelo, Motor, Chasis, Tipo, Color) "
+                "VALUES (?, ?, 'Mercedes-Benz', 'Sprinter 316 CDI Furgón', 'OM651 2.1 CDI', ?, '184500', 'Blanco ártico')",
+                {QString("%1 KLM").arg(1000 + i), "Transportes y Mudanzas Hermanos Fernández " + n,
+                 QString("WDB9066331S%1").arg(100000 + i)});
+        Ejecuta("Ventas.mdb",
+                "INSERT INTO Clientes (Codigo, Nombre, Dni, Calle, Población, Provincia, CPostal, Tfno1, EMail) "
+                "VALUES (?, ?, 'B12345678', 'Avenida de la Constitución 125, 3º izquierda', 'San Sebastián de los Reyes', "
+                "'Madrid', '28700', '916 543 210', 'administracion@hermanosfernandez.es')",
+                {n, "Transportes y Mudanzas Hermanos Fernández " + n});
+    }
+    Basico::Vacia_Lineas_Obra();
+    const double horas[] = {1.5, 2, 0.25};
+    for (double h : horas) {
+        Basico::Linea_Obra l;
+        l.Nombre = "Sustitución del embrague y del volante bimasa con desmontaje de la caja de cambios";
+        l.Tecnico = "Administrador";
+        l.Horas = h;
+        l.Precio = 45;
+        l.Total = h * 45;
+        l.Tasa = "21";
+        Basico::Lineas_Obra.push_back(l);
+        ++Basico::Num_Lineas_Obra;
+    }
 }
 
 void Prepara_Minimos() {
@@ -273,7 +316,9 @@ const Apertura kAperturas[] = {
     {"frmAgenda", [](Form&) { frmAgenda().Entrar(); }},
     {"frmConfResguardo", [](Form&) { frmConfResguardo().Entrar(); }},
     {"frmGestEstados", [](Form&) { frmGestEstados().Entrar(); }},
-    {"frmInsObra", [](Form&) { frmInsObra().Entrar(); }},
+    {"frmInsObra", [](Form&) { Prepara_Listas(); frmInsObra().Entrar(); }},
+    {"frmLocAparatos", [](Form& f) { Prepara_Listas(); f.Show(); }},
+    {"frmLocClientes", [](Form&) { Prepara_Listas(); frmLocClientes().Entrar("Nombre", 0); frmLocClientes().Localizar(); }},
     {"frmLocMObra", [](Form&) { frmLocMObra().Entrar(); }},
     {"frmLocMObraUn", [](Form&) { frmLocMObraUn().Entrar(); }},
     {"frmObra", [](Form&) { frmObra().Entrar(); }},
@@ -595,6 +640,65 @@ TEST_P(Ventanas, TheSupplierCardsButtonsOutOfViewAnswerTheirKeys) {
     EXPECT_EQ(nombre->text(), "") << "the card is ready for the next supplier";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     EXPECT_FALSE(frmProvs().IsLoaded());
+}
+
+// The vehicle card as the clerk keys a new vehicle, opened from the main
+// window's menu through the vehicle locator's "Nuevo": Tab walks the
+// vehicle's fields in the order they stand (the make after the
+// kilometres), and each field is lit in the focus colour while it has the
+// focus, it alone.
+TEST_P(Ventanas, TheVehicleCardWalksItsFieldsWithTabLightingTheFocusedOneAlone) {
+    Prepara_Listas();
+    const QRgb amarillo = ui::Color_Foco().rgb();
+    // Points of the focus colour inside a control, as it shows in its window.
+    const auto puntos = [&](QWidget* dentro, QWidget* w) {
+        const QImage foto = dentro->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect r = QRect(w->mapTo(dentro, QPoint(0, 0)), w->size()).intersected(foto.rect());
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) n += (foto.pixel(x, y) | 0xFF000000u) == (amarillo | 0xFF000000u);
+        return n;
+    };
+    QStringList recorrido, apagados, otros;
+    bool ficha = false, localizador = false;
+    int aperturas = 0;
+    Dialogs::QueueModal([&](Form& loc) {
+        localizador = loc.Name() == "frmLocAparatos";
+        Dialogs::QueueModal([&](Form& f) {
+            if (++aperturas > 1) return;   // the card opened again from within itself
+            ficha = f.Name() == "frmAparato";
+            if (!ficha) {
+                f.Close();
+                return;
+            }
+            auto& v = static_cast<FrmAparato&>(f);
+            QApplication::setActiveWindow(f.Frame());
+            QCoreApplication::processEvents();
+            // The card opens on the plate.
+            EXPECT_EQ(QApplication::focusWidget(), v.txtNSerie);
+            for (int i = 0; i < 4 && QApplication::focusWidget(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                QWidget* foco = QApplication::focusWidget();
+                if (!foco || !f.IsLoaded()) break;
+                recorrido << foco->objectName();
+                if (puntos(f.Widget(), foco) < 200) apagados << foco->objectName();
+                for (const Defecto& d : Revisa_Amarillo("frmAparato", f)) otros << foco->objectName() + ": " + d.Texto();
+            }
+            f.Close();
+        });
+        if (auto* nuevo = loc.Ctl<QPushButton>("Command4")) nuevo->click();
+        loc.Close();
+    });
+    QAction* menu = MDIPrinc().MainWindow()->findChild<QAction*>("mnuGestAp");
+    ASSERT_NE(menu, nullptr);
+    menu->trigger();
+    ASSERT_TRUE(localizador);
+    ASSERT_TRUE(ficha) << "\"Nuevo\" opens the vehicle card";
+    EXPECT_EQ(aperturas, 1);
+    EXPECT_EQ(recorrido.join(' ').toStdString(), "txtTipo txtmarca txtModelo txtMotor");
+    EXPECT_TRUE(apagados.isEmpty()) << "not lit while focused: " << apagados.join(", ").toStdString();
+    EXPECT_TRUE(otros.isEmpty()) << otros.join("\n").toStdString();
 }
 
 // The document editor in every kind of document, as each opens from its

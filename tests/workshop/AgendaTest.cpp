@@ -206,7 +206,7 @@ TEST_F(Agenda, TheWeekHeadingsShowWholeInTheirColumns) {
     QWidget* w = frmAgenda().Widget();
     const QFontMetrics fm(s->font());
     bool partida = false;
-    for (int ancho : {1260, 1000, 760}) {
+    for (int ancho : {1260, 1000, 760, 560}) {
         SCOPED_TRACE(ancho);
         w->resize(ancho, w->height());
         QApplication::processEvents();

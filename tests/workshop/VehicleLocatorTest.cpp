@@ -412,7 +412,7 @@ TEST_F(VehicleLocator, KilometreBoxFollowsItsRowWhileScrolling) {
     EXPECT_EQ(Get("SELECT Tipo FROM Aparatos WHERE NSerie = '1001AAA'").toString(), "4321");
 
     // The kilometre column scrolled off to the left: a click opens no box.
-    w.Grid->resize(400, w.Grid->height());
+    w.Grid->resize(200, w.Grid->height());   // narrower than its columns fit
     QApplication::processEvents();
     w.Grid->horizontalScrollBar()->setValue(w.Grid->horizontalScrollBar()->maximum());
     QApplication::processEvents();

@@ -518,6 +518,9 @@ private:
 
 QStyle* Estilo_Con_Piezas(QStyle* base) { return new PiezasStyle(base); }
 
+QColor Color_Foco() { return QColor(0xFF, 0xFF, 0x80); }
+QColor Color_Seleccion_Sin_Foco() { return QColor(0xD9, 0xD9, 0xD9); }
+
 void Dibuja_Texto(QPainter* p, const QRect& rect, int flags, const QString& text) {
     if (text.isEmpty()) return;
     if (!FromCaption(p, rect, flags, text)) p->drawText(rect, flags, text);

@@ -1,5 +1,6 @@
 #pragma once
 
+class QColor;
 class QPainter;
 class QRect;
 class QString;
@@ -34,5 +35,11 @@ QStyle* Estilo_Con_Piezas(QStyle* base);
 // shaped with its font, only the first time): for the texts a window paints
 // again and again, such as a list's cells.
 void Dibuja_Texto(QPainter* p, const QRect& rect, int flags, const QString& text);
+
+// The pale yellow of the control that has the focus (&H80FFFF): no other
+// control of a window shows it. A list without the focus shows its
+// selection in the light grey of a selection without the focus.
+QColor Color_Foco();
+QColor Color_Seleccion_Sin_Foco();
 
 }  // namespace ui

@@ -483,6 +483,7 @@ public:
 
     void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& idx) const override {
         QStyledItemDelegate::initStyleOption(opt, idx);
+        if (!grid_->IsFixed(idx.row(), idx.column())) opt->text = Grid::Texto_Visible(opt->text);
         opt->displayAlignment = grid_->QtAlignment(idx.row(), idx.column(), opt->text);
         opt->textElideMode = Qt::ElideNone;
     }
@@ -522,6 +523,14 @@ private:
         initStyleOption(&opt, idx);
         const QWidget* w = opt.widget;
         QStyle* style = w ? w->style() : QApplication::style();
+        // The focus colour marks the control that has the focus: a grid
+        // without it shows its selection in the colour of one.
+        if ((opt.state & QStyle::State_Selected) && !grid_->hasFocus())
+            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+                if (opt.palette.color(g, QPalette::Highlight) == Color_Foco()) {
+                    opt.palette.setColor(g, QPalette::Highlight, Color_Seleccion_Sin_Foco());
+                    opt.palette.setColor(g, QPalette::HighlightedText, opt.palette.color(g, QPalette::Text));
+                }
         p->save();
         p->setClipRect(opt.rect);
         style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, w);
@@ -638,6 +647,7 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(new GridModel(this)) {
     // the next paint, painting the cells a second time.
     disconnect(horizontalHeader(), SIGNAL(sectionResized(int,int,int)), this, SLOT(columnResized(int,int,int)));
     disconnect(verticalHeader(), SIGNAL(sectionResized(int,int,int)), this, SLOT(rowResized(int,int,int)));
+    setFont(Letra());
     const int rowHeight = std::max(16, fontMetrics().height() + 4);
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
         header->hide();
@@ -887,23 +897,32 @@ void Grid::Sort(int how) {
 
 int Grid::ColWidth(int col) const {
     if (col < 0 || col >= columnCount() || isColumnHidden(col)) return 0;
-    // The column that fits the grid gives the width it was set to: what
-    // callers lay the other columns out with.
-    if (col == fittedCol_ && col < setWidths_.size() && setWidths_[col] > 0) return toTwips(setWidths_[col]);
+    // Columns that fit the grid give the width they were set to: what
+    // callers lay the other columns out with, and what a printout takes.
+    if (lastColFits_)
+        return toTwips(col < setWidths_.size() && setWidths_[col] > 0 ? setWidths_[col]
+                                                                     : horizontalHeader()->defaultSectionSize());
     return toTwips(columnWidth(col));
 }
 
 void Grid::SetColWidth(int col, int widthTwips) {
     if (col < 0 || col >= columnCount()) return;
+    // The header reports the change while it makes it (a column being
+    // hidden still counts as shown): the columns fit once it is made.
+    fitting_ = true;
     if (widthTwips == 0) {
         setColumnHidden(col, true);
-        return;
+    } else {
+        const int px = widthTwips < 0 ? horizontalHeader()->defaultSectionSize() : std::max(1, twips(widthTwips));
+        while (setWidths_.size() <= col) setWidths_.append(-1);
+        setWidths_[col] = px;
+        setColumnHidden(col, false);
+        setColumnWidth(col, px);
     }
-    const int px = widthTwips < 0 ? horizontalHeader()->defaultSectionSize() : std::max(1, twips(widthTwips));
-    while (setWidths_.size() <= col) setWidths_.append(-1);
-    setWidths_[col] = px;
-    setColumnHidden(col, false);
-    setColumnWidth(col, px);
+    fitting_ = false;
+    // A column shown again at the width it had, or hidden, changes what the
+    // others have to fit in without a word from the header.
+    if (lastColFits_) SectionsResized();
 }
 
 QString CutText(const QString& text, const QFontMetrics& fm, int width) {
@@ -949,41 +968,77 @@ void Grid::SetMarkCutTexts(bool on) {
 }
 
 void Grid::SetLastColFits(bool on) {
+    if (lastColFits_ == on) return;
     lastColFits_ = on;
-    if (!on) fittedCol_ = -1;
-    if (on) SectionsResized();
+    if (on) {
+        SectionsResized();
+        return;
+    }
+    // Every column back to the width it was set to.
+    fitting_ = true;
+    for (int c = 0; c < std::min(columnCount(), horizontalHeader()->count()); ++c)
+        if (!isColumnHidden(c))
+            setColumnWidth(c, c < setWidths_.size() && setWidths_[c] > 0 ? setWidths_[c]
+                                                                       : horizontalHeader()->defaultSectionSize());
+    fitting_ = false;
 }
 
 void Grid::FitLastCol() {
     if (!lastColFits_ || fitting_) return;
+    // Off screen the grid has no width of its own yet: it fits when it shows.
+    if (!isVisible()) {
+        sectionsPending_ = true;
+        return;
+    }
     // The columns the header holds (the model's while they change).
     const int cols = std::min(columnCount(), horizontalHeader()->count());
-    int last = -1;
-    for (int c = cols - 1; c >= 0 && last < 0; --c)
-        if (!isColumnHidden(c) && columnWidth(c) > 0) last = c;
-    // A column that fitted before and is no longer the last gets its own width back.
-    if (fittedCol_ >= 0 && fittedCol_ != last && fittedCol_ < cols && fittedCol_ < setWidths_.size() &&
-        setWidths_[fittedCol_] > 0 && !isColumnHidden(fittedCol_)) {
-        fitting_ = true;
-        setColumnWidth(fittedCol_, setWidths_[fittedCol_]);
-        fitting_ = false;
+    if (cols <= 0) return;
+    QVarLengthArray<int, 32> want(cols), least(cols);
+    int last = -1, total = 0;
+    const QFontMetrics fm(font());
+    for (int c = 0; c < cols; ++c) {
+        want[c] = isColumnHidden(c) ? 0 : c < setWidths_.size() && setWidths_[c] > 0 ? setWidths_[c]
+                                                                                     : horizontalHeader()->defaultSectionSize();
+        least[c] = want[c];
+        if (want[c] <= 0) continue;
+        last = c;
+        total += want[c];
+        // A column gives up width down to its heading's (the fixed columns none).
+        if (c >= fixedCols_) {
+            int heading = 0;
+            if (fixedRows_ > 0) {
+                const QVariant f = model_->index(0, c).data(Qt::FontRole);
+                heading = (f.isValid() ? QFontMetrics(f.value<QFont>()) : fm).horizontalAdvance(TextMatrix(0, c)) + 10;
+            }
+            least[c] = std::min(want[c], std::max(heading, 24));
+        }
     }
-    fittedCol_ = last;
     if (last < 0) return;
-    int others = 0;
-    for (int c = 0; c < last; ++c)
-        if (!isColumnHidden(c)) others += columnWidth(c);
-    const int set = last < setWidths_.size() && setWidths_[last] > 0 ? setWidths_[last] : columnWidth(last);
-    QFont headingFont = font();
-    if (fixedRows_ > 0) {
-        const QVariant f = model_->index(0, last).data(Qt::FontRole);
-        if (f.isValid()) headingFont = f.value<QFont>();
+    const int room = viewport()->width();
+    if (total <= room) {
+        want[last] += room - total;
+    } else {
+        const int over = total - room;
+        int spare = 0;
+        for (int c = fixedCols_; c <= last; ++c) spare += want[c] - least[c];
+        if (spare > 0) {
+            const double share = std::min(1.0, double(over) / spare);
+            int given = 0;
+            for (int c = fixedCols_; c <= last; ++c) {
+                const int g = int(std::floor((want[c] - least[c]) * share));
+                want[c] -= g;
+                given += g;
+            }
+            for (int c = fixedCols_; c <= last && given < over; ++c)
+                if (want[c] > least[c]) {
+                    --want[c];
+                    ++given;
+                }
+        }
     }
-    const int heading = fixedRows_ > 0 ? QFontMetrics(headingFont).horizontalAdvance(TextMatrix(0, last)) + 10 : 0;
-    const int want = std::max(std::min(set, std::max(heading, 24)), viewport()->width() - others);
-    if (want == columnWidth(last)) return;
     fitting_ = true;
-    setColumnWidth(last, want);
+    for (int c = 0; c < cols; ++c)
+        if (want[c] > 0 && columnWidth(c) != want[c]) setColumnWidth(c, want[c]);
     fitting_ = false;
 }
 
@@ -1586,16 +1641,57 @@ void Grid::mouseDoubleClickEvent(QMouseEvent* e) {
 void Grid::focusInEvent(QFocusEvent* e) {
     SyncCurrent();   // the view picks a current cell on focus when it has none
     QTableView::focusInEvent(e);
+    // A selection in the focus colour shows it only while the grid has the focus.
+    if (palette().color(QPalette::Active, QPalette::Highlight) == Color_Foco()) viewport()->update();
+}
+
+void Grid::focusOutEvent(QFocusEvent* e) {
+    QTableView::focusOutEvent(e);
+    if (palette().color(QPalette::Active, QPalette::Highlight) == Color_Foco()) viewport()->update();
+}
+
+QFont Grid::Letra() { return QApplication::font(); }
+
+void Grid::changeEvent(QEvent* e) {
+    // A font given to the grid keeps only its weight and slant.
+    if (e->type() == QEvent::FontChange && !fixingFont_) {
+        QFont una = Letra();
+        una.setBold(font().bold());
+        una.setItalic(font().italic());
+        if (una.family() != font().family() || una.pointSizeF() != font().pointSizeF()) {
+            fixingFont_ = true;
+            setFont(una);
+            fixingFont_ = false;
+        }
+    }
+    QTableView::changeEvent(e);
+}
+
+QString Grid::Texto_Visible(const QString& text) {
+    const qsizetype coma = text.indexOf(u',');
+    if (coma <= 0 || coma + 1 >= text.size()) return text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (i == coma || ch.isDigit() || (i == 0 && (ch == u'-' || ch == u'+'))) continue;
+        return text;
+    }
+    if (!text.at(coma - 1).isDigit()) return text;
+    QString punto = text;
+    punto[coma] = u'.';
+    return punto;
 }
 
 bool Grid::viewportEvent(QEvent* e) {
     if (e->type() == QEvent::Paint) SyncCurrent();
+    // The room the columns fit changes with the scroll bars.
+    if (e->type() == QEvent::Resize && lastColFits_ && !fitting_) FitLastCol();
     // A text wider than its cell shows whole in a tool tip.
     if (e->type() == QEvent::ToolTip) {
         auto* he = static_cast<QHelpEvent*>(e);
         const QModelIndex idx = indexAt(he->pos());
         if (idx.isValid()) {
-            const QString text = TextMatrix(idx.row(), idx.column());
+            const QString text = IsFixed(idx.row(), idx.column()) ? TextMatrix(idx.row(), idx.column())
+                                                                  : Texto_Visible(TextMatrix(idx.row(), idx.column()));
             const QRect r = visualRect(idx);
             const QVariant f = idx.data(Qt::FontRole);
             const QFontMetrics fm(f.isValid() ? f.value<QFont>() : font());

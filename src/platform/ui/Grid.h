@@ -108,16 +108,33 @@ public:
     void SetColWidth(int col, int twips);
     int RowHeight(int row) const;
     void SetRowHeight(int row, int twips);
-    // The last column on view takes the width the others leave in the
-    // grid (the vertical scroll bar's too), so it shows whole without a side
-    // scroll of a few pixels: it gives up at most what it was set wider than
-    // its heading, and takes what the grid has to spare. ColWidth gives
-    // the width it was set to. Off until set.
+    // The columns fit the grid's width, the vertical scroll bar's room
+    // left out, so no column shows cut at the grid's edge or needs a side
+    // scroll of a few pixels: the last column on view takes the width the
+    // others leave; when they need more than the grid has, the columns
+    // after the fixed ones give up width in proportion to what they can
+    // spare, none narrower than its heading (past that, the grid scrolls
+    // sideways). ColWidth gives the width a column was set to. On
+    // for every grid; a grid whose columns must keep the widths they are
+    // set to (lined up with boxes over or under it) turns it off.
     void SetLastColFits(bool on);
+    bool LastColFits() const { return lastColFits_; }
     // A text wider than its cell ends in "…" after its last whole word that
     // fits (a cut word when none does), in place of being cut at the cell's
-    // edge. The whole text shows in the cell's tool tip. Off until set.
+    // edge. The whole text shows in the cell's tool tip. On for every grid.
     void SetMarkCutTexts(bool on);
+    bool MarkCutTexts() const { return markCut_; }
+    // Every grid shows its cells in one font, the program's dialog font: a
+    // font given to a grid (or to the window around it) keeps only its
+    // weight and slant. Cells may still be bold.
+    static QFont Letra();
+    // One decimal mark in every grid: a cell holding a plain number with a
+    // decimal comma ("1,5", "150,00") shows it with the point the amount
+    // formats write ("1.5", "150.00"); the cell keeps its text.
+    static QString Texto_Visible(const QString& text);
+    // A selection given the focus colour (ui::Color_Foco) as its highlight
+    // shows it only while the grid has the focus; without it, in the grey
+    // of a selection without the focus.
     // Left/top of a column/row inside the grid, in twips.
     int ColPos(int col) const;
     int RowPos(int row) const;
@@ -245,6 +262,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void keyboardSearch(const QString&) override {}
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override;
@@ -298,11 +317,11 @@ private:
     bool skipClick_ = false;
     int pendingTopRow_ = -1;   // asked for before the grid was on screen
     bool sectionsPending_ = false;   // sizes changed while off screen or not drawing
-    bool lastColFits_ = false;
-    bool markCut_ = false;
+    bool lastColFits_ = true;
+    bool markCut_ = true;
+    bool fixingFont_ = false;
     bool fitting_ = false;
-    int fittedCol_ = -1;   // the column that fits, -1 when none
-    QList<int> setWidths_;   // px as set, for the column that fits
+    QList<int> setWidths_;   // px as set, for the columns that fit
     QList<int> colAlignment_;
     QList<int> fixedAlignment_;
     QWidget* fixedRowsView_ = nullptr;   // the fixed rows, over the top of the cells

@@ -1,5 +1,6 @@
 #include "support/TestEnv.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 
 #include <QApplication>
@@ -311,6 +312,7 @@ TEST_F(GridTest, CurrentCellMovedWithDrawingOffIsTheViewsWhenLookedAt) {
 TEST_F(GridTest, ScrollBarsFollowARefilledListWhenDrawingIsBackOn) {
     QWidget top;
     Grid* g = ShownList(top, 2);
+    g->SetLastColFits(false);   // its columns as set: it scrolls sideways
     QApplication::processEvents();
     ASSERT_FALSE(g->verticalScrollBar()->isVisible());
     const QSize alone = g->viewport()->size();
@@ -347,6 +349,7 @@ TEST_F(GridTest, ColumnsSizedAreLaidOutBeforeTheNextPaint) {
     {
         QWidget top;
         Grid* g = ShownList(top, 2);
+        g->SetLastColFits(false);
         QApplication::processEvents();
         ASSERT_EQ(g->horizontalScrollBar()->maximum(), 0);
         g->SetColWidth(1, 8000);
@@ -361,6 +364,7 @@ TEST_F(GridTest, ColumnsSizedAreLaidOutBeforeTheNextPaint) {
     top.show();
     QApplication::processEvents();
     auto* g = new Grid(&top);
+    g->SetLastColFits(false);
     g->resize(300, 200);
     FillList(*g, 40);
     for (int c = 0; c < 3; ++c) g->SetColWidth(c, 2400);
@@ -399,15 +403,76 @@ TEST_F(GridTest, TheLastColumnThatFitsShowsWholeWhateverTheRows) {
         EXPECT_EQ(g->columnWidth(0) + g->columnWidth(1) + g->columnWidth(2), g->viewport()->width());
         EXPECT_GE(g->columnWidth(2), g->fontMetrics().horizontalAdvance("Precio"));
     }
-    // Columns far wider than the grid: the last keeps its heading, and the
-    // list scrolls sideways.
+    // Columns wider than the grid together give up width, the last first,
+    // none narrower than its heading: the whole list shows without a side
+    // scroll. Headings wider than the grid together: the list scrolls
+    // sideways. A grid that keeps its widths as set scrolls too.
+    const struct {
+        int ancho;            // column 1's width as set, twips
+        const char* cabeza;   // its heading
+        bool fits;
+        bool scrolls;
+    } anchos[] = {{4500, "Nombre", true, false},
+                  {4500, "Nombre del artículo tal como figura en el catálogo del proveedor", true, true},
+                  {4500, "Nombre", false, true}};
+    for (const auto& c : anchos) {
+        SCOPED_TRACE(c.cabeza);
+        QWidget top;
+        Grid* g = ShownList(top, 2);
+        g->SetLastColFits(c.fits);
+        g->SetFixedCols(1);
+        g->SetColWidth(0, 900);
+        g->SetTextMatrix(0, 1, QString::fromUtf8(c.cabeza));
+        g->SetColWidth(1, c.ancho);
+        g->SetColWidth(2, 1500);
+        QApplication::processEvents();
+        EXPECT_EQ(g->horizontalScrollBar()->isVisible(), c.scrolls);
+        EXPECT_EQ(g->ColWidth(1), c.ancho) << "ColWidth gives the width as set";
+        if (!c.fits) continue;
+        EXPECT_GE(g->columnWidth(1), std::min(ui::twips(c.ancho), g->fontMetrics().horizontalAdvance(QString::fromUtf8(c.cabeza))));
+        EXPECT_GE(g->columnWidth(2), g->fontMetrics().horizontalAdvance("Precio"));
+        EXPECT_EQ(g->columnWidth(0), ui::twips(900)) << "the first column keeps its width";
+        if (!c.scrolls)
+            EXPECT_EQ(g->columnWidth(0) + g->columnWidth(1) + g->columnWidth(2), g->viewport()->width());
+    }
+}
+
+// Columns hidden and sized while the list is on screen, as a locator lays
+// its list out: a hidden column takes no room, and the columns shown fill
+// the grid's width.
+TEST_F(GridTest, ColumnsHiddenOnScreenTakeNoRoom) {
     QWidget top;
-    Grid* g = ShownList(top, 2);
-    g->SetLastColFits(true);
-    g->SetColWidth(1, 5000);
+    Grid* g = ShownList(top, 30);
+    g->SetFixedCols(1);
+    g->SetCols(6);
     QApplication::processEvents();
-    EXPECT_TRUE(g->horizontalScrollBar()->isVisible());
-    EXPECT_GE(g->columnWidth(2), g->fontMetrics().horizontalAdvance("Precio"));
+    for (int c = 0; c < 6; ++c) {
+        g->SetTextMatrix(0, c, QString("Col %1").arg(c));
+        g->SetColWidth(c, c == 1 || c == 5 ? 0 : 1500);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(g->isColumnHidden(1));
+    EXPECT_EQ(g->columnViewportPosition(2), g->columnWidth(0));
+    int shown = 0;
+    for (int c = 0; c < 6; ++c) shown += g->isColumnHidden(c) ? 0 : g->columnWidth(c);
+    EXPECT_EQ(shown, g->viewport()->width());
+}
+
+// One decimal mark in every grid: a plain number typed with a decimal comma
+// shows with the point the amount formats write; any other text as it is.
+TEST_F(GridTest, ANumberWithADecimalCommaShowsWithThePoint) {
+    const struct {
+        const char* celda;
+        const char* visto;
+    } casos[] = {{"1,5", "1.5"},         {"150,00", "150.00"}, {"-3,25", "-3.25"},   {"150.00", "150.00"},
+                 {"1.234,56", "1.234,56"}, {"3,4,5", "3,4,5"},   {",5", ",5"},         {"5,", "5,"},
+                 {"Calle 3, 2º", "Calle 3, 2º"}, {"12", "12"},   {"", ""}};
+    for (const auto& c : casos)
+        EXPECT_EQ(Grid::Texto_Visible(QString::fromUtf8(c.celda)).toStdString(), std::string(c.visto)) << c.celda;
+    // The cell keeps its text, which a reader of the grid takes as typed.
+    Grid g;
+    g.SetTextMatrix(1, 1, "1,5");
+    EXPECT_EQ(g.TextMatrix(1, 1), "1,5");
 }
 
 // A text wider than its cell ends at its last whole word with "…" (a word
@@ -611,6 +676,7 @@ TEST_F(GridTest, CaptionRowsStayOnViewWhileTheRestScrolls) {
 TEST_F(GridTest, CaptionRowsPaintAsTheListDoes) {
     QWidget top;
     Grid* g = ShownList(top, 100);
+    g->SetLastColFits(false);
     g->SetColWidth(1, 4000);   // wider than the window: the list scrolls across
     g->SetTextMatrix(0, 1, "Nombre del artículo");
     QApplication::processEvents();
