@@ -155,10 +155,6 @@ void FrmLocArts::Build(QWidget* top) {
     grid_ = new ui::Grid(top);
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->SetSelectionMode(ui::flexSelectionByRow);
-    // The last column shows whole; a cut text ends in a mark and shows whole
-    // in its tool tip.
-    grid_->SetLastColFits(true);
-    grid_->SetMarkCutTexts(true);
     grid_->SetCols(kLocArtsColumnas);
     grid_->SetRows(1);
     Seleccion(6, 1);

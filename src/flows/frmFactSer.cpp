@@ -394,7 +394,6 @@ void FrmFactSer::Cabeceras(bool matricula) {
             g->SetTextMatrix(0, c, matricula ? vehiculo[c] : estandar[c]);
         }
         g->SetColWidth(4, std::max(1500, ui::toTwips(g->width()) - otras - 300));
-        g->SetLastColFits(true);
         g->SetRow(0);
     }
     matricula_ = matricula;

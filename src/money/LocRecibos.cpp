@@ -103,10 +103,6 @@ void LocRecibos::Build(QWidget* top) {
     Command1 = boton("Command1", QStringLiteral("&Localizar"), QStringLiteral("Localizar los recibos"), 3120, 1560);
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
-    // The last column shows whole; a cut text ends in a mark and shows whole
-    // in its tool tip.
-    Grid->SetLastColFits(true);
-    Grid->SetMarkCutTexts(true);
     Grid->SetSelectionMode(ui::flexSelectionByRow);
     ui::Place(Grid, 120, 2160, 7455, 2775);
     Command2 = boton("Command2", QStringLiteral("&Borrar"), QStringLiteral("Eliminar el recibo seleccionado"), 120, 5040);

@@ -91,10 +91,6 @@ void FrmLocMovs::Build(QWidget* top) {
     Command1 = boton(QStringLiteral("Command1"), QStringLiteral("Buscar (Enter)"), 8900, 150, 1700, 500);
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
-    // The last column shows whole; a cut text ends in a mark and shows whole
-    // in its tool tip.
-    Grid->SetLastColFits(true);
-    Grid->SetMarkCutTexts(true);
     ui::Place(Grid, 150, 1950, kLocMovsAncho, 4400);
     auto* lbTotal = new QLabel(QStringLiteral("TOTAL:"), top);
     lbTotal->setFont(tahoma);

@@ -125,10 +125,6 @@ void FrmBen::Prepara_Tablas() {
         // scroll: the date column takes what a date needs, the party the
         // rest, and the amount what the scroll bar leaves.
         const int anchos[] = {300, 850, 1200, std::max(300, ancho - 3850), 1200};
-        g->SetLastColFits(true);
-        // A party's name too long for its column ends at a whole word with a
-        // mark, and shows whole in its tool tip.
-        g->SetMarkCutTexts(true);
         for (int c = 0; c < 5; ++c) {
             g->SetColWidth(c, anchos[c]);
             g->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));

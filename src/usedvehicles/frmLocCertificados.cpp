@@ -93,10 +93,6 @@ void FrmLocCertificados::Build(QWidget* top) {
     Command1 = boton(QStringLiteral("Command1"), QStringLiteral("Localizar"), 3360, 1680, 1575);
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
-    // The last column shows whole; a cut text ends in a mark and shows whole
-    // in its tool tip.
-    Grid->SetLastColFits(true);
-    Grid->SetMarkCutTexts(true);
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(8.25);
     Grid->setFont(verdana);

@@ -202,10 +202,6 @@ void FrmLoc::Build(QWidget* top) {
 
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
-    // The last column shows whole; a cut text ends in a mark and shows whole
-    // in its tool tip.
-    Grid->SetLastColFits(true);
-    Grid->SetMarkCutTexts(true);
     Grid->SetSelectionMode(ui::flexSelectionByRow);
     ui::Place(Grid, 120, 2160, 11520, 3600);
 

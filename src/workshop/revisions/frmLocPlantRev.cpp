@@ -40,10 +40,6 @@ void FrmLocPlantRev::Build(QWidget* top) {
     auto* Command1 = boton(QStringLiteral("Command1"), QStringLiteral("&Localizar"), 5220, 60);
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
-    // The last column shows whole; a cut text ends in a mark and shows whole
-    // in its tool tip.
-    Grid->SetLastColFits(true);
-    Grid->SetMarkCutTexts(true);
     Grid->SetSelectionMode(ui::flexSelectionByRow);
     ui::Place(Grid, 120, 660, 6480, 3600);
     auto* Command3 = boton(QStringLiteral("Command3"), QStringLiteral("Abrir"), 3780, 4380);

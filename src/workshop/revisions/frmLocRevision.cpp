@@ -26,10 +26,6 @@ void FrmLocRevision::Build(QWidget* top) {
     letra.setBold(true);
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
-    // The last column shows whole; a cut text ends in a mark and shows whole
-    // in its tool tip.
-    Grid->SetLastColFits(true);
-    Grid->SetMarkCutTexts(true);
     Grid->SetSelectionMode(ui::flexSelectionByRow);
     ui::Place(Grid, 120, 120, 5400, 3600);
     auto* Command2 = new QPushButton(QStringLiteral("Abrir"), top);
