@@ -105,6 +105,30 @@ protected:
         ASSERT_TRUE(d.Execute(sql)) << sql.toStdString();
         d.Close();
     }
+    // The used-vehicle card's tables, as the installation makes them.
+    static void PreparaVehiculos() {
+        frmVehiculos().Crea_Tabla_Vehiculos();
+        for (const char* sql : {"CREATE TABLE Contadores (Nombre_Form VARCHAR(50), Serie VARCHAR(50), Contador LONG)",
+                                "CREATE TABLE Arts (cbarras VARCHAR(30), Concepto VARCHAR(50))",
+                                "CREATE TABLE Fotografias (ReferenciaV VARCHAR(30), Ruta VARCHAR(100))"}) {
+            db::Database d = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+            d.Execute(sql);
+        }
+        db::Err::Clear();
+        frmVehiculos().Inicializa_Controles();
+    }
+    // A new card on an empty table, active: focus moves only in the active
+    // window.
+    static FrmVehiculos& FichaNueva() {
+        Ejecuta("Ventas.mdb", "DELETE FROM Vehiculos");
+        ui::Dialogs::Reset();
+        FrmVehiculos& w = frmVehiculos();
+        w.Entrar(-1);
+        w.Widget()->window()->show();
+        w.Widget()->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.Widget()->window()));
+        return w;
+    }
     // What the user does: the box's text selected and typed over.
     static void Teclea(QLineEdit* caja, const QString& texto) {
         caja->setFocus();
@@ -239,15 +263,7 @@ TEST_F(AmountBoxes, EveryWindowStoresWhatItReadsOrRefusesIt) {
 // the box is left, in what it stores and in the printed contract's price; a
 // text that is no amount works nothing out and is refused at the save.
 TEST_F(AmountBoxes, TheUsedVehicleCardSellsAtThePriceAsTyped) {
-    frmVehiculos().Crea_Tabla_Vehiculos();
-    for (const char* sql : {"CREATE TABLE Contadores (Nombre_Form VARCHAR(50), Serie VARCHAR(50), Contador LONG)",
-                            "CREATE TABLE Arts (cbarras VARCHAR(30), Concepto VARCHAR(50))",
-                            "CREATE TABLE Fotografias (ReferenciaV VARCHAR(30), Ruta VARCHAR(100))"}) {
-        db::Database d = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
-        d.Execute(sql);
-    }
-    db::Err::Clear();
-    frmVehiculos().Inicializa_Controles();
+    PreparaVehiculos();
     struct Caso {
         const char* caja;      // the box typed in: the price or the sale total
         const char* texto;
@@ -272,15 +288,8 @@ TEST_F(AmountBoxes, TheUsedVehicleCardSellsAtThePriceAsTyped) {
     int matricula = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.caja) + " \"" + c.texto + "\"");
-        Ejecuta("Ventas.mdb", "DELETE FROM Vehiculos");
-        ui::Dialogs::Reset();
-        FrmVehiculos& w = frmVehiculos();
-        w.Entrar(-1);
+        FrmVehiculos& w = FichaNueva();
         ASSERT_TRUE(w.IsVisible());
-        // Focus moves only in the active window.
-        w.Widget()->window()->show();
-        w.Widget()->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.Widget()->window()));
         Teclea(w.Ctl<QLineEdit>("txtMatricula"), QString("%1-BCD").arg(++matricula));
         Teclea(w.Ctl<QLineEdit>("txtPorcIvaV"), "21");
         QLineEdit* caja = w.Ctl<QLineEdit>(c.caja);
@@ -335,29 +344,15 @@ TEST_F(AmountBoxes, TheUsedVehicleCardSellsAtThePriceAsTyped) {
 // The card's kilometres are whole, read as the revisions read them: the
 // thousands point of "12.500" never makes them twelve and a half.
 TEST_F(AmountBoxes, TheUsedVehicleCardKeepsItsKilometresWhole) {
-    frmVehiculos().Crea_Tabla_Vehiculos();
-    for (const char* sql : {"CREATE TABLE Contadores (Nombre_Form VARCHAR(50), Serie VARCHAR(50), Contador LONG)",
-                            "CREATE TABLE Arts (cbarras VARCHAR(30), Concepto VARCHAR(50))",
-                            "CREATE TABLE Fotografias (ReferenciaV VARCHAR(30), Ruta VARCHAR(100))"}) {
-        db::Database d = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
-        d.Execute(sql);
-    }
-    db::Err::Clear();
-    frmVehiculos().Inicializa_Controles();
+    PreparaVehiculos();
     const struct { const char* texto; double guardado; } casos[] = {
         {"12.500", 12500}, {"12500", 12500}, {"1.234.567", 1234567}, {"12,5", -1}, {"12.5", -1}, {"abc", -1},
     };
     int matricula = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
-        Ejecuta("Ventas.mdb", "DELETE FROM Vehiculos");
-        ui::Dialogs::Reset();
-        FrmVehiculos& w = frmVehiculos();
-        w.Entrar(-1);
+        FrmVehiculos& w = FichaNueva();
         ASSERT_TRUE(w.IsVisible());
-        w.Widget()->window()->show();
-        w.Widget()->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.Widget()->window()));
         Teclea(w.Ctl<QLineEdit>("txtMatricula"), QString("%1-KMS").arg(++matricula));
         Teclea(w.Ctl<QLineEdit>("txtKms"), QString::fromUtf8(c.texto));
         ui::Dialogs::ClearShown();
