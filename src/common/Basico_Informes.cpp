@@ -256,6 +256,28 @@ QList<InfBox> InfFit(const QList<InfColumn>& cols, const QFontMetricsF& fm, doub
                 if (fits && (t + 1) * each >= cols.size()) tier = even;
             }
             for (int k = 0; k <= t; ++k) {
+                // The room a line of boxes leaves goes first to its columns
+                // that wrap, by what their texts need; what they do not
+                // want widens every box of the line alike.
+                double room = printable;
+                QList<qsizetype> open;
+                QList<double> least, want;
+                for (qsizetype i = 0; i < cols.size(); ++i) {
+                    if (tier[i] != k) continue;
+                    if (wraps[i]) {
+                        open << i;
+                        least << w[i];
+                        want << std::max(w[i], wantW[i]);
+                    } else {
+                        room -= w[i];
+                    }
+                }
+                double sitio = room;
+                for (const double l : least) sitio -= l;
+                if (!open.isEmpty() && sitio > 0) {
+                    const QList<double> shared = Reparte_Ancho(room, least, want);
+                    for (qsizetype j = 0; j < open.size(); ++j) w[open[j]] = shared[j];
+                }
                 double sum = 0;
                 for (qsizetype i = 0; i < cols.size(); ++i)
                     if (tier[i] == k) sum += w[i];

@@ -150,6 +150,31 @@ TEST_F(InformesTest, WrappingColumnsShareTheRoomByWhatTheirTextsNeed) {
     EXPECT_EQ(PrintCheck::Defects(*rec_, "rejilla").join("\n").toStdString(), "");
 }
 
+// A row too wide for the page stands on several lines of boxes; the room
+// its line of amounts leaves goes to the name, not to wider amount boxes,
+// so the name takes few lines.
+TEST_F(InformesTest, ARowOnSeveralLinesOfBoxesGivesItsNameTheRoomItsLineLeaves) {
+    ui::Grid g;
+    Fill(g, 1, QList<int>(17, 900));
+    const QString nombre = QString("Talleres y Recambios Hermanos Fernández de la Vega ").repeated(2).trimmed();
+    g.SetTextMatrix(1, 1, nombre);
+    for (int c = 2; c <= 17; ++c) g.SetTextMatrix(1, c, "-123456789.01");
+    int pagina = 1;
+    Imprime_Grid(pagina, g, titulo_);
+    int lineasNombre = 0;
+    for (const Drawn& d : rec_->Items())
+        if (d.kind == Drawn::Kind::Text && d.text.size() > 5 && nombre.contains(d.text)) ++lineasNombre;
+    double arriba = 1e9, abajo = 0;   // the rows of boxes: more than one line of them
+    for (const Drawn& b : Boxes(*rec_)) {
+        arriba = std::min(arriba, b.y1);
+        abajo = std::max(abajo, b.y1);
+    }
+    ASSERT_GT(abajo, arriba) << "the row does not wrap: the case is void";
+    EXPECT_GE(lineasNombre, 1);
+    EXPECT_LE(lineasNombre, 3) << "the name wraps to " << lineasNombre << " lines";
+    EXPECT_EQ(PrintCheck::Defects(*rec_, "rejilla").join("\n").toStdString(), "");
+}
+
 TEST_F(InformesTest, ATableTooWideTurnsLandscapeOrPrintsSmallerDownToSevenPoints) {
     struct Case {
         const char* what;
