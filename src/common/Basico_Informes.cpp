@@ -256,6 +256,28 @@ QList<InfBox> InfFit(const QList<InfColumn>& cols, const QFontMetricsF& fm, doub
                 if (fits && (t + 1) * each >= cols.size()) tier = even;
             }
             for (int k = 0; k <= t; ++k) {
+                // The room a line of boxes leaves goes first to its columns
+                // that wrap, by what their texts need; what they do not
+                // want widens every box of the line alike.
+                double room = printable;
+                QList<qsizetype> open;
+                QList<double> least, want;
+                for (qsizetype i = 0; i < cols.size(); ++i) {
+                    if (tier[i] != k) continue;
+                    if (wraps[i]) {
+                        open << i;
+                        least << w[i];
+                        want << std::max(w[i], wantW[i]);
+                    } else {
+                        room -= w[i];
+                    }
+                }
+                double sitio = room;
+                for (const double l : least) sitio -= l;
+                if (!open.isEmpty() && sitio > 0) {
+                    const QList<double> shared = Reparte_Ancho(room, least, want);
+                    for (qsizetype j = 0; j < open.size(); ++j) w[open[j]] = shared[j];
+                }
                 double sum = 0;
                 for (qsizetype i = 0; i < cols.size(); ++i)
                     if (tier[i] == k) sum += w[i];
@@ -274,37 +296,21 @@ QList<InfBox> InfFit(const QList<InfColumn>& cols, const QFontMetricsF& fm, doub
         }
     } else {
         // One-line columns take what they need; the wrapping ones share the
-        // rest, none below its least and none above what its widest text wants
-        // while another still wants more.
+        // rest by what their texts need.
         double room = printable - fixedSum;
         QList<qsizetype> open;
+        QList<double> least, want;
         for (qsizetype i = 0; i < cols.size(); ++i) {
-            if (cols[i].wraps)
+            if (cols[i].wraps) {
                 open << i;
-            else
+                least << minW[i];
+                want << wantW[i];
+            } else {
                 w[i] = minW[i];
-        }
-        while (!open.isEmpty()) {
-            double weight = 0;
-            for (qsizetype i : open) weight += std::max(1.0, cols[i].screen);
-            bool settled = false;
-            for (qsizetype k = 0; k < open.size(); ++k) {
-                const qsizetype i = open[k];
-                const double share = room * std::max(1.0, cols[i].screen) / weight;
-                const double bounded = share < minW[i] ? minW[i] : share > wantW[i] ? wantW[i] : -1;
-                if (bounded >= 0) {
-                    w[i] = bounded;
-                    room -= bounded;
-                    open.removeAt(k);
-                    settled = true;
-                    break;
-                }
             }
-            if (settled) continue;
-            for (qsizetype i : open) w[i] = room * std::max(1.0, cols[i].screen) / weight;
-            room = 0;
-            open.clear();
         }
+        const QList<double> shared = Reparte_Ancho(room, least, want);
+        for (qsizetype k = 0; k < open.size(); ++k) w[open[k]] = shared[k];
         // Room left over widens every column in proportion to its screen
         // width, so the table still spans the printable width.
         if (room > 0.5) {
@@ -393,6 +399,35 @@ int& InfPrintsRunning() {
 }  // namespace
 
 bool EsNumero(const QString& texto) { return Es_Cifra(texto); }
+
+QList<double> Reparte_Ancho(double& sitio, const QList<double>& menos, const QList<double>& quiere) {
+    QList<double> anchos(menos.size(), 0);
+    QList<qsizetype> abiertas;
+    for (qsizetype i = 0; i < menos.size(); ++i) abiertas << i;
+    auto peso = [&](qsizetype i) { return std::max(1.0, quiere[i]); };
+    while (!abiertas.isEmpty()) {
+        double total = 0;
+        for (qsizetype i : abiertas) total += peso(i);
+        bool fijada = false;
+        for (qsizetype k = 0; k < abiertas.size(); ++k) {
+            const qsizetype i = abiertas[k];
+            const double parte = sitio * peso(i) / total;
+            const double tope = std::max(menos[i], quiere[i]);
+            if (parte < menos[i] || parte > tope) {
+                anchos[i] = parte < menos[i] ? menos[i] : tope;
+                sitio -= anchos[i];
+                abiertas.removeAt(k);
+                fijada = true;
+                break;
+            }
+        }
+        if (fijada) continue;
+        for (qsizetype i : abiertas) anchos[i] = sitio * peso(i) / total;
+        sitio = 0;
+        abiertas.clear();
+    }
+    return anchos;
+}
 
 namespace {
 

@@ -84,6 +84,13 @@ void Imprime_Banda_Listado(const QString& titulo, const QList<int>& columnas);
 int Lineas_Fila_Banda(const Fila_Listado& fila, const QList<int>& columnas);
 double Alto_Fila_Listado(int lineas);
 
+// The widths of a table's wrapping columns sharing `sitio`: in proportion to
+// what their texts need (`quiere`, the width of each one's widest text on
+// one line), so that they take alike many lines; none below its least
+// (`menos`), none above what it wants while another still wants more.
+// `sitio` comes back with what none of them wanted (0 when all took it).
+QList<double> Reparte_Ancho(double& sitio, const QList<double>& menos, const QList<double>& quiere);
+
 // The text centred on the page width at the current Y.
 void Imprime_Centrado(const QString& texto);
 // The label in bold at (x, y) and the value in regular type right after it.

@@ -272,29 +272,13 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
         for (int c : abiertas) minimo += menos.value(c);
         if (abiertas.isEmpty() || sitio < minimo) continue;   // the widths as they are
         const QList<int> todas = abiertas;
-        QHash<int, double> peso;
-        for (int c : abiertas) peso[c] = std::max(1.0, quiere.value(c));
-        while (!abiertas.isEmpty()) {
-            double total = 0;
-            for (int c : abiertas) total += peso[c];
-            bool fijada = false;
-            for (qsizetype k = 0; k < abiertas.size(); ++k) {
-                const int c = abiertas[k];
-                const double parte = sitio * peso[c] / total;
-                const double tope = std::max(menos.value(c), quiere.value(c));
-                if (parte < menos.value(c) || parte > tope) {
-                    Anchos_Listado[c] = parte < menos.value(c) ? menos.value(c) : tope;
-                    sitio -= Anchos_Listado[c];
-                    abiertas.removeAt(k);
-                    fijada = true;
-                    break;
-                }
-            }
-            if (fijada) continue;
-            for (int c : abiertas) Anchos_Listado[c] = sitio * peso[c] / total;
-            sitio = 0;
-            abiertas.clear();
+        QList<double> menosB, quiereB;
+        for (int c : todas) {
+            menosB << menos.value(c);
+            quiereB << quiere.value(c);
         }
+        const QList<double> anchos = Reparte_Ancho(sitio, menosB, quiereB);
+        for (qsizetype k = 0; k < todas.size(); ++k) Anchos_Listado[todas[k]] = anchos[k];
         if (sitio > 0.5) {
             double total = 0;
             for (int c : todas) total += Anchos_Listado[c];

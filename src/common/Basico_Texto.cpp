@@ -63,9 +63,12 @@ QList<TxtLine> TxtSplit(const QString& texto, double ancho, const Medida& mide, 
     return out;
 }
 
-// The printers of long texts: every line from x, one under another.
-void TxtPrintWrapped(const QString& texto, double ancho, double x, int& lineas, bool justified) {
-    const QList<TxtLine> lines = TxtSplit(texto, ancho, TxtPrinterWidth, false, false);
+// The printers of long texts: every line from x, one under another, no
+// more than `maximo` of them when that is above 0.
+void TxtPrintWrapped(const QString& texto, double ancho, double x, int& lineas, bool justified,
+                     bool breakWords = false, int maximo = 0) {
+    QList<TxtLine> lines = TxtSplit(texto, ancho, TxtPrinterWidth, breakWords, false);
+    if (maximo > 0 && lines.size() > maximo) lines.resize(maximo);
     lineas = int(lines.size());
     for (const TxtLine& l : lines) {
         TxtPrinter().SetCurrentX(x);
@@ -85,6 +88,10 @@ void Imprime_Memo(const QString& texto, double ancho, double x, int& lineas) {
 
 void Imprime_Memo_Justificado(const QString& texto, double ancho, double x, int& lineas) {
     TxtPrintWrapped(texto, ancho, x, lineas, true);
+}
+
+void Imprime_Memo_Justificado(const QString& texto, double ancho, double x, int& lineas, int maximo) {
+    TxtPrintWrapped(texto, ancho, x, lineas, true, true, maximo);
 }
 
 void Imprime_Linea_Justificada(const QString& linea, double ancho) {

@@ -47,6 +47,10 @@ using Medida = std::function<double(const QString&)>;
 void Imprime_Memo(const QString& texto, double ancho, double x, int& lineas);
 // As Imprime_Memo, but the lines ended by the width are spread to the width.
 void Imprime_Memo_Justificado(const QString& texto, double ancho, double x, int& lineas);
+// As above for a box of `maximo` lines (any number when 0): the lines past
+// them are left out, and a word wider than the width is broken where it
+// reaches it rather than standing out of the box.
+void Imprime_Memo_Justificado(const QString& texto, double ancho, double x, int& lineas, int maximo);
 // Prints one line (words separated by blanks, ending with a blank) from the
 // current X, its gaps widened from the left until it reaches the width;
 // a line that would need gaps of more than three blanks prints unspread.

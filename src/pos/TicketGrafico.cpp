@@ -186,8 +186,16 @@ bool Imprime_Grafico(const Documento& doc, double Entregado, const QString& Impr
     const double X = W - wq - wa - 2 * wb;
     const double m5 = p.TextWidth(margen);
     {
-        const double y = p.CurrentY();
-        p.Print(Cortado(margen + cc, m5 + X));
+        // The concept's caption as the concepts print: on the line of the
+        // other captions when it fits its column, else on a line of its own
+        // across the ticket, the other captions on the line after it.
+        double y = p.CurrentY();
+        if (p.TextWidth(margen + cc) <= m5 + X) {
+            p.Print(margen + cc);
+        } else {
+            ImprimePartido(margen, cc, std::max(W, p.TextWidth(QStringLiteral("AAAA"))));
+            y = p.CurrentY();
+        }
         p.SetCurrentY(y);
         p.SetCurrentX(m5 + X);
         if (Imprime_Totales) {

@@ -123,6 +123,58 @@ TEST_F(InformesTest, NumberColumnsTakeTheirWidestTextAndTextColumnsShareTheRest)
     EXPECT_EQ(PrintCheck::Defects(*rec_, "rejilla").join("\n").toStdString(), "");
 }
 
+// Two columns that wrap share the room by what their texts need, whatever
+// their widths on screen: texts alike long take alike many lines, and the
+// row is no higher than it must be.
+TEST_F(InformesTest, WrappingColumnsShareTheRoomByWhatTheirTextsNeed) {
+    ui::Grid g;
+    Fill(g, 2, {1500, 4500, 1200});
+    const QString concepto = QString("Cobro de la factura de reparación del vehículo ").repeated(6).trimmed();
+    const QString cliente = QString("Talleres y Recambios Hermanos Fernández de la Vega ").repeated(5).trimmed();
+    for (int r = 1; r <= 2; ++r) {
+        g.SetTextMatrix(r, 1, r == 1 ? concepto : "Cobro");
+        g.SetTextMatrix(r, 2, r == 1 ? cliente : "Ana");
+        g.SetTextMatrix(r, 3, "123456789.01");
+    }
+    int pagina = 1;
+    Imprime_Grid(pagina, g, titulo_);
+    auto lineas = [&](const QString& texto) {
+        int n = 0;
+        for (const Drawn& d : rec_->Items())
+            if (d.kind == Drawn::Kind::Text && d.text.size() > 5 && texto.contains(d.text)) ++n;
+        return n;
+    };
+    const int nConcepto = lineas(concepto), nCliente = lineas(cliente);
+    EXPECT_GE(nConcepto, 2);
+    EXPECT_LE(std::abs(nConcepto - nCliente), 1) << nConcepto << " lines of concept, " << nCliente << " of client";
+    EXPECT_EQ(PrintCheck::Defects(*rec_, "rejilla").join("\n").toStdString(), "");
+}
+
+// A row too wide for the page stands on several lines of boxes; the room
+// its line of amounts leaves goes to the name, not to wider amount boxes,
+// so the name takes few lines.
+TEST_F(InformesTest, ARowOnSeveralLinesOfBoxesGivesItsNameTheRoomItsLineLeaves) {
+    ui::Grid g;
+    Fill(g, 1, QList<int>(17, 900));
+    const QString nombre = QString("Talleres y Recambios Hermanos Fernández de la Vega ").repeated(2).trimmed();
+    g.SetTextMatrix(1, 1, nombre);
+    for (int c = 2; c <= 17; ++c) g.SetTextMatrix(1, c, "-123456789.01");
+    int pagina = 1;
+    Imprime_Grid(pagina, g, titulo_);
+    int lineasNombre = 0;
+    for (const Drawn& d : rec_->Items())
+        if (d.kind == Drawn::Kind::Text && d.text.size() > 5 && nombre.contains(d.text)) ++lineasNombre;
+    double arriba = 1e9, abajo = 0;   // the rows of boxes: more than one line of them
+    for (const Drawn& b : Boxes(*rec_)) {
+        arriba = std::min(arriba, b.y1);
+        abajo = std::max(abajo, b.y1);
+    }
+    ASSERT_GT(abajo, arriba) << "the row does not wrap: the case is void";
+    EXPECT_GE(lineasNombre, 1);
+    EXPECT_LE(lineasNombre, 3) << "the name wraps to " << lineasNombre << " lines";
+    EXPECT_EQ(PrintCheck::Defects(*rec_, "rejilla").join("\n").toStdString(), "");
+}
+
 TEST_F(InformesTest, ATableTooWideTurnsLandscapeOrPrintsSmallerDownToSevenPoints) {
     struct Case {
         const char* what;

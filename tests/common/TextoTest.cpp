@@ -125,6 +125,32 @@ TEST_F(TextoTest, OneLineBreakingRuleForPrintersCounterAndLines) {
     EXPECT_EQ(Parte_En_Lineas("uno\n", 100000), QStringList{"uno"});
 }
 
+// A box of so many lines: the lines past them are left out, and a word
+// wider than the box breaks at its edge instead of standing out of it.
+TEST_F(TextoTest, AJustifiedTextInABoxOfSoManyLinesBreaksOnlyAWordWiderThanTheBox) {
+    const double ancho = W("uno dos");
+    struct Case { QString texto; int maximo; QStringList lineas; };
+    const Case cases[] = {
+        {"uno dos tres cuatro", 2, {"uno dos", "tres"}},
+        {"uno dos tres cuatro", 0, {"uno dos", "tres", "cuatro"}},
+        {"uno\r\ndos tres", 2, {"uno", "dos"}},
+        {"uno larguísimapalabra", 9, {"uno"}},   // then the long word's pieces
+    };
+    for (const Case& c : cases) {
+        rec_->Clear();
+        int lineas = 0;
+        Imprime_Memo_Justificado(c.texto, ancho, 300, lineas, c.maximo);
+        QStringList plain;
+        for (const QString& t : Printed(*rec_)) plain << t.simplified();
+        EXPECT_EQ(plain.mid(0, c.lineas.size()), c.lineas) << c.texto.toStdString();
+        EXPECT_EQ(lineas, plain.size());
+        if (c.maximo > 0) EXPECT_LE(lineas, c.maximo);
+        for (const QString& t : Printed(*rec_)) EXPECT_LE(W(t), ancho) << t.toStdString();
+        // What is printed is a start of the text, no letter of it lost.
+        EXPECT_TRUE(QString(c.texto).remove(' ').remove("\r\n").startsWith(plain.join("").remove(u' '))) << c.texto.toStdString();
+    }
+}
+
 // The longest start printed in n lines: what a box of n lines holds.
 TEST_F(TextoTest, TheLongestStartThatFitsInSoManyLines) {
     const QString texto = "uno dos tres cuatro cinco";

@@ -57,7 +57,7 @@ QString LongCell(const QString& head, int row) {
     // A document's number is a whole number.
     if (any({"número", "nº", "num."}) && !any({"import", "total"})) return QStringLiteral("123456789");
     if (any({"import", "total", "base", "precio", "saldo", "pvp", "cuota", "iva", "coste", "benef", "cant",
-             "uds", "unid", "stock", "debe", "haber", "cobr", "pag", "dto", "hora", "km", "valor", "neto",
+             "uds", "unid", "stock", "debe", "haber", "deuda", "cobr", "pag", "dto", "hora", "km", "valor", "neto",
              "pend", "%", "€", "ventas", "compras", "margen", "efectivo", "recargo", "ret", "entreg",
              "enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre",
              "octubre", "noviembre", "diciembre", "existencias", "mínimo", "minimo", "número", "num", "nº"}))

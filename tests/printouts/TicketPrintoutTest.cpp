@@ -60,8 +60,10 @@ TEST_F(TicketPrintoutTest, TheGraphicTicketKeepsItsAmountsInsideItsWidth) {
             fuera << QStringLiteral("\"%1\" hasta %2 de %3").arg(t.text).arg(PrintCheck::InkBox(t).right()).arg(ancho);
     EXPECT_TRUE(fuera.isEmpty()) << fuera.join("\n").toStdString();
     QStringList defects = PrintCheck::Defects(r, "Ticket gráfico");
-    // The client's name and the concepts wrap at blanks; the date stands alone.
-    defects << PrintCheck::BrokenWords(r, "Ticket gráfico", {d.Cliente, largo::Nombre()});
+    // The client's name, the concepts and the column captions wrap at
+    // blanks, however wide the amounts leave their columns; the date stands
+    // alone.
+    defects << PrintCheck::BrokenWords(r, "Ticket gráfico", QStringList{d.Cliente, largo::Nombre()} + ConfTicket().mid(5, 3));
     for (const QString& t : r.Texts())
         if (t.contains(largo::Fecha()) && t.trimmed() != largo::Fecha() && t.trimmed() != largo::Fecha() + " B")
             defects << QStringLiteral("la fecha con algo más: \"%1\"").arg(t);

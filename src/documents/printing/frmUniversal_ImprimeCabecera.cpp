@@ -46,27 +46,6 @@ QImage CabeceraImagen(const QString& nombre) {
     return img;
 }
 
-// Prints the text from x wrapped at blanks within `ancho` (a word wider
-// than that broken at the edge), in no more than `caben` lines when that is
-// above 0: the lines a paragraph goes on from spread to the width, its last
-// line as it stands.
-void CabeceraParrafos(const QString& texto, double ancho, double x, int caben) {
-    print::PrinterObject& p = print::Printer();
-    int impresas = 0;
-    for (const QString& parrafo : QString(texto).remove(QLatin1Char('\r')).split(QLatin1Char('\n'))) {
-        const QStringList lineas = Basico::Parte_En_Lineas(parrafo, ancho, true);
-        for (int i = 0; i < lineas.size(); ++i) {
-            if (caben > 0 && impresas == caben) return;
-            ++impresas;
-            p.SetCurrentX(x);
-            if (i + 1 < lineas.size())
-                Basico::Imprime_Linea_Justificada(lineas.at(i), ancho);
-            else
-                p.Print(lineas.at(i));
-        }
-    }
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ company block
@@ -109,7 +88,7 @@ void FrmUniversal::Imprime_Empresa() {
         auto parte = [&](double ancho) {
             QStringList out;
             for (const QString& l : lineas)
-                out << (l.trimmed().isEmpty() || p.TextWidth(l) <= ancho ? QStringList{l} : Basico::Parte_En_Lineas(l, ancho, true));
+                out << Basico::Parte_En_Lineas(l, ancho, true);
             return out;
         };
         auto mueve = [&](const QStringList& partidas) {
@@ -594,7 +573,8 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
         const double h = p.TextHeight(QStringLiteral("A"));
         const int caben = encima && h > 0 ? std::max(1, int((tope - Y) / h + 1e-6)) : 0;
         p.SetCurrentY(Y);
-        CabeceraParrafos(CabeceraLineas(d.valor), ancho, x, caben);
+        int lineas = 0;
+        Basico::Imprime_Memo_Justificado(CabeceraLineas(d.valor), ancho, x, lineas, caben);
         libre = p.CurrentY();
         if (encima) impBajoTecnicos_ = std::max(impBajoTecnicos_, p.CurrentY());
     }
