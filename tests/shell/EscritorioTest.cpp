@@ -145,8 +145,12 @@ protected:
         ASSERT_TRUE(f.IsLoaded() && f.IsVisible()) << qPrintable(f.Name());
         QWidget* frame = f.Frame();
         QWidget* top = frame->window();
-        QTest::qWaitFor([&] { return Activa_Escritorio() == top->winId() && top->isActiveWindow(); }, 3000);
-        QTest::qWait(150);   // what the desktop sends late arrives now
+        const auto delante = [&] { return Activa_Escritorio() == top->winId() && top->isActiveWindow(); };
+        QTest::qWaitFor(delante, 3000);
+        // What the desktop sends late arrives now: a window just closed may
+        // still take the activation away for an instant, and it comes back.
+        QTest::qWait(300);
+        QTest::qWaitFor(delante, 2000);
         EXPECT_EQ(Activa_Escritorio(), top->winId()) << "the desktop holds another window active";
         EXPECT_TRUE(top->isActiveWindow());
         EXPECT_EQ(Form::Active(), &f) << qPrintable(Form::Active() ? Form::Active()->Name() : QStringLiteral("none"));
