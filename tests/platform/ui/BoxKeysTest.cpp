@@ -313,14 +313,22 @@ TEST_F(BoxKeysTest, WindowClosedWhileItsBoxWaitsGoesAfterTheBox) {
     bool vivaAlCerrar = false;
     // The window is closed by the program while the box waits (a timer, an
     // other window's call), and the box is answered afterwards.
-    QTimer::singleShot(20, [&] {
-        caja = QApplication::activeModalWidget();
+    // Once the box is up, however long a loaded machine takes to show it.
+    QTimer espera;
+    espera.setInterval(5);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || !m->isVisible() || m->text() != QStringLiteral("Fecha no válida.")) return;
+        espera.stop();
+        caja = m;
         f.Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         vivaAlCerrar = caja && marco && caja->isVisible();
         BoxKeys::Press({Qt::Key_Return}, nullptr);
     });
+    espera.start();
     EXPECT_EQ(ui::MsgBox("Fecha no válida.", ui::vbExclamation), ui::vbOK);
+    espera.stop();
     EXPECT_TRUE(vivaAlCerrar) << "la ventana se borró con su caja abierta";
     EXPECT_FALSE(f.IsLoaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
