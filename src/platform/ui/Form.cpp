@@ -39,6 +39,13 @@ QList<Form*>& ActivationHistory() {
     return history;
 }
 
+// Every window in being: a window that goes names its own opener to those
+// it opened, so none keeps pointing at it.
+QList<Form*>& LiveForms() {
+    static QList<Form*> forms;
+    return forms;
+}
+
 Form* FormOf(const QObject* o) {
     const QVariant v = o->property(kFormProperty);
     return v.isValid() ? static_cast<Form*>(v.value<void*>()) : nullptr;
@@ -458,13 +465,19 @@ QStringList& MadeForms() {
 }
 }  // namespace
 
-Form::Form(const QString& name, bool mdiChild) : name_(name), mdiChild_(mdiChild) { MadeForms().append(name); }
+Form::Form(const QString& name, bool mdiChild) : name_(name), mdiChild_(mdiChild) {
+    MadeForms().append(name);
+    LiveForms().append(this);
+}
 
 QStringList Form::Constructed() { return MadeForms(); }
 
 Form::~Form() {
     if (g_active == this) g_active = nullptr;
     ActivationHistory().removeAll(this);
+    LiveForms().removeAll(this);
+    for (Form* f : LiveForms())
+        if (f->opener_ == this) f->opener_ = opener_ != f ? opener_ : nullptr;
     if (QWidget* frame = frame_) {
         frame->removeEventFilter(FrameFilter());
         frame->setProperty(kFormProperty, QVariant());

@@ -216,7 +216,7 @@ private:
     QPointer<QWidget> widget_;
     QPointer<QWidget> frame_;   // MDI sub-window or dialog holding widget_
     QStringList parked_;            // controls kept out of view (ParkOutOfView)
-    Form* opener_ = nullptr;        // windows live as long as the program
+    Form* opener_ = nullptr;        // cleared when the opener goes
     QPointer<QWidget> lastFocus_;   // the control of the window that had the focus last
 };
 

@@ -401,6 +401,28 @@ TEST_F(FormTest, AWindowThatGoesAwayHandsTheFrontBackToItsOpener) {
     }
 }
 
+// A window object that goes away (one made for a while, as a test or a
+// helper makes them) leaves the windows it opened its own opener: none keeps
+// pointing at it, and the one in front still hands the front back.
+TEST_F(FormTest, AWindowThatIsDestroyedLeavesItsOpenedOnesItsOpener) {
+    MDIPrinc().MainWindow()->resize(900, 700);
+    MDIPrinc().MainWindow()->show();
+    frmFicha().Show();
+    {
+        FrmNota pasajera;
+        pasajera.Show();
+        ASSERT_EQ(pasajera.Opener(), &frmFicha());
+        frmLista().Show();
+        ASSERT_EQ(frmLista().Opener(), &pasajera);
+    }
+    EXPECT_EQ(frmLista().Opener(), &frmFicha());
+    frmLista().Close();
+    QApplication::processEvents();
+    EXPECT_EQ(ui::Form::Active(), &frmFicha());
+    frmFicha().Close();
+    FlushDeletes();
+}
+
 // A window parks its own controls from its build; a name that matches none
 // of its controls is never skipped quietly: it stops a debug build, and is
 // recorded for the window sweep in any other.
