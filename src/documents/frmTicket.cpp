@@ -44,6 +44,7 @@ void FrmTicket::Build(QWidget* top) {
     entregado->setAlignment(Qt::AlignRight);
     entregado->setMaxLength(15);
     entregado->setToolTip(QStringLiteral("Importe que entrega el cliente"));
+    entregado->installEventFilter(Basico::Filtro_Resalte(top));
     grande(entregado);
     auto* cambio = new QLabel(top);
     cambio->setObjectName(QStringLiteral("lblCambio"));

@@ -1,6 +1,7 @@
 #include "settings/frmMonedas.h"
 
 #include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
@@ -110,6 +111,10 @@ void FrmMonedasBase::Build(QWidget* top) {
     botones->addWidget(aceptar);
     botones->addWidget(salir);
     main->addLayout(botones);
+
+    // The box with the focus is yellow, as in every window.
+    QObject* resalte = Basico::Filtro_Resalte(top);
+    for (QLineEdit* e : {nombre, simbolo, decMon, decFin}) e->installEventFilter(resalte);
 
     QObject::connect(aceptar, &QPushButton::clicked, top, [this] { Acepta_Monedas(); });
     QObject::connect(salir, &QPushButton::clicked, top, [this] { Cancela(); });

@@ -229,6 +229,8 @@ void FrmCon::Build(QWidget* top) {
     Check1 = new QCheckBox(QStringLiteral("No mostrar consejos al iniciar."), top);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setAutoFillBackground(true);
+    // A button fills with its button colour: the box takes the note's.
+    Check1->setBackgroundRole(QPalette::Window);
     QPalette cp = Check1->palette();
     cp.setColor(QPalette::Window, ui::VbColor(0xC0FFFF));
     cp.setColor(QPalette::WindowText, ui::VbColor(0xFF0000));

@@ -565,8 +565,9 @@ void FrmAgenda::Nuevo_Documento() {
     if (!parte) return;
     parte->setFocus();
     QCoreApplication::processEvents();
-    // Purchase kinds get no party from the agenda.
-    if (!editor.EsCompra(tipo)) parte->setEditText(cliente);
+    // Purchase kinds get no party from the agenda; nor does a document whose
+    // breakdown sheet, shown as it opened, already named the client.
+    if (!editor.EsCompra(tipo) && parte->currentText().isEmpty()) parte->setEditText(cliente);
     QCoreApplication::processEvents();
 }
 

@@ -3,6 +3,7 @@
 #include "support/TestEnv.h"
 
 #include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "common/Basico_Sesion.h"
 #include "common/Basico_Texto.h"
 #include "common/frmFoto.h"
@@ -235,6 +236,26 @@ TEST_F(SaleTest, EnterFinishesTheSaleWhereverTheFocusIs) {
     });
     frmUniversal().Finalizar();
     EXPECT_EQ(Tickets(), 1);
+}
+
+TEST_F(SaleTest, TheHandedOverBoxTakesTheFocusColourWhileItHasTheFocus) {
+    NuevoTicket();
+    bool enfocado = false;
+    QColor conFoco, sinFoco;
+    Dialogs::QueueModal([&](ui::Form& f) {
+        auto* entregado = f.Ctl<QLineEdit>("txtEntregado");
+        QApplication::processEvents();
+        enfocado = entregado->hasFocus();
+        conFoco = entregado->palette().color(QPalette::Base);
+        f.Ctl<QPushButton>("Command7")->setFocus();
+        QApplication::processEvents();
+        sinFoco = entregado->palette().color(QPalette::Base);
+        Tecla(entregado, Qt::Key_Escape);
+    });
+    frmUniversal().Finalizar();
+    ASSERT_TRUE(enfocado);
+    EXPECT_EQ(conFoco, ui::VbColor(Basico::kColorResalte));
+    EXPECT_EQ(sinFoco, ui::VbColor(Basico::kColorNormal));
 }
 
 TEST_F(SaleTest, ADrawerThatOpensWithTheWindowDoesNotOpenAgain) {

@@ -11,8 +11,10 @@
 #include "utilities/frmTelefonos.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -152,6 +154,22 @@ TEST_F(Herramientas, TheProgramRunAtStartIsEditedAndStartedAsTyped) {
 }
 
 // ---- Tips ----
+
+TEST_F(Herramientas, TheTipsCheckBoxStandsOnTheNotesOwnYellow) {
+    FrmCon::Instala_Consejos();
+    Item("mnuContenido")->trigger();
+    ASSERT_TRUE(frmCon().IsVisible());
+    auto* casilla = frmCon().Ctl<QCheckBox>("Check1");
+    auto* texto = frmCon().Ctl<QLabel>("Label2");
+    QApplication::processEvents();
+    // The strip the box takes, past the end of its caption, and the note
+    // around it are one colour.
+    const QImage nota = frmCon().Frame()->grab().toImage();
+    const QPoint fin = casilla->mapTo(frmCon().Frame(), QPoint(casilla->width() - 3, casilla->height() / 2));
+    const QPoint fondo = texto->mapTo(frmCon().Frame(), QPoint(texto->width() - 3, texto->height() - 3));
+    EXPECT_EQ(QColor(nota.pixel(fin)), QColor(nota.pixel(fondo)));
+    frmCon().Close();
+}
 
 TEST_F(Herramientas, TipsStepWithSiguienteAndAceptarStoresTheNextOne) {
     FrmCon::Instala_Consejos();

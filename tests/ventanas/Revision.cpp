@@ -359,6 +359,22 @@ void Rejilla(const ui::Grid* grid, const QString& ventana, QList<Defecto>& out) 
         out << Defecto{ventana, NombreDe(grid), "letra",
                        QString("grid in %1 %2pt, the grids' font is %3 %4pt")
                            .arg(grid->font().family()).arg(grid->font().pointSizeF()).arg(una.family()).arg(una.pointSizeF())};
+    // A cell given a font of its own (a heading, a marked row) shows it in
+    // the same face and size: only bold or slant may differ.
+    const int filas = std::min(grid->Rows(), 60);
+    for (int r = 0; r < filas; ++r)
+        for (int c = 0; c < grid->Cols(); ++c) {
+            const QVariant f = grid->model()->index(r, c).data(Qt::FontRole);
+            if (!f.isValid()) continue;
+            const QFont celda = f.value<QFont>();
+            if (celda.family() == una.family() && celda.pointSizeF() == una.pointSizeF()) continue;
+            out << Defecto{ventana, NombreDe(grid), "letra",
+                           QString("cell %1,%2 (\"%3\") in %4 %5pt, the grids' font is %6 %7pt")
+                               .arg(r).arg(c).arg(grid->TextMatrix(r, c)).arg(celda.family()).arg(celda.pointSizeF())
+                               .arg(una.family()).arg(una.pointSizeF())};
+            r = filas;
+            break;
+        }
     if (!grid->LastColFits()) return;
     int ancho = 0, ultima = -1;
     for (int c = 0; c < grid->Cols(); ++c)

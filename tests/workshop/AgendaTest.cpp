@@ -19,6 +19,7 @@
 #include "shell/mdDiseno.h"
 #include "support/TestEnv.h"
 #include "workshop/frmAgenda.h"
+#include "workshop/frmAveria.h"
 #include "workshop/frmCitas.h"
 
 #include <QMdiArea>
@@ -615,6 +616,29 @@ TEST_F(Agenda, TheDocumentPanelOpensTheChosenKindForTheClientOfTheFilter) {
     EXPECT_EQ(frmLoc().Nombre_Form, "Fact");
     EXPECT_EQ(frmLoc().Caption(), "Localización de Factura");
     EXPECT_EQ(frmLoc().Ctl<QComboBox>("cmbClientes")->currentText(), "Ana O'Neil");
+}
+
+TEST_F(Agenda, AClientTypedInTheBreakdownSheetOfANewOrderStaysOnTheOrder) {
+    // A repair order opens with its breakdown sheet; the client typed there
+    // is the order's, whether the agenda's filter names none or another one.
+    for (const char* filtro : {"", "Ana O'Neil"}) {
+        SCOPED_TRACE(filtro);
+        Abre("17/03/2027");
+        Combo("cmbCliente")->setEditText(filtro);
+        Elige(Combo("cmbDocumento"), "Orden de reparación");
+        bool hoja = false;
+        ui::Dialogs::QueueModal([&](ui::Form& f) {
+            hoja = &f == &frmAveria();
+            frmAveria().cmbClientes->setEditText("Talleres del Norte Sociedad Limitada");
+            frmAveria().Acepta_Datos();
+        });
+        QTest::mouseClick(frmAgenda().Ctl<QPushButton>("command6"), Qt::LeftButton);
+        ASSERT_TRUE(hoja);
+        ASSERT_TRUE(frmUniversal().IsVisible());
+        EXPECT_EQ(frmUniversal().Nombre_Form, "Reps");
+        EXPECT_EQ(frmUniversal().cmbClientes()->currentText(), "Talleres del Norte Sociedad Limitada");
+        frmUniversal().Close();
+    }
 }
 
 // ---- Speed ----

@@ -322,7 +322,14 @@ public:
             if (const GridCellLook* l = Look(r, c); l && l->fore.style() != Qt::NoBrush) return l->fore;
             return QVariant();
         case Qt::FontRole:
-            if (const GridCellLook* l = Look(r, c); l && l->font) return *l->font;
+            // A cell's own font shows in the grids' one face and size: its
+            // weight and slant alone stay (the cell still reads back as set).
+            if (const GridCellLook* l = Look(r, c); l && l->font) {
+                QFont una = Grid::Letra();
+                una.setBold(l->font->bold());
+                una.setItalic(l->font->italic());
+                return una;
+            }
             return QVariant();
         default:
             return QVariant();

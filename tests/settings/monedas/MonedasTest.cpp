@@ -3,9 +3,11 @@
 #include "support/TestEnv.h"
 
 #include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/VbColor.h"
 #include "settings/MonedaActiva.h"
 #include "settings/frmMonedas.h"
 #include "settings/frmMonedas2.h"
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QDateTime>
 #include <QTemporaryDir>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -385,6 +388,31 @@ TEST_F(Monedas, WindowKeysF6AcceptsEscCancelsEnterDoesNothing) {
     Tecla(w, Qt::Key_F6);
     EXPECT_FALSE(w.IsLoaded());
     EXPECT_EQ(frmMonedas().Formato_Moneda_Articulo("1", 1), "1.0000");
+}
+
+TEST_F(Monedas, TheWindowsBoxesAreYellowWhileTheyHaveTheFocus) {
+    Escribe_Decimales("2", "2", "2", "2");
+    FrmMonedas& w = frmMonedas();
+    w.Show();
+    const auto fondo = [](QLineEdit* e) { return e->palette().color(QPalette::Base); };
+    // The focus goes from box to box as Tab takes it (the window is not
+    // the active one offscreen, so its boxes are told as the system would).
+    QLineEdit* anterior = nullptr;
+    for (const char* caja : {"Text2", "Text5", "txtDecMon2", "txtDecFin2"}) {
+        SCOPED_TRACE(caja);
+        if (anterior) {
+            QFocusEvent sale(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(anterior, &sale);
+        }
+        QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(Caja(w, caja), &entra);
+        anterior = Caja(w, caja);
+        for (const char* otra : {"Text2", "Text5", "txtDecMon2", "txtDecFin2"})
+            EXPECT_EQ(fondo(Caja(w, otra)),
+                      ui::VbColor(QLatin1String(otra) == QLatin1String(caja) ? Basico::kColorResalte : Basico::kColorNormal))
+                << otra;
+    }
+    w.Close();
 }
 
 TEST_F(Monedas, NameWithCommaSurvivesForWindowsLoaderAndFormatters) {
