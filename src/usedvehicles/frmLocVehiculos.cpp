@@ -217,8 +217,10 @@ void FrmLocVehiculos::Prepara_Grid() {
              {QString(), QString(), QStringLiteral("Código"), QStringLiteral("Matrícula"), QStringLiteral("Marca"),
               QStringLiteral("Modelo"), QStringLiteral("Combustible"), QStringLiteral("Año"), QStringLiteral("Kms"),
               QStringLiteral("Precio")});
-    grid_->SetColAlignment(2, ui::flexAlignRightTop);
-    grid_->SetColAlignment(7, ui::flexAlignRightTop);
+    // The numbers stand to the right, and so do their headings (which follow
+    // their columns): a heading over the other edge of its column would read
+    // as the next column's.
+    for (int c : {2, 7, 8, 9}) grid_->SetColAlignment(c, ui::flexAlignRightTop);
 }
 
 void FrmLocVehiculos::Localiza_Vehiculos() {

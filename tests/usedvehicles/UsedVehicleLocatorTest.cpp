@@ -119,6 +119,12 @@ TEST_F(UsedVehicleLocator, SearchesListOpenDeleteAndHandTheVehicleOver) {
     EXPECT_NEAR(g->ColWidth(9), 10815 - 9800, 15);
     EXPECT_EQ(g->TextMatrix(1, 8), "85000");
     EXPECT_EQ(g->TextMatrix(1, 9), "1210.00");
+    // Every column of numbers and its heading stand on one side, the right.
+    for (int c : {2, 7, 8, 9}) {
+        SCOPED_TRACE(c);
+        EXPECT_TRUE(g->DisplayAlignment(0, c) & Qt::AlignRight);
+        EXPECT_TRUE(g->DisplayAlignment(1, c) & Qt::AlignRight);
+    }
     EXPECT_TRUE(L().Ctl<QPushButton>("cmdOK")->isHidden());
     EXPECT_FALSE(L().Ctl<QPushButton>("Command3")->isHidden());   // the query in the place they share
 
