@@ -119,12 +119,7 @@ protected:
         frmDatosClis().Close();
         frmUniversal().Close();
         frmUniversal().Nombre_Form.clear();
-        if (MDIPrinc().IsLoaded()) {
-            Dialogs::QueueAnswer(ui::vbYes);
-            MDIPrinc().Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Basico::Reinicia_Sesion();
+        CierraPrincipal();
         TestEnv::TearDown();
     }
     static QStringList& avisos() {

@@ -63,12 +63,7 @@ protected:
         for (QMdiSubWindow* sub : MDIPrinc().MdiArea()->subWindowList()) sub->close();
         frmUniversal().Close();
         frmUniversal().Nombre_Form.clear();
-        if (MDIPrinc().IsLoaded()) {
-            Dialogs::QueueAnswer(ui::vbYes);
-            MDIPrinc().Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Basico::Reinicia_Sesion();
+        CierraPrincipal();
         TestEnv::TearDown();
     }
     void Ventas(const QString& sql) {

@@ -68,12 +68,7 @@ protected:
         frmLCon().Close();
         frmUniversal().Close();
         frmUniversal().Nombre_Form.clear();
-        if (MDIPrinc().IsLoaded()) {
-            Dialogs::QueueAnswer(ui::vbYes);
-            MDIPrinc().Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Basico::Reinicia_Sesion();
+        CierraPrincipal();
         TestEnv::TearDown();
     }
     void Ventas(const QString& sql) {

@@ -76,12 +76,7 @@ protected:
         frmCierre2().Close();
         frmUniversal().Close();
         frmUniversal().Nombre_Form.clear();
-        if (MDIPrinc().IsLoaded()) {
-            Dialogs::QueueAnswer(ui::vbYes);
-            MDIPrinc().Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Basico::Reinicia_Sesion();
+        CierraPrincipal();
         TestEnv::TearDown();
     }
     static void Ventas(const QString& sql) {

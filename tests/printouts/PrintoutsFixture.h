@@ -68,12 +68,7 @@ protected:
     void TearDown() override {
         for (ui::Form* f : abiertas_)
             if (f->IsLoaded()) f->Close();
-        if (MDIPrinc().IsLoaded()) {
-            ui::Dialogs::QueueAnswer(ui::vbYes);
-            MDIPrinc().Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Basico::Reinicia_Sesion();
+        CierraPrincipal();
         print::UseRecorder();
         TestEnv::TearDown();
     }

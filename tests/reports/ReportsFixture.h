@@ -42,12 +42,7 @@ protected:
     void TearDown() override {
         for (ui::Form* f : abiertas_)
             if (f->IsLoaded()) f->Close();
-        if (MDIPrinc().IsLoaded()) {
-            ui::Dialogs::QueueAnswer(ui::vbYes);
-            MDIPrinc().Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Basico::Reinicia_Sesion();
+        CierraPrincipal();
         TestEnv::TearDown();
     }
     void Cierra_Despues(std::initializer_list<ui::Form*> formas) { abiertas_.insert(abiertas_.end(), formas); }

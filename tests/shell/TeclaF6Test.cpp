@@ -56,12 +56,7 @@ protected:
     void TearDown() override {
         for (QMdiSubWindow* sub : MDIPrinc().MdiArea()->subWindowList()) sub->close();
         frmUniversal().Close();
-        if (MDIPrinc().IsLoaded()) {
-            Dialogs::QueueAnswer(ui::vbYes);
-            MDIPrinc().Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Basico::Reinicia_Sesion();
+        CierraPrincipal();
         TestEnv::TearDown();
     }
     // Runs a menu item of the main window, as a click on it does.

@@ -7,6 +7,9 @@
 #include "platform/ui/Dialogs.h"
 #include "settings/frmConfGral.h"
 #include "shell/MDIPrinc.h"
+#include "common/Basico_Sesion.h"
+
+#include <QCoreApplication>
 
 double Budget(double ms) {
     bool ok = false;
@@ -36,4 +39,13 @@ void TestEnv::SetUp() {
 void TestEnv::TearDown() {
     ui::Dialogs::Reset();
     db::Err::Clear();
+}
+
+void TestEnv::CierraPrincipal() {
+    if (MDIPrinc().IsLoaded()) {
+        ui::Dialogs::QueueAnswer(ui::vbYes);
+        MDIPrinc().Close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Basico::Reinicia_Sesion();
 }

@@ -16,6 +16,10 @@ protected:
     void TearDown() override;
     QString Folder() const { return dir_.path(); }
     QString PathOf(const QString& name) const { return dir_.path() + "/" + name; }
+    // Closes the main window as a test that showed it leaves it: its
+    // leaving question answered Yes, the windows closed deleted, and the
+    // session as a new start finds it.
+    static void CierraPrincipal();
 private:
     QTemporaryDir dir_;
 };
