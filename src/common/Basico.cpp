@@ -326,48 +326,122 @@ double ParseAmount(const QString& text) {
     return Val(QStringView(cleaned.constData(), cleaned.size()));
 }
 
+namespace {
+
+bool Digito_Importe(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The text of one typed amount (trimmed) as a plain number for from_chars
+// ("-1234.5e3"), when it spells one: an optional sign; digits with at most
+// one decimal separator ("." or ","), the other mark, when there is one,
+// grouping thousands: the first group of one to three digits, then groups of
+// exactly three ("1.234.567,89", "1,234.5"); a lone mark is the decimal one
+// ("1.5", "12,50", ",5"), and one mark that repeats groups thousands with no
+// decimals ("1.234.567"); then an optional exponent. False for anything else:
+// "12,5,3", "1.2.3", "12..5", "1.23,45", "12.345.6", "14520.0012.000,00".
+bool Forma_Importe(QStringView t, std::string& numero) {
+    numero.clear();
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) {
+        if (t[i] == u'-') numero += '-';
+        ++i;
+    }
+    const qsizetype inicio = i;
+    while (i < n && (Digito_Importe(t[i]) || t[i] == u'.' || t[i] == u',')) ++i;
+    const QStringView cifra = t.mid(inicio, i - inicio);
+    std::string exponente;
+    if (i < n) {
+        if (t[i] != u'e' && t[i] != u'E') return false;
+        exponente += 'e';
+        if (++i < n && (t[i] == u'+' || t[i] == u'-')) exponente += char(t[i++].unicode());
+        const qsizetype digitos = i;
+        for (; i < n && Digito_Importe(t[i]); ++i) exponente += char(t[i].unicode());
+        if (i == digitos || i != n) return false;
+    }
+    const qsizetype puntos = cifra.count(u'.');
+    const qsizetype comas = cifra.count(u',');
+    QChar decimal, miles;
+    if (puntos + comas == 1) {
+        decimal = puntos ? u'.' : u',';
+    } else if (puntos && comas) {
+        decimal = cifra[std::max(cifra.lastIndexOf(u'.'), cifra.lastIndexOf(u','))];
+        if (cifra.count(decimal) != 1) return false;
+        miles = decimal == u'.' ? u',' : u'.';
+    } else if (puntos || comas) {
+        miles = puntos ? u'.' : u',';
+    }
+    const qsizetype d = decimal.isNull() ? -1 : cifra.indexOf(decimal);
+    const QStringView entera = d < 0 ? cifra : cifra.left(d);
+    const QStringView fraccion = d < 0 ? QStringView() : cifra.mid(d + 1);
+    if (entera.isEmpty() && fraccion.isEmpty()) return false;
+    int grupo = 0;  // digits since the last thousands mark
+    bool primero = true;
+    for (const QChar c : entera) {
+        if (c == miles) {
+            if (grupo == 0 || (primero ? grupo > 3 : grupo != 3)) return false;
+            primero = false;
+            grupo = 0;
+            continue;
+        }
+        if (!Digito_Importe(c)) return false;
+        numero += char(c.unicode());
+        ++grupo;
+    }
+    if (!miles.isNull() && (primero || grupo != 3)) return false;
+    if (entera.isEmpty()) numero += '0';
+    if (!fraccion.isEmpty()) {
+        numero += '.';
+        for (const QChar c : fraccion) {
+            if (!Digito_Importe(c)) return false;
+            numero += char(c.unicode());
+        }
+    }
+    numero += exponente;
+    return true;
+}
+
+// Lee_Importe's reading of a text that is not blank.
+Lectura_Importe Lee_Forma(QStringView t, double& value) {
+    value = 0;
+    if (double simple; Importe_Simple(t, simple)) {
+        value = simple;
+        return Lectura_Importe::Valido;
+    }
+    std::string numero;
+    if (!Forma_Importe(t, numero)) return Lectura_Importe::NoNumero;
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(numero.data(), numero.data() + numero.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Past what a double holds: too big, or too small to be told from 0.
+        return std::isinf(QString::fromLatin1(numero.data(), qsizetype(numero.size())).toDouble())
+                   ? Lectura_Importe::Excesivo
+                   : Lectura_Importe::NoNumero;
+    }
+    if (r.ec != std::errc() || r.ptr != numero.data() + numero.size() || !std::isfinite(v))
+        return Lectura_Importe::NoNumero;
+    value = v;
+    return Lectura_Importe::Valido;
+}
+
+}  // namespace
+
 bool ParseAmount(const QString& text, double& value) {
     value = 0;
     const QStringView t = QStringView(text).trimmed();
     if (t.isEmpty()) return false;
-    if (double simple; Importe_Simple(t, simple)) {
-        value = simple;
-        return true;
-    }
-    const qsizetype lastDot = t.lastIndexOf(u'.');
-    const qsizetype lastComma = t.lastIndexOf(u',');
-    const qsizetype last = std::max(lastDot, lastComma);
-    const bool agrupa = last >= 0 && t.count(t[last]) > 1;
-    QString cleaned;
-    cleaned.reserve(t.size());
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (i == last && !agrupa) cleaned.append(u'.');
-        else if (c != u'.' && c != u',') cleaned.append(c);
-    }
-    // Only what Val reads: sign, digits, a point and an exponent.
-    for (const QChar c : std::as_const(cleaned))
-        if (!c.isDigit() && c != u'.' && c != u'+' && c != u'-' && c != u'e' && c != u'E') return false;
-    bool ok = false;
-    const double v = cleaned.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return false;
+    double v = 0;
+    if (Lee_Forma(t, v) != Lectura_Importe::Valido) return false;
     value = v;
     return true;
 }
 
 Lectura_Importe Lee_Importe(const QString& text, double& value) {
     value = 0;
-    if (QStringView(text).trimmed().isEmpty()) return Lectura_Importe::Vacio;
+    const QStringView t = QStringView(text).trimmed();
+    if (t.isEmpty()) return Lectura_Importe::Vacio;
     double v = 0;
-    if (!ParseAmount(text, v)) {
-        // A number past what a double holds reads as no number; its digits
-        // say it is one that is too big.
-        const QString t = text.trimmed();
-        bool digitos = !t.isEmpty();
-        for (const QChar c : t)
-            if (!c.isDigit() && c != u'.' && c != u',' && c != u'+' && c != u'-' && c != u'e' && c != u'E') digitos = false;
-        return digitos && std::isinf(t.toDouble()) ? Lectura_Importe::Excesivo : Lectura_Importe::NoNumero;
-    }
+    const Lectura_Importe lectura = Lee_Forma(t, v);
+    if (lectura != Lectura_Importe::Valido) return lectura;
     if (!(std::fabs(v) < kImporteMaximo)) return Lectura_Importe::Excesivo;
     value = v;
     return Lectura_Importe::Valido;

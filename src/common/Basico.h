@@ -114,8 +114,13 @@ double Val(QStringView text);
 // groups thousands ("1.234,50" and "1,234.50" read 1234.5).
 double ParseAmount(const QString& text);
 // The same reading, checked: true with the value when the whole text
-// (blanks aside) is one finite number in any of those forms; false for an
-// empty text or one with anything else in it ("abc", "12abc", "1/2/2026").
+// (blanks aside) spells one finite number: an optional sign, digits with at
+// most one decimal separator ("." or ","; a lone mark is the decimal one, so
+// "1.234" is one point two three four), the other mark grouping thousands
+// only between groups of three ("1.234,56", "1,234.56"; a mark that repeats
+// groups thousands: "1.234.567"), and an optional exponent. False for an
+// empty text or anything else ("abc", "12abc", "1/2/2026", "12,5,3", "1.2.3",
+// "1.23,45", "12.345.6", "1.234.5").
 bool ParseAmount(const QString& text, double& value);
 
 // The size below which a typed amount is stored: a line, total or stock
@@ -125,8 +130,9 @@ inline constexpr double kImporteMaximo = 1e12;
 // What a typed amount box holds, as it is to be stored: Valido with the
 // value (checked ParseAmount) when its whole text is one number smaller in
 // size than kImporteMaximo; Vacio for a blank box (value 0); NoNumero for a
-// text that is no number ("abc", "12abc"); Excesivo for one too big to keep
-// its cents ("1e308").
+// text that spells no number ("abc", "12abc", two decimal separators,
+// thousands marks not between groups of three: "14520.0012.000,00");
+// Excesivo for one too big to keep its cents ("1e308").
 enum class Lectura_Importe { Valido, Vacio, NoNumero, Excesivo };
 Lectura_Importe Lee_Importe(const QString& text, double& value);
 // What a message says of a box's text that is not stored (NoNumero,

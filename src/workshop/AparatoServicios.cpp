@@ -201,6 +201,19 @@ bool Lee_Kms(const QString& texto, long& kms) {
     return true;
 }
 
+const QString kKmsNoValidos = QStringLiteral(
+    "Los kms. no son válidos: escriba solo los kilómetros del vehículo, un número entero sin letras ni decimales "
+    "(por ejemplo 125.000).");
+
+bool Lee_Kms_Vehiculo(const QString& texto, long& kms) {
+    kms = 0;
+    if (texto.trimmed().isEmpty()) return true;
+    qint64 v = 0;
+    if (!Basico::Lee_Kilometros(texto, v) || v < 0 || v > kKmsMaximos) return false;
+    kms = long(v);
+    return true;
+}
+
 long TasaDiaria(double kmsMes) {
     const double tasa = AparatosRound(double(float(kmsMes)) / 30.0);
     return std::isfinite(tasa) && std::fabs(tasa) <= double(kKmsMaximos) ? long(tasa) : 0;
@@ -325,11 +338,13 @@ QString Calcula_Revision_Kms(const QString& limiteKms, const QString& kmsReales,
     };
     long entero = 0;
     const float limite = float(Basico::Val(limiteKms));
-    const float reales = float(Basico::Val(kmsReales));
     const float mes = float(Basico::Val(kmsMes));
     if (!(limite > 0) || !Lee_Kms(limiteKms, entero))
         return rechaza(QStringLiteral("Los kms límite para revisión, no son válidos."), 1);
-    if (!Lee_Kms(kmsReales, entero)) return rechaza(QStringLiteral("Los kms reales no son válidos."), 2);
+    // The real kilometres are the vehicle's own, read as its "Kms." box.
+    long kmsLeidos = 0;
+    if (!Lee_Kms_Vehiculo(kmsReales, kmsLeidos)) return rechaza(QStringLiteral("Los kms reales no son válidos."), 2);
+    const float reales = float(kmsLeidos);
     if (reales > limite) return rechaza(QStringLiteral("Los kms límite para revisión, son inferiores a los actuales."), 2);
     if (!(mes > 0) || !Lee_Kms(kmsMes, entero)) return rechaza(QStringLiteral("Los kms/mes nos son válidos."), 3);
     const float resto = limite - reales;
@@ -387,11 +402,16 @@ QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy, int* f
         if (foco) *foco = campo;
         return mensaje;
     };
+    // The kilometres are kept as the whole number they read ("12.500" is
+    // stored 12500), the form the kilometre readers take back.
+    long kms = 0;
+    const bool kmsValidos = Lee_Kms_Vehiculo(f.tipo, kms);
+    const QString tipo = kmsValidos && !f.tipo.trimmed().isEmpty() ? QString::number(kms) : f.tipo;
     QStringList condiciones;
     QVariantList valores;
     if (nuevo) {
         const QList<QPair<QString, QString>> campos = {
-            {QStringLiteral("NSerie"), f.nserie}, {QStringLiteral("Tipo"), f.tipo}, {QStringLiteral("Marca"), f.marca},
+            {QStringLiteral("NSerie"), f.nserie}, {QStringLiteral("Tipo"), tipo}, {QStringLiteral("Marca"), f.marca},
             {QStringLiteral("Chasis"), f.chasis}, {QStringLiteral("Color"), f.color},
             {QStringLiteral("Fabricacion"), f.fabricacion}, {QStringLiteral("Matriculacion"), f.matriculacion},
             {QStringLiteral("Potencia"), f.potencia}, {QStringLiteral("Motor"), f.motor},
@@ -420,8 +440,8 @@ QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy, int* f
     // The kilometres, the limit and the kilometres a month are whole numbers
     // the columns hold, and the limit of a "Simple" plan is reached on a date
     // (the next revision is worked out from them right after the save).
-    long kms = 0, limite = 0, mes = 0;
-    if (!Lee_Kms(f.tipo, kms)) return rechaza(QStringLiteral("Los kms no son válidos."), 2);
+    long limite = 0, mes = 0;
+    if (!kmsValidos) return rechaza(kKmsNoValidos, 2);
     if (!Lee_Kms(f.limiteKms, limite)) return rechaza(QStringLiteral("Los límites de kms no son válidos."), 1);
     if (!Lee_Kms(f.kmsMes, mes)) return rechaza(QStringLiteral("Los kms/mes no son válidos."), 3);
     QDate proxima;
@@ -448,7 +468,7 @@ QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy, int* f
 
     QList<QPair<QString, QVariant>> cols = {
         {QStringLiteral("Cliente"), f.cliente},
-        {QStringLiteral("Tipo"), AparatosTexto(f.tipo)},
+        {QStringLiteral("Tipo"), AparatosTexto(tipo)},
         {QStringLiteral("F_Puntero"), AparatosYmd(hoy)},
         {QStringLiteral("Marca"), AparatosTexto(f.marca)},
         {QStringLiteral("Motor"), AparatosTexto(f.motor)},

@@ -20,6 +20,14 @@ constexpr long kKmsMaximos = 2147483647;
 // neighbour) in `kms`; false, with `kms` 0, when it is negative or beyond
 // kKmsMaximos. An empty text or one without a number reads 0.
 bool Lee_Kms(const QString& texto, long& kms);
+// A vehicle's kilometres as typed in its "Kms." box, read as the revisions
+// read them (Basico::Lee_Kilometros: "12.500" and "12500" are twelve
+// thousand five hundred): true with the figure in `kms`, or 0 for a blank
+// text; false, with `kms` 0, for anything else ("Seat", "12,5", "-5") or a
+// figure beyond kKmsMaximos.
+bool Lee_Kms_Vehiculo(const QString& texto, long& kms);
+// The message of a "Kms." box that holds no such figure.
+extern const QString kKmsNoValidos;
 
 // Rounded daily rate: kilometres per month / 30, halves to the even neighbour
 // (0 for a figure beyond kKmsMaximos).
@@ -72,7 +80,9 @@ struct Ficha {
 // Saves the vehicle: a new row when `fila` is 0 or less, else the row with
 // that row id. Returns "" when stored, else the message to show; `foco` then
 // tells the field to go back to (0 the client, 1 the kilometre limit, 2 the
-// kilometres, 3 the kilometres a month). Kilometres that Lee_Kms refuses, and
+// kilometres, 3 the kilometres a month). Kilometres that Lee_Kms_Vehiculo
+// refuses (they are stored as the whole number read, "12500" for "12.500"),
+// a limit or kilometres a month that Lee_Kms refuses, and
 // a "Simple" plan whose limit would be reached after the year 9999, are
 // refused on new and stored vehicles alike.
 QString Guarda_Vehiculo(const Ficha& f, long long fila, const QDate& hoy = QDate::currentDate(), int* foco = nullptr);

@@ -223,7 +223,7 @@ void FrmAparato::Build(QWidget* top) {
     QObject::connect(Command4, &QPushButton::clicked, top, [this] { frmLocRevision().Entrar(txtNSerie->text()); });
     QObject::connect(Command3, &QPushButton::clicked, top, [this] {
         long kms = 0, mes = 0;
-        if (!Kms_De(txtTipo, QStringLiteral("Los kms no son válidos."), kms) ||
+        if (!Kms_De(txtTipo, aparatos::kKmsNoValidos, kms) ||
             !Kms_De(txtKmsMes, QStringLiteral("Los kms/mes no son válidos."), mes))
             return;
         frmProxRevs().Entrar(txtNSerie->text(), kms, mes, cmbTRevision->currentText());
@@ -424,7 +424,9 @@ void FrmAparato::Enfoca(QWidget* caja) {
 }
 
 bool FrmAparato::Kms_De(QLineEdit* caja, const QString& mensaje, long& kms) {
-    if (aparatos::Lee_Kms(caja->text(), kms)) return true;
+    // The vehicle's kilometres (both its boxes) are a whole figure or blank.
+    const bool kilometros = caja == txtTipo || caja == txtKmsReales;
+    if (kilometros ? aparatos::Lee_Kms_Vehiculo(caja->text(), kms) : aparatos::Lee_Kms(caja->text(), kms)) return true;
     ui::MsgBox(mensaje, ui::vbInformation, QStringLiteral("Atención"));
     Enfoca(caja);
     return false;

@@ -341,6 +341,53 @@ TEST_F(AmountBoxes, TheUsedVehicleCardSellsAtThePriceAsTyped) {
     }
 }
 
+// A click into the sale total of a stored card, that shows "14520.00", and
+// "12.000,00" typed after it: the box holds a typo, not 145.200.012.000. The
+// card works nothing out from it and its save says so, the focus back in the
+// box, the stored total as it was.
+TEST_F(AmountBoxes, TheUsedVehicleCardRefusesAnAmountTypedAfterTheOneItShowed) {
+    PreparaVehiculos();
+    FrmVehiculos& w = FichaNueva();
+    ASSERT_TRUE(w.IsVisible());
+    Teclea(w.Ctl<QLineEdit>("txtMatricula"), "1-TYP");
+    Teclea(w.Ctl<QLineEdit>("txtPorcIvaV"), "21");
+    Teclea(w.Ctl<QLineEdit>("txtTotalV"), "14520");
+    QTest::keyClick(w.Ctl<QLineEdit>("txtTotalV"), Qt::Key_Tab);
+    QTest::keyClick(w.Ctl<QLineEdit>("txtMatricula"), Qt::Key_F6);
+    ASSERT_EQ(Valor("Ventas.mdb", "SELECT TotalV FROM Vehiculos").toDouble(), 14520);
+    const qint64 id = Valor("Ventas.mdb", "SELECT ID FROM Vehiculos").toLongLong();
+    Cierra();
+
+    frmVehiculos().Entrar(id);
+    w.Widget()->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.Widget()->window()));
+    QLineEdit* total = w.Ctl<QLineEdit>("txtTotalV");
+    const QStringList sumas{total->text(), w.Ctl<QLineEdit>("txtBaseV")->text(), w.Ctl<QLineEdit>("txtIvaV")->text(),
+                            w.Ctl<QLineEdit>("txtPrecio")->text()};
+    ASSERT_EQ(Basico::ParseAmount(total->text()), 14520) << total->text().toStdString();
+    // The click puts the cursor after what the box shows.
+    total->setFocus();
+    total->deselect();
+    total->end(false);
+    QTest::keyClicks(total, "12.000,00");
+    const QString tecleado = total->text();
+    EXPECT_TRUE(tecleado.endsWith("12.000,00")) << tecleado.toStdString();
+    QTest::keyClick(total, Qt::Key_Tab);
+    EXPECT_EQ((QStringList{total->text(), w.Ctl<QLineEdit>("txtBaseV")->text(), w.Ctl<QLineEdit>("txtIvaV")->text(),
+                           w.Ctl<QLineEdit>("txtPrecio")->text()}),
+              (QStringList{tecleado, sumas[1], sumas[2], sumas[3]}))
+        << "nothing is worked out from it";
+
+    ui::Dialogs::ClearShown();
+    QTest::keyClick(w.Ctl<QLineEdit>("txtMatricula"), Qt::Key_F6);
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "Total Venta ha de ser un valor numérico.");
+    EXPECT_EQ(QApplication::focusWidget(), total) << "the focus is back in the box";
+    EXPECT_EQ(total->text(), tecleado) << "the card keeps what was typed";
+    EXPECT_DOUBLE_EQ(Valor("Ventas.mdb", "SELECT TotalV FROM Vehiculos").toDouble(), 14520);
+    EXPECT_DOUBLE_EQ(Valor("Ventas.mdb", "SELECT Precio FROM Vehiculos").toDouble(), 14520);
+    Cierra();
+}
+
 // The card's kilometres are whole, read as the revisions read them: the
 // thousands point of "12.500" never makes them twelve and a half.
 TEST_F(AmountBoxes, TheUsedVehicleCardKeepsItsKilometresWhole) {

@@ -12,6 +12,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Vencimientos.h"
+#include "common/MonedaActiva.h"
 #include "platform/db/Database.h"
 #include "settings/frmConfGral.h"
 #include "support/TestEnv.h"
@@ -307,6 +308,54 @@ TEST_F(BasicoTest, NumbersTypedWithACommaOrAPoint) {
     };
     for (const Case& c : vals) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
     EXPECT_TRUE(std::signbit(Val("-0")));
+}
+
+// A box's amount is read only when its text spells one number: one decimal
+// separator at most, thousands marks only between groups of three. A click
+// into a box that showed "14520.00" and "12.000,00" typed after it is a typo,
+// never 145.200.012.000.
+TEST_F(BasicoTest, AnAmountIsReadOnlyWhenItsTextSpellsOneNumber) {
+    constexpr double kNo = -1;   // refused as no number
+    struct Case { const char* text; double value; };
+    const Case cases[] = {
+        // Well-formed: a lone mark is the decimal one, whichever it is.
+        {"12,50", 12.5}, {"12.5", 12.5}, {"1.5", 1.5}, {"1.234", 1.234}, {"-12,5", -12.5}, {"+5,5", 5.5},
+        {"12000", 12000}, {" 14520.00 ", 14520}, {",5", 0.5}, {"5,", 5}, {"-0,5", -0.5},
+        // Thousands between groups of three, the other mark the decimal one.
+        {"1.234,56", 1234.56}, {"1,234.56", 1234.56}, {"1.234.567,89", 1234567.89}, {"1.234.567", 1234567},
+        {"1,234,567", 1234567}, {"12.000,00", 12000}, {"-1.234,5", -1234.5}, {"1.234,", 1234},
+        {"999.999.999.999,99", 999999999999.99},
+        // What the program writes: shortest texts and exponents.
+        {"1.234568e+07", 12345680}, {"1e-05", 0.00001}, {"2.5E3", 2500},
+        // Typos that spell no number.
+        {"14520.0012.000,00", kNo}, {"12,5,3", kNo}, {"1.2.3", kNo}, {"12..5", kNo}, {"1.23,45", kNo},
+        {"12.345.6", kNo}, {"1.234.5", kNo}, {"1,234.567.8", kNo}, {"1.234,5,6", kNo}, {".234,5", kNo},
+        {"1234.567,8", kNo}, {"1.2345,6", kNo}, {".", kNo}, {",", kNo}, {"-", kNo}, {"1.,5", kNo},
+        {"1 234,5", kNo}, {"- 5", kNo}, {"12abc", kNo}, {"1e", kNo}, {"1e5x", kNo}, {"0x10", kNo},
+        {"1.5€", kNo},
+    };
+    for (const Case& c : cases) {
+        double v = -7;
+        const Lectura_Importe l = Lee_Importe(c.text, v);
+        if (c.value == kNo) {
+            EXPECT_EQ(l, Lectura_Importe::NoNumero) << c.text;
+            EXPECT_EQ(v, 0) << c.text;
+        } else {
+            EXPECT_EQ(l, Lectura_Importe::Valido) << c.text;
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
+        double checked = -7;
+        EXPECT_EQ(ParseAmount(c.text, checked), c.value != kNo) << c.text << ": the checked reading agrees";
+    }
+
+    // Whatever the program itself writes into a box reads back as what it wrote.
+    for (const double v : {0.0, 14520.0, -0.5, 0.1 + 0.2, 1234567.891, 12345678.9, 1e-5, 99999999999.99, 2.675}) {
+        for (const QString& escrito : {Numero_Texto(v), Numero_SQL(v), monedas::Formatea(v, 2), monedas::Formatea(v, 3)}) {
+            double leido = 0;
+            EXPECT_EQ(Lee_Importe(escrito, leido), Lectura_Importe::Valido) << escrito.toStdString();
+            EXPECT_DOUBLE_EQ(leido, escrito.toDouble()) << escrito.toStdString();
+        }
+    }
 }
 
 // Whole numbers of a range without an overflowing conversion: the ends

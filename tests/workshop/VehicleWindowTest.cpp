@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestEnv.h"
+#include "workshop/AparatoServicios.h"
 #include "workshop/frmAparato.h"
 #include "workshop/revisions/frmProxRevs.h"
 #include "workshop/revisions/frmRevision.h"
@@ -191,7 +192,7 @@ protected:
 };
 
 TEST_F(VehicleWindowKms, KilometresNoColumnHoldsAreRefusedOnSaveWithTheFocusOnTheirBox) {
-    const char* const kms = "Los kms no son válidos.";
+    const QString kms = aparatos::kKmsNoValidos;
     const char* const limite = "Los límites de kms no son válidos.";
     const char* const mes = "Los kms/mes no son válidos.";
     const char* const lejos = "Los kms límite para revisión quedan demasiado lejos: la revisión pasaría del año 9999.";
@@ -200,7 +201,7 @@ TEST_F(VehicleWindowKms, KilometresNoColumnHoldsAreRefusedOnSaveWithTheFocusOnTh
         const char* plan;
         const char* caja;
         const char* texto;
-        const char* mensaje;
+        QString mensaje;
         const char* foco;
     } casos[] = {
         {false, "", "txtTipo", "1e308", kms, "txtTipo"},
@@ -231,7 +232,7 @@ TEST_F(VehicleWindowKms, KilometresNoColumnHoldsAreRefusedOnSaveWithTheFocusOnTh
         Teclea(w, c.caja, c.texto);
         ui::Dialogs::ClearShown();
         QTest::keyClick(w.cmbClientes, Qt::Key_F6);
-        EXPECT_EQ(ui::Dialogs::LastPrompt(), QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(ui::Dialogs::LastPrompt(), c.mensaje);
         EXPECT_TRUE(w.IsLoaded());
         EXPECT_EQ(Foco(w), c.foco);
         EXPECT_EQ(Vehiculos(), antes) << "nothing is stored";
@@ -245,19 +246,68 @@ TEST_F(VehicleWindowKms, KilometresNoColumnHoldsAreRefusedOnSaveWithTheFocusOnTh
     EXPECT_EQ(Vehiculos(), antes + QStringList{"7777KMS|2147483647||1000"});
 }
 
+// The "Kms." box takes the vehicle's kilometres as the revisions read them,
+// or nothing: a make typed there by mistake is said and nothing is stored.
+TEST_F(VehicleWindowKms, TheKilometresBoxTakesAWholeFigureOrNothing) {
+    const struct {
+        const char* texto;
+        const char* guardado;   // the Tipo stored; nullptr when refused
+    } casos[] = {
+        {"12.500", "12500"}, {"125000", "125000"}, {" 98000 ", "98000"}, {"", ""},
+        {"Seat", nullptr}, {"12,5", nullptr}, {"12.5", nullptr}, {"12500 km", nullptr}, {"1.2.3", nullptr},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        FrmAparato& w = Nuevo("");
+        const QString matricula = QString("%1KMS").arg(++n);
+        w.txtNSerie->setText(matricula);
+        w.Widget()->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.Widget()->window()));
+        w.txtTipo->setFocus();
+        w.txtTipo->selectAll();
+        QTest::keyClick(w.txtTipo, Qt::Key_Delete);
+        QTest::keyClicks(w.txtTipo, QString::fromUtf8(c.texto));
+        ui::Dialogs::ClearShown();
+        QTest::keyClick(w.txtTipo, Qt::Key_F6);
+        db::Database d = Db();
+        const QVariant tipo = d.Scalar("SELECT Tipo FROM Aparatos WHERE NSerie = ?", {matricula});
+        const bool hay = d.Scalar("SELECT COUNT(*) FROM Aparatos WHERE NSerie = ?", {matricula}).toInt() == 1;
+        d.Close();
+        if (c.guardado) {
+            EXPECT_TRUE(ui::Dialogs::Shown().isEmpty()) << ui::Dialogs::LastPrompt().toStdString();
+            EXPECT_FALSE(w.IsLoaded());
+            ASSERT_TRUE(hay);
+            EXPECT_EQ(tipo.toString(), QString::fromUtf8(c.guardado));
+            EXPECT_EQ(tipo.isNull(), !*c.guardado) << "a blank box stores nothing";
+        } else {
+            EXPECT_EQ(ui::Dialogs::LastPrompt(), aparatos::kKmsNoValidos);
+            EXPECT_FALSE(hay) << "nothing is stored";
+            ASSERT_TRUE(w.IsLoaded());
+            EXPECT_EQ(Foco(w), "txtTipo");
+            EXPECT_EQ(w.txtTipo->text(), QString::fromUtf8(c.texto)) << "what was typed stays";
+            w.Close();
+        }
+    }
+}
+
 TEST_F(VehicleWindowKms, RevisionButtonsRefuseKilometresNoColumnHolds) {
     const struct {
         const char* plan;
         const char* caja;
         const char* texto;
         const char* boton;
-        const char* mensaje;   // "" when it goes on
+        QString mensaje;       // "" when it goes on
         const char* foco;
     } casos[] = {
         {"", "txtKmsMes", "1e308", "Command5", "Los kms/mes no son válidos.", "txtKmsMes"},
         {"", "txtKmsReales", "99999999999999999999", "Command5", "Los kms reales no son válidos.", "txtKmsReales"},
         {"", "txtKmsReales", "-1", "Command5", "Los kms reales no son válidos.", "txtKmsReales"},
-        {"", "txtTipo", "1e308", "Command3", "Los kms no son válidos.", "txtTipo"},
+        {"", "txtKmsReales", "15000,4", "Command5", "Los kms reales no son válidos.", "txtKmsReales"},
+        {"", "txtKmsReales", "Seat", "Command5", "Los kms reales no son válidos.", "txtKmsReales"},
+        {"", "txtTipo", "1e308", "Command3", aparatos::kKmsNoValidos, "txtTipo"},
+        {"", "txtTipo", "Seat", "Command3", aparatos::kKmsNoValidos, "txtTipo"},
+        {"Simple", "txtKmsReales", "Seat", "Command1", "Los kms reales no son válidos.", "txtKmsReales"},
         {"", "txtKmsMes", "99999999999999999999", "Command3", "Los kms/mes no son válidos.", "txtKmsMes"},
         {"Simple", "txtLimiteKms", "99999999999999999999", "Command1", "Los kms límite para revisión, no son válidos.", "txtLimiteKms"},
         {"Simple", "txtLimiteKms", "1e308", "Command1", "Los kms límite para revisión, no son válidos.", "txtLimiteKms"},
@@ -274,16 +324,17 @@ TEST_F(VehicleWindowKms, RevisionButtonsRefuseKilometresNoColumnHolds) {
         Teclea(w, c.caja, c.texto);
         ui::Dialogs::ClearShown();
         w.Ctl<QPushButton>(QString::fromLatin1(c.boton))->click();
-        EXPECT_EQ(ui::Dialogs::LastPrompt(), QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(ui::Dialogs::LastPrompt(), c.mensaje);
         EXPECT_EQ(Ventanas(), QStringList()) << "no revision window opens";
         EXPECT_EQ(Foco(w), c.foco);
         EXPECT_EQ(w.lblRevision->text(), "");
         w.Close();
     }
 
-    // Sane figures go on as before: the windows get them as whole numbers.
+    // Sane figures go on as before: the windows get them as whole numbers,
+    // the thousands point read as one.
     FrmAparato& w = Nuevo("");
-    Teclea(w, "txtKmsReales", "15000,4");
+    Teclea(w, "txtKmsReales", "15.000");
     long kmsRevision = -1, mesRevision = -1;
     ui::Dialogs::QueueModal([&](ui::Form& f) {
         kmsRevision = f.Ctl<QLineEdit>("txtKms")->text().toLong();
