@@ -461,6 +461,14 @@ QString Aviso_Importe(Lectura_Importe lectura, const QString& nombre, const QStr
     return {};
 }
 
+bool Son_Digitos(const QString& text) {
+    const QStringView t = QStringView(text).trimmed();
+    if (t.isEmpty() || t.size() > 18) return false;
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
 bool Lee_Kilometros(const QString& text, qint64& value) {
     value = 0;
     QStringView t = QStringView(text).trimmed();

@@ -147,6 +147,13 @@ QString Aviso_Importe(Lectura_Importe lectura, const QString& nombre, const QStr
 // number beyond what the kilometre columns hold (2.147.483.647).
 bool Lee_Kilometros(const QString& text, qint64& value);
 
+// A count or a number typed in a box (a document, certificate or movement
+// number, days): true when the text, blanks round it aside, is digits 0-9
+// alone, at most 18 of them (so it reads into a 64-bit whole number with
+// toLongLong). False for anything else: "", "7 €", "30 %", "1.5", "-3",
+// "1e3", "12a".
+bool Son_Digitos(const QString& text);
+
 // A number read from a box (Val, ParseAmount ...) taken as a whole number of
 // minimo .. maximo, with no conversion that could overflow: true with its
 // whole part (the decimals dropped, as a cast does) in `valor` when that part

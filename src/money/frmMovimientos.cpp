@@ -38,11 +38,8 @@ QDate MovFecha(const QString& texto) {
     return Basico::ParseDate(texto, y, m, d) ? QDate(y, m, d) : QDate();
 }
 
-bool MovEsNumero(const QString& t) {
-    bool ok = false;
-    t.trimmed().toDouble(&ok);
-    return ok;
-}
+// A movement number: digits alone.
+bool MovEsNumero(const QString& t) { return Basico::Son_Digitos(t); }
 
 // Leaving the number box looks the number up; Enter walks the boxes; Enter
 // or F6 released in the date box accepts (F6 belongs to this window then,

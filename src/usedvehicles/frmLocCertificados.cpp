@@ -189,7 +189,7 @@ void FrmLocCertificados::Localiza_Comprobando() {
         AvisoLocCert(QStringLiteral("Alguna de las fechas no es válida."), txtFechaFin);
         return;
     }
-    if (!txtNumero->text().isEmpty() && !Basico::EsNumero(txtNumero->text())) {
+    if (!txtNumero->text().isEmpty() && !Basico::Son_Digitos(txtNumero->text())) {
         AvisoLocCert(QStringLiteral("El número no es válido."), txtNumero);
         return;
     }
@@ -210,13 +210,13 @@ void FrmLocCertificados::Localizar() {
     const QString numero = txtNumero->text().trimmed();
     const QString matricula = cmbEstado->currentText();
     // A number box that holds no number lists nothing.
-    const bool numeroValido = numero.isEmpty() || Basico::EsNumero(numero);
+    const bool numeroValido = numero.isEmpty() || Basico::Son_Digitos(numero);
     if (!desde.isEmpty() && !hasta.isEmpty() && numeroValido) {
         QString sql = QStringLiteral("SELECT Numero, Fecha, Matricula FROM Certificados WHERE 1 = 1");
         QVariantList params;
         if (!numero.isEmpty()) {
             sql += QStringLiteral(" AND Numero = ?");
-            params << Basico::ParseAmount(numero);
+            params << numero.toLongLong();
         }
         if (!matricula.isEmpty()) {
             sql += QStringLiteral(" AND Matricula = ?");

@@ -358,6 +358,19 @@ TEST_F(BasicoTest, AnAmountIsReadOnlyWhenItsTextSpellsOneNumber) {
     }
 }
 
+// A count or number box takes digits alone, never the printed forms of
+// numbers with their symbols.
+TEST_F(BasicoTest, ACountOrNumberIsDigitsAlone) {
+    struct Case { const char* text; bool digits; };
+    const Case cases[] = {
+        {"7", true}, {" 30 ", true}, {"0007", true}, {"123456789012345678", true},
+        {"", false}, {"   ", false}, {"7 €", false}, {"30 %", false}, {"€7", false}, {"1.5", false}, {"1,5", false},
+        {"1.000", false}, {"-3", false}, {"+3", false}, {"1e3", false}, {"12a", false}, {"1 2", false},
+        {"1234567890123456789", false},   // past what a 64-bit whole number holds
+    };
+    for (const Case& c : cases) EXPECT_EQ(Son_Digitos(QString::fromUtf8(c.text)), c.digits) << c.text;
+}
+
 // Whole numbers of a range without an overflowing conversion: the ends
 // themselves fit, one past an end (or past +-2^63) gives false and the end.
 TEST_F(BasicoTest, KilometresAreAWholeNumberWithOrWithoutThousandsPoints) {

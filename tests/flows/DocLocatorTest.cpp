@@ -487,12 +487,15 @@ TEST_F(DocLocator, KeysAndChecksAsTheUserDrivesIt) {
         {"", "01/01/2024", "", "Han de rellenarse todas las fechas.", "txtFechaIni"},
         {"31/02/2024", "01/03/2024", "", "Alguna de las fechas no es válida.", "txtFechaFin"},
         {"01/01/2024", "01/03/2024", "8b", "El número no es válido.", "txtNumero"},
+        {"01/01/2024", "01/03/2024", "8 €", "El número no es válido.", "txtNumero"},
+        {"01/01/2024", "01/03/2024", "8.0", "El número no es válido.", "txtNumero"},
+        {"01/01/2024", "01/03/2024", "8e0", "El número no es válido.", "txtNumero"},
     };
     for (const Case& c : cases) {
         ui::Dialogs::ClearShown();
         C<QLineEdit>("txtFechaIni")->setText(c.ini);
         C<QLineEdit>("txtFechaFin")->setText(c.fin);
-        numero->setText(c.numero);
+        numero->setText(QString::fromUtf8(c.numero));
         C<QPushButton>("Command1")->click();
         EXPECT_EQ(ui::Dialogs::LastPrompt(), QString::fromUtf8(c.message));
         EXPECT_EQ(Focused(), C(c.focus)) << c.message;

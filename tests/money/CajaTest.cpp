@@ -206,6 +206,19 @@ TEST_F(Caja, ValidationNamesTheFirstFaultAndStoresNothing) {
         EXPECT_FALSE(w.Acepta_Movimiento());
         EXPECT_EQ(ui::Dialogs::LastPrompt(), QString::fromUtf8(c.mensaje)) << c.fecha << c.concepto << c.importe;
     }
+    // The movement number is digits alone: "1e3" is no movement 1000.
+    for (const char* numero : {"1e3", "7 €", "-3", "1.5", "abc"}) {
+        frmMovimientos().Entrar(-1, ano);
+        FrmMovimientos& w = frmMovimientos();
+        w.txtNumero->setText(QString::fromUtf8(numero));
+        w.txtConcepto->setText("X");
+        w.txtImporte->setText("5");
+        w.Option1[0]->setChecked(true);
+        ui::Dialogs::ClearShown();
+        EXPECT_FALSE(w.Acepta_Movimiento()) << numero;
+        EXPECT_EQ(ui::Dialogs::LastPrompt(), "El número de movimiento no es válido.") << numero;
+        EXPECT_EQ(w.txtNumero->window()->focusWidget(), w.txtNumero) << numero;
+    }
     EXPECT_EQ(Valor(ano, "SELECT COUNT(*) FROM Movimientos").toInt(), 0);
     EXPECT_EQ(Contador(), 0);
 }

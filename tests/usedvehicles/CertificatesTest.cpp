@@ -350,12 +350,18 @@ TEST_F(Certificates, TheFilterCheckSaysWhatIsWrongInOrder) {
         {"", "x", "x", "Han de rellenarse todas las fechas.", "txtFechaIni"},
         {"31/02/2026", "01/01/2026", "x", "Alguna de las fechas no es válida.", "txtFechaFin"},
         {"01/01/2026", "02/01/2026", "x1", "El número no es válido.", "txtNumero"},
+        // A certificate number is digits alone: "7 €" is no certificate 7.
+        {"01/01/2026", "02/01/2026", "7 €", "El número no es válido.", "txtNumero"},
+        {"01/01/2026", "02/01/2026", "30 %", "El número no es válido.", "txtNumero"},
+        {"01/01/2026", "02/01/2026", "1,5", "El número no es válido.", "txtNumero"},
+        {"01/01/2026", "02/01/2026", "-3", "El número no es válido.", "txtNumero"},
+        {"01/01/2026", "02/01/2026", "1e3", "El número no es válido.", "txtNumero"},
     };
     for (const Case& c : cases) {
         ui::Dialogs::ClearShown();
         l.txtFechaIni->setText(c.ini);
         l.txtFechaFin->setText(c.fin);
-        l.txtNumero->setText(c.numero);
+        l.txtNumero->setText(QString::fromUtf8(c.numero));
         l.Command1->click();
         EXPECT_EQ(ui::Dialogs::LastPrompt(), QString::fromUtf8(c.mensaje));
         EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), c.foco);

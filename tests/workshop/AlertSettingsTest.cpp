@@ -98,12 +98,16 @@ TEST_F(AlertSettings, TheWindowChecksAndSavesTheThreeSettings) {
         {"", "1000", "Los días introducidos no son válidos.", "txtDias"},
         {"0", "1000", "Los días introducidos no son válidos.", "txtDias"},
         {"abc", "1000", "Los días introducidos no son válidos.", "txtDias"},
+        {"30 %", "1000", "Los días introducidos no son válidos.", "txtDias"},
+        {"15 €", "1000", "Los días introducidos no son válidos.", "txtDias"},
+        {"1.5", "1000", "Los días introducidos no son válidos.", "txtDias"},
+        {"1e2", "1000", "Los días introducidos no son válidos.", "txtDias"},
         {"15", "12x", "Los kilómetros introducidos no son válidos.", "txtKms"},
         {"15", "0.5", "Los kilómetros introducidos no son válidos.", "txtKms"},
         {"15", "1e308", "Los kilómetros introducidos no son válidos.", "txtKms"},
     };
     for (const Case& k : cases) {
-        E("txtDias")->setText(k.dias);
+        E("txtDias")->setText(QString::fromUtf8(k.dias));
         E("txtKms")->setText(k.kms);
         c.Ctl<QPushButton>("cmdOk")->click();
         EXPECT_EQ(ui::Dialogs::LastPrompt(), QString::fromUtf8(k.message)) << k.dias << " " << k.kms;

@@ -429,9 +429,8 @@ void FrmLoc::Valida_Filtros() {
         if (IsLoaded()) txtFechaFin->setFocus();
         return;
     }
-    bool numerico = true;
-    if (!txtNumero->text().isEmpty()) txtNumero->text().trimmed().toDouble(&numerico);
-    if (!numerico) {
+    // A document number: digits alone.
+    if (!txtNumero->text().isEmpty() && !Basico::Son_Digitos(txtNumero->text())) {
         ui::MsgBox(QStringLiteral("El número no es válido."), ui::vbExclamation, QStringLiteral("Atención"));
         if (IsLoaded()) txtNumero->setFocus();
         return;

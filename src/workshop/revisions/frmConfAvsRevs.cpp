@@ -146,7 +146,7 @@ void FrmConfAvsRevs::Lee_Configuracion() {
 bool FrmConfAvsRevs::Valida_Datos() {
     auto valida = [this](QLineEdit* caja, const QString& mensaje) {
         const QString t = caja->text().trimmed();
-        if (!t.isEmpty() && Basico::EsNumero(t) && Basico::Val(t) >= 1) return true;
+        if (Basico::Son_Digitos(t) && Basico::Val(t) >= 1) return true;
         ui::MsgBox(mensaje, ui::vbExclamation, QStringLiteral("Atención"));
         if (IsLoaded()) caja->setFocus();
         return false;
