@@ -1,5 +1,7 @@
 #include "CorvinelSmtp.h"
 
+#include "common/Direcciones_Correo.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -202,59 +204,7 @@ QString SmtpPorQue(const QSslSocket& s) {
 
 }  // namespace
 
-QStringList Destinatarios(const QString& texto) {
-    // Pieces apart at each ";" or "," outside quotes and "<...>", each with
-    // the sign that ended it.
-    QList<QPair<QString, QChar>> trozos;
-    QString actual;
-    bool comillas = false;
-    int angulo = 0;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        if (comillas) {
-            actual += c;
-            if (c == u'\\' && i + 1 < texto.size()) actual += texto.at(++i);
-            else if (c == u'"') comillas = false;
-            continue;
-        }
-        if (c == u'"') comillas = true;
-        else if (c == u'<') ++angulo;
-        else if (c == u'>' && angulo > 0) --angulo;
-        else if ((c == u';' || c == u',') && angulo == 0) {
-            trozos.append({actual, c});
-            actual.clear();
-            continue;
-        }
-        actual += c;
-    }
-    trozos.append({actual, QChar()});
-    // A piece without an address is a name cut at its comma ("Ruiz, Ana
-    // <ana@correo.es>"): it goes on with the next piece.
-    QStringList out;
-    QString pendiente;
-    for (const auto& [trozo, signo] : trozos) {
-        if (trozo.trimmed().isEmpty() && pendiente.isEmpty()) continue;
-        if (!trozo.contains(u'@')) {
-            pendiente += trozo + (signo.isNull() ? QString() : QString(signo));
-            continue;
-        }
-        // Addresses typed apart only by blanks ("ana@correo.es luis@correo.es")
-        // are as many recipients; a name before its "<address>" is not.
-        const QString entero = (pendiente + trozo).trimmed();
-        const QStringList palabras = entero.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-        bool soloDirecciones = palabras.size() > 1 && !entero.contains(u'<') && !entero.contains(u'"');
-        for (const QString& p : palabras) soloDirecciones = soloDirecciones && p.count(u'@') == 1;
-        if (soloDirecciones) out << palabras;
-        else out << entero;
-        pendiente.clear();
-    }
-    // Text with no address at all goes as typed: the server says what it
-    // makes of it.
-    while (!pendiente.isEmpty() && (pendiente.endsWith(u';') || pendiente.endsWith(u',') || pendiente.back().isSpace()))
-        pendiente.chop(1);
-    if (!pendiente.trimmed().isEmpty()) out << pendiente.trimmed();
-    return out;
-}
+QStringList Destinatarios(const QString& texto) { return correo::Destinatarios(texto); }
 
 namespace {
 
@@ -428,6 +378,14 @@ bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, Esperas
     Fallo sinUso = Fallo::Ninguno;
     Fallo& por = fallo ? *fallo : sinUso;
     por = Fallo::Mensaje;
+    // A recipients' text that does not split into addresses would go as
+    // one malformed recipient: it does not go.
+    const QString ilegible = correo::Parte_Ilegible(SmtpLinea(mensaje.destinatario));
+    if (!ilegible.isEmpty()) {
+        por = Fallo::Definitivo;
+        error = correo::Aviso_Ilegible(ilegible);
+        return false;
+    }
     QByteArray datos;
     if (!Compone(cuenta, mensaje, datos, error)) return false;
     // Each address once, in the order typed.
@@ -446,7 +404,18 @@ bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, Esperas
     por = Fallo::Servidor;
     QString host = cuenta.servidor.trimmed();
     quint16 puerto = 25;
-    const qsizetype dos = host.lastIndexOf(u':');
+    qsizetype dos = host.lastIndexOf(u':');
+    if (host.startsWith(u'[')) {
+        // An IPv6 address goes in brackets, its port after them: "[::1]:2525".
+        const qsizetype cierra = host.indexOf(u']');
+        if (cierra < 0 || (cierra + 1 < host.size() && host.at(cierra + 1) != u':')) {
+            error = QStringLiteral("el servidor SMTP \"%1\" no es válido").arg(cuenta.servidor);
+            return false;
+        }
+        dos = cierra + 1 < host.size() ? cierra + 1 : -1;
+    } else if (host.count(u':') > 1) {
+        dos = -1;   // an IPv6 address written without brackets, with no port
+    }
     if (dos > 0) {
         bool ok = false;
         const int p = host.mid(dos + 1).toInt(&ok);
@@ -457,6 +426,7 @@ bool Envia(const Cuenta& cuenta, const Mensaje& mensaje, QString& error, Esperas
         puerto = quint16(p);
         host = host.left(dos);
     }
+    if (host.startsWith(u'[') && host.endsWith(u']')) host = host.mid(1, host.size() - 2).trimmed();
     if (host.isEmpty()) {
         error = QStringLiteral("no se indicó el servidor SMTP");
         return false;

@@ -114,6 +114,7 @@ void bases::Rota_Copias_Base(const QString& nombre) {
 
     const QString cabecera = QStringLiteral("Se ha detectado deteriorada la base de datos: ") + nombre;
     if (copia.isEmpty()) {
+        db::SetUnavailable(base, true, false);
         ui::MsgBox(cabecera + QStringLiteral(". Dicha base de datos no ha podido ser reconstruida. El motivo más "
                                              "probable es un cierre inesperado del programa o un corte de luz. "
                                              "Puede funcionarle indebidamente el programa. Si es así contacte con ") +

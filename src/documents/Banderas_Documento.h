@@ -24,6 +24,10 @@ public:
     QString Total;
     // True when the last showing stored the ticket.
     bool boGrabado = false;
+    // The payment method the ticket carries ("" for none: cash is offered);
+    // set before showing. cmbFPago offers every method, this one chosen.
+    QString FPago;
+    void Rellena_Formas_Pago();
     // The change for what was handed over: empty while it is below the total.
     void Calcula_Cambio();
     // cmdOk, Enter and F6: drawer, ticket, save, close. When the save stores

@@ -1,17 +1,19 @@
 // "Finalización de Venta": total, cash handed over, change and the print
-// box of a ticket sale; accepting opens the drawer, prints and stores the
-// sale as paid.
+// box of a ticket sale, with the payment method the client pays by;
+// accepting opens the drawer, prints and stores the sale as paid by it.
 
 #include "documents/Banderas_Documento.h"
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "documents/frmUniversal.h"
+#include "platform/db/Database.h"
 #include "pos/frmConfTicket.h"
 #include "settings/MonedaActiva.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,6 +60,13 @@ void FrmTicket::Build(QWidget* top) {
     grid->addWidget(entregado, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("A Devolver:"), top), 2, 0);
     grid->addWidget(cambio, 2, 1);
+    auto* fpago = new QComboBox(top);
+    fpago->setObjectName(QStringLiteral("cmbFPago"));
+    fpago->setToolTip(QStringLiteral("Forma en que paga el cliente"));
+    auto* rotuloFPago = new QLabel(QStringLiteral("&Forma de Pago:"), top);
+    rotuloFPago->setBuddy(fpago);
+    grid->addWidget(rotuloFPago, 3, 0);
+    grid->addWidget(fpago, 3, 1);
     main->addLayout(grid);
     auto* imprimir = new QCheckBox(QStringLiteral("&Imprimir Ticket"), top);
     imprimir->setObjectName(QStringLiteral("chImprimir"));
@@ -77,7 +86,7 @@ void FrmTicket::Build(QWidget* top) {
     QObject::connect(imprimir, &QCheckBox::toggled, top, [this](bool on) { boImprimir = on; });
     QObject::connect(aceptar, &QPushButton::clicked, top, [this] { Acepta_Venta(); });
     QObject::connect(cancelar, &QPushButton::clicked, top, [this] { Close(); });
-    SetSize(4800, 2800);
+    SetSize(4800, 3300);
 }
 
 void FrmTicket::Load() {
@@ -85,7 +94,29 @@ void FrmTicket::Load() {
     if (frmConfTicket().Abre_Cajon_Inicio()) frmConfTicket().Abre_Cajon(frmUniversal().Serie());
     Ctl<QLabel>(QStringLiteral("lblTotal"))->setText(Total);
     Ctl<QCheckBox>(QStringLiteral("chImprimir"))->setChecked(boImprimir);
+    Rellena_Formas_Pago();
     Ctl<QLineEdit>(QStringLiteral("txtEntregado"))->setFocus();
+}
+
+void FrmTicket::Rellena_Formas_Pago() {
+    auto* fpago = Ctl<QComboBox>(QStringLiteral("cmbFPago"));
+    fpago->clear();
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
+    db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Nombre FROM FPago"));
+    for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+        if (!rs.FieldIsNull(0) && !rs.FieldText(0).trimmed().isEmpty()) fpago->addItem(rs.FieldText(0));
+    rs.Close();
+    base.Close();
+    db::Err::Clear();
+    // The method the ticket carries, else cash.
+    QString elegida = FPago.trimmed();
+    if (elegida.isEmpty()) elegida = FrmUniversal::FPago_Caja();
+    int i = fpago->findText(elegida, Qt::MatchFixedString);
+    if (i < 0) {
+        fpago->insertItem(0, elegida);
+        i = 0;
+    }
+    fpago->setCurrentIndex(i);
 }
 
 void FrmTicket::Calcula_Cambio() {
@@ -110,7 +141,7 @@ void FrmTicket::Acepta_Venta() {
         frmUniversal().Imprimir_Ticket(entregado, &motivo);
     // The save empties the editor, whose controls the printout read. The
     // sale is paid here: stored paid, its cash counts in the day's cash.
-    if (!frmUniversal().Graba_Ticket_Cobrado()) return;
+    if (!frmUniversal().Graba_Ticket_Cobrado(Ctl<QComboBox>(QStringLiteral("cmbFPago"))->currentText())) return;
     boGrabado = true;
     Close();
     // A ticket that did not print leaves the sale stored: the clerk is told why.

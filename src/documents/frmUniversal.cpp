@@ -495,9 +495,6 @@ bool FrmUniversal::KeyUp(int key, Qt::KeyboardModifiers) {
         QApplication::processEvents();
         return true;
     }
-    if (key == Qt::Key_F6 && ReleaseArmedKey(key)) {
-        Finalizar();
-        return true;
-    }
+    if (key == Qt::Key_F6) return AcceptCancelOnRelease(key, [this] { Finalizar(); }, false);
     return false;
 }

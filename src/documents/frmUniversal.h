@@ -237,7 +237,11 @@ public:
     // to follow) as paid, with the payment method it carries or else the
     // cash method, so that its money counts in the day's cash. False, the
     // ticket left as it was, when it could not be stored.
-    bool Graba_Ticket_Cobrado();
+    // `FPago`, when given, is the method the clerk chose for this sale.
+    bool Graba_Ticket_Cobrado(const QString& FPago = QString());
+    // The cash method: the first payment method that pays into "Caja"
+    // ("Efectivo" when none does).
+    static QString FPago_Caja();
     // The graphic ticket and its client block.
     void Imprimir_Ticket_Grafico(double Entregado, const QString& Impresora, bool EsFactura, bool Imprime_Totales);
     void Imprime_Datos_Clientes_Grafico(const QString& Cliente, int Caracteres, const QString& NFormSub);

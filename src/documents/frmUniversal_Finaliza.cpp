@@ -132,6 +132,7 @@ void FrmUniversal::Finalizar() {
         } else {
             frmTicket().Total = txtTotal->text();
             frmTicket().boGrabado = false;
+            frmTicket().FPago = txtFPago ? txtFPago->currentText() : QString();
             frmTicket().ShowModal();
         }
     }();

@@ -42,16 +42,20 @@ QString FrmUniversal::Texto_Ticket_No_Impreso(const QString& motivo) {
     return texto;
 }
 
-bool FrmUniversal::Graba_Ticket_Cobrado() {
+QString FrmUniversal::FPago_Caja() {
+    const QString efectivo = fpago::Devuelve_FPago(QStringLiteral("Caja"));
+    return efectivo.isEmpty() ? QStringLiteral("Efectivo") : efectivo;
+}
+
+bool FrmUniversal::Graba_Ticket_Cobrado(const QString& FPago) {
     Widget();
     const bool cobrado = chCobro->isChecked();
     const QString metodo = txtFPago->currentText();
     chCobro->setChecked(true);
-    if (metodo.trimmed().isEmpty()) {
-        QString efectivo = fpago::Devuelve_FPago(QStringLiteral("Caja"));
-        if (efectivo.isEmpty()) efectivo = QStringLiteral("Efectivo");
-        frmu::PonTexto(txtFPago, efectivo);
-    }
+    // Stored as an invoice stores it: the paid flag before the method's
+    // name, which says the account its money goes into.
+    if (!FPago.trimmed().isEmpty()) frmu::PonTexto(txtFPago, FPago.trimmed());
+    else if (metodo.trimmed().isEmpty()) frmu::PonTexto(txtFPago, FPago_Caja());
     if (Aceptar(true)) return true;
     if (chCobro) chCobro->setChecked(cobrado);
     if (txtFPago) frmu::PonTexto(txtFPago, metodo);

@@ -405,8 +405,23 @@ void FrmCierre2::Avisa_Ficheros_No_Disponibles(const QList<int>& years, const QS
                                                    .arg(ficheros.first())
                                              : QStringLiteral("Los ficheros %1 no están disponibles")
                                                    .arg(ficheros.join(QStringLiteral(", ")));
+    // What can be done: restore at the next start, unless no safety copy is
+    // there to restore from.
+    QStringList sinCopia;
+    for (const int a : years)
+        if (db::UnavailableWithoutCopy(Basico::Ruta_Fichero(yearly::FileName(a)))) sinCopia << yearly::FileName(a);
+    QString remedio;
+    if (sinCopia.isEmpty())
+        remedio = QStringLiteral("; al volver a abrir el programa puede restaurarse desde su copia de seguridad.");
+    else if (sinCopia.size() == years.size())
+        remedio = years.size() == 1 ? QStringLiteral("; no tiene ninguna copia de seguridad de la que restaurarlo.")
+                                    : QStringLiteral("; no tienen ninguna copia de seguridad de la que restaurarlos.");
+    else
+        remedio = QStringLiteral("; al volver a abrir el programa pueden restaurarse desde su copia de seguridad, "
+                                 "salvo %1, que no tiene ninguna.")
+                      .arg(sinCopia.join(QStringLiteral(", ")));
     ui::MsgBox(cuales + QStringLiteral(": se halló dañado al arrancar el programa y no se restauró. ") + consecuencia +
-                   QStringLiteral("; al volver a abrir el programa puede restaurarse desde su copia de seguridad."),
+                   remedio,
                ui::vbExclamation, QStringLiteral("Atención"));
 }
 

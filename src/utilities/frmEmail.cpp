@@ -2,6 +2,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
+#include "common/Direcciones_Correo.h"
 #include "data/Esquema_EMails.h"
 #include "data/PuestaAlDia.h"
 #include "platform/db/Creation.h"
@@ -348,6 +349,12 @@ void FrmEmail::Adjunta() {
 bool FrmEmail::Valida_Datos() {
     if (txtDestinatario->text().isEmpty()) {
         ui::MsgBox(QStringLiteral("El destinatario es necesario."), ui::vbExclamation, QStringLiteral("Atención"));
+        return false;
+    }
+    const QString ilegible = correo::Parte_Ilegible(txtDestinatario->text());
+    if (!ilegible.isEmpty()) {
+        ui::MsgBox(correo::Aviso_Ilegible(ilegible), ui::vbExclamation, QStringLiteral("Atención"));
+        txtDestinatario->setFocus();
         return false;
     }
     if (!txtAsunto->text().isEmpty()) return true;

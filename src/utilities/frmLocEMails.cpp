@@ -297,7 +297,7 @@ void FrmLocEMails::Reenvia_EMail() {
     if (grid_->TextMatrix(r, 3) == QStringLiteral("¿Enviado?") &&
         ui::MsgBox(QStringLiteral("Puede que este e-mail ya haya llegado: el servidor lo recibió entero pero no "
                                   "confirmó que lo aceptara.\n\n¿Enviarlo de nuevo?"),
-                   ui::vbYesNo + ui::vbQuestion, QStringLiteral("Atención")) != ui::vbYes)
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Atención")) != ui::vbYes)
         return;
     if (frmEmail().Vuelve_A_Enviar(grid_->TextMatrix(r, 4).toLongLong())) {
         Localiza_EMails();

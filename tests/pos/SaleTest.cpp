@@ -20,6 +20,7 @@
 #include "pos/TicketGrafico.h"
 #include "pos/frmConfTicket.h"
 #include "pos/frmLogoTicket.h"
+#include "money/FPago.h"
 #include "settings/MonedaActiva.h"
 #include "shell/MDIPrinc.h"
 
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 
 using ui::Dialogs;
 
@@ -225,6 +227,58 @@ TEST_F(SaleTest, EscapeAndTheClearedPrintBox) {
     frmUniversal().Close();
     ASSERT_TRUE(frmUniversal().Abre_Tipo("Ticket"));
     EXPECT_TRUE(frmTicket().boImprimir);
+}
+
+// The clerk says how the client pays: cash is offered, any method of
+// "Formas de pago" may be chosen with the keys, and the ticket is stored
+// paid by it, so a card paying into a bank counts there and not in the drawer.
+TEST_F(SaleTest, TheClerkChoosesThePaymentMethodCashFirst) {
+    db::Database ventas = db::Database::Open(PathOf("Ventas.mdb"));
+    ASSERT_TRUE(ventas.Execute("DELETE FROM FPago"));
+    ASSERT_TRUE(ventas.Execute("INSERT INTO Bancos (Nombre) VALUES ('Banco Norte')"));
+    ASSERT_TRUE(ventas.Execute("INSERT INTO FPago (Nombre, Banco, Comision) VALUES "
+                               "('Transferencia', 'Banco Norte', 0), ('Efectivo', 'Caja', 0), ('Tarjeta', 'Banco Norte', 0)"));
+    ventas.Close();
+    auto pago = [&](int numero) {
+        db::Database base = db::Database::Open(PathOf(yearly::FileName(year_)));
+        const QString p = base.Scalar("SELECT Pago FROM GralTicket WHERE Numero = ?", {numero}).toString();
+        base.Close();
+        return p;
+    };
+    struct Caso {
+        QList<int> teclas;    // typed on the method's box
+        QString ofrecida;     // what the box offers as the window opens
+        QString guardado;     // the ticket's Pago
+        QString cuenta;
+    };
+    const Caso casos[] = {{{}, "Efectivo", "1Efectivo", "Caja"},
+                          {{Qt::Key_T, Qt::Key_A}, "Efectivo", "1Tarjeta", "Banco Norte"},
+                          {{Qt::Key_Up}, "Efectivo", "1Transferencia", "Banco Norte"}};
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardado.toStdString());
+        NuevoTicket();
+        QStringList metodos;
+        QString ofrecida;
+        Dialogs::QueueModal([&](ui::Form& f) {
+            auto* fpago = f.Ctl<QComboBox>("cmbFPago");
+            ASSERT_NE(fpago, nullptr);
+            for (int i = 0; i < fpago->count(); ++i) metodos << fpago->itemText(i);
+            ofrecida = fpago->currentText();
+            f.Ctl<QCheckBox>("chImprimir")->setChecked(false);
+            fpago->setFocus();
+            for (const int k : c.teclas) QTest::keyClick(fpago, Qt::Key(k));
+            Tecla(fpago, Qt::Key_F6);
+        });
+        frmUniversal().Finalizar();
+        EXPECT_EQ(metodos, QStringList({"Transferencia", "Efectivo", "Tarjeta"}));
+        EXPECT_EQ(ofrecida, c.ofrecida);
+        ASSERT_EQ(Tickets(), ++numero);
+        QString guardado = pago(numero);
+        EXPECT_EQ(guardado, c.guardado);
+        // The account its money goes into, read as an invoice's is.
+        EXPECT_EQ(fpago::Devuelve_Banco(guardado), c.cuenta);
+    }
 }
 
 TEST_F(SaleTest, EnterFinishesTheSaleWhereverTheFocusIs) {

@@ -78,4 +78,27 @@ TEST_F(BaseDeteriorada, ADeclinedRestoreLeavesTheYearFileAsItWasAndItIsReportedA
     }
 }
 
+// With no safety copy there is nothing to offer: the start says it could
+// not be rebuilt, and the notices of the windows that need it say there is
+// no copy to restore it from, never that one will be offered.
+TEST_F(BaseDeteriorada, AYearFileWithNoSafetyCopyIsNeverPromisedARestore) {
+    const int ano = QDate::currentDate().year();
+    const QString nombre = QString("%1.mdb").arg(ano);
+    { QFile f(PathOf(nombre)); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+    ASSERT_FALSE(QFileInfo::exists(PathOf(QString("%1.001").arg(ano))));
+    ui::Dialogs::ClearShown();
+    Arranca();
+    EXPECT_EQ(Contenido(PathOf(nombre)), QByteArray());
+    int avisos = 0;
+    for (const ui::ShownMessage& m : ui::Dialogs::Shown()) {
+        EXPECT_FALSE(m.prompt.contains("ofrecerá restaurarla")) << m.prompt.toStdString();
+        EXPECT_FALSE(m.prompt.contains("puede restaurarse")) << m.prompt.toStdString();
+        if (m.prompt == "No se pueden mostrar las citas de este año. La base de datos " + nombre +
+                            " está deteriorada y no se ha restaurado: no está disponible. No tiene ninguna copia de "
+                            "seguridad de la que restaurarla.")
+            ++avisos;
+    }
+    EXPECT_EQ(avisos, 1) << ui::Dialogs::LastPrompt().toStdString();
+}
+
 }  // namespace

@@ -18,15 +18,27 @@
 #include "shell/MDIPrinc.h"
 #include "shell/frmAcceso.h"
 #include "shell/frmVendedores.h"
+#include "documents/Banderas_Documento.h"
+#include "documents/frmUniversal.h"
+#include "parties/frmClientes.h"
+#include "platform/files/TextFile.h"
+#include "platform/print/Printer.h"
+#include "data/BaseAno.h"
+#include "data/YearlyFiles.h"
+#include "platform/db/Database.h"
 #include "support/BoxKeys.h"
 #include "workshop/frmAgenda.h"
 #include "workshop/frmAparato.h"
 #include "workshop/frmLocAparatos.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QSet>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -104,6 +116,41 @@ protected:
         int vistas = 0;
         for (const ShownMessage& m : Dialogs::Shown()) vistas += m.prompt == aviso;
         return vistas;
+    }
+    // Counts the presses of a key (a key code) that reach the program while
+    // it lives, repeats included: a hold of 1.5 s brings some twenty.
+    struct Cuenta : QObject {
+        explicit Cuenta(int tecla) : key(tecla) { qApp->installEventFilter(this); }
+        ~Cuenta() override { qApp->removeEventFilter(this); }
+        int Presiones() const { return int(vistas.size()); }
+        bool eventFilter(QObject*, QEvent* ev) override {
+            if (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->key() == key)
+                vistas.insert(static_cast<QKeyEvent*>(ev)->timestamp());
+            return false;
+        }
+        int key;
+        QSet<quint64> vistas;
+    };
+    // Runs `teclas` (xdotool commands) on the window that has the keyboard.
+    static void Empieza(QProcess& mano, const QString& teclas) { mano.start("sh", {"-c", teclas}); }
+    // Waits, handling each event as it comes, until the hand has let go and
+    // what it typed has arrived.
+    static void Espera(QProcess& mano) {
+        QEventLoop espera;
+        QObject::connect(&mano, &QProcess::finished, &espera, [&espera] {
+            QTimer::singleShot(300, &espera, &QEventLoop::quit);
+        });
+        QTimer::singleShot(8000, &espera, &QEventLoop::quit);
+        if (mano.state() != QProcess::NotRunning) espera.exec();
+        QTest::qWait(100);
+    }
+    // Both; returns how many presses of `tecla` arrived.
+    static int Teclea(const QString& teclas, int tecla) {
+        Cuenta cuenta(tecla);
+        QProcess mano;
+        Empieza(mano, teclas);
+        Espera(mano);
+        return cuenta.Presiones();
     }
     static void Activa(Form& f) {
         QWidget* w = f.Frame()->window();
@@ -189,6 +236,134 @@ TEST_F(HeldKeys, EscOrSpaceHeldOnTheLoginsBoxKeepsTheLoginAndThePassword) {
         Basico::Fin_Programa = false;
         BoxKeys::ResetLoops();
     }
+}
+
+// A window inside the main window over another one: Esc held on the front
+// one closes it, and its repeats never close the one behind, nor ask there
+// whether to drop what was typed in it.
+TEST_F(HeldKeys, EscHeldOnAWindowInsideTheMainWindowClosesItAloneNotTheOneBehind) {
+    Basico::Crea_Base_Ano(QDate::currentDate().year());
+    struct Caso {
+        const char* que;
+        std::function<Form&()> abre;   // the window behind, on screen and active
+    };
+    const Caso casos[] = {
+        {"repair order", [] () -> Form& {
+             // F6 of the main window opens a new repair order.
+             Teclea("xdotool key F6", Qt::Key_F6);
+             return frmUniversal();
+         }},
+        {"agenda", [] () -> Form& {
+             frmAgenda().Show();
+             Activa(frmAgenda());
+             return frmAgenda();
+         }},
+    };
+    for (const Caso& c : casos) {
+        for (int vez = 1; vez <= 3; ++vez) {
+            SCOPED_TRACE(std::string(c.que) + " " + std::to_string(vez));
+            Form& detras = c.abre();
+            ASSERT_TRUE(detras.IsLoaded() && detras.IsVisible());
+            QPointer<QWidget> marco = detras.Frame();
+            const bool orden = &detras == &frmUniversal();
+            if (orden) {
+                ASSERT_EQ(frmUniversal().Nombre_Form, "Reps");
+                frmUniversal().Ctl<QComboBox>("cmbClientes")->setEditText("Ana Ruiz");
+            }
+            // F7, the main window's key for a new client, opens the card over it.
+            Teclea("xdotool key F7", Qt::Key_F7);
+            ASSERT_TRUE(frmClientes().IsLoaded() && frmClientes().IsVisible()) << "F7 opened no client card";
+            Activa(frmClientes());
+            Dialogs::ClearShown();
+            const int repetidas = Teclea("xdotool keydown Escape; sleep 1.5; xdotool keyup Escape", Qt::Key_Escape);
+            EXPECT_GE(repetidas, 5) << "the server's repeats of the held key never arrived";
+            EXPECT_FALSE(frmClientes().IsLoaded()) << "the card stays open";
+            ASSERT_TRUE(detras.IsLoaded()) << "the held Esc closed the window behind";
+            EXPECT_TRUE(detras.IsVisible());
+            EXPECT_EQ(detras.Frame(), marco.data());
+            EXPECT_TRUE(Dialogs::Shown().isEmpty()) << Dialogs::LastPrompt().toStdString();
+            if (orden) {
+                EXPECT_EQ(frmUniversal().Ctl<QComboBox>("cmbClientes")->currentText(), "Ana Ruiz");
+                frmUniversal().Ctl<QComboBox>("cmbClientes")->setEditText(QString());
+            }
+            // A new press of Esc acts again, on the window in front.
+            Activa(detras);
+            Dialogs::QueueAnswer(ui::vbYes);
+            Teclea("xdotool key Escape", Qt::Key_Escape);
+            EXPECT_FALSE(detras.IsLoaded()) << "a fresh Esc closes the window behind too";
+            Dialogs::Reset();
+            CierraVentanas();
+        }
+    }
+}
+
+// F6 released in "Finalización de Venta" finishes the sale once: the ticket
+// it stores is the only one, and the new empty ticket behind it, which the
+// editor shows once it stored the sale, never hears of that F6. Pressed as a
+// clerk does, and held on too.
+TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
+    const int ano = QDate::currentDate().year();
+    Basico::Crea_Base_Ano(ano);
+    // The ticket prints on the PDF printer, as graphics.
+    QStringList conf{"Taller Pérez", "1", "C/ Mayor 1", "N. Ticket: ", "Fecha: ", "Descripción", "Cantidad",
+                     "Importe", "TOTAL TICKET: ", "Entregado:", "Devolución:", "1", "1", "GRACIAS", "1",
+                     print::kPdfPrinterName, "30", "", "", "", "", "", "0", "0"};
+    ASSERT_TRUE(files::WriteLines(PathOf("ConfImpTicket.ini"), conf));
+    FrmUniversal::Segundos_Corte = 0;
+    auto tickets = [&] {
+        db::Database base = db::Database::Open(PathOf(yearly::FileName(ano)));
+        const int n = base.Scalar("SELECT COUNT(*) FROM GralTicket").toInt();
+        base.Close();
+        return n;
+    };
+    struct Caso {
+        const char* teclas;
+        int presiones;   // at least
+    };
+    const Caso casos[] = {{"xdotool key F6", 1},
+                          {"xdotool keydown F6; sleep 1.5; xdotool keyup F6", 5}};
+    int grabados = 0;
+    for (const Caso& c : casos) {
+        for (int vez = 1; vez <= 2; ++vez) {
+            SCOPED_TRACE(std::string(c.teclas) + " " + std::to_string(vez));
+            ASSERT_TRUE(frmUniversal().Abre_Tipo("Ticket"));
+            Activa(frmUniversal());
+            ui::Grid* g = frmUniversal().Grid();
+            g->SetRows(2);
+            const QStringList celdas{"1", "F100", "Filtro", "2", "10.00", "", "20.00", "", "21"};
+            for (int col = 0; col < celdas.size(); ++col) g->SetTextMatrix(0, col, celdas.at(col));
+            frmUniversal().Ctl<QComboBox>("cmbClientes")->setEditText("Contado");
+            frmUniversal().Ctl<QLineEdit>("txtTotal")->setText("20.00");
+            Cuenta cuenta(Qt::Key_F6);
+            QProcess mano;
+            bool abierta = false;
+            Dialogs::QueueModal([&](Form& f) {
+                abierta = true;
+                Activa(f);
+                f.Ctl<QCheckBox>("chImprimir")->setFocus();
+                Empieza(mano, c.teclas);
+                // Back to the editor as soon as the sale is finished: the
+                // rest of the keys reach it there.
+                QElapsedTimer reloj;
+                reloj.start();
+                while (f.IsLoaded() && reloj.elapsed() < 8000) QTest::qWait(5);
+            });
+            Dialogs::ClearShown();
+            frmUniversal().Finalizar();
+            Espera(mano);
+            const int presiones = cuenta.Presiones();
+            EXPECT_TRUE(abierta);
+            EXPECT_GE(presiones, c.presiones) << "the F6 typed never arrived";
+            EXPECT_TRUE(frmTicket().boGrabado);
+            EXPECT_EQ(tickets(), ++grabados);
+            for (const ShownMessage& m : Dialogs::Shown())
+                EXPECT_NE(m.prompt, "Ha de introducirse algún dato antes de Aceptar.");
+            ASSERT_TRUE(frmUniversal().IsLoaded());
+            EXPECT_EQ(frmUniversal().Ctl<QComboBox>("cmbClientes")->currentText(), "") << "a new ticket follows";
+            frmUniversal().Close();
+        }
+    }
+    FrmUniversal::Segundos_Corte = 3;
 }
 
 }  // namespace

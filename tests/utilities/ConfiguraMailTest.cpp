@@ -257,6 +257,50 @@ TEST_F(ConfiguraMail, ComposerTakesAttachmentsAndARecipientFromTheLocator) {
 // breaking a character in two (an emoji's surrogate pair, a letter and its
 // accent), so the stored text is valid UTF-8; a recipient too long for its
 // column is refused saying why, and nothing is queued.
+// A recipients' text the composer cannot split into addresses is refused,
+// naming the part it cannot read; nothing is queued and the box has the
+// focus again. One it can split goes.
+TEST_F(ConfiguraMail, TheComposerRefusesARecipientsTextItCannotSplit) {
+    ASSERT_TRUE(files::WriteLines(Basico::Ruta_Fichero("ConfMail.ini"),
+                                  {"smtp.correo.es:587", "taller", "clave", "yo@taller.es", "Taller"}));
+    const struct {
+        const char* destinatario;
+        const char* parte;   // "" when it goes
+    } casos[] = {
+        {"Ana Perez <ana@x.es> luis@x.es", "luis@x.es"},
+        {"ana@x.es luis", "luis"},
+        {"Ana Perez <ana@x.es>; luis@x.es", ""},
+        {"ana@x.es luis@x.es", ""},
+    };
+    int encolados = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.destinatario);
+        frmEmail().Entrar("", "Presupuesto", "Adjunto", "");
+        FrmEmail& m = frmEmail();
+        ASSERT_TRUE(m.IsLoaded());
+        m.txtDestinatario->setFocus();
+        QTest::keyClicks(m.txtDestinatario, QString::fromUtf8(c.destinatario));
+        m.txtAsunto->setFocus();
+        Dialogs::ClearShown();
+        QTest::mouseClick(m.Ctl<QPushButton>("command2"), Qt::LeftButton);
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero("EMails.mdb"));
+        const int n = d.IsOpen() ? d.Scalar("SELECT COUNT(*) FROM EMails").toInt() : 0;
+        d.Close();
+        db::Err::Clear();
+        if (*c.parte) {
+            EXPECT_TRUE(Dialogs::LastPrompt().startsWith(QString("No se entiende \"%1\" en el destinatario.").arg(QString::fromUtf8(c.parte))))
+                << Dialogs::LastPrompt().toStdString();
+            EXPECT_EQ(n, encolados);
+            ASSERT_TRUE(m.IsLoaded());
+            EXPECT_EQ(m.Widget()->focusWidget(), m.txtDestinatario);
+            m.Close();
+        } else {
+            EXPECT_EQ(n, ++encolados) << Dialogs::LastPrompt().toStdString();
+            EXPECT_FALSE(m.IsLoaded());
+        }
+    }
+}
+
 TEST_F(ConfiguraMail, QueueCutsTheSubjectWholeCharactersAndRefusesALongRecipient) {
     const QString a99(99, u'a');
     const QString emoji = QString::fromUtf8("😀");
@@ -494,14 +538,15 @@ TEST_F(HistorialMails, AMailPossiblySentIsListedAndGoesAgainOnlyWhenConfirmed) {
         return v;
     };
     g->SetRow(1);
-    for (const int respuesta : {int(ui::vbNo), int(ui::vbYes)}) {
+    // No is preselected: Enter on the question (no answer queued) sends nothing.
+    for (const int respuesta : {0, int(ui::vbNo), int(ui::vbYes)}) {
         SCOPED_TRACE(respuesta);
         Dialogs::ClearShown();
-        Dialogs::QueueAnswer(respuesta);
+        if (respuesta) Dialogs::QueueAnswer(respuesta);
         QTest::mouseClick(frmLocEMails().Ctl<QPushButton>("cmdReenviar"), Qt::LeftButton);
         EXPECT_TRUE(Dialogs::LastPrompt().startsWith("Puede que este e-mail ya haya llegado")) << Dialogs::LastPrompt().toStdString();
-        EXPECT_EQ(fenvio().startsWith("D"), respuesta == ui::vbNo);
-        EXPECT_EQ(shell::Requests().size(), respuesta == ui::vbNo ? 0 : 1);
+        EXPECT_EQ(fenvio().startsWith("D"), respuesta != ui::vbYes);
+        EXPECT_EQ(shell::Requests().size(), respuesta != ui::vbYes ? 0 : 1);
     }
     EXPECT_EQ(fenvio(), "0");
 }

@@ -52,11 +52,11 @@ public:
     QList<QByteArray> sobres;   // the address of each RCPT TO
     QStringList credenciales;
 
-    bool Escucha() {
+    bool Escucha(const QHostAddress& en = QHostAddress::LocalHost) {
         QObject::connect(&srv_, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = srv_.nextPendingConnection()) Atiende(s);
         });
-        return srv_.listen(QHostAddress::LocalHost, 0);
+        return srv_.listen(en, 0);
     }
     quint16 Puerto() const { return srv_.serverPort(); }
 
@@ -765,6 +765,53 @@ TEST_F(Corvinel, SeveralRecipientsInOneBoxGoEachToTheEnvelope) {
     EXPECT_EQ(e.fenvio, "0");
     EXPECT_TRUE(e.retenido);
     EXPECT_TRUE(e.motivo.startsWith("luis@correo.es: el servidor respondió: 550 No existe")) << e.motivo.toStdString();
+}
+
+// A recipients' text that does not split into addresses would reach the
+// server as one malformed recipient: it does not go, and the queue says
+// which part could not be read.
+TEST_F(Corvinel, ARecipientsTextThatDoesNotSplitIntoAddressesIsHeldNamingThePart) {
+    const struct {
+        const char* destinatario;
+        const char* parte;
+    } casos[] = {
+        {"Ana Pérez <ana@correo.es> luis@correo.es", "\"luis@correo.es\""},
+        {"ana@correo.es luis", "\"luis\""},
+        {"ana@correo.es; Luis Ruiz", "\"Luis Ruiz\""},
+        {"Ana <ana@correo.es", "\"<ana@correo.es\""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.destinatario);
+        Sql("DELETE FROM EMails");
+        Sql(QStringLiteral("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('%1', 'A', 'x', '', '0')")
+                .arg(QString::fromUtf8(c.destinatario)));
+        servidor_.mensajes.clear();
+        servidor_.sobres.clear();
+        EXPECT_EQ(Ejecuta(), QList<int>{1}) << salida_.toStdString();
+        EXPECT_TRUE(servidor_.sobres.isEmpty());
+        const Estado e = EstadoDe(QString::fromUtf8(c.destinatario));
+        EXPECT_EQ(e.fenvio, "0");
+        EXPECT_TRUE(e.retenido);
+        EXPECT_TRUE(e.motivo.contains(QString::fromUtf8(c.parte))) << e.motivo.toStdString();
+    }
+}
+
+// A server given by its IPv6 address goes in brackets, with its port after
+// them, and is reached.
+TEST_F(Corvinel, AServerGivenByItsIPv6AddressInBracketsIsReached) {
+    ServidorPrueba seis;
+    if (!seis.Escucha(QHostAddress::LocalHostIPv6)) GTEST_SKIP() << "this machine has no IPv6 loopback";
+    {
+        const QString servidor = "[::1]:" + QString::number(seis.Puerto());
+        ASSERT_TRUE(files::WriteLines(PathOf("ConfMail.ini"),
+                                      {servidor, "taller", "clave secreta", "yo@taller.es", "Talleres Muñoz"}));
+        Sql("DELETE FROM EMails");
+        Sql("INSERT INTO EMails (Destinatario, Asunto, Texto, Adjunto, FEnvio) VALUES ('ana@correo.es', 'A', 'x', '', '0')");
+        seis.mensajes.clear();
+        EXPECT_EQ(Ejecuta(), QList<int>{0}) << salida_.toStdString();
+        EXPECT_EQ(seis.mensajes.size(), 1) << EstadoDe("ana@correo.es").motivo.toStdString();
+        EXPECT_EQ(EstadoDe("ana@correo.es").fenvio, QDate::currentDate().toString("yyyyMMdd"));
+    }
 }
 
 // The final dot's reply has a wait of its own, longer than the commands':

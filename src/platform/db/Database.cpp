@@ -28,18 +28,25 @@ std::set<QString>& UnavailableSet() {
     static std::set<QString> s;
     return s;
 }
+// Those of them with no sound safety copy to restore them from.
+std::set<QString>& WithoutCopySet() {
+    static std::set<QString> s;
+    return s;
+}
 // Files are found whatever the case of their names: one key per file.
 QString UnavailableKey(const QString& path) {
     return QFileInfo(path).absoluteFilePath().toCaseFolded();
 }
 }  // namespace
 
-void SetUnavailable(const QString& path, bool unavailable) {
+void SetUnavailable(const QString& path, bool unavailable, bool withCopy) {
     if (path.isEmpty()) return;
     {
         std::lock_guard<std::mutex> lock(g_unavailableMutex);
         if (unavailable) UnavailableSet().insert(UnavailableKey(path));
         else UnavailableSet().erase(UnavailableKey(path));
+        if (unavailable && !withCopy) WithoutCopySet().insert(UnavailableKey(path));
+        else WithoutCopySet().erase(UnavailableKey(path));
     }
     if (unavailable) Database::ReleaseIdle(path);
 }
@@ -51,12 +58,20 @@ bool IsUnavailable(const QString& path) {
     return UnavailableSet().count(UnavailableKey(path)) > 0;
 }
 
+bool UnavailableWithoutCopy(const QString& path) {
+    if (path.isEmpty()) return false;
+    std::lock_guard<std::mutex> lock(g_unavailableMutex);
+    return WithoutCopySet().count(UnavailableKey(path)) > 0;
+}
+
 bool RefuseUnavailable(const QString& path) {
     if (!IsUnavailable(path)) return false;
+    const QString remedio = UnavailableWithoutCopy(path)
+                                ? QStringLiteral("No tiene ninguna copia de seguridad de la que restaurarla.")
+                                : QStringLiteral("Al iniciar de nuevo el programa se le ofrecerá restaurarla desde su copia.");
     Err::Raise(errCannotOpen,
-               QStringLiteral("La base de datos %1 está deteriorada y no se ha restaurado: no está disponible. "
-                              "Al iniciar de nuevo el programa se le ofrecerá restaurarla desde su copia.")
-                   .arg(QFileInfo(path).fileName()));
+               QStringLiteral("La base de datos %1 está deteriorada y no se ha restaurado: no está disponible. ")
+                       .arg(QFileInfo(path).fileName()) + remedio);
     return true;
 }
 

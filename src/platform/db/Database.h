@@ -105,8 +105,11 @@ private:
 // it or creates a file in its place, so what is left of it stays as it was
 // for the restore offered again at the next start. Open and the other entry
 // points fail with errCannotOpen and a message that says so.
-void SetUnavailable(const QString& path, bool unavailable);
+// `withCopy` false: the check found no sound safety copy of it, so nothing
+// will be offered to restore it, and its notices say so.
+void SetUnavailable(const QString& path, bool unavailable, bool withCopy = true);
 bool IsUnavailable(const QString& path);
+bool UnavailableWithoutCopy(const QString& path);
 // Raises errCannotOpen with the message for an unavailable database and
 // returns true when `path` is one.
 bool RefuseUnavailable(const QString& path);

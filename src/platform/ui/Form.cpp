@@ -237,6 +237,8 @@ private:
     // The box or window of its own (a question, the login ...) that the key
     // being delivered was typed in. Lists and other popups close with their
     // own keys and are left out.
+    // A window inside the main window is its own child window, not the main
+    // window around it.
     void NoteTyped(QWidget* receiver, const QKeyEvent* key) {
         QWidget* window = receiver->window();
         const Qt::WindowType kind = window->windowType();
@@ -244,8 +246,21 @@ private:
             typed_ = Typed();
             return;
         }
+        if (!BoxAround(receiver))
+            if (Form* f = FormAround(receiver))
+                if (f->frame_ && !f->ownTop_) window = f->frame_;
         typed_ = Typed{key->key(), key->type(), key->isAutoRepeat(), key->timestamp(), window};
     }
+
+public:
+    // The key being delivered accepted or cancelled its window, which stays
+    // on screen (a document saved shows the next one): the rest of its hold
+    // is dropped as for a window it closed.
+    void NoteActedByKey() {
+        if (typed_.key) typed_.acted = true;
+    }
+
+private:
 
     // Looked at as the next key comes: a box or window closed by the key
     // typed in it, at its press or at its release, leaves that key to be
@@ -253,7 +268,9 @@ private:
     void NoteClosedByKey() {
         const Typed typed = typed_;
         typed_ = Typed();
-        if (!typed.key || (typed.window && typed.window->isVisible()) || closedKeys_.contains(typed.key)) return;
+        if (!typed.key || (!typed.acted && typed.window && typed.window->isVisible()) ||
+            closedKeys_.contains(typed.key))
+            return;
         if (typed.type == QEvent::KeyPress || typed.repeat) closedKeys_.insert(typed.key, 0);
         else if (typed.time != 0) closedKeys_.insert(typed.key, typed.time);
     }
@@ -385,7 +402,10 @@ private:
         const QPointer<QWidget> frame = f6Frame_;
         f6Frame_ = nullptr;
         if (f->frame_ != frame) return false;
-        if (!f->KeyUp(key->key(), key->modifiers()) && f->IsLoaded()) f->RunF6Accept();
+        if (!f->KeyUp(key->key(), key->modifiers()) && f->IsLoaded()) {
+            NoteActedByKey();
+            f->RunF6Accept();
+        }
         return true;
     }
 
@@ -412,6 +432,7 @@ private:
         bool repeat = false;
         quint64 time = 0;
         QPointer<QWidget> window;
+        bool acted = false;
     };
     Typed typed_;   // the last key delivered and the box or window it was typed in
     // Keys that closed their box and are still held, with the moment of the
@@ -429,6 +450,8 @@ private:
 
 namespace {
 
+FormEventFilter* g_keyFilter = nullptr;
+
 FormEventFilter* FrameFilter() {
     static FormEventFilter* filter = new FormEventFilter(false);
     return filter;
@@ -439,8 +462,14 @@ void EnsureKeyPreview() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || installedOn == app) return;
     static FormEventFilter* filter = new FormEventFilter(true);
+    g_keyFilter = filter;
     app->installEventFilter(filter);
     installedOn = app;
+}
+
+// The key being delivered accepted or cancelled the window it was typed in.
+void NoteActedByKey() {
+    if (g_keyFilter) g_keyFilter->NoteActedByKey();
 }
 
 // The active child window, other than `next`, made inactive before `next`
@@ -1116,10 +1145,14 @@ bool ui::Form::RunF6Accept() {
 bool ui::Form::AcceptCancelOnRelease(int key, const std::function<void()>& accept, bool acceptOnEnter) {
     if (!ReleaseArmedKey(key)) return false;
     if (key == Qt::Key_F6 || (acceptOnEnter && (key == Qt::Key_Return || key == Qt::Key_Enter))) {
+        // Noted before the window acts: the events it lets run meanwhile
+        // (a wait, a box) already drop the rest of the hold.
+        NoteActedByKey();
         accept();
         return true;
     }
     if (key == Qt::Key_Escape) {
+        NoteActedByKey();
         Close();
         return true;
     }
