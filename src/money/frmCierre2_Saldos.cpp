@@ -104,9 +104,12 @@ bool SaldosSinFallo(const db::Recordset& rs) {
 }
 
 // Rule A: the sales documents of one yearly file dated from `desde` to
-// before `hasta`, paid at once, without due dates, not passed on to an
-// invoice (delivery notes and tickets), per payment state, so the method
-// lookup runs once per distinct state. The invoices' pass gives the
+// before `hasta`, paid at once, without due dates, per payment state, so the
+// method lookup runs once per distinct state. Cash counts on the day it was
+// taken: a delivery note or ticket passed on to an invoice still counts on
+// its own day when its cash stayed there (FCobro), and the invoice made from
+// it counts nothing, nor any commission; one passed on without it (by the
+// invoicing run) leaves its day to the invoice. The invoices' pass gives the
 // commissions' base too: every invoice paid at once, due dates or not.
 void SaldosDocumentos(db::Database& base, const SaldosTramo& t, bool todoElAno, SaldosLectura& out) {
     // A span over the whole year of the file reads every row: straight
@@ -142,12 +145,19 @@ void SaldosDocumentos(db::Database& base, const SaldosTramo& t, bool todoElAno, 
                                : QStringLiteral("SELECT g.Pago, SUM(g.%1) FROM %2 AS g%3 WHERE %4 >= ? AND %4 < ? "
                                                 "AND %6 AND %5")
                                      .arg(t.total, QLatin1String(c.tabla), junta, fecha, sinVencimientos, pagado);
+        // A file that has not had the cash-day column yet knows no document
+        // whose cash stayed with its source.
+        const bool conDia = base.FieldExists(QLatin1String(c.tabla), QStringLiteral("FCobro"));
+        db::Err::Clear();
         // Passed on to an invoice: Envio begins with "Fact" in any case (as
         // Left(Envio, 4) = 'Fact' finds it; no other letter weighs as these),
         // compared folding only the plain letters.
         if (c.enviado)
             sql += QStringLiteral(" AND (g.Envio IS NULL OR NOT (g.Envio >= 'fact' COLLATE NOCASE AND "
-                                  "g.Envio < 'facu' COLLATE NOCASE))");
+                                  "g.Envio < 'facu' COLLATE NOCASE)%1)")
+                       .arg(conDia ? QStringLiteral(" OR g.FCobro > ''") : QString());
+        else if (conDia)
+            sql += QStringLiteral(" AND (g.FCobro IS NULL OR g.FCobro = '')");
         // Grouped exactly (the method lookup folds the case itself): a sort
         // that needs no case-folding comparison per pair of rows.
         sql += QStringLiteral(" GROUP BY g.Pago COLLATE BINARY");
