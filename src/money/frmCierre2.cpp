@@ -309,9 +309,10 @@ void FrmCierre2::Cierre() {
         base.Close();
     }
     // Collections and payments recorded that day, in the files of the day's
-    // year and the five before it (a document's collections live in its own
-    // year's file).
-    for (const yearly::File& f : yearly::Existing(fecha.year() - 5, fecha.year())) {
+    // year, the five before it and the next (a document's collections live
+    // in its own year's file: those of a delivery note passed on to an
+    // invoice of the next year went into that invoice's file).
+    for (const yearly::File& f : yearly::Existing(fecha.year() - 5, fecha.year() + 1)) {
         db::Database base = db::Database::Open(f.path);
         db::Err::Clear();
         db::Recordset rs = base.OpenRecordset(
@@ -371,7 +372,7 @@ void FrmCierre2::Cierre() {
     QList<double> movidos, comisionesDia;
     Sumas_Dia(dia, bancos, movidos, comisionesDia, &fuera);
     bool cobrosFuera = false;
-    for (const yearly::File& f : yearly::Existing(fecha.year() - 5, fecha.year())) {
+    for (const yearly::File& f : yearly::Existing(fecha.year() - 5, fecha.year() + 1)) {
         if (!db::IsUnavailable(f.path)) continue;
         cobrosFuera = true;
         if (!fuera.contains(f.year)) fuera.append(f.year);

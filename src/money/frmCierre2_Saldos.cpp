@@ -214,7 +214,8 @@ void SaldosMovimientos(db::Database& base, const SaldosTramo& t, SaldosLectura& 
 }
 
 // One yearly file to read: its documents and movements (a year of the
-// span), its collections (a year up to five before one of the span), or both.
+// span), its collections (a year from five before one of the span to one
+// after it), or both.
 struct SaldosFichero {
     int ano;
     QString ruta;
@@ -263,7 +264,8 @@ void SaldosLeeFicheros(std::vector<SaldosFichero>& ficheros, const SaldosTramo& 
 // The three rules and the commissions over [desde, hasta), for every
 // account: documents, movements and commissions of the yearly files of the
 // years from `primero` to `ultimo` that exist, and the collections of the
-// files from five years before each of them, each file searched once.
+// files from five years before each of them to the year after, each file
+// searched once.
 // `leido`, when given, tells whether every file that exists was read whole.
 // `noDisponibles`, when given, gets the years of the files among them that
 // are out of use for the run.
@@ -278,7 +280,9 @@ SaldosSumas SaldosSuma(const QString& desde, const QString& hasta, int primero, 
 
     // The files to read, and the order in which what each gives is added:
     // year by year, the year's documents and movements, then the
-    // collections of the files from five years before it not yet searched.
+    // collections of the files from five years before it to the year after
+    // it (a collection moved with its document into an invoice of the next
+    // year) not yet searched.
     std::vector<SaldosFichero> ficheros;
     QHash<int, size_t> deAno;
     auto fichero = [&](int ano, const QString& ruta) -> size_t {
@@ -301,7 +305,7 @@ SaldosSumas SaldosSuma(const QString& desde, const QString& hasta, int primero, 
             ficheros[i].todoElAno = t.d <= QDate(ano, 1, 1) && t.h > QDate(ano, 12, 31);
             orden.push_back({i, true});
         }
-        for (const yearly::File& f : yearly::Existing(ano - 5, ano)) {
+        for (const yearly::File& f : yearly::Existing(ano - 5, ano + 1)) {
             if (buscados.contains(f.year)) continue;
             buscados.insert(f.year);
             const size_t i = fichero(f.year, f.path);
