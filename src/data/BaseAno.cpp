@@ -24,7 +24,7 @@ const char* const kHeaderColumns =
     "CCC VARCHAR(50), Estado VARCHAR(50), CProv VARCHAR(50), Serie VARCHAR(30), Franquicia FLOAT, "
     "Color VARCHAR(20), Dto VARCHAR(20), FEntrega VARCHAR(8), FacturarA VARCHAR(100), "
     "Aseguradora VARCHAR(100), Poliza VARCHAR(100), RefSiniestro VARCHAR(100), "
-    "FactAseguradora INT)";
+    "FactAseguradora INT, FCobro VARCHAR(8))";
 
 const char* const kLineColumns =
     "(Numero Long, CBarras VarChar(50), Concepto Memo, Cantidad VarChar(15), PVPMon1 VarChar(15), "

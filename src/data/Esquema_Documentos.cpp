@@ -1,6 +1,6 @@
 // Schema steps of the documents of the yearly databases: the order of the
-// lines, the series of due dates and collections, and the insurer and
-// e-mail columns of the headers.
+// lines, the series of due dates and collections, and the insurer, e-mail
+// and cash-day columns of the headers.
 
 #include "data/Esquema_Documentos.h"
 
@@ -32,6 +32,7 @@ QStringList EsquemaSinOrden(db::Database& base) {
 const QStringList kAseguradoras = {QStringLiteral("Aseguradora VARCHAR(100)"), QStringLiteral("Poliza VARCHAR(100)"),
                                    QStringLiteral("RefSiniestro VARCHAR(100)"), QStringLiteral("FactAseguradora INT")};
 const QStringList kEMail = {QStringLiteral("EMail VARCHAR(100)")};
+const QStringList kCobro = {QStringLiteral("FCobro VARCHAR(8)")};
 
 // Adds each column to the header table of every kind of one yearly file; a
 // column that exists or a missing table changes nothing.
@@ -96,5 +97,7 @@ void Serie_Vencimientos_Ano(db::Database& base) {
 void Aseguradoras_Ano(db::Database& base) { DocumentosColumnasCabecera(base, kAseguradoras); }
 
 void EMail_Documentos_Ano(db::Database& base) { DocumentosColumnasCabecera(base, kEMail); }
+
+void Cobro_Documentos_Ano(db::Database& base) { DocumentosColumnasCabecera(base, kCobro); }
 
 }  // namespace esquema

@@ -19,5 +19,10 @@ void Serie_Vencimientos_Ano(db::Database& base);
 void Aseguradoras_Ano(db::Database& base);
 // The e-mail of the headers of every kind of document.
 void EMail_Documentos_Ano(db::Database& base);
+// The day ("yyyymmdd") whose cash holds a document's payment at once when it
+// is passed on: on a delivery note or ticket passed on to an invoice, its
+// own day (its cash stays there); on the invoice made from it, that day
+// (the invoice counts no new cash). On the headers of every kind.
+void Cobro_Documentos_Ano(db::Database& base);
 
 }  // namespace esquema

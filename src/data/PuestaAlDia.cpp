@@ -63,6 +63,7 @@ const std::vector<Paso>& YearlySteps() {
         {"Indices_Concepto_Lineas", &Basico::Indices_Concepto_Lineas_Ano},
         {"Indices_Caja", &Basico::Indices_Caja_Ano},
         {"Indices_Cita", &Basico::Indices_Cita_Ano},
+        {"Cobro_Documentos", &esquema::Cobro_Documentos_Ano},
     };
     return pasos;
 }

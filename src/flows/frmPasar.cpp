@@ -66,6 +66,15 @@ QString Nombre_Origen(const QString& tipo, long numero) {
     return n + QStringLiteral(" nº ") + QString::number(numero);
 }
 
+// A stored date as "yyyymmdd"; "" when it is none.
+QString Dia(const QVariant& fecha) {
+    if (fecha.isNull() || !fecha.isValid()) return {};
+    const QDate d = fecha.typeId() == QMetaType::QDate       ? fecha.toDate()
+                    : fecha.typeId() == QMetaType::QDateTime ? fecha.toDateTime().date()
+                                                             : QDate::fromString(fecha.toString().left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
+}
+
 QString Texto(FrmUniversal& ed, const char* control) {
     if (auto* e = ed.Ctl<QLineEdit>(QLatin1String(control))) return e->text();
     if (auto* c = ed.Ctl<QComboBox>(QLatin1String(control))) return c->currentText();
@@ -143,13 +152,38 @@ void FrmPasar::Acepta_Paso() {
         ui::MsgBox(QStringLiteral("Ha de seleccionar el tipo de documento."), ui::vbOKOnly, QStringLiteral("Garvendo"));
         return;
     }
-    if (frmUniversal().ID_Actual == -1 &&
-        ui::MsgBox(QStringLiteral("¿ Está seguro de pasar el documento sin haberlo guardado ?"),
-                   ui::vbYesNo | ui::vbExclamation, QStringLiteral("Atención")) != ui::vbYes)
+    const QString destino = cmbPasar->currentText();
+    if (destino != QLatin1String("Recibo") && !pasar::Busca(destino)) return;   // only the list's targets
+    // The document is passed on as stored: one never saved, or changed on
+    // screen, is saved first as what it is; a save that fails (it said why)
+    // passes nothing.
+    pasado_ = true;
+    if (!Graba_Origen()) {
+        if (IsLoaded()) Close();
         return;
-    if (!IsLoaded() || pasado_) return;   // closed or passed while the question waited
-    if (cmbPasar->currentText() == QLatin1String("Recibo")) Pasa_A_Recibo();
+    }
+    if (!IsLoaded()) return;   // closed while the save ran
+    if (destino == QLatin1String("Recibo")) Pasa_A_Recibo();
     else Pasa_Documento();
+}
+
+bool FrmPasar::Graba_Origen() {
+    FrmUniversal& ed = frmUniversal();
+    if (!ed.IsLoaded()) return false;
+    if (ed.ID_Actual >= 0 && !ed.Documento_Sin_Grabar()) return true;
+    const bool nuevo = ed.ID_Actual < 0;
+    int y = 0, m = 0, d = 0;
+    const bool conFecha = Basico::ParseDate(pasar::Texto(ed, "txtFecha").trimmed(), y, m, d);
+    // With its own kind's stock sign and checks; the document stays on screen.
+    if (!ed.Aceptar(false)) return false;
+    if (!ed.IsLoaded()) return false;
+    if (nuevo) {
+        ed.ID_Actual = ed.Numero_Grabado;
+        if (conFecha) ed.Ano_Actual = y;
+    }
+    ed.Muestra();   // as stored
+    QApplication::processEvents();
+    return ed.IsLoaded() && ed.ID_Actual >= 0;
 }
 
 // A ticket's prices include the tax: each line loses its own rate (the
@@ -173,7 +207,6 @@ void FrmPasar::Pasa_Documento() {
     FrmUniversal& ed = frmUniversal();
     const pasar::Destino* d = pasar::Busca(cmbPasar->currentText());
     if (!d) return;   // only the list's targets
-    pasado_ = true;
     const long origen = ed.ID_Actual;
     const QString tipoOrigen = ed.Nombre_Form;
     const int anoOrigen = ed.Ano_Actual;
@@ -229,11 +262,16 @@ void FrmPasar::Pasa_Documento() {
             anexo.Ficheros << Basico::Ruta_Fichero(yearly::FileName(anoOrigen));
             prefijo = QStringLiteral("anexo1.");
         }
-        const QString pago = QStringLiteral("1") + pasar::Texto(ed, "txtFPago");
-        // A paid source leaves the cash from its own day on (the invoice
-        // counts it now): the checkpoints from that day are forgotten, this
-        // year's with the save, the other years' right after it.
+        const QString metodo = pasar::Texto(ed, "txtFPago");
+        // The source's collections move to the new document (into the file
+        // of its year): the checkpoints from the source's first day are
+        // forgotten, this year's with the save, the other years' right after it.
         diaOrigen = frmCierre2().Primera_Fecha_Documento(tipoOrigen, origen, serie, anoOrigen);
+        // Cash counts on the day it was taken: a delivery note or ticket paid
+        // at once keeps its collection on its own day, and the invoice made
+        // from it is stored paid but counts no new cash.
+        const bool alContado = tipo == QLatin1String("Fact") &&
+                               (tipoOrigen == QLatin1String("Alb") || tipoOrigen == QLatin1String("Ticket"));
         anexo.Paso = [=](db::Database& base, long numero) {
             const QVariantList clave{qint64(origen), tipoOrigen, serie};
             const QString gral = QStringLiteral("%1Gral%2").arg(prefijo, tipoOrigen);
@@ -244,19 +282,33 @@ void FrmPasar::Pasa_Documento() {
                                                                       "eliminado desde otro puesto."));
                 return false;
             };
-            db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Envio FROM ") + gral +
-                                                      QStringLiteral(" WHERE Numero = ? AND Serie = ?"),
-                                                  {qint64(origen), serie});
+            db::Recordset rs = base.OpenRecordset(
+                QStringLiteral("SELECT g.Envio, g.Pago, g.Fecha, (SELECT COUNT(*) FROM %1Vencimientos AS v WHERE v.ID = "
+                               "g.Numero AND v.Nombre_Form = ? AND v.Serie = ?) AS Plazos FROM %2 AS g "
+                               "WHERE g.Numero = ? AND g.Serie = ?")
+                    .arg(prefijo, gral),
+                {tipoOrigen, serie, qint64(origen), serie});
             if (!rs.IsOpen() || rs.Eof()) return cambiado();
             const QString envio = rs.FieldText(QStringLiteral("Envio"));
+            // Paid (its state begins with "1") it stays paid; unpaid, what it
+            // owes goes with the new document, and it takes no cash it never had.
+            const bool pagado = rs.FieldText(QStringLiteral("Pago")).startsWith(QLatin1Char('1'));
+            const QString dia = pasar::Dia(rs.Field(QStringLiteral("Fecha")));
+            const bool cobrado = alContado && pagado && rs.FieldLong(QStringLiteral("Plazos")) == 0 && !dia.isEmpty();
             rs.Close();
             if (!pasar::Sin_Destino(envio, tipoOrigen)) return cambiado();
+            const QString pago = QLatin1String(pagado ? "1" : "0") + metodo;
             if (!base.Execute(QStringLiteral("UPDATE ") + gral +
-                                  QStringLiteral(" SET Envio = ?, Pago = ? WHERE Numero = ? AND Serie = ? "
+                                  QStringLiteral(" SET Envio = ?, Pago = ?, FCobro = ? WHERE Numero = ? AND Serie = ? "
                                                  "AND Nz(Envio, '') = ?"),
-                              {tipo + QString::number(numero), pago, qint64(origen), serie, envio}))
+                              {tipo + QString::number(numero), pago, cobrado ? QVariant(dia) : QVariant(),
+                               qint64(origen), serie, envio}))
                 return false;
             if (base.RecordsAffected() != 1) return cambiado();
+            if (cobrado &&
+                !base.Execute(QStringLiteral("UPDATE GralFact SET FCobro = ?, Pago = ? WHERE Numero = ? AND Serie = ?"),
+                              {dia, QStringLiteral("1") + metodo, qint64(numero), serie}))
+                return false;
             if (!frmCierre2().Depura_Documento(base, diaOrigen, QString())) return false;
             return base.Execute(QStringLiteral("DELETE FROM %1Cobros WHERE ID = ? AND Nombre_Form = ? AND Serie = ?").arg(prefijo),
                                 clave) &&
@@ -284,7 +336,6 @@ void FrmPasar::Pasa_Documento() {
 }
 
 void FrmPasar::Pasa_A_Recibo() {
-    pasado_ = true;
     FrmUniversal& ed = frmUniversal();
     FrmRec& rec = frmRec();
     rec.ID_Actual = -1;

@@ -261,7 +261,11 @@ void FrmCierre2::Cierre() {
     }
 
     // Documents of the day: invoices and delivery notes paid at once without
-    // due dates (delivery notes not passed on to an invoice), every ticket.
+    // due dates, every ticket. Cash counts on the day it was taken: a
+    // delivery note passed on to an invoice is listed on its own day when
+    // its cash stayed there (FCobro), and the invoice made from it, which
+    // took no new cash, is not listed; one passed on without it (by the
+    // invoicing run) leaves its day to the invoice.
     const QString total = QStringLiteral("TotalMon") +
                           (Basico::Moneda_Activa.trimmed() == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"));
     const QString ruta = Basico::Ruta_Fichero(yearly::FileName(fecha.year()));
@@ -272,20 +276,26 @@ void FrmCierre2::Cierre() {
                                        {"GralAlb", "Alb", "Albarán nº: "},
                                        {"GralTicket", "Ticket", "Ticket nº: "}};
         for (const Clase& c : clases) {
+            // A file that has not had the cash-day column yet reads it empty.
+            const bool conDia = base.FieldExists(QLatin1String(c.tabla), QStringLiteral("FCobro"));
             db::Err::Clear();
             db::Recordset rs = base.OpenRecordset(
                 QStringLiteral("SELECT g.Numero, g.Serie, g.Cliente, g.Pago, g.Envio, g.%1, "
                                "(SELECT COUNT(*) FROM Vencimientos AS v WHERE v.ID = g.Numero AND v.Nombre_Form = ? "
-                               "AND v.Serie = Nz(g.Serie, '')) FROM %2 AS g WHERE g.Fecha >= ? AND g.Fecha < ?")
-                    .arg(total, QLatin1String(c.tabla)),
+                               "AND v.Serie = Nz(g.Serie, '')), %3 FROM %2 AS g WHERE g.Fecha >= ? AND g.Fecha < ?")
+                    .arg(total, QLatin1String(c.tabla), conDia ? QStringLiteral("g.FCobro") : QStringLiteral("NULL")),
                 {QLatin1String(c.clave), fecha, fecha.addDays(1)});
             const bool ticket = QLatin1String(c.clave) == QLatin1String("Ticket");
             for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
                 const QString pago = rs.FieldText(3);
                 if (!ticket) {
                     if (!pago.startsWith(QLatin1Char('1')) || rs.FieldLong(6) > 0) continue;
+                    const bool diaPropio = !rs.FieldText(7).isEmpty();
+                    if (QLatin1String(c.clave) == QLatin1String("Fact") && diaPropio) continue;
                     const QString envio = rs.FieldText(4);
-                    if (QLatin1String(c.clave) == QLatin1String("Alb") && envio.left(4) == QLatin1String("Fact")) continue;
+                    if (QLatin1String(c.clave) == QLatin1String("Alb") && envio.left(4) == QLatin1String("Fact") &&
+                        !diaPropio)
+                        continue;
                 }
                 CierreFila(*Grid1,
                            rs.FieldIsNull(0) ? QString()
@@ -299,9 +309,10 @@ void FrmCierre2::Cierre() {
         base.Close();
     }
     // Collections and payments recorded that day, in the files of the day's
-    // year and the five before it (a document's collections live in its own
-    // year's file).
-    for (const yearly::File& f : yearly::Existing(fecha.year() - 5, fecha.year())) {
+    // year, the five before it and the next (a document's collections live
+    // in its own year's file: those of a delivery note passed on to an
+    // invoice of the next year went into that invoice's file).
+    for (const yearly::File& f : yearly::Existing(fecha.year() - 5, fecha.year() + 1)) {
         db::Database base = db::Database::Open(f.path);
         db::Err::Clear();
         db::Recordset rs = base.OpenRecordset(
@@ -361,7 +372,7 @@ void FrmCierre2::Cierre() {
     QList<double> movidos, comisionesDia;
     Sumas_Dia(dia, bancos, movidos, comisionesDia, &fuera);
     bool cobrosFuera = false;
-    for (const yearly::File& f : yearly::Existing(fecha.year() - 5, fecha.year())) {
+    for (const yearly::File& f : yearly::Existing(fecha.year() - 5, fecha.year() + 1)) {
         if (!db::IsUnavailable(f.path)) continue;
         cobrosFuera = true;
         if (!fuera.contains(f.year)) fuera.append(f.year);

@@ -104,9 +104,12 @@ bool SaldosSinFallo(const db::Recordset& rs) {
 }
 
 // Rule A: the sales documents of one yearly file dated from `desde` to
-// before `hasta`, paid at once, without due dates, not passed on to an
-// invoice (delivery notes and tickets), per payment state, so the method
-// lookup runs once per distinct state. The invoices' pass gives the
+// before `hasta`, paid at once, without due dates, per payment state, so the
+// method lookup runs once per distinct state. Cash counts on the day it was
+// taken: a delivery note or ticket passed on to an invoice still counts on
+// its own day when its cash stayed there (FCobro), and the invoice made from
+// it counts nothing, nor any commission; one passed on without it (by the
+// invoicing run) leaves its day to the invoice. The invoices' pass gives the
 // commissions' base too: every invoice paid at once, due dates or not.
 void SaldosDocumentos(db::Database& base, const SaldosTramo& t, bool todoElAno, SaldosLectura& out) {
     // A span over the whole year of the file reads every row: straight
@@ -142,12 +145,19 @@ void SaldosDocumentos(db::Database& base, const SaldosTramo& t, bool todoElAno, 
                                : QStringLiteral("SELECT g.Pago, SUM(g.%1) FROM %2 AS g%3 WHERE %4 >= ? AND %4 < ? "
                                                 "AND %6 AND %5")
                                      .arg(t.total, QLatin1String(c.tabla), junta, fecha, sinVencimientos, pagado);
+        // A file that has not had the cash-day column yet knows no document
+        // whose cash stayed with its source.
+        const bool conDia = base.FieldExists(QLatin1String(c.tabla), QStringLiteral("FCobro"));
+        db::Err::Clear();
         // Passed on to an invoice: Envio begins with "Fact" in any case (as
         // Left(Envio, 4) = 'Fact' finds it; no other letter weighs as these),
         // compared folding only the plain letters.
         if (c.enviado)
             sql += QStringLiteral(" AND (g.Envio IS NULL OR NOT (g.Envio >= 'fact' COLLATE NOCASE AND "
-                                  "g.Envio < 'facu' COLLATE NOCASE))");
+                                  "g.Envio < 'facu' COLLATE NOCASE)%1)")
+                       .arg(conDia ? QStringLiteral(" OR g.FCobro > ''") : QString());
+        else if (conDia)
+            sql += QStringLiteral(" AND (g.FCobro IS NULL OR g.FCobro = '')");
         // Grouped exactly (the method lookup folds the case itself): a sort
         // that needs no case-folding comparison per pair of rows.
         sql += QStringLiteral(" GROUP BY g.Pago COLLATE BINARY");
@@ -204,7 +214,8 @@ void SaldosMovimientos(db::Database& base, const SaldosTramo& t, SaldosLectura& 
 }
 
 // One yearly file to read: its documents and movements (a year of the
-// span), its collections (a year up to five before one of the span), or both.
+// span), its collections (a year from five before one of the span to one
+// after it), or both.
 struct SaldosFichero {
     int ano;
     QString ruta;
@@ -253,7 +264,8 @@ void SaldosLeeFicheros(std::vector<SaldosFichero>& ficheros, const SaldosTramo& 
 // The three rules and the commissions over [desde, hasta), for every
 // account: documents, movements and commissions of the yearly files of the
 // years from `primero` to `ultimo` that exist, and the collections of the
-// files from five years before each of them, each file searched once.
+// files from five years before each of them to the year after, each file
+// searched once.
 // `leido`, when given, tells whether every file that exists was read whole.
 // `noDisponibles`, when given, gets the years of the files among them that
 // are out of use for the run.
@@ -268,7 +280,9 @@ SaldosSumas SaldosSuma(const QString& desde, const QString& hasta, int primero, 
 
     // The files to read, and the order in which what each gives is added:
     // year by year, the year's documents and movements, then the
-    // collections of the files from five years before it not yet searched.
+    // collections of the files from five years before it to the year after
+    // it (a collection moved with its document into an invoice of the next
+    // year) not yet searched.
     std::vector<SaldosFichero> ficheros;
     QHash<int, size_t> deAno;
     auto fichero = [&](int ano, const QString& ruta) -> size_t {
@@ -291,7 +305,7 @@ SaldosSumas SaldosSuma(const QString& desde, const QString& hasta, int primero, 
             ficheros[i].todoElAno = t.d <= QDate(ano, 1, 1) && t.h > QDate(ano, 12, 31);
             orden.push_back({i, true});
         }
-        for (const yearly::File& f : yearly::Existing(ano - 5, ano)) {
+        for (const yearly::File& f : yearly::Existing(ano - 5, ano + 1)) {
             if (buscados.contains(f.year)) continue;
             buscados.insert(f.year);
             const size_t i = fichero(f.year, f.path);

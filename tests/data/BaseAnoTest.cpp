@@ -2,6 +2,7 @@
 // index, and creating it over an existing file.
 
 #include "data/BaseAno.h"
+#include "data/PuestaAlDia.h"
 #include "data/UpgradeFixtures.h"
 #include "platform/db/Database.h"
 #include "support/TestEnv.h"
@@ -35,7 +36,7 @@ TEST_F(YearlyDatabaseTest, NewFileHasEveryTableWithItsColumnsInOrder) {
         "Numero Fecha CodCli Cliente TotalMon1 TotalMon2 Iva RecEq Importe Pago Observaciones Envio "
         "Retencion Tipo Marca Modelo NSerie Averia Reparacion DNI Calle Población Provincia CPostal Tfno "
         "EMail Motor Chasis Tecnico CCC Estado CProv Serie Franquicia Color Dto FEntrega FacturarA "
-        "Aseguradora Poliza RefSiniestro FactAseguradora");
+        "Aseguradora Poliza RefSiniestro FactAseguradora FCobro");
     const QStringList lines = Split(
         "Numero CBarras Concepto Cantidad PVPMon1 PVPMon2 Dto TotalMon1 TotalMon2 Serie NSerie Tasa iOrden");
     const QStringList labour = Split("Numero Nombre Horas Precio Dto Total Tecnico Serie Tasa iOrden");
@@ -98,6 +99,26 @@ TEST_F(YearlyDatabaseTest, OverAnExistingFileCreatesOnlyWhatIsMissing) {
     EXPECT_NE(complete, before);
     Basico::Crea_Base_Ano(2023);
     EXPECT_EQ(fixtures::Dump(path), complete);
+}
+
+// A file made before the headers had their cash day gets it on every kind,
+// its documents kept.
+TEST_F(YearlyDatabaseTest, AFileWithoutTheCashDayGetsIt) {
+    Basico::Crea_Base_Ano(2021);
+    const QString path = PathOf("2021.mdb");
+    QStringList sql;
+    for (const char* kind : {"Fact", "Alb", "Ticket", "Pres", "Reps", "Compras", "ACompra", "Peds"})
+        sql << QStringLiteral("ALTER TABLE Gral%1 DROP COLUMN FCobro").arg(QLatin1String(kind));
+    sql << "INSERT INTO GralTicket (Numero, Pago) VALUES (3, '1Efectivo')"
+        << QStringLiteral("PRAGMA user_version = %1").arg(YearlyVersionBefore("Cobro_Documentos"));
+    fixtures::Build(path, sql);
+    ASSERT_FALSE(fixtures::Columns(path, "GralTicket").contains("FCobro"));
+
+    Basico::Crea_Base_Ano(2021);
+    for (const char* kind : {"Fact", "Alb", "Ticket", "Pres", "Reps", "Compras", "ACompra", "Peds"})
+        EXPECT_TRUE(fixtures::Columns(path, QStringLiteral("Gral") + kind).contains("FCobro")) << kind;
+    EXPECT_EQ(fixtures::Value(path, "SELECT Pago FROM GralTicket WHERE Numero = 3").toString(), "1Efectivo");
+    EXPECT_EQ(fixtures::Value(path, "PRAGMA user_version").toInt(), Version_Anual());
 }
 
 TEST_F(YearlyDatabaseTest, MissingDataFolderCreatesNothing) {

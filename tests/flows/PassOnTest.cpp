@@ -1,6 +1,8 @@
 // "Pasar a": the targets of each kind, a stored delivery note passed on to an
 // invoice (new number, no stock moved, the source marked and its schedule
-// moved, all with the invoice's save), an invoice made out to the party to
+// moved, all with the invoice's save), a source changed on screen or never
+// saved stored first as itself (a failed save passes nothing), an invoice
+// made out to the party to
 // invoice, a ticket's prices made net by each line's own rate, a quote's
 // stock taken out, a refused save leaving the source as it was, a source
 // passed on or deleted meanwhile from another workstation refusing the pass,
@@ -28,6 +30,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +39,9 @@
 #include <functional>
 
 using ui::Dialogs;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '"' << l.join("|").toStdString() << '"'; }
 
 class PassOn : public TestEnv {
 protected:
@@ -54,13 +60,67 @@ protected:
         Ventas("DELETE FROM Series");
         Ventas("INSERT INTO Series (Serie, Defecto) VALUES ('', 1)");
         Ventas("INSERT INTO Arts (CBarras, Concepto, Existencias) VALUES ('F1', 'Filtro', 10)");
+        Ventas("INSERT INTO Arts (CInt, CBarras, Concepto, PVPMon1, ImpVenta, Existencias) VALUES "
+               "(2, 'AC1', 'Aceite 5W30', 35, '21', 63), (3, 'PS1', 'Pastillas de freno', 27, '21', 10)");
     }
     void TearDown() override {
         frmPasar().Close();
         frmRec().Close();
         frmUniversal().Close();
+        frmUniversal().Nombre_Form.clear();
         Basico::Perfil_Actual.clear();
+        if (MDIPrinc().IsLoaded() && MDIPrinc().MainWindow()->isVisible()) CierraPrincipal();
         TestEnv::TearDown();
+    }
+    // The main window on screen, as the clerk works in the editor.
+    static void Pantalla() {
+        MDIPrinc().Muestra();
+        MDIPrinc().MainWindow()->activateWindow();
+        QApplication::processEvents();
+    }
+    static QWidget* Focused() { return QApplication::focusWidget(); }
+    // A line typed into the editor's entry row: the code, Enter, the units,
+    // and Enter through price, discount and total.
+    static void Teclea_Linea(const QString& codigo, const QString& uds) {
+        Pantalla();
+        frmUniversal().Ctl<QComboBox>("cmbCodigo")->setFocus();
+        QTest::keyClicks(Focused(), codigo);
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        QTest::keyClicks(Focused(), uds);
+        for (int i = 0; i < 4; ++i) QTest::keyClick(Focused(), Qt::Key_Return);
+    }
+    // The pass window opened by its button, the target chosen and F6 pressed.
+    static void Pasa_Con_Teclas(const QString& destino) {
+        Dialogs::QueueModal([destino](ui::Form& f) {
+            auto* combo = f.Ctl<QComboBox>("cmbPasar");
+            combo->setCurrentText(destino);
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_F6);
+        });
+        QTest::mouseClick(frmUniversal().Ctl<QPushButton>("command2"), Qt::LeftButton);
+    }
+    double Existencias(const QString& codigo) {
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        const double v = base.Scalar("SELECT Existencias FROM Arts WHERE CBarras = ?", {codigo}).toDouble();
+        base.Close();
+        return v;
+    }
+    // The lines of a stored document: "concept x units = total".
+    QStringList Lineas(const QString& tipo, long numero) {
+        QStringList l;
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year_)));
+        db::Recordset rs = base.OpenRecordset(
+            QStringLiteral("SELECT Concepto, Cantidad, TotalMon1 FROM Det%1 WHERE Numero = ? ORDER BY iOrden").arg(tipo),
+            {qint64(numero)});
+        for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+            l << rs.FieldText(0) + " x " + rs.FieldText(1) + " = " + rs.FieldText(2);
+        rs.Close();
+        base.Close();
+        return l;
+    }
+    QString Total(const QString& tipo, long numero) {
+        return QString::number(
+            Ano(QStringLiteral("SELECT TotalMon1 FROM Gral%1 WHERE Numero = %2").arg(tipo).arg(numero)).toDouble(), 'f', 2);
     }
     void Exec(const QString& file, const QString& sql, const QVariantList& p = {}) {
         db::Database base = db::Database::Open(Basico::Ruta_Fichero(file));
@@ -135,12 +195,83 @@ TEST_F(PassOn, ADeliveryNoteBecomesAnInvoiceAndTheSourceIsMarkedWithIt) {
     EXPECT_EQ(Ano("SELECT Cliente FROM GralFact WHERE Numero = 1").toString(), "Ana");
     EXPECT_EQ(Ano("SELECT Concepto FROM DetFact WHERE Numero = 1").toString(), "Filtro");
     EXPECT_EQ(Ano("SELECT Envio FROM GralAlb WHERE Numero = 7").toString(), "Fact1");
-    EXPECT_EQ(Ano("SELECT Pago FROM GralAlb WHERE Numero = 7").toString(), "1Efectivo");
+    // Unpaid, it stays unpaid: what it owes goes with the invoice.
+    EXPECT_EQ(Ano("SELECT Pago FROM GralAlb WHERE Numero = 7").toString(), "0Efectivo");
     EXPECT_EQ(Ano("SELECT COUNT(*) FROM Vencimientos WHERE Nombre_Form = 'Alb'").toInt(), 0);
     EXPECT_EQ(Ano("SELECT COUNT(*) FROM Vencimientos WHERE Nombre_Form = 'Fact' AND ID = 1").toInt(), 1);
     EXPECT_EQ(Stock(), 10);
     EXPECT_EQ(frmUniversal().Nombre_Form, "Fact");
     EXPECT_EQ(frmUniversal().ID_Actual, 1);
+}
+
+// The order is passed on as stored: lines added on screen are saved into the
+// order first, taking their stock as an order does, and the invoice made
+// from it, which moves no stock, holds what the order holds.
+TEST_F(PassOn, AChangedOrderIsSavedAsAnOrderBeforeItIsPassedOn) {
+    Pantalla();
+    Abre("Reps", 12, 1);
+    ASSERT_EQ(Total("Reps", 12), "24.20");
+    Teclea_Linea("AC1", "4");
+    Teclea_Linea("PS1", "1");
+    ASSERT_EQ(frmUniversal().Grid()->Rows(), 4) << "three lines and the entry row";
+    const QString enPantalla = frmUniversal().Ctl<QLineEdit>("txtTotal")->text();
+    ASSERT_NE(enPantalla, "24.20");
+    Dialogs::ClearShown();
+    Pasa_Con_Teclas("Factura");
+    EXPECT_TRUE(Dialogs::LastPrompt().startsWith("Los datos ya han sido pasados.")) << Dialogs::LastPrompt().toStdString();
+
+    const QStringList lineas{"Filtro x 2 = 20.00", "Aceite 5W30 x 4 = 140.00", "Pastillas de freno x 1 = 27.00"};
+    EXPECT_EQ(Lineas("Reps", 12), lineas);
+    EXPECT_EQ(Lineas("Fact", 1), lineas);
+    EXPECT_EQ(Total("Reps", 12), enPantalla);
+    EXPECT_EQ(Total("Fact", 1), enPantalla);
+    EXPECT_EQ(Ano("SELECT Envio FROM GralReps WHERE Numero = 12").toString(), "Fact1");
+    // The order took the stock of the lines added; the invoice took none.
+    EXPECT_EQ(Existencias("AC1"), 59);
+    EXPECT_EQ(Existencias("PS1"), 9);
+    EXPECT_EQ(Existencias("F1"), 10);
+    EXPECT_EQ(frmUniversal().Nombre_Form, "Fact");
+    EXPECT_EQ(frmUniversal().ID_Actual, 1);
+    EXPECT_EQ(frmUniversal().Grid()->Rows(), 4);
+}
+
+// A new order is saved as order 1 (no question about passing it unsaved),
+// then passed on and marked; a save that fails says why and passes nothing.
+TEST_F(PassOn, ANewOrderIsSavedFirstAndAFailedSavePassesNothing) {
+    Pantalla();
+    ASSERT_TRUE(frmUniversal().Abre_Tipo("Reps"));
+    frmUniversal().cmbClientes()->setEditText("Ana");
+    Teclea_Linea("AC1", "2");
+    Dialogs::ClearShown();
+    Pasa_Con_Teclas("Factura");
+    for (const ui::ShownMessage& m : Dialogs::Shown())
+        EXPECT_FALSE(m.prompt.contains("sin haberlo guardado")) << m.prompt.toStdString();
+    EXPECT_EQ(Lineas("Reps", 1), QStringList({"Aceite 5W30 x 2 = 70.00"}));
+    EXPECT_EQ(Lineas("Fact", 1), QStringList({"Aceite 5W30 x 2 = 70.00"}));
+    EXPECT_EQ(Ano("SELECT Envio FROM GralReps WHERE Numero = 1").toString(), "Fact1");
+    EXPECT_EQ(Existencias("AC1"), 61);
+    EXPECT_EQ(frmUniversal().Nombre_Form, "Fact");
+
+    // A stored order changed on screen to a date of another year cannot be
+    // saved: the pass stores nothing and the order stays on screen as typed.
+    Abre("Reps", 12, 1);
+    const QStringList guardadas = Lineas("Reps", 12);
+    Teclea_Linea("PS1", "1");
+    ASSERT_EQ(frmUniversal().Grid()->Rows(), 3);
+    QLineEdit* fecha = frmUniversal().Ctl<QLineEdit>("txtFecha");
+    fecha->setText(QDate(year_ - 1, 6, 1).toString("dd/MM/yyyy"));
+    Dialogs::ClearShown();
+    Pasa_Con_Teclas("Factura");
+    EXPECT_TRUE(Dialogs::LastPrompt().startsWith("Un documento ya grabado no puede pasar a otro año"))
+        << Dialogs::LastPrompt().toStdString();
+    EXPECT_FALSE(frmPasar().IsLoaded());
+    EXPECT_EQ(Lineas("Reps", 12), guardadas);
+    EXPECT_TRUE(Ano("SELECT Envio FROM GralReps WHERE Numero = 12").toString().isEmpty());
+    EXPECT_EQ(Ano("SELECT COUNT(*) FROM GralFact").toInt(), 1) << "no second invoice";
+    EXPECT_EQ(Existencias("PS1"), 10);
+    EXPECT_EQ(frmUniversal().Nombre_Form, "Reps");
+    EXPECT_EQ(frmUniversal().ID_Actual, 12);
+    EXPECT_EQ(frmUniversal().Grid()->Rows(), 3);
 }
 
 TEST_F(PassOn, TheInvoiceGoesToThePartyToInvoiceWithTheClientsCaption) {

@@ -345,10 +345,20 @@ TEST_F(Caja, TheDaysSumCountsPaidDocumentsCollectionsAndMovements) {
     Mov(d, 1, "Caja", 50, 0);
     Mov(d, 2, "Caja", 8, 1);
     Mov(d.addDays(1), 3, "Caja", 1000, 0);                      // the next day
-    EXPECT_DOUBLE_EQ(frmCierre2().Suma_Movimientos_Dia(Dia(d), "Caja"), 100 + 20 + 40 - 15 + 50 - 8);
+    // Cash counts on the day it was taken: a delivery note passed on to an
+    // invoice whose cash stayed on its day counts, the invoice made from a
+    // paid document counts nothing (nor a commission), and a collection
+    // that moved with its document into next year's file counts on its day.
+    Doc("Alb", d, 2, 35, "1Efectivo", "Fact6");
+    Doc("Fact", d, 6, 35, "1Efectivo");
+    Doc("Fact", d, 7, 300, "1Tarjeta");
+    Anual(ano, "UPDATE GralAlb SET FCobro = ? WHERE Numero = 2", {Dia(d)});
+    Anual(ano, "UPDATE GralFact SET FCobro = ? WHERE Numero IN (6, 7)", {Dia(d)});
+    Cobro(ano + 1, d, "Caja", 12, 1);
+    EXPECT_DOUBLE_EQ(frmCierre2().Suma_Movimientos_Dia(Dia(d), "Caja"), 100 + 20 + 40 - 15 + 50 - 8 + 35 + 12);
     EXPECT_DOUBLE_EQ(frmCierre2().Suma_Movimientos_Dia(Dia(d), "caja"), 1000);
     EXPECT_DOUBLE_EQ(frmCierre2().Suma_Movimientos(Dia(d), Dia(d), "Caja"), 0);
-    EXPECT_DOUBLE_EQ(frmCierre2().Suma_Movimientos(Dia(d), Dia(d.addDays(2)), "Caja"), 187 + 1000);
+    EXPECT_DOUBLE_EQ(frmCierre2().Suma_Movimientos(Dia(d), Dia(d.addDays(2)), "Caja"), 234 + 1000);
     // Commissions: 1.5 % of 500 paid by card; 2 % of 200 by transfer.
     Doc("Fact", d, 5, 200, "1Transferencia");
     EXPECT_DOUBLE_EQ(frmCierre2().Suma_Comisiones(d, "Banco Norte"), 7.5 + 4);

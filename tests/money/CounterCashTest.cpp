@@ -1,7 +1,9 @@
 // The counter's cash in the day's cash: a ticket finished in "Finalización
 // de Venta" is stored paid with its payment method (cash when it has none),
 // and the closing of its day, the next day's opening and the opening-balance
-// service count it once, also once it has been passed on to an invoice.
+// service count it once, also once it has been passed on to an invoice: a
+// paid ticket or delivery note keeps its cash on its own day, and the
+// invoice made from it counts none.
 #include "common/Basico.h"
 #include "common/Basico_Sesion.h"
 #include "common/Basico_Vencimientos.h"
@@ -14,7 +16,9 @@
 #include "money/frmCierre2.h"
 #include "money/frmFPago.h"
 #include "platform/db/Database.h"
+#include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
+#include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "settings/MonedaActiva.h"
@@ -84,13 +88,17 @@ protected:
         ASSERT_TRUE(base.Execute(sql)) << sql.toStdString();
         base.Close();
     }
-    void Anual(const QString& sql, const QVariantList& p = {}) {
-        db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(ano)));
+    void Anual(const QString& sql, const QVariantList& p = {}) { Anual(ano, sql, p); }
+    // In the file of another year, made when missing.
+    static void Anual(int year, const QString& sql, const QVariantList& p = {}) {
+        if (!files::Exists(Basico::Ruta_Fichero(yearly::FileName(year)))) Basico::Crea_Base_Ano(year);
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year)));
         ASSERT_TRUE(base.Execute(sql, p)) << sql.toStdString() << db::Err::Description().toStdString();
         base.Close();
     }
-    QString Valor(const QString& sql) {
-        db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(ano)));
+    QString Valor(const QString& sql) { return Valor(ano, sql); }
+    static QString Valor(int year, const QString& sql) {
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year)));
         const QVariant v = base.Scalar(sql);
         base.Close();
         db::Err::Clear();
@@ -159,7 +167,8 @@ protected:
 
 TEST_F(CounterCash, ADayOfTicketsCountsOnceInTheClosingTheNextOpeningAndTheOpeningBalance) {
     const QDate manana = hoy.addDays(1);
-    if (manana.year() != ano) GTEST_SKIP() << "the last day of a year";
+    // On the last day of a year the next day's file is there already.
+    if (manana.year() != ano) Basico::Crea_Base_Ano(manana.year());
 
     // A cash sale with no method chosen, and one to a client who pays by card.
     EXPECT_EQ(Venta("", "30"), QStringList({"22.26", "7.74"}));
@@ -193,29 +202,30 @@ TEST_F(CounterCash, ADayOfTicketsCountsOnceInTheClosingTheNextOpeningAndTheOpeni
     const QString m8 = manana.toString("yyyyMMdd");
     EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(m8, "Caja"), 22.26 - 12.40, 0.005);
     EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(m8, "Banco Norte"), 22.26, 0.005);
-    EXPECT_EQ(Valor(QString("SELECT COUNT(*) FROM Saldo WHERE Fecha = '%1'").arg(m8)), "2") << "the checkpoints kept";
+    EXPECT_EQ(Valor(manana.year(), QString("SELECT COUNT(*) FROM Saldo WHERE Fecha = '%1'").arg(m8)), "2")
+        << "the checkpoints kept";
 }
 
-// A paid ticket passed on to an invoice counts through the invoice alone,
-// whether it was sold today or on an earlier day already closed.
+// A paid ticket passed on to an invoice counts once, on the day it was sold,
+// whether it was sold today or on an earlier day already closed (in the
+// year before on 1 January).
 TEST_F(CounterCash, ATicketPassedOnToAnInvoiceStillCountsOnce) {
     const QDate ayer = hoy.addDays(-1);
-    if (ayer.year() != ano) GTEST_SKIP() << "the first day of a year";
     EXPECT_EQ(Venta("", "30"), QStringList({"22.26", "7.74"}));
-    Anual("INSERT INTO GralTicket (Numero, Serie, Fecha, Cliente, TotalMon1, TotalMon2, Pago) "
-          "VALUES (7, '', ?, 'Luis', 10, 10, '1Efectivo')",
+    Anual(ayer.year(), "INSERT INTO GralTicket (Numero, Serie, Fecha, Cliente, TotalMon1, TotalMon2, Pago) "
+                       "VALUES (7, '', ?, 'Luis', 10, 10, '1Efectivo')",
           {ayer});
-    Anual("INSERT INTO DetTicket (Numero, Serie, iOrden, CBarras, Concepto, Cantidad, PVPMon1, TotalMon1, Dto, Tasa) "
-          "VALUES (7, '', 0, '00001', 'Escobillas', '1', 10, 10, '0', 0)");
+    Anual(ayer.year(), "INSERT INTO DetTicket (Numero, Serie, iOrden, CBarras, Concepto, Cantidad, PVPMon1, TotalMon1, "
+                       "Dto, Tasa) VALUES (7, '', 0, '00001', 'Escobillas', '1', 10, 10, '0', 0)");
     frmCierre2().Entrar();
     ASSERT_EQ(Saldos("Caja"), QStringList({"10.00", "22.26", "32.26"}));
 
-    struct Caso { long numero; const char* porFactura; };
-    const Caso casos[] = {{1, "22.26"}, {7, "10.00"}};
+    struct Caso { long numero; int year; const char* porFactura; };
+    const Caso casos[] = {{1, ano, "22.26"}, {7, ayer.year(), "10.00"}};
     long factura = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.numero);
-        frmUniversal().Abre_Documento("Ticket", 1, "Ticket", ano, "", c.numero);
+        frmUniversal().Abre_Documento("Ticket", 1, "Ticket", c.year, "", c.numero);
         ASSERT_EQ(frmUniversal().ID_Actual, c.numero);
         Dialogs::QueueModal([](ui::Form& f) {
             f.Ctl<QComboBox>("cmbPasar")->setCurrentText("Factura");
@@ -223,7 +233,7 @@ TEST_F(CounterCash, ATicketPassedOnToAnInvoiceStillCountsOnce) {
         });
         QTest::mouseClick(frmUniversal().Ctl<QPushButton>("command2"), Qt::LeftButton);
         ++factura;
-        EXPECT_EQ(Valor(QString("SELECT Envio FROM GralTicket WHERE Numero = %1").arg(c.numero)),
+        EXPECT_EQ(Valor(c.year, QString("SELECT Envio FROM GralTicket WHERE Numero = %1").arg(c.numero)),
                   "Fact" + QString::number(factura));
         EXPECT_EQ(Valor(QString("SELECT Pago FROM GralFact WHERE Numero = %1").arg(factura)), "1Efectivo");
         EXPECT_EQ(QString::number(Valor(QString("SELECT TotalMon1 FROM GralFact WHERE Numero = %1").arg(factura)).toDouble(), 'f', 2),
@@ -231,8 +241,105 @@ TEST_F(CounterCash, ATicketPassedOnToAnInvoiceStillCountsOnce) {
         frmCierre2().Cierre();
         EXPECT_EQ(Saldos("Caja").value(2), "32.26") << "counted once";
     }
-    // Yesterday's ticket now counts today, through its invoice.
-    EXPECT_EQ(Saldos("Caja"), QStringList({"0.00", "32.26", "32.26"}));
+    // Yesterday's ticket still counts yesterday; today's invoices count nothing.
+    EXPECT_EQ(Saldos("Caja"), QStringList({"10.00", "22.26", "32.26"}));
+}
+
+// Cash counts on the day it was taken. A day of sales at the counter (cash
+// and card tickets, a delivery note paid in cash, an unpaid one, an invoice
+// and 12.40 taken out of the box) is closed and printed; the next day (today)
+// the tickets and notes are passed on to invoices, and both days' closings,
+// printed again, show what they showed before: the sales stay listed and
+// counted on their own day, the invoices made from them list and count
+// nothing. The opening-balance service agrees before and after.
+TEST_F(CounterCash, ADaysSalesPassedOnTheNextDayKeepTheirCashOnTheirOwnDay) {
+    const QDate ayer = hoy.addDays(-1);   // in last year's file on 1 January
+    const int ya = ayer.year();
+    auto cabecera = [&](const QString& tipo, int n, double total, const QString& pago) {
+        Anual(ya, QString("INSERT INTO Gral%1 (Numero, Serie, Fecha, Cliente, TotalMon1, TotalMon2, Pago) "
+                          "VALUES (?, '', ?, 'Talleres Ruiz', ?, ?, ?)").arg(tipo),
+              {n, ayer, total, total, pago});
+        Anual(ya, QString("INSERT INTO Det%1 (Numero, Serie, iOrden, CBarras, Concepto, Cantidad, PVPMon1, TotalMon1, "
+                          "Dto, Tasa) VALUES (?, '', 0, '00001', 'Escobillas', '1', ?, ?, '0', 21)").arg(tipo),
+              {n, total, total});
+    };
+    cabecera("Ticket", 1, 22.26, "1Efectivo");
+    cabecera("Ticket", 2, 22.26, "1Tarjeta");
+    cabecera("Alb", 1, 35, "1Efectivo");
+    cabecera("Alb", 2, 40, "0Efectivo");
+    cabecera("Fact", 1, 150, "1Efectivo");
+    Anual(ya, "INSERT INTO Movimientos (ID, Numero, Fecha, Concepto, Cantidad, Entrada, Banco) "
+              "VALUES (1, 1, ?, 'Gasoil', 12.4, 1, 'Caja')",
+          {ayer.toString("yyyyMMdd")});
+    auto* impresoras = MDIPrinc().Ctl<QComboBox>("cmbImpresora");
+    impresoras->addItem("Impresora de pruebas");
+    impresoras->setCurrentIndex(impresoras->count() - 1);
+
+    // Each day's closing as the user prints it: the closing opened, its day
+    // typed, "Imprimir".
+    auto impreso = [&](const QDate& dia) {
+        frmCierre2().Close();
+        frmCierre2().Entrar();
+        Cierre_Del_Dia(dia);
+        print::Recorder& rec = print::UseRecorder();
+        QTest::mouseClick(frmCierre2().Command26, Qt::LeftButton);
+        return rec.Texts();
+    };
+    const QStringList ayerAntes = impreso(ayer);
+    const QStringList hoyAntes = impreso(hoy);
+    EXPECT_EQ(frmCierre2().Grid1->Rows(), 1) << "nothing taken today";
+    EXPECT_EQ(Saldos("Caja"), QStringList({"194.86", "0.00", "194.86"}));
+    Cierre_Del_Dia(ayer);
+    ui::Grid& cobros = *frmCierre2().Grid1;
+    QStringList listados;
+    for (int r = 1; r < cobros.Rows(); ++r) listados << cobros.TextMatrix(r, 1) + "|" + cobros.TextMatrix(r, 4);
+    const QStringList delDia{"Factura nº: 1|150.00", "Albarán nº: 1|35.00", "Ticket nº: 1|22.26", "Ticket nº: 2|22.26"};
+    EXPECT_EQ(listados, delDia);
+    EXPECT_EQ(frmCierre2().lblTotFact->text(), "229.52");
+    EXPECT_EQ(Saldos("Caja"), QStringList({"0.00", "194.86", "194.86"})) << "229.52 taken, 22.26 by card, 12.40 out";
+    EXPECT_EQ(Saldos("Banco Norte"), QStringList({"0.00", "22.26", "22.26"}));
+    EXPECT_TRUE(ayerAntes.contains("Total.....: 229.52")) << ayerAntes.join("|").toStdString();
+    const QString h8 = hoy.toString("yyyyMMdd");
+    const double inicioCaja = frmFPago().Devuelve_Saldo_Inicio(h8, "Caja");
+    EXPECT_NEAR(inicioCaja, 22.26 - 12.40, 0.005) << "tickets and movements";
+
+    // Today every sale of yesterday is passed on to an invoice, with F6
+    // (numbered after yesterday's invoice, or from 1 in a new year's file).
+    struct Paso { const char* tipo; long numero; const char* pago; };
+    const Paso pasos[] = {{"Ticket", 1, "1Efectivo"}, {"Ticket", 2, "1Tarjeta"}, {"Alb", 1, "1Efectivo"},
+                          {"Alb", 2, "0Efectivo"}};
+    long factura = ya == ano ? 1 : 0;
+    for (const Paso& p : pasos) {
+        ++factura;
+        SCOPED_TRACE(QString("%1 %2").arg(p.tipo).arg(p.numero).toStdString());
+        frmUniversal().Abre_Documento(p.tipo, 1, p.tipo, ya, "", p.numero);
+        ASSERT_EQ(frmUniversal().ID_Actual, p.numero);
+        Dialogs::QueueModal([](ui::Form& f) {
+            auto* combo = f.Ctl<QComboBox>("cmbPasar");
+            combo->setCurrentText("Factura");
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_F6);
+        });
+        QTest::mouseClick(frmUniversal().Ctl<QPushButton>("command2"), Qt::LeftButton);
+        EXPECT_EQ(Valor(ya, QString("SELECT Envio FROM Gral%1 WHERE Numero = %2").arg(p.tipo).arg(p.numero)),
+                  "Fact" + QString::number(factura));
+        // A paid sale stays paid and its invoice is stored paid; an unpaid
+        // one stays unpaid, and so is its invoice.
+        EXPECT_EQ(Valor(ya, QString("SELECT Pago FROM Gral%1 WHERE Numero = %2").arg(p.tipo).arg(p.numero)), p.pago);
+        EXPECT_EQ(Valor(QString("SELECT Pago FROM GralFact WHERE Numero = %1").arg(factura)), p.pago);
+        EXPECT_EQ(Valor(QString("SELECT Fecha FROM GralFact WHERE Numero = %1").arg(factura)).left(10),
+                  hoy.toString("yyyy-MM-dd"));
+    }
+
+    // Printed again, both closings show what they showed.
+    EXPECT_EQ(impreso(ayer), ayerAntes);
+    EXPECT_EQ(impreso(hoy), hoyAntes);
+    EXPECT_EQ(frmCierre2().Grid1->Rows(), 1) << "the invoices took no cash";
+    EXPECT_EQ(Saldos("Caja"), QStringList({"194.86", "0.00", "194.86"}));
+    EXPECT_EQ(Valor(QString("SELECT Saldo FROM Saldo WHERE Fecha = '%1' AND Banco = 'Caja'").arg(h8)).toDouble(), 194.86)
+        << "today's checkpoint";
+    EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(h8, "Caja"), inicioCaja, 0.005);
+    EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(hoy.addDays(1).toString("yyyyMMdd"), "Caja"), inicioCaja, 0.005);
 }
 
 }  // namespace

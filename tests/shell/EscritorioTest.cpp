@@ -225,9 +225,8 @@ TEST_F(Escritorio, AfterPassingTheOrderOnTheNewInvoiceTakesTheNextClick) {
     Form& pasar = *Ventana_Registrada(QStringLiteral("frmPasar"));
     bool avisado = false;
     Guion({
+        // The new order is saved first, then passed on: no question.
         {[&] { return Delante(pasar); }, QStringLiteral("F6")},
-        // "¿ Está seguro de pasar el documento sin haberlo guardado ?": Sí.
-        {EsCaja, QStringLiteral("Return")},
         // "Los datos ya han sido pasados ..."
         {[&] { return EsCaja() && static_cast<QMessageBox*>(QApplication::activeModalWidget())->text().contains(
                                     QStringLiteral("ya han sido pasados")); },
