@@ -73,7 +73,22 @@ double Devuelve_Saldo_Inicio(const QString& Fecha, const QString& Banco) {
     const QString hasta = adelante ? dia : inicio;
     const QDate desdeDia = QDate::fromString(desde, QStringLiteral("yyyyMMdd"));
     const QDate hastaDia = QDate::fromString(hasta, QStringLiteral("yyyyMMdd"));
-    const QString metodo = Devuelve_FPago(Banco);
+    // Every method that pays into the account: a card sale at the counter
+    // counts in the bank its method pays into, whichever of its methods it is.
+    QVariantList pagos;
+    {
+        db::Database ventas = db::Database::Open(FPagoVentas());
+        if (ventas.IsOpen()) {
+            db::Recordset rs = ventas.OpenRecordset(QStringLiteral("SELECT Nombre FROM FPago WHERE Banco = ?"), {Banco});
+            for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext())
+                if (!rs.FieldIsNull(0)) pagos << QVariant(QStringLiteral("1") + rs.FieldText(0));
+            rs.Close();
+        }
+        ventas.Close();
+        db::Err::Clear();
+    }
+    QString marcas;
+    for (qsizetype i = 0; i < pagos.size(); ++i) marcas += i ? QStringLiteral(", ?") : QStringLiteral("?");
     const QString total = QStringLiteral("TotalMon") +
                           (Basico::Moneda_Activa.trimmed() == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"));
     for (const yearly::File& f : yearly::Existing(desde.left(4).toInt(), hasta.left(4).toInt())) {
@@ -94,11 +109,11 @@ double Devuelve_Saldo_Inicio(const QString& Fecha, const QString& Banco) {
                                           {Banco, desde, hasta});
         if (!db::Err::Failed() && !sale.isNull()) saldo -= signo * sale.toDouble();
         db::Err::Clear();
-        // Tickets paid with the account's method (the paid flag "1" before its name).
-        if (!metodo.isEmpty() && desdeDia.isValid() && hastaDia.isValid()) {
+        // Tickets paid with one of the account's methods (the paid flag "1" before its name).
+        if (!pagos.isEmpty() && desdeDia.isValid() && hastaDia.isValid()) {
             const QVariant ventas = base.Scalar(QStringLiteral("SELECT SUM(%1) FROM GralTicket WHERE Fecha >= ? "
-                                                               "AND Fecha < ? AND Pago = ?").arg(total),
-                                                {desdeDia, hastaDia, QStringLiteral("1") + metodo});
+                                                               "AND Fecha < ? AND Pago IN (%2)").arg(total, marcas),
+                                                QVariantList{desdeDia, hastaDia} + pagos);
             if (!db::Err::Failed() && !ventas.isNull()) saldo += signo * ventas.toDouble();
             db::Err::Clear();
         }

@@ -396,7 +396,8 @@ TEST_F(Caja, TheOpeningBalanceServiceRollsTheStartRowForwardAndBack) {
     // No start row: 0 from 1 January of the oldest yearly database.
     Mov(QDate(ano - 1, 3, 1), 5, "Banco Norte", 40, 0);
     Doc("Ticket", QDate(ano - 1, 3, 2), 4, 12.5, "1Tarjeta");
-    EXPECT_DOUBLE_EQ(frmFPago().Devuelve_Saldo_Inicio(Dia(QDate(ano - 1, 6, 1)), "Banco Norte"), 52.5);
+    Doc("Ticket", QDate(ano - 1, 3, 2), 5, 7.5, "1Transferencia");  // the account's second method
+    EXPECT_DOUBLE_EQ(frmFPago().Devuelve_Saldo_Inicio(Dia(QDate(ano - 1, 6, 1)), "Banco Norte"), 60);
     EXPECT_DOUBLE_EQ(frmFPago().Devuelve_Saldo_Inicio(Dia(QDate(ano - 1, 6, 1)), "Nadie"), 0);
 }
 
