@@ -78,12 +78,15 @@ private:
     std::function<void()> alEntrar_, alSalir_;
 };
 
-// Sets a flag on a mouse press in the grid, before the grid moves its cursor.
+// Sets a flag on a mouse press in the grid, before the grid moves its cursor,
+// and clears it on the release: a press that changed no selection (a second
+// click on the selected cell) leaves nothing armed for a later key.
 class EdicionPulsacion : public QObject {
 public:
     EdicionPulsacion(QObject* parent, bool& flag) : QObject(parent), flag_(flag) {}
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress) flag_ = true;
+        if (e->type() == QEvent::MouseButtonRelease) flag_ = false;
         return QObject::eventFilter(o, e);
     }
 private:

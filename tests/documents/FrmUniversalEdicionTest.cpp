@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 class FrmUniversalEdicionTest : public TestEnv {
 protected:
@@ -111,10 +112,16 @@ protected:
             W().Introduce_Linea();
         }
     }
-    // The grid's cursor moved and its selection changed, as a press does.
+    // The program moving the grid's cursor and selection.
     static void Selecciona(int fila) {
         G().SetRow(fila);
         G().SetColSel(G().Col());
+    }
+    // A click of the clerk's on a cell of line `fila`.
+    static void Pulsa(int fila) {
+        QApplication::processEvents();
+        const QRect celda = G().visualRect(G().model()->index(fila, 2));
+        QTest::mouseClick(G().viewport(), Qt::LeftButton, {}, celda.center());
     }
     static int& Fila_Editada() { return W().iFila_Editada; }
     static bool& Click() { return W().boClick_Grid; }
@@ -176,37 +183,53 @@ TEST_F(FrmUniversalEdicionTest, ModifyTakesTheLineBackAndEnteringReplacesIt) {
 TEST_F(FrmUniversalEdicionTest, OnlyAMousePressOnALineAsksForAnAction) {
     Abre("Fact");
     Lineas(2);
+    W().Widget()->window()->activateWindow();
+    QApplication::processEvents();
     int preguntas = 0;
     bool primera = false, ultima = false;
+    int respuesta = 1;
     FrmUniversal::Elige_Accion_Linea = [&](bool p, bool u) {
         ++preguntas;
         primera = p;
         ultima = u;
-        return 1;
+        return respuesta;
     };
-    Selecciona(0);   // the program (or the keyboard) moving: nothing asked
+    Selecciona(0);   // the program moving: nothing asked
     EXPECT_EQ(preguntas, 0);
-    Click() = true;
-    Selecciona(2);   // the blank last row: nothing asked
+    Click() = true;   // not even right after a press
+    Selecciona(1);
+    EXPECT_EQ(preguntas, 0);
+    EXPECT_EQ(Conceptos(), "1:L1 2:L2 :");
+
+    Pulsa(2);   // the blank last row: nothing asked, the focus on the code box
     EXPECT_EQ(preguntas, 0);
     EXPECT_FALSE(Click());
-    Click() = true;
-    Selecciona(1);
+    EXPECT_EQ(G().window()->focusWidget(), C("cmbCodigo"));
+    Pulsa(1);
     EXPECT_EQ(preguntas, 1);
     EXPECT_FALSE(primera);
     EXPECT_TRUE(ultima);
     EXPECT_EQ(Conceptos(), "1:L1 :");
     EXPECT_FALSE(Click());
-    // A real press on the grid arms the question.
+    EXPECT_EQ(G().window()->focusWidget(), C("cmbCodigo"));
+
+    // Closed without a choice: the cursor on the blank row. Two clicks on
+    // one cell (the second changes no selection) leave nothing armed, and
+    // the keys that move in the grid ask nothing.
     Lineas(1);
-    QWidget* vp = G().viewport();
-    const QRect celda = G().visualRect(G().model()->index(0, 2));
-    QMouseEvent press(QEvent::MouseButtonPress, celda.center(), vp->mapToGlobal(celda.center()), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(vp, &press);
+    respuesta = -1;
+    Pulsa(0);
     EXPECT_EQ(preguntas, 2);
     EXPECT_TRUE(primera);
-    EXPECT_EQ(Conceptos(), "1:L1 :");
+    EXPECT_EQ(Conceptos(), "1:L1 2:L1 :");
+    Pulsa(2);
+    Pulsa(2);
+    EXPECT_FALSE(Click());
+    G().setFocus();
+    QTest::keyClick(&G(), Qt::Key_Up);
+    EXPECT_EQ(G().Row(), 1);
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_EQ(G().window()->focusWidget(), C("cmbCodigo"));
 }
 
 // ------------------------------------------------------------------ party

@@ -1294,18 +1294,19 @@ void Grid::MoveCurrent(int row, int col) {
 void Grid::SetRow(int row) { MoveCurrent(row, col_); }
 void Grid::SetCol(int col) { MoveCurrent(row_, col); }
 
+// A selection the program sets is no clerk's: SelChange answers the clerk's
+// clicks and keys alone (its handlers move the focus, ask which action ...),
+// so a window that recomputes while a box is typed in keeps the focus there.
 void Grid::SetRowSel(int row) {
     if (row < 0 || row >= rowCount()) return;
     rowSel_ = row;
     ShowCurrent();
-    emit SelChange();
 }
 
 void Grid::SetColSel(int col) {
     if (col < 0 || col >= columnCount()) return;
     colSel_ = col;
     ShowCurrent();
-    emit SelChange();
 }
 
 void Grid::UserMovedTo(int row, int col) {
@@ -1318,6 +1319,10 @@ void Grid::UserMovedTo(int row, int col) {
 }
 
 void Grid::UserSelected() {
+    if (inKey_) {
+        keySelected_ = true;
+        return;
+    }
     const QItemSelection selection = selectionModel()->selection();
     if (selection.isEmpty()) return;
     int top = rowCount(), bottom = -1, left = columnCount(), right = -1;
@@ -1590,7 +1595,17 @@ void Grid::keyPressEvent(QKeyEvent* e) {
     else if (e->key() == Qt::Key_Escape) ascii = 27;
     else if (e->key() == Qt::Key_Backspace) ascii = 8;
     if (ascii != 0) emit KeyPress(ascii);
+    // A key selects before it moves the current cell: SelChange waits for
+    // the move, so its handlers read the cell the key went to.
+    const bool outer = !inKey_;
+    inKey_ = true;
     QTableView::keyPressEvent(e);
+    if (!outer) return;
+    inKey_ = false;
+    if (keySelected_) {
+        keySelected_ = false;
+        UserSelected();
+    }
 }
 
 void Grid::TrackMouse(const QPoint& pos) {

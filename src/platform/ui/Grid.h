@@ -250,9 +250,13 @@ signals:
     void DblClick();
     void KeyPress(int keyAscii);                       // typed characters, Enter 13, Esc 27
     void KeyDown(int key, Qt::KeyboardModifiers mods); // every key (Qt::Key)
+    // The current cell changed, by the clerk or the program (Row, Col).
     void RowColChange();
     void EnterCell();
     void LeaveCell();
+    // The clerk changed the selection (a click, a drag, a key that moves the
+    // current cell); what the program sets (Row, Col, RowSel, ColSel, a
+    // refill) never raises it.
     void SelChange();
 
 protected:
@@ -315,6 +319,8 @@ private:
     bool syncing_ = false;
     bool currentPending_ = false;   // the view shows an older current cell
     bool skipClick_ = false;
+    bool inKey_ = false;        // a key is moving the current cell
+    bool keySelected_ = false;  // and has changed the selection
     int pendingTopRow_ = -1;   // asked for before the grid was on screen
     bool sectionsPending_ = false;   // sizes changed while off screen or not drawing
     bool lastColFits_ = true;

@@ -265,6 +265,47 @@ TEST_F(GridTest, CurrentCellSelectsAndReportsChanges) {
     EXPECT_EQ(g.Row(), 2);
 }
 
+// SelChange answers the clerk: a click, a key that moves, a drag. What the
+// program sets raises none, whatever it moves; a key's SelChange comes once
+// the current cell is where the key took it.
+TEST_F(GridTest, SelChangeIsTheClerksSelectionAlone) {
+    QWidget top;
+    Grid* g = ShownList(top, 6);
+    QList<QPair<int, int>> seen;   // Row and RowSel at each SelChange
+    QObject::connect(g, &Grid::SelChange, [&] { seen.append({g->Row(), g->RowSel()}); });
+
+    g->SetRow(3);
+    g->SetCol(2);
+    g->SetRowSel(5);
+    g->SetColSel(1);
+    g->SetRedraw(false);
+    g->SetRow(4);
+    g->SetRedraw(true);
+    g->SetRows(5);
+    g->Clear();
+    FillList(*g, 6);
+    g->Sort(flexSortGenericDescending);
+    QApplication::processEvents();
+    EXPECT_TRUE(seen.isEmpty());
+
+    auto click = [g](int row) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, 1)).center());
+    };
+    click(2);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.last(), qMakePair(2, 2));
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Down);
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen.last(), qMakePair(3, 3));
+    QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);   // the selection grows over two rows
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.last(), qMakePair(g->Row(), g->RowSel()));
+    EXPECT_EQ(std::minmax(g->Row(), g->RowSel()), std::minmax(3, 4));
+    g->SetRow(1);
+    EXPECT_EQ(seen.size(), 3);
+}
+
 // A window fills a grid with its drawing off, moving the current cell to
 // each cell it colours: the view catches up once, and whatever looks at it
 // (drawing back on, the selection, a key, the focus) finds the grid's cell.
