@@ -6,6 +6,7 @@
 #include "printouts/PrintoutsFixture.h"
 
 #include "catalogue/frmEtiquetas.h"
+#include "common/Basico_Informes.h"
 #include "catalogue/frmLocArts.h"
 #include "data/NuevoAno.h"
 #include "money/LocRecibos.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <map>
 
@@ -90,9 +92,25 @@ protected:
         ASSERT_TRUE(d.CommitTrans());
         d.Close();
     }
+    // The texts of words that `table` holds, each once.
+    QStringList Texts(const QString& fichero, const QString& table) {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero(fichero));
+        QSet<QString> seen;
+        QStringList out;
+        for (db::Recordset r = d.OpenRecordset("SELECT * FROM [" + table + "]"); r.IsOpen() && !r.Eof(); r.MoveNext())
+            for (int c = 0; c < r.FieldCount(); ++c) {
+                const QString t = r.FieldText(c);
+                if (!t.isEmpty() && !Basico::EsNumero(t) && !seen.contains(t)) {
+                    seen.insert(t);
+                    out << t;
+                }
+            }
+        d.Close();
+        return out;
+    }
     void Check(const QString& nombre, const std::function<void()>& imprime) { all_ << Imprime(nombre, imprime); }
-    void Check_Listado(const QString& nombre, const std::function<void()>& imprime) {
-        all_ << Imprime_Listado(nombre, imprime);
+    void Check_Listado(const QString& nombre, const std::function<void()>& imprime, const QStringList& textos = {}) {
+        all_ << Imprime_Listado(nombre, imprime, textos);
     }
     void TearDown() override {
         for (ui::Form* f : std::initializer_list<ui::Form*>{
@@ -362,14 +380,14 @@ TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApar
         picker();
         frmLocClientes().Ctl<QPushButton>("Command6")->click();
         frmLocClientes().Close();
-    });
+    }, Texts("Ventas.mdb", "Clientes"));
     Check_Listado("Localizador de proveedores", [&] {
         frmLocProveedores().Entrar("Proveedor", 0);
         frmLocProveedores().Localizar();
         picker();
         frmLocProveedores().Ctl<QPushButton>("Command6")->click();
         frmLocProveedores().Close();
-    });
+    }, Texts("Ventas.mdb", "Proveedores"));
     auto articulos = [&] {
         frmLocArts().Entrar("CBarras", 0);
         frmLocArts().Localizar();
@@ -377,7 +395,7 @@ TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApar
         frmLocArts().Ctl<QPushButton>("Command6")->click();
         frmLocArts().Close();
     };
-    Check_Listado("Localizador de artículos", articulos);
+    Check_Listado("Localizador de artículos", articulos, Texts("Ventas.mdb", "Arts"));
     // Every sheet names its rows by their code, and no sheet holds a band of
     // one column: a narrow last band folds into the others.
     {
@@ -400,6 +418,6 @@ TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApar
         picker();
         frmLocVendedores().Ctl<QPushButton>("Command6")->click();
         frmLocVendedores().Close();
-    });
+    }, Texts("Ventas.mdb", "Vendedores"));
     EXPECT_TRUE(all_.isEmpty()) << all_.join("\n").toStdString();
 }
