@@ -328,6 +328,8 @@ TEST_F(OtherPrintoutsTest, TheArticleListGivesItsConceptTheWidthLeftAndFillsItsS
     Fill("Ventas.mdb", "Arts", 90, {{"CInt", "%1"}, {"CBarras", largo::Codigo() + "%1"}, {"Marca", "Bosch"},
                                     {"Existencias", "12"}});
     // Código, Concepto, Marca, PVP and Existencias.
+    // One brand longer than the others: it prints whole.
+    Sql("Ventas.mdb", "UPDATE Arts SET Marca = 'Mann-Filter' WHERE CInt = '7'");
     ASSERT_TRUE(files::WriteLines(PathOf("SelImpArts.Ini"),
                                   {" 1 ", " 1 ", " 1 ", " 0 ", " 0 ", " 1 ", " 0 ", " 0 ", " 0 ", " 1 ", " 0 "}));
     rec_ = &print::UseRecorder();
@@ -339,6 +341,8 @@ TEST_F(OtherPrintoutsTest, TheArticleListGivesItsConceptTheWidthLeftAndFillsItsS
     ASSERT_GE(rec_->Pages(), 3);
     EXPECT_EQ(PrintCheck::ShortPages(*rec_, "Artículos").join("\n").toStdString(), "");
     EXPECT_EQ(PrintCheck::Defects(*rec_, "Artículos").join("\n").toStdString(), "");
+    EXPECT_NE(rec_->FindText("Mann-Filter"), nullptr) << "the long brand prints whole";
+    EXPECT_EQ(PrintCheck::BrokenWords(*rec_, "Artículos", Texts("Ventas.mdb", "Arts")).join("\n").toStdString(), "");
     // The table spans the printable width.
     const double derecha = print::Printer().ScaleWidth() - 400;
     double mas = 0;
@@ -363,7 +367,8 @@ TEST_F(OtherPrintoutsTest, TheArticleListGivesItsConceptTheWidthLeftAndFillsItsS
     ASSERT_NE(marca, nullptr);
     for (const print::Drawn& d : rec_->Items())
         if (d.kind == print::Drawn::Kind::Box && d.filled && d.page == 1 && d.x1 <= marca->x1 && d.x2 >= marca->x2)
-            EXPECT_LT(d.x2 - d.x1, 1000) << "the brand column takes what its texts need";
+            // "Mann-Filter": 11 characters of Courier New 10, 120 twips each, and its margins.
+            EXPECT_LT(d.x2 - d.x1, 11 * 120 + 400) << "the brand column takes what its texts need";
 }
 
 TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApart) {
