@@ -29,6 +29,8 @@ constexpr double kInfSangria = 75;            // text inside its box
 double InfLineHeight() { return InfPrinter().TextHeight(QStringLiteral("A")); }
 
 QColor InfButtonFace() { return QApplication::palette().color(QPalette::Button); }
+// The shade of a group's heading row on paper.
+const QColor kInfSombra(0xC0, 0xC0, 0xC0);
 
 // The right-aligned number or the wrapped text of one cell; the lines used.
 int InfPrintCell(const QString& text, double x, double w, double textWidth, double y) {
@@ -566,11 +568,12 @@ int InfDrawRow(const InfRow& row, const QList<InfBox>& boxes, double y0, double 
         left -= lines[t];
     }
     // A row the screen marks (a heading of its group, in bold on the face
-    // colour) prints shaded, as the title row does.
+    // colour) prints shaded, in the grey every printout shades with: the
+    // screen's face colour is too light to show on paper.
     if (marked)
         for (const InfBox& b : boxes)
             InfPrinter().BoxFilled(b.x, top[b.tier], b.x + b.w, top[b.tier] + InfAltoLineas(h, lines[b.tier]),
-                                   InfButtonFace());
+                                   kInfSombra);
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         const InfBox& b = boxes[i];
         const QStringList& cell = row.cells[i];
@@ -668,9 +671,24 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
     while (last >= 1 && blank(last)) --last;
     // A table that would start at the page's foot starts on the next page:
     // its title line (when the page has none yet), its head and its first
-    // row stand together.
-    const double firstRow =
-        last >= 1 ? InfAltoFila(InfBuildRow(grid, 1, layout.boxes, InfPrinterMetrics()), h) : InfAltoLineas(h, 1);
+    // row stand together; a first row that heads a group, with the group's
+    // first row.
+    const bool plainGrid = !grid.font().bold();
+    auto heading = [&](int r) {
+        if (layout.boxes.isEmpty() || !plainGrid) return false;
+        grid.SetRow(r);
+        grid.SetCol(layout.boxes.first().col);
+        return grid.CellFontBold();
+    };
+    double firstRow = last >= 1 ? InfAltoFila(InfBuildRow(grid, 1, layout.boxes, InfPrinterMetrics()), h)
+                                : InfAltoLineas(h, 1);
+    // (the heading's height, for the group's first row must start above the
+    // page's foot).
+    double headingRow = 0;
+    if (last >= 2 && heading(1)) {
+        headingRow = firstRow;
+        firstRow += InfAltoFila(InfBuildRow(grid, 2, layout.boxes, InfPrinterMetrics()), h);
+    }
     InfPrinter().SetFontSize(size);
     const bool titled = Pagina_Con_Titulo();
     const double titleH = titled ? 0 : 300 + 2 * InfLineHeight();
@@ -679,7 +697,7 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
     bool freshPage = InfPrinter().PageBlank();
     const double headH = kInfAlto * h * InfTiers(layout.boxes);
     if (!InfPrinter().PageBlank() &&
-        (layout.newPage || y + titleH + headH >= bottom - kInfMargenInferior ||
+        (layout.newPage || y + titleH + headH + headingRow >= bottom - kInfMargenInferior ||
          y + titleH + headH + firstRow > bottom)) {
         ++pagina;
         InfPrinter().NewPage();
@@ -691,7 +709,6 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
     Imprime_Cabecera_Grid(grid);
     // Rows in bold on a grid of plain type are the headings of their groups.
     if (!layout.boxes.isEmpty()) grid.SetCol(layout.boxes.first().col);
-    const bool plainGrid = !grid.font().bold();
     // Where a later page's rows start (known once one began), and the rows
     // printed on this page.
     InfPrinter().SetFontSize(size);
@@ -708,7 +725,9 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
         // page a row too tall for it is cut to the page, so the report ends.
         // A group's heading stands with the group's first row.
         const double below = marked && r < last ? InfAltoFila(InfBuildRow(grid, r + 1, layout.boxes, fm), h) : 0;
-        bool fits = y0 < bottom - kInfMargenInferior && y0 + InfAltoFila(row, h) + below <= bottom;
+        // (the group's first row starting above the foot, as every row).
+        bool fits = y0 < bottom - kInfMargenInferior && y0 + InfAltoFila(row, h) + below <= bottom &&
+                    (!marked || r >= last || y0 + InfAltoFila(row, h) < bottom - kInfMargenInferior);
         // The last row never stands alone on the last page while this one
         // can spare the row before it and keep two: both go over together.
         if (fits && !freshPage && r == last - 1 && rowsOnPage >= 2) {
