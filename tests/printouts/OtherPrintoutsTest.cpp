@@ -126,8 +126,9 @@ protected:
 TEST_F(OtherPrintoutsTest, AReceiptAndARangeOfReceiptsKeepTheirTextsInsideTheirCells) {
     const QString nombre = largo::Nombre();
     Fill("Ventas.mdb", "Clientes", 1, {{"Codigo", "7"}, {"Nombre", nombre}});
-    ASSERT_TRUE(files::WriteLines(PathOf("ConfImpRec.ini"),
-                                  {largo::Nombre(60), largo::Nombre(), largo::Nombre(), "B42000001 " + largo::Nombre(80)}));
+    const QString correo = "administracion.talleres.hermanos@fernandezdelavega-recambios.es";
+    ASSERT_TRUE(files::WriteLines(PathOf("ConfImpRec.ini"), {largo::Nombre(60), largo::Nombre(), largo::Nombre(),
+                                                             "B42000001 " + largo::Nombre(80), "Correo: " + correo}));
     // The concept as long as its column holds, in three lines.
     const QString concepto = largo::Nombre() + "\n" + largo::Nombre() + "\n" + largo::Nombre(53);
     for (int n = 1; n <= 4; ++n) {
@@ -153,14 +154,48 @@ TEST_F(OtherPrintoutsTest, AReceiptAndARangeOfReceiptsKeepTheirTextsInsideTheirC
         frmRec().Close();
     });
     numeradas_ = false;   // a receipt a sheet
-    Check("Recibos en serie", [&] {
+    auto serie = [&] {
         frmIRecSer().Show();
         frmIRecSer().Ctl<QLineEdit>("Text1")->setText("123456781");
         frmIRecSer().Ctl<QLineEdit>("Text2")->setText("123456784");
         frmIRecSer().Ctl<QLineEdit>("Text3")->setText(QString::number(year_));
         frmIRecSer().Ctl<QPushButton>("Command1")->click();
-    });
+    };
+    Check("Recibos en serie", serie);
     EXPECT_TRUE(all_.isEmpty()) << all_.join("\n").toStdString();
+
+    // Read back: the amount as money, the e-mail inside the issuer's box and
+    // a cut line between the receipts of a sheet.
+    rec_ = &print::UseRecorder();
+    serie();
+    EXPECT_EQ(rec_->Texts().count("123.456.789,01 €"), 4) << rec_->Texts().filter("123").join(" | ").toStdString();
+    std::vector<const print::Drawn*> cortes;
+    for (const print::Drawn& d : rec_->Items())
+        if (d.kind == print::Drawn::Kind::Line && d.page == 1 && d.drawStyle == print::vbDash &&
+            d.x2 - d.x1 > print::Printer().ScaleWidth() / 2)
+            cortes.push_back(&d);
+    // Three a sheet when they fit in its thirds; these long ones take more.
+    const qsizetype enHoja = rec_->Texts(1).count("123.456.789,01 €");
+    ASSERT_GE(enHoja, 2);
+    ASSERT_EQ(qsizetype(cortes.size()), enHoja - 1) << "a cut line between each two receipts of a sheet";
+    QString leido;
+    for (const print::Drawn& d : rec_->Items()) {
+        if (d.kind != print::Drawn::Kind::Text || d.page != 1 || d.text.trimmed().isEmpty()) continue;
+        // No text crosses a cut line.
+        for (const print::Drawn* c : cortes) EXPECT_FALSE(d.y1 < c->y1 && d.y2 > c->y1) << d.text.toStdString();
+        if (d.y1 > cortes[0]->y1) continue;   // the first receipt
+        const QString t = d.text.trimmed();
+        if (!correo.contains(t.section(' ', -1)) || t.size() < 4) continue;
+        leido += t.section(' ', -1);
+        // Inside the issuer's box: the narrowest box around the start of the text.
+        double derecha = -1;
+        for (const print::Drawn& b : rec_->Items())
+            if (b.kind == print::Drawn::Kind::Box && b.page == 1 && b.y1 <= d.y1 && b.y2 >= d.y2 && b.x1 <= d.x1 &&
+                b.x2 > d.x1)
+                derecha = derecha < 0 ? b.x2 : std::min(derecha, b.x2);
+        EXPECT_LE(PrintCheck::InkBox(d).right(), derecha) << d.text.toStdString();
+    }
+    EXPECT_TRUE(leido.endsWith(correo)) << leido.toStdString();
 }
 
 TEST_F(OtherPrintoutsTest, TheArticleAndClientLabelsKeepTheirTextsInsideTheLabel) {
