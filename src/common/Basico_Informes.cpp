@@ -29,6 +29,8 @@ constexpr double kInfSangria = 75;            // text inside its box
 double InfLineHeight() { return InfPrinter().TextHeight(QStringLiteral("A")); }
 
 QColor InfButtonFace() { return QApplication::palette().color(QPalette::Button); }
+// The shade of a group's heading row on paper.
+const QColor kInfSombra(0xC0, 0xC0, 0xC0);
 
 // The right-aligned number or the wrapped text of one cell; the lines used.
 int InfPrintCell(const QString& text, double x, double w, double textWidth, double y) {
@@ -171,23 +173,33 @@ QList<InfColumn> InfReadColumns(const ui::Grid& grid, const QFontMetricsF& fm) {
 // columns and the heads cannot fit it.
 QList<InfBox> InfFit(const QList<InfColumn>& cols, const QFontMetricsF& fm, double printable, bool force) {
     const double pad = 2 * kInfSangria + 30;
-    QList<double> minW, wantW;
-    double fixedSum = 0, minSum = 0;
+    QList<double> minW, wantW, wordW;
+    double fixedSum = 0;
     for (const InfColumn& c : cols) {
         const double head = fm.horizontalAdvance(c.head) + pad;
         const double widest = fm.horizontalAdvance(c.widest) + pad;
         if (c.wraps) {
-            const double lo = std::max({head, std::min(widest, kInfMinimoTexto),
-                                        std::min(fm.horizontalAdvance(c.widestWord) + pad, printable / 4)});
+            const double lo = std::max(head, std::min(widest, kInfMinimoTexto));
             minW << lo;
             wantW << std::max(lo, widest);
-            minSum += lo;
+            wordW << fm.horizontalAdvance(c.widestWord) + pad;
         } else {
             const double w = std::max(head, widest);
             minW << w;
             wantW << w;
+            wordW << 0;
             fixedSum += w;
         }
+    }
+    // A wrapping column takes at least its widest word: a table whose words
+    // do not fit turns or prints smaller before a word is broken, which
+    // happens only to a word wider than the page.
+    double minSum = 0;
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        if (!cols[i].wraps) continue;
+        minW[i] = std::max(minW[i], std::min(wordW[i], printable));
+        wantW[i] = std::max(wantW[i], minW[i]);
+        minSum += minW[i];
     }
     QList<double> w(cols.size(), 0);
     QList<bool> wraps(cols.size(), false);
@@ -195,32 +207,36 @@ QList<InfBox> InfFit(const QList<InfColumn>& cols, const QFontMetricsF& fm, doub
     if (fixedSum + minSum > printable + 0.5) {
         if (!force) return {};
         // Even the smallest size cannot hold them. The columns of numbers keep
-        // their widest text; every other column wraps in a share of the rest
-        // (a word wider than its box breaks there). Only when the numbers
-        // alone leave no room does every column take a share of the width in
-        // proportion to what it needs, and a number that then does not fit
-        // its box prints as "###".
-        double numbers = 0, others = 0;
-        int rest = 0;
+        // their widest text; every other column wraps in a share of the rest,
+        // none narrower than its widest word, by the rule the wrapping
+        // columns share their room. When the numbers and those words leave
+        // no room, the row wraps onto several lines of boxes.
+        double numbers = 0, leastSum = 0;
+        const double floor = 2 * pad;
+        QList<qsizetype> open;
+        QList<double> least, want;
         for (qsizetype i = 0; i < cols.size(); ++i) {
             if (cols[i].numeric) {
                 numbers += minW[i];
             } else {
-                others += minW[i];
-                ++rest;
+                open << i;
+                least << std::max(floor, cols[i].wraps ? std::min(wordW[i], printable) : minW[i]);
+                want << std::max(least.last(), wantW[i]);
+                leastSum += least.last();
             }
         }
-        const double floor = 2 * pad;
-        if (numbers + rest * floor <= printable + 0.5) {
-            const double room = printable - numbers;
-            for (qsizetype i = 0; i < cols.size(); ++i) {
-                if (cols[i].numeric) {
-                    w[i] = minW[i];
-                } else {
-                    w[i] = floor + (room - rest * floor) * (others > 0 ? minW[i] / others : 1.0 / rest);
-                    wraps[i] = true;
-                }
+        if (numbers + leastSum <= printable + 0.5) {
+            double room = printable - numbers;
+            const QList<double> shared = Reparte_Ancho(room, least, want);
+            for (qsizetype i = 0; i < cols.size(); ++i)
+                if (cols[i].numeric) w[i] = minW[i];
+            for (qsizetype k = 0; k < open.size(); ++k) {
+                w[open[k]] = shared[k];
+                wraps[open[k]] = true;
             }
+            // What none wanted widens the columns of words alike.
+            if (room > 0.5 && !open.isEmpty())
+                for (const qsizetype i : open) w[i] += room / double(open.size());
         } else {
             // The row wraps: its columns, each as wide as it needs, stand
             // on as many lines of boxes as it takes, every line filling the
@@ -229,7 +245,8 @@ QList<InfBox> InfFit(const QList<InfColumn>& cols, const QFontMetricsF& fm, doub
             double used = 0;
             int t = 0;
             for (qsizetype i = 0; i < cols.size(); ++i) {
-                const double need = std::min(cols[i].numeric ? minW[i] : std::max(minW[i], floor), printable);
+                const double need =
+                    std::min(cols[i].numeric ? minW[i] : std::max({minW[i], floor, wordW[i]}), printable);
                 if (used > 0 && used + need > printable + 0.5) {
                     ++t;
                     used = 0;
@@ -401,9 +418,36 @@ int& InfPrintsRunning() {
 bool EsNumero(const QString& texto) { return Es_Cifra(texto); }
 
 QList<double> Reparte_Ancho(double& sitio, const QList<double>& menos, const QList<double>& quiere) {
-    QList<double> anchos(menos.size(), 0);
+    const qsizetype n = menos.size();
+    QList<double> anchos(menos);
     QList<qsizetype> abiertas;
-    for (qsizetype i = 0; i < menos.size(); ++i) abiertas << i;
+    for (qsizetype i = 0; i < n; ++i) abiertas << i;
+    auto tope = [&](qsizetype i) { return std::max(menos[i], quiere[i]); };
+    // Each first takes its least. What is left is shared alike among the
+    // columns still open; a column whose texts fit in its share takes them
+    // whole, and the shares of the others grow by what it did not take.
+    double usado = 0;
+    for (qsizetype i = 0; i < n; ++i) usado += menos[i];
+    for (bool cerrada = true; cerrada && !abiertas.isEmpty();) {
+        cerrada = false;
+        const double parte = (sitio - usado) / double(abiertas.size());
+        if (parte <= 0) break;
+        for (qsizetype k = 0; k < abiertas.size();) {
+            const qsizetype i = abiertas[k];
+            if (tope(i) - menos[i] <= parte + 1e-9) {
+                anchos[i] = tope(i);
+                usado += tope(i) - menos[i];
+                abiertas.removeAt(k);
+                cerrada = true;
+            } else {
+                ++k;
+            }
+        }
+    }
+    for (qsizetype i = 0; i < n; ++i)
+        if (!abiertas.contains(i)) sitio -= anchos[i];
+    // The long ones share the rest in proportion to what their texts need,
+    // so that they take alike many lines: none below its least.
     auto peso = [&](qsizetype i) { return std::max(1.0, quiere[i]); };
     while (!abiertas.isEmpty()) {
         double total = 0;
@@ -412,9 +456,8 @@ QList<double> Reparte_Ancho(double& sitio, const QList<double>& menos, const QLi
         for (qsizetype k = 0; k < abiertas.size(); ++k) {
             const qsizetype i = abiertas[k];
             const double parte = sitio * peso(i) / total;
-            const double tope = std::max(menos[i], quiere[i]);
-            if (parte < menos[i] || parte > tope) {
-                anchos[i] = parte < menos[i] ? menos[i] : tope;
+            if (parte < menos[i] || parte > tope(i)) {
+                anchos[i] = parte < menos[i] ? menos[i] : tope(i);
                 sitio -= anchos[i];
                 abiertas.removeAt(k);
                 fijada = true;
@@ -525,11 +568,12 @@ int InfDrawRow(const InfRow& row, const QList<InfBox>& boxes, double y0, double 
         left -= lines[t];
     }
     // A row the screen marks (a heading of its group, in bold on the face
-    // colour) prints shaded, as the title row does.
+    // colour) prints shaded, in the grey every printout shades with: the
+    // screen's face colour is too light to show on paper.
     if (marked)
         for (const InfBox& b : boxes)
             InfPrinter().BoxFilled(b.x, top[b.tier], b.x + b.w, top[b.tier] + InfAltoLineas(h, lines[b.tier]),
-                                   InfButtonFace());
+                                   kInfSombra);
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         const InfBox& b = boxes[i];
         const QStringList& cell = row.cells[i];
@@ -627,9 +671,24 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
     while (last >= 1 && blank(last)) --last;
     // A table that would start at the page's foot starts on the next page:
     // its title line (when the page has none yet), its head and its first
-    // row stand together.
-    const double firstRow =
-        last >= 1 ? InfAltoFila(InfBuildRow(grid, 1, layout.boxes, InfPrinterMetrics()), h) : InfAltoLineas(h, 1);
+    // row stand together; a first row that heads a group, with the group's
+    // first row.
+    const bool plainGrid = !grid.font().bold();
+    auto heading = [&](int r) {
+        if (layout.boxes.isEmpty() || !plainGrid) return false;
+        grid.SetRow(r);
+        grid.SetCol(layout.boxes.first().col);
+        return grid.CellFontBold();
+    };
+    double firstRow = last >= 1 ? InfAltoFila(InfBuildRow(grid, 1, layout.boxes, InfPrinterMetrics()), h)
+                                : InfAltoLineas(h, 1);
+    // (the heading's height, for the group's first row must start above the
+    // page's foot).
+    double headingRow = 0;
+    if (last >= 2 && heading(1)) {
+        headingRow = firstRow;
+        firstRow += InfAltoFila(InfBuildRow(grid, 2, layout.boxes, InfPrinterMetrics()), h);
+    }
     InfPrinter().SetFontSize(size);
     const bool titled = Pagina_Con_Titulo();
     const double titleH = titled ? 0 : 300 + 2 * InfLineHeight();
@@ -638,7 +697,7 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
     bool freshPage = InfPrinter().PageBlank();
     const double headH = kInfAlto * h * InfTiers(layout.boxes);
     if (!InfPrinter().PageBlank() &&
-        (layout.newPage || y + titleH + headH >= bottom - kInfMargenInferior ||
+        (layout.newPage || y + titleH + headH + headingRow >= bottom - kInfMargenInferior ||
          y + titleH + headH + firstRow > bottom)) {
         ++pagina;
         InfPrinter().NewPage();
@@ -650,7 +709,11 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
     Imprime_Cabecera_Grid(grid);
     // Rows in bold on a grid of plain type are the headings of their groups.
     if (!layout.boxes.isEmpty()) grid.SetCol(layout.boxes.first().col);
-    const bool plainGrid = !grid.font().bold();
+    // Where a later page's rows start (known once one began), and the rows
+    // printed on this page.
+    InfPrinter().SetFontSize(size);
+    double pageTop = 300 + 4 * InfLineHeight() + headH + 300;
+    int rowsOnPage = 0;
     for (int r = 1; r <= last;) {
         grid.SetRow(r);
         const bool marked = plainGrid && grid.CellFontBold();
@@ -662,11 +725,24 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
         // page a row too tall for it is cut to the page, so the report ends.
         // A group's heading stands with the group's first row.
         const double below = marked && r < last ? InfAltoFila(InfBuildRow(grid, r + 1, layout.boxes, fm), h) : 0;
-        const bool fits = y0 < bottom - kInfMargenInferior && y0 + InfAltoFila(row, h) + below <= bottom;
+        // (the group's first row starting above the foot, as every row).
+        bool fits = y0 < bottom - kInfMargenInferior && y0 + InfAltoFila(row, h) + below <= bottom &&
+                    (!marked || r >= last || y0 + InfAltoFila(row, h) < bottom - kInfMargenInferior);
+        // The last row never stands alone on the last page while this one
+        // can spare the row before it and keep two: both go over together.
+        if (fits && !freshPage && r == last - 1 && rowsOnPage >= 2) {
+            const double alto = InfAltoFila(row, h);
+            const double ultima = InfAltoFila(InfBuildRow(grid, last, layout.boxes, fm), h);
+            const double y1 = y0 + alto;
+            const bool cabe = y1 < bottom - kInfMargenInferior && y1 + ultima <= bottom;
+            if (!cabe && pageTop + alto < bottom - kInfMargenInferior && pageTop + alto + ultima <= bottom)
+                fits = false;
+        }
         if (fits || freshPage) {
             const int room = std::max(1, int((bottom - y0) / h - (kInfAlto - 1)));
             InfDrawRow(row, layout.boxes, y0, h, room, fm, marked);
             freshPage = false;
+            ++rowsOnPage;
             ++r;
             // Let the windows repaint; no input reaches them meanwhile.
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -679,6 +755,8 @@ void Imprime_Grid(int& pagina, ui::Grid& grid, const QString& titulo) {
         InfPrinter().Print();
         InfPrinter().Print();
         Imprime_Cabecera_Grid(grid);
+        pageTop = InfPrinter().CurrentY();
+        rowsOnPage = 0;
         freshPage = true;
     }
     // The current cell ends on the last cell printed.

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
@@ -162,6 +163,30 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
             if (i < fila.size() && EsNumero(fila[i])) ancho = std::max(ancho, p.TextWidth(fila[i].trimmed()) + 180);
         Anchos_Listado[slot] = ancho;
     }
+    // A column of words is never narrower than its widest word, up to the
+    // page's width: a word is broken only where the page cannot hold it.
+    QHash<int, double> palabras;   // by slot, at the list's size
+    {
+        const double pagina = p.ScaleWidth() - 800;
+        const double tamano = p.FontSize();
+        static const QRegularExpression blancos(QStringLiteral("\\s+"));
+        for (int slot = 1; slot <= elegidas.size(); ++slot) {
+            const int i = elegidas[slot - 1];
+            QSet<QString> vistas;
+            double ancho = 0;
+            for (const QStringList& fila : std::as_const(datos)) {
+                if (i >= fila.size() || fila[i].isEmpty() || EsNumero(fila[i])) continue;
+                for (const QString& w : fila[i].split(blancos, Qt::SkipEmptyParts))
+                    if (!vistas.contains(w)) {
+                        vistas.insert(w);
+                        ancho = std::max(ancho, p.TextWidth(w) + 180);
+                    }
+            }
+            ancho = std::min(ancho, pagina);
+            palabras[slot] = ancho / std::max(1.0, tamano);
+            Anchos_Listado[slot] = std::max(Anchos_Listado[slot], ancho);
+        }
+    }
     p.SetFontBold(true);
     // A last band of a few narrow columns is folded into the others before
     // it takes pages of its own: landscape when that needs fewer bands and
@@ -252,7 +277,8 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
             if (elegidas[slot - 1] < fila.size()) w = std::max(w, p.TextWidth(fila[elegidas[slot - 1]]));
         quiere[slot] = w + 180;
         p.SetFontBold(true);
-        menos[slot] = std::max(p.TextWidth(Titulos_Listado[slot]) + 180, std::min(900.0, quiere[slot]));
+        menos[slot] = std::max({p.TextWidth(Titulos_Listado[slot]) + 180, std::min(900.0, quiere[slot]),
+                                std::min(palabras.value(slot) * p.FontSize(), Anchos_Listado[slot])});
     }
     p.SetFontBold(false);
     for (const QList<int>& b : bandasFinales) {
@@ -323,20 +349,37 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
         for (qsizetype k = 0; k < bandasFinales.size(); ++k) {
             const QList<int>& banda = bandasFinales[k];
             const QString letra = k < 6 ? QStringLiteral(".") + QChar(u'A' + int(k)) : QString();
-            qsizetype i = 0;
-            int pagina = 1;
-            do {
-                const bool primera = k == 0 && pagina == 1;
+            // The first row of each sheet of the band.
+            auto alto_ = [&](qsizetype f) { return Alto_Fila_Listado(Lineas_Fila_Banda(filas[f], banda)); };
+            p.SetFontBold(false);
+            QList<qsizetype> inicios;
+            for (qsizetype i = 0; i < filas.size() || inicios.isEmpty();) {
+                const bool primera = k == 0 && inicios.isEmpty();
+                inicios << i;
+                double y = (primera ? arriba : arribaResto) + Alto_Fila_Listado(1);
+                for (qsizetype tomadas = 0; i < filas.size(); ++i, ++tomadas) {
+                    const double fh = alto_(i);
+                    if (tomadas > 0 && !(y < limite && y + fh <= alto)) break;
+                    y += fh;
+                }
+            }
+            // No row alone on the band's last sheet while the sheet before
+            // can spare one and keep two: the last sheet takes it too.
+            if (inicios.size() >= 2) {
+                const qsizetype ultima = inicios.back(), previa = inicios[inicios.size() - 2];
+                const double y = arribaResto + Alto_Fila_Listado(1) + alto_(ultima - 1);
+                if (filas.size() - ultima == 1 && ultima - previa >= 3 && y < limite && y + alto_(ultima) <= alto)
+                    inicios.back() = ultima - 1;
+            }
+            for (qsizetype pg = 0; pg < inicios.size(); ++pg) {
+                const int pagina = int(pg) + 1;
+                const bool primera = k == 0 && pg == 0;
                 Filas_Listado = QList<Fila_Listado>(1);
                 Num_Filas_Listado = 0;
-                p.SetFontBold(false);
-                double y = (primera ? arriba : arribaResto) + Alto_Fila_Listado(1);
-                while (i < filas.size()) {
-                    const double fh = Alto_Fila_Listado(Lineas_Fila_Banda(filas[i], banda));
-                    if (Num_Filas_Listado > 0 && !(y < limite && y + fh <= alto)) break;
-                    Filas_Listado << filas[i++];
+                const qsizetype hasta = pg + 1 < inicios.size() ? inicios[pg + 1] : filas.size();
+                for (qsizetype i = inicios[pg]; i < hasta; ++i) {
+                    Filas_Listado << filas[i];
                     ++Num_Filas_Listado;
-                    y += fh;
                 }
                 if (!primera) {
                     p.SetCurrentY(300);
@@ -345,8 +388,7 @@ void Imprime_Listado_Bandas(ui::Grid& grid, const QString& tabla, const QString&
                     p.Print();
                 }
                 Imprime_Banda_Listado(Titulo_Listado(cabecera) + QString::number(pagina) + letra, banda);
-                ++pagina;
-            } while (i < filas.size());
+            }
         }
     }
     p.EndDoc();

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -129,18 +130,36 @@ void FrmIRecSer::Imprime_Serie() {
     prn.SetScaleMode(print::vbTwips);
     double y = 500;
     const double paso = (prn.ScaleHeight() - 500 - 500) / 3;
-    for (qint64 n : numeros) {
+    int enHoja = 0;
+    for (qsizetype k = 0; k < numeros.size(); ++k) {
         frmRec().Ano_Actual = ano;
-        frmRec().ID_Actual = long(n);
+        frmRec().ID_Actual = long(numeros[k]);
         frmRec().Muestra();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         frmRec().Imprimir(y);
         ++impresos_;
-        y += paso;
-        if (impresos_ % 3 == 0) {
+        ++enHoja;
+        // Three receipts a sheet, a third of it each; one that takes more
+        // moves the next down, and the next that no longer fits under it
+        // goes on a new sheet.
+        const double fondo = prn.CurrentY();
+        const double siguiente = std::max(y + paso, fondo + 300);
+        const bool nueva = enHoja == 3 || siguiente + (fondo - y) > prn.ScaleHeight() - 500;
+        if (k + 1 >= numeros.size()) break;
+        if (nueva) {
             y = 500;
+            enHoja = 0;
             prn.NewPage();
+            continue;
         }
+        // A dashed cut line across the sheet, halfway between this receipt
+        // and the next.
+        const double corte = (fondo + siguiente) / 2;
+        const int estilo = prn.DrawStyle();
+        prn.SetDrawStyle(print::vbDash);
+        prn.Line(250, corte, prn.ScaleWidth() - 250, corte, prn.ForeColor());
+        prn.SetDrawStyle(estilo);
+        y = siguiente;
     }
     const bool ok = prn.EndDoc();
     frmRec().Close();

@@ -14,6 +14,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "common/MonedaActiva.h"
+#include "settings/frmMonedas.h"
 #include "platform/print/Eleccion.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -75,13 +77,48 @@ void RecCelda(double L, double ini, double fin, double y, const QString& etiquet
     RecPrn().Box(L + ini, y, L + fin, y + 2.8 * RecTH());
 }
 
+// The amount as money: the currency's decimals for totals, thousands points,
+// a decimal comma and its symbol ("1.234,57 €").
 QString RecImporteTexto(double importe) {
-    QString t = Basico::Formato_Moneda(importe);
-    if (t.isNull()) {
-        db::Err::Clear();
-        t = QString::number(importe, 'f', 2);
+    QString cifra = frmMonedas().Formato_Moneda_Final(QStringLiteral("1"), importe);
+    if (cifra.isEmpty()) cifra = monedas::Formatea(importe, 2);
+    db::Err::Clear();
+    const bool negativo = cifra.startsWith(QLatin1Char('-'));
+    if (negativo) cifra.remove(0, 1);
+    const qsizetype punto = cifra.indexOf(QLatin1Char('.'));
+    const QString entera = punto < 0 ? cifra : cifra.left(punto);
+    QString agrupada;
+    for (qsizetype i = 0; i < entera.size(); ++i) {
+        if (i > 0 && (entera.size() - i) % 3 == 0) agrupada += QLatin1Char('.');
+        agrupada += entera.at(i);
     }
-    return t;
+    if (punto >= 0) agrupada += QLatin1Char(',') + cifra.mid(punto + 1);
+    const QString simbolo = Basico::Simbolo_Moneda1.trimmed();
+    return (negativo ? QStringLiteral("-") : QString()) + agrupada +
+           (simbolo.isEmpty() ? QString() : QStringLiteral(" ") + simbolo);
+}
+
+// One text of the payer's or the issuer's column, wrapped at blanks inside
+// `ancho` from x: a word wider than the column (an e-mail address) prints
+// smaller, down to 7 points, and is broken at the column's edge only when
+// even then it does not fit.
+void RecTextoColumna(const QString& texto, double ancho, double x) {
+    const double tamano = RecPrn().FontSize();
+    static const QRegularExpression blancos(QStringLiteral("\\s+"));
+    const QStringList palabras = texto.split(blancos, Qt::SkipEmptyParts);
+    auto cabe = [&] {
+        for (const QString& w : palabras)
+            if (RecPrn().TextWidth(w) > ancho) return false;
+        return true;
+    };
+    if (!cabe()) Basico::Reduce_Hasta_Que_Quepa(cabe);
+    const QStringList lineas = Basico::Parte_En_Lineas(texto, ancho, true);
+    if (lineas.isEmpty()) RecPrn().Print();
+    for (const QString& l : lineas) {
+        RecPrn().SetCurrentX(x);
+        RecPrn().Print(l);
+    }
+    RecPrn().SetFontSize(tamano);
 }
 
 // The concept justified inside its cell, from the current height down to
@@ -153,7 +190,6 @@ void FrmRec::Imprime_Recibo(double y, long numero, const QString& localidad, dou
     RecFuenteValor();
     const double altoConcepto = 4.2 * RecTH();
     RecPrn().SetCurrentY(y + 1.6 * RecTH());
-    int lineas = 0;
     if (!concepto.isEmpty()) RecConcepto(concepto, W - 1000, L + 500, y + altoConcepto - 0.1 * RecTH());
     RecFuenteEtiqueta();
     RecPrn().Box(L, y, L + W, y + altoConcepto);
@@ -200,7 +236,7 @@ void FrmRec::Imprime_Recibo(double y, long numero, const QString& localidad, dou
     }
     ventas.Close();
     db::Err::Clear();
-    for (const QString& t : textos) Basico::Imprime_Memo(t, ancho, L + 100, lineas);
+    for (const QString& t : textos) RecTextoColumna(t, ancho, L + 100);
     const double finPagador = RecPrn().CurrentY();
 
     // The issuer column: the user's issuer lines.
@@ -209,10 +245,12 @@ void FrmRec::Imprime_Recibo(double y, long numero, const QString& localidad, dou
     RecPrn().SetCurrentX(L + W / 2 + 100);
     RecPrn().Print(c.RExpedidor);
     RecFuenteValor();
-    for (const QString& t : FrmConfRec::Lineas_Expedidor()) Basico::Imprime_Memo(t, ancho, L + W / 2 + 100, lineas);
+    for (const QString& t : FrmConfRec::Lineas_Expedidor()) RecTextoColumna(t, ancho, L + W / 2 + 100);
     const double B = std::max(finPagador, RecPrn().CurrentY());
     RecPrn().Box(L, y, L + W / 2 - 100, B);
     RecPrn().Box(L + W / 2, y, L + W, B);
+    // The current Y comes back under the receipt.
+    RecPrn().SetCurrentY(B);
 }
 
 // ------------------------------------------------------------------ lookups

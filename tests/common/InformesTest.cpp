@@ -150,6 +150,86 @@ TEST_F(InformesTest, WrappingColumnsShareTheRoomByWhatTheirTextsNeed) {
     EXPECT_EQ(PrintCheck::Defects(*rec_, "rejilla").join("\n").toStdString(), "");
 }
 
+// The room of the wrapping columns: each first takes its least (its widest
+// word and its head), a column whose texts fit in an equal share of what is
+// left takes them whole, the long ones share the rest by what they need.
+TEST_F(InformesTest, TheRoomGoesFirstToWholeShortTextsThenToTheLongOnes) {
+    struct Case {
+        const char* what;
+        double sitio;
+        QList<double> menos, quiere, anchos;
+        double queda;
+    };
+    const Case cases[] = {
+        {"a short column beside a long one takes its texts whole", 10000, {1000, 1000}, {1500, 30000},
+         {1500, 8500}, 0},
+        {"columns that all fit take what they want, the rest comes back", 10000, {1000, 1000}, {2000, 3000},
+         {2000, 3000}, 5000},
+        {"two long columns share in proportion", 9000, {1000, 1000}, {20000, 10000}, {6000, 3000}, 0},
+        {"a long word is kept beside a longer text", 6000, {2500, 1000}, {2600, 40000}, {2600, 3400}, 0},
+        {"the short fits only once another short took less than its share", 9000, {1000, 1000, 1000},
+         {1200, 3300, 40000}, {1200, 3300, 4500}, 0},
+        {"too little room: each keeps its least", 1500, {1000, 1000}, {5000, 5000}, {1000, 1000}, -500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double sitio = c.sitio;
+        const QList<double> anchos = Reparte_Ancho(sitio, c.menos, c.quiere);
+        ASSERT_EQ(anchos.size(), c.anchos.size());
+        for (qsizetype i = 0; i < anchos.size(); ++i) EXPECT_NEAR(anchos[i], c.anchos[i], 0.5) << i;
+        EXPECT_NEAR(sitio, c.queda, 0.5);
+    }
+}
+
+// A column of short texts beside one of long texts prints them whole, on
+// one line, and no word of either is broken: the report takes the pages its
+// long texts need, not twice as many.
+TEST_F(InformesTest, AShortTextColumnBesideALongOnePrintsItsTextsWhole) {
+    P().SetFontName("Courier New");
+    P().SetFontBold(true);
+    P().SetFontSize(10);
+    ui::Grid g;
+    Fill(g, 225, {4000, 1500});
+    g.SetTextMatrix(0, 1, "Valor");
+    g.SetTextMatrix(0, 2, "Descripción");
+    const QString valor = QString("Talleres y Recambios Hermanos Fernández de la Vega ").repeated(2).trimmed();
+    QStringList textos{valor};
+    for (int r = 1; r <= 225; ++r) {
+        g.SetTextMatrix(r, 1, valor);
+        g.SetTextMatrix(r, 2, QStringLiteral("Fila %1 ñandú €").arg(r));
+        textos << g.TextMatrix(r, 2);
+    }
+    int pagina = 1;
+    Imprime_Grid(pagina, g, titulo_);
+    const QStringList texts = rec_->Texts();
+    for (int r : {1, 9, 10, 99, 100, 225}) {
+        const QString t = QStringLiteral("Fila %1 ñandú €").arg(r);
+        EXPECT_TRUE(texts.contains(t)) << t.toStdString();
+    }
+    EXPECT_FALSE(texts.contains("ñandú €"));
+    EXPECT_EQ(PrintCheck::BrokenWords(*rec_, "rejilla", textos).join("\n").toStdString(), "");
+    // Every row as high as the long text's lines.
+    int lineasValor = 0;
+    for (const Drawn& d : rec_->Items())
+        if (d.kind == Drawn::Kind::Text && d.page == 1 && valor.contains(d.text.trimmed()) && d.text.size() > 4)
+            ++lineasValor;
+    int filas = 0;
+    for (const Drawn& d : rec_->Items())
+        if (d.kind == Drawn::Kind::Text && d.page == 1 && d.text.startsWith("Fila ")) ++filas;
+    ASSERT_GT(filas, 0);
+    const double lineasFila = double(lineasValor) / filas;
+    const std::vector<Drawn> cajas = Boxes(*rec_, 1);
+    double cabecera = 1e9;
+    for (const Drawn& b : cajas) cabecera = std::min(cabecera, b.y1);
+    const Drawn* primera = nullptr;
+    for (const Drawn& b : cajas) {
+        if (b.y1 <= cabecera + 1) continue;   // the head
+        if (!primera) primera = &b;
+        EXPECT_NEAR(b.y2 - b.y1, primera->y2 - primera->y1, 1) << "rows of " << lineasFila << " lines";
+    }
+    EXPECT_EQ(PrintCheck::Defects(*rec_, "rejilla").join("\n").toStdString(), "");
+}
+
 // A row too wide for the page stands on several lines of boxes; the room
 // its line of amounts leaves goes to the name, not to wider amount boxes,
 // so the name takes few lines.

@@ -452,7 +452,8 @@ TEST_F(DocumentPrintTest, InvoiceWithSeveralRatesAndTheNumberAsABarcode) {
     EXPECT_NE(Find("Mayor 3"), nullptr);
     EXPECT_NE(Find("42001 Soria"), nullptr);
     EXPECT_NE(Find("1234-BCD / VF1AB000012345678"), nullptr);
-    EXPECT_NE(Find("Renault /"), nullptr) << "an empty engine keeps the slash";
+    EXPECT_NE(Find("Renault"), nullptr) << "an empty engine leaves the make alone, without a slash";
+    EXPECT_EQ(Find("Renault /"), nullptr);
 }
 
 TEST_F(DocumentPrintTest, MexicoPrintsTheAmountInWordsFromTheTotalsText) {

@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -699,7 +700,10 @@ TEST_F(Recibos, ThePrintoutShowsTheCellsThePayerAndTheIssuer) {
         EXPECT_TRUE(t.contains(s)) << s;
     EXPECT_TRUE(t.contains("Toro -  Zamora")) << "Null postal code: two blanks in a row";
     EXPECT_TRUE(t.contains(kHoyTexto)) << "the issue date is printed";
-    EXPECT_TRUE(t.contains("1234.50") || t.contains("1234.5")) << "the amount in figures";
+    // Two decimals, thousands points and the symbol of the currency (none
+    // until the currency settings are loaded).
+    EXPECT_FALSE(t.filter(QRegularExpression("^1\\.234,50( \\S+)?$")).isEmpty())
+        << "the amount in figures, as money: " << t.join(" | ").toStdString();
     // The caption band is grey and the values are in the fixed font.
     const print::Drawn* numero = rec.FindText("12");
     ASSERT_NE(numero, nullptr);
@@ -748,7 +752,7 @@ TEST_F(Recibos, AReceiptRendersToPdf) {
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.contains("Sustitución de la correa")) << text.toStdString();
-    EXPECT_TRUE(text.contains("99.95"));
+    EXPECT_TRUE(text.contains("99,95"));
 }
 
 TEST_F(Recibos, LookupsByYearAndNumber) {

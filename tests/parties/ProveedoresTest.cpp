@@ -652,7 +652,16 @@ TEST_F(Proveedores, ListPrintedToPdfCarriesBothBandsOfTheFirstPage) {
     const QStringList sheets = out.split('\f', Qt::SkipEmptyParts);
     ASSERT_GE(sheets.size(), 2);
     EXPECT_TRUE(sheets[0].contains("Pág. 1.A") && sheets[0].contains("Zamora") && sheets[0].contains("Población:"));
-    EXPECT_TRUE(sheets[1].contains("Pág. 1.B") && sheets[1].contains("Tfno1") && sheets[1].contains("980111"));
+    EXPECT_TRUE(sheets[1].contains("Pág. 1.B"));
+    // The telephone's band, later on the first page, with its number; the
+    // e-mail whole in a later band.
+    qsizetype telefono = -1;
+    for (qsizetype i = 1; i < sheets.size(); ++i)
+        if (sheets[i].contains("Tfno1")) telefono = i;
+    ASSERT_GT(telefono, 0);
+    EXPECT_TRUE(sheets[telefono].contains("980111") && sheets[telefono].contains("Pág. 1."));
     EXPECT_TRUE(out.contains("frenos@ej.es")) << "the e-mail column is in a later band";
-    EXPECT_FALSE(sheets[1].contains("Población:")) << "the filters only on the first sheet";
+    EXPECT_TRUE(out.contains("pedidos@hermanosfernandez.es")) << "a long address prints whole";
+    for (qsizetype i = 1; i < sheets.size(); ++i)
+        EXPECT_FALSE(sheets[i].contains("Población:")) << "the filters only on the first sheet";
 }

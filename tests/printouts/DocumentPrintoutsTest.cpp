@@ -163,6 +163,10 @@ TEST_F(DocumentPrintoutsTest, TheHeaderStandsAboveTheBlocksAndConceptsWrapWithou
         all << PrintCheck::HeaderOnBlockRows(*rec_, nombreImpreso, taller, bloques);
         all << PrintCheck::StretchedLines(*rec_, nombreImpreso, conceptos + QStringList{W().Descripcion});
         all << PrintCheck::BrokenWords(*rec_, nombreImpreso, taller + conceptos);
+        // No chassis, engine or colour: the plate, make and model stand alone.
+        for (const QString& t : rec_->Texts())
+            if (t.trimmed().endsWith(u'/')) all << nombreImpreso + QStringLiteral(": \"%1\" acaba en \"/\"").arg(t);
+        EXPECT_TRUE(rec_->Texts().contains("1234-BCD")) << rec_->Texts().join(" | ").toStdString();
         all << PrintCheck::Defects(*rec_, nombreImpreso);
         Cierra("Cabecera " + nombreImpreso, elige);
     }

@@ -3,6 +3,8 @@
 // column, printed, and read back for texts over texts or off the page.
 #include "printouts/PrintoutsFixture.h"
 
+#include "common/Basico_Informes.h"
+
 #include "catalogue/frmPeds.h"
 #include "money/frmErrores.h"
 #include "flows/search/frmHistVentas.h"
@@ -38,6 +40,7 @@
 #include "workshop/revisions/frmRevisiones.h"
 
 #include <QLineEdit>
+#include <QSet>
 #include <QRegularExpression>
 #include <QPushButton>
 
@@ -77,6 +80,22 @@ void FillGrids(ui::Form& form, int rows) {
         for (int r = fixed; r < fixed + rows; ++r)
             for (int c = 0; c < g->Cols(); ++c) g->SetTextMatrix(r, c, LongCell(g->TextMatrix(0, c), r));
     }
+}
+
+// The texts of words the window's grids hold, heads left out.
+QStringList GridTexts(ui::Form& form) {
+    QSet<QString> seen;
+    QStringList out;
+    for (ui::Grid* g : form.Widget()->findChildren<ui::Grid*>())
+        for (int r = std::max(1, g->FixedRows()); r < g->Rows(); ++r)
+            for (int c = 1; c < g->Cols(); ++c) {
+                const QString t = g->TextMatrix(r, c);
+                if (!t.isEmpty() && !Basico::EsNumero(t) && !seen.contains(t)) {
+                    seen.insert(t);
+                    out << t;
+                }
+            }
+    return out;
 }
 
 struct GridPrintout {
@@ -226,7 +245,7 @@ TEST_F(GridPrintoutsTest, EveryGridPrintoutKeepsItsTextsApartAndOnThePage) {
         if (p.prepara) p.prepara(f);
         ui::Dialogs::ClearShown();
         FillGrids(f, 45);
-        all << Imprime_Listado(QString::fromUtf8(p.nombre), [&] { p.imprime(f); });
+        all << Imprime_Listado(QString::fromUtf8(p.nombre), [&] { p.imprime(f); }, GridTexts(f));
         if (f.IsLoaded()) f.Close();
         ui::Dialogs::ClearShown();
     }

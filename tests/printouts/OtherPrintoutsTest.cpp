@@ -6,6 +6,7 @@
 #include "printouts/PrintoutsFixture.h"
 
 #include "catalogue/frmEtiquetas.h"
+#include "common/Basico_Informes.h"
 #include "catalogue/frmLocArts.h"
 #include "data/NuevoAno.h"
 #include "money/LocRecibos.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <map>
 
@@ -90,9 +92,25 @@ protected:
         ASSERT_TRUE(d.CommitTrans());
         d.Close();
     }
+    // The texts of words that `table` holds, each once.
+    QStringList Texts(const QString& fichero, const QString& table) {
+        db::Database d = db::Database::Open(Basico::Ruta_Fichero(fichero));
+        QSet<QString> seen;
+        QStringList out;
+        for (db::Recordset r = d.OpenRecordset("SELECT * FROM [" + table + "]"); r.IsOpen() && !r.Eof(); r.MoveNext())
+            for (int c = 0; c < r.FieldCount(); ++c) {
+                const QString t = r.FieldText(c);
+                if (!t.isEmpty() && !Basico::EsNumero(t) && !seen.contains(t)) {
+                    seen.insert(t);
+                    out << t;
+                }
+            }
+        d.Close();
+        return out;
+    }
     void Check(const QString& nombre, const std::function<void()>& imprime) { all_ << Imprime(nombre, imprime); }
-    void Check_Listado(const QString& nombre, const std::function<void()>& imprime) {
-        all_ << Imprime_Listado(nombre, imprime);
+    void Check_Listado(const QString& nombre, const std::function<void()>& imprime, const QStringList& textos = {}) {
+        all_ << Imprime_Listado(nombre, imprime, textos);
     }
     void TearDown() override {
         for (ui::Form* f : std::initializer_list<ui::Form*>{
@@ -108,8 +126,9 @@ protected:
 TEST_F(OtherPrintoutsTest, AReceiptAndARangeOfReceiptsKeepTheirTextsInsideTheirCells) {
     const QString nombre = largo::Nombre();
     Fill("Ventas.mdb", "Clientes", 1, {{"Codigo", "7"}, {"Nombre", nombre}});
-    ASSERT_TRUE(files::WriteLines(PathOf("ConfImpRec.ini"),
-                                  {largo::Nombre(60), largo::Nombre(), largo::Nombre(), "B42000001 " + largo::Nombre(80)}));
+    const QString correo = "administracion.talleres.hermanos@fernandezdelavega-recambios.es";
+    ASSERT_TRUE(files::WriteLines(PathOf("ConfImpRec.ini"), {largo::Nombre(60), largo::Nombre(), largo::Nombre(),
+                                                             "B42000001 " + largo::Nombre(80), "Correo: " + correo}));
     // The concept as long as its column holds, in three lines.
     const QString concepto = largo::Nombre() + "\n" + largo::Nombre() + "\n" + largo::Nombre(53);
     for (int n = 1; n <= 4; ++n) {
@@ -135,14 +154,48 @@ TEST_F(OtherPrintoutsTest, AReceiptAndARangeOfReceiptsKeepTheirTextsInsideTheirC
         frmRec().Close();
     });
     numeradas_ = false;   // a receipt a sheet
-    Check("Recibos en serie", [&] {
+    auto serie = [&] {
         frmIRecSer().Show();
         frmIRecSer().Ctl<QLineEdit>("Text1")->setText("123456781");
         frmIRecSer().Ctl<QLineEdit>("Text2")->setText("123456784");
         frmIRecSer().Ctl<QLineEdit>("Text3")->setText(QString::number(year_));
         frmIRecSer().Ctl<QPushButton>("Command1")->click();
-    });
+    };
+    Check("Recibos en serie", serie);
     EXPECT_TRUE(all_.isEmpty()) << all_.join("\n").toStdString();
+
+    // Read back: the amount as money, the e-mail inside the issuer's box and
+    // a cut line between the receipts of a sheet.
+    rec_ = &print::UseRecorder();
+    serie();
+    EXPECT_EQ(rec_->Texts().count("123.456.789,01 €"), 4) << rec_->Texts().filter("123").join(" | ").toStdString();
+    std::vector<const print::Drawn*> cortes;
+    for (const print::Drawn& d : rec_->Items())
+        if (d.kind == print::Drawn::Kind::Line && d.page == 1 && d.drawStyle == print::vbDash &&
+            d.x2 - d.x1 > print::Printer().ScaleWidth() / 2)
+            cortes.push_back(&d);
+    // Three a sheet when they fit in its thirds; these long ones take more.
+    const qsizetype enHoja = rec_->Texts(1).count("123.456.789,01 €");
+    ASSERT_GE(enHoja, 2);
+    ASSERT_EQ(qsizetype(cortes.size()), enHoja - 1) << "a cut line between each two receipts of a sheet";
+    QString leido;
+    for (const print::Drawn& d : rec_->Items()) {
+        if (d.kind != print::Drawn::Kind::Text || d.page != 1 || d.text.trimmed().isEmpty()) continue;
+        // No text crosses a cut line.
+        for (const print::Drawn* c : cortes) EXPECT_FALSE(d.y1 < c->y1 && d.y2 > c->y1) << d.text.toStdString();
+        if (d.y1 > cortes[0]->y1) continue;   // the first receipt
+        const QString t = d.text.trimmed();
+        if (!correo.contains(t.section(' ', -1)) || t.size() < 4) continue;
+        leido += t.section(' ', -1);
+        // Inside the issuer's box: the narrowest box around the start of the text.
+        double derecha = -1;
+        for (const print::Drawn& b : rec_->Items())
+            if (b.kind == print::Drawn::Kind::Box && b.page == 1 && b.y1 <= d.y1 && b.y2 >= d.y2 && b.x1 <= d.x1 &&
+                b.x2 > d.x1)
+                derecha = derecha < 0 ? b.x2 : std::min(derecha, b.x2);
+        EXPECT_LE(PrintCheck::InkBox(d).right(), derecha) << d.text.toStdString();
+    }
+    EXPECT_TRUE(leido.endsWith(correo)) << leido.toStdString();
 }
 
 TEST_F(OtherPrintoutsTest, TheArticleAndClientLabelsKeepTheirTextsInsideTheLabel) {
@@ -310,6 +363,8 @@ TEST_F(OtherPrintoutsTest, TheArticleListGivesItsConceptTheWidthLeftAndFillsItsS
     Fill("Ventas.mdb", "Arts", 90, {{"CInt", "%1"}, {"CBarras", largo::Codigo() + "%1"}, {"Marca", "Bosch"},
                                     {"Existencias", "12"}});
     // Código, Concepto, Marca, PVP and Existencias.
+    // One brand longer than the others: it prints whole.
+    Sql("Ventas.mdb", "UPDATE Arts SET Marca = 'Mann-Filter' WHERE CInt = '7'");
     ASSERT_TRUE(files::WriteLines(PathOf("SelImpArts.Ini"),
                                   {" 1 ", " 1 ", " 1 ", " 0 ", " 0 ", " 1 ", " 0 ", " 0 ", " 0 ", " 1 ", " 0 "}));
     rec_ = &print::UseRecorder();
@@ -321,6 +376,8 @@ TEST_F(OtherPrintoutsTest, TheArticleListGivesItsConceptTheWidthLeftAndFillsItsS
     ASSERT_GE(rec_->Pages(), 3);
     EXPECT_EQ(PrintCheck::ShortPages(*rec_, "Artículos").join("\n").toStdString(), "");
     EXPECT_EQ(PrintCheck::Defects(*rec_, "Artículos").join("\n").toStdString(), "");
+    EXPECT_NE(rec_->FindText("Mann-Filter"), nullptr) << "the long brand prints whole";
+    EXPECT_EQ(PrintCheck::BrokenWords(*rec_, "Artículos", Texts("Ventas.mdb", "Arts")).join("\n").toStdString(), "");
     // The table spans the printable width.
     const double derecha = print::Printer().ScaleWidth() - 400;
     double mas = 0;
@@ -345,7 +402,8 @@ TEST_F(OtherPrintoutsTest, TheArticleListGivesItsConceptTheWidthLeftAndFillsItsS
     ASSERT_NE(marca, nullptr);
     for (const print::Drawn& d : rec_->Items())
         if (d.kind == print::Drawn::Kind::Box && d.filled && d.page == 1 && d.x1 <= marca->x1 && d.x2 >= marca->x2)
-            EXPECT_LT(d.x2 - d.x1, 1000) << "the brand column takes what its texts need";
+            // "Mann-Filter": 11 characters of Courier New 10, 120 twips each, and its margins.
+            EXPECT_LT(d.x2 - d.x1, 11 * 120 + 400) << "the brand column takes what its texts need";
 }
 
 TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApart) {
@@ -362,14 +420,14 @@ TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApar
         picker();
         frmLocClientes().Ctl<QPushButton>("Command6")->click();
         frmLocClientes().Close();
-    });
+    }, Texts("Ventas.mdb", "Clientes"));
     Check_Listado("Localizador de proveedores", [&] {
         frmLocProveedores().Entrar("Proveedor", 0);
         frmLocProveedores().Localizar();
         picker();
         frmLocProveedores().Ctl<QPushButton>("Command6")->click();
         frmLocProveedores().Close();
-    });
+    }, Texts("Ventas.mdb", "Proveedores"));
     auto articulos = [&] {
         frmLocArts().Entrar("CBarras", 0);
         frmLocArts().Localizar();
@@ -377,7 +435,7 @@ TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApar
         frmLocArts().Ctl<QPushButton>("Command6")->click();
         frmLocArts().Close();
     };
-    Check_Listado("Localizador de artículos", articulos);
+    Check_Listado("Localizador de artículos", articulos, Texts("Ventas.mdb", "Arts"));
     // Every sheet names its rows by their code, and no sheet holds a band of
     // one column: a narrow last band folds into the others.
     {
@@ -400,6 +458,6 @@ TEST_F(OtherPrintoutsTest, TheLocatorsListsThroughTheirPickersKeepTheirTextsApar
         picker();
         frmLocVendedores().Ctl<QPushButton>("Command6")->click();
         frmLocVendedores().Close();
-    });
+    }, Texts("Ventas.mdb", "Vendedores"));
     EXPECT_TRUE(all_.isEmpty()) << all_.join("\n").toStdString();
 }

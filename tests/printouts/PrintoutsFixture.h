@@ -95,9 +95,12 @@ protected:
         return defects;
     }
 
-    // Imprime for a listing or report: also the pages that stop short and
-    // the rows that nothing names.
-    QStringList Imprime_Listado(const QString& nombre, const std::function<void()>& imprime) {
+    // Imprime for a listing or report: also the pages that stop short, a
+    // last page with one row alone, the rows that nothing names and the
+    // lines that start or end inside a word of `textos` (the texts the data
+    // holds; their words all fit the page).
+    QStringList Imprime_Listado(const QString& nombre, const std::function<void()>& imprime,
+                                const QStringList& textos = {}) {
         QStringList listado;
         bool primera = true;
         QStringList defects = Imprime(nombre, [&] {
@@ -105,7 +108,9 @@ protected:
             if (!primera) return;   // again for the kept PDF
             primera = false;
             if (print::Printer().InDocument()) print::Printer().EndDoc();
-            listado << PrintCheck::ShortPages(*rec_, nombre) << PrintCheck::UnnamedRows(*rec_, nombre);
+            listado << PrintCheck::ShortPages(*rec_, nombre) << PrintCheck::LoneLastRows(*rec_, nombre)
+                    << PrintCheck::UnnamedRows(*rec_, nombre);
+            if (!textos.isEmpty()) listado << PrintCheck::BrokenWords(*rec_, nombre, textos);
         });
         return defects << listado;
     }

@@ -212,6 +212,48 @@ TEST_F(Estadistica, ClientHeadingsPrintShadedAsOnScreenAndKeepTheirFirstRow) {
             << "an article row stays plain";
 }
 
+// The labour table under the articles, per client: wherever it starts on
+// the page, a client's heading never stands at a page's foot without its
+// first row, and headings are shaded dark enough to print.
+TEST_F(Estadistica, TheLabourTableKeepsEachClientHeadingWithItsFirstRowInAShadeThatPrints) {
+    Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES (1, 'Ana'), (2, 'Berta')");
+    Impresora_De_Pruebas();
+    frmEst().Abre("", "Fact", "Estadística de Facturas");
+    FrmEst& w = frmEst();
+    w.chDesglose->setChecked(true);
+    // More articles each time: the labour table starts a little lower on
+    // the page, down past its foot.
+    int numero = 0;
+    QStringList solas;
+    for (int articulos = 1; articulos <= 40; ++articulos) {
+        Doc("Fact", hoy, ++numero, "", "Ana", {QString("A%1|1|Artículo %1|2").arg(articulos)},
+            articulos == 1 ? QStringList{"Obra de Ana|1|30"} : QStringList{});
+        if (articulos == 1) Doc("Fact", hoy, ++numero, "", "Berta", {}, {"Obra de Berta|2|60"});
+        w.Command1->click();
+        print::Recorder& rec = print::UseRecorder();
+        w.Command26->click();
+        ASSERT_EQ(rec.EndedDocuments(), 1);
+        for (const char* c : {"Ana", "Berta"}) {
+            // The client's labour heading: the last shaded row holding its name.
+            const print::Drawn* cabecera = nullptr;
+            for (const print::Drawn& d : rec.Items())
+                if (d.kind == print::Drawn::Kind::Text && d.text == c) cabecera = &d;
+            ASSERT_NE(cabecera, nullptr) << c;
+            const QString obra = QString("Obra de ") + c;
+            const print::Drawn* fila = rec.FindText(obra);
+            ASSERT_NE(fila, nullptr) << obra.toStdString();
+            if (fila->page != cabecera->page)
+                solas << QString("%1 artículos: %2 en la página %3, su fila en la %4")
+                             .arg(articulos).arg(c).arg(cabecera->page).arg(fila->page);
+            for (const print::Drawn& d : rec.Items())
+                if (d.kind == print::Drawn::Kind::Box && d.filled && d.page == cabecera->page &&
+                    d.y1 <= cabecera->y1 && d.y2 >= cabecera->y2 && d.x1 <= cabecera->x1 && d.x2 >= cabecera->x2)
+                    EXPECT_LE(qGray(d.fillColor.rgb()), 0xD0) << c << " shaded too faintly to print";
+        }
+    }
+    EXPECT_TRUE(solas.isEmpty()) << solas.join("\n").toStdString();
+}
+
 TEST_F(Estadistica, PeriodChecksAndKeysAsTheUserMeetsThem) {
     frmEst().Abre("", "Reps", "Estadística de Todas las Reparaciones");
     FrmEst& w = frmEst();

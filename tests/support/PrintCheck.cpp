@@ -408,8 +408,33 @@ struct ListingPage {
     int orientation = 0;
     QStringList head;
     std::vector<QRectF> rows;
+    std::vector<std::pair<double, double>> headBands;   // shaded rows of boxes: top, bottom
     double lowest = 0;
 };
+
+// The rows of the page's first table: its rows from the top while each
+// stands right under the one before (or under shaded rows between them, the
+// headings of groups); a row further down belongs to another table.
+size_t FirstTableRows(const ListingPage& pg) {
+    if (pg.rows.empty()) return 0;
+    auto touch = [](double a, double b) { return std::abs(a - b) < 2; };
+    size_t n = 1;
+    double edge = pg.rows.front().bottom();
+    for (size_t i = 1; i < pg.rows.size(); ++i) {
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& [top, bottom] : pg.headBands)
+                if (touch(top, edge) && bottom > edge + 1) {
+                    edge = bottom;
+                    moved = true;
+                }
+        }
+        if (!touch(pg.rows[i].top(), edge)) break;
+        ++n;
+        edge = pg.rows[i].bottom();
+    }
+    return n;
+}
 
 std::map<PageKey, ListingPage> ListingPages(const print::Recorder& rec) {
     std::map<PageKey, ListingPage> pages;
@@ -445,6 +470,7 @@ std::map<PageKey, ListingPage> ListingPages(const print::Recorder& rec) {
         for (const print::Drawn* h : heads) bands[{h->document, h->page}].insert({std::lround(h->y1), std::lround(h->y2)});
         for (const auto& [key, set] : bands) {
             std::vector<std::pair<long, long>> v(set.begin(), set.end());
+            for (const auto& [top, bottom] : v) pages[key].headBands.push_back({double(top), double(bottom)});
             for (size_t i = 0; i < v.size();) {
                 size_t j = i + 1;
                 while (j < v.size() && std::abs(v[j].first - v[j - 1].second) < 2) ++j;
@@ -510,6 +536,14 @@ QStringList ShortPages(const print::Recorder& rec, const QString& printout) {
         if (next == pages.end() || next->first.first != it->first.first) continue;
         const ListingPage& b = next->second;
         if (!b.heading || b.rows.empty()) continue;
+        // The table's last page keeps two rows rather than one alone: the
+        // page before it may give up its last row.
+        auto later = std::next(next);
+        while (later != pages.end() && later->first.first == it->first.first &&
+               (later->second.head != a.head || later->second.orientation != a.orientation))
+            ++later;
+        const bool last = later == pages.end() || later->first.first != it->first.first;
+        if (last && FirstTableRows(b) == 2) continue;
         const double foot = rec.PrintableTwips(a.orientation).height();
         const QRectF& first = b.rows.front();
         if (a.lowest < foot - kListingFoot && a.lowest + first.height() <= foot)
@@ -522,6 +556,33 @@ QStringList ShortPages(const print::Recorder& rec, const QString& printout) {
                        .arg(100 * a.lowest / foot, 0, 'f', 0)
                        .arg(foot, 0, 'f', 0)
                        .arg(first.height(), 0, 'f', 0);
+    }
+    return out;
+}
+
+QStringList LoneLastRows(const print::Recorder& rec, const QString& printout) {
+    QStringList out;
+    const std::map<PageKey, ListingPage> pages = ListingPages(rec);
+    // The next page of the same table: same head and orientation.
+    auto following = [&](std::map<PageKey, ListingPage>::const_iterator it) {
+        auto next = std::next(it);
+        while (next != pages.end() && next->first.first == it->first.first &&
+               (next->second.head != it->second.head || next->second.orientation != it->second.orientation))
+            ++next;
+        return next != pages.end() && next->first.first == it->first.first ? next : pages.end();
+    };
+    for (auto it = pages.begin(); it != pages.end(); ++it) {
+        const ListingPage& a = it->second;
+        if (!a.heading || a.head.isEmpty() || a.rows.size() < 3) continue;
+        const auto next = following(it);
+        if (next == pages.end() || !next->second.heading || FirstTableRows(next->second) != 1) continue;
+        if (following(next) != pages.end()) continue;
+        out << QStringLiteral("%1, documento %2, página %3: una fila sola en la última página de su tabla, tras "
+                              "una página de %4 filas")
+                   .arg(printout)
+                   .arg(next->first.first)
+                   .arg(next->first.second)
+                   .arg(a.rows.size());
     }
     return out;
 }

@@ -72,8 +72,15 @@ QStringList HeaderOnBlockRows(const print::Recorder& rec, const QString& printou
 // orientation: a wide list's bands may take turns page by page) whose last
 // row ends above the foot margin (2250 twips over the printable area's foot,
 // where a new page begins) while the next page's first row would have ended
-// on the page under it.
+// on the page under it. The page before a table's last page may end a row
+// short when that last page holds two rows: its row keeps the last one
+// company.
 QStringList ShortPages(const print::Recorder& rec, const QString& printout);
+
+// The tables whose last page holds one row alone while the page before it
+// holds three or more (one of them could have kept it company), one line
+// each.
+QStringList LoneLastRows(const print::Recorder& rec, const QString& printout);
 
 // The body rows of a listing's table that nothing names, one line each: a
 // row whose texts are all amounts (a name, a date, "TOTAL" or a whole number

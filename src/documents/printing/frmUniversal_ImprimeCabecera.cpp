@@ -484,7 +484,10 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
         const char* elementoResena;
         const char* elemento;
     };
-    const QString barra = QStringLiteral(" / ");
+    // Two values joined by " / ", only where both hold text.
+    auto barra = [](const QString& a, const QString& b) {
+        return b.trimmed().isEmpty() ? a : a.trimmed().isEmpty() ? b : a + QStringLiteral(" / ") + b;
+    };
     // Caption, then the value one caption width (and a blank) further right.
     auto dato = [&](const Dato& d, double Y) {
         const double X = Imp_Num(d.x);
@@ -501,11 +504,11 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
     if (!Imp_Marca("chAparato")) {
         const Dato vehiculo[4] = {
             {!Tipo.isEmpty(), Tipo, "txtResTipo", "txtTipoIniX", "txtTipoIniY", "Kms (reseña)", "Kms"},
-            {!NSerie.isEmpty(), NSerie + barra + Chasis, "txtResSerie", "txtSerieIniX", "txtSerieIniY",
+            {!NSerie.isEmpty(), barra(NSerie, Chasis), "txtResSerie", "txtSerieIniX", "txtSerieIniY",
              "Matrícula/Chasis (reseña)", "Matrícula/Chasis"},
-            {!marca.isEmpty(), marca + barra + Motor, "txtResMarca", "txtMarcaIniX", "txtMarcaIniY",
+            {!marca.isEmpty(), barra(marca, Motor), "txtResMarca", "txtMarcaIniX", "txtMarcaIniY",
              "Marca/Motor (reseña)", "Marca/Motor"},
-            {!Modelo.isEmpty(), Modelo + barra + Color, "txtResModelo", "txtModeloIniX", "txtModeloIniY",
+            {!Modelo.isEmpty(), barra(Modelo, Color), "txtResModelo", "txtModeloIniX", "txtModeloIniY",
              "Modelo/Color (reseña)", "Modelo/Color"},
         };
         // A vehicle value ends before the party block when that stands to
