@@ -72,8 +72,8 @@ QString ArtsEnMascara(long numero, const QString& mascara) {
 double ArtsValor(const QLineEdit* box) { return Basico::ParseAmount(box->text()); }
 
 bool ArtsEsNumero(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d[\\d.,]*|[.,]\\d+)$"));
-    return number.match(text.trimmed()).hasMatch();
+    double valor = 0;
+    return Basico::Lee_Importe(text, valor) == Basico::Lectura_Importe::Valido;
 }
 
 // An article amount of the active currency ("0.00" when the currency

@@ -114,6 +114,8 @@ TEST_F(ArticleCard, ValidationRefusesInOrderAndAnUnreadableFileIsSaidSo) {
         {"B", "", "1", "El concepto es obligatorio."},
         {"B", "PASTILLAS", "1", "Ya existe un artículo con dicho concepto."},
         {"B", "PASTILLAS", "1x", "Alguno de los precios no es válido."},
+        {"B", "Nuevo", "1.2.3", "Alguno de los precios no es válido."},    // spells no number
+        {"B", "Nuevo", "12,5,3", "Alguno de los precios no es válido."},
         {"B", "Nuevo", "12,50", ""},
     };
     for (const Case& c : cases) {
