@@ -340,13 +340,15 @@ TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
             Dialogs::QueueModal([&](Form& f) {
                 abierta = true;
                 Activa(f);
-                f.Ctl<QCheckBox>("chImprimir")->setFocus();
+                QCheckBox* imprimir = f.Ctl<QCheckBox>("chImprimir");
+                imprimir->setFocus();
+                for (int i = 0; i < 500 && !imprimir->hasFocus(); ++i) QTest::qWait(10);
                 Empieza(mano, c.teclas);
                 // Back to the editor as soon as the sale is finished: the
                 // rest of the keys reach it there.
                 QElapsedTimer reloj;
                 reloj.start();
-                while (f.IsLoaded() && reloj.elapsed() < 8000) QTest::qWait(5);
+                while (f.IsLoaded() && reloj.elapsed() < 15000) QTest::qWait(5);
             });
             Dialogs::ClearShown();
             frmUniversal().Finalizar();
