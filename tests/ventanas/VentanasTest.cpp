@@ -534,10 +534,10 @@ TEST_P(Ventanas, TheMainWindowShowsItsBarsAndMenusWhole) {
                                 .arg(Visible(a->text())).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(menus->width());
         }
         // Each submenu, opened from the keyboard as a clerk opens it, stands
-        // beside its parent, over none of the menus it was opened from.
-        std::function<void(QMenu*, const QString&, QList<QMenu*>)> abre = [&](QMenu* padre, const QString& camino,
-                                                                             QList<QMenu*> cadena) {
-            cadena << padre;
+        // beside its own item as desktop menus do: against the right edge of
+        // its menu, or its left edge where the right has no room; level with
+        // its item and over no part of its menu.
+        std::function<void(QMenu*, const QString&)> abre = [&](QMenu* padre, const QString& camino) {
             for (QAction* a : padre->actions()) {
                 QMenu* sub = a->menu();
                 if (!sub || !a->isVisible() || !a->isEnabled()) continue;
@@ -549,14 +549,16 @@ TEST_P(Ventanas, TheMainWindowShowsItsBarsAndMenusWhole) {
                     defectos << QString("submenu \"%1\" does not open").arg(donde);
                     continue;
                 }
-                for (QMenu* antes : cadena) {
-                    const QRect x = sub->geometry().intersected(antes->geometry());
-                    if (x.width() > 2 && x.height() > 2)
-                        defectos << QString("submenu \"%1\" at %2,%3 %4 wide opens over \"%5\" at %6,%7 %8 wide")
-                                        .arg(donde).arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(Visible(antes->title()))
-                                        .arg(antes->x()).arg(antes->y()).arg(antes->width());
-                }
-                abre(sub, donde, cadena);
+                const QRect g = sub->geometry(), de = padre->geometry();
+                const bool derecha = std::abs(g.left() - (de.right() + 1)) <= 4;
+                const bool izquierda = std::abs(g.right() + 1 - de.left()) <= 4;
+                const int item = padre->mapToGlobal(padre->actionGeometry(a).center()).y();
+                if ((!derecha && !izquierda) || (izquierda && !derecha && de.right() + g.width() <= pantalla.right()) ||
+                    item < g.top() || item > g.bottom() || !pantalla.contains(g))
+                    defectos << QString("submenu \"%1\" at %2,%3 %4x%5 is not beside its item at %6 of \"%7\" at %8 to %9")
+                                    .arg(donde).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(item)
+                                    .arg(Visible(padre->title())).arg(de.left()).arg(de.right());
+                abre(sub, donde);
                 sub->hide();
             }
         };
@@ -565,7 +567,7 @@ TEST_P(Ventanas, TheMainWindowShowsItsBarsAndMenusWhole) {
             if (!menu || !a->isVisible()) continue;
             menu->popup(menus->mapToGlobal(menus->actionGeometry(a).bottomLeft()));
             QCoreApplication::processEvents();
-            abre(menu, Visible(a->text()), {});
+            abre(menu, Visible(a->text()));
             menu->hide();
         }
     }
