@@ -91,6 +91,8 @@
 #include "platform/ui/Estilo.h"
 
 #include <QAction>
+#include <QAbstractButton>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QImage>
 #include <QPushButton>
@@ -463,6 +465,59 @@ TEST_P(Ventanas, EveryWindowShowsAllItsControlsWhole) {
     EXPECT_TRUE(sinAbrir.isEmpty()) << sinAbrir.join(", ").toStdString();
     EXPECT_TRUE(nuevos.isEmpty()) << nuevos.join("\n").toStdString();
     EXPECT_TRUE(Form::ParkingErrors().isEmpty()) << Form::ParkingErrors().join("\n").toStdString();
+}
+
+// Every window that offers a way out ("Salir", "Cerrar", "Cancelar", or a
+// close button) closes on Esc, as the others do: the key pressed where the
+// window puts the focus as it opens, modal windows from inside their wait.
+TEST_P(Ventanas, EveryWindowWithACloseButtonClosesOnEsc) {
+    static const QRegularExpression salida(QStringLiteral("^(Salir|Cerrar|Cancelar)( \\(Esc\\))?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    std::map<QString, std::function<void(Form&)>> aperturas;
+    for (const Apertura& a : kAperturas) aperturas[QString::fromLatin1(a.ventana)] = a.abre;
+    QStringList siguen, probadas;
+    QSet<QString> vistas;
+    const auto prueba = [&](Form& f) {
+        const QString nombre = f.Name();
+        if (vistas.contains(nombre) || !f.IsLoaded() || !f.IsVisible()) return;
+        vistas << nombre;
+        QCoreApplication::processEvents();
+        if (!f.IsLoaded()) return;
+        QAbstractButton* boton = nullptr;
+        for (QAbstractButton* b : f.Widget()->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(f.Widget()) && b->isEnabled() && salida.match(Visible(b->text()).trimmed()).hasMatch())
+                boton = b;
+        // A dialog of its own offers its title bar's close box.
+        QWidget* marco = f.Frame();
+        const bool cierre = marco && marco->isWindow() && (marco->windowFlags() & Qt::WindowCloseButtonHint) &&
+                            nombre != QLatin1String("frmPais");   // the country is chosen before anything else
+        if (!boton && !cierre) return;
+        probadas << nombre;
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || !f.Widget()->isAncestorOf(foco)) foco = f.Widget();
+        QTest::keyClick(foco, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        if (f.IsLoaded() && f.IsVisible())
+            siguen << QString("%1 (\"%2\", the focus on %3)")
+                          .arg(nombre, boton ? Visible(boton->text()) : QStringLiteral("close box"), foco->objectName());
+    };
+    for (const VentanaRegistrada& v : Ventanas_Registradas()) {
+        const QString nombre = QString::fromLatin1(v.accessor);
+        if (kNoSeAbren.contains(nombre)) continue;
+        Form& f = v.ventana();
+        if (vistas.contains(f.Name())) continue;
+        Dialogs::Reset();
+        for (int i = 0; i < 4; ++i) Dialogs::QueueModal(prueba);
+        const auto it = aperturas.find(nombre);
+        (it != aperturas.end() ? it->second : Muestra)(f);
+        QCoreApplication::processEvents();
+        prueba(f);
+        Dialogs::Reset();
+        CierraTodo();
+    }
+    for (const char* n : {"frmCertificado", "frmLocCertificados", "frmAsistImpu", "frmLocEMails", "frmConfImp"})
+        EXPECT_TRUE(probadas.contains(QLatin1String(n))) << n << " offers a way out";
+    EXPECT_TRUE(siguen.isEmpty()) << "stay open on Esc:\n" << siguen.join("\n").toStdString();
 }
 
 // The main window as the clerk first meets it: in the modern design every tab
