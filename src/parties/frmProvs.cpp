@@ -264,6 +264,10 @@ void FrmProvs::Build(QWidget* top) {
 
 // ------------------------------------------------------------------ load
 
+QString FrmProvs::Rotulo_Nif() {
+    return frmPais().Devuelve_Pais() == QStringLiteral("México") ? QStringLiteral("DNI/RFC") : QStringLiteral("NIF/CIF");
+}
+
 void FrmProvs::Load() {
     if (frmPais().Devuelve_Pais() == QStringLiteral("México")) {
         lblCif->setText(QStringLiteral("&DNI/RFC:"));
