@@ -265,7 +265,8 @@ void FrmProvs::Build(QWidget* top) {
 // ------------------------------------------------------------------ load
 
 QString FrmProvs::Rotulo_Nif() {
-    return frmPais().Devuelve_Pais() == QStringLiteral("México") ? QStringLiteral("DNI/RFC") : QStringLiteral("NIF/CIF");
+    // The country as stored: a list never asks for it.
+    return frmPais().Pais_Guardado() == QStringLiteral("México") ? QStringLiteral("DNI/RFC") : QStringLiteral("NIF/CIF");
 }
 
 void FrmProvs::Load() {
