@@ -58,3 +58,14 @@ int FrmGestLinea::Devuelve_Accion(ui::Grid& grid) {
     ShowModal();
     return iAccion;
 }
+
+bool FrmGestLinea::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    return key == Qt::Key_Escape;
+}
+
+bool FrmGestLinea::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (key != Qt::Key_Escape) return false;
+    if (ReleaseArmedKey(key)) Close();
+    return true;
+}

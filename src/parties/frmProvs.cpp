@@ -264,6 +264,11 @@ void FrmProvs::Build(QWidget* top) {
 
 // ------------------------------------------------------------------ load
 
+QString FrmProvs::Rotulo_Nif() {
+    // The country as stored: a list never asks for it.
+    return frmPais().Pais_Guardado() == QStringLiteral("México") ? QStringLiteral("DNI/RFC") : QStringLiteral("NIF/CIF");
+}
+
 void FrmProvs::Load() {
     if (frmPais().Devuelve_Pais() == QStringLiteral("México")) {
         lblCif->setText(QStringLiteral("&DNI/RFC:"));

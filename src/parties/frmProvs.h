@@ -20,6 +20,10 @@ public:
     FrmProvs();
 
     static constexpr int kCampos = 18;
+    // The caption of the supplier's tax id as the card shows it ("NIF/CIF",
+    // "DNI/RFC" in México), without its access key and colon; the country
+    // as stored, never asked for.
+    static QString Rotulo_Nif();
 
     // The name of the stored supplier to show and modify; set by the opener
     // before Muestra. It keeps its value after the window is closed.

@@ -134,3 +134,14 @@ void FrmColores::Build(QWidget* top) {
     main->addLayout(fila);
     SetSize(6300, 3600);
 }
+
+bool FrmColores::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    return key == Qt::Key_Escape;
+}
+
+bool FrmColores::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (key != Qt::Key_Escape) return false;
+    if (ReleaseArmedKey(key)) Close();
+    return true;
+}

@@ -26,6 +26,9 @@ public:
 
 protected:
     void Build(QWidget* top) override;
+    // Esc closes the window, as its way-out button does.
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
 
 private:
     int color_ = 0xFFFFFF;

@@ -10,6 +10,7 @@
 #include "platform/print/Printer.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/VbColor.h"
 #include "common/frmFoto.h"
 #include "printlayout/frmCodBar.h"
@@ -33,6 +34,11 @@
 #include <QFrame>
 #include <QTabBar>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QPointer>
+#include <QApplication>
+#include <climits>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -336,6 +342,158 @@ private:
     QImage fondoImagen_, logoImagen_;
 };
 
+// A tab's page that scrolls by whole rows: it stops with a whole row at its
+// top, its last stop shows the last row whole at its foot, and what would
+// show of a row cut at the foot is covered. Its bar is the plain one of the
+// main window's area, whose thumb stands out from its track.
+class ConfImpHoja : public QScrollArea {
+public:
+    explicit ConfImpHoja(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        ui::FlatScrollBars(this);
+        tapa_ = new QWidget(viewport());
+        tapa_->setObjectName(QStringLiteral("tapaFilas"));
+        tapa_->setAutoFillBackground(true);
+        tapa_->hide();
+        QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int) { Ajusta(); });
+        QObject::connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int) { Ajusta(); });
+        // A box reached with the keyboard shows whole, after the area has
+        // brought it into view its own way.
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+            if (!ahora || !widget() || !widget()->isAncestorOf(ahora)) return;
+            QPointer<QWidget> w(ahora);
+            QTimer::singleShot(0, this, [this, w] {
+                if (w) Muestra_Fila(w);
+            });
+        });
+    }
+
+    void setWidget(QWidget* pagina) {
+        QScrollArea::setWidget(pagina);
+        pagina->installEventFilter(this);
+        tapa_->raise();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        Limita();
+        Ajusta();
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == widget() && (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show || e->type() == QEvent::Resize))
+            QTimer::singleShot(0, this, [this] {
+                Limita();
+                Ajusta();
+            });
+        return QScrollArea::eventFilter(o, e);
+    }
+
+private:
+    struct Fila {
+        int arriba, abajo;
+    };
+    // The rows of the page's grid that show something, top down, in the
+    // page's coordinates.
+    QVector<Fila> Filas() const {
+        QVector<Fila> filas;
+        auto* rejilla = widget() ? qobject_cast<QGridLayout*>(widget()->layout()) : nullptr;
+        if (!rejilla) return filas;
+        for (int r = 0; r < rejilla->rowCount(); ++r) {
+            int arriba = INT_MAX, abajo = INT_MIN;
+            for (int c = 0; c < rejilla->columnCount(); ++c) {
+                QLayoutItem* item = rejilla->itemAtPosition(r, c);
+                QWidget* w = item ? item->widget() : nullptr;
+                if (!w || w->isHidden()) continue;
+                arriba = std::min(arriba, w->geometry().top());
+                abajo = std::max(abajo, w->geometry().bottom() + 1);
+            }
+            if (arriba < abajo && (filas.isEmpty() || arriba >= filas.last().abajo)) filas.append({arriba, abajo});
+        }
+        return filas;
+    }
+    // Where the page stops with row k at its top: half the gap above it.
+    static int Parada(const QVector<Fila>& filas, int k) {
+        if (k <= 0) return 0;
+        return (filas[k - 1].abajo + filas[k].arriba) / 2;
+    }
+    // The page as tall as its last stop needs, so that the bar ends there:
+    // the first stop from which the whole page shows, never shorter than
+    // what its layout needs.
+    void Limita() {
+        QWidget* pagina = widget();
+        if (!pagina || !pagina->layout()) return;
+        const QVector<Fila> filas = Filas();
+        const int alto = viewport()->height();
+        const QSize minimo = pagina->layout()->minimumSize();
+        int necesario = minimo.height();
+        if (!filas.isEmpty() && minimo.height() > alto) {
+            int k = 0;
+            while (k + 1 < filas.size() && Parada(filas, k) + alto < minimo.height()) ++k;
+            necesario = std::max(minimo.height(), Parada(filas, k) + alto);
+        }
+        if (pagina->minimumSize() != QSize(minimo.width(), necesario)) pagina->setMinimumSize(minimo.width(), necesario);
+        if (filas.size() > 1) verticalScrollBar()->setSingleStep(std::max(1, filas[1].arriba - filas[0].arriba));
+    }
+    // At a stop, with the row cut at the foot covered.
+    void Ajusta() {
+        if (ajustando_) return;
+        ajustando_ = true;
+        const QVector<Fila> filas = Filas();
+        QScrollBar* barra = verticalScrollBar();
+        const int v = barra->value();
+        int cerca = 0;
+        for (int k = 1; k < filas.size(); ++k) {
+            const int p = Parada(filas, k);
+            if (p > barra->maximum()) break;
+            if (std::abs(p - v) < std::abs(Parada(filas, cerca) - v)) cerca = k;
+        }
+        // The bar's end is the last stop, whatever a rounding left.
+        if (!filas.isEmpty() && Parada(filas, cerca) != v && v != barra->maximum()) barra->setValue(Parada(filas, cerca));
+        const int desde = barra->value(), alto = viewport()->height();
+        int hasta = -1;
+        for (const Fila& f : filas)
+            if (f.arriba >= desde && f.abajo <= desde + alto) hasta = f.abajo - desde;
+        bool corta = false;
+        for (const Fila& f : filas)
+            if (f.arriba < desde + alto && f.abajo > desde + alto) corta = true;
+        if (corta && hasta >= 0) {
+            tapa_->setGeometry(0, hasta + 1, viewport()->width(), alto - hasta - 1);
+            tapa_->setPalette(widget()->palette());
+            tapa_->setBackgroundRole(widget()->backgroundRole());
+            tapa_->show();
+            tapa_->raise();
+        } else {
+            tapa_->hide();
+        }
+        ajustando_ = false;
+    }
+    // Brings the row of a box wholly into view: the stop nearest to the one
+    // shown that holds it whole above the cover.
+    void Muestra_Fila(QWidget* w) {
+        if (!widget() || !widget()->isAncestorOf(w)) return;
+        const QVector<Fila> filas = Filas();
+        const int y0 = w->mapTo(widget(), QPoint(0, 0)).y(), y1 = y0 + w->height();
+        QScrollBar* barra = verticalScrollBar();
+        const int alto = viewport()->height();
+        int mejor = -1;
+        for (int k = 0; k < filas.size(); ++k) {
+            const int p = Parada(filas, k);
+            if (p > barra->maximum()) break;
+            int hasta = p;
+            for (const Fila& f : filas)
+                if (f.arriba >= p && f.abajo <= p + alto) hasta = f.abajo;
+            if (y0 >= p && y1 <= hasta && (mejor < 0 || std::abs(p - barra->value()) < std::abs(mejor - barra->value())))
+                mejor = p;
+        }
+        if (mejor >= 0 && mejor != barra->value()) barra->setValue(mejor);
+    }
+
+    QWidget* tapa_ = nullptr;
+    bool ajustando_ = false;
+};
+
 // ------------------------------------------------------------------ building
 
 void FrmConfImp::Build(QWidget* top) {
@@ -360,14 +518,17 @@ void FrmConfImp::Build(QWidget* top) {
     // On screen the tabs stand in the order 0, 1, 5, 4, 2, 3. A page taller
     // than the window (a small screen) scrolls inside its tab.
     for (int i : {0, 1, 5, 4, 2, 3}) {
-        auto* hoja = new QScrollArea(tabs);
+        auto* hoja = new ConfImpHoja(tabs);
         hoja->setObjectName(QStringLiteral("scrPestana_%1").arg(i));
-        hoja->setFrameShape(QFrame::NoFrame);
-        hoja->setWidgetResizable(true);
         hoja->setWidget(paneles[i]);
         tabs->addTab(hoja, QString::fromUtf8(kConfImpPestanas[i]));
     }
-    auto fila = [&](int panel, const QString& titulo, QWidget* a, QWidget* b = nullptr) {
+    auto fila = [&](int panel, QString titulo, QWidget* a, QWidget* b = nullptr) {
+        // A "No Mostrar" box says so itself: its row is headed by what it hides.
+        if (qobject_cast<QCheckBox*>(a) && titulo.startsWith(QLatin1String("No Mostrar "))) {
+            titulo = titulo.mid(11);
+            titulo[0] = titulo[0].toUpper();
+        }
         auto* l = new QLabel(titulo, paneles[panel]);
         l->setObjectName(QStringLiteral("lbl_") + a->objectName());
         rejillas[panel]->addWidget(l, filas[panel], 0);

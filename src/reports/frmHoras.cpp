@@ -306,6 +306,10 @@ void FrmHoras::Calcula_Tabla_Mensual(bool boPorCliente, bool boPorTecnico, bool 
     }
     Grid->SetColWidth(1 + nMeses, 1300);
     Grid->SetTextMatrix(0, 1 + nMeses, QStringLiteral("TOTAL"));
+    // The names take the width the figures leave, so that TOTAL stands next
+    // to the months it adds up rather than across the grid from them.
+    const int libre = ui::toTwips(Grid->width()) - 1200 * nMeses - 1300 - 400;
+    Grid->SetColWidth(0, std::max(1500, libre));
 
     // The table is gathered in memory, private to this run: one row per key
     // (keys that differ only in letter case share the row of the first met).

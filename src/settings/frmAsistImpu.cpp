@@ -121,12 +121,16 @@ void FrmAsistImpu::Build(QWidget* top) {
 
 bool FrmAsistImpu::KeyPress(int key, Qt::KeyboardModifiers) {
     ArmKey(key);
-    return key == Qt::Key_F6;
+    return key == Qt::Key_F6 || key == Qt::Key_Escape;
 }
 
+// F6 accepts; Esc closes without saving, as the title bar's close box does.
 bool FrmAsistImpu::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (key != Qt::Key_F6) return false;
-    if (ReleaseArmedKey(key)) Acepta_Asistente();
+    if (key != Qt::Key_F6 && key != Qt::Key_Escape) return false;
+    if (ReleaseArmedKey(key)) {
+        if (key == Qt::Key_F6) Acepta_Asistente();
+        else Close();
+    }
     return true;
 }
 

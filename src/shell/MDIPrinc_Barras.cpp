@@ -271,7 +271,11 @@ int BarrasEncajaSecciones(const QVector<QLabel*>& tabs, int sitio) {
     return left;
 }
 
-// Moves a submenu, as it shows, off the menus it was opened from.
+// Puts a submenu, as it shows, beside the item that opened it, as desktop
+// menus do: against the right edge of its menu when it fits there on the
+// screen, else against that menu's left edge; level with its item (the
+// toolkit's own height, kept on the screen). The pointer then goes straight
+// from the item into the submenu without crossing another menu.
 class BarrasSubmenuAlLado : public QObject {
 public:
     using QObject::QObject;
@@ -285,29 +289,21 @@ protected:
 
 private:
     static void Coloca(QMenu* menu) {
-        QList<QMenu*> cadena;
-        for (QWidget* p = menu->parentWidget(); p; p = p->parentWidget())
-            if (auto* m = qobject_cast<QMenu*>(p); m && m->isVisible()) cadena << m;
-        if (cadena.isEmpty()) return;
-        QRect r = menu->geometry();
-        const auto tapa = [&cadena](const QRect& caja) {
-            for (QMenu* m : cadena) {
-                const QRect x = caja.intersected(m->geometry());
-                if (x.width() > 2 && x.height() > 2) return true;
-            }
-            return false;
-        };
-        if (!tapa(r)) return;
+        QMenu* padre = nullptr;
+        for (QWidget* p = menu->parentWidget(); p && !padre; p = p->parentWidget())
+            if (auto* m = qobject_cast<QMenu*>(p); m && m->isVisible()) padre = m;
+        if (!padre) return;
+        const QRect r = menu->geometry();
+        const QRect de = padre->geometry();
         const QRect pantalla = menu->screen() ? menu->screen()->availableGeometry() : QRect();
-        int izquierda = cadena.first()->geometry().left();
-        for (QMenu* m : cadena) izquierda = std::min(izquierda, m->geometry().left());
-        for (const int x : {cadena.first()->geometry().right() + 1, izquierda - r.width()}) {
-            const QRect otra(QPoint(x, r.y()), r.size());
-            if (pantalla.isValid() && !pantalla.contains(otra)) continue;
-            if (tapa(otra)) continue;
-            menu->move(otra.topLeft());
-            return;
-        }
+        const int derecha = de.right() + 1;
+        const int izquierda = de.left() - r.width();
+        const bool cabe = !pantalla.isValid() || derecha + r.width() - 1 <= pantalla.right();
+        int x = cabe || izquierda < pantalla.left() ? derecha : izquierda;
+        if (pantalla.isValid()) x = std::max(pantalla.left(), std::min(x, pantalla.right() + 1 - r.width()));
+        int y = r.y();
+        if (pantalla.isValid()) y = std::max(pantalla.top(), std::min(y, pantalla.bottom() + 1 - r.height()));
+        if (QPoint(x, y) != r.topLeft()) menu->move(x, y);
     }
 };
 

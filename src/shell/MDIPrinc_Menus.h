@@ -34,9 +34,8 @@ void Caja(QMenuBar* bar);
 
 namespace mdMenus {
 
-// Every submenu of the bar opens beside the menu it comes from and over none
-// of the menus open before it: where the screen has no room on the right, it
-// opens left of the outermost menu it would cover.
+// Every submenu of the bar opens beside its own item: on the right of its
+// menu when it fits on the screen, else against its menu's left edge.
 void Submenus_Al_Lado(QMenuBar* bar);
 
 }  // namespace mdMenus

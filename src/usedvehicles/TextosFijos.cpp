@@ -397,4 +397,23 @@ void Termina() {
     Impresora().SetScaleMode(print::vbTwips);
 }
 
+void Foco_Primera_A_Rellenar(QWidget* pagina, const QString& aviso) {
+    if (!pagina) return;
+    QWidget* primera = nullptr;
+    QWidget* vacia = nullptr;
+    for (QWidget* w = pagina->nextInFocusChain(); w && w != pagina && !vacia; w = w->nextInFocusChain()) {
+        if (!pagina->isAncestorOf(w) || !w->isVisibleTo(pagina) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (w->objectName().startsWith(QLatin1String("txtFijo"))) continue;
+        QString texto;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) texto = e->text();
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) texto = m->toPlainText();
+        else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable()) texto = c->currentText();
+        else continue;
+        if (!primera) primera = w;
+        if (texto.trimmed().isEmpty() || Sin_Saltos(texto).trimmed() == aviso) vacia = w;
+    }
+    if (QWidget* w = vacia ? vacia : primera) w->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace textos_fijos

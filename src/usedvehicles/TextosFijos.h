@@ -86,6 +86,10 @@ void Como_Texto(QPlainTextEdit* caja);
 QWidget* Boton_Fecha(QWidget* padre, const QString& nombre, int left, int top, QLineEdit* fecha);
 // The white of the page behind the boxes.
 void Pagina_Blanca(QWidget* superficie);
+// Gives the focus to the first box of the page still to fill, in the order
+// the Tab key walks it: the first data box (no fixed text) that is empty or
+// still shows `aviso`; else the first data box.
+void Foco_Primera_A_Rellenar(QWidget* pagina, const QString& aviso);
 // Text and back colours of a box (&HBBGGRR).
 void Color_Texto(QWidget* caja, int bgr);
 void Color_Fondo(QWidget* caja, int bgr);

@@ -146,6 +146,7 @@ void FrmCertificado::Load() {
     Lee_Textos();
     Compone();
     Basico::Centra_Formulario(*this);
+    textos_fijos::Foco_Primera_A_Rellenar(Widget(), kDatosCliente);
 }
 
 // The page read down: each paragraph as high as its text and without a
@@ -212,7 +213,11 @@ void FrmCertificado::Entrar(const QString& Fecha, const QString& Vehiculo) {
     txtVariableM0->setPlainText(Vehiculo);
     Basico::Centra_Formulario(*this);
     Show();
-    if (QWidget* w = Widget()) w->activateWindow();
+    if (QWidget* w = Widget()) {
+        w->activateWindow();
+        // On the first box to fill, not on the page's title.
+        textos_fijos::Foco_Primera_A_Rellenar(w, kDatosCliente);
+    }
 }
 
 void FrmCertificado::Selecciona_Vehiculo() {
@@ -321,4 +326,15 @@ void FrmCertificado::Imprime_Certificado() {
     Parrafo(txtFijoM[0]->toPlainText());
     Cuerpo_Documento(F(4), txtFijoM[1]->toPlainText(), txtVariableM0->toPlainText(),
                      {F(5) + QLatin1Char(' ') + txtVariableM1->text(), txtFijoM[2]->toPlainText()}, F(6));
+}
+
+bool FrmCertificado::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    return key == Qt::Key_Escape;
+}
+
+bool FrmCertificado::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (key != Qt::Key_Escape) return false;
+    if (ReleaseArmedKey(key)) Close();
+    return true;
 }

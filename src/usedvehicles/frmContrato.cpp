@@ -314,7 +314,11 @@ void FrmContrato::Entrar(const QString& Fecha, const QString& Vendedor, const QS
     for (QLineEdit* c : txtVariable) c->setCursorPosition(0);
     Basico::Centra_Formulario(*this);
     Show();
-    if (QWidget* w = Widget()) w->activateWindow();
+    if (QWidget* w = Widget()) {
+        w->activateWindow();
+        // On the first box to fill, not on the page's title.
+        textos_fijos::Foco_Primera_A_Rellenar(w, QStringLiteral("(introducir datos cliente)"));
+    }
 }
 
 QString FrmContrato::Nif_Vendedor(const QString& Vendedor) {
@@ -469,4 +473,15 @@ void FrmContrato::Imprime_Contrato() {
     p.SetCurrentX(p.ScaleWidth() - Margen() - p.TextWidth(F(22)));
     p.Print(F(22));
     Termina();
+}
+
+bool FrmContrato::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    return key == Qt::Key_Escape;
+}
+
+bool FrmContrato::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (key != Qt::Key_Escape) return false;
+    if (ReleaseArmedKey(key)) Close();
+    return true;
 }

@@ -54,6 +54,9 @@ public:
 
 protected:
     void Build(QWidget* top) override;
+    // Esc closes the window, as its way-out button does.
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
     void Unload() override;
 
 private:

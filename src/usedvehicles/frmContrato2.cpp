@@ -235,7 +235,11 @@ void FrmContrato2::Entrar(const QString& Fecha, const QString& Vehiculo) {
     txtVariableM[3]->setPlainText(Vehiculo);
     Basico::Centra_Formulario(*this);
     Show();
-    if (QWidget* w = Widget()) w->activateWindow();
+    if (QWidget* w = Widget()) {
+        w->activateWindow();
+        // On the first box to fill, not on the page's title.
+        textos_fijos::Foco_Primera_A_Rellenar(w, kDatosCliente);
+    }
 }
 
 namespace frmcontrato2_cpp {
@@ -285,4 +289,15 @@ void FrmContrato2::Imprime_Responsabilidad() {
     Parrafo(Une2(txtFijoM[3]->toPlainText(), txtVariableM[2]->toPlainText()));
     Cuerpo_Documento(F(11), txtFijoM[4]->toPlainText(), txtVariableM[3]->toPlainText(), {txtFijoM[5]->toPlainText()},
                      F(12));
+}
+
+bool FrmContrato2::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    return key == Qt::Key_Escape;
+}
+
+bool FrmContrato2::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (key != Qt::Key_Escape) return false;
+    if (ReleaseArmedKey(key)) Close();
+    return true;
 }

@@ -311,3 +311,14 @@ bool FrmLocCertificados::Elimina_Certificado() {
     db::Err::Clear();
     return ok;
 }
+
+bool FrmLocCertificados::KeyPress(int key, Qt::KeyboardModifiers) {
+    ArmKey(key);
+    return key == Qt::Key_Escape;
+}
+
+bool FrmLocCertificados::KeyUp(int key, Qt::KeyboardModifiers) {
+    if (key != Qt::Key_Escape) return false;
+    if (ReleaseArmedKey(key)) Close();
+    return true;
+}

@@ -40,8 +40,7 @@ void FrmLocEMails::Build(QWidget* top) {
 
     auto fecha = [&](const char* nombre, int l, int t) {
         auto* e = Casilla_Filtro(QString::fromLatin1(nombre), l, t, 1575, 360);
-        e->setMaxLength(10);
-        e->setFont(letra);
+        e->setMaxLength(10);   // in the dialog font, as their captions
         QPalette p = e->palette();
         p.setColor(QPalette::Text, ui::VbColor(0xFF0000));
         e->setPalette(p);

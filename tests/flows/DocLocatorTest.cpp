@@ -442,6 +442,11 @@ TEST_F(DocLocator, MenusAndCodesOpenTheLocatorOfTheirKind) {
         EXPECT_EQ(L().Corrector, c.corrector);
         EXPECT_EQ(L().Caption(), QString::fromUtf8(c.caption));
         EXPECT_EQ(Label("Label5"), c.party);
+        // The list heads its party and tax id as the party's card does.
+        auto* grid = C<ui::Grid>("Grid");
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->TextMatrix(0, 4), c.corrector < 0 ? "Proveedor" : "Cliente");
+        EXPECT_EQ(grid->TextMatrix(0, 3), "NIF/CIF");
         EXPECT_EQ(C<QComboBox>("cmbClientes")->itemText(0), c.corrector < 0 ? "Recambios Sur" : "Ana");
         EXPECT_EQ(C("chFactura")->isHidden(), !c.facturar);
         EXPECT_TRUE(C("cmbSerie")->isHidden());   // only the default series

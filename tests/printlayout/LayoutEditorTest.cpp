@@ -27,6 +27,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QLayout>
+#include <QTest>
 
 namespace {
 
@@ -270,6 +277,133 @@ TEST_F(LayoutEditor, MexicoShowsNoSecondTax) {
     EXPECT_TRUE(C("txtImp2Ancho")->isHidden());
     EXPECT_TRUE(C<QCheckBox>("chImp2")->isChecked()) << "tax 2 is not printed";
     EXPECT_FALSE(C("txtImp1Ancho")->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+// What a page of the editor shows: the boxes seen whole, and those cut by
+// the page's edges (part seen, part not).
+struct VistaHoja {
+    QStringList enteras, cortadas;
+};
+VistaHoja Vista(QScrollArea* hoja) {
+    VistaHoja v;
+    QWidget* vp = hoja->viewport();
+    for (QWidget* w : hoja->widget()->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(hoja->widget()) || !(qobject_cast<QLineEdit*>(w) || qobject_cast<QCheckBox*>(w))) continue;
+        const auto vista = [&](int y) {
+            const QPoint p = w->mapTo(vp, QPoint(3, y));
+            QWidget* en = vp->rect().contains(p) ? vp->childAt(p) : nullptr;
+            return en && (en == w || w->isAncestorOf(en));
+        };
+        const bool arriba = vista(0), abajo = vista(w->height() - 1);
+        if (arriba && abajo) v.enteras << w->objectName();
+        else if (arriba || abajo) v.cortadas << w->objectName();
+    }
+    return v;
+}
+
+// The thumb of a bar and the lightness of it and of the track beside it.
+struct OpenBar : QScrollBar {
+    using QScrollBar::initStyleOption;
+};
+struct Pulgar {
+    QRect pulgar, surco;
+    double luz_pulgar = 0, luz_surco = 0;
+};
+Pulgar Mide(QScrollBar* bar) {
+    QStyleOptionSlider o;
+    static_cast<OpenBar*>(bar)->initStyleOption(&o);
+    Pulgar m;
+    m.pulgar = bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, bar);
+    m.surco = bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove, bar);
+    const QImage img = bar->grab().toImage();
+    double s1 = 0, s2 = 0;
+    int n1 = 0, n2 = 0;
+    for (int y = m.surco.top() + 2; y < m.surco.bottom() - 1; ++y)
+        for (int x = m.surco.left() + 3; x < m.surco.right() - 2; ++x) {
+            const int l = img.pixelColor(x, y).lightness();
+            if (y > m.pulgar.top() + 2 && y < m.pulgar.bottom() - 2) s1 += l, ++n1;
+            else if (y < m.pulgar.top() - 1 || y > m.pulgar.bottom() + 1) s2 += l, ++n2;
+        }
+    m.luz_pulgar = n1 ? s1 / n1 : 0;
+    m.luz_surco = n2 ? s2 / n2 : 0;
+    return m;
+}
+
+TEST_F(LayoutEditor, APageScrollsByWholeRowsTheWayItsBarRuns) {
+    ASSERT_TRUE(ModeloConfImp::Escribe_Si_Falta());
+    MDIPrinc().Muestra();
+    frmConfImp().Fichero_Serie("ConfImpFact.ini", "");
+    frmConfImp().Entrar();
+    auto* tabs = C<QTabWidget>("Tabs");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(5).center());
+    auto* hoja = C<QScrollArea>("scrPestana_3");
+    ASSERT_EQ(tabs->currentWidget(), hoja);
+    QScrollBar* bar = hoja->verticalScrollBar();
+    // The page settles as the window's events run.
+    QTest::qWaitFor([&] { return bar->isVisibleTo(hoja) && bar->maximum() > 0; }, 2000);
+    ASSERT_GT(bar->maximum(), 0) << "the page is taller than the window";
+    ASSERT_TRUE(bar->isVisibleTo(hoja));
+    EXPECT_EQ(C<QLabel>("lbl_chTTotal")->text(), "Total") << "the box says \"No Mostrar\" itself";
+
+    // At the top with its thumb at the top, darker than its track as a thumb is.
+    EXPECT_EQ(bar->value(), 0);
+    Pulgar m = Mide(bar);
+    EXPECT_LE(m.pulgar.top() - m.surco.top(), 1);
+    EXPECT_LT(m.luz_pulgar + 4, m.luz_surco) << "the thumb reads as the track";
+    VistaHoja v = Vista(hoja);
+    EXPECT_TRUE(v.enteras.contains("txtBaseAncho"));
+    EXPECT_TRUE(v.cortadas.isEmpty()) << v.cortadas.join(", ").toStdString();
+
+    // The wheel turned down moves the page down: its first rows go up out of view.
+    for (int paso = 1; paso <= 2; ++paso) {
+        const int antes = bar->value();
+        QWheelEvent rueda(QPointF(50, 50), hoja->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(hoja->viewport(), &rueda);
+        QTest::qWait(20);
+        SCOPED_TRACE(paso);
+        EXPECT_GT(bar->value(), antes);
+        EXPECT_EQ(hoja->widget()->y(), -bar->value());
+        v = Vista(hoja);
+        EXPECT_FALSE(v.enteras.contains("txtBaseAncho"));
+        EXPECT_TRUE(v.cortadas.isEmpty()) << v.cortadas.join(", ").toStdString();
+    }
+
+    // The thumb dragged to the bottom shows the last rows, the last one whole.
+    m = Mide(bar);
+    QTest::mousePress(bar, Qt::LeftButton, {}, m.pulgar.center());
+    QTest::mouseMove(bar, QPoint(m.pulgar.center().x(), bar->height() + 40));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(m.pulgar.center().x(), bar->height() + 40));
+    QTest::qWait(20);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    m = Mide(bar);
+    EXPECT_LE(m.surco.bottom() - m.pulgar.bottom(), 1);
+    v = Vista(hoja);
+    EXPECT_TRUE(v.enteras.contains("Check1")) << "the last row";
+    EXPECT_TRUE(v.enteras.contains("txtObsAncho"));
+    EXPECT_TRUE(v.cortadas.isEmpty()) << v.cortadas.join(", ").toStdString();
+
+    // Back at the top, Tab walks down the boxes: each one reached shows whole.
+    bar->setValue(0);
+    MDIPrinc().MainWindow()->activateWindow();
+    QTest::qWaitForWindowActive(MDIPrinc().MainWindow());
+    frmConfImp().SetFocus();
+    C("txtBaseAncho")->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), C("txtBaseAncho"));
+    for (int i = 0; i < 24; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(5);
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || !hoja->widget()->isAncestorOf(foco)) break;
+        v = Vista(hoja);
+        EXPECT_TRUE(v.enteras.contains(foco->objectName())) << foco->objectName().toStdString();
+        EXPECT_TRUE(v.cortadas.isEmpty()) << v.cortadas.join(", ").toStdString();
+    }
+    EXPECT_GT(bar->value(), 0) << "the page followed the focus down";
 }
 
 }  // namespace

@@ -121,6 +121,13 @@ TEST_F(HorasManoObra, MonthlyTablesAcrossYearsKeysSeriesAndTechnician) {
                                      "O'Brien|0.00|1.50|0.00|0.00|1.50", "TOTAL|2.00|1.50|0.00|3.00|6.50"}))
         << "client names in other case share the first one's row; a zero-hour line still makes its row";
 
+    // TOTAL stands next to the months it adds up: the names take the spare width.
+    const QRect mes = w.Grid->visualRect(w.Grid->model()->index(1, 4));
+    const QRect total = w.Grid->visualRect(w.Grid->model()->index(1, 5));
+    EXPECT_NEAR(total.left(), mes.right(), 3);
+    EXPECT_LE(total.width(), ui::twips(1300) + 40) << "TOTAL is " << total.width() << " px wide";
+    EXPECT_GT(w.Grid->visualRect(w.Grid->model()->index(1, 0)).width(), mes.width());
+
     Calcula(w, "15/11/2023", "15/02/2024", "Horas mensuales por tipo de mano de obra");
     EXPECT_EQ(Tabla(w).value(0), "Tipo M.O.|11/2023|12/2023|01/2024|02/2024|TOTAL");
     EXPECT_EQ(Tabla(w).value(1), "Chapa|2.00|1.50|0.00|3.00|6.50");

@@ -431,9 +431,17 @@ TEST_F(Certificates, TheMenusAndTheModernItemsOpenBothWindows) {
         QAction* item = bar->findChild<QAction*>(name);
         ASSERT_TRUE(item && item->isEnabled()) << name;
         item->trigger();
+        if (QLatin1String(name) == QLatin1String("mnucerti")) {
+            // On the first box to fill (the date, opened from the menu), not on the page's title.
+            ASSERT_NE(frmCertificado().Widget()->focusWidget(), nullptr);
+            EXPECT_EQ(frmCertificado().Widget()->focusWidget()->objectName(), "txtVariable(0)");
+        }
     }
     EXPECT_TRUE(frmCertificado().IsVisible());
     EXPECT_TRUE(frmLocCertificados().IsVisible());
+    // Given the date and the vehicle, it opens on the client.
+    frmCertificado().Entrar("27/12/2026", "MARCA: Seat");
+    EXPECT_EQ(frmCertificado().Widget()->focusWidget()->objectName(), "txtVariableM(1)");
     frmCertificado().Close();
     frmLocCertificados().Close();
     EXPECT_TRUE(mdDiseno::Opcion_Disponible(1089));

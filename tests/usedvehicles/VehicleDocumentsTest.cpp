@@ -173,6 +173,9 @@ TEST_F(VehicleDocuments, ThePrintButtonOpensTheContractFilledFromTheRecordAsItSt
     for (int i = 0; i < c.cmbCliente->count(); ++i) clientes << c.cmbCliente->itemText(i);
     EXPECT_EQ(vendedores, QStringList({"Ana O'Neil", "Pedro Gil"}));
     EXPECT_EQ(clientes, QStringList({"Eva Sin Ciudad", "Luis Mora"}));
+    // Every box filled: open on the first of them, not on the page's title.
+    ASSERT_NE(c.Widget()->focusWidget(), nullptr);
+    EXPECT_EQ(c.Widget()->focusWidget(), c.txtVariable[0]);
 }
 
 TEST_F(VehicleDocuments, UnknownPartiesOpenTheContractWithTheirLookupsEmpty) {
@@ -206,6 +209,8 @@ TEST_F(VehicleDocuments, TheLoanOptionOpensBothDocumentsAndSalirOpensNothing) {
     EXPECT_EQ(p.txtVariable[1]->text(), hoy);
     EXPECT_EQ(p.txtVariableM[0]->toPlainText(), "MARCA: Seat\nMATRICULA: 1234-BCD");
     EXPECT_EQ(p.txtVariableM[3]->toPlainText(), "MARCA: Seat\nMATRICULA: 1234-BCD");
+    ASSERT_NE(p.Widget()->focusWidget(), nullptr);
+    EXPECT_EQ(p.Widget()->focusWidget()->objectName(), "txtVariableM(1)") << "the borrower, not the page's title";
     p.Close();
 
     ui::Dialogs::QueueModal([](ui::Form& f) { static_cast<FrmSelImpresion&>(f).Command7->click(); });
@@ -448,7 +453,10 @@ TEST_F(VehicleDocuments, TheBorrowerIsTypedOnceForBothLoanDocuments) {
     frmContrato2().Entrar("01/02/2026", "MARCA: Seat");
     FrmContrato2& p = frmContrato2();
     const QString placeholder = FrmContrato2::kDatosCliente + "\n";
-    EXPECT_EQ(p.txtVariableM[1]->toPlainText(), placeholder);
+    // It opens on the borrower, whose prompt goes as the box takes the focus.
+    EXPECT_EQ(p.Widget()->focusWidget(), p.txtVariableM[1]);
+    Focus(p.txtVariableM[0]);
+    for (QPlainTextEdit* caja : {p.txtVariableM[1], p.txtVariableM[2]}) caja->setPlainText(placeholder);
     Focus(p.txtVariableM[2]);
     EXPECT_EQ(p.txtVariableM[1]->toPlainText(), "") << "entering one box empties both";
     EXPECT_EQ(p.txtVariableM[1]->palette().color(QPalette::Text), QColor(0, 0, 255));

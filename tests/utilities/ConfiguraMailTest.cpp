@@ -386,6 +386,9 @@ TEST_F(HistorialMails, ListsTheMailsSentInThePeriodNewestFirstWithTheirPartyName
     item->trigger();
     ASSERT_TRUE(frmLocEMails().IsVisible());
     EXPECT_EQ(frmLocEMails().Caption(), "Historial de e-mails enviados");
+    // The date boxes in the dialog font, as their captions and buttons.
+    for (const char* n : {"txtFechaIni", "txtFechaFin"})
+        EXPECT_EQ(frmLocEMails().Ctl(n)->font(), QApplication::font()) << n;
     ui::Grid* g = frmLocEMails().Grid();
     ASSERT_EQ(g->Rows(), 5);   // the one before last month is not listed
     // The one still queued comes first, then those sent, newest first.

@@ -91,6 +91,8 @@
 #include "platform/ui/Estilo.h"
 
 #include <QAction>
+#include <QAbstractButton>
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QImage>
 #include <QPushButton>
@@ -465,6 +467,59 @@ TEST_P(Ventanas, EveryWindowShowsAllItsControlsWhole) {
     EXPECT_TRUE(Form::ParkingErrors().isEmpty()) << Form::ParkingErrors().join("\n").toStdString();
 }
 
+// Every window that offers a way out ("Salir", "Cerrar", "Cancelar", or a
+// close button) closes on Esc, as the others do: the key pressed where the
+// window puts the focus as it opens, modal windows from inside their wait.
+TEST_P(Ventanas, EveryWindowWithACloseButtonClosesOnEsc) {
+    static const QRegularExpression salida(QStringLiteral("^(Salir|Cerrar|Cancelar)( \\(Esc\\))?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    std::map<QString, std::function<void(Form&)>> aperturas;
+    for (const Apertura& a : kAperturas) aperturas[QString::fromLatin1(a.ventana)] = a.abre;
+    QStringList siguen, probadas;
+    QSet<QString> vistas;
+    const auto prueba = [&](Form& f) {
+        const QString nombre = f.Name();
+        if (vistas.contains(nombre) || !f.IsLoaded() || !f.IsVisible()) return;
+        vistas << nombre;
+        QCoreApplication::processEvents();
+        if (!f.IsLoaded()) return;
+        QAbstractButton* boton = nullptr;
+        for (QAbstractButton* b : f.Widget()->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(f.Widget()) && b->isEnabled() && salida.match(Visible(b->text()).trimmed()).hasMatch())
+                boton = b;
+        // A dialog of its own offers its title bar's close box.
+        QWidget* marco = f.Frame();
+        const bool cierre = marco && marco->isWindow() && (marco->windowFlags() & Qt::WindowCloseButtonHint) &&
+                            nombre != QLatin1String("frmPais");   // the country is chosen before anything else
+        if (!boton && !cierre) return;
+        probadas << nombre;
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || !f.Widget()->isAncestorOf(foco)) foco = f.Widget();
+        QTest::keyClick(foco, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        if (f.IsLoaded() && f.IsVisible())
+            siguen << QString("%1 (\"%2\", the focus on %3)")
+                          .arg(nombre, boton ? Visible(boton->text()) : QStringLiteral("close box"), foco->objectName());
+    };
+    for (const VentanaRegistrada& v : Ventanas_Registradas()) {
+        const QString nombre = QString::fromLatin1(v.accessor);
+        if (kNoSeAbren.contains(nombre)) continue;
+        Form& f = v.ventana();
+        if (vistas.contains(f.Name())) continue;
+        Dialogs::Reset();
+        for (int i = 0; i < 4; ++i) Dialogs::QueueModal(prueba);
+        const auto it = aperturas.find(nombre);
+        (it != aperturas.end() ? it->second : Muestra)(f);
+        QCoreApplication::processEvents();
+        prueba(f);
+        Dialogs::Reset();
+        CierraTodo();
+    }
+    for (const char* n : {"frmCertificado", "frmLocCertificados", "frmAsistImpu", "frmLocEMails", "frmConfImp"})
+        EXPECT_TRUE(probadas.contains(QLatin1String(n))) << n << " offers a way out";
+    EXPECT_TRUE(siguen.isEmpty()) << "stay open on Esc:\n" << siguen.join("\n").toStdString();
+}
+
 // The main window as the clerk first meets it: in the modern design every tab
 // of its bar shown in turn (its groups and tiles, the output box and
 // "Salir"), in the classic one its menu bar and picture strip; and every
@@ -534,10 +589,10 @@ TEST_P(Ventanas, TheMainWindowShowsItsBarsAndMenusWhole) {
                                 .arg(Visible(a->text())).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(menus->width());
         }
         // Each submenu, opened from the keyboard as a clerk opens it, stands
-        // beside its parent, over none of the menus it was opened from.
-        std::function<void(QMenu*, const QString&, QList<QMenu*>)> abre = [&](QMenu* padre, const QString& camino,
-                                                                             QList<QMenu*> cadena) {
-            cadena << padre;
+        // beside its own item as desktop menus do: against the right edge of
+        // its menu, or its left edge where the right has no room; level with
+        // its item and over no part of its menu.
+        std::function<void(QMenu*, const QString&)> abre = [&](QMenu* padre, const QString& camino) {
             for (QAction* a : padre->actions()) {
                 QMenu* sub = a->menu();
                 if (!sub || !a->isVisible() || !a->isEnabled()) continue;
@@ -549,14 +604,16 @@ TEST_P(Ventanas, TheMainWindowShowsItsBarsAndMenusWhole) {
                     defectos << QString("submenu \"%1\" does not open").arg(donde);
                     continue;
                 }
-                for (QMenu* antes : cadena) {
-                    const QRect x = sub->geometry().intersected(antes->geometry());
-                    if (x.width() > 2 && x.height() > 2)
-                        defectos << QString("submenu \"%1\" at %2,%3 %4 wide opens over \"%5\" at %6,%7 %8 wide")
-                                        .arg(donde).arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(Visible(antes->title()))
-                                        .arg(antes->x()).arg(antes->y()).arg(antes->width());
-                }
-                abre(sub, donde, cadena);
+                const QRect g = sub->geometry(), de = padre->geometry();
+                const bool derecha = std::abs(g.left() - (de.right() + 1)) <= 4;
+                const bool izquierda = std::abs(g.right() + 1 - de.left()) <= 4;
+                const int item = padre->mapToGlobal(padre->actionGeometry(a).center()).y();
+                if ((!derecha && !izquierda) || (izquierda && !derecha && de.right() + g.width() <= pantalla.right()) ||
+                    item < g.top() || item > g.bottom() || !pantalla.contains(g))
+                    defectos << QString("submenu \"%1\" at %2,%3 %4x%5 is not beside its item at %6 of \"%7\" at %8 to %9")
+                                    .arg(donde).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(item)
+                                    .arg(Visible(padre->title())).arg(de.left()).arg(de.right());
+                abre(sub, donde);
                 sub->hide();
             }
         };
@@ -565,7 +622,7 @@ TEST_P(Ventanas, TheMainWindowShowsItsBarsAndMenusWhole) {
             if (!menu || !a->isVisible()) continue;
             menu->popup(menus->mapToGlobal(menus->actionGeometry(a).bottomLeft()));
             QCoreApplication::processEvents();
-            abre(menu, Visible(a->text()), {});
+            abre(menu, Visible(a->text()));
             menu->hide();
         }
     }

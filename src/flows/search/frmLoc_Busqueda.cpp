@@ -9,6 +9,7 @@
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
 #include "money/frmCierre2.h"
+#include "parties/frmProvs.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
@@ -346,6 +347,11 @@ void FrmLoc::Prepara_Columnas(bool primera) {
 
     static const char* const cabeceras[] = {"", "Número", "Fecha", "NIF/CIF", "Cliente", "Dto"};
     for (int c = 1; c <= 5; ++c) Grid->SetTextMatrix(0, c, QString::fromUtf8(cabeceras[c]));
+    // A purchase document's party is its supplier, named as its card names it.
+    if (frmUniversal().EsCompra(Nombre_Form)) {
+        Grid->SetTextMatrix(0, 3, FrmProvs::Rotulo_Nif());
+        Grid->SetTextMatrix(0, 4, QStringLiteral("Proveedor"));
+    }
     for (int c = 1; c <= 4; ++c) Grid->SetColAlignment(c, ui::flexAlignLeftCenter);
     for (int c = 5; c <= 10; ++c) Grid->SetColAlignment(c, ui::flexAlignRightTop);
     const bool desglose = Check2->isChecked();
