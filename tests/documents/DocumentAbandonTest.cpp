@@ -17,6 +17,8 @@
 #include "platform/ui/Grid.h"
 #include "settings/MonedaActiva.h"
 #include "shell/MDIPrinc.h"
+#include "support/BoxKeys.h"
+#include "support/OtroPuesto.h"
 #include "support/TestEnv.h"
 #include "workshop/frmInsObra.h"
 
@@ -27,11 +29,13 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using ui::Dialogs;
 
@@ -480,6 +484,84 @@ TEST_F(DocumentAbandonTest, ClosingAnEditedDocumentAsksFirstAndNoKeepsIt) {
     EXPECT_EQ(Year("SELECT COUNT(*) FROM GralReps"), 3);
     EXPECT_EQ(Year("SELECT COUNT(*) FROM DetReps"), 3);
     EXPECT_EQ(Year("SELECT COUNT(*) FROM ObraReps"), 0);
+}
+
+
+// The question shown for real and answered with keys: Esc on it answers No
+// and its release closes nothing (one press acts once); Enter takes the
+// preselected No. The document and its focus stay.
+TEST_F(DocumentAbandonTest, KeysOnTheRealQuestionKeepTheDocument) {
+    TypedInvoice();
+    QWidget* focus = Focused();
+    ASSERT_TRUE(focus && W().Widget()->isAncestorOf(focus));
+    BoxKeys::ResetLoops();
+    Dialogs::SetRealBoxes(true);
+    for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "Enter");
+        BoxKeys::Press({key}, focus);
+        QTest::keyClick(focus, Qt::Key_Escape);   // Esc in the invoice
+        QApplication::processEvents();
+        EXPECT_TRUE(BoxKeys::Answered());
+        EXPECT_EQ(BoxKeys::LastText(), kPregunta);
+        ASSERT_TRUE(W().IsLoaded()) << "the key on the question closed the invoice too";
+        EXPECT_EQ(W().Grid()->Rows(), 2);
+        // The box in front gone, the main window's focus is where it was
+        // (its coming back to the front is the desktop's, see the shell's
+        // desktop tests).
+        EXPECT_EQ(focus->window()->focusWidget(), focus);
+        Activa();
+    }
+    Dialogs::SetRealBoxes(false);
+    EXPECT_EQ(Questions(), 2);
+}
+
+// Two workstations: the invoice on screen shows 4, and the other one stores
+// its own invoice 4 meanwhile. Saving stores this one under 5 and says so
+// with 5 on screen; the other's invoice stays as it was.
+TEST_F(DocumentAbandonTest, ADocumentStoredUnderAnotherNumberSaysSo) {
+    Ventas("DELETE FROM Contadores WHERE Nombre_Form = 'Fact'");
+    Ventas("INSERT INTO Contadores (Nombre_Form, Serie, Contador) VALUES ('Fact', '', 3)");
+    TypedInvoice();
+    ASSERT_EQ(C<QLineEdit>("txtNumero")->text(), "4");
+    {
+        OtroPuesto otro(Basico::Ruta_Fichero(yearly::FileName(QDate::currentDate().year())));
+        ASSERT_TRUE(otro.Escribe("INSERT INTO GralFact (Numero, Serie, Cliente) VALUES (4, '', 'Del otro puesto')"));
+        otro.ConfirmaEn(300);   // while this one waits for the lock
+        QString enPantalla;
+        QTimer sondeo;
+        QObject::connect(&sondeo, &QTimer::timeout, [&] {
+            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) && enPantalla.isEmpty())
+                enPantalla = C<QLineEdit>("txtNumero")->text();
+        });
+        sondeo.start(5);
+        BoxKeys::ResetLoops();
+        Dialogs::SetRealBoxes(true);
+        BoxKeys::Press({Qt::Key_Return}, Focused());
+        W().boImpreso = true;
+        Press(Qt::Key_F6);
+        Dialogs::SetRealBoxes(false);
+        ASSERT_TRUE(otro.Confirmado());
+        EXPECT_TRUE(BoxKeys::Answered());
+        EXPECT_EQ(BoxKeys::LastText(),
+                  "El número 4 ya estaba ocupado. El documento se ha grabado con el número 5.");
+        EXPECT_EQ(enPantalla, "5") << "the screen shows the number stored";
+    }
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(QDate::currentDate().year())));
+    EXPECT_EQ(base.Scalar("SELECT Cliente FROM GralFact WHERE Numero = 4").toString(), "Del otro puesto");
+    EXPECT_EQ(base.Scalar("SELECT Cliente FROM GralFact WHERE Numero = 5").toString(), "Talleres Ruiz");
+    EXPECT_EQ(base.Scalar("SELECT COUNT(*) FROM DetFact WHERE Numero = 5").toInt(), 1);
+    base.Close();
+    db::Database ventas = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+    EXPECT_EQ(ventas.Scalar("SELECT Contador FROM Contadores WHERE Nombre_Form = 'Fact'").toInt(), 5);
+    ventas.Close();
+    EXPECT_EQ(C<QLineEdit>("txtNumero")->text(), "6") << "the next invoice follows";
+
+    // Stored under the number shown: no notice.
+    Dialogs::ClearShown();
+    TypedInvoice();
+    W().boImpreso = true;
+    Press(Qt::Key_F6);
+    EXPECT_TRUE(Dialogs::Shown().isEmpty()) << Dialogs::LastPrompt().toStdString();
 }
 
 }  // namespace
