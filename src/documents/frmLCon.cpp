@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "common/Basico_Controles.h"
 #include "documents/frmUniversal.h"
@@ -115,4 +116,51 @@ void FrmLCon::Acepta_Concepto() {
         if (auto* c = frmUniversal().Ctl<QComboBox>(QStringLiteral("cmbConcepto")))
             if (c->lineEdit()) c->lineEdit()->setCursorPosition(c->currentText().size());
     }
+}
+
+// ------------------------------------------------------------------ watching a box
+
+LConVigia::LConVigia(QComboBox* box, int limite, std::function<bool()> puede,
+                     std::function<void(const QString&)> abre)
+    : QObject(box), box_(box), limite_(limite), puede_(std::move(puede)), abre_(std::move(abre)) {
+    // Keys reach the combo or its line box, as the focus lies.
+    box->installEventFilter(this);
+    if (QLineEdit* e = box->lineEdit()) e->installEventFilter(this);
+    QObject::connect(box, &QComboBox::editTextChanged, this, [this](const QString& t) { Cambia(t); });
+}
+
+bool LConVigia::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::InputMethod) {
+        // What changes the text while the box takes this key is typing (the
+        // completion of a list entry included); the flag goes as soon as
+        // the key is taken.
+        if (!tecla_) {
+            tecla_ = true;
+            QTimer::singleShot(0, this, [this] { tecla_ = false; });
+        }
+    }
+    return QObject::eventFilter(o, e);
+}
+
+void LConVigia::Cambia(const QString& texto) {
+    if (tecla_) {
+        pendiente_ = texto.size() > limite_;
+        return;
+    }
+    // Written by the program: shown in the editor at once.
+    pendiente_ = false;
+    if (texto.size() > limite_ && !frmLCon().IsVisible() && puede_()) abre_(texto);
+}
+
+bool LConVigia::Al_Salir(Qt::FocusReason reason) {
+    // Another window or a list over the box is no leaving of it.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+    if (!pendiente_ || !box_ || box_->currentText().size() <= limite_) return false;
+    pendiente_ = false;
+    QTimer::singleShot(0, this, [this] {
+        if (!box_ || frmLCon().IsVisible() || !puede_()) return;
+        box_->setFocus();
+        abre_(box_->currentText());
+    });
+    return true;
 }

@@ -463,7 +463,7 @@ void FrmUniversal::Build_Totales(QWidget* top) {
     Command7 = UniversalButton(p, "Command7", QStringLiteral("Salir"), QStringLiteral("Cerrar sin grabar (Esc)"),
                                10380, 2640, 1335, 555);
     butEliminar->hide();
-    QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
+    QObject::connect(Command7, &QPushButton::clicked, top, [this] { Salir(); });
     QObject::connect(cmdOK, &QPushButton::clicked, top, [this] { Finalizar(); });
     QObject::connect(Command26, &QPushButton::clicked, top, [this] { Orden_Imprimir(); });
     QObject::connect(cmdOrigen, &QPushButton::clicked, top, [this] { Abre_Origen(); });
@@ -477,6 +477,9 @@ void FrmUniversal::Build_Totales(QWidget* top) {
 bool FrmUniversal::QueryUnload() {
     // A printout in progress reads the window to its end.
     if (Imprimiendo()) return false;
+    // The close box asks before it drops typed changes; the program's own
+    // closes (an opening, a run) have asked already.
+    if (UnloadMode() == vbFormControlMenu && !Puede_Cerrarse()) return false;
     cerrando_ = true;   // focus leaving the boxes now opens nothing
     // The saves of a batch in course are stored as they stand.
     Cierra_Lote();
@@ -491,7 +494,7 @@ bool FrmUniversal::KeyPress(int key, Qt::KeyboardModifiers) {
 bool FrmUniversal::KeyUp(int key, Qt::KeyboardModifiers) {
     if (key == Qt::Key_Escape && ReleaseArmedKey(key)) {
         QApplication::processEvents();
-        Close();
+        Salir();
         QApplication::processEvents();
         return true;
     }

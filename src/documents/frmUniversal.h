@@ -84,8 +84,19 @@ public:
     // Before an opening drops the document on screen: with unsaved changes
     // the user is asked "El documento en pantalla no se ha grabado. ¿Desea
     // abandonarlo?". True to go on (nothing unsaved, or Sí); false keeps the
-    // document as it is (No). Escape and "Salir" close without asking.
+    // document as it is (No, preselected).
     bool Abandona_Documento();
+    // Whether closing the window now drops typed changes: a stored document
+    // that differs from what is stored, or a new one that holds lines or
+    // labour.
+    bool Cierre_Pierde_Cambios();
+    // Before the window or the program closes: with such changes the user
+    // is asked the question of Abandona_Documento. True to go on (nothing
+    // to lose, or Sí); false keeps the document (No, Esc on the question).
+    // Asking changes nothing: a later close asks again.
+    bool Puede_Cerrarse();
+    // Esc and "Salir": closes the window once Puede_Cerrarse allows it.
+    void Salir();
 
     // ---- Inputs and state of the document ----
 

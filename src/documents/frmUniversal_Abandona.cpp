@@ -1,6 +1,8 @@
 // The document on screen and its unsaved changes: before an opening drops
-// a document the user has changed since it was shown or stored, the editor
-// asks whether to leave it.
+// a document the user has changed since it was shown or stored, and before
+// Esc, "Salir", the close box or the end of the program close it, the editor
+// asks whether to leave it. The question preselects No: Enter or Esc keeps
+// the document.
 #include "documents/frmUniversal.h"
 
 #include "common/Basico_Vencimientos.h"
@@ -96,11 +98,41 @@ bool FrmUniversal::Documento_Sin_Grabar() {
     return Huella_Documento() != huella_;
 }
 
+namespace {
+
+bool AbandonaPregunta() {
+    return ui::AskBeforeDestroying(QStringLiteral("El documento en pantalla no se ha grabado. ¿Desea abandonarlo?"),
+                                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención")) == ui::vbYes;
+}
+
+}  // namespace
+
 bool FrmUniversal::Abandona_Documento() {
     if (!Documento_Sin_Grabar()) return true;
-    if (ui::MsgBox(QStringLiteral("El documento en pantalla no se ha grabado. ¿Desea abandonarlo?"),
-                   ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atención")) != ui::vbYes)
-        return false;
+    if (!AbandonaPregunta()) return false;
     huellaDe_ = nullptr;   // given up: what follows asks no more
     return true;
+}
+
+bool FrmUniversal::Cierre_Pierde_Cambios() {
+    if (!Documento_Sin_Grabar()) return false;
+    // A stored document that differs from what is stored.
+    if (ID_Actual >= 0) return true;
+    // A new one counts once it holds lines or labour (a line typed in the
+    // entry row included).
+    if (Grid_ && Grid_->Rows() > 1) return true;
+    if (Basico::Num_Lineas_Obra > 0) return true;
+    return (cmbCodigo_ && !cmbCodigo_->currentText().trimmed().isEmpty()) ||
+           (cmbConcepto && !cmbConcepto->currentText().trimmed().isEmpty());
+}
+
+bool FrmUniversal::Puede_Cerrarse() {
+    if (!Cierre_Pierde_Cambios()) return true;
+    return AbandonaPregunta();
+}
+
+void FrmUniversal::Salir() {
+    if (!IsLoaded()) return;
+    if (!Puede_Cerrarse()) return;   // No: the document and its focus stay
+    Close();
 }

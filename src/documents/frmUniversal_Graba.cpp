@@ -233,6 +233,18 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
     // The checkpoints of the other years' files (this year's went with the save).
     frmCierre2().Depura_Documento(diaAntes, diaDespues, Y);
 
+    // A number taken meanwhile (another workstation stored a document under
+    // it, or the one typed was in use): the clerk is told which number the
+    // document went under, with it on screen. A batch's run reports its own.
+    const long mostrado = long(Basico::Val(numeroAntes));
+    if (!enLote_ && mostrado > 0 && numero != mostrado) {
+        ui::MsgBox(QStringLiteral("El número %1 ya estaba ocupado. El documento se ha grabado con el número %2.")
+                       .arg(mostrado)
+                       .arg(numero),
+                   ui::vbOKOnly | ui::vbInformation, QStringLiteral("Atención"));
+        if (!IsLoaded()) return true;
+    }
+
     // What is on screen is stored now (a new document follows, or it stays).
     Toma_Huella();
     if (boRestaurar) {

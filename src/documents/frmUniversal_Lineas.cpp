@@ -42,7 +42,7 @@ const QString kLineasAtencion = QStringLiteral("Atención");
 // a box loses the focus (not to its own drop-down list).
 class LineasFiltro : public QObject {
 public:
-    LineasFiltro(QObject* parent, bool coma, std::function<void()> alSalir)
+    LineasFiltro(QObject* parent, bool coma, std::function<void(Qt::FocusReason)> alSalir)
         : QObject(parent), coma_(coma), alSalir_(std::move(alSalir)) {}
     bool eventFilter(QObject* o, QEvent* e) override {
         if (coma_ && e->type() == QEvent::KeyPress) {
@@ -56,12 +56,12 @@ public:
         }
         if (alSalir_ && e->type() == QEvent::FocusOut &&
             static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
-            alSalir_();
+            alSalir_(static_cast<QFocusEvent*>(e)->reason());
         return QObject::eventFilter(o, e);
     }
 private:
     bool coma_;
-    std::function<void()> alSalir_;
+    std::function<void(Qt::FocusReason)> alSalir_;
 };
 
 // The code and concept boxes are highlighted with their text selected on
@@ -133,21 +133,25 @@ void FrmUniversal::Conecta_Lineas(QWidget* top) {
     QObject::connect(Command8, &QPushButton::clicked, top, [this] { Quita_Impuestos_Precio(); });
     QObject::connect(Command5, &QPushButton::clicked, top, [this] { Localiza_Linea(); });
 
-    // A concept too long for its box is edited in the long-concept window.
-    QObject::connect(cmbConcepto, &QComboBox::editTextChanged, top, [this](const QString& texto) {
-        if (texto.size() > 50 && !Mostrando && !frmLCon().IsVisible()) frmLCon().Entrar(texto, 1);
-    });
+    // A concept too long for its box is edited in the long-concept window:
+    // one the program writes at once, one the clerk types on leaving the box.
+    auto* vigia = new LConVigia(
+        cmbConcepto, 50, [this] { return IsLoaded() && !cerrando_ && !Mostrando; },
+        [](const QString& texto) { frmLCon().Entrar(texto, 1); });
 
     // Leaving the code or the concept looks the article up.
     for (QComboBox* box : {cmbCodigo_.data(), cmbConcepto.data()})
         box->installEventFilter(new LineasFoco(box));
-    cmbCodigo_->installEventFilter(new LineasFiltro(cmbCodigo_, false, [this] {
+    cmbCodigo_->installEventFilter(new LineasFiltro(cmbCodigo_, false, [this](Qt::FocusReason) {
         if (cerrando_ || !IsLoaded()) return;
         if (!Mostrando) Localiza_Articulo_Codigo();
         Basico::Quita_Resalte(cmbCodigo_);
     }));
-    cmbConcepto->installEventFilter(new LineasFiltro(cmbConcepto, false, [this] {
+    cmbConcepto->installEventFilter(new LineasFiltro(cmbConcepto, false, [this, vigia](Qt::FocusReason razon) {
         if (cerrando_ || !IsLoaded()) return;
+        // A long concept typed goes to its window first; the lookup follows
+        // when the focus leaves the box from there.
+        if (!Mostrando && vigia->Al_Salir(razon)) return;
         if (!Mostrando) Localiza_Articulo_Concepto();
         Basico::Quita_Resalte(cmbConcepto);
     }));

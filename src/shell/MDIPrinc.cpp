@@ -348,6 +348,8 @@ void FrmMDIPrinc::Configura_Monedas_Inicial() {
 }
 
 bool FrmMDIPrinc::QueryUnload() {
+    // A document with typed changes is not dropped with the program unasked.
+    if (!frmUniversal().Puede_Cerrarse()) return false;
     const int answer = ui::MsgBox(QStringLiteral("¿Realmente desea salir de la aplicación?"),
                                   ui::vbQuestion | ui::vbYesNo, Caption());
     if (answer != ui::vbYes) return false;

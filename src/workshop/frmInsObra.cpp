@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,7 +78,10 @@ public:
             Basico::Resalta_Control(w);   // pale yellow, the whole text selected
         } else if (ev->type() == QEvent::FocusOut) {
             if (w == f.cmbNombre) {
-                f.Busca_Mano_Obra();
+                // A long name typed goes to its window first; the lookup
+                // follows when the focus leaves the box from there.
+                if (!f.vigiaNombre_ || !f.vigiaNombre_->Al_Salir(static_cast<QFocusEvent*>(ev)->reason()))
+                    f.Busca_Mano_Obra();
             } else if (w == f.txtUds || w == f.txtPrecio || w == f.txtDto) {
                 f.Calcula_Total_Linea();
                 Basico::Quita_Resalte(w);
@@ -176,7 +180,10 @@ void FrmInsObra::Build(QWidget* top) {
     const QList<QWidget*> orden = {cmbNombre, cmbTecnico, txtUds, txtPrecio, txtDto, txtTotal_Linea, cmbTasa};
     for (int i = 0; i + 1 < orden.size(); ++i) QWidget::setTabOrder(orden[i], orden[i + 1]);
 
-    QObject::connect(cmbNombre, &QComboBox::editTextChanged, top, [this](const QString& t) { Nombre_Largo(t); });
+    // A long name the program writes opens the long-text window at once;
+    // one the clerk types, on leaving the box.
+    vigiaNombre_ = new LConVigia(
+        cmbNombre, 30, [this] { return IsLoaded(); }, [this](const QString& t) { Nombre_Largo(t); });
     QObject::connect(Picture3, &QPushButton::clicked, top, [this] { Introduce_Linea(); });
     QObject::connect(Command5, &QPushButton::clicked, top, [this] {
         frmLocMObraUn().Entrar();

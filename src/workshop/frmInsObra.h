@@ -12,6 +12,7 @@
 
 #include "platform/ui/Form.h"
 
+class LConVigia;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -69,6 +70,7 @@ private:
     double Alto_Ventana = 0;
     bool aceptado_ = false;
     bool boLCon_ = false;
+    QPointer<LConVigia> vigiaNombre_;
     // The opening's activation has placed the focus: the activations that
     // follow (the window coming back from the long-name window or the
     // labour-type picker) leave it where the code put it.

@@ -1,7 +1,8 @@
 // A document typed and not stored is never dropped without a question when
-// another document is opened over it: by a menu key, a menu item, a tile or
-// F6 in another window. Sí goes on, No leaves the document as it was;
-// Escape and "Salir" close it without asking, as they always did.
+// another document is opened over it (a menu key, a menu item, a tile or F6
+// in another window) nor when Esc, "Salir", the close box or the end of the
+// program would close it. Sí goes on, No (preselected) leaves the document
+// as it was.
 #include "common/Basico.h"
 #include "common/Basico_Sesion.h"
 #include "common/Basico_Vencimientos.h"
@@ -16,19 +17,25 @@
 #include "platform/ui/Grid.h"
 #include "settings/MonedaActiva.h"
 #include "shell/MDIPrinc.h"
+#include "support/BoxKeys.h"
+#include "support/OtroPuesto.h"
 #include "support/TestEnv.h"
+#include "workshop/frmInsObra.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using ui::Dialogs;
 
@@ -99,6 +106,56 @@ protected:
         for (int i = 0; i < 5; ++i) Press(Qt::Key_Return);
         ASSERT_EQ(W().Grid()->Rows(), 2);
         ASSERT_EQ(C<QLineEdit>("txtTotal")->text(), "12.10");
+        Dialogs::ClearShown();
+    }
+    // A line of the article `code` typed in the entry row and entered.
+    static void TypeLine(const QString& code) {
+        Activa();
+        W().SetFocus();
+        C<QComboBox>("cmbCodigo")->setFocus();
+        Type(code);
+        for (int i = 0; i < 5; ++i) Press(Qt::Key_Return);
+    }
+    // Labour lines typed in the labour window, which F6 accepts.
+    static void TypeLabour(const QStringList& names) {
+        Dialogs::QueueModal([names](ui::Form& f) {
+            for (const QString& name : names) {
+                f.Ctl<QComboBox>("cmbNombre")->setFocus();
+                QTest::keyClicks(QApplication::focusWidget(), name);
+                for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTest::keyClicks(QApplication::focusWidget(), "30");
+                for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        });
+        C<QPushButton>("Command3")->click();
+        QApplication::processEvents();
+    }
+    static long Year(const QString& sql) {
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(QDate::currentDate().year())));
+        const long n = base.Scalar(sql).toLongLong();
+        base.Close();
+        return n;
+    }
+    // A repair order stored with one line, shown again as the locator shows it.
+    void StoredOrder() {
+        Activa();
+        QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F6);   // a new repair order
+        ASSERT_EQ(W().Nombre_Form, "Reps");
+        C<QComboBox>("cmbClientes")->setFocus();
+        Type("Talleres Ruiz");
+        Press(Qt::Key_Return);
+        TypeLine("00001");
+        ASSERT_EQ(W().Grid()->Rows(), 2);
+        const long number = C<QLineEdit>("txtNumero")->text().toLong();
+        W().boImpreso = true;
+        const long before = Year("SELECT COUNT(*) FROM DetReps");
+        Press(Qt::Key_F6);
+        ASSERT_EQ(Year("SELECT COUNT(*) FROM DetReps"), before + 1) << Dialogs::LastPrompt().toStdString();
+        ASSERT_TRUE(W().Abre_Documento("Reps", 1, "Orden de reparación", QDate::currentDate().year(), "", number));
+        ASSERT_EQ(W().Grid()->Rows(), 2);
+        W().SetFocus();
+        C<QComboBox>("cmbCodigo")->setFocus();
         Dialogs::ClearShown();
     }
     static bool Menu(const char* name) {
@@ -211,17 +268,6 @@ TEST_F(DocumentAbandonTest, NoQuestionWithoutChangesNorWhenTheClerkLeaves) {
     EXPECT_EQ(W().Nombre_Form, "Ticket");
     EXPECT_EQ(Questions(), 0);
 
-    // Escape and "Salir" are the clerk's own choice to leave: no question.
-    W().Close();
-    TypedInvoice();
-    Press(Qt::Key_Escape);
-    EXPECT_FALSE(W().IsLoaded());
-    TypedInvoice();
-    C<QPushButton>("Command7")->click();
-    QApplication::processEvents();
-    EXPECT_FALSE(W().IsLoaded());
-    EXPECT_EQ(Questions(), 0);
-
     // A changed party alone is a change too; typed back as it was, it is none.
     Activa();
     QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F9);
@@ -315,6 +361,207 @@ TEST_F(DocumentAbandonTest, AStoredDocumentLookedThroughAsksNothing) {
     QTest::keyClick(Focused(), Qt::Key_F12);
     EXPECT_EQ(Questions(), 1);
     EXPECT_EQ(W().Nombre_Form, "Fact");
+}
+
+// The ways the clerk closes the document window.
+struct Cierre {
+    const char* what;
+    std::function<void()> close;
+};
+
+QList<Cierre> Cierres() {
+    return {
+        {"Esc", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"Salir", [] {
+             QTest::mouseClick(frmUniversal().Ctl<QPushButton>("Command7"), Qt::LeftButton);
+             QApplication::processEvents();
+         }},
+        {"the close box", [] {
+             frmUniversal().Frame()->close();
+             QApplication::processEvents();
+         }},
+    };
+}
+
+// A document unchanged since it was opened or stored, or a new one without
+// lines or labour, closes at once, whichever way.
+TEST_F(DocumentAbandonTest, AnUnchangedDocumentClosesAtOnce) {
+    for (const Cierre& c : Cierres()) {
+        SCOPED_TRACE(c.what);
+        W().Close();
+        StoredOrder();
+        c.close();
+        EXPECT_FALSE(W().IsLoaded()) << "the stored order as shown";
+
+        Activa();
+        QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F9);
+        TypeLine("00001");
+        W().boImpreso = true;
+        Press(Qt::Key_F6);   // stored: a new invoice follows
+        ASSERT_TRUE(W().IsLoaded());
+        C<QComboBox>("cmbClientes")->setEditText("Talleres Ruiz");   // a party alone is no line
+        c.close();
+        EXPECT_FALSE(W().IsLoaded()) << "a new invoice without lines";
+        EXPECT_EQ(Questions(), 0) << Dialogs::LastPrompt().toStdString();
+    }
+}
+
+// Closing the program asks about the document first; No keeps the program
+// and the document, and its own question is not asked.
+TEST_F(DocumentAbandonTest, ClosingTheProgramAsksAboutTheDocument) {
+    TypedInvoice();
+    MDIPrinc().MainWindow()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(Dialogs::Shown().size(), 1) << Dialogs::LastPrompt().toStdString();
+    EXPECT_TRUE(MDIPrinc().MainWindow()->isVisible());
+    ASSERT_TRUE(W().IsLoaded());
+    EXPECT_EQ(W().Grid()->Rows(), 2);
+}
+
+// Two labour lines and two more parts typed into a stored order, or one line
+// into a new order: each way of closing asks first. No keeps the lines and
+// the focus where it was; Sí closes, and the stored order stays as stored.
+TEST_F(DocumentAbandonTest, ClosingAnEditedDocumentAsksFirstAndNoKeepsIt) {
+    Ventas("INSERT INTO Arts (CInt, CBarras, Concepto, PVPMon1, ImpVenta, Existencias) "
+           "VALUES (2, '00002', 'Pastillas', 40, '21', 10), (3, '00003', 'Disco', 60, '21', 10)");
+    struct Documento {
+        const char* what;
+        std::function<void()> make;
+        int rows;     // grid rows once typed
+        long labour;  // labour lines once typed
+    };
+    const Documento documentos[] = {
+        {"a stored order with labour and parts typed",
+         [this] {
+             StoredOrder();
+             TypeLabour({"Cambio de pastillas", "Rectificado de discos"});
+             TypeLine("00002");
+             TypeLine("00003");
+         },
+         4, 2},
+        {"a new order with one line",
+         [] {
+             Activa();
+             QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F6);
+             TypeLine("00002");
+         },
+         2, 0},
+    };
+    for (const Documento& d : documentos) {
+        for (const Cierre& c : Cierres()) {
+            SCOPED_TRACE(std::string(d.what) + ", " + c.what);
+            W().Close();
+            Basico::Vacia_Lineas_Obra();
+            d.make();
+            ASSERT_TRUE(W().IsLoaded());
+            ASSERT_EQ(W().Grid()->Rows(), d.rows);
+            ASSERT_EQ(Basico::Num_Lineas_Obra, d.labour);
+            QWidget* focus = Focused();
+            ASSERT_TRUE(focus && W().Widget()->isAncestorOf(focus));
+            Dialogs::ClearShown();
+
+            c.close();   // no answer given: the preselected No
+            ASSERT_EQ(Questions(), 1) << Dialogs::LastPrompt().toStdString();
+            EXPECT_TRUE(Dialogs::Shown().last().style & ui::vbDefaultButton2) << "No is preselected";
+            ASSERT_TRUE(W().IsLoaded());
+            EXPECT_EQ(W().Grid()->Rows(), d.rows);
+            EXPECT_EQ(Basico::Num_Lineas_Obra, d.labour);
+            EXPECT_EQ(Focused(), focus);
+            // Typing goes on where it was.
+            TypeLine("00001");
+            EXPECT_EQ(W().Grid()->Rows(), d.rows + 1);
+
+            Dialogs::QueueAnswer(ui::vbYes);
+            c.close();
+            EXPECT_EQ(Questions(), 2);
+            EXPECT_FALSE(W().IsLoaded());
+            EXPECT_TRUE(Dialogs::ScriptConsumed());
+        }
+    }
+    // The orders stored, one for each way of closing, as they were stored:
+    // nothing typed afterwards went in.
+    EXPECT_EQ(Year("SELECT COUNT(*) FROM GralReps"), 3);
+    EXPECT_EQ(Year("SELECT COUNT(*) FROM DetReps"), 3);
+    EXPECT_EQ(Year("SELECT COUNT(*) FROM ObraReps"), 0);
+}
+
+
+// The question shown for real and answered with keys: Esc on it answers No
+// and its release closes nothing (one press acts once); Enter takes the
+// preselected No. The document and its focus stay.
+TEST_F(DocumentAbandonTest, KeysOnTheRealQuestionKeepTheDocument) {
+    TypedInvoice();
+    QWidget* focus = Focused();
+    ASSERT_TRUE(focus && W().Widget()->isAncestorOf(focus));
+    BoxKeys::ResetLoops();
+    Dialogs::SetRealBoxes(true);
+    for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "Enter");
+        BoxKeys::Press({key}, focus);
+        QTest::keyClick(focus, Qt::Key_Escape);   // Esc in the invoice
+        QApplication::processEvents();
+        EXPECT_TRUE(BoxKeys::Answered());
+        EXPECT_EQ(BoxKeys::LastText(), kPregunta);
+        ASSERT_TRUE(W().IsLoaded()) << "the key on the question closed the invoice too";
+        EXPECT_EQ(W().Grid()->Rows(), 2);
+        // The box in front gone, the main window's focus is where it was
+        // (its coming back to the front is the desktop's, see the shell's
+        // desktop tests).
+        EXPECT_EQ(focus->window()->focusWidget(), focus);
+        Activa();
+    }
+    Dialogs::SetRealBoxes(false);
+    EXPECT_EQ(Questions(), 2);
+}
+
+// Two workstations: the invoice on screen shows 4, and the other one stores
+// its own invoice 4 meanwhile. Saving stores this one under 5 and says so
+// with 5 on screen; the other's invoice stays as it was.
+TEST_F(DocumentAbandonTest, ADocumentStoredUnderAnotherNumberSaysSo) {
+    Ventas("DELETE FROM Contadores WHERE Nombre_Form = 'Fact'");
+    Ventas("INSERT INTO Contadores (Nombre_Form, Serie, Contador) VALUES ('Fact', '', 3)");
+    TypedInvoice();
+    ASSERT_EQ(C<QLineEdit>("txtNumero")->text(), "4");
+    {
+        OtroPuesto otro(Basico::Ruta_Fichero(yearly::FileName(QDate::currentDate().year())));
+        ASSERT_TRUE(otro.Escribe("INSERT INTO GralFact (Numero, Serie, Cliente) VALUES (4, '', 'Del otro puesto')"));
+        otro.ConfirmaEn(300);   // while this one waits for the lock
+        QString enPantalla;
+        QTimer sondeo;
+        QObject::connect(&sondeo, &QTimer::timeout, [&] {
+            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) && enPantalla.isEmpty())
+                enPantalla = C<QLineEdit>("txtNumero")->text();
+        });
+        sondeo.start(5);
+        BoxKeys::ResetLoops();
+        Dialogs::SetRealBoxes(true);
+        BoxKeys::Press({Qt::Key_Return}, Focused());
+        W().boImpreso = true;
+        Press(Qt::Key_F6);
+        Dialogs::SetRealBoxes(false);
+        ASSERT_TRUE(otro.Confirmado());
+        EXPECT_TRUE(BoxKeys::Answered());
+        EXPECT_EQ(BoxKeys::LastText(),
+                  "El número 4 ya estaba ocupado. El documento se ha grabado con el número 5.");
+        EXPECT_EQ(enPantalla, "5") << "the screen shows the number stored";
+    }
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(QDate::currentDate().year())));
+    EXPECT_EQ(base.Scalar("SELECT Cliente FROM GralFact WHERE Numero = 4").toString(), "Del otro puesto");
+    EXPECT_EQ(base.Scalar("SELECT Cliente FROM GralFact WHERE Numero = 5").toString(), "Talleres Ruiz");
+    EXPECT_EQ(base.Scalar("SELECT COUNT(*) FROM DetFact WHERE Numero = 5").toInt(), 1);
+    base.Close();
+    db::Database ventas = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+    EXPECT_EQ(ventas.Scalar("SELECT Contador FROM Contadores WHERE Nombre_Form = 'Fact'").toInt(), 5);
+    ventas.Close();
+    EXPECT_EQ(C<QLineEdit>("txtNumero")->text(), "6") << "the next invoice follows";
+
+    // Stored under the number shown: no notice.
+    Dialogs::ClearShown();
+    TypedInvoice();
+    W().boImpreso = true;
+    Press(Qt::Key_F6);
+    EXPECT_TRUE(Dialogs::Shown().isEmpty()) << Dialogs::LastPrompt().toStdString();
 }
 
 }  // namespace

@@ -323,6 +323,8 @@ TEST_F(DocumentKeysTest, F6InAModalWindowConfirmsThereAndReachesNoMenu) {
     });
     C<QComboBox>("cmbConcepto")->setFocus();
     Type(QString(51, 'x'));
+    Press(Qt::Key_Return);   // leaving the box opens it with what was typed
+    QApplication::processEvents();
     EXPECT_TRUE(Dialogs::ScriptConsumed()) << "the editor opened";
     EXPECT_EQ(after, "Fact");
     EXPECT_EQ(C<QComboBox>("cmbConcepto")->currentText(), QString(51, 'x'));

@@ -146,6 +146,7 @@ protected:
         for (int c = 0; c < 9; ++c) g->SetTextMatrix(g->Rows() - 1, c, "");
     }
     static void Open(const QString& kind, long numero, int ano) {
+        W().Close();   // whatever the document on screen held
         W().Abre_Documento(kind, kind == "Compras" || kind == "ACompra" ? -1 : 1, FrmUniversal::Titulo_Documento(kind),
                            ano, "", numero);
     }
@@ -316,7 +317,10 @@ TEST_F(DocumentSaveTest, OtherYearsAndRefusals) {
         SCOPED_TRACE(std::string(c.perfil) + " " + c.kind + " " + std::to_string(c.stored));
         Basico::Perfil_Actual.clear();
         if (c.stored) Open(c.kind, c.stored, year_);
-        else W().Abre_Tipo(c.kind);
+        else {
+            W().Close();   // whatever the document on screen held
+            W().Abre_Tipo(c.kind);
+        }
         Put("cmbClientes", c.stored ? Text("cmbClientes") : QString("Nuevo"));
         Basico::Perfil_Actual = c.perfil;
         const QString before = AnoValue(QString("SELECT COUNT(*) || '-' || MAX(Numero) FROM Gral%1").arg(c.kind)).toString();

@@ -100,7 +100,10 @@ protected:
         for (int r = 0; r < G().Rows(); ++r) l << G().TextMatrix(r, 0) + ":" + G().TextMatrix(r, 2);
         return l.join(' ');
     }
-    void Abre(const char* kind) { ASSERT_TRUE(W().Abre_Tipo(kind)); }
+    void Abre(const char* kind) {
+        W().Close();   // whatever the document on screen held
+        ASSERT_TRUE(W().Abre_Tipo(kind));
+    }
     void Lineas(int n) {
         for (int i = 1; i <= n; ++i) {
             Set("cmbCodigo", "");

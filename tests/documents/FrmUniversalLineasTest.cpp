@@ -126,6 +126,7 @@ protected:
     }
     void Abre(const char* kind, const QString& party = QString()) {
         frmTicket().boImprimir = false;
+        W().Close();   // whatever the document on screen held
         ASSERT_TRUE(W().Abre_Tipo(kind));
         if (!party.isEmpty()) Set("cmbClientes", party);
     }

@@ -545,6 +545,7 @@ TEST_F(FrmUniversalTest, SeriesChangeRenumbersAndReadsThatSeriesLayout) {
     EXPECT_FALSE(QFile::exists(PathOf("ConfImpTicketB.ini")));
 
     // The locator's own selection does not renumber.
+    W().Close();   // whatever the document on screen held
     W().Abre_Documento("Fact", 1, "Facturas", year_, "", 9);
     EXPECT_EQ(Text("txtNumero"), "9");
     EXPECT_EQ(W().ID_Actual, 9);
@@ -738,6 +739,7 @@ TEST_F(FrmUniversalTest, TotalsOfTheLinesAndLabour) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
+        W().Close();   // whatever the document on screen held
         W().Abre_Tipo(c.kind);
         ui::Grid* g = W().Grid();
         g->SetRows(3);

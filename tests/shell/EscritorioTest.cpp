@@ -16,12 +16,14 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Registro.h"
 #include "shell/MDIPrinc.h"
+#include "platform/ui/Grid.h"
 #include "usedvehicles/frmVehiculos.h"
 #include "workshop/frmAgenda.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -187,6 +189,25 @@ protected:
         AlFrente(frmLoc());
         Abre_Editor("Reps");
     }
+    static Form& frmLCon_() { return *Ventana_Registrada(QStringLiteral("frmLCon")); }
+    static Form& frmInsObra_() { return *Ventana_Registrada(QStringLiteral("frmInsObra")); }
+    // Text typed through the display server as fast as a clerk types.
+    static void Escribe(const QString& texto) {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                      QStringLiteral("30"), texto});
+    }
+    // Should a window wait for keys that never come, it is closed after a
+    // while: the test then fails instead of hanging.
+    static void Sin_Cuelgue(QObject* guarda, const QList<Form*>& ventanas) {
+        QTimer::singleShot(15000, guarda, [ventanas] {
+            for (Form* f : ventanas)
+                if (f->IsLoaded()) f->Close();
+        });
+    }
+    static QString Texto_LCon() {
+        auto* t = frmLCon_().Ctl<QPlainTextEdit>(QStringLiteral("Text1"));
+        return t ? t->toPlainText() : QString();
+    }
     static Form& frmAveria_() { return *Ventana_Registrada(QStringLiteral("frmAveria")); }
 };
 
@@ -289,4 +310,94 @@ TEST_F(Escritorio, TheOrdersMenuRaisesTheOrderItAsksAbout) {
     EXPECT_TRUE(visto) << "the question was asked over another window";
     EXPECT_EQ(obs->text(), QStringLiteral("Cambiar las pastillas"));   // No: the order stays
     AlFrente(frmUniversal(), obs);
+}
+
+// A long concept typed fast, past the length of its box: every key lands in
+// the box, and leaving it with Enter shows all of it in "Concepto Largo",
+// whose Enter writes it back and goes on to the units.
+TEST_F(Escritorio, ALongConceptTypedFastIsKeptWhole) {
+    Abre_Editor("Fact");
+    auto* concepto = frmUniversal().Ctl<QComboBox>(QStringLiteral("cmbConcepto"));
+    Pulsa(concepto);
+    QTest::qWaitFor([&] { return concepto->hasFocus(); }, 2000);
+    const QString texto = QStringLiteral("Sustitucion de la correa de distribucion y de la bomba de agua del motor");
+    QObject guarda;
+    Sin_Cuelgue(&guarda, {&frmLCon_()});
+    Escribe(texto);
+    QTest::qWait(200);
+    EXPECT_FALSE(frmLCon_().IsLoaded()) << "the window opened while the clerk typed";
+    EXPECT_EQ(concepto->currentText().toStdString(), texto.toStdString());
+    QString visto;
+    Guion({{[&] { return Delante(frmLCon_()); }, QStringLiteral("Return"), [&] { visto = Texto_LCon(); }}});
+    Teclea(QStringLiteral("Return"));
+    QTest::qWaitFor([&] { return !visto.isEmpty() && !frmLCon_().IsLoaded(); }, 5000);
+    EXPECT_EQ(visto.toStdString(), texto.toStdString());
+    EXPECT_EQ(concepto->currentText().toStdString(), texto.toStdString());
+    AlFrente(frmUniversal(), frmUniversal().Ctl<QLineEdit>(QStringLiteral("txtUds")));
+}
+
+// The same for a labour line's name in the labour window.
+TEST_F(Escritorio, ALongLabourNameTypedFastIsKeptWhole) {
+    Abre_Editor("Fact");
+    const QString nombre = QStringLiteral("Desmontaje y montaje de la caja de cambios");
+    QString visto, enCaja;
+    QObject guarda;
+    Sin_Cuelgue(&guarda, {&frmLCon_(), &frmInsObra_()});
+    Guion({
+        {[&] { return Delante(frmInsObra_()); }, QString(), [] { Escribe(QStringLiteral("Desmontaje y montaje de la caja de cambios")); }},
+        {[&] { return Delante(frmInsObra_()); }, QStringLiteral("Return"), [&] {
+             enCaja = frmInsObra_().Ctl<QComboBox>(QStringLiteral("cmbNombre"))->currentText();
+             EXPECT_FALSE(frmLCon_().IsLoaded()) << "the window opened while the clerk typed";
+         }},
+        {[&] { return Delante(frmLCon_()); }, QStringLiteral("Return"), [&] { visto = Texto_LCon(); }},
+        {[&] { return Delante(frmInsObra_()) && !frmLCon_().IsLoaded(); }, QString(), [&] {
+             EXPECT_EQ(frmInsObra_().Ctl<QComboBox>(QStringLiteral("cmbNombre"))->currentText().toStdString(), nombre.toStdString());
+             EXPECT_EQ(QApplication::focusWidget(), frmInsObra_().Ctl<QLineEdit>(QStringLiteral("txtUds")));
+         }, },
+        {[&] { return Delante(frmInsObra_()); }, QStringLiteral("Escape")},
+    });
+    frmUniversal().Ctl<QPushButton>(QStringLiteral("Command3"))->click();   // returns once it closes
+    EXPECT_FALSE(frmInsObra_().IsLoaded());
+    EXPECT_EQ(enCaja.toStdString(), nombre.toStdString());
+    EXPECT_EQ(visto.toStdString(), nombre.toStdString());
+}
+
+// Esc on an invoice with a line: the question comes up with No preselected.
+// Esc on the question answers it and closes nothing else, Enter takes the
+// No: the invoice is in front again with its focus. Sí closes it.
+TEST_F(Escritorio, EscOnAnEditedDocumentAsksAndNoKeepsItInFront) {
+    Abre_Editor("Fact");
+    frmUniversal().Grid()->SetRows(2);
+    frmUniversal().Grid()->SetTextMatrix(0, 1, QStringLiteral("00001"));
+    auto* obs = frmUniversal().Ctl<QLineEdit>(QStringLiteral("txtObservaciones"));
+    Pulsa(obs);
+    AlFrente(frmUniversal(), obs);
+    auto pregunta = [] {
+        return EsCaja() && static_cast<QMessageBox*>(QApplication::activeModalWidget())->text().contains(
+                               QStringLiteral("¿Desea abandonarlo?"));
+    };
+    for (const QString& tecla : {QStringLiteral("Escape"), QStringLiteral("Return")}) {
+        SCOPED_TRACE(qPrintable(tecla));
+        QString preseleccion;
+        bool contestada = false;
+        Guion({{pregunta, tecla, [&] {
+                    auto* box = static_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    preseleccion = box->defaultButton() ? box->defaultButton()->text().remove('&') : QString();
+                    contestada = true;
+                }}});
+        Teclea(QStringLiteral("Escape"));
+        QTest::qWaitFor([&] { return contestada && !QApplication::activeModalWidget(); }, 5000);
+        QTest::qWait(300);
+        EXPECT_EQ(preseleccion, QStringLiteral("No"));
+        ASSERT_TRUE(frmUniversal().IsLoaded());
+        AlFrente(frmUniversal(), obs);
+    }
+    Guion({{pregunta, QString(), [] {
+                auto* box = static_cast<QMessageBox*>(QApplication::activeModalWidget());
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text().remove('&') == QStringLiteral("Sí")) Pulsa(b);
+            }}});
+    Teclea(QStringLiteral("Escape"));
+    QTest::qWaitFor([&] { return !frmUniversal().IsLoaded(); }, 5000);
+    EXPECT_FALSE(frmUniversal().IsLoaded());
 }

@@ -167,6 +167,7 @@ TEST_F(Asistente, CreateOpensTheDocumentOfTheKindForTheParty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.documento);
+        frmUniversal().Close();   // the party of the one before given up
         Elige(c.documento);
         frmAsistente().cmbClientes->setEditText(c.parte);
         Boton("Command1")->click();
