@@ -527,19 +527,26 @@ TEST_F(DocumentAbandonTest, ADocumentStoredUnderAnotherNumberSaysSo) {
         OtroPuesto otro(Basico::Ruta_Fichero(yearly::FileName(QDate::currentDate().year())));
         ASSERT_TRUE(otro.Escribe("INSERT INTO GralFact (Numero, Serie, Cliente) VALUES (4, '', 'Del otro puesto')"));
         otro.ConfirmaEn(300);   // while this one waits for the lock
+        // What the screen shows the moment the notice comes up.
+        struct AlAviso : QObject {
+            std::function<void()> mira;
+            bool eventFilter(QObject* o, QEvent* ev) override {
+                if (ev->type() == QEvent::Show && qobject_cast<QMessageBox*>(o)) mira();
+                return false;
+            }
+        } alAviso;
         QString enPantalla;
-        QTimer sondeo;
-        QObject::connect(&sondeo, &QTimer::timeout, [&] {
-            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) && enPantalla.isEmpty())
-                enPantalla = C<QLineEdit>("txtNumero")->text();
-        });
-        sondeo.start(5);
+        alAviso.mira = [&] {
+            if (enPantalla.isEmpty()) enPantalla = C<QLineEdit>("txtNumero")->text();
+        };
+        qApp->installEventFilter(&alAviso);
         BoxKeys::ResetLoops();
         Dialogs::SetRealBoxes(true);
         BoxKeys::Press({Qt::Key_Return}, Focused());
         W().boImpreso = true;
         Press(Qt::Key_F6);
         Dialogs::SetRealBoxes(false);
+        qApp->removeEventFilter(&alAviso);
         ASSERT_TRUE(otro.Confirmado());
         EXPECT_TRUE(BoxKeys::Answered());
         EXPECT_EQ(BoxKeys::LastText(),
