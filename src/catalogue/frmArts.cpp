@@ -23,7 +23,6 @@
 #include "settings/frmConfGral.h"
 #include "settings/frmContadores.h"
 #include "settings/frmImpuestos.h"
-#include "settings/frmMonedas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,14 +75,6 @@ bool ArtsEsNumero(const QString& text) {
     return Basico::Lee_Importe(text, valor) == Basico::Lectura_Importe::Valido;
 }
 
-// An article amount of the active currency ("0.00" when the currency
-// settings cannot be read).
-QString ArtsImporte(double amount) {
-    QString text = frmMonedas().Formato_Moneda_Articulo(Basico::Moneda_Activa, amount);
-    if (text.isNull()) text = monedas::Formatea(amount, 2);
-    db::Err::Clear();
-    return text;
-}
 
 QString ArtsImporteMoneda1(double amount) {
     QString text = Basico::Formato_Moneda(amount);
@@ -110,7 +101,7 @@ QString ArtsNumero(const QVariant& v) {
 
 QString ArtsPrecio(const QVariant& v) {
     if (v.isNull()) return QString();
-    return monedas::Formatea(v.toDouble(), 2);
+    return Basico::Texto_Importe(v.toDouble());
 }
 
 QString ArtsTexto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
@@ -409,7 +400,7 @@ void FrmArts::Build(QWidget* top) {
             box->setModified(false);
             const bool recalcula = boRecalcula_;
             boRecalcula_ = false;
-            box->setText(ArtsImporte(ArtsValor(box)));
+            box->setText(Basico::Texto_Importe(ArtsValor(box)));
             boRecalcula_ = recalcula;
         };
     };
@@ -1015,7 +1006,7 @@ void FrmArts::Calcula(QLineEdit* from, QLineEdit* to, QComboBox* rate, bool with
     boRecalcula_ = false;
     const double factor = 1 + ArtsTasaDe(rate->currentText()) * 0.01;
     const double v = ArtsValor(from);
-    to->setText(ArtsImporte(float(withTax ? v * factor : v / factor)));
+    to->setText(Basico::Texto_Importe(float(withTax ? v * factor : v / factor)));
     boRecalcula_ = true;
 }
 

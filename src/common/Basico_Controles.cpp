@@ -2,6 +2,7 @@
 
 #include "common/Basico.h"
 #include "common/Lectura_Aparte.h"
+#include "common/MonedaActiva.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QFileInfo>
 #include <QDir>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -54,6 +56,14 @@ void SetBackColor(QWidget* box, int bgr) {
         QPalette caja = combo->lineEdit()->palette();
         caja.setColor(QPalette::Base, ui::VbColor(bgr));
         combo->lineEdit()->setPalette(caja);
+    }
+    // So does the page of a multi-line box, which paints its background.
+    QAbstractScrollArea* area = qobject_cast<QPlainTextEdit*>(box);
+    if (!area) area = qobject_cast<QTextEdit*>(box);
+    if (area && area->viewport()) {
+        QPalette pagina = area->viewport()->palette();
+        pagina.setColor(QPalette::Base, ui::VbColor(bgr));
+        area->viewport()->setPalette(pagina);
     }
 }
 
@@ -208,6 +218,51 @@ bool Importe_Caja(QLineEdit* box, const QString& nombre, double& valor, bool vac
     if (box->isVisible()) box->setFocus();
     box->selectAll();
     return false;
+}
+
+QString Texto_Importe(double cantidad) {
+    QString decimales;
+    QString texto;
+    if (monedas::Lee_Decimales(Moneda_Activa, false, decimales))
+        texto = monedas::Formatea(cantidad, monedas::Decimales(decimales));
+    else
+        texto = monedas::Formatea(cantidad, 2);
+    db::Err::Clear();
+    return texto;
+}
+
+bool Formatea_Caja_Importe(QLineEdit* box) {
+    if (!box) return false;
+    double valor = 0;
+    if (Lee_Importe(box->text(), valor) != Lectura_Importe::Valido) return false;
+    const QString texto = Texto_Importe(valor);
+    if (texto != box->text()) {
+        // Written by the program: the figures show from their start.
+        const bool modificada = box->isModified();
+        box->setText(texto);
+        box->setModified(modificada);
+        box->setCursorPosition(0);
+    }
+    return true;
+}
+
+namespace {
+
+class CajaImporteFiltro : public QObject {
+public:
+    explicit CajaImporteFiltro(QObject* owner) : QObject(owner) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) Formatea_Caja_Importe(qobject_cast<QLineEdit*>(o));
+        return false;
+    }
+};
+
+}  // namespace
+
+void Prepara_Caja_Importe(QLineEdit* box) {
+    if (!box) return;
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->installEventFilter(new CajaImporteFiltro(box));
 }
 
 void Escribe_Coma_Decimal(QLineEdit* box) {

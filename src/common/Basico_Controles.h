@@ -82,6 +82,19 @@ void Escribe_Coma_Decimal(QLineEdit* box);
 // the box with its text selected, and false: nothing is to be stored.
 bool Importe_Caja(QLineEdit* box, const QString& nombre, double& valor, bool vacioValido = true);
 
+// An amount as every amount box shows it: the article decimals of the active
+// currency after a ".", no thousands points ("1234.50"); two decimals when
+// the currency settings cannot be read.
+QString Texto_Importe(double cantidad);
+// Writes the box's amount again as Texto_Importe shows it ("10.000,00" and
+// "10000" become "10000.00"). A blank box stays blank and a text that spells
+// no amount stays as typed, for the save to refuse with its message. True
+// when the box holds an amount.
+bool Formatea_Caja_Importe(QLineEdit* box);
+// An amount box as the windows keep it: its figures to the right, and its
+// amount shown with the currency's decimals once the focus leaves it.
+void Prepara_Caja_Importe(QLineEdit* box);
+
 // Focus colours: pale yellow with the whole text selected while the box has
 // the focus, white when it loses it.
 void Resalta_Control(QWidget* box);

@@ -10,7 +10,6 @@
 #include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/VbColor.h"
-#include "common/MonedaActiva.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -24,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -60,6 +60,20 @@ void RecFondo(QWidget* w, int bgr) {
     QPalette p = w->palette();
     p.setColor(QPalette::Base, ui::VbColor(bgr));
     w->setPalette(p);
+}
+
+// The box lit last: lighting another one puts it back to white, so a box
+// that lost the focus to a message (which does not count as leaving it)
+// never stays lit beside the focused one.
+QPointer<QWidget>& RecEncendido() {
+    static QPointer<QWidget> encendido;
+    return encendido;
+}
+
+void RecEnciende(QWidget* w) {
+    if (QWidget* antes = RecEncendido(); antes && antes != w) RecFondo(antes, Basico::kColorNormal);
+    RecEncendido() = w;
+    RecFondo(w, Basico::kColorResalte);
 }
 
 QString RecFecha(const QVariant& v) {
@@ -101,8 +115,8 @@ void FrmRec::Build(QWidget* top) {
     auto* main = new QVBoxLayout(top);
     auto* grid = new QGridLayout();
     main->addLayout(grid);
-    auto resalte = [this](QWidget* w, bool seleccion) {
-        RecFondo(w, Basico::kColorResalte);
+    auto resalte = [](QWidget* w, bool seleccion) {
+        RecEnciende(w);
         if (!seleccion) return;
         if (auto* e = qobject_cast<QLineEdit*>(w)) QMetaObject::invokeMethod(e, &QLineEdit::selectAll, Qt::QueuedConnection);
     };
@@ -137,7 +151,7 @@ void FrmRec::Build(QWidget* top) {
     VScroll1->setFixedHeight(ui::twips(330));
     txtLocalidad = caja("txtLocalidad", 50);
     txtImporte = caja("txtImporte", 0);
-    txtImporte->setAlignment(Qt::AlignRight);
+    Basico::Prepara_Caja_Importe(txtImporte);
     txtExpedicion = caja("txtExpedicion", 0);
     Picture6 = fecha("Picture6");
     txtVencimiento = caja("txtVencimiento", 0);
@@ -147,7 +161,7 @@ void FrmRec::Build(QWidget* top) {
     txtConcepto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtConcepto->setTabChangesFocus(true);
     txtConcepto->setFixedHeight(ui::twips(1100));
-    txtConcepto->installEventFilter(new RecFoco(top, [this] { RecFondo(txtConcepto, Basico::kColorResalte); },
+    txtConcepto->installEventFilter(new RecFoco(top, [this] { RecEnciende(txtConcepto); },
                                                 [this] { RecFondo(txtConcepto, Basico::kColorNormal); }));
     cmbNombre = new QComboBox(top);
     cmbNombre->setObjectName(QStringLiteral("cmbNombre"));
@@ -158,7 +172,7 @@ void FrmRec::Build(QWidget* top) {
     cmbNombre->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbNombre->setMinimumContentsLength(30);
     // Leaving the payer box fetches the payer's bank data.
-    auto* salirNombre = new RecFoco(top, [this] { RecFondo(cmbNombre->lineEdit(), Basico::kColorResalte); },
+    auto* salirNombre = new RecFoco(top, [this] { RecEnciende(cmbNombre->lineEdit()); },
                                     [this] {
                                         if (cerrando_) return;
                                         Rellena_Datos_Bancarios();
@@ -166,9 +180,8 @@ void FrmRec::Build(QWidget* top) {
                                     });
     cmbNombre->installEventFilter(salirNombre);
     txtCuenta = caja("txtCuenta", 50);
-    txtFPago = new QLineEdit(top);
-    txtFPago->setObjectName(QStringLiteral("txtFPago"));
-    txtFPago->setMaxLength(50);
+    // Lit while it has the focus, as every box of the window.
+    txtFPago = caja("txtFPago", 50);
     // Leaving the number field loads the receipt of that number.
     txtNumero->installEventFilter(new RecFoco(top, [this] { numeroAlEntrar_ = txtNumero->text(); },
                                               [this] { Sale_Numero(); }));
@@ -346,9 +359,7 @@ void FrmRec::Muestra() {
             if (r.Importe.isNull()) {
                 txtImporte->clear();
             } else {
-                QString t = Basico::Formato_Moneda(r.Importe.toDouble());
-                if (t.isNull()) t = QString::number(r.Importe.toDouble(), 'f', 2);
-                txtImporte->setText(t);
+                txtImporte->setText(Basico::Texto_Importe(r.Importe.toDouble()));
             }
             txtExpedicion->setText(RecFecha(r.Expedicion));
             txtVencimiento->setText(RecFecha(r.Vencimiento));

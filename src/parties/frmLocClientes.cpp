@@ -160,14 +160,20 @@ void FrmLocClientes::Load() {
     Carga_Provincias();
     Carga_Tipos_Clientes();
     Localizar();
-    // Nine tenths of the main window's height, the bar at the bottom and the
-    // grid down to it, centred: placed before the window first shows, so
-    // that nothing behind it is painted again for a window that moved.
-    const int alto = int(ui::ScaleHeight() * 9 / 10);
-    if (alto > 6030) SetSize(10935, alto);
+    // Nine tenths of the main window's height and the width of its area
+    // (names and streets read whole there), the bar at the bottom with the
+    // close button at its right end, the grid down to it and across, centred:
+    // placed before the window first shows, so that nothing behind it is
+    // painted again for a window that moved.
+    const int alto = std::max(6030, int(ui::ScaleHeight() * 9 / 10));
+    const int ancho = std::max(10935, int(ui::ScaleWidth()) - 120);
+    SetSize(ancho, alto);
     const int interior = ui::toTwips(Widget()->height());
-    ui::Place(picture1, 0, interior - 630, 10935, 630);
-    ui::Place(grid_, 120, 2400, 10695, std::max(900, interior - 630 - 2400 - 60));
+    const int anchoInterior = std::max(10935, ui::toTwips(Widget()->width()));
+    ui::Place(picture1, 0, interior - 630, anchoInterior, 630);
+    if (auto* salir = picture1->findChild<QPushButton*>(QStringLiteral("Command5")))
+        ui::Place(salir, anchoInterior - 1650, 60, 1590, 510);
+    ui::Place(grid_, 120, 2400, anchoInterior - 240, std::max(900, interior - 630 - 2400 - 60));
     Basico::Centra_Formulario(*this);
 }
 
@@ -207,6 +213,18 @@ void FrmLocClientes::Formatea_Grid() {
                                                 "N.I.F./C.I.F.", "Provincia", "C. Postal", "E. mail"};
     int anchos[kLocClisCols] = {300, codigos ? 1000 : 0, codigos ? 3100 : 3600, codigos ? 3000 : 3500,
                                 1500, 1500, 1300, 1500, 1000, 0};
+    // A grid wider than the columns gives what is left to the name and the
+    // street, the texts that run longest.
+    {
+        int suma = 0;
+        for (int a : anchos) suma += a;
+        const int disponible = ui::toTwips(grid_->viewport()->width());
+        if (disponible > suma) {
+            const int resto = disponible - suma;
+            anchos[2] += resto / 2;
+            anchos[3] += resto - resto / 2;
+        }
+    }
     if (iMision == 13) {
         const int mitad = int(std::lround((ui::toTwips(grid_->width()) - 600) / 2.0));
         anchos[2] = anchos[9] = std::max(0, mitad);
@@ -215,6 +233,10 @@ void FrmLocClientes::Formatea_Grid() {
     for (int c = 0; c < kLocClisCols; ++c) {
         grid_->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
         grid_->SetColWidth(c, anchos[c]);
+        // Codes, telephones and postcodes are texts: they stand at the left,
+        // under their headings, as every other column.
+        grid_->SetColAlignment(c, ui::flexAlignLeftCenter);
+        grid_->SetFixedAlignment(c, ui::flexAlignLeftCenter);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/frmArts.h"
 #include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "common/frmFoto.h"
 #include "data/Esquema_Vehiculos.h"
 #include "data/Numeracion.h"
@@ -129,12 +130,15 @@ struct Sitio {
     const char* caption;
     bool combo;
 };
+// Each page's fields stand in the order Enter and Tab walk them: down the
+// first column, then down the second.
 const Sitio kGenerales[] = {
-    {"txtReferencia", "&Código:", false}, {"txtMatricula", "&Matrícula:", false}, {"cmbMarca", "&Marca:", true},
-    {"cmbModelo", "M&odelo:", true},      {"cmbTipo", "&Tipo:", true},            {"cmbEstado", "&Estado:", true},
-    {"cmbCarroceria", "&Carrocería:", true}, {"cmbCilindrada", "C&ilindrada:", true},
-    {"cmbPotencia", "&Potencia CV:", true}, {"cmbCombustible", "Co&mbustible:", true}, {"cmbAno", "&Año:", true},
-    {"txtColor", "Co&lor:", false},       {"txtChasis", "&Chasis:", false},       {"txtKms", "&Kilómetros:", false},
+    {"txtReferencia", "&Código:", false}, {"txtMatricula", "&Matrícula:", false}, {"txtChasis", "&Chasis:", false},
+    {"cmbMarca", "&Marca:", true},        {"cmbModelo", "M&odelo:", true},        {"cmbTipo", "&Tipo:", true},
+    {"cmbEstado", "&Estado:", true},      {"cmbCarroceria", "&Carrocería:", true},
+    {"cmbCilindrada", "C&ilindrada:", true}, {"cmbPotencia", "&Potencia CV:", true},
+    {"cmbCombustible", "Co&mbustible:", true}, {"cmbAno", "&Año:", true}, {"txtColor", "Co&lor:", false},
+    {"txtKms", "&Kilómetros:", false},
 };
 const Sitio kCompra[] = {
     {"cmbProveedor", "&Antiguo Propietario:", true}, {"txtBaseC", "&Base:", false},
@@ -147,15 +151,20 @@ const Sitio kCompra[] = {
     {"cmbResponsable", "&Responsable compra:", true},
 };
 const Sitio kVenta[] = {
-    {"cmbCliente", "&Nuevo propietario", true},      {"txtBaseV", "&Base:", false},
-    {"txtPorcIvaV", "&Iva( %):", false},             {"txtIvaV", "Iva:", false},
-    {"txtTotalV", "&Total:", false},                 {"txtFactura", "Factura &número:", false},
-    {"txtExpediente", "E&xpte. tramitado:", false},  {"txtFEntregaPrev", "F. e&ntrega prevista:", false},
-    {"txtFEntregaDef", "Fecha ent&rega definitiva:", false}, {"txtFPagoT", "F. &pago transf.:", false},
-    {"txtFGestoria", "F&echa envío gestoría:", false}, {"txtRealizaT", "&Transf. realizada por:", false},
-    {"txtImporteDoc", "&Importe documentos:", false}, {"txtContrato", "C&ontrato número:", false},
+    {"cmbCliente", "&Nuevo propietario", true},      {"txtRealizaT", "&Transf. realizada por:", false},
+    {"txtImporteDoc", "&Importe documentos:", false}, {"txtFPagoT", "F. &pago transf.:", false},
+    {"txtFGestoria", "F&echa envío gestoría:", false}, {"txtFEntregaPrev", "F. e&ntrega prevista:", false},
+    {"txtFEntregaDef", "Fecha ent&rega definitiva:", false}, {"txtExpediente", "E&xpte. tramitado:", false},
+    {"txtFactura", "Factura &número:", false},       {"txtContrato", "C&ontrato número:", false},
+    {"txtBaseV", "&Base:", false},                   {"txtPorcIvaV", "&Iva( %):", false},
+    {"txtIvaV", "Iva:", false},                      {"txtTotalV", "&Total:", false},
     {"cmbVendedor", "&Vendedor:", true},
 };
+
+// The boxes that hold amounts: figures to the right, with the currency's
+// decimals when a vehicle is shown and once the user leaves them.
+const char* const kImportes[] = {"txtPrecio", "txtBaseC", "txtIvaC", "txtTotalC",
+                                 "txtImporteDoc", "txtBaseV", "txtIvaV", "txtTotalV"};
 
 template <size_t N>
 void Coloca(QWidget* page, const Sitio (&sitios)[N]) {
@@ -292,8 +301,22 @@ void FrmVehiculos::Build(QWidget* top) {
                      [this] { Elimina_Vehiculo(); });
     QObject::connect(top->findChild<QPushButton*>(QStringLiteral("Command8")), &QPushButton::clicked, top,
                      [this] { Close(); });
+    for (const char* importe : kImportes) {
+        if (QLineEdit* box = top->findChild<QLineEdit*>(QLatin1String(importe)))
+            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    for (const char* tasa : {"txtPorcIvaC", "txtPorcIvaV"})
+        if (QLineEdit* box = top->findChild<QLineEdit*>(QLatin1String(tasa)))
+            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Construye_Complementos(top);
     Prepara_Teclado(top);
+}
+
+bool FrmVehiculos::Es_Importe(const QWidget* campo) {
+    if (!campo) return false;
+    for (const char* importe : kImportes)
+        if (campo->objectName() == QLatin1String(importe)) return true;
+    return false;
 }
 
 void FrmVehiculos::Load() {
@@ -375,6 +398,7 @@ void FrmVehiculos::Nuevo_Vehiculo() {
 void FrmVehiculos::Muestra_Vehiculo() {
     for (const Codigo& c : kCodigos) Caja(*this, c.control)->clear();
     mdIDE::Carga_Registro(*this, id_);
+    for (const char* importe : kImportes) Basico::Formatea_Caja_Importe(Caja(*this, importe));
     auto* referencia = Caja(*this, "txtReferencia");
     auto* lblRuta = Ctl<QLabel>(QStringLiteral("lblRuta"));
     auto* vendido = Ctl<QComboBox>(QStringLiteral("cmbVendido"));

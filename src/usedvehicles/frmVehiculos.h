@@ -96,6 +96,8 @@ private:
     void Prepara_Teclado(QWidget* top);
     bool Evento_Campo(QObject* watched, QEvent* event);
     void Trabajo_Salida(QWidget* campo);
+    // One of the boxes that hold an amount.
+    static bool Es_Importe(const QWidget* campo);
     void Ir_A(QWidget* campo);
 
     void Muestra_Vehiculo();

@@ -6,7 +6,6 @@
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
 #include "common/Basico_Localizador.h"
-#include "common/MonedaActiva.h"
 #include "parties/frmClientes.h"
 #include "parties/frmLocClientes.h"
 #include "parties/frmLocProveedores.h"
@@ -41,14 +40,12 @@ bool Lee_Importes(std::initializer_list<std::pair<const QLineEdit*, double*>> ca
     return true;
 }
 
-// Writes an amount with the decimals of article prices; a result that is
+// Writes an amount as the amount boxes show it; a result that is
 // no number (a rate of -100 %) writes nothing.
 void Escribe_Importe(QLineEdit* box, double valor) {
     if (!box || !std::isfinite(valor)) return;
-    QString texto = Basico::Formato_Moneda(valor);
-    if (texto.isNull()) texto = monedas::Formatea(valor, 2);
-    db::Err::Clear();
-    box->setText(texto);
+    box->setText(Basico::Texto_Importe(valor));
+    box->setCursorPosition(0);
 }
 
 void Carga_Combo(QComboBox* combo, const QStringList& nombres) {

@@ -281,6 +281,7 @@ void FrmVehiculos::Pierde_Enfoque(QWidget* control) {
             if (limpio.size() > box->maxLength()) box->setMaxLength(int(limpio.size()));
             box->setText(limpio);
         }
+        if (Es_Importe(box)) Basico::Formatea_Caja_Importe(box);
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         const QString limpio = mdIDE::Limpia_Comillas(combo->currentText());
         if (limpio != combo->currentText()) combo->setEditText(limpio);

@@ -495,8 +495,29 @@ void FrmAgenda::Dar_Cita() {
         txtFecha->setFocus();
         return;
     }
-    frmCitas().Entrar4(-1, fecha.year(), txtFecha->text(), cmbTecnico->currentText(), cmbCliente->currentText(),
-                       QString(), true);
+    // The slot the clerk clicked gives the start, and in the week view its
+    // column gives the day; with no slot clicked the appointment starts at
+    // the present hour.
+    QString texto = txtFecha->text();
+    QString hora;
+    ui::Grid* g = Grid_Activo_.data();
+    if (g && g->isVisible() && g->Row() >= 1 && g->Row() < g->Rows()) {
+        if (g == Grid1 || g == Grid2) {
+            hora = g->TextMatrix(g->Row(), 0).trimmed();
+        } else if (g == Grid3 && g->Col() >= 1) {
+            const int r = g->Row();
+            hora = QStringLiteral("%1:%2").arg((r - 1) / 4, 2, 10, QLatin1Char('0')).arg(((r - 1) % 4) * 15, 2, 10,
+                                                                                       QLatin1Char('0'));
+            const QString cabecera = g->TextMatrix(0, g->Col());
+            const QString dia = cabecera.mid(cabecera.indexOf(QLatin1Char('-')) + 1);
+            const QDate d = QDate::fromString(dia, QStringLiteral("dd/MM/yyyy"));
+            if (d.isValid()) {
+                texto = dia;
+                fecha = d;
+            }
+        }
+    }
+    frmCitas().Entrar4(-1, fecha.year(), texto, cmbTecnico->currentText(), cmbCliente->currentText(), hora, true);
     Muestra();
 }
 

@@ -220,7 +220,11 @@ void FrmAgenda::Coloca() {
         const QString cabecera = QString::fromUtf8(agv::kDias[i]) + QStringLiteral("-00/00/0000");
         lineas = std::max(lineas, int(ui::HeadingLines(cabecera, letra, Grid3->columnWidth(1) - 6).count(u'\n')) + 1);
     }
+    // The row on top stays the first one wholly in view under the heading
+    // when the heading changes its height.
+    const int primera = Grid3->TopRow();
     Grid3->SetRowHeight(0, std::max(Grid3->RowHeight(1), (lineas * letra.height() + 4) * 15));
+    Grid3->SetTopRow(primera);
     // The week's names were cut for the columns' width: drawn again when it
     // changed (the window fitted to the area once shown, or resized).
     if (anchoSemana_ != 0 && anchoSemana_ != columna && boPermiteMostrar) Muestra();

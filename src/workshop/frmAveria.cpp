@@ -284,6 +284,13 @@ void FrmAveria::Build(QWidget* top) {
     QObject::connect(Command7, &QPushButton::clicked, top, [this] { Close(); });
     QObject::connect(Command6, &QPushButton::clicked, top, [this] { Limpia_Datos(); });
     QObject::connect(Picture6, &QPushButton::clicked, top, [this] { Inserta_Fecha(); });
+    // A box the program fills shows the start of its text ("Transportes
+    // Hermanos…", not its last letters); in the box being typed in the
+    // cursor stays where the user has it.
+    for (QLineEdit* e : top->findChildren<QLineEdit*>())
+        QObject::connect(e, &QLineEdit::textChanged, e, [e] {
+            if (!e->hasFocus()) e->setCursorPosition(0);
+        });
 }
 
 void FrmAveria::Load() {

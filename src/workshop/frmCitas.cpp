@@ -501,7 +501,10 @@ void FrmCitas::Calcula_Hora_Fin() {
     int dh = 0, dm = 0;
     Parte_Duracion(cmbDuracion->currentText(), dh, dm);
     const int ini = Minutos(cmbHoraIni->currentText());
-    if (ini >= 0) Pon_Lista(cmbHoraFin, Hora_Texto(ini + dh * 60 + dm));   // past 23:55 is no entry
+    // An appointment that runs past midnight ends at that time of the next
+    // day (the end list holds one day); the end never stays at an earlier
+    // appointment's.
+    if (ini >= 0) Pon_Lista(cmbHoraFin, Hora_Texto((ini + dh * 60 + dm) % (24 * 60)));
     boRecalcula = true;
 }
 

@@ -151,7 +151,8 @@ void FrmLocAparatos::Build(QWidget* top) {
 
     txtKms = new QLineEdit(Grid->viewport());
     txtKms->setObjectName(QStringLiteral("txtKms"));
-    txtKms->setFont(verdana);
+    // The box over a cell writes in the grid's own face and size (it takes
+    // the grid's font as a child of its page).
     txtKms->setStyleSheet(QStringLiteral("QLineEdit { color: #0000FF; }"));
     txtKms->hide();
 

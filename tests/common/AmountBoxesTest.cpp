@@ -267,7 +267,8 @@ TEST_F(AmountBoxes, TheUsedVehicleCardSellsAtThePriceAsTyped) {
     struct Caso {
         const char* caja;      // the box typed in: the price or the sale total
         const char* texto;
-        const char* total;     // the card's sums once the box is left (nullptr: as they were)
+        const char* total;     // the card's sums once the box is left, the box left with the
+                               // currency's decimals (nullptr: as they were)
         const char* base;
         const char* iva;
         const char* contrato;  // the contract's price
@@ -275,11 +276,11 @@ TEST_F(AmountBoxes, TheUsedVehicleCardSellsAtThePriceAsTyped) {
         const char* aviso;     // the save's message when refused
     };
     const Caso casos[] = {
-        {"txtTotalV", "12.000,00", "12.000,00", "9917.36", "2082.64", "12.000,00 E", 12000, nullptr},
+        {"txtTotalV", "12.000,00", "12000.00", "9917.36", "2082.64", "12.000,00 E", 12000, nullptr},
         {"txtPrecio", "12.000,00", "12000.00", "9917.36", "2082.64", "12.000,00 E", 12000, nullptr},
-        {"txtTotalV", "16950", "16950", "14008.26", "2941.74", "16.950,00 E", 16950, nullptr},
+        {"txtTotalV", "16950", "16950.00", "14008.26", "2941.74", "16.950,00 E", 16950, nullptr},
         {"txtPrecio", "1.234,5", "1234.50", "1020.25", "214.25", "1.234,50 E", 1234.5, nullptr},
-        {"txtTotalV", "999,99", "999,99", "826.44", "173.55", "999,99 E", 999.99, nullptr},
+        {"txtTotalV", "999,99", "999.99", "826.44", "173.55", "999,99 E", 999.99, nullptr},
         {"txtTotalV", "abc", nullptr, nullptr, nullptr, "abc E", -1, "Total Venta ha de ser un valor numérico."},
         {"txtPrecio", "12abc", nullptr, nullptr, nullptr, "0,00 E", -1, "Precio ha de ser un valor numérico."},
         {"txtTotalV", "1e308", nullptr, nullptr, nullptr, "1e308 E", -1,

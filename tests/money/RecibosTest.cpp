@@ -301,6 +301,51 @@ TEST_F(Recibos, EnterWalksTheFieldsAndRunsOkOnRelease) {
     EXPECT_EQ(One("SELECT COUNT(*) FROM Recibos", Year(kHoy)).toInt(), 1);
 }
 
+// The amount typed shows the currency's decimals, to the right, once the
+// clerk leaves it with Tab, and so does a stored receipt shown again; Tab
+// walks on to the payment method, lit like every box; after the question
+// of the printout the next receipt has only its focused box lit.
+TEST_F(Recibos, TabFormatsTheAmountAndReachesThePaymentMethodLitAlone) {
+    const auto lit = [] {
+        QStringList out;
+        for (QWidget* w : W().Widget()->findChildren<QWidget*>())
+            if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) &&
+                w->palette().color(QPalette::Base) == QColor(0xFF, 0xFF, 0x80))
+                out << (w->parentWidget() == Pagador() ? QString("cmbNombre") : w->objectName());
+        out.sort();
+        return out;
+    };
+    OpenFromMenu();
+    E("txtImporte")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(E("txtImporte"), "1.234,5");
+    QTest::keyClick(E("txtImporte"), Qt::Key_Tab);
+    EXPECT_EQ(E("txtImporte")->text(), "1234.50");
+    EXPECT_TRUE(E("txtImporte")->alignment() & Qt::AlignRight);
+    // From the payer on: the account, then the payment method.
+    Pagador()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QStringList walk;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walk << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walk, QStringList({"txtCuenta", "txtFPago"}));
+    EXPECT_EQ(lit(), QStringList{"txtFPago"});
+    // Stored from the payer box, answering the printout question.
+    Concepto()->setPlainText("Cambio de aceite");
+    Pagador()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ui::Dialogs::QueueAnswer(ui::vbNo);
+    Key(Qt::Key_F6);
+    QApplication::processEvents();
+    ASSERT_EQ(One("SELECT Importe FROM Recibos WHERE Numero = 1", Year(kHoy)).toDouble(), 1234.5);
+    EXPECT_EQ(QApplication::focusWidget(), E("txtNumero"));
+    EXPECT_EQ(lit(), QStringList{"txtNumero"}) << "the payer box left for the question is not lit";
+    ShowStored(kHoy, 1);
+    EXPECT_EQ(E("txtImporte")->text(), "1234.50");
+}
+
 TEST_F(Recibos, TypingOrSteppingANumberLoadsThatReceipt) {
     Stored(kHoy, 1, "uno", 10, "ES00 1111", "Ana");
     Stored(kHoy, 2, "dos", 20.5);

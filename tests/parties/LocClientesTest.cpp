@@ -32,6 +32,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "shell/MDIPrinc.h"
+
+#include <QFontMetrics>
+#include <QMdiArea>
 #include "support/TestEnv.h"
 
 namespace {
@@ -655,4 +658,43 @@ TEST_F(LocClientes, ExportWritesTheVisibleColumnsAsTextWhenNoWorkbook) {
     l.Ctl<QPushButton>("Command8")->click();
     for (const ui::ShownMessage& m : ui::Dialogs::Shown()) EXPECT_EQ(m.kind, "modal") << m.prompt.toStdString();
     sheet::SetFolder(QString());
+}
+
+// Opened in the main window at 1024x768, the locator takes the width of the
+// main window's area: a long name and street read whole in their columns,
+// and the code, the telephone and the postcode stand at the left, under
+// their headings, as the texts beside them.
+TEST_F(LocClientes, TheLocatorTakesTheAreasWidthAndAlignsEveryColumnAsItsHeading) {
+    const QString nombre = "Transportes Hermanos Fernández";
+    const QString calle = "Avenida de la Constitución 125";
+    {
+        db::Database v = db::Database::Open(PathOf("Ventas.mdb"));
+        ASSERT_TRUE(v.Execute("INSERT INTO Clientes (Codigo, Nombre, Calle, Población, Tfno1, CPostal) "
+                              "VALUES ('7', ?, ?, 'Leganés', '916543210', '28700')",
+                              {nombre, calle}));
+    }
+    MDIPrinc().Muestra();
+    frmLocClientes().Entrar("Nombre", 0);
+    ASSERT_TRUE(frmLocClientes().IsVisible());
+    QCoreApplication::processEvents();
+    const int area = MDIPrinc().MdiArea()->viewport()->width();
+    EXPECT_GE(frmLocClientes().Frame()->width(), area * 95 / 100);
+    EXPECT_LE(frmLocClientes().Frame()->width(), area);
+    auto* grid = frmLocClientes().Ctl<ui::Grid>("Grid");
+    ASSERT_TRUE(grid && grid->Rows() > 1);
+    // On a screen of 1024 points across (the suite's window sweep size) the
+    // name and the street read whole.
+    const QFontMetrics letra(grid->font());
+    if (area >= 1000) {
+        EXPECT_GE(grid->columnWidth(2), letra.horizontalAdvance(nombre)) << "the name whole";
+        EXPECT_GE(grid->columnWidth(3), letra.horizontalAdvance(calle)) << "the street whole";
+    }
+    for (int c : {1, 5, 8}) {
+        SCOPED_TRACE(grid->TextMatrix(0, c).toStdString());
+        EXPECT_TRUE(grid->DisplayAlignment(1, c) & Qt::AlignLeft);
+        EXPECT_EQ(grid->DisplayAlignment(1, c) & Qt::AlignHorizontal_Mask,
+                  grid->DisplayAlignment(0, c) & Qt::AlignHorizontal_Mask);
+    }
+    frmLocClientes().Close();
+    CierraPrincipal();
 }

@@ -17,6 +17,7 @@
 #include "usedvehicles/frmExtras.h"
 #include "usedvehicles/frmVehiculos.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -139,6 +140,7 @@ TEST_F(UsedVehicleFields, EnteringTheRecordFillsItsListsAndAMakeChosenListsItsMo
     EXPECT_EQ(Items(marca), QStringList({"Audi", "O'Neil", "Seat"}));
 }
 
+// The box left shows its own amount with the currency's decimals too.
 TEST_F(UsedVehicleFields, LeavingAnAmountRecomputesTheOthersOfItsGroup) {
     struct Caso {
         const char* que;
@@ -147,22 +149,22 @@ TEST_F(UsedVehicleFields, LeavingAnAmountRecomputesTheOthersOfItsGroup) {
     };
     const Caso casos[] = {
         {"purchase base", {{"txtPorcIvaC", "21"}, {"txtBaseC", "1000"}},
-         {{"txtIvaC", "210.00"}, {"txtTotalC", "1210.00"}, {"txtBaseC", "1000"}}},
+         {{"txtIvaC", "210.00"}, {"txtTotalC", "1210.00"}, {"txtBaseC", "1000.00"}}},
         {"purchase total", {{"txtPorcIvaC", "21"}, {"txtTotalC", "1210"}},
-         {{"txtBaseC", "1000.00"}, {"txtIvaC", "210.00"}, {"txtTotalC", "1210"}}},
+         {{"txtBaseC", "1000.00"}, {"txtIvaC", "210.00"}, {"txtTotalC", "1210.00"}}},
         {"purchase VAT typed is recomputed", {{"txtPorcIvaC", "21"}, {"txtTotalC", "1210.00"}, {"txtIvaC", "100"}},
          {{"txtBaseC", "1000.00"}, {"txtIvaC", "210.00"}}},
         {"sale VAT recomputes nothing", {{"txtBaseV", "5"}, {"txtIvaV", "100"}},
-         {{"txtIvaV", "100"}, {"txtTotalV", ""}, {"txtBaseV", "5"}}},
+         {{"txtIvaV", "100.00"}, {"txtTotalV", ""}, {"txtBaseV", "5"}}},
         {"sale base", {{"txtPorcIvaV", "21"}, {"txtBaseV", "1000"}},
          {{"txtIvaV", "210.00"}, {"txtTotalV", "1210.00"}, {"txtPrecio", "1210.00"}}},
         {"price", {{"txtPorcIvaV", "21"}, {"txtPrecio", "15000"}},
-         {{"txtTotalV", "15000.00"}, {"txtBaseV", "12396.69"}, {"txtIvaV", "2603.31"}, {"txtPrecio", "15000"}}},
+         {{"txtTotalV", "15000.00"}, {"txtBaseV", "12396.69"}, {"txtIvaV", "2603.31"}, {"txtPrecio", "15000.00"}}},
         {"sale total", {{"txtPorcIvaV", "21"}, {"txtTotalV", "1210"}},
-         {{"txtPrecio", "1210.00"}, {"txtBaseV", "1000.00"}, {"txtIvaV", "210.00"}, {"txtTotalV", "1210"}}},
+         {{"txtPrecio", "1210.00"}, {"txtBaseV", "1000.00"}, {"txtIvaV", "210.00"}, {"txtTotalV", "1210.00"}}},
         {"empty base", {{"txtPorcIvaC", "21"}, {"txtBaseC", ""}}, {{"txtIvaC", "0.00"}, {"txtTotalC", "0.00"}}},
         {"decimal comma", {{"txtPorcIvaC", "21"}, {"txtBaseC", "1000,50"}},
-         {{"txtIvaC", "210.11"}, {"txtTotalC", "1210.61"}, {"txtBaseC", "1000,50"}}},
+         {{"txtIvaC", "210.11"}, {"txtTotalC", "1210.61"}, {"txtBaseC", "1000.50"}}},
         {"rate of -100 leaves the base", {{"txtPorcIvaC", "-100"}, {"txtBaseC", "7"}, {"txtTotalC", "50"}},
          {{"txtBaseC", "7"}, {"txtIvaC", "43.00"}}},
     };
@@ -283,6 +285,64 @@ TEST_F(UsedVehicleFields, OnlyTheFocusedFieldStaysLitWhenTheFocusMovedWhileAnoth
         if ((qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget())) || qobject_cast<QComboBox*>(w))
             if (Fondo(w) == 0x80FFFF && w != Box("txtTotalV")) lit << w->objectName();
     EXPECT_EQ(lit.join(' ').toStdString(), "txtReferencia");
+}
+
+// Opened from the main window's menu, Tab walks each page down its first
+// column of fields, then down the second, as they stand on screen; an amount
+// typed shows the currency's decimals, to the right, once left, beside the
+// amounts worked out from it, and so does the vehicle shown again.
+TEST_F(UsedVehicleFields, TabFollowsTheRowsAndAmountsShowTheCurrencysDecimals) {
+    QAction* alta = MDIPrinc().MainWindow()->findChild<QAction*>("mnualtavehioca");
+    ASSERT_NE(alta, nullptr);
+    alta->trigger();
+    ASSERT_TRUE(F().IsVisible());
+    QApplication::setActiveWindow(F().Frame());
+    QApplication::processEvents();
+    struct Pagina { const char* primero; int pasos; };
+    for (const Pagina& p : {Pagina{"txtReferencia", 13}, Pagina{"cmbProveedor", 14}, Pagina{"cmbCliente", 14}}) {
+        SCOPED_TRACE(p.primero);
+        F().Ctl<QWidget>(p.primero)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QWidget* antes = QApplication::focusWidget();
+        for (int i = 0; i < p.pasos; ++i) {
+            Tecla(Qt::Key_Tab);
+            QWidget* ahora = QApplication::focusWidget();
+            ASSERT_NE(ahora, nullptr);
+            const QPoint a = antes->mapTo(F().Widget(), QPoint(0, 0)), b = ahora->mapTo(F().Widget(), QPoint(0, 0));
+            EXPECT_TRUE((b.x() == a.x() && b.y() > a.y()) || b.x() > a.x())
+                << antes->objectName().toStdString() << " -> " << ahora->objectName().toStdString();
+            antes = ahora;
+        }
+    }
+    const struct { const char* caja; const char* tecleado; const char* mostrado; } importes[] = {
+        {"txtPrecio", "10.000,00", "10000.00"},
+        {"txtBaseC", "12000", "12000.00"},
+        {"txtImporteDoc", "150,5", "150.50"},
+    };
+    for (const auto& c : importes) {
+        SCOPED_TRACE(c.caja);
+        QLineEdit* box = Box(c.caja);
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(box, c.tecleado);
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(box->text(), c.mostrado);
+        EXPECT_TRUE(box->alignment() & Qt::AlignRight);
+    }
+    EXPECT_EQ(Box("txtTotalV")->text(), "10000.00") << "worked out from the price";
+    EXPECT_TRUE(Box("txtTotalV")->alignment() & Qt::AlignRight);
+    // Enter at the end of the general chain saves the vehicle.
+    Box("txtMatricula")->setText("1234-BCD");
+    Box("txtPrecio")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    Tecla(Qt::Key_Return);
+    const qint64 id = Valor("SELECT ID FROM Vehiculos").toLongLong();
+    ASSERT_GT(id, 0) << ui::Dialogs::LastPrompt().toStdString();
+    F().Entrar(id);
+    EXPECT_EQ(Box("txtPrecio")->text(), "10000.00");
+    EXPECT_EQ(Box("txtBaseC")->text(), "12000.00");
+    EXPECT_EQ(Box("txtImporteDoc")->text(), "150.50");
+    EXPECT_EQ(Box("txtTotalV")->text(), "10000.00");
 }
 
 TEST_F(UsedVehicleFields, EnterWalksEachTabsChainAndTheTabInFrontFollowsTheFocus) {

@@ -203,7 +203,7 @@ TEST_F(UsedVehicleRecord, AStoredVehicleShowsByItsIdAndSavesOverItsOwnRowOnly) {
     Store(4, "41", "4444-DDD");
     F().Entrar(3);
     EXPECT_EQ(Box("txtReferencia")->text(), "40");
-    EXPECT_EQ(Box("txtPrecio")->text(), "9500");
+    EXPECT_EQ(Box("txtPrecio")->text(), "9500.00");
     EXPECT_EQ(Box("txtFechaC")->text(), "15/01/2023");
     EXPECT_EQ(F().Ctl<QComboBox>("cmbVendido")->currentText(), "En stock");
     EXPECT_EQ(Box("Text12")->text(), "");

@@ -125,9 +125,10 @@ TEST_F(AppointmentWindow, StartDurationAndEndStayInStep) {
     EXPECT_EQ(Combo("cmbDuracion")->currentText(), "1h");
 
     Elige("cmbHoraIni", "23:00");
-    const QString fin = Combo("cmbHoraFin")->currentText();
-    Elige("cmbDuracion", "2h");     // past midnight is no entry of the list
-    EXPECT_EQ(Combo("cmbHoraFin")->currentText(), fin);
+    Elige("cmbDuracion", "2h");     // past midnight: the end on the next day
+    EXPECT_EQ(Combo("cmbHoraFin")->currentText(), "01:00");
+    EXPECT_EQ(Combo("cmbHoraIni")->currentText(), "23:00");
+    EXPECT_EQ(Combo("cmbDuracion")->currentText(), "2h");
 }
 
 TEST_F(AppointmentWindow, SavesIntoANewYearlyFileAndShowsItAgain) {

@@ -238,6 +238,34 @@ TEST_F(BreakdownSheet, PartyBlockComesFromTheDocumentOrTheClientFile) {
     }
 }
 
+// The boxes the sheet fills show their texts from the first letter: the
+// party brought from the client file, and the vehicle and its owner found
+// when the clerk types a plate and leaves its box.
+TEST_F(BreakdownSheet, FilledBoxesShowTheStartOfTheirTexts) {
+    const QString largo = "Transportes Hermanos Fernández de la Vega Sociedad Limitada";
+    Client(largo, "Avenida de la Constitución 125, 3º izquierda, portal B");
+    Vehicle(largo, "1234BCD");
+    FrmUniversal& doc = Editor();
+    doc.cmbClientes()->setEditText(largo);
+    QStringList alFinal, tecleado;
+    Open([&](FrmAveria& s) {
+        QApplication::setActiveWindow(s.Frame());
+        for (QLineEdit* e : {s.cmbClientes->lineEdit(), s.txtCalle.data()})
+            if (e->cursorPosition() != 0) alFinal << e->objectName() + ":" + e->text();
+        s.txtNSerie->setFocus(Qt::OtherFocusReason);
+        s.txtNSerie->setEditText(QString());
+        QTest::keyClicks(QApplication::focusWidget(), "1234BCD");
+        tecleado << QString::number(s.txtNSerie->lineEdit()->cursorPosition());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        for (QLineEdit* e : {s.txtModelo.data(), s.txtChasis.data(), s.txtTipo.data()})
+            if (!e->text().isEmpty() && e->cursorPosition() != 0) alFinal << e->objectName() + ":" + e->text();
+        tecleado << s.txtModelo->text();
+    });
+    EXPECT_TRUE(alFinal.isEmpty()) << alFinal.join(", ").toStdString();
+    EXPECT_EQ(tecleado, QStringList({"7", "Ibiza"})) << "the plate typed keeps its cursor, and its vehicle is found";
+}
+
 
 // ------------------------------------------------------------------ acceptance
 
