@@ -278,15 +278,12 @@ void FrmPeds::Unload() {
 }
 
 bool FrmPeds::KeyPress(int key, Qt::KeyboardModifiers) {
-    ArmKey(key);
-    return key == Qt::Key_Escape;
+    return EscPress(key);
 }
 
 bool FrmPeds::KeyUp(int key, Qt::KeyboardModifiers) {
     // Esc closes without storing the check box.
-    if (key != Qt::Key_Escape) return false;
-    if (ReleaseArmedKey(key)) Close();
-    return true;
+    return EscCloses(key);
 }
 
 // ------------------------------------------------------------------ print

@@ -60,12 +60,9 @@ int FrmGestLinea::Devuelve_Accion(ui::Grid& grid) {
 }
 
 bool FrmGestLinea::KeyPress(int key, Qt::KeyboardModifiers) {
-    ArmKey(key);
-    return key == Qt::Key_Escape;
+    return EscPress(key);
 }
 
 bool FrmGestLinea::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (key != Qt::Key_Escape) return false;
-    if (ReleaseArmedKey(key)) Close();
-    return true;
+    return EscCloses(key);
 }

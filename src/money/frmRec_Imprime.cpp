@@ -80,22 +80,8 @@ void RecCelda(double L, double ini, double fin, double y, const QString& etiquet
 // The amount as money: the currency's decimals for totals, thousands points,
 // a decimal comma and its symbol ("1.234,57 €").
 QString RecImporteTexto(double importe) {
-    QString cifra = frmMonedas().Formato_Moneda_Final(QStringLiteral("1"), importe);
-    if (cifra.isEmpty()) cifra = monedas::Formatea(importe, 2);
-    db::Err::Clear();
-    const bool negativo = cifra.startsWith(QLatin1Char('-'));
-    if (negativo) cifra.remove(0, 1);
-    const qsizetype punto = cifra.indexOf(QLatin1Char('.'));
-    const QString entera = punto < 0 ? cifra : cifra.left(punto);
-    QString agrupada;
-    for (qsizetype i = 0; i < entera.size(); ++i) {
-        if (i > 0 && (entera.size() - i) % 3 == 0) agrupada += QLatin1Char('.');
-        agrupada += entera.at(i);
-    }
-    if (punto >= 0) agrupada += QLatin1Char(',') + cifra.mid(punto + 1);
     const QString simbolo = Basico::Simbolo_Moneda1.trimmed();
-    return (negativo ? QStringLiteral("-") : QString()) + agrupada +
-           (simbolo.isEmpty() ? QString() : QStringLiteral(" ") + simbolo);
+    return frmMonedas().Importe_Escrito(importe) + (simbolo.isEmpty() ? QString() : QStringLiteral(" ") + simbolo);
 }
 
 // One text of the payer's or the issuer's column, wrapped at blanks inside

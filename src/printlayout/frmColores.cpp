@@ -136,12 +136,9 @@ void FrmColores::Build(QWidget* top) {
 }
 
 bool FrmColores::KeyPress(int key, Qt::KeyboardModifiers) {
-    ArmKey(key);
-    return key == Qt::Key_Escape;
+    return EscPress(key);
 }
 
 bool FrmColores::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (key != Qt::Key_Escape) return false;
-    if (ReleaseArmedKey(key)) Close();
-    return true;
+    return EscCloses(key);
 }

@@ -39,6 +39,23 @@ QString FrmMonedasBase::Formato_Moneda_Final(const QString& Tipo_Moneda, double 
     return Formatea(Tipo_Moneda, Cantidad, true);
 }
 
+QString FrmMonedasBase::Importe_Escrito(double Cantidad) {
+    QString cifra = Formato_Moneda_Final(QStringLiteral("1"), Cantidad);
+    if (cifra.isEmpty()) cifra = monedas::Formatea(Cantidad, 2);
+    db::Err::Clear();
+    const bool negativo = cifra.startsWith(QLatin1Char('-'));
+    if (negativo) cifra.remove(0, 1);
+    const qsizetype punto = cifra.indexOf(QLatin1Char('.'));
+    const QString entera = punto < 0 ? cifra : cifra.left(punto);
+    QString agrupada;
+    for (qsizetype i = 0; i < entera.size(); ++i) {
+        if (i > 0 && (entera.size() - i) % 3 == 0) agrupada += QLatin1Char('.');
+        agrupada += entera.at(i);
+    }
+    if (punto >= 0) agrupada += QLatin1Char(',') + cifra.mid(punto + 1);
+    return (negativo ? QStringLiteral("-") : QString()) + agrupada;
+}
+
 void FrmMonedasBase::Build(QWidget* top) {
     SetCaption(QStringLiteral("Monedas"));
     SetSize(5400, 5700);

@@ -22,6 +22,10 @@ public:
     QString Formato_Moneda_Articulo(const QString& Tipo_Moneda, double Cantidad);
     // Same, with the decimals of document totals.
     QString Formato_Moneda_Final(const QString& Tipo_Moneda, double Cantidad);
+    // The amount of currency 1 as paper shows it to a person: the decimals of
+    // document totals (2 when the settings cannot be read), thousands points
+    // and a decimal comma ("-1.234,57"); no symbol.
+    QString Importe_Escrito(double Cantidad);
 
     // Fills the name, symbol and decimals boxes from money.jpg (whole
     // lines). A missing file or missing lines leave the boxes empty.

@@ -298,20 +298,7 @@ QString Importe(const QString& texto) {
     case Basico::Lectura_Importe::Valido: break;
     default: return texto.trimmed() + simbolo;
     }
-    QString cifra = frmMonedas().Formato_Moneda_Final(QStringLiteral("1"), valor);
-    db::Err::Clear();
-    if (cifra.isEmpty()) cifra = monedas::Formatea(valor, 2);
-    const bool negativo = cifra.startsWith(QLatin1Char('-'));
-    if (negativo) cifra.remove(0, 1);
-    const qsizetype punto = cifra.indexOf(QLatin1Char('.'));
-    const QString entera = punto < 0 ? cifra : cifra.left(punto);
-    QString agrupada;
-    for (qsizetype i = 0; i < entera.size(); ++i) {
-        if (i > 0 && (entera.size() - i) % 3 == 0) agrupada += QLatin1Char('.');
-        agrupada += entera.at(i);
-    }
-    if (punto >= 0) agrupada += QLatin1Char(',') + cifra.mid(punto + 1);
-    return (negativo ? QStringLiteral("-") : QString()) + agrupada + simbolo;
+    return frmMonedas().Importe_Escrito(valor) + simbolo;
 }
 
 // ---- The printout ----

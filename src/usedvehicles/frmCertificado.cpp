@@ -329,12 +329,9 @@ void FrmCertificado::Imprime_Certificado() {
 }
 
 bool FrmCertificado::KeyPress(int key, Qt::KeyboardModifiers) {
-    ArmKey(key);
-    return key == Qt::Key_Escape;
+    return EscPress(key);
 }
 
 bool FrmCertificado::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (key != Qt::Key_Escape) return false;
-    if (ReleaseArmedKey(key)) Close();
-    return true;
+    return EscCloses(key);
 }

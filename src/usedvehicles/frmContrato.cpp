@@ -476,12 +476,9 @@ void FrmContrato::Imprime_Contrato() {
 }
 
 bool FrmContrato::KeyPress(int key, Qt::KeyboardModifiers) {
-    ArmKey(key);
-    return key == Qt::Key_Escape;
+    return EscPress(key);
 }
 
 bool FrmContrato::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (key != Qt::Key_Escape) return false;
-    if (ReleaseArmedKey(key)) Close();
-    return true;
+    return EscCloses(key);
 }

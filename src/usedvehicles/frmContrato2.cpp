@@ -292,12 +292,9 @@ void FrmContrato2::Imprime_Responsabilidad() {
 }
 
 bool FrmContrato2::KeyPress(int key, Qt::KeyboardModifiers) {
-    ArmKey(key);
-    return key == Qt::Key_Escape;
+    return EscPress(key);
 }
 
 bool FrmContrato2::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (key != Qt::Key_Escape) return false;
-    if (ReleaseArmedKey(key)) Close();
-    return true;
+    return EscCloses(key);
 }

@@ -1159,6 +1159,17 @@ bool ui::Form::AcceptCancelOnRelease(int key, const std::function<void()>& accep
     return false;
 }
 
+bool ui::Form::EscPress(int key) {
+    ArmKey(key);
+    return key == Qt::Key_Escape;
+}
+
+bool ui::Form::EscCloses(int key) {
+    if (key != Qt::Key_Escape) return false;
+    AcceptCancelOnRelease(key, {}, false);
+    return true;
+}
+
 void ui::KeepsNoLineBreaks(QWidget* box) {
     if (box) box->setProperty(kFormNoLineBreaks, true);
 }

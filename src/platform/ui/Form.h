@@ -131,6 +131,10 @@ protected:
     // The usual window keys at release: F6 (and Enter when asked) runs
     // `accept`, Esc closes without saving.
     bool AcceptCancelOnRelease(int key, const std::function<void()>& accept, bool acceptOnEnter);
+    // For a window whose only key is Esc: its press (in KeyPress) and its
+    // release (in KeyUp), which closes the window. True for Esc, taken.
+    bool EscPress(int key);
+    bool EscCloses(int key);
 
     // Inside QueryUnload/Unload: why the window closes (UnloadReason).
     int UnloadMode() const { return unloadMode_; }
