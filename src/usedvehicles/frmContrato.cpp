@@ -311,7 +311,9 @@ void FrmContrato::Entrar(const QString& Fecha, const QString& Vendedor, const QS
     txtVariableM->setPlainText(Vehiculo);
     // The price as money ("16.950,00 €"), whatever form it was typed in.
     txtVariable[5]->setText(textos_fijos::Importe(PrecioV));
-    for (QLineEdit* c : txtVariable) c->setCursorPosition(0);
+    // Every box shows the start of its text, the parties' lists included
+    // (a long company name reads "Distribuciones y…", not its last words).
+    for (QLineEdit* c : Widget()->findChildren<QLineEdit*>()) c->setCursorPosition(0);
     Basico::Centra_Formulario(*this);
     Show();
     if (QWidget* w = Widget()) {

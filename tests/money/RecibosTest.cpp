@@ -331,6 +331,9 @@ TEST_F(Recibos, TabFormatsTheAmountAndReachesThePaymentMethodLitAlone) {
         walk << QApplication::focusWidget()->objectName();
     }
     EXPECT_EQ(walk, QStringList({"txtCuenta", "txtFPago"}));
+    // Down the rows: the payer, the account under it, the method under that.
+    EXPECT_LT(Pagador()->y(), E("txtCuenta")->y());
+    EXPECT_LT(E("txtCuenta")->y(), E("txtFPago")->y());
     EXPECT_EQ(lit(), QStringList{"txtFPago"});
     // Stored from the payer box, answering the printout question.
     Concepto()->setPlainText("Cambio de aceite");
@@ -344,6 +347,26 @@ TEST_F(Recibos, TabFormatsTheAmountAndReachesThePaymentMethodLitAlone) {
     EXPECT_EQ(lit(), QStringList{"txtNumero"}) << "the payer box left for the question is not lit";
     ShowStored(kHoy, 1);
     EXPECT_EQ(E("txtImporte")->text(), "1234.50");
+}
+
+// A stored receipt shows its long place, payer and account from their start.
+TEST_F(Recibos, AStoredReceiptShowsItsTextsFromTheirStart) {
+    recibos::Datos d;
+    d.Numero = 7;
+    d.Concepto = "Revisión";
+    d.Importe = 10;
+    d.Expedicion = QDate(kHoy, 3, 4);
+    d.Localidad = QString::fromUtf8("San Sebastián de los Reyes del Monte Alto");
+    d.Pagador = QString::fromUtf8("Distribuciones y Talleres Mecánicos del Noroeste Peninsular S.L.");
+    d.Cuenta = "Banco Pequeña Empresa:  ES12 3456 78 9012345678";
+    d.FPago = "Recibo domiciliado a noventa días fecha factura";
+    qint64 p = 0;
+    ASSERT_EQ(recibos::Graba(d, 0, -1, p), recibos::Resultado::Grabado) << db::Err::Description().toStdString();
+    OpenFromMenu();
+    ShowStored(kHoy, 7);
+    ASSERT_EQ(E("txtLocalidad")->text(), d.Localidad);
+    for (QLineEdit* e : {E("txtLocalidad"), E("txtCuenta"), E("txtFPago"), Pagador()->lineEdit()})
+        EXPECT_EQ(e->cursorPosition(), 0) << e->text().toStdString();
 }
 
 TEST_F(Recibos, TypingOrSteppingANumberLoadsThatReceipt) {

@@ -338,7 +338,14 @@ TEST_F(UsedVehicleFields, TabFollowsTheRowsAndAmountsShowTheCurrencysDecimals) {
     Tecla(Qt::Key_Return);
     const qint64 id = Valor("SELECT ID FROM Vehiculos").toLongLong();
     ASSERT_GT(id, 0) << ui::Dialogs::LastPrompt().toStdString();
+    Ejecuta("UPDATE Vehiculos SET Chasis = ?, Observaciones = ? WHERE ID = ?",
+            {"WDD2130041A123456789", QString::fromUtf8("Revisado en taller oficial, neumáticos nuevos y ITV en vigor"), id});
     F().Entrar(id);
+    // A vehicle shown reads every box from its start, lists included.
+    for (QLineEdit* e : F().Widget()->findChildren<QLineEdit*>())
+        if (!e->hasFocus() && !e->text().isEmpty())
+            EXPECT_EQ(e->cursorPosition(), 0) << e->objectName().toStdString() << " " << e->text().toStdString();
+    EXPECT_EQ(Box("txtMatricula")->text(), "1234-BCD");
     EXPECT_EQ(Box("txtPrecio")->text(), "10000.00");
     EXPECT_EQ(Box("txtBaseC")->text(), "12000.00");
     EXPECT_EQ(Box("txtImporteDoc")->text(), "150.50");

@@ -178,6 +178,25 @@ TEST_F(VehicleDocuments, ThePrintButtonOpensTheContractFilledFromTheRecordAsItSt
     EXPECT_EQ(c.Widget()->focusWidget(), c.txtVariable[0]);
 }
 
+// Names and addresses longer than their boxes read from their start, the
+// parties' lists included.
+TEST_F(VehicleDocuments, TheContractsFilledBoxesShowTheStartOfTheirTexts) {
+    const QString empresa = QString::fromUtf8("Distribuciones y Talleres Mecánicos del Noroeste Peninsular S.L.");
+    frmContrato().Entrar("01/02/2026", "Maximiliano Fernández-Villaverde de la Peña", "11111111H", empresa,
+                         "B12345678", QString::fromUtf8("San Sebastián de los Reyes del Monte"),
+                         QString::fromUtf8("Avenida del Doctor Fernández de la Peña Ochoa 123, 4º izquierda"),
+                         "MARCA: Seat", "9000");
+    FrmContrato& c = frmContrato();
+    ASSERT_TRUE(c.IsVisible());
+    for (QComboBox* lista : {c.cmbVendedor, c.cmbCliente}) {
+        SCOPED_TRACE(lista->objectName().toStdString());
+        EXPECT_FALSE(lista->hasFocus());
+        EXPECT_EQ(lista->lineEdit()->cursorPosition(), 0);
+    }
+    EXPECT_EQ(c.cmbCliente->currentText(), empresa);
+    for (int i : {3, 4}) EXPECT_EQ(c.txtVariable[i]->cursorPosition(), 0) << i;
+}
+
 TEST_F(VehicleDocuments, UnknownPartiesOpenTheContractWithTheirLookupsEmpty) {
     Record("", "", "", "");
     frmVehiculos().Ctl<QComboBox>("cmbVendedor")->setEditText("Nadie");

@@ -28,11 +28,14 @@ QString TextoDe(QWidget* w) {
 }
 
 void PonTexto(QWidget* w, const QString& texto) {
+    // A text written by the program reads from its start, however long.
     if (auto* box = qobject_cast<QLineEdit*>(w)) {
         box->setText(texto);
+        box->setCursorPosition(0);
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (combo->isEditable()) {
             combo->setEditText(texto);
+            if (combo->lineEdit()) combo->lineEdit()->setCursorPosition(0);
         } else {
             const int i = combo->findText(texto);
             if (i >= 0 || texto.isEmpty()) combo->setCurrentIndex(i);
