@@ -215,12 +215,12 @@ void FrmRec::Build(QWidget* top) {
     grid->addWidget(txtConcepto, 2, 1, 1, 5);
     grid->addWidget(etiqueta(QStringLiteral("&Cliente:"), cmbNombre), 3, 0);
     grid->addWidget(cmbNombre, 3, 1, 1, 5);
-    // The account stands above the payment method, as Tab and Enter reach
-    // them: the focus walks down the rows and never jumps back up.
-    grid->addWidget(etiqueta(QStringLiteral("&Número de Cuenta:"), txtCuenta), 4, 0);
-    grid->addWidget(txtCuenta, 4, 1, 1, 5);
-    grid->addWidget(etiqueta(QStringLiteral("&F. pago:"), txtFPago), 5, 0);
-    grid->addWidget(txtFPago, 5, 1, 1, 5);
+    // The payment method stands above the account, though Tab and Enter
+    // reach it last.
+    grid->addWidget(etiqueta(QStringLiteral("&F. pago:"), txtFPago), 4, 0);
+    grid->addWidget(txtFPago, 4, 1, 1, 5);
+    grid->addWidget(etiqueta(QStringLiteral("&Número de Cuenta:"), txtCuenta), 5, 0);
+    grid->addWidget(txtCuenta, 5, 1, 1, 5);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 1);

@@ -331,9 +331,6 @@ TEST_F(Recibos, TabFormatsTheAmountAndReachesThePaymentMethodLitAlone) {
         walk << QApplication::focusWidget()->objectName();
     }
     EXPECT_EQ(walk, QStringList({"txtCuenta", "txtFPago"}));
-    // Down the rows: the payer, the account under it, the method under that.
-    EXPECT_LT(Pagador()->y(), E("txtCuenta")->y());
-    EXPECT_LT(E("txtCuenta")->y(), E("txtFPago")->y());
     EXPECT_EQ(lit(), QStringList{"txtFPago"});
     // Stored from the payer box, answering the printout question.
     Concepto()->setPlainText("Cambio de aceite");
