@@ -306,16 +306,29 @@ VistaHoja Vista(QScrollArea* hoja) {
 }
 
 // The thumb of a bar and the lightness of it and of the track beside it.
-struct OpenBar : QScrollBar {
-    using QScrollBar::initStyleOption;
-};
+// The bar's style option, filled as the bar fills its own.
+QStyleOptionSlider OpcionBarra(const QScrollBar* bar) {
+    QStyleOptionSlider o;
+    o.initFrom(bar);
+    o.subControls = QStyle::SC_None;
+    o.activeSubControls = QStyle::SC_None;
+    o.orientation = bar->orientation();
+    o.minimum = bar->minimum();
+    o.maximum = bar->maximum();
+    o.sliderPosition = bar->sliderPosition();
+    o.sliderValue = bar->value();
+    o.singleStep = bar->singleStep();
+    o.pageStep = bar->pageStep();
+    o.upsideDown = bar->invertedAppearance();
+    if (bar->orientation() == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
+    return o;
+}
 struct Pulgar {
     QRect pulgar, surco;
     double luz_pulgar = 0, luz_surco = 0;
 };
 Pulgar Mide(QScrollBar* bar) {
-    QStyleOptionSlider o;
-    static_cast<OpenBar*>(bar)->initStyleOption(&o);
+    const QStyleOptionSlider o = OpcionBarra(bar);
     Pulgar m;
     m.pulgar = bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, bar);
     m.surco = bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove, bar);
