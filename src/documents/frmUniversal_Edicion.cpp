@@ -451,7 +451,8 @@ void FrmUniversal::Cambia_Numero(int paso) {
     if (!Basico::Entero_Valido(Basico::ParseAmount(txtNumero->text()), std::numeric_limits<qint32>::min(),
                                std::numeric_limits<qint32>::max(), numero))
         numero = 0;
-    txtNumero->setText(QString::number(numero + paso));
+    // Below 1 there is no document: 0 starts a new one, as any free number.
+    txtNumero->setText(QString::number(std::max<qint64>(0, numero + paso)));
     QApplication::processEvents();
     if (cmbClientes_->isVisible()) Foco_Cliente();
 }
