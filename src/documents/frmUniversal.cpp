@@ -59,15 +59,16 @@ const UniversalTipo* UniversalBuscaTipo(const QString& codigo) {
 // Runs the number box's focus handlers.
 class UniversalFocoNumero : public QObject {
 public:
-    UniversalFocoNumero(QObject* parent, std::function<void()> in, std::function<void()> out)
+    UniversalFocoNumero(QObject* parent, std::function<void()> in, std::function<void(Qt::FocusReason)> out)
         : QObject(parent), in_(std::move(in)), out_(std::move(out)) {}
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::FocusIn) in_();
-        if (e->type() == QEvent::FocusOut) out_();
+        if (e->type() == QEvent::FocusOut) out_(static_cast<QFocusEvent*>(e)->reason());
         return QObject::eventFilter(o, e);
     }
 private:
-    std::function<void()> in_, out_;
+    std::function<void()> in_;
+    std::function<void(Qt::FocusReason)> out_;
 };
 
 QLabel* UniversalLabel(QWidget* parent, const char* name, const QString& caption, int l, int t, int w, int h) {
@@ -276,7 +277,8 @@ void FrmUniversal::Build_Cabecera(QWidget* top) {
         Ventana_Averia(true);
         if (!frmAveria().boRevisa_Mail && cmbCodigo_) cmbCodigo_->setFocus();
     });
-    auto* foco = new UniversalFocoNumero(top, [this] { Numero_GotFocus(); }, [this] { Numero_LostFocus(); });
+    auto* foco = new UniversalFocoNumero(top, [this] { Numero_GotFocus(); },
+                                           [this](Qt::FocusReason r) { Numero_LostFocus(r); });
     txtNumero->installEventFilter(foco);
     QObject::connect(txtNumero, &QLineEdit::returnPressed, top, [this] {
         if (txtFecha) txtFecha->setFocus();

@@ -486,7 +486,10 @@ private:
     void Serie_Click();
     void Selecciona_Serie(int index);
     void Numero_GotFocus();
-    void Numero_LostFocus();
+    // Leaving the box for another of the window (a message or another window
+    // taking the focus is no leaving): a number that is no digits alone is
+    // said and the focus goes back to it.
+    void Numero_LostFocus(Qt::FocusReason motivo = Qt::OtherFocusReason);
     void Muestra_Nuevo();
     void Muestra_Nuevo_Numero();
     void Muestra_Guardado();

@@ -451,7 +451,10 @@ void FrmUniversal::Cambia_Numero(int paso) {
     if (!Basico::Entero_Valido(Basico::ParseAmount(txtNumero->text()), std::numeric_limits<qint32>::min(),
                                std::numeric_limits<qint32>::max(), numero))
         numero = 0;
-    txtNumero->setText(QString::number(numero + paso));
+    // Below 1 there is no document: 0, which leaving the box always looks up
+    // (a new document, as any free number).
+    txtNumero->setText(QString::number(std::max<qint64>(0, numero + paso)));
+    if (numero + paso < 1) iNumero_Anterior = -1;
     QApplication::processEvents();
     if (cmbClientes_->isVisible()) Foco_Cliente();
 }

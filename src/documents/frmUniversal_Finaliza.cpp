@@ -20,16 +20,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include <cmath>
 
 namespace {
-
-bool FinalizaNumerico(const QString& t) {
-    static const QRegularExpression numero(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    return numero.match(t).hasMatch();
-}
 
 // Header amounts stay below the bound the line entry keeps each line under,
 // so the stored totals keep their cents.
@@ -85,7 +79,7 @@ void FrmUniversal::Finalizar() {
             atencion(QStringLiteral("No tiene permiso para variar o eliminar el presente documento."), ui::vbInformation);
             return;
         }
-        if (!FinalizaNumerico(txtNumero->text())) {
+        if (!Basico::Son_Digitos(txtNumero->text())) {
             atencion(QStringLiteral("El número introducido no es válido."), ui::vbExclamation);
             txtNumero->setFocus();
             return;

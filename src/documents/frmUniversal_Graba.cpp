@@ -122,7 +122,8 @@ bool FrmUniversal::Aceptar(bool boRestaurar) {
                                      "Corrija la fecha (año %1) antes de grabar.")
                           .arg(Ano_Actual));
     const double nValor = Basico::Val(txtNumero->text());
-    if (ID_Actual < 0 && (nValor < 1 || nValor > 2147483647.0))
+    // A document's number is digits alone ("7 €", "1,5", "-3" or "1e3" are none).
+    if (!Basico::Son_Digitos(txtNumero->text()) || (ID_Actual < 0 && (nValor < 1 || nValor > 2147483647.0)))
         return refusa(QStringLiteral("El número introducido no es válido."));
     // Whoever saves (finishing, printing, the ticket window, a conversion):
     // rates out of range or totals the header cannot hold write nothing.

@@ -12,11 +12,14 @@
 #include "documents/frmUniversal_Geometria.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
+#include "platform/ui/Dialogs.h"
 #include "printlayout/frmConfImp.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QtMath>
 
 #include <cmath>
@@ -35,6 +38,10 @@ double NumeracionCaja(const QString& texto, qint64& numero) {
     numero = 0;
     return 0;
 }
+
+// A typed number that is no digits alone ("7 €", "1,5", "-3", "1e3"); an
+// empty box is read as 0, as before.
+bool NumeracionMala(const QString& texto) { return !texto.trimmed().isEmpty() && !Basico::Son_Digitos(texto); }
 
 }  // namespace
 
@@ -85,14 +92,37 @@ void FrmUniversal::Lee_Disposicion_Serie() {
 }
 
 void FrmUniversal::Numero_GotFocus() {
-    qint64 numero = 0;
-    NumeracionCaja(txtNumero->text(), numero);
-    iNumero_Anterior = long(numero);
+    // Back in a box refused as no number: the document shown is still the
+    // one of the number recorded before.
+    if (!NumeracionMala(txtNumero->text())) {
+        qint64 numero = 0;
+        NumeracionCaja(txtNumero->text(), numero);
+        iNumero_Anterior = long(numero);
+    }
     Basico::Resalta_Control(txtNumero);
 }
 
-void FrmUniversal::Numero_LostFocus() {
+void FrmUniversal::Numero_LostFocus(Qt::FocusReason motivo) {
     if (!txtNumero || cerrando_) return;
+    if (!Mostrando && !boEntra_Muestra && NumeracionMala(txtNumero->text())) {
+        // Nothing is looked up for it; once the focus has settled, the box
+        // says so and takes the focus back (a message shown meanwhile, or
+        // the window left, leaves it for the save to refuse).
+        Basico::Quita_Resalte(txtNumero);
+        if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
+        QTimer::singleShot(0, txtNumero, [this] {
+            if (!IsLoaded() || cerrando_ || !txtNumero || txtNumero->hasFocus() || !NumeracionMala(txtNumero->text()))
+                return;
+            if (QWidget* foco = QApplication::focusWidget(); !foco || !Widget()->isAncestorOf(foco)) return;
+            ui::MsgBox(QStringLiteral("El número introducido no es válido."), ui::vbExclamation,
+                       QStringLiteral("Atención"));
+            if (IsLoaded() && txtNumero) {
+                txtNumero->setFocus(Qt::OtherFocusReason);
+                txtNumero->selectAll();
+            }
+        });
+        return;
+    }
     qint64 numero = 0;
     const double valor = NumeracionCaja(txtNumero->text(), numero);
     if (!Mostrando && !boEntra_Muestra && valor != double(iNumero_Anterior)) {

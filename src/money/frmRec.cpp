@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -90,8 +91,10 @@ QDate RecLeeFecha(const QString& t) {
     return QDate(y, m, d);
 }
 
-// The number of a text as the window takes it: an integer 1 .. 2^31-1.
+// The number of a text as the window takes it: digits alone ("+3", "1,5",
+// "1e3" or "7 €" are none), an integer 1 .. 2^31-1.
 bool RecNumero(const QString& t, long& n) {
+    if (!Basico::Son_Digitos(t)) return false;
     bool ok = false;
     const qint64 v = t.trimmed().toLongLong(&ok);
     if (!ok || v < 1 || v > 2147483647LL) return false;
@@ -418,9 +421,22 @@ void FrmRec::Sale_Numero() {
     // workstation may have stored a receipt under it meanwhile, which is not
     // the one being written here.
     if (NumeroPropuesto()) return;
-    bool numerico = false;
-    txtNumero->text().trimmed().toDouble(&numerico);
-    if (!numerico) return;
+    // Nothing is loaded for a number that is no digits alone: what was
+    // written stays, and once the focus has settled the box says so and
+    // takes it back. An empty box waits for the save.
+    const QString texto = txtNumero->text();
+    if (texto.trimmed().isEmpty()) return;
+    if (!Basico::Son_Digitos(texto)) {
+        QTimer::singleShot(0, txtNumero, [this] {
+            if (!IsLoaded() || cerrando_ || grabando_ || !txtNumero || txtNumero->hasFocus() ||
+                Basico::Son_Digitos(txtNumero->text()) || txtNumero->text().trimmed().isEmpty())
+                return;
+            if (QWidget* foco = QApplication::focusWidget(); !foco || !Widget()->isAncestorOf(foco)) return;
+            ui::MsgBox(QStringLiteral("El número no es válido."), ui::vbExclamation, QStringLiteral("Atención"));
+            if (IsLoaded() && txtNumero) txtNumero->setFocus(Qt::OtherFocusReason);
+        });
+        return;
+    }
     // The number was not changed: what is typed stays.
     if (txtNumero->text() == numeroAlEntrar_) return;
     ID_Actual = Existe_Recibo(txtNumero->text());
@@ -438,7 +454,8 @@ void FrmRec::Paso_Numero(int valor) {
     if (!Basico::Entero_Valido(Basico::Val(txtNumero->text()), std::numeric_limits<qint32>::min(),
                                std::numeric_limits<qint32>::max(), actual))
         actual = 0;
-    if (valor > 2) txtNumero->setText(QString::number(actual - 1));
+    // Down below 1 gives 0: no receipt, a new one, as any free number.
+    if (valor > 2) txtNumero->setText(QString::number(std::max<qint64>(0, actual - 1)));
     else if (actual + 1 > 0) txtNumero->setText(QString::number(actual + 1));
     scrollGuard_ = true;
     txtLocalidad->setFocus(Qt::OtherFocusReason);

@@ -78,28 +78,26 @@ void FrmLocEMails::Build(QWidget* top) {
     // The grid selects cell by cell.
     Crea_Grid(120, 1200, 12975, 4935, false);
     grid_->setFont(letra);
-    grid_->setGeometry(grid_->x(), fila + alto + ui::twips(150), grid_->width(),
-                       grid_->y() + grid_->height() - (fila + alto + ui::twips(150)));
+    grid_->move(grid_->x(), fila + alto + ui::twips(150));
 
+    // The button bar across the foot of the window, its buttons in the
+    // locators' font from its left end and "Salir" at its right end.
     Picture1 = new QWidget(top);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    ui::Place(Picture1, 120, 6240, 12975, 650);
-    auto boton = [this](const char* nombre, const QString& texto, int l, int t) {
-        auto* b = new QPushButton(texto, Picture1);
-        b->setObjectName(QString::fromLatin1(nombre));
+    ui::Place(Picture1, 0, 6945 - 650, 13230, 650);
+    auto boton = [this](const char* nombre, const QString& texto, int l) {
+        auto* b = Boton(QString::fromLatin1(nombre), texto, l, 70, Picture1);
         b->setFocusPolicy(Qt::NoFocus);
-        ui::Place(b, l, t, 1590, 510);
         return b;
     };
-    // "Localizar" stands in the bar's row with the others.
-    auto* Command1 = boton("Command1", QStringLiteral("Localizar"), 4200, 120);
-    auto* Command26 = boton("Command26", QStringLiteral("Imprimir"), 6000, 120);
-    auto* Command6 = boton("Command6", QStringLiteral("Exportar"), 7800, 120);
-    auto* command2 = boton("command2", QStringLiteral("Consultar"), 9600, 120);
-    auto* Command3 = boton("Command3", QStringLiteral("Salir (Esc)"), 11380, 120);
+    auto* Command1 = boton("Command1", QStringLiteral("Localizar"), 60);
     // A message that has not gone (one the server refused for good
     // included) is sent again.
-    auto* cmdReenviar = boton("cmdReenviar", QStringLiteral("Reenviar"), 2400, 120);
+    auto* cmdReenviar = boton("cmdReenviar", QStringLiteral("Reenviar"), 1860);
+    auto* Command26 = boton("Command26", QStringLiteral("Imprimir"), 3660);
+    auto* Command6 = boton("Command6", QStringLiteral("Exportar"), 5460);
+    auto* command2 = boton("command2", QStringLiteral("Consultar"), 7260);
+    auto* Command3 = boton("Command3", QStringLiteral("Salir (Esc)"), 13230 - 1650);
     cmdReenviar->setToolTip(QStringLiteral("Volver a enviar el e-mail que no se ha enviado"));
     QObject::connect(cmdReenviar, &QPushButton::clicked, top, [this] { Reenvia_EMail(); });
 
@@ -125,6 +123,17 @@ void FrmLocEMails::Build(QWidget* top) {
     });
     QObject::connect(Command6, &QPushButton::clicked, top, [this] { Exporta(); });
     SetClientSize(13230, 6945);
+    Coloca(13230, 6945);
+}
+
+void FrmLocEMails::Coloca(int ancho, int alto) {
+    // The bar at the foot and across, "Salir" at its right end; the grid
+    // across and down to the bar, as in the other locators.
+    ui::Place(Picture1, 0, alto - 650, ancho, 650);
+    if (auto* salir = Picture1->findChild<QPushButton*>(QStringLiteral("Command3")))
+        ui::Place(salir, ancho - 1650, 70, 1590, 510);
+    const int arriba = ui::toTwips(grid_->y());
+    ui::Place(grid_, 120, arriba, ancho - 240, std::max(600, alto - 650 - 60 - arriba));
 }
 
 void FrmLocEMails::Enter_Suelta() {
@@ -136,15 +145,13 @@ void FrmLocEMails::Entrar() {
     if (!IsLoaded()) return;
     SetClientSize(13230, 6945);
     Basico::Centra_Formulario(*this);
-    // Four fifths of the main window's height, the buttons at the foot and
-    // the grid down to them.
+    // Four fifths of the main window's height, the bar at the foot and the
+    // grid down to it.
     const int alto = static_cast<int>(ui::ScaleHeight() * 4 / 5);
     if (alto > 0) {
-        const int borde = Height() - Widget()->height() * 15;
+        const int borde = Height() - ui::toTwips(Widget()->height());
         SetSize(Width(), alto);
-        const int dentro = std::max(3000, alto - std::max(0, borde));
-        Picture1->move(Picture1->x(), ui::twips(dentro) - Picture1->height());
-        grid_->resize(grid_->width(), std::max(ui::twips(600), Picture1->y() - grid_->y()));
+        Coloca(ui::toTwips(Widget()->width()), std::max(3000, alto - std::max(0, borde)));
     }
     Prepara_Grid();
     const QDate hoy = QDate::currentDate();
@@ -155,8 +162,8 @@ void FrmLocEMails::Entrar() {
 }
 
 void FrmLocEMails::Prepara_Grid() {
-    // Besides the Part's columns, what the last try of a message gave.
-    const int w = 12975 - 600;
+    // Besides the recipient, subject and date, what the last try of a message gave.
+    const int w = ui::toTwips(grid_->width()) - 600;
     grid_->SetRows(1);
     grid_->SetCols(7);
     grid_->SetFixedRows(1);

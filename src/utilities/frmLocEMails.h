@@ -40,6 +40,9 @@ protected:
 
 private:
     void Prepara_Grid();
+    // The bar, its close button and the grid to the window's inner size
+    // (twips).
+    void Coloca(int ancho, int alto);
     void Consulta_Si_Fila();
 
     QPointer<QLineEdit> txtFechaIni, txtFechaFin;

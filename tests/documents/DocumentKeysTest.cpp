@@ -341,6 +341,57 @@ TEST_F(DocumentKeysTest, MenuKeysStillWorkFromTheMainWindow) {
 // A stored repair order opened by its number: as the focus moves on, by
 // Tab and by a click, only the box that has it is yellow ("Cliente" lit by
 // the showing stayed yellow beside the next box).
+// The number box takes digits alone: anything else typed is said when the
+// box is left, the focus goes back to it and no document is looked up for it
+// (stored invoice 1 stays where it is); finishing refuses it too; digits open
+// the stored document as before.
+TEST_F(DocumentKeysTest, ANumberThatIsNoDigitsAloneIsRefusedWithTheFocusBack) {
+    NewInvoice();
+    Type("00001");
+    for (int i = 0; i < 5; ++i) Press(Qt::Key_Return);
+    ASSERT_EQ(W().Grid()->Rows(), 2);
+    Press(Qt::Key_F6);
+    ASSERT_EQ(Ano("SELECT COUNT(*) FROM GralFact").toInt(), 1) << Dialogs::LastPrompt().toStdString();
+    MDIPrinc().MainWindow()->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(W().ID_Actual, -1);
+    const QString nuevo = C<QLineEdit>("txtNumero")->text();
+    ASSERT_EQ(nuevo, "2");
+    C<QComboBox>("cmbClientes")->setFocus();
+    Type("Talleres Ruiz");
+    auto* numero = C<QLineEdit>("txtNumero");
+    for (const char* t : {"7 €", "30 %", "1,5", "1.5", "-3", "1e3", "+1", "1 €"}) {
+        SCOPED_TRACE(t);
+        numero->setFocus();
+        ASSERT_TRUE(Has(numero));
+        numero->selectAll();
+        // Keys as the keyboard sends them ("€" has no key of its own here).
+        for (const QChar c : QString::fromUtf8(t))
+            QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        Dialogs::ClearShown();
+        Press(Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(Dialogs::LastPrompt(), "El número introducido no es válido.");
+        EXPECT_EQ(Dialogs::Shown().size(), 1);
+        EXPECT_TRUE(Has(numero));
+        EXPECT_EQ(numero->text(), QString::fromUtf8(t));
+        EXPECT_EQ(W().ID_Actual, -1) << "no document looked up";
+        Dialogs::ClearShown();
+        Press(Qt::Key_F6);
+        QApplication::processEvents();
+        EXPECT_EQ(Dialogs::LastPrompt(), "El número introducido no es válido.");
+        EXPECT_TRUE(Has(numero));
+    }
+    EXPECT_EQ(Ano("SELECT COUNT(*) FROM GralFact").toInt(), 1) << "nothing stored";
+    numero->selectAll();
+    Type("1");
+    Dialogs::ClearShown();
+    Press(Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(W().ID_Actual, 1) << "digits open the stored invoice";
+    EXPECT_EQ(C<QComboBox>("cmbClientes")->currentText(), "Talleres Ruiz");
+}
+
 TEST_F(DocumentKeysTest, OnlyTheFocusedBoxIsYellowInAStoredRepairOrder) {
     QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F6);
     ASSERT_TRUE(W().IsLoaded());

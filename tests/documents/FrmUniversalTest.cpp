@@ -437,13 +437,15 @@ TEST_F(FrmUniversalTest, NumberBoxOpensTheStoredDocumentOrStartsANewOne) {
     EXPECT_EQ(W().ID_Actual, -1);
     EXPECT_EQ(Text("txtNumero"), "50001");
     EXPECT_EQ(Text("cmbClientes"), "");
-    // Text that is no number counts as 0, which is not stored either.
+    // Text that is no number looks nothing up: it stays for the check.
     leave("abc");
-    EXPECT_EQ(Text("txtNumero"), "50001");
+    EXPECT_EQ(Text("txtNumero"), "abc");
+    EXPECT_EQ(W().ID_Actual, -1);
 }
 
 // A number the Numero column (Long) cannot hold is taken as a text that is no
-// number: Enter starts a new document, the arrows step from 0. The box never
+// number: Enter starts a new document (or refuses what is not digits alone),
+// the arrows step from 0. The box never
 // shows a huge number born of an overflow.
 TEST_F(FrmUniversalTest, NumberBoxTakesANumberTheColumnCannotHoldAsNoNumber) {
     Header("Fact", 1, "", QVariant(), "Primero S.L.");
@@ -479,13 +481,24 @@ TEST_F(FrmUniversalTest, NumberBoxTakesANumberTheColumnCannotHoldAsNoNumber) {
         const QString texto = QString::fromLatin1(t);
         SCOPED_TRACE(t);
         ui::Dialogs::ClearShown();
-        // Enter, as with "abc": a new document with the next number.
+        // Enter: digits alone start a new document with the next number;
+        // anything else is said, with the focus back in the box and
+        // document 12 still shown.
         teclea(texto);
         QTest::keyClick(numero, Qt::Key_Return);
         QApplication::processEvents();
-        EXPECT_EQ(Text("txtNumero"), "50001");
-        EXPECT_EQ(W().ID_Actual, -1);
-        EXPECT_EQ(Text("cmbClientes"), "");
+        if (Basico::Son_Digitos(texto)) {
+            EXPECT_EQ(Text("txtNumero"), "50001");
+            EXPECT_EQ(W().ID_Actual, -1);
+            EXPECT_EQ(Text("cmbClientes"), "");
+            EXPECT_TRUE(ui::Dialogs::Shown().isEmpty());
+        } else {
+            EXPECT_EQ(ui::Dialogs::LastPrompt(), "El número introducido no es válido.");
+            EXPECT_EQ(QApplication::focusWidget(), numero);
+            EXPECT_EQ(Text("txtNumero"), texto);
+            EXPECT_EQ(W().ID_Actual, 12);
+        }
+        ui::Dialogs::ClearShown();
 
         // Typed, then an arrow: ">" goes from 0 to document 1, "<" to -1,
         // which is not stored: a new document.
@@ -508,7 +521,7 @@ TEST_F(FrmUniversalTest, NumberBoxTakesANumberTheColumnCannotHoldAsNoNumber) {
             EXPECT_EQ(Text("txtNumero"), QString(boton) == "Picture5" ? "1" : "50001");
             EXPECT_FALSE(Text("txtNumero").startsWith("-")) << Text("txtNumero").toStdString();
         }
-        EXPECT_TRUE(ui::Dialogs::Shown().isEmpty()) << "as for \"abc\": nothing to say";
+        EXPECT_TRUE(ui::Dialogs::Shown().isEmpty()) << "the arrows write digits: nothing to say";
     }
 }
 

@@ -402,6 +402,43 @@ TEST_F(Recibos, TypingOrSteppingANumberLoadsThatReceipt) {
     EXPECT_FALSE(W().Guardado());
 }
 
+// The number takes digits alone: anything else typed is said when the box is
+// left, the focus goes back to it, nothing is loaded over what was written,
+// and OK refuses it; digits load the receipt as before.
+TEST_F(Recibos, ANumberThatIsNoDigitsAloneIsRefusedWithTheFocusBack) {
+    Stored(kHoy, 1, "uno");
+    Ventas_("UPDATE Contadores SET Contador = 1 WHERE Nombre_Form = 'Recibos'");
+    OpenFromMenu();
+    Fill("15", "escrito a mano");
+    for (const char* t : {"7 €", "30 %", "1,5", "1.5", "-3", "1e3", "+1", "1 €"}) {
+        SCOPED_TRACE(t);
+        Focus(E("txtNumero"));
+        E("txtNumero")->selectAll();
+        // Keys as the keyboard sends them ("€" has no key of its own here).
+        for (const QChar c : QString::fromUtf8(t))
+            QTest::sendKeyEvent(QTest::Click, E("txtNumero"), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        ui::Dialogs::ClearShown();
+        QTest::keyClick(E("txtNumero"), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(Prompts(), QStringList{"El número no es válido."});
+        EXPECT_EQ(QApplication::focusWidget(), E("txtNumero"));
+        EXPECT_EQ(E("txtNumero")->text(), QString::fromUtf8(t));
+        EXPECT_EQ(Concepto()->toPlainText(), "escrito a mano") << "nothing loaded over it";
+        ui::Dialogs::ClearShown();
+        Key(Qt::Key_F6);
+        EXPECT_EQ(Prompts(), QStringList{"El número no es válido."});
+        EXPECT_EQ(QApplication::focusWidget(), E("txtNumero"));
+    }
+    EXPECT_EQ(One("SELECT COUNT(*) FROM Recibos", Year(kHoy)).toInt(), 1) << "nothing stored";
+    E("txtNumero")->selectAll();
+    QTest::keyClicks(E("txtNumero"), "1");
+    ui::Dialogs::ClearShown();
+    QTest::keyClick(E("txtNumero"), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(Prompts().isEmpty());
+    EXPECT_EQ(Concepto()->toPlainText(), "uno");
+}
+
 // A number the Numero column (Long) cannot hold steps from 0, as a text that
 // is no number: up loads receipt 1, down gives -1, no receipt, a new one.
 TEST_F(Recibos, SteppingANumberTheColumnCannotHoldStartsFromZero) {

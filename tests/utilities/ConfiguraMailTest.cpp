@@ -390,6 +390,34 @@ TEST_F(HistorialMails, ListsTheMailsSentInThePeriodNewestFirstWithTheirPartyName
     for (const char* n : {"txtFechaIni", "txtFechaFin"})
         EXPECT_EQ(frmLocEMails().Ctl(n)->font(), QApplication::font()) << n;
     ui::Grid* g = frmLocEMails().Grid();
+    // Laid out as the other locators: the grid across the window and down to
+    // the button bar, the bar across the foot with its buttons from its left
+    // end to "Salir" at its right end, no empty band of the background beside
+    // them.
+    {
+        QWidget* ventana = frmLocEMails().Widget();
+        const int ancho = ventana->width(), alto = ventana->height();
+        const QRect rejilla(g->mapTo(ventana, QPoint()), g->size());
+        EXPECT_LE(rejilla.left(), 10);
+        EXPECT_GE(rejilla.right(), ancho - 11);
+        int izquierda = ancho, derecha = 0, arriba = alto, abajo = 0;
+        for (QPushButton* b : frmLocEMails().Ctl("Picture1")->findChildren<QPushButton*>()) {
+            const QRect r(b->mapTo(ventana, QPoint()), b->size());
+            EXPECT_TRUE(ventana->rect().contains(r)) << b->objectName().toStdString();
+            izquierda = std::min(izquierda, r.left());
+            derecha = std::max(derecha, r.right());
+            arriba = std::min(arriba, r.top());
+            abajo = std::max(abajo, r.bottom());
+        }
+        EXPECT_LE(izquierda, 10) << "no band left of the buttons";
+        EXPECT_GE(derecha, ancho - 11) << "no band right of the buttons";
+        EXPECT_GE(arriba, rejilla.bottom()) << "the buttons below the grid";
+        EXPECT_LE(arriba - rejilla.bottom(), 12) << "no band between the grid and the buttons";
+        EXPECT_LE(abajo, alto - 2) << "the buttons whole";
+        EXPECT_GE(abajo, alto - 12) << "the bar at the foot";
+        EXPECT_EQ(frmLocEMails().Ctl("Command3")->font(), frmLocEMails().Ctl("Label2")->font())
+            << "the buttons in the captions' font, as in the other locators";
+    }
     ASSERT_EQ(g->Rows(), 5);   // the one before last month is not listed
     // The one still queued comes first, then those sent, newest first.
     EXPECT_EQ(g->TextMatrix(1, 1), "Ana Ruiz");
