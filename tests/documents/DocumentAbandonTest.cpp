@@ -20,6 +20,7 @@
 #include "support/BoxKeys.h"
 #include "support/OtroPuesto.h"
 #include "support/TestEnv.h"
+#include "documents/EditorFixture.h"
 #include "workshop/frmInsObra.h"
 
 #include <QAction>
@@ -43,51 +44,9 @@ namespace {
 
 const QString kPregunta = QStringLiteral("El documento en pantalla no se ha grabado. ¿Desea abandonarlo?");
 
-class DocumentAbandonTest : public TestEnv {
+class DocumentAbandonTest : public EditorFixture {
 protected:
-    void SetUp() override {
-        TestEnv::SetUp();
-        Basico::Reinicia_Sesion();
-        ASSERT_TRUE(files::WriteLines(PathOf("ConfIni.ini"), {"0", "España"}));
-        ASSERT_TRUE(Instalacion::Prepara_Ventas());
-        MDIPrinc().Actualiza_Mod();
-        Basico::Usuario_Actual = QStringLiteral("Ana");
-        Basico::Perfil_Actual.clear();
-        Basico::Moneda_Activa = QStringLiteral("1");
-        Basico::Cambio_Monedas = 0;
-        Basico::ClearSchedule();
-        Basico::Vacia_Lineas_Obra();
-        Basico::Crea_Base_Ano(QDate::currentDate().year());
-        Ventas("DELETE FROM Series");
-        Ventas("INSERT INTO Arts (CInt, CBarras, Concepto, PVPMon1, ImpVenta, Existencias) "
-               "VALUES (1, '00001', 'Filtro', 10, '21', 10)");
-        Ventas("INSERT INTO Clientes (Codigo, Nombre) VALUES ('000001', 'Talleres Ruiz')");
-        MDIPrinc().Muestra();
-        Dialogs::ClearShown();
-        Activa();
-    }
-    void TearDown() override {
-        for (QMdiSubWindow* sub : MDIPrinc().MdiArea()->subWindowList()) sub->close();
-        frmUniversal().Close();
-        frmUniversal().Nombre_Form.clear();
-        CierraPrincipal();
-        TestEnv::TearDown();
-    }
-    void Ventas(const QString& sql) {
-        db::Database base = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
-        ASSERT_TRUE(base.Execute(sql)) << sql.toStdString();
-        base.Close();
-    }
-    static void Activa() {
-        MDIPrinc().MainWindow()->activateWindow();
-        QApplication::processEvents();
-    }
-    static FrmUniversal& W() { return frmUniversal(); }
-    template <class T = QWidget>
-    static T* C(const char* name) { return W().Ctl<T>(QLatin1String(name)); }
-    static QWidget* Focused() { return QApplication::focusWidget(); }
-    static void Type(const QString& text) { QTest::keyClicks(Focused(), text); }
-    static void Press(Qt::Key key) { QTest::keyClick(Focused(), key); }
+    DocumentAbandonTest() : EditorFixture("Filtro", 10) {}
     static int Questions() {
         int n = 0;
         for (const ui::ShownMessage& m : Dialogs::Shown()) n += m.prompt == kPregunta;

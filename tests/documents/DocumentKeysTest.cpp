@@ -22,6 +22,7 @@
 #include "platform/ui/VbColor.h"
 #include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
+#include "documents/EditorFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,59 +39,14 @@ using ui::Dialogs;
 
 namespace {
 
-class DocumentKeysTest : public TestEnv {
+class DocumentKeysTest : public EditorFixture {
 protected:
-    void SetUp() override {
-        TestEnv::SetUp();
-        Basico::Reinicia_Sesion();
-        ASSERT_TRUE(files::WriteLines(PathOf("ConfIni.ini"), {"0", "España"}));
-        ASSERT_TRUE(Instalacion::Prepara_Ventas());
-        MDIPrinc().Actualiza_Mod();
-        Basico::Usuario_Actual = QStringLiteral("Ana");
-        Basico::Perfil_Actual.clear();
-        Basico::Moneda_Activa = QStringLiteral("1");
-        Basico::Cambio_Monedas = 0;
-        Basico::ClearSchedule();
-        Basico::Vacia_Lineas_Obra();
-        year_ = QDate::currentDate().year();
-        Basico::Crea_Base_Ano(year_);
-        Ventas("DELETE FROM Series");
-        Ventas("INSERT INTO Arts (CInt, CBarras, Concepto, PVPMon1, ImpVenta, Existencias) "
-               "VALUES (1, '00001', 'Filtro de aceite', 12.5, '21', 10)");
-        Ventas("INSERT INTO Clientes (Codigo, Nombre) VALUES ('000001', 'Talleres Ruiz')");
-        MDIPrinc().Muestra();
-        Dialogs::ClearShown();
-        MDIPrinc().MainWindow()->activateWindow();
-        QApplication::processEvents();
-    }
+    DocumentKeysTest() : EditorFixture("Filtro de aceite", 12.5) {}
     void TearDown() override {
         frmLocArts().Close();
         frmLCon().Close();
-        frmUniversal().Close();
-        frmUniversal().Nombre_Form.clear();
-        CierraPrincipal();
-        TestEnv::TearDown();
+        EditorFixture::TearDown();
     }
-    void Ventas(const QString& sql) {
-        db::Database base = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
-        ASSERT_TRUE(base.Execute(sql)) << sql.toStdString();
-        base.Close();
-    }
-    QVariant Ano(const QString& sql) {
-        db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year_)));
-        const QVariant v = base.Scalar(sql);
-        base.Close();
-        db::Err::Clear();
-        return v;
-    }
-    static FrmUniversal& W() { return frmUniversal(); }
-    template <class T = QWidget>
-    static T* C(const char* name) { return W().Ctl<T>(QLatin1String(name)); }
-    static QWidget* Focused() { return QApplication::focusWidget(); }
-    // Keys go where the focus is, as the user's keyboard sends them.
-    static void Type(const QString& text) { QTest::keyClicks(Focused(), text); }
-    static void Press(Qt::Key key) { QTest::keyClick(Focused(), key); }
-    static bool Has(QWidget* box) { return box && (Focused() == box || box->isAncestorOf(Focused())); }
     // Opens a new invoice with F9 from the main window and types the client.
     void NewInvoice() {
         QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F9);
@@ -101,7 +57,6 @@ protected:
         Press(Qt::Key_Return);
         ASSERT_TRUE(Has(C("cmbCodigo")));
     }
-    int year_ = 0;
 };
 
 TEST_F(DocumentKeysTest, TypingAfterEnterReplacesWhatTheBoxHeld) {

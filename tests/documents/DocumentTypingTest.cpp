@@ -20,6 +20,7 @@
 #include "platform/ui/Grid.h"
 #include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
+#include "documents/EditorFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,59 +35,13 @@ using ui::Dialogs;
 
 namespace {
 
-class DocumentTypingTest : public TestEnv {
+class DocumentTypingTest : public EditorFixture {
 protected:
-    void SetUp() override {
-        TestEnv::SetUp();
-        Basico::Reinicia_Sesion();
-        ASSERT_TRUE(files::WriteLines(PathOf("ConfIni.ini"), {"0", "España"}));
-        ASSERT_TRUE(Instalacion::Prepara_Ventas());
-        MDIPrinc().Actualiza_Mod();
-        Basico::Usuario_Actual = QStringLiteral("Ana");
-        Basico::Perfil_Actual.clear();
-        Basico::Moneda_Activa = QStringLiteral("1");
-        Basico::Cambio_Monedas = 0;
-        Basico::ClearSchedule();
-        Basico::Vacia_Lineas_Obra();
-        year_ = QDate::currentDate().year();
-        Basico::Crea_Base_Ano(year_);
-        Ventas("DELETE FROM Series");
-        Ventas("INSERT INTO Arts (CInt, CBarras, Concepto, PVPMon1, ImpVenta, Existencias) "
-               "VALUES (1, '00001', 'Disco de freno', 1000, '21', 10)");
-        Ventas("INSERT INTO Clientes (Codigo, Nombre) VALUES ('000001', 'Talleres Ruiz')");
-        MDIPrinc().Muestra();
-        Dialogs::ClearShown();
-        MDIPrinc().MainWindow()->activateWindow();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        frmUniversal().Close();
-        frmUniversal().Nombre_Form.clear();
-        CierraPrincipal();
-        TestEnv::TearDown();
-    }
-    void Ventas(const QString& sql) {
-        db::Database base = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
-        ASSERT_TRUE(base.Execute(sql)) << sql.toStdString();
-        base.Close();
-    }
-    QVariant Ano(const QString& sql) {
-        db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year_)));
-        const QVariant v = base.Scalar(sql);
-        base.Close();
-        db::Err::Clear();
-        return v;
-    }
-    static FrmUniversal& W() { return frmUniversal(); }
-    template <class T = QWidget>
-    static T* C(const char* name) { return W().Ctl<T>(QLatin1String(name)); }
-    static QWidget* Focused() { return QApplication::focusWidget(); }
+    DocumentTypingTest() : EditorFixture("Disco de freno", 1000) {}
     // Each key goes where the focus is when it is pressed, as a keyboard's do.
     static void Type(const QString& text) {
         for (const QChar ch : text) QTest::keyClick(Focused(), ch.toLatin1());
     }
-    static void Press(Qt::Key key) { QTest::keyClick(Focused(), key); }
-    static bool Has(QWidget* box) { return box && (Focused() == box || box->isAncestorOf(Focused())); }
     // What the window's boxes hold, by name.
     static QMap<QString, QString> Boxes() {
         QMap<QString, QString> texts;
@@ -116,7 +71,6 @@ protected:
         }
         return boxes;
     }
-    int year_ = 0;
 };
 
 // A click on each box of the window and two keys: both land in the box, the

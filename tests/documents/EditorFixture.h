@@ -1,0 +1,89 @@
+#pragma once
+// The document window on a fresh Spanish installation, driven as a clerk
+// drives it: one article (code 00001) and one client (000001, "Talleres
+// Ruiz") stored, this year's file made and the main window shown.
+#include "common/Basico.h"
+#include "common/Basico_Sesion.h"
+#include "data/Instalacion.h"
+#include "data/YearlyFiles.h"
+#include "documents/frmUniversal.h"
+#include "platform/db/Database.h"
+#include "platform/files/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/MDIPrinc.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+class EditorFixture : public TestEnv {
+protected:
+    // The stored article's concept and price.
+    EditorFixture(const char* concepto, double precio) : concepto_(QString::fromUtf8(concepto)), precio_(precio) {}
+
+    void SetUp() override {
+        TestEnv::SetUp();
+        Basico::Reinicia_Sesion();
+        ASSERT_TRUE(files::WriteLines(PathOf("ConfIni.ini"), {"0", "España"}));
+        ASSERT_TRUE(Instalacion::Prepara_Ventas());
+        MDIPrinc().Actualiza_Mod();
+        Basico::Usuario_Actual = QStringLiteral("Ana");
+        Basico::Perfil_Actual.clear();
+        Basico::Moneda_Activa = QStringLiteral("1");
+        Basico::Cambio_Monedas = 0;
+        Basico::ClearSchedule();
+        Basico::Vacia_Lineas_Obra();
+        year_ = QDate::currentDate().year();
+        Basico::Crea_Base_Ano(year_);
+        Ventas("DELETE FROM Series");
+        Ventas(QStringLiteral("INSERT INTO Arts (CInt, CBarras, Concepto, PVPMon1, ImpVenta, Existencias) "
+                              "VALUES (1, '00001', '%1', %2, '21', 10)")
+                   .arg(concepto_, QString::number(precio_)));
+        Ventas("INSERT INTO Clientes (Codigo, Nombre) VALUES ('000001', 'Talleres Ruiz')");
+        MDIPrinc().Muestra();
+        ui::Dialogs::ClearShown();
+        Activa();
+    }
+    void TearDown() override {
+        for (QMdiSubWindow* sub : MDIPrinc().MdiArea()->subWindowList()) sub->close();
+        frmUniversal().Close();
+        frmUniversal().Nombre_Form.clear();
+        CierraPrincipal();
+        TestEnv::TearDown();
+    }
+    void Ventas(const QString& sql) {
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        ASSERT_TRUE(base.Execute(sql)) << sql.toStdString();
+        base.Close();
+    }
+    // A value of this year's file.
+    QVariant Ano(const QString& sql) {
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year_)));
+        const QVariant v = base.Scalar(sql);
+        base.Close();
+        db::Err::Clear();
+        return v;
+    }
+    static void Activa() {
+        MDIPrinc().MainWindow()->activateWindow();
+        QApplication::processEvents();
+    }
+    static FrmUniversal& W() { return frmUniversal(); }
+    template <class T = QWidget>
+    static T* C(const char* name) { return W().Ctl<T>(QLatin1String(name)); }
+    static QWidget* Focused() { return QApplication::focusWidget(); }
+    // Keys go where the focus is, as the user's keyboard sends them.
+    static void Type(const QString& text) { QTest::keyClicks(Focused(), text); }
+    static void Press(Qt::Key key) { QTest::keyClick(Focused(), key); }
+    static bool Has(QWidget* box) { return box && (Focused() == box || box->isAncestorOf(Focused())); }
+
+    int year_ = 0;
+
+private:
+    QString concepto_;
+    double precio_ = 0;
+};
