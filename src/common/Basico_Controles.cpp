@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
+#include <QTimer>
 #include <QFileInfo>
 #include <QDir>
 #include <QEvent>
@@ -263,6 +264,19 @@ void Prepara_Caja_Importe(QLineEdit* box) {
     if (!box) return;
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->installEventFilter(new CajaImporteFiltro(box));
+}
+
+void Rechaza_Caja_Al_Salir(QLineEdit* box, QWidget* ventana, const QString& mensaje, std::function<bool()> sigue) {
+    if (!box) return;
+    const QPointer<QWidget> en(ventana);
+    QTimer::singleShot(0, box, [box, en, mensaje, sigue = std::move(sigue)] {
+        if (!en || box->hasFocus() || !sigue()) return;
+        if (QWidget* foco = QApplication::focusWidget(); !foco || !en->isAncestorOf(foco)) return;
+        ui::MsgBox(mensaje, ui::vbExclamation, QStringLiteral("Atención"));
+        if (!en || !sigue()) return;
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    });
 }
 
 void Escribe_Coma_Decimal(QLineEdit* box) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QComboBox;
 // Helpers that the windows apply to their controls: centring a window in
 // the main window, inserting, deleting and numbering grid rows, aligning a
@@ -94,6 +96,14 @@ bool Formatea_Caja_Importe(QLineEdit* box);
 // An amount box as the windows keep it: its figures to the right, and its
 // amount shown with the currency's decimals once the focus leaves it.
 void Prepara_Caja_Importe(QLineEdit* box);
+
+// A box just left with a text it refuses (a number that is no digits alone):
+// once the focus has settled elsewhere in `ventana`, `mensaje` says so and
+// the box takes the focus back with its text selected. Nothing is said when
+// `sigue` is false by then (the text mended, the window closing or saving),
+// when the box has the focus again, or when the focus went out of the window
+// (another window, a message), which leaves the text for the save to refuse.
+void Rechaza_Caja_Al_Salir(QLineEdit* box, QWidget* ventana, const QString& mensaje, std::function<bool()> sigue);
 
 // Focus colours: pale yellow with the whole text selected while the box has
 // the focus, white when it loses it.

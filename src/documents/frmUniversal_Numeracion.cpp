@@ -110,16 +110,8 @@ void FrmUniversal::Numero_LostFocus(Qt::FocusReason motivo) {
         // the window left, leaves it for the save to refuse).
         Basico::Quita_Resalte(txtNumero);
         if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
-        QTimer::singleShot(0, txtNumero, [this] {
-            if (!IsLoaded() || cerrando_ || !txtNumero || txtNumero->hasFocus() || !NumeracionMala(txtNumero->text()))
-                return;
-            if (QWidget* foco = QApplication::focusWidget(); !foco || !Widget()->isAncestorOf(foco)) return;
-            ui::MsgBox(QStringLiteral("El número introducido no es válido."), ui::vbExclamation,
-                       QStringLiteral("Atención"));
-            if (IsLoaded() && txtNumero) {
-                txtNumero->setFocus(Qt::OtherFocusReason);
-                txtNumero->selectAll();
-            }
+        Basico::Rechaza_Caja_Al_Salir(txtNumero, Widget(), QStringLiteral("El número introducido no es válido."), [this] {
+            return IsLoaded() && !cerrando_ && txtNumero && NumeracionMala(txtNumero->text());
         });
         return;
     }

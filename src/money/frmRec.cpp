@@ -427,13 +427,9 @@ void FrmRec::Sale_Numero() {
     const QString texto = txtNumero->text();
     if (texto.trimmed().isEmpty()) return;
     if (!Basico::Son_Digitos(texto)) {
-        QTimer::singleShot(0, txtNumero, [this] {
-            if (!IsLoaded() || cerrando_ || grabando_ || !txtNumero || txtNumero->hasFocus() ||
-                Basico::Son_Digitos(txtNumero->text()) || txtNumero->text().trimmed().isEmpty())
-                return;
-            if (QWidget* foco = QApplication::focusWidget(); !foco || !Widget()->isAncestorOf(foco)) return;
-            ui::MsgBox(QStringLiteral("El número no es válido."), ui::vbExclamation, QStringLiteral("Atención"));
-            if (IsLoaded() && txtNumero) txtNumero->setFocus(Qt::OtherFocusReason);
+        Basico::Rechaza_Caja_Al_Salir(txtNumero, Widget(), QStringLiteral("El número no es válido."), [this] {
+            return IsLoaded() && !cerrando_ && !grabando_ && txtNumero && !txtNumero->text().trimmed().isEmpty() &&
+                   !Basico::Son_Digitos(txtNumero->text());
         });
         return;
     }
