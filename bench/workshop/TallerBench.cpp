@@ -109,7 +109,7 @@ double ResidentMb() {
     return parts.size() > 1 ? parts[1].toDouble() * 4096 / 1048576.0 : 0;
 }
 
-// The documents whose lines are changed: invoices of series A spread over the year.
+// The documents whose lines are changed: invoices of the default series spread over the year.
 std::vector<int> Documents(int count) {
     std::vector<int> out;
     for (int i = 0; i < count; ++i) out.push_back(1 + (i * 7919) % 15000);
@@ -120,7 +120,7 @@ std::vector<int> Documents(int count) {
 
 void LayerSave(db::Database& d, int numero, int qty) {
     db::Recordset rs = d.OpenRecordset(QStringLiteral("DetFact"));
-    if (!rs.FindFirst(QStringLiteral("Numero = %1 And Serie = 'A'").arg(numero))) {
+    if (!rs.FindFirst(QStringLiteral("Numero = %1 And Serie = ''").arg(numero))) {
         std::fprintf(stderr, "documento %d no encontrado\n", numero);
         ++g_failures;
         return;
