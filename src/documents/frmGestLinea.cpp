@@ -42,8 +42,11 @@ void FrmGestLinea::Build(QWidget* top) {
     SetClientSize(120 + 4335 + 120, topTw);   // below the last button, one gap
 }
 
+// The focus starts on the first button on screen, "Modificarla": Enter or
+// Space on a line just clicked takes it back into the entry row, and no
+// single key deletes it.
 void FrmGestLinea::Activate() {
-    if (auto* b = Ctl<QPushButton>(QStringLiteral("cmdAccion1"))) b->setFocus();
+    if (auto* b = Ctl<QPushButton>(QStringLiteral("cmdAccion2"))) b->setFocus();
 }
 
 int FrmGestLinea::Devuelve_Accion(ui::Grid& grid) {
@@ -54,7 +57,7 @@ int FrmGestLinea::Devuelve_Accion(ui::Grid& grid) {
     Basico::Centra_Formulario(*this);
     if (grid.Row() == 0) Ctl<QPushButton>(QStringLiteral("cmdAccion3"))->setEnabled(false);
     if (grid.Row() >= grid.Rows() - 2) Ctl<QPushButton>(QStringLiteral("cmdAccion4"))->setEnabled(false);
-    Ctl<QPushButton>(QStringLiteral("cmdAccion1"))->setFocus();
+    Ctl<QPushButton>(QStringLiteral("cmdAccion2"))->setFocus();
     ShowModal();
     return iAccion;
 }

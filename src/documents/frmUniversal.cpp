@@ -283,7 +283,7 @@ void FrmUniversal::Build_Cabecera(QWidget* top) {
     QObject::connect(txtNumero, &QLineEdit::returnPressed, top, [this] {
         if (txtFecha) txtFecha->setFocus();
     });
-    QObject::connect(cmbSerie, qOverload<int>(&QComboBox::activated), top, [this](int) { Serie_Click(); });
+    QObject::connect(cmbSerie, qOverload<int>(&QComboBox::activated), top, [this](int) { Serie_Elegida(); });
 }
 
 void FrmUniversal::Build_Entrada(QWidget* top) {

@@ -86,6 +86,10 @@ public:
     // abandonarlo?". True to go on (nothing unsaved, or Sí); false keeps the
     // document as it is (No, preselected).
     bool Abandona_Documento();
+    // The same question where Esc would ask it (Cierre_Pierde_Cambios): the
+    // arrows, the number box and a change of series, which show another
+    // document of the kind in place of the one on screen.
+    bool Abandona_Trabajo();
     // Whether closing the window now drops typed changes: a stored document
     // that differs from what is stored, or a new one that holds lines or
     // labour.
@@ -490,6 +494,13 @@ private:
     // taking the focus is no leaving): a number that is no digits alone is
     // said and the focus goes back to it.
     void Numero_LostFocus(Qt::FocusReason motivo = Qt::OtherFocusReason);
+    void Muestra_Numero();
+    void Pregunta_Numero(Qt::FocusReason motivo);
+    void Serie_Elegida();
+    bool Pregunta_Abandono(bool cambiado);
+    bool numeroPendiente_ = false;   // a number typed in the box, not shown yet
+    QString numeroMostrado_;         // the number box as the document was shown
+    QString serieMostrada_;          // the series the document was shown in
     void Muestra_Nuevo();
     void Muestra_Nuevo_Numero();
     void Muestra_Guardado();

@@ -43,6 +43,9 @@ QString FrmUniversal::Huella_Documento() {
                                (txtPrecio && !txtPrecio->text().trimmed().isEmpty());
     for (QWidget* w : body->findChildren<QWidget*>()) {
         if (qobject_cast<QComboBox*>(w->parentWidget())) continue;   // the combo's own line box
+        // The number and the series name the document rather than hold it:
+        // a number typed to show another one is no work of the document's.
+        if (w == txtNumero || w == cmbSerie) continue;
         if (!lineaTecleada && entrada.contains(w)) continue;
         if (auto* e = qobject_cast<QLineEdit*>(w)) AbandonaPon(h, e->text());
         else if (auto* c = qobject_cast<QComboBox*>(w)) AbandonaPon(h, c->currentText());
@@ -107,9 +110,24 @@ bool AbandonaPregunta() {
 
 }  // namespace
 
-bool FrmUniversal::Abandona_Documento() {
-    if (!Documento_Sin_Grabar()) return true;
-    if (!AbandonaPregunta()) return false;
+bool FrmUniversal::Abandona_Documento() { return Pregunta_Abandono(Documento_Sin_Grabar()); }
+
+bool FrmUniversal::Abandona_Trabajo() { return Pregunta_Abandono(Cierre_Pierde_Cambios()); }
+
+bool FrmUniversal::Pregunta_Abandono(bool cambiado) {
+    if (!cambiado) return true;
+    if (!AbandonaPregunta()) {
+        // Kept: the focus goes back to the box it was in. A click on one of
+        // the window's buttons that take no focus (the arrows, a link)
+        // leaves it on the scrolling frame around the window, which the main
+        // window would give it back to once the question is gone.
+        QWidget* body = Widget();
+        QWidget* foco = body ? body->window()->focusWidget() : nullptr;
+        if (body && foco && foco != body && foco->isAncestorOf(body))
+            if (QWidget* caja = body->focusWidget(); caja && caja->isVisible() && caja->isEnabled())
+                caja->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     huellaDe_ = nullptr;   // given up: what follows asks no more
     return true;
 }

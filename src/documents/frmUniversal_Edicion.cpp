@@ -443,6 +443,10 @@ void FrmUniversal::Busca_Cliente_Nombre() {
 
 void FrmUniversal::Cambia_Numero(int paso) {
     Widget();
+    // Another number shows another document: typed work is asked about
+    // first, and No leaves the document and the focus where they were.
+    if (!Abandona_Trabajo()) return;
+    numeroPendiente_ = false;
     if (txtNumero->isVisible()) txtNumero->setFocus();
     QApplication::processEvents();
     // A number the Numero column (Long) cannot hold steps from 0, as a text

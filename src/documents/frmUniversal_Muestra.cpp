@@ -87,6 +87,9 @@ void FrmUniversal::Muestra() {
     Posicion_Grid();
     Rotulo_Tipo();
     iNumero_Anterior = long(Basico::Val(txtNumero->text()));
+    numeroPendiente_ = false;
+    numeroMostrado_ = txtNumero->text();
+    serieMostrada_ = Serie();
     // The name shown is not looked up again until the clerk changes it.
     nombreBuscado_ = cmbClientes_ ? cmbClientes_->currentText() : QString();
     nombrePreguntado_.clear();

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QtMath>
@@ -61,6 +62,19 @@ void FrmUniversal::Selecciona_Serie(int index) {
     Serie_Click();
 }
 
+// The clerk's choice of a series renumbers the document and drops what is
+// on screen: typed work is asked about first, and No puts the series of the
+// document back.
+void FrmUniversal::Serie_Elegida() {
+    if (boActuaSerie && !Abandona_Trabajo()) {
+        const QSignalBlocker quieto(cmbSerie);
+        const int i = cmbSerie->findText(serieMostrada_);
+        if (i >= 0) cmbSerie->setCurrentIndex(i);
+        return;
+    }
+    Serie_Click();
+}
+
 void FrmUniversal::Serie_Click() {
     Cambia_Serie();
     if (!IsLoaded()) return;
@@ -92,9 +106,10 @@ void FrmUniversal::Lee_Disposicion_Serie() {
 }
 
 void FrmUniversal::Numero_GotFocus() {
-    // Back in a box refused as no number: the document shown is still the
-    // one of the number recorded before.
-    if (!NumeracionMala(txtNumero->text())) {
+    // Back in a box refused as no number, or holding a number not shown yet
+    // (the question about the typed work still to come): the document shown
+    // is still the one of the number recorded before.
+    if (!numeroPendiente_ && !NumeracionMala(txtNumero->text())) {
         qint64 numero = 0;
         NumeracionCaja(txtNumero->text(), numero);
         iNumero_Anterior = long(numero);
@@ -118,24 +133,63 @@ void FrmUniversal::Numero_LostFocus(Qt::FocusReason motivo) {
     qint64 numero = 0;
     const double valor = NumeracionCaja(txtNumero->text(), numero);
     if (!Mostrando && !boEntra_Muestra && valor != double(iNumero_Anterior)) {
-        bool legible = false;
-        bool encontrado = false;
-        db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(Ano_Actual)));
-        if (base.IsOpen() && Tipo_Conocido(Nombre_Form)) {
-            db::Err::Clear();
-            db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Numero FROM Gral") + Nombre_Form +
-                                                      QStringLiteral(" WHERE Numero = ? AND Serie = ?"),
-                                                  {valor, Serie()});
-            legible = rs.IsOpen() && !db::Err::Failed();
-            encontrado = legible && !rs.Eof();
-            rs.Close();
-        }
-        base.Close();
-        db::Err::Clear();
-        // An unreadable database is shown as if the number were there: the
-        // showing reports it and starts a new document.
-        ID_Actual = (encontrado || !legible) ? long(numero) : -1;
-        Muestra();
+        if (Cierre_Pierde_Cambios())
+            Pregunta_Numero(motivo);   // typed work on screen: asked first
+        else
+            Muestra_Numero();
     }
     Basico::Quita_Resalte(txtNumero);
+}
+
+// The document of the number in the box: the stored one, or a new one when
+// no document of the series has it.
+void FrmUniversal::Muestra_Numero() {
+    numeroPendiente_ = false;
+    qint64 numero = 0;
+    const double valor = NumeracionCaja(txtNumero->text(), numero);
+    bool legible = false;
+    bool encontrado = false;
+    db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(Ano_Actual)));
+    if (base.IsOpen() && Tipo_Conocido(Nombre_Form)) {
+        db::Err::Clear();
+        db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Numero FROM Gral") + Nombre_Form +
+                                                  QStringLiteral(" WHERE Numero = ? AND Serie = ?"),
+                                              {valor, Serie()});
+        legible = rs.IsOpen() && !db::Err::Failed();
+        encontrado = legible && !rs.Eof();
+        rs.Close();
+    }
+    base.Close();
+    db::Err::Clear();
+    // An unreadable database is shown as if the number were there: the
+    // showing reports it and starts a new document.
+    ID_Actual = (encontrado || !legible) ? long(numero) : -1;
+    Muestra();
+}
+
+// A number typed over a document holding typed work: once the focus has
+// settled in the box the clerk went to, the editor asks whether to leave the
+// document. Sí shows the number; No puts back the number of the document on
+// screen and the focus in the box. Left for another window, the box keeps
+// the number typed, and leaving it again asks.
+void FrmUniversal::Pregunta_Numero(Qt::FocusReason motivo) {
+    numeroPendiente_ = true;
+    if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
+    const QString tecleado = txtNumero->text();
+    const QPointer<QWidget> ventana(Widget());
+    QTimer::singleShot(0, txtNumero, [this, tecleado, ventana] {
+        if (!ventana || !IsLoaded() || cerrando_ || !numeroPendiente_ || !txtNumero || txtNumero->hasFocus() ||
+            txtNumero->text() != tecleado)
+            return;
+        if (QWidget* foco = QApplication::focusWidget(); !foco || !ventana->isAncestorOf(foco)) return;
+        if (Abandona_Trabajo()) {
+            Muestra_Numero();
+            return;
+        }
+        numeroPendiente_ = false;
+        if (!IsLoaded() || !txtNumero) return;
+        frmu::PonTexto(txtNumero, numeroMostrado_);
+        txtNumero->setFocus(Qt::OtherFocusReason);
+        txtNumero->selectAll();
+    });
 }

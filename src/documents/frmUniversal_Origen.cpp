@@ -90,6 +90,8 @@ void FrmUniversal::Abre_Destino() {
 // Opening closes the window, so it runs once the click has ended. The series
 // and the stock sign stay as they were.
 void FrmUniversal::Abre_Enlace(const QString& tipo, long numero, int ano) {
+    // Asked while the link is still on screen: No keeps it there.
+    if (!Abandona_Documento()) return;
     cmdOrigen->hide();
     cmdDestino->hide();
     const QString serie = Serie();

@@ -2,6 +2,7 @@
 
 #include "common/Basico.h"
 #include "common/Basico_Controles.h"
+#include "common/Basico_Vencimientos.h"
 #include "common/MonedaActiva.h"
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
@@ -17,12 +18,16 @@
 #include "settings/frmMonedas.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
 
 GARVENDO_FORM_IMPL(FrmPasar, frmPasar)
 
@@ -79,6 +84,32 @@ QString Texto(FrmUniversal& ed, const char* control) {
     if (auto* e = ed.Ctl<QLineEdit>(QLatin1String(control))) return e->text();
     if (auto* c = ed.Ctl<QComboBox>(QLatin1String(control))) return c->currentText();
     return {};
+}
+
+// What a receipt made from the document asks for: the total less what was
+// collected on it (its collections, or the whole total when it is marked
+// collected without any), never below nothing. Nothing collected, the total
+// as the editor shows it.
+QString Importe_Pendiente(FrmUniversal& ed) {
+    const QString total = Texto(ed, "txtTotal");
+    double cobrado = 0;
+    if (Basico::Num_Cobros > 0 || Basico::Num_Vencimientos > 0) {
+        cobrado = Basico::Suma_Importes();
+    } else if (auto* c = ed.Ctl<QCheckBox>(QStringLiteral("chCobro")); c && c->isChecked()) {
+        cobrado = Basico::Val(total);
+    }
+    if (cobrado == 0) return total;
+    const double pendiente = std::max(0.0, std::round((Basico::Val(total) - cobrado) * 100.0) / 100.0);
+    return frmMonedas().Formato_Moneda_Final(Basico::Moneda_Activa, pendiente);
+}
+
+// The first box of a receipt the pass left for the clerk to fill, in the
+// order Enter walks them: the place of issue when no default was found,
+// else the due date.
+QWidget* Primera_Caja_Recibo(FrmRec& rec) {
+    for (const char* nombre : {"txtLocalidad", "txtImporte", "txtExpedicion", "txtVencimiento"})
+        if (auto* e = rec.Ctl<QLineEdit>(QLatin1String(nombre)); e && e->text().trimmed().isEmpty()) return e;
+    return rec.Ctl<QLineEdit>(QStringLiteral("txtVencimiento"));
 }
 
 }  // namespace pasar
@@ -347,7 +378,7 @@ void FrmPasar::Pasa_A_Recibo() {
     localidad->setFocus();
     if (files::Exists(Basico::Ruta_Fichero(QStringLiteral("ConfImpRec.ini"))))
         localidad->setText(FrmConfRec::Localidad_Defecto());
-    rec.Ctl<QLineEdit>(QStringLiteral("txtImporte"))->setText(pasar::Texto(ed, "txtTotal"));
+    rec.Ctl<QLineEdit>(QStringLiteral("txtImporte"))->setText(pasar::Importe_Pendiente(ed));
     rec.Ctl<QLineEdit>(QStringLiteral("txtExpedicion"))->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     QString concepto;
     const QString k = ed.Nombre_Form;
@@ -364,4 +395,10 @@ void FrmPasar::Pasa_A_Recibo() {
                               "para guardarlos."),
                ui::vbInformation, QStringLiteral("Garvendo"));
     Close();
+    // Closing hands the front back to the editor that opened this window:
+    // the receipt, still to be finished, takes it and the focus instead, so
+    // that what the clerk types next goes into the receipt.
+    if (!rec.IsLoaded()) return;
+    rec.SetFocus();
+    if (QWidget* caja = pasar::Primera_Caja_Recibo(rec)) caja->setFocus(Qt::OtherFocusReason);
 }

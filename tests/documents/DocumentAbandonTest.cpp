@@ -21,6 +21,7 @@
 #include "support/OtroPuesto.h"
 #include "support/TestEnv.h"
 #include "documents/EditorFixture.h"
+#include "flows/search/frmLoc.h"
 #include "workshop/frmInsObra.h"
 
 #include <QAction>
@@ -528,6 +529,240 @@ TEST_F(DocumentAbandonTest, ADocumentStoredUnderAnotherNumberSaysSo) {
     W().boImpreso = true;
     Press(Qt::Key_F6);
     EXPECT_TRUE(Dialogs::Shown().isEmpty()) << Dialogs::LastPrompt().toStdString();
+}
+
+
+// Two stored invoices (1 and 2, one line each), invoice 2 made from delivery
+// note 1, and a second series "B": the documents the ways below replace the
+// typed one with.
+class ReplacingTest : public DocumentAbandonTest {
+protected:
+    void SetUp() override {
+        DocumentAbandonTest::SetUp();
+        Ventas("INSERT INTO Series (Serie, Defecto, Imprimir) VALUES ('', 1, 1), ('B', 0, 1)");
+        Ventas("DELETE FROM Contadores WHERE Nombre_Form IN ('Fact', 'Alb')");
+        Ventas("INSERT INTO Contadores (Nombre_Form, Serie, Contador) VALUES ('Fact', '', 2), ('Alb', '', 1)");
+        const QDate hoy = QDate::currentDate();
+        for (const char* tipo : {"Fact", "Alb"}) {
+            const QString t = QString::fromLatin1(tipo);
+            const QList<long> numeros = t == "Fact" ? QList<long>{1, 2} : QList<long>{1};
+            for (long n : numeros) {
+                Anual(QStringLiteral("INSERT INTO Gral%1 (Numero, Serie, Fecha, Cliente, TotalMon1, Pago, Envio) "
+                                     "VALUES (?, '', ?, 'Talleres Ruiz', 12.1, '0', ?)").arg(t),
+                      {qint64(n), hoy, t == "Alb" ? QVariant("Fact2") : QVariant()});
+                Anual(QStringLiteral("INSERT INTO Det%1 (Numero, Serie, iOrden, CBarras, Concepto, Cantidad, PVPMon1, "
+                                     "TotalMon1, Dto, Tasa) VALUES (?, '', 0, '00001', 'Filtro', '1', 10, 10, '0', 21)")
+                          .arg(t),
+                      {qint64(n)});
+            }
+        }
+    }
+    void Anual(const QString& sql, const QVariantList& p) {
+        db::Database base = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(year_)));
+        ASSERT_TRUE(base.Execute(sql, p)) << sql.toStdString() << db::Err::Description().toStdString();
+        base.Close();
+    }
+    // A new invoice (number 3) with one line typed, the focus in the code box.
+    static void NewInvoiceWithALine() {
+        Activa();
+        QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F9);
+        ASSERT_EQ(C<QLineEdit>("txtNumero")->text(), "3");
+        TypeLine("00001");
+        ASSERT_EQ(W().Grid()->Rows(), 2);
+    }
+    // A stored invoice shown as the locator shows it, with a second line typed.
+    static void StoredInvoiceWithALineMore(long numero) {
+        Activa();
+        ASSERT_TRUE(W().Abre_Documento("Fact", 1, "Facturas", QDate::currentDate().year(), "", numero));
+        ASSERT_EQ(W().Grid()->Rows(), 2);
+        TypeLine("00001");
+        ASSERT_EQ(W().Grid()->Rows(), 3);
+    }
+    // A number typed into the number box, left with `salida`.
+    static void TypeNumber(const QString& numero, const std::function<void()>& salida) {
+        auto* caja = C<QLineEdit>("txtNumero");
+        QTest::mouseClick(caja, Qt::LeftButton);
+        caja->selectAll();
+        Type(numero);
+        salida();
+        QApplication::processEvents();   // the question comes once the focus has settled
+    }
+};
+
+struct Sustitucion {
+    const char* what;
+    std::function<void()> make;      // the document with typed work
+    std::function<void()> replace;   // the clerk's way of showing another one
+    const char* kind;                // shown after Sí ...
+    long shown;                      // ... with this ID_Actual (-1 a new document)
+    int rows;                        // ... and these grid rows
+    const char* focusAfterNo;        // where No leaves the focus; null: where it was
+};
+
+// Every way that shows another document in the editor over one holding typed
+// work asks first. No keeps the document, its lines, its number and its
+// focus; Sí shows the other document.
+TEST_F(ReplacingTest, EveryWayThatShowsAnotherDocumentAsksFirst) {
+    auto click = [](const char* name) {
+        return [name] {
+            QTest::mouseClick(C<QPushButton>(name), Qt::LeftButton);
+            QApplication::processEvents();
+        };
+    };
+    const Sustitucion formas[] = {
+        {"\"<\" on a new invoice", [] { NewInvoiceWithALine(); }, click("Picture4"), "Fact", 2, 2, nullptr},
+        {"\">\" on a stored invoice", [] { StoredInvoiceWithALineMore(1); }, click("Picture5"), "Fact", 2, 2, nullptr},
+        {"a number typed and Enter", [] { NewInvoiceWithALine(); },
+         [] { TypeNumber("1", [] { Press(Qt::Key_Return); }); }, "Fact", 1, 2, "txtNumero"},
+        {"a number typed and Tab", [] { NewInvoiceWithALine(); },
+         [] { TypeNumber("2", [] { Press(Qt::Key_Tab); }); }, "Fact", 2, 2, "txtNumero"},
+        {"a number typed and a click into another box", [] { NewInvoiceWithALine(); },
+         [] {
+             TypeNumber("1", [] {
+                 auto* obs = C<QLineEdit>("txtObservaciones");
+                 QTest::mouseClick(obs, Qt::LeftButton, {}, QPoint(4, obs->height() / 2));
+             });
+         },
+         "Fact", 1, 2, "txtNumero"},
+        {"a number not stored typed into a stored invoice", [] { StoredInvoiceWithALineMore(2); },
+         [] { TypeNumber("9", [] { Press(Qt::Key_Return); }); }, "Fact", -1, 1, "txtNumero"},
+        {"another series chosen with the keys", [] { NewInvoiceWithALine(); },
+         [] {
+             auto* serie = C<QComboBox>("cmbSerie");
+             ASSERT_TRUE(serie->isVisible());
+             serie->setFocus();
+             Press(Qt::Key_Down);
+             QApplication::processEvents();
+         },
+         "Fact", -1, 1, "cmbSerie"},
+        {"the locator's Abrir", [] { NewInvoiceWithALine(); },
+         [] {
+             frmLoc().Abre("Fact", 1, "Facturas", "Localización de Facturas");
+             ASSERT_TRUE(frmLoc().IsLoaded());
+             const QString hoy = QDate::currentDate().toString("dd/MM/yyyy");
+             frmLoc().Ctl<QLineEdit>("txtFechaIni")->setText(hoy);
+             frmLoc().Ctl<QLineEdit>("txtFechaFin")->setText(hoy);
+             frmLoc().Localizar();
+             frmLoc().Ctl<ui::Grid>("Grid")->SetRow(1);
+             QTest::mouseClick(frmLoc().Ctl<QPushButton>("Command2"), Qt::LeftButton);
+             QApplication::processEvents();
+             frmLoc().Close();
+             Activa();
+         },
+         "Fact", 2, 2, nullptr},
+        {"the origin's link button", [] { StoredInvoiceWithALineMore(2); },
+         [] {
+             auto* origen = C<QPushButton>("cmdOrigen");
+             ASSERT_TRUE(origen->isVisible());
+             ASSERT_EQ(origen->text(), "Origen: Alb.1");
+             QTest::mouseClick(origen, Qt::LeftButton);
+             QApplication::processEvents();
+         },
+         "Alb", 1, 2, nullptr},
+    };
+    for (const Sustitucion& f : formas) {
+        for (const int answer : {int(ui::vbNo), int(ui::vbYes)}) {
+            SCOPED_TRACE(std::string(f.what) + (answer == ui::vbYes ? ": Sí" : ": No"));
+            W().Close();
+            Basico::Vacia_Lineas_Obra();
+            f.make();
+            ASSERT_TRUE(W().IsLoaded());
+            const QString number = C<QLineEdit>("txtNumero")->text();
+            const long id = W().ID_Actual;
+            const int rows = W().Grid()->Rows();
+            QWidget* focus = f.focusAfterNo ? C(f.focusAfterNo) : Focused();
+            ASSERT_TRUE(focus && W().Widget()->isAncestorOf(focus));
+            Dialogs::ClearShown();
+            Dialogs::QueueAnswer(answer);
+            f.replace();
+            ASSERT_EQ(Questions(), 1) << Dialogs::LastPrompt().toStdString();
+            EXPECT_TRUE(Dialogs::Shown().last().style & ui::vbDefaultButton2) << "No is preselected";
+            EXPECT_TRUE(Dialogs::ScriptConsumed());
+            ASSERT_TRUE(W().IsLoaded());
+            if (answer == ui::vbNo) {
+                EXPECT_EQ(W().Nombre_Form, "Fact");
+                EXPECT_EQ(W().ID_Actual, id);
+                EXPECT_EQ(W().Grid()->Rows(), rows) << "the typed line stays";
+                EXPECT_EQ(C<QLineEdit>("txtNumero")->text(), number);
+                EXPECT_EQ(C<QComboBox>("cmbSerie")->currentText(), "");
+                EXPECT_EQ(Focused(), focus);
+                // Typing goes on in the same document, and asks again.
+                TypeLine("00001");
+                EXPECT_EQ(W().Grid()->Rows(), rows + 1);
+                Dialogs::QueueAnswer(ui::vbNo);
+                QTest::keyClick(Focused(), Qt::Key_Escape);
+                EXPECT_EQ(Questions(), 2);
+                EXPECT_TRUE(W().IsLoaded());
+            } else {
+                EXPECT_EQ(W().Nombre_Form, QString::fromLatin1(f.kind));
+                EXPECT_EQ(W().ID_Actual, f.shown);
+                EXPECT_EQ(W().Grid()->Rows(), f.rows);
+                if (f.shown > 0) EXPECT_EQ(C<QLineEdit>("txtNumero")->text(), QString::number(f.shown));
+                EXPECT_FALSE(W().Documento_Sin_Grabar()) << "the document shown is as stored";
+            }
+        }
+    }
+    // Nothing typed went into the stored invoices.
+    EXPECT_EQ(Year("SELECT COUNT(*) FROM DetFact"), 2);
+}
+
+// Without typed work the arrows and the number box show the other document
+// at once; a new document holding a party alone is no work lost, as for Esc.
+TEST_F(ReplacingTest, TheArrowsAndTheNumberBoxWithoutTypedWorkAskNothing) {
+    Activa();
+    QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F9);
+    ASSERT_EQ(C<QLineEdit>("txtNumero")->text(), "3");
+    C<QComboBox>("cmbClientes")->setFocus();
+    Type("Talleres Ruiz");
+    QTest::mouseClick(C<QPushButton>("Picture4"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(W().ID_Actual, 2);
+    TypeNumber("1", [] { Press(Qt::Key_Return); });
+    EXPECT_EQ(W().ID_Actual, 1);
+    QTest::mouseClick(C<QPushButton>("Picture5"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(W().ID_Actual, 2);
+    EXPECT_EQ(Questions(), 0) << Dialogs::LastPrompt().toStdString();
+}
+
+// The question shown for real and answered by its preselected No with Enter:
+// after "<" and after a number typed and Tab the invoice and its focus stay,
+// and the key that answered reaches nothing else.
+TEST_F(ReplacingTest, EnterOnTheRealQuestionKeepsTheDocument) {
+    struct Caso {
+        const char* what;
+        std::function<void()> replace;
+        bool inNumberBox;
+    };
+    const Caso casos[] = {
+        {"\"<\"",
+         [] {
+             QTest::mouseClick(C<QPushButton>("Picture4"), Qt::LeftButton);
+             QApplication::processEvents();
+         },
+         false},
+        {"a number and Tab", [] { TypeNumber("1", [] { Press(Qt::Key_Tab); }); }, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        W().Close();
+        NewInvoiceWithALine();
+        QWidget* focus = c.inNumberBox ? C<QLineEdit>("txtNumero") : Focused();
+        BoxKeys::ResetLoops();
+        Dialogs::SetRealBoxes(true);
+        BoxKeys::Press({Qt::Key_Return}, focus);
+        c.replace();
+        QApplication::processEvents();
+        Dialogs::SetRealBoxes(false);
+        EXPECT_TRUE(BoxKeys::Answered());
+        EXPECT_EQ(BoxKeys::LastText(), kPregunta);
+        ASSERT_TRUE(W().IsLoaded());
+        EXPECT_EQ(W().ID_Actual, -1);
+        EXPECT_EQ(C<QLineEdit>("txtNumero")->text(), "3");
+        EXPECT_EQ(W().Grid()->Rows(), 2);
+        EXPECT_EQ(focus->window()->focusWidget(), focus);
+        Activa();
+    }
 }
 
 }  // namespace

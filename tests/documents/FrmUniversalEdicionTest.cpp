@@ -433,7 +433,10 @@ TEST_F(FrmUniversalEdicionTest, EnterChainAndNumberButtons) {
     QApplication::sendEvent(franquicia, &coma);
     QApplication::sendEvent(franquicia, &cinco);
     EXPECT_EQ(franquicia->text(), "5.5");
-    // The number steps down and up.
+    // The number steps down and up (the entry row emptied: a line typed in
+    // it would be asked about first).
+    Set("cmbCodigo", "");
+    Set("cmbConcepto", "");
     Set("txtNumero", "7");
     W().Cambia_Numero(-1);
     EXPECT_EQ(Text("txtNumero"), "6");

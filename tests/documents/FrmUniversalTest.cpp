@@ -430,7 +430,15 @@ TEST_F(FrmUniversalTest, NumberBoxOpensTheStoredDocumentOrStartsANewOne) {
     leave("40000");
     EXPECT_EQ(Text("cmbClientes"), "Cambiado");
 
-    leave("12");
+    // Another number over the edits asks once the focus has moved on; Sí
+    // shows that document.
+    ui::Dialogs::ClearShown();
+    ui::Dialogs::QueueAnswer(ui::vbYes);
+    numero->setFocus();
+    numero->setText("12");
+    C<QLineEdit>("txtFecha")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(ui::Dialogs::LastPrompt(), "El documento en pantalla no se ha grabado. ¿Desea abandonarlo?");
     EXPECT_EQ(Text("cmbClientes"), "Pequeño S.L.");
     // A number not stored: the lines go, a new document with the next number.
     leave("777");

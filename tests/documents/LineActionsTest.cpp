@@ -1,4 +1,9 @@
 // The line-action chooser and the long-concept editor.
+#include "common/Basico_Vencimientos.h"
+#include "data/BaseAno.h"
+#include "documents/Basico_Documento.h"
+#include "settings/MonedaActiva.h"
+#include "documents/EditorFixture.h"
 #include "documents/frmGestLinea.h"
 #include "documents/frmLCon.h"
 #include "platform/ui/Dialogs.h"
@@ -9,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 
 class LineActionsTest : public TestEnv {};
 
@@ -69,4 +76,66 @@ TEST_F(LineActionsTest, LongConceptAcceptsOnEnterWithoutALineBreakAndEscapeKeeps
 
     ui::Dialogs::QueueModal([](ui::Form& f) { f.Close(); });
     EXPECT_FALSE(frmLCon().Entrar(largo, 1));
+}
+
+// A click on a line of the document opens "Gestión de líneas" with the focus
+// on its first button, "Modificarla": Enter or Space takes the line back
+// into the entry row and no single key deletes it; deleting takes a choice
+// of "Borrarla" (Tab, then Enter).
+class LineChooserKeysTest : public EditorFixture {
+protected:
+    LineChooserKeysTest() : EditorFixture("Filtro", 10) {}
+    void SetUp() override {
+        EditorFixture::SetUp();
+        FrmUniversal::Elige_Accion_Linea = nullptr;   // the real window asks
+    }
+};
+
+TEST_F(LineChooserKeysTest, NoSingleKeyDeletesTheClickedLine) {
+    struct Caso {
+        const char* what;
+        QList<int> keys;
+        int rows;          // grid rows after the keys (two lines and the entry row before)
+        const char* code;  // the entry row's code afterwards
+    };
+    const Caso casos[] = {
+        {"Enter", {Qt::Key_Return}, 3, "00001"},
+        {"Space", {Qt::Key_Space}, 3, "00001"},
+        {"Tab to Borrarla, then Enter", {Qt::Key_Tab, Qt::Key_Return}, 2, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        W().Close();
+        Activa();
+        QTest::keyClick(MDIPrinc().MainWindow(), Qt::Key_F9);
+        ASSERT_TRUE(W().IsLoaded());
+        for (int i = 0; i < 2; ++i) {
+            C<QComboBox>("cmbCodigo")->setFocus();
+            Type("00001");
+            for (int k = 0; k < 5; ++k) Press(Qt::Key_Return);
+        }
+        ui::Grid* g = W().Grid();
+        ASSERT_EQ(g->Rows(), 3);
+        QString enfocado;
+        ui::Dialogs::QueueModal([&](ui::Form& f) {
+            ASSERT_EQ(f.Caption(), "Gestión de líneas");
+            // Keys go to the window's focus, as the desktop sends them once
+            // the window is in front.
+            QWidget* foco = f.Frame()->focusWidget();
+            enfocado = foco ? foco->objectName() : QString();
+            for (int key : c.keys) {
+                ASSERT_TRUE(f.IsLoaded()) << "closed before its keys were spent";
+                QTest::keyClick(f.Frame()->focusWidget(), Qt::Key(key));
+            }
+        });
+        QApplication::processEvents();
+        const QRect celda = g->visualRect(g->model()->index(0, 2));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda.center());
+        QApplication::processEvents();
+        EXPECT_TRUE(ui::Dialogs::ScriptConsumed()) << "the window opened";
+        EXPECT_EQ(enfocado, "cmdAccion2") << "the focus starts on Modificarla";
+        EXPECT_FALSE(frmGestLinea().IsLoaded() && frmGestLinea().IsVisible());
+        EXPECT_EQ(g->Rows(), c.rows);
+        EXPECT_EQ(C<QComboBox>("cmbCodigo")->currentText(), c.code);
+    }
 }

@@ -14,6 +14,7 @@
 #include "data/Instalacion.h"
 #include "data/NuevoAno.h"
 #include "data/YearlyFiles.h"
+#include "platform/files/TextFile.h"
 #include "documents/Basico_Documento.h"
 #include "documents/frmUniversal.h"
 #include "flows/frmPasar.h"
@@ -31,6 +32,8 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -367,6 +370,117 @@ TEST_F(PassOn, AReceiptIsFilledFromAnOrderThatStaysAsItWas) {
     EXPECT_EQ(frmRec().Ctl<QComboBox>("cmbNombre")->currentText(), "Ana");
     EXPECT_EQ(frmRec().Ctl<QLineEdit>("txtExpedicion")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
     EXPECT_TRUE(Ano("SELECT Envio FROM GralReps WHERE Numero = 15").toString().isEmpty());
+}
+
+// An invoice of 232.86 passed on to a receipt proposes what is still owed on
+// it: the total less its collections, never below nothing.
+TEST_F(PassOn, AReceiptProposesWhatIsStillOwed) {
+    struct Caso {
+        const char* what;
+        QList<double> cobros;
+        const char* importe;
+    };
+    const Caso casos[] = {
+        {"nothing collected", {}, "232.86"},
+        {"100.00 collected in cash", {100}, "132.86"},
+        {"collected in two parts", {100, 32.86}, "100.00"},
+        {"more collected than owed", {250}, "0.00"},
+    };
+    long n = 20;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        frmRec().Close();
+        frmUniversal().Close();
+        ++n;
+        const QString f = yearly::FileName(year_);
+        Exec(f, "INSERT INTO GralFact (Numero, Serie, Fecha, Cliente, TotalMon1, Pago) VALUES (?, '', ?, 'Ana', 232.86, '0Efectivo')",
+             {qint64(n), QDate::currentDate()});
+        Exec(f, "INSERT INTO DetFact (Numero, Serie, iOrden, CBarras, Concepto, Cantidad, PVPMon1, TotalMon1, Dto, Tasa) "
+                "VALUES (?, '', 0, 'F1', 'Filtro', '1', 192.45, 192.45, '0', 21)",
+             {qint64(n)});
+        for (double cobro : c.cobros)
+            Exec(f, "INSERT INTO Cobros (ID, Corrector, Fecha, Banco, Importe, Nombre_Form, Serie) "
+                    "VALUES (?, 1, ?, 'Caja', ?, 'Fact', '')",
+                 {qint64(n), QDate::currentDate().toString("yyyyMMdd"), cobro});
+        Pantalla();
+        frmUniversal().Abre_Documento("Fact", 1, "Facturas", year_, "", n);
+        ASSERT_EQ(frmUniversal().Ctl<QLineEdit>("txtTotal")->text(), "232.86");
+        Pasa_Con_Teclas("Recibo");
+        ASSERT_TRUE(frmRec().IsLoaded());
+        EXPECT_EQ(frmRec().Ctl<QLineEdit>("txtImporte")->text(), c.importe);
+        EXPECT_EQ(frmRec().Ctl<QPlainTextEdit>("txtConcepto")->toPlainText(), QStringLiteral("Factura Nº: %1").arg(n));
+        // The invoice keeps its collections.
+        EXPECT_EQ(Ano(QStringLiteral("SELECT COUNT(*) FROM Cobros WHERE ID = %1").arg(n)).toInt(), c.cobros.size());
+    }
+    // The clerk may still change it, and the receipt stores what was typed.
+    auto* importe = frmRec().Ctl<QLineEdit>("txtImporte");
+    importe->setFocus();
+    importe->selectAll();
+    QTest::keyClicks(Focused(), "12,50");
+    EXPECT_EQ(importe->text(), "12,50");
+}
+
+// After the notice the receipt, not the invoice, is in front with the focus
+// on the first box the pass left empty (the place of issue without a
+// default, else the due date), whether the pass was accepted with F6 or the
+// mouse and the notice answered with Enter; what the clerk types next goes
+// into the receipt and the invoice stays as it was.
+TEST_F(PassOn, TheReceiptKeepsTheFrontAndTheFocusAfterTheNotice) {
+    struct Caso {
+        const char* what;
+        bool conLocalidad;   // a default place of issue is set up
+        bool raton;          // OK clicked, else F6 in the list
+        const char* caja;    // where the focus lands
+        const char* teclea;  // what the clerk types there
+    };
+    const Caso casos[] = {
+        {"F6, no default place", false, false, "txtLocalidad", "Sevilla"},
+        {"the mouse, a default place", true, true, "txtVencimiento", "31/12/2030"},
+    };
+    long n = 30;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        frmRec().Close();
+        frmUniversal().Close();
+        if (c.conLocalidad) ASSERT_TRUE(files::WriteLines(Basico::Ruta_Fichero("ConfImpRec.ini"), {"Sevilla,Talleres Ruiz"}));
+        Pantalla();
+        Abre("Fact", ++n, 1);
+        ASSERT_TRUE(frmUniversal().IsLoaded());
+        QWidget* codigo = frmUniversal().Ctl<QWidget>("cmbCodigo");
+        codigo->setFocus();
+        BoxKeys::ResetLoops();
+        Dialogs::ClearShown();
+        Dialogs::SetRealBoxes(true);
+        BoxKeys::Press({Qt::Key_Return}, codigo);
+        Dialogs::QueueModal([&c](ui::Form& f) {
+            auto* combo = f.Ctl<QComboBox>("cmbPasar");
+            ASSERT_EQ(combo->currentText(), "Recibo");
+            combo->setFocus();
+            if (c.raton)
+                QTest::mouseClick(f.Ctl<QPushButton>("cmdOK"), Qt::LeftButton);
+            else
+                QTest::keyClick(combo, Qt::Key_F6);
+        });
+        QTest::mouseClick(frmUniversal().Ctl<QPushButton>("command2"), Qt::LeftButton);
+        QApplication::processEvents();
+        Dialogs::SetRealBoxes(false);
+        EXPECT_TRUE(BoxKeys::Answered());
+        EXPECT_TRUE(BoxKeys::LastText().startsWith("Los datos ya han sido pasados.")) << BoxKeys::LastText().toStdString();
+        ASSERT_TRUE(frmRec().IsLoaded());
+        EXPECT_EQ(MDIPrinc().MdiArea()->activeSubWindow(), frmRec().Frame()) << "the receipt is in front";
+        QWidget* caja = frmRec().Ctl<QWidget>(c.caja);
+        EXPECT_EQ(caja->window()->focusWidget(), caja);
+        // The main window back in front, as the desktop gives it once the
+        // notice is gone: the keys go to the receipt.
+        MDIPrinc().MainWindow()->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(Focused(), caja) << (Focused() ? Focused()->objectName().toStdString() : "none");
+        QTest::keyClicks(Focused(), c.teclea);
+        EXPECT_EQ(static_cast<QLineEdit*>(caja)->text(), c.teclea);
+        EXPECT_EQ(frmUniversal().cmbCodigo()->currentText(), "") << "nothing typed went into the invoice";
+        EXPECT_EQ(frmUniversal().ID_Actual, n);
+        EXPECT_FALSE(frmUniversal().Documento_Sin_Grabar());
+    }
 }
 
 // Typed as a clerk does, with the real closing message: Enter in the list
