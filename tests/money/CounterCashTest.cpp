@@ -394,15 +394,27 @@ TEST_F(CounterCash, ADaysSalesPassedOnTheNextDayKeepTheirCashOnTheirOwnDay) {
 }
 
 // Deleting one of two linked documents never drops a day's cash. A paid
-// delivery note (35.00) and a paid ticket (20.00) taken yesterday are passed
-// on to invoices today; then the delivery note is deleted (its cash becomes
-// its invoice's collection on yesterday), the ticket's invoice is deleted
-// (the ticket gets its link back, and its stock stays taken), the ticket is
-// passed on again, and the ticket itself is deleted. After every step
-// yesterday holds 55.00 in cash and today none: in both closings, in
+// delivery note (35.00) and a paid ticket (20.00) taken on a past day are
+// passed on to invoices today; then the delivery note is deleted (its cash
+// becomes its invoice's collection on that day), the ticket's invoice is
+// deleted (the ticket gets its link back, and its stock stays taken), the
+// ticket is passed on again, and the ticket itself is deleted. After every
+// step that day holds 55.00 in cash and today none: in both closings, in
 // today's checkpoint and in the opening-balance service.
-TEST_F(CounterCash, DeletingEitherOfTwoLinkedDocumentsLeavesTheDaysCashWhereItWasTaken) {
-    const QDate ayer = hoy.addDays(-1);   // in last year's file on 1 January
+class LinkedCash : public CounterCash {
+protected:
+    void Dia_De_Caja(const QDate& ayer);
+};
+
+TEST_F(LinkedCash, DeletingEitherOfTwoPassedOnDocumentsLeavesYesterdaysCashWhereItWasTaken) {
+    Dia_De_Caja(hoy.addDays(-1));   // in last year's file on 1 January
+}
+
+// The invoices of today are in this year's file, the sales and their cash
+// in last year's.
+TEST_F(LinkedCash, TheSameAcrossTheYearEnd) { Dia_De_Caja(QDate(ano - 1, 12, 30)); }
+
+void LinkedCash::Dia_De_Caja(const QDate& ayer) {
     const int ya = ayer.year();
     Venta_Guardada(ya, "Alb", 1, ayer, 35, "1Efectivo");
     Venta_Guardada(ya, "Ticket", 1, ayer, 20, "1Efectivo");
@@ -417,6 +429,7 @@ TEST_F(CounterCash, DeletingEitherOfTwoLinkedDocumentsLeavesTheDaysCashWhereItWa
                             "Caja 0.00 55.00 55.00"};
     const QStringList sinAlbaran{"Ticket nº: 1|Efectivo|20.00", "Cobro parcial fact.1|Efectivo|35.00", "Total 55.00",
                                  "Caja 0.00 55.00 55.00"};
+    QString deNuevo;   // the invoice the ticket is passed on to again
     const QList<Paso> pasos = {
         {"as taken", [] {}, ambos},
         {"both passed on to invoices 1 and 2",
@@ -435,20 +448,23 @@ TEST_F(CounterCash, DeletingEitherOfTwoLinkedDocumentsLeavesTheDaysCashWhereItWa
              EXPECT_EQ(Stock(), stock) << "the ticket took the stock, the invoice gives none back";
          },
          sinAlbaran},
-        {"the ticket passed on again, to invoice 3",
+        {"the ticket passed on again",
          [&] {
              Pasa_A_Factura("Ticket", 1, ya);
-             EXPECT_EQ(Valor(ya, "SELECT Envio FROM GralTicket WHERE Numero = 1"), "Fact3");
+             deNuevo = Valor(ya, "SELECT Envio FROM GralTicket WHERE Numero = 1");
+             EXPECT_TRUE(deNuevo.startsWith("Fact")) << deNuevo.toStdString();
+             EXPECT_EQ(Valor(QString("SELECT Pago || FCobro FROM GralFact WHERE Numero = %1").arg(deNuevo.mid(4))),
+                       "1Efectivo" + ayer.toString("yyyyMMdd"));
          },
          sinAlbaran},
         {"the ticket deleted", [&] { Borra("Ticket", 1, ya, 2); },
-         {"Cobro parcial fact.1|Efectivo|35.00", "Cobro parcial fact.3|Efectivo|20.00", "Total 55.00",
+         {"Cobro parcial fact.1|Efectivo|35.00", "Cobro parcial fact.<de nuevo>|Efectivo|20.00", "Total 55.00",
           "Caja 0.00 55.00 55.00"}},
     };
     for (const Paso& p : pasos) {
         SCOPED_TRACE(p.que);
         p.hazlo();
-        EXPECT_EQ(Cierre_Visto(ayer), p.ayer);
+        EXPECT_EQ(Cierre_Visto(ayer), QStringList(p.ayer).replaceInStrings("<de nuevo>", deNuevo.mid(4)));
         EXPECT_EQ(Cierre_Visto(hoy).join("|"), hoyVacio) << "the invoices took no cash";
         EXPECT_EQ(Valor(QString("SELECT Saldo FROM Saldo WHERE Fecha = '%1' AND Banco = 'Caja'").arg(h8)).toDouble(), 55)
             << "today's checkpoint";
