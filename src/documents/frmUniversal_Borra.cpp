@@ -13,22 +13,95 @@
 #include "common/Basico.h"
 #include "common/Basico_Perfil.h"
 #include "data/YearlyFiles.h"
+#include "money/FPago.h"
 #include "money/frmCierre2.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QDate>
 #include <QPushButton>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
 const QString kBorraVentas = QStringLiteral("borraventas");
 const QString kBorraPrevio = QStringLiteral("borraprev");
+const QString kBorraFactura = QStringLiteral("borrafact");
+
+// A paid delivery note or ticket passed on to an invoice whose cash stayed
+// on its own day: the invoice it names and that day. Its deletion makes that
+// cash a collection of the invoice, on that day, so that the day keeps it
+// while the invoice stays.
+struct BorraCajaOrigen {
+    long factura = -1;
+    QString dia;       // "yyyymmdd"
+    QString banco;     // the account of its payment method
+    double importe = 0;
+    int ano = 0;       // the invoice's year
+};
+
+// The source's header as stored (read through `base`, the source's file);
+// factura -1 when it holds no such cash.
+// `conCuenta` looks the account up too (in Ventas.mdb, read apart: never
+// inside the deletion's transaction).
+BorraCajaOrigen BorraLeeCajaOrigen(db::Database& base, const QString& K, long n, const QString& s, bool conCuenta) {
+    BorraCajaOrigen c;
+    if (K != QLatin1String("Alb") && K != QLatin1String("Ticket")) return c;
+    if (!base.FieldExists(QStringLiteral("Gral") + K, QStringLiteral("FCobro"))) {
+        db::Err::Clear();
+        return c;
+    }
+    db::Recordset rs = base.OpenRecordset(QStringLiteral("SELECT Envio, FCobro, Pago, TotalMon1 FROM Gral") + K +
+                                              QStringLiteral(" WHERE Numero = ? AND Serie = ?"),
+                                          {qint64(n), s});
+    if (rs.IsOpen() && !rs.Eof()) {
+        const QString envio = rs.FieldText(0);
+        const QString dia = rs.FieldText(1);
+        bool numero = false;
+        const long factura = envio.startsWith(QLatin1String("Fact")) ? envio.mid(4).toLong(&numero) : -1;
+        if (numero && factura >= 0 && dia.size() == 8 && rs.FieldText(2).startsWith(QLatin1Char('1'))) {
+            c.factura = factura;
+            c.dia = dia;
+            if (conCuenta) c.banco = fpago::Cuentas().Banco(rs.FieldText(2));
+            c.importe = rs.FieldDouble(3);
+        }
+    }
+    rs.Close();
+    db::Err::Clear();
+    return c;
+}
+
+// The invoice that holds the same cash day, in the source's year or a later
+// one (a pass makes its invoice in the year it runs): its year, 0 when none.
+int BorraAnoFactura(db::Database& base, int ano, const BorraCajaOrigen& c, const QString& s) {
+    const QString sql = QStringLiteral("SELECT 1 FROM GralFact WHERE Numero = ? AND Serie = ? AND FCobro = ? LIMIT 1");
+    const QVariantList p{qint64(c.factura), s, c.dia};
+    for (int a = ano; a <= std::max(ano + 1, QDate::currentDate().year()); ++a) {
+        QVariant hay;
+        if (a == ano) {
+            hay = base.Scalar(sql, p);
+        } else {
+            const QString ruta = Basico::Ruta_Fichero(yearly::FileName(a));
+            if (!files::Exists(ruta)) continue;
+            db::Database otra = db::Database::Open(ruta);
+            if (otra.IsOpen()) hay = otra.Scalar(sql, p);
+            otra.Close();
+        }
+        db::Err::Clear();
+        if (hay.isValid() && !hay.isNull()) return a;
+    }
+    return 0;
+}
 
 const QStringList& BorraTiposLado(bool compra) {
+    // Tickets too: an invoice made from one is its destination, and its
+    // deletion gives the ticket its link back (and leaves the stock the
+    // ticket moved).
     static const QStringList ventas{QStringLiteral("Pres"), QStringLiteral("Alb"), QStringLiteral("Reps"),
-                                    QStringLiteral("Fact")};
+                                    QStringLiteral("Fact"), QStringLiteral("Ticket")};
     static const QStringList compras{QStringLiteral("ACompra"), QStringLiteral("Compras"), QStringLiteral("Peds")};
     return compra ? compras : ventas;
 }
@@ -142,6 +215,23 @@ bool FrmUniversal::Elimina_Documento() {
     bool ok = base.IsOpen() && base.Attach(kBorraVentas, Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
     const bool conAnterior = ok && files::Exists(rutaPrevia) && base.Attach(kBorraPrevio, rutaPrevia);
     if (ok && !conAnterior) db::Err::Clear();   // without the year before, only this year is searched
+    // A source whose cash stayed on its day while its invoice holds it: the
+    // file where that cash becomes the invoice's collection. The invoice's
+    // own when the closings of the day read its collections there (its year
+    // or the next), else this one.
+    BorraCajaOrigen caja = ok ? BorraLeeCajaOrigen(base, K, n, s, true) : BorraCajaOrigen{};
+    QString facturas;   // "" this file, else the alias of the invoice's file
+    QString cobrosEn;   // the same, or "" when the collection stays in this file
+    if (caja.factura >= 0) {
+        caja.ano = BorraAnoFactura(base, Ano_Actual, caja, s);
+        if (caja.ano == 0) {
+            caja.factura = -1;   // no invoice holds it any more: it goes with its document
+        } else if (caja.ano != Ano_Actual) {
+            ok = base.Attach(kBorraFactura, Basico::Ruta_Fichero(yearly::FileName(caja.ano)));
+            facturas = kBorraFactura + QStringLiteral(".");
+            if (caja.ano == Ano_Actual + 1) cobrosEn = facturas;
+        }
+    }
     ok = ok && base.BeginTrans();
 
     const QVariantList clave{qint64(n), s};
@@ -186,6 +276,20 @@ bool FrmUniversal::Elimina_Documento() {
             }
         }
     }
+    // The source's cash becomes the invoice's collection on its day, while
+    // the source is as read and the invoice still holds that day.
+    if (ok && caja.factura >= 0) {
+        const BorraCajaOrigen ahora = BorraLeeCajaOrigen(base, K, n, s, false);
+        if (ahora.factura != caja.factura || ahora.dia != caja.dia) caja.factura = -1;
+    }
+    if (ok && caja.factura >= 0) {
+        ok = base.Execute(QStringLiteral("INSERT INTO %1Cobros (ID, Serie, Corrector, Fecha, Banco, Importe, Nombre_Form) "
+                                         "SELECT ?, ?, 1, ?, ?, ?, 'Fact' FROM %2GralFact "
+                                         "WHERE Numero = ? AND Serie = ? AND FCobro = ? LIMIT 1")
+                              .arg(cobrosEn, facturas),
+                          {qint64(caja.factura), s, caja.dia, caja.banco, caja.importe, qint64(caja.factura), s,
+                           caja.dia});
+    }
     const QString donde = QStringLiteral(" WHERE Numero = ? AND Serie = ?");
     ok = ok && base.Execute(QStringLiteral("DELETE FROM Det") + K + donde, clave);
     ok = ok && base.Execute(QStringLiteral("DELETE FROM Obra") + K + donde, clave);
@@ -214,8 +318,20 @@ bool FrmUniversal::Elimina_Documento() {
                     continue;
                 }
                 if (!hay.isValid() || hay.isNull()) continue;
-                ok = base.Execute(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Envio = '' WHERE ") + condicion,
-                                  parametros);
+                // A delivery note or ticket gets its cash back as its own,
+                // on its day, as one never passed on.
+                if (tipo == QLatin1String("Alb") || tipo == QLatin1String("Ticket")) {
+                    ok = base.Execute(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET FCobro = NULL WHERE ") +
+                                          condicion,
+                                      parametros);
+                    if (!ok && db::Err::Number() == db::errNoSuchField) {
+                        db::Err::Clear();   // a file that never had the cash day
+                        ok = true;
+                    }
+                }
+                ok = ok && base.Execute(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET Envio = '' WHERE ") +
+                                            condicion,
+                                        parametros);
                 hecho = true;
                 break;
             }

@@ -356,13 +356,17 @@ bool FrmVencimientos::Introduce(ui::Grid* grid, QLineEdit* fecha, QLineEdit* imp
                            : QStringLiteral("El importe de vencimiento ha de ser mayor que cero."),
                      importe);
 
-    // Place: the rows stay in date order; the marked row is left out.
+    // Place: the rows stay in date order; the marked row is left out. A
+    // collection replaces only one of the same day into the same account:
+    // one into another account that day (cash and the rest by card) goes in
+    // beside it, after those of its day.
+    const QString banco = cobro ? cmbBanco->currentText() : QString();
     int sitio = -1;      // insert before this row
     int sobre = -1;      // overwrite this row
     for (int r = 0; r < grid->Rows(); ++r) {
         if (r == marcada) continue;
         const QString k = VencClave(grid->TextMatrix(r, 1));
-        if (!k.isEmpty() && k == clave) {
+        if (!k.isEmpty() && k == clave && (!cobro || grid->TextMatrix(r, 2) == banco)) {
             const int resp = ui::AskBeforeDestroying(cobro ? QStringLiteral("Ya existe un cobro o pago con dicha fecha, ¿desea remplazarlo?")
                                               : QStringLiteral("Ya existe un vencimiento con dicha fecha, ¿desea remplazarlo?"),
                                         ui::vbQuestion | ui::vbYesNo, QStringLiteral("Atención"));
@@ -394,7 +398,7 @@ bool FrmVencimientos::Introduce(ui::Grid* grid, QLineEdit* fecha, QLineEdit* imp
     }
     grid->SetTextMatrix(fila, 1, f);
     if (cobro) {
-        grid->SetTextMatrix(fila, 2, cmbBanco->currentText());
+        grid->SetTextMatrix(fila, 2, banco);
         grid->SetTextMatrix(fila, 3, VencFormato(float(valor)));
     } else {
         grid->SetTextMatrix(fila, 2, VencFormato(float(valor)));

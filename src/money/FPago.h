@@ -21,9 +21,11 @@ QString Devuelve_FPago(const QString& Banco);
 // The balance of an account at the start of the day Fecha ("yyyymmdd"),
 // what happened that day left out: the account's start row in Saldo of
 // Ventas.mdb (0 from 1 January of the oldest yearly database when it has
-// none), moved forward or back to the day by the account's movements and by
-// the paid tickets of the account's payment method in the yearly databases
-// between the two days. Reads what it can; never fails and writes nothing.
+// none), moved forward or back to the day by what the daily closing counts
+// for the account between the two days (the documents that count their own
+// cash on their day, collections and payments, movements, commissions), so
+// it agrees with the closing's opening. Reads what it can; never fails and
+// writes nothing.
 double Devuelve_Saldo_Inicio(const QString& Fecha, const QString& Banco);
 
 // The same lookup over many documents: the table read once. Names are

@@ -9,6 +9,7 @@
 #include "common/frmCalendar.h"
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
+#include "money/CashDay.h"
 #include "money/FPago.h"
 #include "money/ImpresoraCaja.h"
 #include "money/frmMovimientos.h"
@@ -260,49 +261,29 @@ void FrmCierre2::Cierre() {
         ventas.Close();
     }
 
-    // Documents of the day: invoices and delivery notes paid at once without
-    // due dates, every ticket. Cash counts on the day it was taken: a
-    // delivery note passed on to an invoice is listed on its own day when
-    // its cash stayed there (FCobro), and the invoice made from it, which
-    // took no new cash, is not listed; one passed on without it (by the
-    // invoicing run) leaves its day to the invoice.
+    // Documents of the day: those that count their own cash on their own
+    // day (money/CashDay.h), as the balances below count them.
     const QString total = QStringLiteral("TotalMon") +
                           (Basico::Moneda_Activa.trimmed() == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"));
     const QString ruta = Basico::Ruta_Fichero(yearly::FileName(fecha.year()));
     if (files::Exists(ruta)) {
         db::Database base = db::Database::Open(ruta);
-        struct Clase { const char* tabla; const char* clave; const char* texto; };
-        static const Clase clases[] = {{"GralFact", "Fact", "Factura nº: "},
-                                       {"GralAlb", "Alb", "Albarán nº: "},
-                                       {"GralTicket", "Ticket", "Ticket nº: "}};
-        for (const Clase& c : clases) {
-            // A file that has not had the cash-day column yet reads it empty.
-            const bool conDia = base.FieldExists(QLatin1String(c.tabla), QStringLiteral("FCobro"));
+        for (const cashday::Kind& c : cashday::Kinds()) {
+            const QString cuenta = cashday::Counts(base, c);
             db::Err::Clear();
             db::Recordset rs = base.OpenRecordset(
-                QStringLiteral("SELECT g.Numero, g.Serie, g.Cliente, g.Pago, g.Envio, g.%1, "
-                               "(SELECT COUNT(*) FROM Vencimientos AS v WHERE v.ID = g.Numero AND v.Nombre_Form = ? "
-                               "AND v.Serie = Nz(g.Serie, '')), %3 FROM %2 AS g WHERE g.Fecha >= ? AND g.Fecha < ?")
-                    .arg(total, QLatin1String(c.tabla), conDia ? QStringLiteral("g.FCobro") : QStringLiteral("NULL")),
-                {QLatin1String(c.clave), fecha, fecha.addDays(1)});
-            const bool ticket = QLatin1String(c.clave) == QLatin1String("Ticket");
+                QStringLiteral("SELECT g.Numero, g.Serie, g.Cliente, g.Pago, g.%1 FROM %2 AS g "
+                               "WHERE g.Fecha >= ? AND g.Fecha < ? AND %3")
+                    .arg(total, QLatin1String(c.table), cuenta),
+                QVariantList{fecha, fecha.addDays(1)} + cashday::UnscheduledParams(c));
             for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
                 const QString pago = rs.FieldText(3);
-                if (!ticket) {
-                    if (!pago.startsWith(QLatin1Char('1')) || rs.FieldLong(6) > 0) continue;
-                    const bool diaPropio = !rs.FieldText(7).isEmpty();
-                    if (QLatin1String(c.clave) == QLatin1String("Fact") && diaPropio) continue;
-                    const QString envio = rs.FieldText(4);
-                    if (QLatin1String(c.clave) == QLatin1String("Alb") && envio.left(4) == QLatin1String("Fact") &&
-                        !diaPropio)
-                        continue;
-                }
                 CierreFila(*Grid1,
                            rs.FieldIsNull(0) ? QString()
-                                             : QString::fromUtf8(c.texto) + QString::number(rs.FieldLong(0)) + rs.FieldText(1),
+                                             : QString::fromUtf8(c.text) + QString::number(rs.FieldLong(0)) + rs.FieldText(1),
                            rs.FieldText(2),
                            !pago.isEmpty() && pago.at(0).isDigit() ? pago.mid(1) : pago,
-                           rs.FieldIsNull(5) ? QString() : CierreMoneda(rs.FieldDouble(5)));
+                           rs.FieldIsNull(4) ? QString() : CierreMoneda(rs.FieldDouble(4)));
             }
             rs.Close();
         }

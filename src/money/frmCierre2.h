@@ -6,8 +6,9 @@
 // The account balance engine lives here too: the balance of an account at
 // the opening of a day (from the latest stored checkpoint in table Saldo of
 // the yearly files, plus what moved since), the net movement of a day or of
-// a period (documents paid at once without due dates, collections and
-// payments in Cobros, extraordinary movements) and the day's commissions of
+// a period (the documents that count their own cash on their own day, as
+// money/CashDay.h says, collections and payments in Cobros, extraordinary
+// movements) and the day's commissions of
 // the payment methods. These touch no control: the current balances and the
 // movement window call them without the closing being open.
 

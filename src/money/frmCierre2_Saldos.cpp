@@ -3,6 +3,7 @@
 
 #include "common/Basico.h"
 #include "data/YearlyFiles.h"
+#include "money/CashDay.h"
 #include "money/FPago.h"
 #include "platform/db/Database.h"
 #include "platform/files/Paths.h"
@@ -104,68 +105,44 @@ bool SaldosSinFallo(const db::Recordset& rs) {
 }
 
 // Rule A: the sales documents of one yearly file dated from `desde` to
-// before `hasta`, paid at once, without due dates, per payment state, so the
-// method lookup runs once per distinct state. Cash counts on the day it was
-// taken: a delivery note or ticket passed on to an invoice still counts on
-// its own day when its cash stayed there (FCobro), and the invoice made from
-// it counts nothing, nor any commission; one passed on without it (by the
-// invoicing run) leaves its day to the invoice. The invoices' pass gives the
-// commissions' base too: every invoice paid at once, due dates or not.
+// before `hasta` that count their own cash on their own day (money/CashDay.h
+// says which), per payment state, so the method lookup runs once per
+// distinct state. The invoices' pass gives the commissions' base too: every
+// invoice paid at once whose cash is its own, due dates or not.
 void SaldosDocumentos(db::Database& base, const SaldosTramo& t, bool todoElAno, SaldosLectura& out) {
     // A span over the whole year of the file reads every row: straight
     // through the table, not row by row through the date index.
     const QString fecha = todoElAno ? QStringLiteral("+g.Fecha") : QStringLiteral("g.Fecha");
-    struct Clase { const char* tabla; const char* clave; bool enviado; };
-    static const Clase clases[] = {{"GralFact", "Fact", false}, {"GralAlb", "Alb", true},
-                                   {"GralTicket", "Ticket", true}};
-    // Paid at once: the state begins with "1" (as Left(Pago, 1) = '1' finds
-    // it, a digit having no other case), compared byte by byte.
-    const QString pagado = QStringLiteral("g.Pago >= '1' COLLATE BINARY AND g.Pago < '2' COLLATE BINARY");
     for (int k = 0; k < 3; ++k) {
-        const Clase& c = clases[k];
-        const bool facturas = !c.enviado;
-        // Each invoice is looked for among the due dates of its number (the
-        // kind that has most of them: gathering them all would build a
-        // table of them for every statement). Over a whole year the due
-        // dates of delivery notes and tickets, seldom any, are gathered once
-        // per statement (numbers and series, each once, straight through the
-        // table) and joined; over a shorter span each document is looked for.
+        const cashday::Kind& c = cashday::Kinds()[k];
+        const bool facturas = !c.source;
+        // Each invoice is looked for among the due dates and collections of
+        // its number (the kind that has most of them: gathering them all
+        // would build a table of them for every statement). Over a whole
+        // year those of delivery notes and tickets, seldom any, are gathered
+        // once per statement and joined; over a shorter span each document
+        // is looked for.
         const bool reunidos = todoElAno && !facturas;
-        const QString junta = reunidos ? QStringLiteral(
-                                             " LEFT JOIN (SELECT DISTINCT Serie, ID FROM Vencimientos WHERE Nombre_Form = ?) "
-                                             "AS v ON v.ID = g.Numero AND v.Serie = Nz(g.Serie, '')")
-                                       : QString();
-        const QString sinVencimientos =
-            reunidos ? QStringLiteral("v.ID IS NULL")
-                     : QStringLiteral("NOT EXISTS (SELECT v.ID FROM Vencimientos AS v WHERE v.ID = g.Numero AND "
-                                      "v.Nombre_Form = ? AND v.Serie = Nz(g.Serie, ''))");
+        const QString junta = reunidos ? cashday::UnscheduledJoin() : QString();
+        const QString sinVencimientos = reunidos ? cashday::UnscheduledJoined() : cashday::Unscheduled();
         QString sql = facturas ? QStringLiteral("SELECT g.Pago, SUM(CASE WHEN %1 THEN g.%2 END), SUM(g.%2) "
                                                 "FROM GralFact AS g%3 WHERE %4 >= ? AND %4 < ? AND %5")
-                                     .arg(sinVencimientos, t.total, junta, fecha, pagado)
+                                     .arg(sinVencimientos, t.total, junta, fecha, cashday::Paid())
                                : QStringLiteral("SELECT g.Pago, SUM(g.%1) FROM %2 AS g%3 WHERE %4 >= ? AND %4 < ? "
                                                 "AND %6 AND %5")
-                                     .arg(t.total, QLatin1String(c.tabla), junta, fecha, sinVencimientos, pagado);
-        // A file that has not had the cash-day column yet knows no document
-        // whose cash stayed with its source.
-        const bool conDia = base.FieldExists(QLatin1String(c.tabla), QStringLiteral("FCobro"));
-        db::Err::Clear();
-        // Passed on to an invoice: Envio begins with "Fact" in any case (as
-        // Left(Envio, 4) = 'Fact' finds it; no other letter weighs as these),
-        // compared folding only the plain letters.
-        if (c.enviado)
-            sql += QStringLiteral(" AND (g.Envio IS NULL OR NOT (g.Envio >= 'fact' COLLATE NOCASE AND "
-                                  "g.Envio < 'facu' COLLATE NOCASE)%1)")
-                       .arg(conDia ? QStringLiteral(" OR g.FCobro > ''") : QString());
-        else if (conDia)
-            sql += QStringLiteral(" AND (g.FCobro IS NULL OR g.FCobro = '')");
+                                     .arg(t.total, QLatin1String(c.table), junta, fecha, sinVencimientos,
+                                          cashday::Paid());
+        const QString propia = cashday::OwnCash(base, c);
+        if (!propia.isEmpty()) sql += QStringLiteral(" AND ") + propia;
         // Grouped exactly (the method lookup folds the case itself): a sort
         // that needs no case-folding comparison per pair of rows.
         sql += QStringLiteral(" GROUP BY g.Pago COLLATE BINARY");
         db::Err::Clear();
-        // The kind's code comes before the dates, except in the test that
-        // closes the statement of a delivery note or ticket over a short span.
-        const QVariantList p = reunidos || facturas ? QVariantList{QLatin1String(c.clave), t.d, t.h}
-                                                    : QVariantList{t.d, t.h, QLatin1String(c.clave)};
+        // The kind's codes come where their marks stand: in the join or the
+        // invoices' sum before the dates, after them otherwise.
+        const QVariantList fechas{t.d, t.h};
+        const QVariantList p = reunidos || facturas ? cashday::UnscheduledParams(c) + fechas
+                                                    : fechas + cashday::UnscheduledParams(c);
         db::Recordset rs = base.OpenRecordset(sql, p);
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
             if (rs.FieldIsNull(0)) continue;

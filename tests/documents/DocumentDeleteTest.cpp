@@ -144,6 +144,8 @@ TEST_F(DocumentDelete, StockAndOriginLinkFollowTheKindAndTheOrigin) {
     const QList<Case> cases = {
         {"invoice made from a delivery note: no stock, the note's link cleared", "Fact", 21, 1, {},
          {{"Alb", "5", "Fact21"}}, 10, {"Alb 5="}},
+        {"invoice made from a ticket: no stock (the ticket took it), the ticket's link cleared", "Fact", 23, 1, {},
+         {{"Ticket", "4", "Fact23"}}, 10, {"Ticket 4="}},
         {"invoice made from a quote: stock given back, the quote's link cleared", "Fact", 22, 1, {},
          {{"Pres", "6", "Fact22"}}, 13, {"Pres 6="}},
         {"a quote moves no stock whatever its sign", "Pres", 9, 1, {}, {}, 10, {}},

@@ -228,6 +228,50 @@ TEST_F(FrmVencimientosTest, EnterOnAReplaceOrDeleteQuestionKeepsTheRows) {
     });
 }
 
+// Cash and the rest by card the same day are two collections: one of the
+// same day into another account goes in beside the first, and the question
+// to replace is asked only for the same day and the same account.
+TEST_F(FrmVencimientosTest, ACollectionReplacesOnlyOneOfTheSameDayIntoTheSameAccount) {
+    struct Case {
+        int day;                 // from today
+        const char* account;
+        const char* amount;
+        int answer;              // 0: no question expected
+        QStringList rows;        // day|account|amount after it
+    };
+    const QString ayer = Dia(-1), hoy = Dia(0);
+    const Case cases[] = {
+        {0, "Caja", "100", 0, {hoy + "|Caja|100.00"}},
+        {0, "Banco Norte", "71", 0, {hoy + "|Caja|100.00", hoy + "|Banco Norte|71.00"}},
+        {0, "Banco Norte", "5", ui::vbNo, {hoy + "|Caja|100.00", hoy + "|Banco Norte|71.00"}},
+        {0, "Caja", "30", ui::vbYes, {hoy + "|Caja|30.00", hoy + "|Banco Norte|71.00"}},
+        {-1, "Banco Norte", "10", 0, {ayer + "|Banco Norte|10.00", hoy + "|Caja|30.00", hoy + "|Banco Norte|71.00"}},
+    };
+    Open("Cobros", "171.00", [&](FrmVencimientos& f) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString("%1 %2 %3").arg(c.day).arg(c.account, c.amount).toStdString());
+            ui::Dialogs::ClearShown();
+            if (c.answer) ui::Dialogs::QueueAnswer(c.answer);
+            Put(f, "txtFCobro", Dia(c.day));
+            Put(f, "cmbBanco", c.account);
+            Put(f, "txtImpCobro", c.amount);
+            f.Introduce_Cobro();
+            EXPECT_EQ(ui::Dialogs::LastPrompt(),
+                      c.answer ? "Ya existe un cobro o pago con dicha fecha, ¿desea remplazarlo?" : "");
+            ui::Grid* g = G(f, "Grid2");
+            QStringList rows;
+            for (int r = 0; r < g->Rows(); ++r)
+                rows << g->TextMatrix(r, 1) + "|" + g->TextMatrix(r, 2) + "|" + g->TextMatrix(r, 3);
+            EXPECT_EQ(rows, c.rows);
+        }
+        EXPECT_EQ(T(f, "lblPendiente"), "60.00");
+        f.Aceptar();
+    });
+    ASSERT_EQ(Basico::Num_Cobros, 3);
+    EXPECT_EQ(Basico::Bancos_Cobros[3], "Banco Norte");
+    EXPECT_DOUBLE_EQ(Basico::Importes_Cobros[3], 71.0);
+}
+
 TEST_F(FrmVencimientosTest, BadEntriesAreRefusedWithTheirMessage) {
     struct Case {
         bool cobro;

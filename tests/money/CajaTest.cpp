@@ -115,9 +115,10 @@ protected:
                         "VALUES (?, '', ?, ?, ?, ?, ?)",
               {numero, d, total, total, pago, envio});
     }
+    // A collection of invoice 90, which the tests store no header for.
     static void Cobro(int year, const QDate& d, const QString& banco, double importe, int corrector) {
         Anual(year, "INSERT INTO Cobros (ID, Corrector, Fecha, Banco, Importe, Nombre_Form, Serie) "
-                    "VALUES (1, ?, ?, ?, ?, 'Fact', '')",
+                    "VALUES (90, ?, ?, ?, ?, 'Fact', '')",
               {corrector, Dia(d), banco, importe});
     }
     static void Impresora() {
@@ -617,7 +618,8 @@ TEST_F(Cierre, TheClosingOfTodayListsDocumentsCollectionsMovementsAndBalances) {
     Anual(ano, "INSERT INTO Vencimientos (ID, Corrector, Fecha, Importe, Nombre_Form, Serie) VALUES (3, 1, ?, 70, 'Fact', 'A')", {hoy});
     Cabecera("Alb", hoyD, 4, "", 30, "1Tarjeta");                // listed
     Cabecera("Alb", hoyD, 5, "", 40, "1Efectivo", "Fact 1");     // passed on: not listed
-    Cabecera("Ticket", hoyD, 6, "", 9, "0Efectivo");             // every ticket
+    Cabecera("Ticket", hoyD, 6, "", 9, "0Efectivo");             // unpaid: neither listed nor counted
+    Cabecera("Ticket", hoyD, 7, "", 9, "1Efectivo");             // listed
     Cabecera("Compras", QDate(ano - 1, 5, 5), 8, "", 300, "0Efectivo");
     Anual(ano, "INSERT INTO Cobros (ID, Corrector, Fecha, Banco, Importe, Nombre_Form, Serie) VALUES (3, 1, ?, 'Caja', 20, 'Fact', 'A')", {hoy});
     Anual(ano - 1, "INSERT INTO Cobros (ID, Corrector, Fecha, Banco, Importe, Nombre_Form, Serie) VALUES (8, -1, ?, 'Caja', 100, 'Compras', '')", {hoy});
@@ -633,17 +635,17 @@ TEST_F(Cierre, TheClosingOfTodayListsDocumentsCollectionsMovementsAndBalances) {
     EXPECT_EQ(c.txtFecha->text(), hoyD.toString("dd/MM/yyyy"));
     EXPECT_EQ(Filas(*c.Grid1, 4), QStringList({"Factura nº: 1A|Cliente 1|Efectivo|121.00",
                                                 "Albarán nº: 4|Cliente 4|Tarjeta|30.00",
-                                                "Ticket nº: 6|Cliente 6|Efectivo|9.00",
+                                                "Ticket nº: 7|Cliente 7|Efectivo|9.00",
                                                 "Pago parcial fact.8|Cliente 8|Efectivo|-100.00",
                                                 "Cobro parcial fact.3A|Cliente 3|Efectivo|20.00"}));
     EXPECT_EQ(c.lblTotFact->text(), "80.00");
     EXPECT_EQ(Filas(*c.Grid2, 4), QStringList({"1|Sobre|Caja|-50.00", "2|Ingreso|Banco Norte|10.00"}));
     EXPECT_EQ(c.Label4->text(), "-40.00");
-    // Caja: 121 paid at once + 20 collected - 100 paid - 50 out; the ticket is unpaid.
+    // Caja: 121 paid at once + 9 by ticket + 20 collected - 100 paid - 50 out.
     // Banco Norte: 30 by card + 10 in; a delivery note carries no commission.
-    EXPECT_EQ(Filas(*c.Grid3, 5), QStringList({"Caja|0.00|-9.00||-9.00", "Banco Norte|0.00|40.00||40.00",
+    EXPECT_EQ(Filas(*c.Grid3, 5), QStringList({"Caja|0.00|0.00||0.00", "Banco Norte|0.00|40.00||40.00",
                                                "caja|0.00|0.00||0.00", "L'Estalvi|0.00|0.00||0.00"}));
-    EXPECT_EQ(c.Label7->text(), "31.00");
+    EXPECT_EQ(c.Label7->text(), "40.00");
     EXPECT_EQ(Valor(ano, "SELECT COUNT(*) FROM Saldo WHERE Fecha = ?", {hoy}).toInt(), 4);
 
     // The withdrawal at the closing recomputes it.
@@ -652,7 +654,7 @@ TEST_F(Cierre, TheClosingOfTodayListsDocumentsCollectionsMovementsAndBalances) {
     frmMovimientos().txtImporte->setText("5");
     ASSERT_TRUE(frmMovimientos().Acepta_Movimiento());
     EXPECT_EQ(c.Grid2->Rows(), 4);
-    EXPECT_EQ(c.Grid3->TextMatrix(1, 5), "-14.00");
+    EXPECT_EQ(c.Grid3->TextMatrix(1, 5), "-5.00");
 
     // A text that is no date changes nothing.
     c.txtFecha->setText("31/02/2024");
@@ -1024,7 +1026,7 @@ TEST_F(Cierre, AWholeYearAndAShorterSpanCountTheSameDocuments) {
 
 // The balances summed over many yearly files, read side by side, agree to
 // the cent with the rules applied row by row: paid documents without due
-// dates into the account of their method (the method's name in any case),
+// dates or collections into the account of their method (the method's name in any case),
 // delivery notes and tickets passed on to an invoice left out, the
 // collections and payments of every file, the movements in and out, and the
 // commissions on every invoice paid at once with a method that carries one.
@@ -1106,9 +1108,13 @@ protected:
         const QString d8 = Dia(desde), h8 = Dia(hasta);
         for (int y = primero; y <= QDate::currentDate().year(); ++y) {
             db::Database d = db::Database::Open(Basico::Ruta_Fichero(yearly::FileName(y)));
+            // Due dates and collections: the money of a document that has
+            // them counts through its collections.
             QList<QStringList> vencimientos;
-            for (db::Recordset rs = d.OpenRecordset("SELECT ID, Nombre_Form, Serie FROM Vencimientos"); !rs.Eof(); rs.MoveNext())
-                vencimientos.append({rs.FieldText(0), rs.FieldText(1), rs.FieldText(2)});
+            for (const char* tabla : {"Vencimientos", "Cobros"})
+                for (db::Recordset rs = d.OpenRecordset(QString("SELECT ID, Nombre_Form, Serie FROM ") + tabla); !rs.Eof();
+                     rs.MoveNext())
+                    vencimientos.append({rs.FieldText(0), rs.FieldText(1), rs.FieldText(2)});
             for (const char* kind : {"Fact", "Alb", "Ticket"}) {
                 db::Recordset rs = d.OpenRecordset(QString("SELECT Numero, Serie, Fecha, TotalMon1, Pago, Envio FROM Gral") + kind);
                 for (; !rs.Eof(); rs.MoveNext()) {

@@ -36,6 +36,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 using ui::Dialogs;
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -161,6 +163,55 @@ protected:
         QTest::keyClicks(fecha, dia.toString("dd/MM/yyyy"));
         QTest::keyClick(fecha, Qt::Key_Return);
     }
+    // A stored sale of a past day: its header and one line of the article.
+    static void Venta_Guardada(int year, const QString& tipo, int n, const QDate& dia, double total,
+                               const QString& pago) {
+        Anual(year, QString("INSERT INTO Gral%1 (Numero, Serie, Fecha, Cliente, TotalMon1, TotalMon2, Pago) "
+                            "VALUES (?, '', ?, 'Talleres Ruiz', ?, ?, ?)").arg(tipo),
+              {n, dia, total, total, pago});
+        Anual(year, QString("INSERT INTO Det%1 (Numero, Serie, iOrden, CBarras, Concepto, Cantidad, PVPMon1, TotalMon1, "
+                            "Dto, Tasa) VALUES (?, '', 0, '00001', 'Escobillas', '1', ?, ?, '0', 21)").arg(tipo),
+              {n, total, total});
+    }
+    // "Pasar a" -> "Factura" and F6 on the stored document shown.
+    static void Pasa_A_Factura(const QString& tipo, long n, int year) {
+        frmUniversal().Abre_Documento(tipo, 1, FrmUniversal::Titulo_Documento(tipo), year, "", n);
+        ASSERT_EQ(frmUniversal().ID_Actual, n);
+        Dialogs::QueueModal([](ui::Form& f) {
+            auto* combo = f.Ctl<QComboBox>("cmbPasar");
+            combo->setCurrentText("Factura");
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_F6);
+        });
+        QTest::mouseClick(frmUniversal().Ctl<QPushButton>("command2"), Qt::LeftButton);
+    }
+    // The delete button of the stored document, answered Yes to each question.
+    static void Borra(const QString& tipo, long n, int year, int preguntas) {
+        frmUniversal().Abre_Documento(tipo, 1, FrmUniversal::Titulo_Documento(tipo), year, "", n);
+        ASSERT_EQ(frmUniversal().ID_Actual, n);
+        Dialogs::ClearShown();
+        for (int i = 0; i < preguntas; ++i) Dialogs::QueueAnswer(ui::vbYes);
+        QTest::mouseClick(frmUniversal().Ctl<QPushButton>("butEliminar"), Qt::LeftButton);
+        EXPECT_EQ(frmUniversal().ID_Actual, -1) << Dialogs::LastPrompt().toStdString();
+    }
+    // A day's closing as shown: its collections (concept, method, amount),
+    // their total and the cash account's row.
+    static QStringList Cierre_Visto(const QDate& dia) {
+        frmCierre2().Close();
+        frmCierre2().Entrar();
+        Cierre_Del_Dia(dia);
+        QStringList out;
+        ui::Grid& g = *frmCierre2().Grid1;
+        for (int r = 1; r < g.Rows(); ++r) out << g.TextMatrix(r, 1) + "|" + g.TextMatrix(r, 3) + "|" + g.TextMatrix(r, 4);
+        out << "Total " + frmCierre2().lblTotFact->text() << "Caja " + Saldos("Caja").join(" ");
+        return out;
+    }
+    static double Stock() {
+        db::Database v = db::Database::Open(Basico::Ruta_Fichero("Ventas.mdb"));
+        const double e = v.Scalar("SELECT Existencias FROM Arts WHERE CBarras = '00001'").toDouble();
+        v.Close();
+        return e;
+    }
     const int ano = QDate::currentDate().year();
     const QDate hoy = QDate::currentDate();
 };
@@ -194,13 +245,13 @@ TEST_F(CounterCash, ADayOfTicketsCountsOnceInTheClosingTheNextOpeningAndTheOpeni
     EXPECT_EQ(Saldos("Caja"), QStringList({"0.00", "159.86", "159.86"})) << "what the drawer holds";
     EXPECT_EQ(Saldos("Banco Norte"), QStringList({"0.00", "22.26", "22.26"}));
 
-    // The next day opens with it, and the opening-balance service (tickets
-    // and movements) counts the ticket too.
+    // The next day opens with it, and the opening-balance service counts
+    // what the closing counted.
     Cierre_Del_Dia(manana);
     EXPECT_EQ(Saldos("Caja"), QStringList({"159.86", "0.00", "159.86"}));
     EXPECT_EQ(Saldos("Banco Norte"), QStringList({"22.26", "0.00", "22.26"}));
     const QString m8 = manana.toString("yyyyMMdd");
-    EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(m8, "Caja"), 22.26 - 12.40, 0.005);
+    EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(m8, "Caja"), 159.86, 0.005);
     EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(m8, "Banco Norte"), 22.26, 0.005);
     EXPECT_EQ(Valor(manana.year(), QString("SELECT COUNT(*) FROM Saldo WHERE Fecha = '%1'").arg(m8)), "2")
         << "the checkpoints kept";
@@ -251,7 +302,7 @@ TEST_F(CounterCash, ATicketPassedOnToAnInvoiceStillCountsOnce) {
 // the tickets and notes are passed on to invoices, and both days' closings,
 // printed again, show what they showed before: the sales stay listed and
 // counted on their own day, the invoices made from them list and count
-// nothing. The opening-balance service agrees before and after.
+// nothing. The opening-balance service agrees with the closings before and after.
 TEST_F(CounterCash, ADaysSalesPassedOnTheNextDayKeepTheirCashOnTheirOwnDay) {
     const QDate ayer = hoy.addDays(-1);   // in last year's file on 1 January
     const int ya = ayer.year();
@@ -301,7 +352,7 @@ TEST_F(CounterCash, ADaysSalesPassedOnTheNextDayKeepTheirCashOnTheirOwnDay) {
     EXPECT_TRUE(ayerAntes.contains("Total.....: 229.52")) << ayerAntes.join("|").toStdString();
     const QString h8 = hoy.toString("yyyyMMdd");
     const double inicioCaja = frmFPago().Devuelve_Saldo_Inicio(h8, "Caja");
-    EXPECT_NEAR(inicioCaja, 22.26 - 12.40, 0.005) << "tickets and movements";
+    EXPECT_NEAR(inicioCaja, 194.86, 0.005) << "as the closing counted yesterday";
 
     // Today every sale of yesterday is passed on to an invoice, with F6
     // (numbered after yesterday's invoice, or from 1 in a new year's file).
@@ -340,6 +391,161 @@ TEST_F(CounterCash, ADaysSalesPassedOnTheNextDayKeepTheirCashOnTheirOwnDay) {
         << "today's checkpoint";
     EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(h8, "Caja"), inicioCaja, 0.005);
     EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(hoy.addDays(1).toString("yyyyMMdd"), "Caja"), inicioCaja, 0.005);
+}
+
+// Deleting one of two linked documents never drops a day's cash. A paid
+// delivery note (35.00) and a paid ticket (20.00) taken on a past day are
+// passed on to invoices today; then the delivery note is deleted (its cash
+// becomes its invoice's collection on that day), the ticket's invoice is
+// deleted (the ticket gets its link back, and its stock stays taken), the
+// ticket is passed on again, and the ticket itself is deleted. After every
+// step that day holds 55.00 in cash and today none: in both closings, in
+// today's checkpoint and in the opening-balance service.
+class LinkedCash : public CounterCash {
+protected:
+    void Dia_De_Caja(const QDate& ayer);
+};
+
+TEST_F(LinkedCash, DeletingEitherOfTwoPassedOnDocumentsLeavesYesterdaysCashWhereItWasTaken) {
+    Dia_De_Caja(hoy.addDays(-1));   // in last year's file on 1 January
+}
+
+// The invoices of today are in this year's file, the sales and their cash
+// in last year's.
+TEST_F(LinkedCash, TheSameAcrossTheYearEnd) { Dia_De_Caja(QDate(ano - 1, 12, 30)); }
+
+void LinkedCash::Dia_De_Caja(const QDate& ayer) {
+    const int ya = ayer.year();
+    Venta_Guardada(ya, "Alb", 1, ayer, 35, "1Efectivo");
+    Venta_Guardada(ya, "Ticket", 1, ayer, 20, "1Efectivo");
+    const QString h8 = hoy.toString("yyyyMMdd");
+    const QString hoyVacio = "Total 0.00|Caja 55.00 0.00 55.00";
+    struct Paso {
+        const char* que;
+        std::function<void()> hazlo;
+        QStringList ayer;   // yesterday's closing
+    };
+    const QStringList ambos{"Albarán nº: 1|Efectivo|35.00", "Ticket nº: 1|Efectivo|20.00", "Total 55.00",
+                            "Caja 0.00 55.00 55.00"};
+    const QStringList sinAlbaran{"Ticket nº: 1|Efectivo|20.00", "Cobro parcial fact.1|Efectivo|35.00", "Total 55.00",
+                                 "Caja 0.00 55.00 55.00"};
+    QString deNuevo;   // the invoice the ticket is passed on to again
+    const QList<Paso> pasos = {
+        {"as taken", [] {}, ambos},
+        {"both passed on to invoices 1 and 2",
+         [&] {
+             Pasa_A_Factura("Alb", 1, ya);
+             Pasa_A_Factura("Ticket", 1, ya);
+             EXPECT_EQ(Valor(ya, "SELECT Envio FROM GralTicket WHERE Numero = 1"), "Fact2");
+         },
+         ambos},
+        {"the delivery note deleted, its invoice stays paid", [&] { Borra("Alb", 1, ya, 2); }, sinAlbaran},
+        {"the ticket's invoice deleted: the ticket's link comes back",
+         [&] {
+             const double stock = Stock();
+             Borra("Fact", 2, ano, 1);
+             EXPECT_EQ(Valor(ya, "SELECT Nz(Envio, '') || '/' || Nz(FCobro, '') FROM GralTicket WHERE Numero = 1"), "/");
+             EXPECT_EQ(Stock(), stock) << "the ticket took the stock, the invoice gives none back";
+         },
+         sinAlbaran},
+        {"the ticket passed on again",
+         [&] {
+             Pasa_A_Factura("Ticket", 1, ya);
+             deNuevo = Valor(ya, "SELECT Envio FROM GralTicket WHERE Numero = 1");
+             EXPECT_TRUE(deNuevo.startsWith("Fact")) << deNuevo.toStdString();
+             EXPECT_EQ(Valor(QString("SELECT Pago || FCobro FROM GralFact WHERE Numero = %1").arg(deNuevo.mid(4))),
+                       "1Efectivo" + ayer.toString("yyyyMMdd"));
+         },
+         sinAlbaran},
+        {"the ticket deleted", [&] { Borra("Ticket", 1, ya, 2); },
+         {"Cobro parcial fact.1|Efectivo|35.00", "Cobro parcial fact.<de nuevo>|Efectivo|20.00", "Total 55.00",
+          "Caja 0.00 55.00 55.00"}},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        p.hazlo();
+        EXPECT_EQ(Cierre_Visto(ayer), QStringList(p.ayer).replaceInStrings("<de nuevo>", deNuevo.mid(4)));
+        EXPECT_EQ(Cierre_Visto(hoy).join("|"), hoyVacio) << "the invoices took no cash";
+        EXPECT_EQ(Valor(QString("SELECT Saldo FROM Saldo WHERE Fecha = '%1' AND Banco = 'Caja'").arg(h8)).toDouble(), 55)
+            << "today's checkpoint";
+        EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(h8, "Caja"), 55, 0.005);
+        EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(hoy.addDays(1).toString("yyyyMMdd"), "Caja"), 55, 0.005);
+    }
+    // The invoices stay paid, the cash day on them.
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM GralFact WHERE Pago = '1Efectivo' AND FCobro = '" +
+                    ayer.toString("yyyyMMdd") + "'"),
+              "2");
+}
+
+// A ticket passed on by an earlier version (no cash day stored) left its
+// cash to its invoice: the closing lists what it counts, the invoice, not
+// both; once the invoice is deleted the ticket lists and counts again.
+TEST_F(CounterCash, APassStoredWithoutItsCashDayIsListedAsItIsCounted) {
+    const QDate ayer = hoy.addDays(-1);
+    const int ya = ayer.year();
+    Venta_Guardada(ya, "Ticket", 2, ayer, 10, "1Efectivo");
+    Venta_Guardada(ya, "Fact", 9, ayer, 10, "1Efectivo");
+    Anual(ya, "UPDATE GralTicket SET Envio = 'Fact9' WHERE Numero = 2");
+    const QString a8 = ayer.toString("yyyyMMdd"), h8 = hoy.toString("yyyyMMdd");
+    EXPECT_EQ(Cierre_Visto(ayer), QStringList({"Factura nº: 9|Efectivo|10.00", "Total 10.00", "Caja 0.00 10.00 10.00"}));
+    EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(h8, "Caja"), 10, 0.005);
+
+    Borra("Fact", 9, ya, 1);
+    EXPECT_EQ(Valor(ya, "SELECT Envio FROM GralTicket WHERE Numero = 2"), "");
+    EXPECT_EQ(Cierre_Visto(ayer), QStringList({"Ticket nº: 2|Efectivo|10.00", "Total 10.00", "Caja 0.00 10.00 10.00"}));
+    EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(h8, "Caja"), 10, 0.005);
+    EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(a8, "Caja"), 0, 0.005);
+}
+
+// 100.00 in cash and the rest by card on an invoice of 171.00, the same day:
+// the clerk opens "Cobros y Vencimientos" from the invoice, types the cash,
+// then the card's account and the rest, without any question, and saves.
+// The closing lists both collections, the cash in the box and 71.00 in the
+// bank, and the next day opens with them.
+TEST_F(CounterCash, CashAndCardOnOneInvoiceCountInTheirOwnAccounts) {
+    Venta_Guardada(ano, "Fact", 5, hoy, 171, "0Efectivo");
+    Anual("UPDATE DetFact SET PVPMon1 = 141.32, TotalMon1 = 141.32");   // 171.00 with its tax
+    frmUniversal().Abre_Documento("Fact", 1, FrmUniversal::Titulo_Documento("Fact"), ano, "", 5);
+    ASSERT_EQ(frmUniversal().ID_Actual, 5);
+    ASSERT_EQ(frmUniversal().Ctl<QLineEdit>("txtTotal")->text(), "171.00");
+    bool abierta = false;
+    Dialogs::ClearShown();
+    Dialogs::QueueModal([&](ui::Form& f) {
+        abierta = true;
+        auto* importe = f.Ctl<QLineEdit>("txtImpCobro");
+        auto* cuenta = f.Ctl<QComboBox>("cmbBanco");
+        EXPECT_EQ(f.Ctl<QLineEdit>("txtFCobro")->text(), hoy.toString("dd/MM/yyyy"));
+        EXPECT_EQ(cuenta->currentText(), "Caja");
+        importe->setFocus();
+        QTest::keyClicks(importe, "100");
+        QTest::keyClick(importe, Qt::Key_Return);
+        cuenta->lineEdit()->setFocus();
+        cuenta->lineEdit()->selectAll();
+        QTest::keyClicks(cuenta->lineEdit(), "Banco Norte");
+        importe->setFocus();
+        QTest::keyClicks(importe, "71");
+        QTest::keyClick(importe, Qt::Key_Return);
+        EXPECT_EQ(f.Ctl<ui::Grid>("Grid2")->Rows(), 2) << "added beside the cash";
+        EXPECT_EQ(f.Ctl<QLabel>("lblPendiente")->text(), "0.00");
+        QTest::keyClick(importe, Qt::Key_F6);
+    });
+    QTest::mouseClick(frmUniversal().Ctl<QPushButton>("Command11"), Qt::LeftButton);
+    ASSERT_TRUE(abierta);
+    EXPECT_EQ(Dialogs::LastPrompt(), "") << "no question to replace";
+    frmUniversal().boImpreso = true;   // no offer to print first
+    frmUniversal().Ctl<QLineEdit>("txtTotal")->setFocus();
+    Press(Qt::Key_F6);
+    ASSERT_EQ(Valor("SELECT COUNT(*) FROM Cobros WHERE ID = 5 AND Nombre_Form = 'Fact'"), "2")
+        << Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(Valor("SELECT Pago FROM GralFact WHERE Numero = 5"), "1Efectivo") << "collected whole";
+
+    EXPECT_EQ(Cierre_Visto(hoy), QStringList({"Cobro parcial fact.5|Efectivo|100.00", "Cobro parcial fact.5|Tarjeta|71.00",
+                                              "Total 171.00", "Caja 0.00 100.00 100.00"}));
+    EXPECT_EQ(Saldos("Banco Norte"), QStringList({"0.00", "71.00", "71.00"}));
+    const QString m8 = hoy.addDays(1).toString("yyyyMMdd");
+    if (hoy.addDays(1).year() != ano) Basico::Crea_Base_Ano(ano + 1);
+    EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(m8, "Caja"), 100, 0.005);
+    EXPECT_NEAR(frmFPago().Devuelve_Saldo_Inicio(m8, "Banco Norte"), 71, 0.005);
 }
 
 }  // namespace
