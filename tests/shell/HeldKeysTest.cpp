@@ -119,8 +119,15 @@ protected:
     }
     // Counts the presses of a key (a key code) that reach the program while
     // it lives, repeats included: a hold of 1.5 s brings some twenty.
+    // Counted before any other filter of the program sees the key (one that
+    // drops what is typed during a wait included): installed again, in front
+    // of the others, every few milliseconds.
     struct Cuenta : QObject {
-        explicit Cuenta(int tecla) : key(tecla) { qApp->installEventFilter(this); }
+        explicit Cuenta(int tecla) : key(tecla) {
+            qApp->installEventFilter(this);
+            QObject::connect(&delante, &QTimer::timeout, this, [this] { qApp->installEventFilter(this); });
+            delante.start(5);
+        }
         ~Cuenta() override { qApp->removeEventFilter(this); }
         int Presiones() const { return int(vistas.size()); }
         bool eventFilter(QObject*, QEvent* ev) override {
@@ -130,6 +137,7 @@ protected:
         }
         int key;
         QSet<quint64> vistas;
+        QTimer delante;
     };
     // Runs `teclas` (xdotool commands) on the window that has the keyboard.
     static void Empieza(QProcess& mano, const QString& teclas) { mano.start("sh", {"-c", teclas}); }
@@ -300,7 +308,10 @@ TEST_F(HeldKeys, EscHeldOnAWindowInsideTheMainWindowClosesItAloneNotTheOneBehind
 // F6 released in "Finalización de Venta" finishes the sale once: the ticket
 // it stores is the only one, and the new empty ticket behind it, which the
 // editor shows once it stored the sale, never hears of that F6. Pressed as a
-// clerk does, and held on too.
+// clerk does, and held on too. While the ticket prints and the printer is
+// waited for, what is pressed is dropped: F6 pressed again, Enter and a
+// figure, or F6 held on past the wait, reach neither the sale window nor the
+// next ticket.
 TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
     const int ano = QDate::currentDate().year();
     Basico::Crea_Base_Ano(ano);
@@ -309,7 +320,6 @@ TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
                      "Importe", "TOTAL TICKET: ", "Entregado:", "Devolución:", "1", "1", "GRACIAS", "1",
                      print::kPdfPrinterName, "30", "", "", "", "", "", "0", "0"};
     ASSERT_TRUE(files::WriteLines(PathOf("ConfImpTicket.ini"), conf));
-    FrmUniversal::Segundos_Corte = 0;
     auto tickets = [&] {
         db::Database base = db::Database::Open(PathOf(yearly::FileName(ano)));
         const int n = base.Scalar("SELECT COUNT(*) FROM GralTicket").toInt();
@@ -319,11 +329,17 @@ TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
     struct Caso {
         const char* teclas;
         int presiones;   // at least
+        int corte;       // seconds waited for the printer
     };
-    const Caso casos[] = {{"xdotool key F6", 1},
-                          {"xdotool keydown F6; sleep 1.5; xdotool keyup F6", 5}};
+    const Caso casos[] = {
+        {"xdotool key F6", 1, 0},
+        {"xdotool keydown F6; sleep 1.5; xdotool keyup F6", 5, 0},
+        {"xdotool key F6; sleep 1; xdotool key F6; sleep 0.2; xdotool key Return 5 F6", 3, 2},
+        {"xdotool key F6; sleep 0.5; xdotool keydown F6; sleep 4; xdotool keyup F6", 20, 2},
+    };
     int grabados = 0;
     for (const Caso& c : casos) {
+        FrmUniversal::Segundos_Corte = c.corte;
         for (int vez = 1; vez <= 2; ++vez) {
             SCOPED_TRACE(std::string(c.teclas) + " " + std::to_string(vez));
             ASSERT_TRUE(frmUniversal().Abre_Tipo("Ticket"));
@@ -362,6 +378,9 @@ TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
                 EXPECT_NE(m.prompt, "Ha de introducirse algún dato antes de Aceptar.");
             ASSERT_TRUE(frmUniversal().IsLoaded());
             EXPECT_EQ(frmUniversal().Ctl<QComboBox>("cmbClientes")->currentText(), "") << "a new ticket follows";
+            EXPECT_EQ(frmUniversal().Grid()->Rows(), 1);
+            for (const char* caja : {"cmbClientes", "cmbCodigo", "cmbConcepto"})
+                EXPECT_EQ(frmUniversal().Ctl<QComboBox>(caja)->currentText(), "") << caja << ": typed during the wait";
             frmUniversal().Close();
         }
     }
