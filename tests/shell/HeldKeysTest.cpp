@@ -30,6 +30,7 @@
 #include "workshop/frmAgenda.h"
 #include "workshop/frmAparato.h"
 #include "workshop/frmLocAparatos.h"
+#include "workshop/frmSelImp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -385,6 +386,42 @@ TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
         }
     }
     FrmUniversal::Segundos_Corte = 3;
+}
+
+// The print choice of a repair order, worked from the keyboard as a clerk
+// does: Space ticks, Down moves from choice to choice and then through the
+// quote question's answers, held on too; none of it closes the window, and
+// Enter accepts what was chosen.
+TEST_F(HeldKeys, ThePrintChoiceTakesSpaceAndTheArrowsAndClosesOnlyOnEnter) {
+    bool doc = true, taller = true, vehiculo = false, cliente = false;
+    QString renuncia;
+    bool abierta = false, sigue = false;
+    int abajo = 0;
+    QString foco, respuesta;
+    Dialogs::QueueModal([&](Form& f) {
+        abierta = true;
+        Activa(f);
+        auto* primera = f.Ctl<QCheckBox>("chImp0");
+        primera->setFocus();
+        for (int i = 0; i < 500 && !primera->hasFocus(); ++i) QTest::qWait(10);
+        abajo = Teclea("xdotool key space Down space Down Down Down Down; sleep 0.3; "
+                       "xdotool keydown Down; sleep 1.5; xdotool keyup Down",
+                       Qt::Key_Down);
+        sigue = f.IsLoaded();
+        if (!sigue) return;
+        foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        respuesta = f.Ctl<QComboBox>("cmbRenuncia")->currentText();
+        Teclea("xdotool key Return", Qt::Key_Return);
+    });
+    frmSelImp().Devuelve_Impresiones(doc, taller, vehiculo, cliente, renuncia);
+    ASSERT_TRUE(abierta);
+    EXPECT_GE(abajo, 10) << "the held Down never repeated";
+    ASSERT_TRUE(sigue) << "a key closed the choice";
+    EXPECT_EQ(foco, "cmbRenuncia");
+    EXPECT_EQ(respuesta, "No");
+    EXPECT_FALSE(frmSelImp().IsLoaded()) << "Enter accepts";
+    EXPECT_TRUE(!doc && !taller && vehiculo && cliente);
+    EXPECT_EQ(renuncia, "No");
 }
 
 }  // namespace
