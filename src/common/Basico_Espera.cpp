@@ -1,5 +1,7 @@
 #include "common/Basico_Espera.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
@@ -31,6 +33,9 @@ public:
     }
 
     bool eventFilter(QObject*, QEvent* ev) override {
+        // A box that comes up during the wait (a file that cannot be written)
+        // waits for the clerk: it hears the keys and the mouse.
+        if (profundidad > 0 && ui::Dialogs::BoxOpen()) return false;
         switch (ev->type()) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:

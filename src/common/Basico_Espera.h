@@ -1,9 +1,10 @@
 #pragma once
 // A wait the clerk cannot hurry (the ticket printer, the paper cut): while
 // it runs the windows stay painted, and what is typed or clicked meanwhile
-// is dropped, never kept for the window that comes next. A key still held
-// down when the wait ends stays dropped, its repeats included, until it is
-// released; the next press of it acts as usual.
+// is dropped, never kept for the window that comes next (a box that comes
+// up meanwhile hears its keys as usual). A key still held down when the
+// wait ends stays dropped, its repeats included, until it is released; the
+// next press of it acts as usual.
 
 namespace Basico {
 
