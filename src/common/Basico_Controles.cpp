@@ -51,6 +51,11 @@ void SetBackColor(QWidget* box, int bgr) {
     if (!box) return;
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, ui::VbColor(bgr));
+    // A list without a box to type in is painted as a button: it lights as
+    // a button, and goes back to the buttons' own colour.
+    if (auto* lista = qobject_cast<QComboBox*>(box); lista && !lista->isEditable())
+        palette.setBrush(QPalette::Button, bgr == kColorNormal ? QApplication::palette(lista).button()
+                                                               : QBrush(ui::VbColor(bgr)));
     box->setPalette(palette);
     // A list's own box keeps a palette of its own: it takes the colour too.
     if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit()) {

@@ -38,8 +38,12 @@ public:
 protected:
     void Build(QWidget* top) override;
     void Load() override;
+    bool QueryUnload() override;
     bool KeyPress(int key, Qt::KeyboardModifiers mods) override;
     bool KeyUp(int key, Qt::KeyboardModifiers mods) override;
+
+private:
+    bool vendiendo_ = false;   // the accepted sale is printing or being stored
 };
 GARVENDO_FORM(FrmTicket, frmTicket)
 

@@ -43,7 +43,9 @@ void FrmTicket::Build(QWidget* top) {
     grande(total);
     auto* entregado = new QLineEdit(top);
     entregado->setObjectName(QStringLiteral("txtEntregado"));
-    entregado->setAlignment(Qt::AlignRight);
+    // An amount box as every window keeps one: to the right, and shown with
+    // the currency's decimals once left.
+    Basico::Prepara_Caja_Importe(entregado);
     entregado->setMaxLength(15);
     entregado->setToolTip(QStringLiteral("Importe que entrega el cliente"));
     entregado->installEventFilter(Basico::Filtro_Resalte(top));
@@ -63,6 +65,7 @@ void FrmTicket::Build(QWidget* top) {
     auto* fpago = new QComboBox(top);
     fpago->setObjectName(QStringLiteral("cmbFPago"));
     fpago->setToolTip(QStringLiteral("Forma en que paga el cliente"));
+    fpago->installEventFilter(Basico::Filtro_Resalte(top));
     auto* rotuloFPago = new QLabel(QStringLiteral("&Forma de Pago:"), top);
     rotuloFPago->setBuddy(fpago);
     grid->addWidget(rotuloFPago, 3, 0);
@@ -71,6 +74,17 @@ void FrmTicket::Build(QWidget* top) {
     auto* imprimir = new QCheckBox(QStringLiteral("&Imprimir Ticket"), top);
     imprimir->setObjectName(QStringLiteral("chImprimir"));
     main->addWidget(imprimir);
+    // While the ticket prints and the printer is waited for, the window says
+    // so; its line is kept from the start, so nothing moves when it shows.
+    auto* imprimiendo = new QLabel(top);
+    imprimiendo->setObjectName(QStringLiteral("lblImprimiendo"));
+    imprimiendo->setMinimumHeight(imprimiendo->fontMetrics().height());
+    {
+        QFont f = imprimiendo->font();
+        f.setBold(true);
+        imprimiendo->setFont(f);
+    }
+    main->addWidget(imprimiendo);
     auto* fila = new QHBoxLayout;
     auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), top);
     aceptar->setObjectName(QStringLiteral("cmdOk"));
@@ -121,18 +135,36 @@ void FrmTicket::Rellena_Formas_Pago() {
 
 void FrmTicket::Calcula_Cambio() {
     auto* cambio = Ctl<QLabel>(QStringLiteral("lblCambio"));
-    const double diferencia = Basico::ParseAmount(Ctl<QLineEdit>(QStringLiteral("txtEntregado"))->text()) -
-                              Basico::ParseAmount(Ctl<QLabel>(QStringLiteral("lblTotal"))->text());
+    // Read as the sale will read it: a text it refuses gives no change.
+    double entregado = 0;
+    const Basico::Lectura_Importe l =
+        Basico::Lee_Importe(Ctl<QLineEdit>(QStringLiteral("txtEntregado"))->text(), entregado);
+    if (l != Basico::Lectura_Importe::Valido && l != Basico::Lectura_Importe::Vacio) {
+        cambio->clear();
+        return;
+    }
+    const double diferencia = entregado - Basico::ParseAmount(Ctl<QLabel>(QStringLiteral("lblTotal"))->text());
     cambio->setText(diferencia >= -0.0000005 ? Basico::Formato_Moneda(std::max(0.0, diferencia)) : QString());
 }
 
 void FrmTicket::Acepta_Venta() {
+    // Once: an accept while the sale is being finished does nothing.
+    if (vendiendo_) return;
     // The amount handed over is printed as read, or the sale waits for one
-    // that reads (blank: none handed over).
+    // that reads (blank: none handed over). Whatever control the sale was
+    // accepted in, the box and the change are first worked out as leaving
+    // the box does: what prints is what the window shows.
+    auto* caja = Ctl<QLineEdit>(QStringLiteral("txtEntregado"));
     double entregado = 0;
-    if (!Basico::Importe_Caja(Ctl<QLineEdit>(QStringLiteral("txtEntregado")), QStringLiteral("El importe entregado"),
-                              entregado))
-        return;
+    if (!Basico::Importe_Caja(caja, QStringLiteral("El importe entregado"), entregado)) return;
+    Basico::Formatea_Caja_Importe(caja);
+    Calcula_Cambio();
+    vendiendo_ = true;
+    auto* aviso = Ctl<QLabel>(QStringLiteral("lblImprimiendo"));
+    if (boImprimir) {
+        aviso->setText(QStringLiteral("Imprimiendo el ticket, espere por favor ..."));
+        aviso->repaint();
+    }
     const QString serie = frmUniversal().Serie();
     if (!frmConfTicket().Abre_Cajon_Inicio()) frmConfTicket().Abre_Cajon(serie);
     QString motivo;
@@ -141,13 +173,24 @@ void FrmTicket::Acepta_Venta() {
         frmUniversal().Imprimir_Ticket(entregado, &motivo);
     // The save empties the editor, whose controls the printout read. The
     // sale is paid here: stored paid, its cash counts in the day's cash.
-    if (!frmUniversal().Graba_Ticket_Cobrado(Ctl<QComboBox>(QStringLiteral("cmbFPago"))->currentText())) return;
+    const bool grabado = IsLoaded() && frmUniversal().Graba_Ticket_Cobrado(
+                                           Ctl<QComboBox>(QStringLiteral("cmbFPago"))->currentText());
+    vendiendo_ = false;
+    if (!grabado) {
+        if (IsLoaded()) aviso->clear();
+        return;
+    }
     boGrabado = true;
     Close();
     // A ticket that did not print leaves the sale stored: the clerk is told why.
     if (!impreso)
         ui::MsgBox(FrmUniversal::Texto_Ticket_No_Impreso(motivo) + QStringLiteral(" La venta queda grabada."),
                    ui::vbExclamation, QStringLiteral("Atención"));
+}
+
+bool FrmTicket::QueryUnload() {
+    // Not while the sale is being finished: it closes the window itself.
+    return !vendiendo_;
 }
 
 bool FrmTicket::KeyPress(int key, Qt::KeyboardModifiers) {

@@ -3,6 +3,7 @@
 
 #include "documents/frmUniversal.h"
 
+#include "common/Basico_Espera.h"
 #include "documents/frmUniversal_Geometria.h"
 #include "money/FPago.h"
 #include "platform/ui/Grid.h"
@@ -64,9 +65,11 @@ bool FrmUniversal::Graba_Ticket_Cobrado(const QString& FPago) {
 
 bool FrmUniversal::Imprimir_Ticket(double Entregado, QString* motivo) {
     // The wait before the cut lets events run: a second print meanwhile waits
-    // for this one to end.
+    // for this one to end. What the clerk types or clicks while the ticket
+    // prints is dropped: a key pressed again never reaches the next ticket.
     if (boImprimiendo_Ticket) return true;
     boImprimiendo_Ticket = true;
+    Basico::Espera_Sin_Entrada espera;
     const QString serie = Serie();
     FrmConfTicket& conf = frmConfTicket();
     const QString impresora = conf.Devuelve_Impresora(serie);
@@ -81,6 +84,7 @@ bool FrmUniversal::Imprimir_Ticket(double Entregado, QString* motivo) {
         QThread::msleep(20);
     }
     conf.Corta_Papel(serie);
+    Basico::Espera_Sin_Entrada::Vacia();
     boImprimiendo_Ticket = false;
     return impreso;
 }

@@ -6,6 +6,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -123,15 +124,30 @@ void FrmSelImp::Graba_Seleccion() {
     files::WriteLines(SelImpFichero(), lineas);
 }
 
-bool FrmSelImp::KeyPress(int key, Qt::KeyboardModifiers) {
+bool FrmSelImp::KeyPress(int key, Qt::KeyboardModifiers mods) {
     ArmKey(key);
-    // Tab moves the focus; every other key acts at its release.
-    return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    // Enter and F6 accept and Esc cancels, at their release, wherever the
+    // focus is. Every other key is the focused control's: Space ticks a
+    // box or presses a button, Tab moves on, the arrows move from choice to
+    // choice and, in the question, from answer to answer.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F6 || key == Qt::Key_Escape) return true;
+    if ((key != Qt::Key_Up && key != Qt::Key_Down) || mods != Qt::NoModifier) return false;
+    QWidget* foco = QApplication::focusWidget();
+    for (int i = 0; i < 4; ++i) {
+        if (foco != chImp[i]) continue;
+        QWidget* siguiente = key == Qt::Key_Up ? (i > 0 ? static_cast<QWidget*>(chImp[i - 1]) : nullptr)
+                                               : (i < 3 ? static_cast<QWidget*>(chImp[i + 1]) : cmbRenuncia.data());
+        if (siguiente) siguiente->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    // Up on the question's first answer goes back to the last choice.
+    if (foco == cmbRenuncia && key == Qt::Key_Up && cmbRenuncia->currentIndex() <= 0) {
+        chImp[3]->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 bool FrmSelImp::KeyUp(int key, Qt::KeyboardModifiers) {
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || !ReleaseArmedKey(key)) return false;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F6) Acepta_Seleccion();
-    else Close();   // any other key closes it as a cancel
-    return true;
+    return AcceptCancelOnRelease(key, [this] { Acepta_Seleccion(); }, true);
 }

@@ -38,6 +38,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
 
 using ui::Dialogs;
 
@@ -310,6 +314,204 @@ TEST_F(SaleTest, TheHandedOverBoxTakesTheFocusColourWhileItHasTheFocus) {
     ASSERT_TRUE(enfocado);
     EXPECT_EQ(conFoco, ui::VbColor(Basico::kColorResalte));
     EXPECT_EQ(sinFoco, ui::VbColor(Basico::kColorNormal));
+}
+
+// Every box that takes typing lights while it has the focus, reached with
+// Tab as the clerk reaches it: the amount handed over and the payment method.
+TEST_F(SaleTest, TheSaleWindowsBoxesLightWhileTheyHaveTheFocus) {
+    NuevoTicket();
+    // Yellow points of a control as it is painted.
+    auto amarillos = [](QWidget* w) {
+        const QImage foto = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < foto.height(); ++y)
+            for (int x = 0; x < foto.width(); ++x) {
+                const QColor c = foto.pixelColor(x, y);
+                n += c.red() > 220 && c.green() > 220 && c.blue() < 170;
+            }
+        return n;
+    };
+    int entregadoConFoco = 0, entregadoSinFoco = 0, fpagoConFoco = 0, fpagoSinFoco = 0;
+    QString focoTrasTab;
+    Dialogs::QueueModal([&](ui::Form& f) {
+        auto* entregado = f.Ctl<QLineEdit>("txtEntregado");
+        auto* fpago = f.Ctl<QComboBox>("cmbFPago");
+        f.Frame()->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(entregado->hasFocus());
+        entregadoConFoco = amarillos(entregado);
+        fpagoSinFoco = amarillos(fpago);
+        QTest::keyClick(entregado, Qt::Key_Tab);
+        QApplication::processEvents();
+        focoTrasTab = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        entregadoSinFoco = amarillos(entregado);
+        fpagoConFoco = amarillos(fpago);
+        QTest::keyClick(fpago, Qt::Key_Escape);
+    });
+    frmUniversal().Finalizar();
+    ASSERT_EQ(focoTrasTab, "cmbFPago");
+    // Most of a box is its background: hundreds of points.
+    EXPECT_GT(entregadoConFoco, 300);
+    EXPECT_GT(fpagoConFoco, 300);
+    EXPECT_EQ(entregadoSinFoco, 0);
+    EXPECT_EQ(fpagoSinFoco, 0);
+}
+
+// "Entregado" is an amount box as the others: its figures to the right, the
+// currency's decimals once it is left, and the change worked out from what
+// it reads. Whatever control F6, Enter or "Aceptar" is pressed in, the box
+// and the change are worked out first, as leaving the box does, and the
+// ticket prints what the window shows; a text that will be refused shows no
+// change.
+TEST_F(SaleTest, TheHandedOverAmountReadsAndShowsAsEveryAmountBox) {
+    struct Caso {
+        const char* tecleado;
+        const char* acepta;          // the control the sale is accepted in
+        Qt::Key tecla;               // 0: the button clicked
+        const char* caja;            // what the box shows at the end
+        const char* cambio;          // the change shown
+    };
+    // A line of the text ticket: its caption, the figure to the right.
+    auto linea = [](const QByteArray& rotulo, const QString& cifra) {
+        const QByteArray izquierda = "   " + rotulo;
+        return izquierda + QByteArray(33 - izquierda.size() - cifra.size(), ' ') + cifra.toLatin1() + "\r\n";
+    };
+    const Caso casos[] = {
+        {"50,5", "txtEntregado", Qt::Key_F6, "50.50", "30.50"},
+        {"25", "txtEntregado", Qt::Key_Return, "25.00", "5.00"},
+        {"1.234,5", "cmbFPago", Qt::Key_F6, "1234.50", "1214.50"},
+        {"40", "cmdOk", Qt::Key(0), "40.00", "20.00"},
+    };
+    int vendidos = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        ASSERT_TRUE(files::WriteText(PathOf("lpt1"), ""));
+        NuevoTicket();
+        QString caja, cambio;
+        Qt::Alignment alineada;
+        Dialogs::QueueModal([&](ui::Form& f) {
+            auto* entregado = f.Ctl<QLineEdit>("txtEntregado");
+            f.Frame()->activateWindow();
+            QApplication::processEvents();
+            alineada = entregado->alignment();
+            QTest::keyClicks(entregado, c.tecleado);
+            QWidget* en = f.Ctl<QWidget>(c.acepta);
+            // Read as the window showed them when the ticket printed (its
+            // controls go once the event loop runs).
+            const QPointer<QLineEdit> vista = entregado;
+            const QPointer<QLabel> devolver = f.Ctl<QLabel>("lblCambio");
+            if (c.tecla) {
+                en->setFocus();
+                QTest::keyClick(en, c.tecla);
+            } else {
+                QTest::mouseClick(en, Qt::LeftButton);
+            }
+            ASSERT_TRUE(vista && devolver);
+            caja = vista->text();
+            cambio = devolver->text();
+        });
+        frmUniversal().Finalizar();
+        EXPECT_TRUE(alineada & Qt::AlignRight);
+        ASSERT_EQ(Tickets(), ++vendidos);
+        EXPECT_EQ(caja, c.caja);
+        EXPECT_EQ(cambio, c.cambio);
+        const QByteArray ticket = Device("lpt1");
+        // What the window showed is what printed.
+        EXPECT_TRUE(ticket.contains(linea("Entregado:", caja))) << ticket.toStdString();
+        EXPECT_TRUE(ticket.contains(linea("Devoluci\xF3n:", cambio))) << ticket.toStdString();
+    }
+
+    // Left for the next box, the amount shows with its decimals; a text that
+    // will be refused gives no change, and the sale waits for one that reads.
+    NuevoTicket();
+    QString dejada, cambioMalo, cambioBlanco;
+    bool abierta = false;
+    Dialogs::QueueModal([&](ui::Form& f) {
+        auto* entregado = f.Ctl<QLineEdit>("txtEntregado");
+        f.Frame()->activateWindow();
+        QApplication::processEvents();
+        QTest::keyClicks(entregado, "30");
+        QTest::keyClick(entregado, Qt::Key_Tab);
+        dejada = entregado->text();
+        entregado->setFocus();
+        entregado->selectAll();
+        QTest::keyClicks(entregado, "14520.0012.000,00");
+        cambioMalo = f.Ctl<QLabel>("lblCambio")->text();
+        Dialogs::ClearShown();
+        QTest::keyClick(entregado, Qt::Key_F6);
+        abierta = f.IsLoaded();
+        entregado->clear();
+        cambioBlanco = f.Ctl<QLabel>("lblCambio")->text();
+        QTest::keyClick(entregado, Qt::Key_Escape);
+    });
+    frmUniversal().Finalizar();
+    EXPECT_EQ(dejada, "30.00");
+    EXPECT_EQ(cambioMalo, "") << "no change worked out from a text that is refused";
+    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(Dialogs::LastPrompt().startsWith("El importe entregado")) << Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(cambioBlanco, "");
+    EXPECT_EQ(Tickets(), vendidos);
+}
+
+// The ticket prints and the sale waits some seconds for the printer before
+// the paper is cut. Meanwhile the window says the ticket is printing, and
+// what the clerk presses or clicks is dropped: F6 pressed again neither
+// finishes the sale twice nor reaches the next, empty ticket, a figure typed
+// changes nothing, a click on "Cancelar" cancels nothing. Once the sale is
+// stored, a new press acts as usual.
+TEST_F(SaleTest, WhatIsPressedWhileTheTicketPrintsIsDropped) {
+    FrmUniversal::Segundos_Corte = 1;
+    NuevoTicket();
+    QString aviso, avisoAntes, entregadoDurante;
+    bool espero = false, cursorDeEspera = false;
+    Dialogs::QueueModal([&](ui::Form& f) {
+        auto* entregado = f.Ctl<QLineEdit>("txtEntregado");
+        auto* etiqueta = f.Ctl<QLabel>("lblImprimiendo");
+        ASSERT_NE(etiqueta, nullptr);
+        f.Frame()->activateWindow();
+        QApplication::processEvents();
+        avisoAntes = etiqueta->text();
+        QTest::keyClicks(entregado, "20");
+        QPointer<QWidget> cancelar = f.Ctl<QPushButton>("Command7");
+        QTimer::singleShot(400, [&, cancelar] {
+            espero = f.IsLoaded();
+            if (!espero) return;
+            aviso = etiqueta->text();
+            cursorDeEspera = QGuiApplication::overrideCursor() &&
+                             QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            QWidget* foco = QApplication::focusWidget();
+            if (!foco) foco = entregado;
+            QTest::keyClick(foco, Qt::Key_F6);
+            QTest::keyClick(foco, Qt::Key_Return);
+            QTest::keyClicks(entregado, "9");
+            entregadoDurante = entregado->text();
+            if (cancelar) QTest::mouseClick(cancelar, Qt::LeftButton);
+            QTest::keyClick(foco, Qt::Key_Escape);
+        });
+        QTest::keyClick(entregado, Qt::Key_F6);
+    });
+    Dialogs::ClearShown();
+    frmUniversal().Finalizar();
+    EXPECT_EQ(avisoAntes, "");
+    ASSERT_TRUE(espero) << "the sale never waited";
+    EXPECT_EQ(aviso, "Imprimiendo el ticket, espere por favor ...");
+    EXPECT_TRUE(cursorDeEspera);
+    EXPECT_EQ(entregadoDurante, "20.00");
+    EXPECT_EQ(Tickets(), 1);
+    EXPECT_TRUE(frmTicket().boGrabado);
+    for (const ui::ShownMessage& m : Dialogs::Shown())
+        if (m.kind != "modal") ADD_FAILURE() << "said: " << m.prompt.toStdString();
+    EXPECT_EQ(frmUniversal().Grid()->Rows(), 1) << "the next ticket is empty";
+    EXPECT_EQ(frmUniversal().Ctl<QComboBox>("cmbClientes")->currentText(), "");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    const QByteArray ticket = Device("lpt1");
+    EXPECT_TRUE(ticket.contains("   Entregado:               20.00\r\n")) << ticket.toStdString();
+
+    // A press after the sale acts on the next ticket.
+    QWidget* foco = frmUniversal().Ctl<QWidget>("cmbClientes");
+    foco->setFocus();
+    QTest::keyClick(foco, Qt::Key_F6);
+    EXPECT_EQ(Dialogs::LastPrompt(), "Ha de introducirse algún dato antes de Aceptar.");
 }
 
 TEST_F(SaleTest, ADrawerThatOpensWithTheWindowDoesNotOpenAgain) {

@@ -30,6 +30,7 @@
 #include "workshop/frmAgenda.h"
 #include "workshop/frmAparato.h"
 #include "workshop/frmLocAparatos.h"
+#include "workshop/frmSelImp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -119,8 +120,15 @@ protected:
     }
     // Counts the presses of a key (a key code) that reach the program while
     // it lives, repeats included: a hold of 1.5 s brings some twenty.
+    // Counted before any other filter of the program sees the key (one that
+    // drops what is typed during a wait included): installed again, in front
+    // of the others, every few milliseconds.
     struct Cuenta : QObject {
-        explicit Cuenta(int tecla) : key(tecla) { qApp->installEventFilter(this); }
+        explicit Cuenta(int tecla) : key(tecla) {
+            qApp->installEventFilter(this);
+            QObject::connect(&delante, &QTimer::timeout, this, [this] { qApp->installEventFilter(this); });
+            delante.start(5);
+        }
         ~Cuenta() override { qApp->removeEventFilter(this); }
         int Presiones() const { return int(vistas.size()); }
         bool eventFilter(QObject*, QEvent* ev) override {
@@ -130,6 +138,7 @@ protected:
         }
         int key;
         QSet<quint64> vistas;
+        QTimer delante;
     };
     // Runs `teclas` (xdotool commands) on the window that has the keyboard.
     static void Empieza(QProcess& mano, const QString& teclas) { mano.start("sh", {"-c", teclas}); }
@@ -300,7 +309,10 @@ TEST_F(HeldKeys, EscHeldOnAWindowInsideTheMainWindowClosesItAloneNotTheOneBehind
 // F6 released in "Finalización de Venta" finishes the sale once: the ticket
 // it stores is the only one, and the new empty ticket behind it, which the
 // editor shows once it stored the sale, never hears of that F6. Pressed as a
-// clerk does, and held on too.
+// clerk does, and held on too. While the ticket prints and the printer is
+// waited for, what is pressed is dropped: F6 pressed again, Enter and a
+// figure, or F6 held on past the wait, reach neither the sale window nor the
+// next ticket.
 TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
     const int ano = QDate::currentDate().year();
     Basico::Crea_Base_Ano(ano);
@@ -309,7 +321,6 @@ TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
                      "Importe", "TOTAL TICKET: ", "Entregado:", "Devolución:", "1", "1", "GRACIAS", "1",
                      print::kPdfPrinterName, "30", "", "", "", "", "", "0", "0"};
     ASSERT_TRUE(files::WriteLines(PathOf("ConfImpTicket.ini"), conf));
-    FrmUniversal::Segundos_Corte = 0;
     auto tickets = [&] {
         db::Database base = db::Database::Open(PathOf(yearly::FileName(ano)));
         const int n = base.Scalar("SELECT COUNT(*) FROM GralTicket").toInt();
@@ -319,11 +330,17 @@ TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
     struct Caso {
         const char* teclas;
         int presiones;   // at least
+        int corte;       // seconds waited for the printer
     };
-    const Caso casos[] = {{"xdotool key F6", 1},
-                          {"xdotool keydown F6; sleep 1.5; xdotool keyup F6", 5}};
+    const Caso casos[] = {
+        {"xdotool key F6", 1, 0},
+        {"xdotool keydown F6; sleep 1.5; xdotool keyup F6", 5, 0},
+        {"xdotool key F6; sleep 1; xdotool key F6; sleep 0.2; xdotool key Return 5 F6", 3, 2},
+        {"xdotool key F6; sleep 0.5; xdotool keydown F6; sleep 4; xdotool keyup F6", 20, 2},
+    };
     int grabados = 0;
     for (const Caso& c : casos) {
+        FrmUniversal::Segundos_Corte = c.corte;
         for (int vez = 1; vez <= 2; ++vez) {
             SCOPED_TRACE(std::string(c.teclas) + " " + std::to_string(vez));
             ASSERT_TRUE(frmUniversal().Abre_Tipo("Ticket"));
@@ -362,10 +379,49 @@ TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
                 EXPECT_NE(m.prompt, "Ha de introducirse algún dato antes de Aceptar.");
             ASSERT_TRUE(frmUniversal().IsLoaded());
             EXPECT_EQ(frmUniversal().Ctl<QComboBox>("cmbClientes")->currentText(), "") << "a new ticket follows";
+            EXPECT_EQ(frmUniversal().Grid()->Rows(), 1);
+            for (const char* caja : {"cmbClientes", "cmbCodigo", "cmbConcepto"})
+                EXPECT_EQ(frmUniversal().Ctl<QComboBox>(caja)->currentText(), "") << caja << ": typed during the wait";
             frmUniversal().Close();
         }
     }
     FrmUniversal::Segundos_Corte = 3;
+}
+
+// The print choice of a repair order, worked from the keyboard as a clerk
+// does: Space ticks, Down moves from choice to choice and then through the
+// quote question's answers, held on too; none of it closes the window, and
+// Enter accepts what was chosen.
+TEST_F(HeldKeys, ThePrintChoiceTakesSpaceAndTheArrowsAndClosesOnlyOnEnter) {
+    bool doc = true, taller = true, vehiculo = false, cliente = false;
+    QString renuncia;
+    bool abierta = false, sigue = false;
+    int abajo = 0;
+    QString foco, respuesta;
+    Dialogs::QueueModal([&](Form& f) {
+        abierta = true;
+        Activa(f);
+        auto* primera = f.Ctl<QCheckBox>("chImp0");
+        primera->setFocus();
+        for (int i = 0; i < 500 && !primera->hasFocus(); ++i) QTest::qWait(10);
+        abajo = Teclea("xdotool key space Down space Down Down Down Down; sleep 0.3; "
+                       "xdotool keydown Down; sleep 1.5; xdotool keyup Down",
+                       Qt::Key_Down);
+        sigue = f.IsLoaded();
+        if (!sigue) return;
+        foco = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        respuesta = f.Ctl<QComboBox>("cmbRenuncia")->currentText();
+        Teclea("xdotool key Return", Qt::Key_Return);
+    });
+    frmSelImp().Devuelve_Impresiones(doc, taller, vehiculo, cliente, renuncia);
+    ASSERT_TRUE(abierta);
+    EXPECT_GE(abajo, 10) << "the held Down never repeated";
+    ASSERT_TRUE(sigue) << "a key closed the choice";
+    EXPECT_EQ(foco, "cmbRenuncia");
+    EXPECT_EQ(respuesta, "No");
+    EXPECT_FALSE(frmSelImp().IsLoaded()) << "Enter accepts";
+    EXPECT_TRUE(!doc && !taller && vehiculo && cliente);
+    EXPECT_EQ(renuncia, "No");
 }
 
 }  // namespace

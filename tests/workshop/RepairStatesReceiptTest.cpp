@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class RepairStates : public TestEnv {
@@ -289,14 +291,17 @@ TEST_F(RepairStates, ChoiceOfPrintsStartsFromTheLastAcceptedOne) {
     ASSERT_TRUE(files::ReadLines(PathOf("ConfSelImpReps.ini"), l));
     EXPECT_EQ(l, QStringList({" 1 ", " 1 ", " 0 ", " 1 "}));
 
-    // Any other key cancels: four false, the last answer, the file as it was.
-    ui::Dialogs::QueueModal([](ui::Form& f) {
+    // Esc cancels: four false, the last answer, the file as it was.
+    bool abierta = false;
+    ui::Dialogs::QueueModal([&abierta](ui::Form& f) {
         EXPECT_FALSE(f.Ctl<QCheckBox>("chImp2")->isChecked());
         EXPECT_EQ(f.Ctl<QComboBox>("cmbRenuncia")->currentIndex(), -1);
         f.Ctl<QCheckBox>("chImp2")->setChecked(true);
-        Tecla(f.Ctl<QCheckBox>("chImp0"), Qt::Key_Space);
+        Tecla(f.Ctl<QCheckBox>("chImp0"), Qt::Key_Escape);
+        abierta = f.IsLoaded();
     });
     frmSelImp().Devuelve_Impresiones(doc, taller, vehiculo, cliente, renuncia);
+    EXPECT_FALSE(abierta) << "Esc closes the choice";
     EXPECT_FALSE(doc || taller || vehiculo || cliente);
     EXPECT_EQ(renuncia, "Sí");
     ASSERT_TRUE(files::ReadLines(PathOf("ConfSelImpReps.ini"), l));
@@ -310,6 +315,116 @@ TEST_F(RepairStates, ChoiceOfPrintsStartsFromTheLastAcceptedOne) {
     frmSelImp().Devuelve_Impresiones(doc, taller, vehiculo, cliente, renuncia);
     EXPECT_TRUE(doc);
     EXPECT_EQ(renuncia, "");
+}
+
+// The choice worked with the keys alone, pressed where the focus is: Space
+// ticks, the arrows move from choice to choice and from answer to answer,
+// Tab moves on; none of them closes it. Only Enter and F6 accept, and Esc,
+// "Salir" and the close box cancel.
+TEST_F(RepairStates, TheChoiceOfPrintsIsWorkedWithTheKeysAndClosesOnlyOnEscOrAnAccept) {
+    auto foco = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    auto pulsa = [](Qt::Key k) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, k);
+    };
+    // The focus given as a click gives it, the window in front.
+    auto enfoca = [](QWidget* w) {
+        w->window()->activateWindow();
+        w->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(w->hasFocus()) << w->objectName().toStdString();
+    };
+    bool doc = true, taller = true, vehiculo = false, cliente = false;
+    QString renuncia;
+    QStringList recorrido;   // where the focus stood after each key
+    bool abierta = true;
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        auto* respuesta = f.Ctl<QComboBox>("cmbRenuncia");
+        enfoca(f.Ctl<QCheckBox>("chImp0"));
+        const struct {
+            Qt::Key tecla;
+            const char* foco;   // after the key
+        } pasos[] = {{Qt::Key_Space, "chImp0"}, {Qt::Key_Down, "chImp1"}, {Qt::Key_Space, "chImp1"},
+                     {Qt::Key_Down, "chImp2"},  {Qt::Key_Up, "chImp1"},   {Qt::Key_Down, "chImp2"},
+                     {Qt::Key_Down, "chImp3"},  {Qt::Key_Down, "cmbRenuncia"}, {Qt::Key_Down, "cmbRenuncia"},
+                     {Qt::Key_Down, "cmbRenuncia"}, {Qt::Key_Up, "cmbRenuncia"}, {Qt::Key_Tab, "cmdOk"}};
+        QStringList respuestas;
+        for (const auto& p : pasos) {
+            pulsa(p.tecla);
+            if (!f.IsLoaded()) {
+                abierta = false;
+                return;
+            }
+            EXPECT_EQ(foco(), p.foco) << QKeySequence(p.tecla).toString().toStdString();
+            recorrido << foco();
+            if (foco() == "cmbRenuncia") respuestas << respuesta->currentText();
+        }
+        // Down chose the first answer, then the second; Up came back.
+        EXPECT_EQ(respuestas, QStringList({"", "Sí", "No", "Sí"}));
+        EXPECT_FALSE(f.Ctl<QCheckBox>("chImp0")->isChecked());
+        EXPECT_FALSE(f.Ctl<QCheckBox>("chImp1")->isChecked());
+        pulsa(Qt::Key_Return);
+        abierta = f.IsLoaded();
+    });
+    frmSelImp().Devuelve_Impresiones(doc, taller, vehiculo, cliente, renuncia);
+    EXPECT_FALSE(abierta) << "Enter accepts";
+    EXPECT_EQ(recorrido.size(), 12) << "a key closed the choice after " << recorrido.join(", ").toStdString();
+    EXPECT_TRUE(!doc && !taller && vehiculo && cliente);
+    EXPECT_EQ(renuncia, "Sí");
+    QStringList l;
+    ASSERT_TRUE(files::ReadLines(PathOf("ConfSelImpReps.ini"), l));
+    EXPECT_EQ(l, QStringList({" 0 ", " 0 ", " 1 ", " 1 "}));
+
+    // F6 with a copy ticked and no answer: refused, the choice stays; the
+    // answer chosen with the keys lets it through.
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        enfoca(f.Ctl<QCheckBox>("chImp2"));
+        ui::Dialogs::ClearShown();
+        pulsa(Qt::Key_F6);
+        EXPECT_EQ(ui::Dialogs::LastPrompt(), "Se ha de indicar si el cliente solicita presupuesto");
+        ASSERT_TRUE(f.IsLoaded());
+        enfoca(f.Ctl<QComboBox>("cmbRenuncia"));
+        pulsa(Qt::Key_Down);
+        pulsa(Qt::Key_Down);
+        pulsa(Qt::Key_F6);
+        abierta = f.IsLoaded();
+    });
+    frmSelImp().Devuelve_Impresiones(doc, taller, vehiculo, cliente, renuncia);
+    EXPECT_FALSE(abierta);
+    EXPECT_TRUE(!doc && !taller && vehiculo && cliente);
+    EXPECT_EQ(renuncia, "No");
+
+    // The ways that cancel: four false, the file as it was.
+    const struct {
+        const char* que;
+        std::function<void(ui::Form&)> cierra;
+    } cancelaciones[] = {
+        {"Esc on a choice", [&](ui::Form& f) {
+             enfoca(f.Ctl<QCheckBox>("chImp1"));
+             pulsa(Qt::Key_Escape);
+         }},
+        {"Space on Salir", [&](ui::Form& f) {
+             enfoca(f.Ctl<QPushButton>("Command7"));
+             pulsa(Qt::Key_Space);
+         }},
+        {"the close box", [](ui::Form& f) { f.Frame()->close(); }},
+    };
+    for (const auto& c : cancelaciones) {
+        SCOPED_TRACE(c.que);
+        doc = taller = vehiculo = cliente = true;
+        ui::Dialogs::QueueModal([&](ui::Form& f) {
+            f.Ctl<QCheckBox>("chImp0")->setChecked(true);   // changed, then dropped
+            c.cierra(f);
+            abierta = f.IsLoaded();
+        });
+        frmSelImp().Devuelve_Impresiones(doc, taller, vehiculo, cliente, renuncia);
+        EXPECT_FALSE(abierta);
+        EXPECT_FALSE(doc || taller || vehiculo || cliente);
+        EXPECT_EQ(renuncia, "No");
+        ASSERT_TRUE(files::ReadLines(PathOf("ConfSelImpReps.ini"), l));
+        EXPECT_EQ(l, QStringList({" 0 ", " 0 ", " 1 ", " 1 "}));
+    }
 }
 
 // ------------------------------------------------------------------ receipt printing
