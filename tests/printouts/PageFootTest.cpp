@@ -1,0 +1,166 @@
+// A workshop's page foot of many lines (the registry entry, the repairs'
+// warranty, the parts kept for the client, data protection) under every
+// kind of document: the blocks of the document's end (totals, payment,
+// remarks, the conformity text) stand above it in their order, the line
+// table ending above them, and a foot too long for the page prints smaller
+// before it is cut, never over another text.
+#include "documents/DocumentPrintFixture.h"
+#include "printouts/PrintoutsFixture.h"
+#include "support/PrintCheck.h"
+
+#include <map>
+
+namespace {
+
+const QStringList kPie = {
+    QStringLiteral("Inscrita en el Registro Mercantil de Soria, tomo 123, folio 45, hoja SO-6789"),
+    QStringLiteral("Número de Registro Industrial de Taller 42/123456, taller autorizado de la rama de mecánica y "
+                   "electricidad"),
+    QStringLiteral("Las reparaciones están garantizadas durante tres meses o 2.000 kilómetros, lo que antes llegue"),
+    QStringLiteral("Las piezas sustituidas quedan a disposición del cliente durante quince días desde la entrega"),
+    QStringLiteral("Sus datos se tratan para la gestión de la reparación; puede ejercer sus derechos en el taller"),
+    QStringLiteral("Hay hojas de reclamaciones a disposición de los clientes que las soliciten"),
+    QStringLiteral("El presupuesto aceptado tiene validez de quince días hábiles desde su fecha"),
+    QStringLiteral("El vehículo no recogido en tres días tras el aviso devenga gastos de estancia"),
+    QStringLiteral("Cuenta para transferencias: ES00 0000 0000 0000 0000 0000"),
+    QStringLiteral("Horario de taller: de lunes a viernes de 8:00 a 13:30 y de 15:30 a 19:00"),
+};
+
+const QString kObservaciones = QStringLiteral(
+    "Se recomienda revisar el nivel de aceite antes de un mes\r\nNeumáticos traseros al límite de desgaste");
+
+const struct Tipo {
+    const char* tipo;
+    const char* nombre;
+} kTipos[] = {
+    {"Fact", "Factura"},   {"Pres", "Presupuesto"}, {"Reps", "Orden de reparación"},  {"Alb", "Albarán"},
+    {"Peds", "Pedido"},    {"ACompra", "Albarán de compra"}, {"Compras", "Factura de compra"},
+};
+
+// The texts of one page of the recording.
+std::map<int, std::vector<const print::Drawn*>> Paginas(const print::Recorder& rec) {
+    std::map<int, std::vector<const print::Drawn*>> out;
+    for (const print::Drawn& d : rec.Items())
+        if (d.kind == print::Drawn::Kind::Text && !d.text.trimmed().isEmpty() && d.document == rec.Documents())
+            out[d.page].push_back(&d);
+    return out;
+}
+
+// A piece of one of the foot's lines (no other text of the page holds one
+// of six characters or more).
+bool DelPie(const QString& texto, const QStringList& pie) {
+    const QString t = texto.simplified();
+    if (t.size() < 6) return false;
+    for (const QString& l : pie)
+        if (l.simplified().contains(t)) return true;
+    return false;
+}
+
+}  // namespace
+
+class PageFootTest : public DocumentPrintFixture {
+protected:
+    void SetUp() override {
+        DocumentPrintFixture::SetUp();
+        Ventas("INSERT INTO Clientes (Codigo, Nombre, Calle, Población, CPostal, Provincia, Dni, Tfno1) "
+               "VALUES ('7', 'Transportes Martínez', 'Calle Mayor 1', 'Soria', '42001', 'Soria', 'B42000001', "
+               "'975 000 000')");
+        Ventas("INSERT INTO Proveedores (Proveedor, Calle, Población, Provincia, Cif) "
+               "VALUES ('Transportes Martínez', 'Calle Mayor 1', 'Soria', 'Soria', 'B42000002')");
+    }
+
+    // The kind's installed layout with the foot's lines, changed by `cambia`.
+    void Disposicion(const QString& tipo, const QStringList& pie, const std::function<void(QStringList&)>& cambia = {}) {
+        Layout(tipo, [&](QStringList& l) {
+            const int n = After(l, "[*1*]", 7).toInt();
+            After(l, "[*1*]", 8 + n + 2) = pie.join(u'^');
+            if (cambia) cambia(l);
+        });
+    }
+
+    // A document of the kind with `lineas` lines, labour, a payment with
+    // its collection and due dates and two lines of remarks, printed on
+    // the recorder.
+    void Imprime(const QString& tipo, int lineas) {
+        Remember(kGrabarAntes, 2);
+        W().Abre_Tipo(tipo);
+        Put("cmbClientes", "Transportes Martínez");
+        QList<L> filas;
+        for (int i = 1; i <= lineas; ++i)
+            filas.append({QStringLiteral("84000%1").arg(i, 8, 10, QLatin1Char('0')),
+                          QStringLiteral("Pastillas de freno delanteras, juego %1").arg(i), "2", "45.50", "91.00",
+                          i % 2 ? "21" : "10"});
+        Lines(filas);
+        Labour({{"Sustitución de pastillas de freno", "Luis", 1.5, 48, 0, 72, "21"}});
+        Put("txtFPago", "Transferencia a 30 y 60 días");
+        if (auto* o = C<QLineEdit>("txtObservaciones")) o->setText(kObservaciones);
+        Basico::Fechas_Cobros = {QString(), "10/03/2026"};
+        Basico::Importes_Cobros = {0.0, 50.0};
+        Basico::Num_Cobros = 1;
+        Basico::Fechas_Vencimientos = {QString(), "10/04/2026", "10/05/2026"};
+        Basico::Importes_Vencimientos = {0.0, 71.0, 71.0};
+        Basico::Num_Vencimientos = 2;
+        W().Descripcion = "Ruido al frenar";
+        W().Reparacion = "Cambiar pastillas";
+        W().Actualiza_Final();
+        if (tipo == "Reps")
+            Dialogs::QueueModal([](ui::Form& f) {
+                for (int i = 0; i < 4; ++i) f.Ctl<QCheckBox>(QString("chImp%1").arg(i))->setChecked(i == 0);
+                f.Ctl<QComboBox>("cmbRenuncia")->setCurrentIndex(1);
+                QTest::mouseClick(f.Ctl<QPushButton>("cmdOk"), Qt::LeftButton);
+            });
+        W().Orden_Imprimir();
+        if (print::Printer().InDocument()) print::Printer().EndDoc();
+    }
+
+    // What a reader finds wrong with the printout of a foot: texts over
+    // texts, a foot line missing or a text of the page below the foot's top.
+    QStringList Defectos(const QString& nombre, const QStringList& pie, bool entero = true) {
+        QStringList out = PrintCheck::Defects(*rec_, nombre) + PrintCheck::PageNumberDefects(*rec_, nombre);
+        const auto paginas = Paginas(*rec_);
+        for (const auto& [pagina, textos] : paginas) {
+            const QString donde = nombre + QStringLiteral(", página %1").arg(pagina);
+            double techo = 1e9;
+            QStringList todo;
+            for (const print::Drawn* d : textos)
+                if (DelPie(d->text, pie)) {
+                    techo = std::min(techo, PrintCheck::InkBox(*d).top());
+                    todo << d->text.simplified();
+                }
+            const QString leido = todo.join(u' ');
+            for (const QString& l : pie)
+                if (entero && !leido.contains(l.simplified()))
+                    out << donde + QStringLiteral(": falta del pie \"%1\"").arg(l.left(40));
+            for (const print::Drawn* d : textos)
+                if (!DelPie(d->text, pie) && PrintCheck::InkBox(*d).bottom() > techo)
+                    out << donde + QStringLiteral(": \"%1\" baja del techo del pie").arg(d->text.left(40));
+        }
+        return out;
+    }
+};
+
+// Every kind, with a foot of one, three, six and ten lines, on its
+// installed layout and on one whose payment block was moved down near the
+// page's foot: the end blocks stand above the foot and apart.
+TEST_F(PageFootTest, EveryKindKeepsTheBlocksOfItsEndAboveAFootOfManyLines) {
+    QStringList all;
+    for (const Tipo& t : kTipos)
+        for (const int n : {1, 3, 6, 10})
+            for (const bool bajado : {false, true}) {
+                const QStringList pie = kPie.mid(0, n);
+                const QString nombre = QStringLiteral("%1, pie de %2 líneas%3")
+                                           .arg(QString::fromUtf8(t.nombre))
+                                           .arg(n)
+                                           .arg(bajado ? QStringLiteral(", forma de pago bajada") : QString());
+                SCOPED_TRACE(nombre.toStdString());
+                Disposicion(t.tipo, pie, [&](QStringList& l) {
+                    if (bajado) After(l, "[*5*]", 20) = "27.4";
+                });
+                rec_ = &print::UseRecorder();
+                Imprime(t.tipo, 6);
+                all << Defectos(nombre, pie);
+                W().Close();
+                QFile::remove(PathOf("pregs.ini"));
+            }
+    EXPECT_TRUE(all.isEmpty()) << all.join("\n").toStdString();
+}
