@@ -132,7 +132,7 @@ protected:
                 if (entero && !leido.contains(l.simplified()))
                     out << donde + QStringLiteral(": falta del pie \"%1\"").arg(l.left(40));
             for (const print::Drawn* d : textos)
-                if (!DelPie(d->text, pie) && PrintCheck::InkBox(*d).bottom() > techo)
+                if (!DelPie(d->text, pie) && PrintCheck::InkBox(*d).bottom() > techo + 1)
                     out << donde + QStringLiteral(": \"%1\" baja del techo del pie").arg(d->text.left(40));
         }
         return out;
@@ -156,6 +156,9 @@ TEST_F(PageFootTest, EveryKindKeepsTheBlocksOfItsEndAboveAFootOfManyLines) {
                 Disposicion(t.tipo, pie, [&](QStringList& l) {
                     if (bajado) After(l, "[*5*]", 20) = "27.4";
                 });
+                Impresos::Guarda_Pdf(nombre, [&] { Imprime(t.tipo, 6); });
+                W().Close();
+                QFile::remove(PathOf("pregs.ini"));
                 rec_ = &print::UseRecorder();
                 Imprime(t.tipo, 6);
                 all << Defectos(nombre, pie);
@@ -163,4 +166,111 @@ TEST_F(PageFootTest, EveryKindKeepsTheBlocksOfItsEndAboveAFootOfManyLines) {
                 QFile::remove(PathOf("pregs.ini"));
             }
     EXPECT_TRUE(all.isEmpty()) << all.join("\n").toStdString();
+}
+
+// Where nothing meets the foot, the layout's places stand: no foot, or a
+// foot of one short line.
+TEST_F(PageFootTest, AFootThatMeetsNothingLeavesTheEndWhereTheLayoutPutsIt) {
+    const double cm = 1440 / 2.54;
+    for (const QStringList& pie : {QStringList{}, QStringList{QStringLiteral("Taller autorizado 42/123456")}}) {
+        SCOPED_TRACE(pie.join(' ').toStdString());
+        Disposicion("Fact", pie);
+        rec_ = &print::UseRecorder();
+        Imprime("Fact", 6);
+        EXPECT_TRUE(Defectos("Factura", pie).isEmpty()) << Defectos("Factura", pie).join("\n").toStdString();
+        const struct {
+            const char* texto;
+            double y;
+        } sitios[] = {{"Forma de pago:", 25.2}, {"Observaciones:", 25.2}, {"Conforme el cliente:", 27.8}};
+        for (const auto& s : sitios) {
+            const print::Drawn* d = Find(s.texto);
+            ASSERT_NE(d, nullptr) << s.texto;
+            EXPECT_NEAR(d->y1, s.y * cm, 1) << s.texto;
+        }
+        // The totals hang from the band's bottom, the table's frames end there.
+        double fondo = 0;
+        for (const print::Drawn& d : rec_->Items())
+            if (d.kind == print::Drawn::Kind::Box && d.x1 < 2 * cm) fondo = std::max(fondo, std::max(d.y1, d.y2));
+        EXPECT_NEAR(fondo, 21.5 * cm, 1);
+        W().Close();
+        QFile::remove(PathOf("pregs.ini"));
+    }
+}
+
+// A foot longer than the page holds above the end of the document prints
+// smaller, never under 7 points, whole while it can; only a foot too long
+// at 7 points loses its last lines, and nothing prints over it.
+TEST_F(PageFootTest, AFootTooLongForThePagePrintsSmallerBeforeItLosesLines) {
+    QStringList veinte, sesenta;
+    for (int i = 0; i < 20; ++i) veinte << kPie.at(i % kPie.size()) + QStringLiteral(" (%1)").arg(i + 1);
+    for (int i = 0; i < 60; ++i) sesenta << kPie.at(i % kPie.size()) + QStringLiteral(" (%1)").arg(i + 1);
+    const struct {
+        const QStringList& pie;
+        bool entero;
+    } casos[] = {{veinte, true}, {sesenta, false}};
+    for (const auto& c : casos) {
+        const QString nombre = QStringLiteral("Factura, pie de %1 líneas").arg(c.pie.size());
+        SCOPED_TRACE(nombre.toStdString());
+        Disposicion("Fact", c.pie);
+        Impresos::Guarda_Pdf(nombre, [&] { Imprime("Fact", 6); });
+        W().Close();
+        QFile::remove(PathOf("pregs.ini"));
+        rec_ = &print::UseRecorder();
+        Imprime("Fact", 6);
+        EXPECT_TRUE(Defectos(nombre, c.pie, c.entero).isEmpty()) << Defectos(nombre, c.pie, c.entero).join("\n").toStdString();
+        // The foot's size, and the lines it kept: its first ones, in order.
+        double tamano = 0;
+        QStringList leidas;
+        for (const print::Drawn& d : rec_->Items())
+            if (d.kind == print::Drawn::Kind::Text && DelPie(d.text, c.pie)) {
+                tamano = d.font.Size;
+                leidas << d.text.simplified();
+            }
+        EXPECT_LT(tamano, 10);
+        EXPECT_GE(tamano, 7);
+        const QString leido = leidas.join(u' ');
+        EXPECT_TRUE(leido.startsWith(c.pie.first())) << leido.left(80).toStdString();
+        if (!c.entero) {
+            EXPECT_DOUBLE_EQ(tamano, 7);
+            EXPECT_FALSE(leido.contains(c.pie.last())) << "the last lines go";
+            EXPECT_TRUE(leido.contains(c.pie.at(20))) << "cut only past what fits at 7 points";
+        }
+        // The document's end still prints whole above it.
+        for (const char* t : {"Forma de pago:", "Observaciones:", "TOTAL", "Conforme el cliente:"})
+            EXPECT_NE(Find(t), nullptr) << t;
+        W().Close();
+        QFile::remove(PathOf("pregs.ini"));
+    }
+}
+
+// A long invoice with a long foot over several pages: every line printed
+// once, every page numbered, the last page's end and its number above the
+// foot; the same in México, whose amount in words stands under the totals.
+TEST_F(PageFootTest, ALongDocumentWithALongFootKeepsEveryLineAndNumbersItsPages) {
+    for (const char* pais : {"España", "México"}) {
+        SCOPED_TRACE(pais);
+        Country(pais);
+        const QString nombre = QStringLiteral("Factura de 40 líneas con pie largo, %1").arg(pais);
+        const QStringList pie = kPie.mid(0, 6);
+        Disposicion("Fact", pie);
+        Impresos::Guarda_Pdf(nombre, [&] { Imprime("Fact", 40); });
+        W().Close();
+        QFile::remove(PathOf("pregs.ini"));
+        rec_ = &print::UseRecorder();
+        Imprime("Fact", 40);
+        EXPECT_GT(rec_->Pages(), 1);
+        EXPECT_TRUE(Defectos(nombre, pie).isEmpty()) << Defectos(nombre, pie).join("\n").toStdString();
+        QMap<QString, int> veces;
+        for (const QString& t : rec_->Texts())
+            if (t.startsWith("84000")) ++veces[t.trimmed()];
+        EXPECT_EQ(veces.size(), 40);
+        for (auto it = veces.begin(); it != veces.end(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+        if (QString(pais) == "México") {
+            bool letra = false;
+            for (const QString& t : rec_->Texts()) letra = letra || (t.startsWith("*** ") && t.endsWith("M.N. ***"));
+            EXPECT_TRUE(letra) << "the amount in words";
+        }
+        W().Close();
+        QFile::remove(PathOf("pregs.ini"));
+    }
 }

@@ -104,7 +104,7 @@ void FrmUniversal::Imp_Bloques_Totales() {
     const int filas = lstBase ? lstBase->count() : 0;
     auto texto = [](QLineEdit* e) { return e ? e->text() : QString(); };
     bool hayBloque = false;
-    double bandaFondo = y0;
+    double bandaFondo = y0, marcoFondo = y0;
 
     // The frame of a block: box, shaded caption band and the caption centred
     // on the text given for centring. Answers the band's bottom.
@@ -125,6 +125,7 @@ void FrmUniversal::Imp_Bloques_Totales() {
         masDer = std::max(masDer, der);
         hayBloque = true;
         bandaFondo = banda;
+        marcoFondo = fondo;
         return banda;
     };
 
@@ -147,12 +148,15 @@ void FrmUniversal::Imp_Bloques_Totales() {
                                   Basico::Nombre_Moneda1.toUpper() + QLatin1Char(' ') +
                                   QStringLiteral("%1").arg(absoluto % 100, 2, 10, QLatin1Char('0')) +
                                   QStringLiteral("/100 M.N. ***");
-            p.SetCurrentY(banda + 1.5 * h);
+            // Under the rows of the rates when the blocks list them (the
+            // total prints lower then, and the rows reach down).
+            p.SetCurrentY(lista ? std::max(banda + 1.5 * h, marcoFondo + 0.1 * h) : banda + 1.5 * h);
             p.SetCurrentX(der - p.TextWidth(letra));
             p.Print(letra);
         }
+        const double bajoLetra = impMexico_ ? p.CurrentY() : y0;
         p.SetCurrentX((izq + der) / 2 - p.TextWidth(total + QLatin1Char(' ') + simboloActivo) / 2 - 8);
-        p.SetCurrentY(y0 + 3.8 * h);
+        p.SetCurrentY(lista ? std::max({y0 + 3.8 * h, marcoFondo + 0.1 * h, bajoLetra}) : y0 + 3.8 * h);
         p.SetFontBold(true);
         const QString franquicia = texto(txtFranquicia), pagar = texto(txtTotPagar);
         if (Basico::Val(franquicia) != 0) {
@@ -408,19 +412,36 @@ void FrmUniversal::Imp_Prepara_Final() {
                          [](const Bloque& a, const Bloque& b) { return a.caja.top() > b.caja.top(); });
         auto anchos = [](const QRectF& a, const QRectF& b) { return a.left() < b.right() && b.left() < a.right(); };
         const QRectF numero(QPointF(derechaNumero - anchoNumero, suelo - altoNumero), QPointF(derechaNumero, suelo));
-        for (size_t i = 0; i < bloques.size(); ++i) {
+        // What block i would reach (toca) and where it goes when it does
+        // (limite): a millimetre clear, or the little it had.
+        auto sube = [&](size_t i) {
             const QRectF& c = bloques[i].caja;
+            double toca = suelo < H - 1e-6 ? suelo : H;
             double limite = suelo < H - 1e-6 ? suelo - hueco : H;
-            if (anchoNumero > 0 && anchos(c, numero)) limite = std::min(limite, numero.top() - hueco);
-            for (size_t j = 0; j < i; ++j) {
+            if (anchoNumero > 0 && anchos(c, numero)) {
+                toca = std::min(toca, numero.top());
+                limite = std::min(limite, numero.top() - hueco);
+            }
+            for (size_t j = 0; j < bloques.size(); ++j) {
                 const QRectF& a = bloques[j].caja;
                 // A block lower down that this one reaches over or into
                 // (in the layout itself) stays below it.
                 if (!anchos(a, c) || a.top() <= c.top() + 1e-6) continue;
                 const double separa = a.top() >= c.bottom() ? std::min(hueco, a.top() - c.bottom()) : hueco;
+                toca = std::min(toca, a.top() - *bloques[j].sube);
                 limite = std::min(limite, a.top() - *bloques[j].sube - separa);
             }
-            *bloques[i].sube = std::max(0.0, c.bottom() - limite);
+            return c.bottom() > toca + 1e-6 ? std::max(0.0, c.bottom() - limite) : 0.0;
+        };
+        // From the lowest up; blocks that start on one row (the payment and
+        // the remarks side by side) move together and stay on one row.
+        for (size_t i = 0; i < bloques.size();) {
+            size_t fin = i + 1;
+            while (fin < bloques.size() && bloques[fin].caja.top() > bloques[i].caja.top() - 0.01) ++fin;
+            double fila = 0;
+            for (size_t k = i; k < fin; ++k) fila = std::max(fila, sube(k));
+            for (size_t k = i; k < fin; ++k) *bloques[k].sube = fila;
+            i = fin;
         }
         return y0 - out.totales >= tope - 1e-6;
     };
