@@ -245,21 +245,32 @@ TEST_F(PageFootTest, AFootTooLongForThePagePrintsSmallerBeforeItLosesLines) {
 
 // A long invoice with a long foot over several pages: every line printed
 // once, every page numbered, the last page's end and its number above the
-// foot; the same in México, whose amount in words stands under the totals.
+// foot; the same in México, whose amount in words stands under the totals,
+// and with the header blocks (and the foot) on the first page only.
 TEST_F(PageFootTest, ALongDocumentWithALongFootKeepsEveryLineAndNumbersItsPages) {
-    for (const char* pais : {"España", "México"}) {
-        SCOPED_TRACE(pais);
+    const struct {
+        const char* pais;
+        bool primeraHoja;
+    } casos[] = {{"España", false}, {"México", false}, {"España", true}};
+    for (const auto& c : casos) {
+        const char* pais = c.pais;
+        const QString nombre = QStringLiteral("Factura de 40 líneas con pie largo, %1%2")
+                                   .arg(pais)
+                                   .arg(c.primeraHoja ? QStringLiteral(", cabecera en la primera hoja") : QString());
+        SCOPED_TRACE(nombre.toStdString());
         Country(pais);
-        const QString nombre = QStringLiteral("Factura de 40 líneas con pie largo, %1").arg(pais);
         const QStringList pie = kPie.mid(0, 6);
-        Disposicion("Fact", pie);
+        Disposicion("Fact", pie, [&](QStringList& l) {
+            if (c.primeraHoja) After(l, "[*1*]", 2) = "01";
+        });
         Impresos::Guarda_Pdf(nombre, [&] { Imprime("Fact", 40); });
         W().Close();
         QFile::remove(PathOf("pregs.ini"));
         rec_ = &print::UseRecorder();
         Imprime("Fact", 40);
         EXPECT_GT(rec_->Pages(), 1);
-        EXPECT_TRUE(Defectos(nombre, pie).isEmpty()) << Defectos(nombre, pie).join("\n").toStdString();
+        EXPECT_TRUE(Defectos(nombre, pie, !c.primeraHoja).isEmpty())
+            << Defectos(nombre, pie, !c.primeraHoja).join("\n").toStdString();
         QMap<QString, int> veces;
         for (const QString& t : rec_->Texts())
             if (t.startsWith("84000")) ++veces[t.trimmed()];
