@@ -426,7 +426,7 @@ void FrmUniversal::Imp_Prepara_Final() {
                 const QRectF& a = bloques[j].caja;
                 // A block lower down that this one reaches over or into
                 // (in the layout itself) stays below it.
-                if (!anchos(a, c) || a.top() <= c.top() + 1e-6) continue;
+                if (!anchos(a, c) || a.top() <= c.top() + 0.01) continue;
                 const double separa = a.top() >= c.bottom() ? std::min(hueco, a.top() - c.bottom()) : hueco;
                 toca = std::min(toca, a.top() - *bloques[j].sube);
                 limite = std::min(limite, a.top() - *bloques[j].sube - separa);
