@@ -6,6 +6,7 @@
 // before it is cut, never over another text.
 #include "documents/DocumentPrintFixture.h"
 #include "printouts/PrintoutsFixture.h"
+#include "platform/print/Backends.h"
 #include "support/PrintCheck.h"
 
 #include <map>
@@ -37,7 +38,7 @@ const struct Tipo {
     {"Peds", "Pedido"},    {"ACompra", "Albarán de compra"}, {"Compras", "Factura de compra"},
 };
 
-// The texts of one page of the recording.
+// The texts of each page of the last document recorded.
 std::map<int, std::vector<const print::Drawn*>> Paginas(const print::Recorder& rec) {
     std::map<int, std::vector<const print::Drawn*>> out;
     for (const print::Drawn& d : rec.Items())
@@ -45,6 +46,16 @@ std::map<int, std::vector<const print::Drawn*>> Paginas(const print::Recorder& r
             out[d.page].push_back(&d);
     return out;
 }
+
+// A recorder on the page and margins of a printer queue of the system.
+class ColaGrabada : public print::Recorder {
+public:
+    explicit ColaGrabada(std::unique_ptr<print::Backend> cola) : Recorder(cola->DeviceName()), cola_(std::move(cola)) {}
+    QSizeF PaperTwips(int orientation) const override { return cola_->PaperTwips(orientation); }
+    QSizeF PrintableTwips(int orientation) const override { return cola_->PrintableTwips(orientation); }
+private:
+    std::unique_ptr<print::Backend> cola_;
+};
 
 // A piece of one of the foot's lines (no other text of the page holds one
 // of six characters or more).
@@ -284,4 +295,19 @@ TEST_F(PageFootTest, ALongDocumentWithALongFootKeepsEveryLineAndNumbersItsPages)
         W().Close();
         QFile::remove(PathOf("pregs.ini"));
     }
+}
+
+// Sent to a printer queue, a document with a long foot keeps its end above
+// the foot as on the PDF's page.
+TEST_F(PageFootTest, OnAPrinterQueueTheEndStandsAboveTheFootToo) {
+    const QStringList pie = kPie.mid(0, 6);
+    Disposicion("Fact", pie);
+    auto cola = std::make_unique<ColaGrabada>(print::MakeSystemPrinter("Taller-PDF"));
+    rec_ = cola.get();
+    print::Printer().SetBackend(std::move(cola));
+    Imprime("Fact", 6);
+    const QStringList defectos = Defectos("Factura en la cola", pie);
+    EXPECT_TRUE(defectos.isEmpty()) << defectos.join("\n").toStdString();
+    EXPECT_NE(Find("Forma de pago:"), nullptr);
+    rec_ = &print::UseRecorder();
 }
