@@ -398,6 +398,26 @@ private:
     double Imp_Y_Bloque(double y);
     void Imp_Forma_Pago();
     void Imp_Observaciones();
+    // The end of the document against the page foot: the totals, the
+    // payment, the remarks and the conformity text move up, each by what
+    // the foot (and the page number over it) or the block moved under it
+    // takes, so that none meets another; a foot that leaves no room for
+    // them prints smaller, down to 7 points, and only then loses lines.
+    // Laid out once per copy, for the pages with the header blocks and
+    // for those without.
+    struct Imp_Subidas {
+        double totales = 0, pago = 0, observaciones = 0, conformidad = 0;
+    };
+    void Imp_Prepara_Final();
+    void Imp_Fija_Subidas();
+    double Imp_Suelo_Pie(double tamano, int lineas, int* cuenta = nullptr);
+    void Imp_Letra_Pie(double tamano);
+    void Imp_Bloques_Totales();
+    void Imp_Conformidad();
+    Imp_Subidas impSubidas_[2];          // pages without and with the header blocks
+    Imp_Subidas impSube_;                // those of the current page
+    double impPieTamano_ = 0;            // the foot's size in points (0: its element's)
+    int impPieLineas_ = 0;               // the foot's printed lines (0: all of them)
 
 public:
 

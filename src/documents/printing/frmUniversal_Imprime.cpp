@@ -133,8 +133,10 @@ QColor FrmUniversal::Imp_Color(const QString& seccion, const QString& elemento) 
     return ui::VbColor(int(std::llround(FrmConfImp::Lee_Numero(color))));
 }
 
+// The bottom of the line band, higher on a page whose totals the page foot
+// moved up.
 double FrmUniversal::Imp_Fondo_Tabla() {
-    return Imp_Num("txtLinIniY") + Imp_Num("txtLinAlto") - (impMexico_ ? 1 : 0);
+    return Imp_Num("txtLinIniY") + Imp_Num("txtLinAlto") - (impMexico_ ? 1 : 0) - impSube_.totales;
 }
 
 double FrmUniversal::Imp_Fondo_Lineas() { return impFondoLineas_ > 0 ? impFondoLineas_ : Imp_Fondo_Tabla(); }
@@ -153,7 +155,7 @@ void FrmUniversal::Imp_Fondo_Pagina(double resto) {
     const bool cabeceras = !(Imp_Marca("chHoja1") && impPagina_ > 1);
     double hondo = Imp_Suelo_Pagina() - 0.6;   // clear of "Página n de m"
     const QString conformidad = Imp_Texto("txtConformidad");
-    const double yConformidad = Imp_Num("txtConformidadIniY");
+    const double yConformidad = Imp_Num("txtConformidadIniY") - impSube_.conformidad;
     if (cabeceras && !Imp_Marca("chAveria") && !conformidad.trimmed().isEmpty() && yConformidad > B - 0.01)
         hondo = std::min(hondo, yConformidad - 0.3);
     if (y + resto < B || hondo <= B) return;
@@ -241,6 +243,7 @@ void FrmUniversal::Nueva_Pagina() {
     p.NewPage();
     impFondoLineas_ = 0;
     ++impPagina_;
+    Imp_Fija_Subidas();
     Imp_Numero_Pagina();
     if (Imp_Marca("chHoja1")) {
         impTopeTabla_ = 1;
@@ -362,6 +365,8 @@ void FrmUniversal::Imp_Copia() {
     impTopeTabla_ = Imp_Num("txtLinIniY");
     impFondoLineas_ = 0;
     impPagina_ = 1;
+    Imp_Prepara_Final();
+    Imp_Fija_Subidas();
     Imp_Numero_Pagina();
     const bool hayArticulos = Grid_ && Grid_->Rows() >= 2;
     if (Imp_MObra_Al_Inicio()) {
@@ -380,23 +385,40 @@ void FrmUniversal::Imp_Copia() {
 
 // The top of the page foot, as the company block places it (the page's
 // bottom when the page has none).
-double FrmUniversal::Imp_Suelo_Pagina() {
+double FrmUniversal::Imp_Suelo_Pagina() { return Imp_Suelo_Pie(impPieTamano_, impPieLineas_); }
+
+// The foot's font: its element's, at `tamano` points when that is above 0.
+void FrmUniversal::Imp_Letra_Pie(double tamano) {
+    Imp_Letra(QString(), QStringLiteral("Pie de página"));
+    if (tamano > 0) print::Printer().SetFontSize(tamano);
+}
+
+// The top of the page foot on this page, printed at `tamano` points (0: its
+// element's size) in no more than `lineas` lines (0: all, -1: none);
+// `cuenta` gets the lines the whole foot takes in that size.
+double FrmUniversal::Imp_Suelo_Pie(double tamano, int lineas, int* cuenta) {
     print::PrinterObject& p = print::Printer();
     const print::Font antes = p.GetFont();
     const QColor color = p.ForeColor();
     double suelo = p.ScaleHeight();
-    if (!Es_Preimpreso() && !(Imp_Marca("chHoja1") && impPagina_ > 1)) {
+    if (cuenta) *cuenta = 0;
+    if (!Es_Preimpreso() && !(Imp_Marca("chHoja1") && impPagina_ > 1) && lineas >= 0) {
         // The page foot's top, as the company block places it.
-        Imp_Letra(QString(), QStringLiteral("Pie de página"));
+        Imp_Letra_Pie(tamano);
         QString pie = Imp_Texto("txtPie");
         if (!pie.trimmed().isEmpty()) {
             pie.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             const double h = p.TextHeight(QStringLiteral("A"));
             const double S = p.ScaleWidth();
-            if (!pie.contains(QLatin1Char('\n')) && S - 3 >= p.TextWidth(pie))
+            if (!pie.contains(QLatin1Char('\n')) && S - 3 >= p.TextWidth(pie)) {
                 suelo -= 1.5 * h;
-            else
-                suelo -= 1.5 * h * (Basico::Cuenta_Lineas_Memo(QString(pie).replace(QStringLiteral("\n"), QStringLiteral("\r\n")), S - 3, 1.5) + 1);
+                if (cuenta) *cuenta = 1;
+            } else {
+                const int n = Basico::Cuenta_Lineas_Memo(
+                    QString(pie).replace(QStringLiteral("\n"), QStringLiteral("\r\n")), S - 3, 1.5);
+                if (cuenta) *cuenta = n;
+                suelo -= 1.5 * h * ((lineas > 0 ? std::min(n, lineas) : n) + 1);
+            }
         }
     }
     p.SetFont(antes);
@@ -478,6 +500,9 @@ void FrmUniversal::Imprimir() {
         // The copy is laid out once without printing to count its pages.
         impPaginas_ = 0;
         impPaginas_ = p.CountPages([this] { Imp_Copia(); });
+        // The end of the last page keeps clear of the page number too, which
+        // may take it to a page more.
+        if (impPaginas_ > 1) impPaginas_ = p.CountPages([this] { Imp_Copia(); });
         Imp_Copia();
         impConf_ = nullptr;
         impPaginas_ = 0;

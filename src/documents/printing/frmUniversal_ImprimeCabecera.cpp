@@ -124,8 +124,10 @@ void FrmUniversal::Imprime_Empresa() {
         if (usado > 0 && p.CurrentY() > ey) impEmpresa_ = QRectF(ex, ey, usado, p.CurrentY() - ey);
     }
 
-    if (pre) return;
-    Imp_Letra(QString(), QStringLiteral("Pie de página"));
+    // The page foot, in the size and the lines that leave room for the end
+    // of the document above it (Imp_Prepara_Final).
+    if (pre || impPieLineas_ < 0) return;
+    Imp_Letra_Pie(impPieTamano_);
     const QString pie = CabeceraLineas(Imp_Texto("txtPie"));
     const double S = p.ScaleWidth(), H = p.ScaleHeight();
     const double T = p.TextWidth(QString(pie).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
@@ -135,10 +137,14 @@ void FrmUniversal::Imprime_Empresa() {
         p.SetCurrentY(H - 1.5 * h);
         p.Print(pie);
     } else {
-        const int n = Basico::Cuenta_Lineas_Memo(pie, S - 3, 1.5);
+        int n = Basico::Cuenta_Lineas_Memo(pie, S - 3, 1.5);
+        if (impPieLineas_ > 0) n = std::min(n, impPieLineas_);
         p.SetCurrentY(H - 1.5 * h * (n + 1));
         int lineas = 0;
-        Basico::Imprime_Memo_Justificado(pie, S - 3, 1.5, lineas);
+        if (impPieLineas_ > 0)
+            Basico::Imprime_Memo_Justificado(pie, S - 3, 1.5, lineas, n);
+        else
+            Basico::Imprime_Memo_Justificado(pie, S - 3, 1.5, lineas);
     }
 }
 
@@ -581,14 +587,20 @@ void FrmUniversal::Imprime_Datos_Tecnicos() {
         libre = p.CurrentY();
         if (encima) impBajoTecnicos_ = std::max(impBajoTecnicos_, p.CurrentY());
     }
+    Imp_Conformidad();
+}
+
+// The conformity text at its layout place, higher by as much as the page
+// foot asks (Imp_Prepara_Final).
+void FrmUniversal::Imp_Conformidad() {
+    print::PrinterObject& p = print::Printer();
     const QString conformidad = Imp_Texto("txtConformidad");
-    if (!conformidad.isEmpty()) {
-        const double X = Imp_Num("txtConformidadIniX");
-        p.SetCurrentX(X);
-        p.SetCurrentY(Imp_Num("txtConformidadIniY"));
-        Imp_Letra(kCabeceraTecnicos, QStringLiteral("Rep. a efectuar"));
-        int lineas = 0;
-        // Wrapped 1 cm before the right edge of the printable page.
-        Basico::Imprime_Memo_Justificado(CabeceraLineas(conformidad), p.ScaleWidth() - 1 - X, X, lineas);
-    }
+    if (conformidad.isEmpty()) return;
+    const double X = Imp_Num("txtConformidadIniX");
+    p.SetCurrentX(X);
+    p.SetCurrentY(Imp_Num("txtConformidadIniY") - impSube_.conformidad);
+    Imp_Letra(kCabeceraTecnicos, QStringLiteral("Rep. a efectuar"));
+    int lineas = 0;
+    // Wrapped 1 cm before the right edge of the printable page.
+    Basico::Imprime_Memo_Justificado(CabeceraLineas(conformidad), p.ScaleWidth() - 1 - X, X, lineas);
 }

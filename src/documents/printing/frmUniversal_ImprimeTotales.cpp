@@ -74,6 +74,19 @@ void FrmUniversal::Devuelve_Par_Lista(QString Texto, double& Valor1, double& Val
 
 void FrmUniversal::Imprime_Totales() {
     if (!impConf_) return;   // only inside a print job
+    print::Font inicio;
+    inicio.Name = QStringLiteral("Arial");
+    inicio.Size = 12;
+    print::Printer().SetFont(inicio);
+    if (impPrecios_) {
+        Imp_Bloques_Totales();
+        Imp_Forma_Pago();
+    }
+    Imp_Observaciones();
+}
+
+// The row of total blocks hanging from the bottom of the line band.
+void FrmUniversal::Imp_Bloques_Totales() {
     print::PrinterObject& p = print::Printer();
     const double y0 = Imp_Fondo_Tabla();
     print::Font inicio;
@@ -86,16 +99,12 @@ void FrmUniversal::Imprime_Totales() {
     const QColor sombra = Imp_Color(kTotalesLineas, QStringLiteral("Sombreado de la tabla"));
     double der = Borde_Derecho_Tabla, izq = Borde_Derecho_Tabla;
     double masIzq = Borde_Derecho_Tabla, masDer = Borde_Derecho_Tabla;
-    if (!impPrecios_) {
-        Imp_Observaciones();
-        return;
-    }
     const bool pre = Es_Preimpreso(), sombreado = Es_Recuadro();
     const bool lista = lstBase && !lstBase->isHidden();
     const int filas = lstBase ? lstBase->count() : 0;
     auto texto = [](QLineEdit* e) { return e ? e->text() : QString(); };
     bool hayBloque = false;
-    double bandaFondo = y0;
+    double bandaFondo = y0, marcoFondo = y0;
 
     // The frame of a block: box, shaded caption band and the caption centred
     // on the text given for centring. Answers the band's bottom.
@@ -116,6 +125,7 @@ void FrmUniversal::Imprime_Totales() {
         masDer = std::max(masDer, der);
         hayBloque = true;
         bandaFondo = banda;
+        marcoFondo = fondo;
         return banda;
     };
 
@@ -138,12 +148,15 @@ void FrmUniversal::Imprime_Totales() {
                                   Basico::Nombre_Moneda1.toUpper() + QLatin1Char(' ') +
                                   QStringLiteral("%1").arg(absoluto % 100, 2, 10, QLatin1Char('0')) +
                                   QStringLiteral("/100 M.N. ***");
-            p.SetCurrentY(banda + 1.5 * h);
+            // Under the rows of the rates when the blocks list them (the
+            // total prints lower then, and the rows reach down).
+            p.SetCurrentY(lista ? std::max(banda + 1.5 * h, marcoFondo + 0.1 * h) : banda + 1.5 * h);
             p.SetCurrentX(der - p.TextWidth(letra));
             p.Print(letra);
         }
+        const double bajoLetra = impMexico_ ? p.CurrentY() : y0;
         p.SetCurrentX((izq + der) / 2 - p.TextWidth(total + QLatin1Char(' ') + simboloActivo) / 2 - 8);
-        p.SetCurrentY(y0 + 3.8 * h);
+        p.SetCurrentY(lista ? std::max({y0 + 3.8 * h, marcoFondo + 0.1 * h, bajoLetra}) : y0 + 3.8 * h);
         p.SetFontBold(true);
         const QString franquicia = texto(txtFranquicia), pagar = texto(txtTotPagar);
         if (Basico::Val(franquicia) != 0) {
@@ -257,16 +270,13 @@ void FrmUniversal::Imprime_Totales() {
             p.Line(cx, bandaFondo, cx + hacia, bandaFondo, p.ForeColor());
         }
     }
-
-    Imp_Forma_Pago();
-    Imp_Observaciones();
 }
 
 // ------------------------------------------------------------------ document foot
 
 void FrmUniversal::Imp_Forma_Pago() {
     print::PrinterObject& p = print::Printer();
-    const double x = Imp_Num("txtFPagoIniX"), y = Imp_Num("txtFPagoIniY");
+    const double x = Imp_Num("txtFPagoIniX"), y = Imp_Num("txtFPagoIniY") - impSube_.pago;
     p.SetCurrentX(x);
     p.SetCurrentY(y);
     Imp_Letra(kTotalesFinal, QStringLiteral("Forma de pago (reseña)"));
@@ -315,7 +325,7 @@ void FrmUniversal::Imp_Forma_Pago() {
 
 void FrmUniversal::Imp_Observaciones() {
     print::PrinterObject& p = print::Printer();
-    const double x = Imp_Num("txtObsIniX"), y = Imp_Num("txtObsIniY");
+    const double x = Imp_Num("txtObsIniX"), y = Imp_Num("txtObsIniY") - impSube_.observaciones;
     p.SetCurrentX(x);
     p.SetCurrentY(y);
     Imp_Letra(kTotalesFinal, QStringLiteral("Observaciones (reseña)"));
@@ -328,4 +338,150 @@ void FrmUniversal::Imp_Observaciones() {
     int lineas = 0;
     Basico::Imprime_Memo_Justificado(txtObservaciones ? txtObservaciones->text() : QString(),
                                      Imp_Num("txtObsAncho") - c, x + c, lineas);
+}
+
+// ------------------------------------------------------------------ the end against the page foot
+
+// Lays out the end of the copy against the page foot, once per copy from
+// its first page: each block of the end where the layout places it, as it
+// prints (the totals hanging from the band's bottom, the payment, the
+// remarks and, on the pages with the header blocks, the conformity text);
+// then, from the lowest up, each moves up as far as it would reach the
+// foot, the page number over it or a block under it that moved, keeping a
+// millimetre from them (or the little it had). The totals, moving, take
+// the line table's bottom with them, which keeps at least half its band;
+// when that is not enough, the foot prints smaller, half a point at a
+// time down to 7 points, and only then in fewer lines, or none.
+void FrmUniversal::Imp_Prepara_Final() {
+    print::PrinterObject& p = print::Printer();
+    impSubidas_[0] = impSubidas_[1] = impSube_ = Imp_Subidas{};
+    impPieTamano_ = 0;
+    impPieLineas_ = 0;
+    if (!impConf_) return;
+    const print::Font letra = p.GetFont();
+    const QColor color = p.ForeColor();
+    const double x = p.CurrentX(), y = p.CurrentY();
+
+    const double H = p.ScaleHeight(), S = p.ScaleWidth();
+    const double L = Imp_Num("txtLinIniX"), R = L + Imp_Num("txtLinAncho");
+    const double y0 = Imp_Fondo_Tabla();
+    const double suelo0 = Imp_Suelo_Pie(0, 0);
+    const double tope = std::min(y0, Imp_Num("txtLinIniY") + Imp_Num("txtLinAlto") / 2);
+    const double hueco = 0.1;
+
+    // The blocks as the layout places them.
+    const double borde = Borde_Derecho_Tabla;
+    Borde_Derecho_Tabla = R;   // as the table headings leave it
+    QRectF totales(QPointF(L, y0), QPointF(R, y0));
+    if (impPrecios_) {
+        const QRectF t = p.Extent([this] { Imp_Bloques_Totales(); });
+        if (!t.isNull())
+            totales = QRectF(QPointF(std::min(L, t.left()), y0), QPointF(std::max(R, t.right()), std::max(y0, t.bottom())));
+    }
+    const QRectF pago = impPrecios_ ? p.Extent([this] { Imp_Forma_Pago(); }) : QRectF();
+    const QRectF observaciones = p.Extent([this] { Imp_Observaciones(); });
+    const QRectF conformidad = !Imp_Marca("chAveria") ? p.Extent([this] { Imp_Conformidad(); }) : QRectF();
+    Borde_Derecho_Tabla = borde;
+
+    // "Página n de m", right-aligned on the table's edge over the foot.
+    double anchoNumero = 0, altoNumero = 0, derechaNumero = R;
+    if (impPaginas_ > 1) {
+        print::Font f;
+        f.Name = QStringLiteral("Arial");
+        f.Size = 8;
+        p.SetFont(f);
+        const QString muestra = QStringLiteral("Página 99 de 99");
+        anchoNumero = p.TextWidth(muestra);
+        altoNumero = p.TextHeight(muestra);
+        if (derechaNumero <= anchoNumero || derechaNumero > S) derechaNumero = S;
+    }
+
+    // The moves of the blocks over a foot whose top is `suelo`; false when
+    // the line table would keep less than half its band.
+    auto dispone = [&](double suelo, bool cabeceras, Imp_Subidas& out) {
+        out = Imp_Subidas{};
+        struct Bloque {
+            QRectF caja;
+            double* sube;
+        };
+        std::vector<Bloque> bloques{{totales, &out.totales}};
+        if (!pago.isNull()) bloques.push_back({pago, &out.pago});
+        if (!observaciones.isNull()) bloques.push_back({observaciones, &out.observaciones});
+        if (cabeceras && !conformidad.isNull()) bloques.push_back({conformidad, &out.conformidad});
+        std::stable_sort(bloques.begin(), bloques.end(),
+                         [](const Bloque& a, const Bloque& b) { return a.caja.top() > b.caja.top(); });
+        auto anchos = [](const QRectF& a, const QRectF& b) { return a.left() < b.right() && b.left() < a.right(); };
+        const QRectF numero(QPointF(derechaNumero - anchoNumero, suelo - altoNumero), QPointF(derechaNumero, suelo));
+        // What block i would reach (toca) and where it goes when it does
+        // (limite): a millimetre clear, or the little it had.
+        auto sube = [&](size_t i) {
+            const QRectF& c = bloques[i].caja;
+            double toca = suelo < H - 1e-6 ? suelo : H;
+            double limite = suelo < H - 1e-6 ? suelo - hueco : H;
+            if (anchoNumero > 0 && anchos(c, numero)) {
+                toca = std::min(toca, numero.top());
+                limite = std::min(limite, numero.top() - hueco);
+            }
+            for (size_t j = 0; j < bloques.size(); ++j) {
+                const QRectF& a = bloques[j].caja;
+                // A block lower down that this one reaches over or into
+                // (in the layout itself) stays below it.
+                if (!anchos(a, c) || a.top() <= c.top() + 0.01) continue;
+                const double separa = a.top() >= c.bottom() ? std::min(hueco, a.top() - c.bottom()) : hueco;
+                toca = std::min(toca, a.top() - *bloques[j].sube);
+                limite = std::min(limite, a.top() - *bloques[j].sube - separa);
+            }
+            return c.bottom() > toca + 1e-6 ? std::max(0.0, c.bottom() - limite) : 0.0;
+        };
+        // From the lowest up; blocks that start on one row (the payment and
+        // the remarks side by side) move together and stay on one row.
+        for (size_t i = 0; i < bloques.size();) {
+            size_t fin = i + 1;
+            while (fin < bloques.size() && bloques[fin].caja.top() > bloques[i].caja.top() - 0.01) ++fin;
+            double fila = 0;
+            for (size_t k = i; k < fin; ++k) fila = std::max(fila, sube(k));
+            for (size_t k = i; k < fin; ++k) *bloques[k].sube = fila;
+            i = fin;
+        }
+        return y0 - out.totales >= tope - 1e-6;
+    };
+
+    // The pages with the header blocks carry the foot.
+    Imp_Subidas con;
+    if (!dispone(suelo0, true, con)) {
+        Imp_Letra_Pie(0);
+        const double propio = p.FontSize();
+        double tamano = propio;
+        bool cabe = false;
+        for (double t = tamano - 0.5; t >= 7 - 1e-6 && !cabe; t -= 0.5) {
+            tamano = t;
+            cabe = dispone(Imp_Suelo_Pie(t, 0), true, con);
+        }
+        impPieTamano_ = tamano < propio - 1e-6 ? tamano : 0;
+        if (!cabe) {
+            int n = 0;
+            Imp_Suelo_Pie(impPieTamano_, 0, &n);
+            impPieLineas_ = -1;
+            for (int k = n - 1; k >= 1; --k)
+                if (dispone(Imp_Suelo_Pie(impPieTamano_, k), true, con)) {
+                    impPieLineas_ = k;
+                    break;
+                }
+            if (impPieLineas_ < 0 && !dispone(H, true, con)) con.totales = std::max(0.0, y0 - tope);
+        }
+    }
+    impSubidas_[1] = con;
+    // Those without them (only the first page has them) carry no foot.
+    Imp_Subidas sin;
+    if (!dispone(H, false, sin)) sin.totales = std::max(0.0, y0 - tope);
+    impSubidas_[0] = sin;
+
+    p.SetFont(letra);
+    p.SetForeColor(color);
+    p.SetCurrentX(x);
+    p.SetCurrentY(y);
+}
+
+void FrmUniversal::Imp_Fija_Subidas() {
+    impSube_ = impSubidas_[Imp_Marca("chHoja1") && impPagina_ > 1 ? 0 : 1];
 }

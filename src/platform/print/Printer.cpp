@@ -492,7 +492,59 @@ private:
     bool drawn_ = false;
 };
 
+// Gathers the box of what a trial run draws on its first page.
+class Measurer : public Backend {
+public:
+    explicit Measurer(Backend& real) : real_(real) {}
+    QString DeviceName() const override { return real_.DeviceName(); }
+    QSizeF PaperTwips(int orientation) const override { return real_.PaperTwips(orientation); }
+    QSizeF PrintableTwips(int orientation) const override { return real_.PrintableTwips(orientation); }
+    double PixelTwips() const override { return real_.PixelTwips(); }
+    bool Begin(int) override { return true; }
+    void NewPage(int) override { first_ = false; }
+    void Draw(const Drawn& d, const QImage&) override {
+        if (!first_ || (d.kind == Drawn::Kind::Text && d.text.trimmed().isEmpty())) return;
+        const double l = std::min(d.x1, d.x2), t = std::min(d.y1, d.y2);
+        const double r = std::max(d.x1, d.x2), b = std::max(d.y1, d.y2);
+        if (!have_) {
+            box_ = QRectF(QPointF(l, t), QPointF(r, b));
+            have_ = true;
+            return;
+        }
+        box_ = QRectF(QPointF(std::min(l, box_.left()), std::min(t, box_.top())),
+                      QPointF(std::max(r, box_.right()), std::max(b, box_.bottom())));
+    }
+    bool End() override { return true; }
+    void Abort() override {}
+    bool Drew() const { return have_; }
+    QRectF Box() const { return box_; }
+private:
+    Backend& real_;
+    QRectF box_;
+    bool have_ = false, first_ = true;
+};
+
 }  // namespace
+
+QRectF PrinterObject::Extent(const std::function<void()>& draw) {
+    Backend& real = GetBackend();
+    std::unique_ptr<Backend> kept = std::move(backend_);
+    auto measurer = std::make_unique<Measurer>(real);
+    Measurer* m = measurer.get();
+    backend_ = std::move(measurer);
+    const State kept_state = st_;
+    st_.open = st_.beginFailed = false;
+    st_.page = 1;
+    st_.pendingPages = 0;
+    draw();
+    const QRectF box = m->Box();
+    const bool drew = m->Drew();
+    backend_ = std::move(kept);
+    st_ = kept_state;
+    if (!drew) return QRectF();
+    return QRectF(QPointF(FromTwips(box.left()), FromTwips(box.top())),
+                  QPointF(FromTwips(box.right()), FromTwips(box.bottom())));
+}
 
 int PrinterObject::CountPages(const std::function<void()>& draw) {
     Backend& real = GetBackend();

@@ -18,6 +18,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -235,6 +236,10 @@ public:
     // and the document, its page and the state are as before afterwards.
     // (A document numbers its pages "n of m" by drawing itself twice.)
     int CountPages(const std::function<void()>& draw);
+    // Runs `draw` as CountPages does and gives back the box, in the present
+    // scale, that holds all it drew on its first page (texts of blanks
+    // alone not counted); an empty box when it drew nothing there.
+    QRectF Extent(const std::function<void()>& draw);
     // Ends the document; false when it could not be completed (ErrorText).
     // Nothing is output when nothing was drawn.
     bool EndDoc();

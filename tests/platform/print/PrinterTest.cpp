@@ -263,6 +263,54 @@ TEST_F(PrinterTest, CountingPagesDrawsNothingAndLeavesTheDocumentAsItWas) {
     EXPECT_EQ(rec_->Texts(2), QStringList{"despues"});
 }
 
+TEST_F(PrinterTest, MeasuringWhatADrawingTakesDrawsNothingAndLeavesTheDocumentAsItWas) {
+    p.Print("antes");
+    p.SetScaleMode(print::vbCentimeters);
+    p.SetCurrentX(3);
+    p.SetCurrentY(4);
+    const double h = p.TextHeight("A");
+    const struct {
+        const char* what;
+        QRectF box;
+        std::function<void()> draw;
+    } cases[] = {
+        {"nothing drawn", QRectF(), [] {}},
+        {"blanks alone take no room", QRectF(), [this] {
+             p.SetCurrentY(10);
+             p.Print("   ");
+         }},
+        {"a text and a box", QRectF(QPointF(1, 10), QPointF(15, 12 + h)), [this] {
+             p.SetCurrentX(2);
+             p.SetCurrentY(12);
+             p.Print("uno");
+             p.Box(1, 10, 15, 11);
+         }},
+        {"only the first page counts", QRectF(QPointF(2, 5), QPointF(2 + p.TextWidth("dos"), 5 + h)), [this] {
+             p.SetCurrentX(2);
+             p.SetCurrentY(5);
+             p.Print("dos");
+             p.NewPage();
+             p.Box(0, 0, 20, 28);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRectF box = p.Extent(c.draw);
+        EXPECT_EQ(box.isNull(), c.box.isNull());
+        if (!c.box.isNull()) {
+            EXPECT_NEAR(box.left(), c.box.left(), 1e-6);
+            EXPECT_NEAR(box.top(), c.box.top(), 1e-6);
+            EXPECT_NEAR(box.right(), c.box.right(), 1e-6);
+            EXPECT_NEAR(box.bottom(), c.box.bottom(), 1e-6);
+        }
+        EXPECT_EQ(p.Page(), 1);
+        EXPECT_NEAR(p.CurrentX(), 3, 1e-9);
+        EXPECT_NEAR(p.CurrentY(), 4, 1e-9);
+    }
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(rec_->Texts(), QStringList{"antes"});
+}
+
 TEST_F(PrinterTest, LandscapeSwapsThePrintableArea) {
     const double w = p.ScaleWidth(), h = p.ScaleHeight();
     EXPECT_GT(h, w);
