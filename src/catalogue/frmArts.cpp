@@ -1005,8 +1005,14 @@ void FrmArts::Calcula(QLineEdit* from, QLineEdit* to, QComboBox* rate, bool with
     if (!boRecalcula_) return;
     boRecalcula_ = false;
     const double factor = 1 + ArtsTasaDe(rate->currentText()) * 0.01;
-    const double v = ArtsValor(from);
-    to->setText(Basico::Texto_Importe(float(withTax ? v * factor : v / factor)));
+    // A price the save will refuse gives no other price: its partner shows
+    // nothing rather than a figure read out of a typo.
+    double v = 0;
+    const Basico::Lectura_Importe l = Basico::Lee_Importe(from->text(), v);
+    if (l == Basico::Lectura_Importe::Valido || l == Basico::Lectura_Importe::Vacio)
+        to->setText(Basico::Texto_Importe(withTax ? v * factor : v / factor));
+    else
+        to->clear();
     boRecalcula_ = true;
 }
 

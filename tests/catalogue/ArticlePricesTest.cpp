@@ -79,6 +79,11 @@ TEST_F(ArticlePrices, EachBoxKeepsItsPartnerAtTheChosenRate) {
         {"puc", "50", "pucimp", "63.10"},
         {"pucimp", "63,1", "puc", "50.00"},
         {"puc", "", "pucimp", "0.00"},
+        // A text the save refuses gives its partner no figure.
+        {"PVP", "14520.0012.000,00", "pvpImp", ""},
+        {"pucimp", "12,5,3", "puc", ""},
+        {"pvpImp", "1e308", "PVP", ""},
+        {"PVP", "100", "pvpImp", "126.20"},
     };
     for (const Case& c : cases) {
         Box(c.box)->setText(QString::fromLatin1(c.text));
