@@ -215,9 +215,11 @@ TEST_F(Recibos, MenuOpensANewReceiptAndF6StoresItInItsYear) {
 
 // The amount is stored, printed and written in words: one that is no amount,
 // or too big to keep its cents, is said before anything is asked or stored.
-TEST_F(Recibos, AnAmountThatCannotBeStoredIsSaidAndNothingIsStored) {
+TEST_F(Recibos, AnAmountThatCannotBeStoredIsSaidAndNothingIsStoredOrPrinted) {
     OpenFromMenu();
-    for (const char* importe : {"abc", "12,50 €", "1e308"}) {
+    KeepTestPrinter();
+    print::Recorder& rec = print::UseRecorder();
+    for (const char* importe : {"abc", "12,50 €", "1e308", "12,5,3"}) {
         SCOPED_TRACE(importe);
         Fill(importe, "Reparación de frenos", "Ana Pérez");
         ui::Dialogs::ClearShown();
@@ -228,6 +230,14 @@ TEST_F(Recibos, AnAmountThatCannotBeStoredIsSaidAndNothingIsStored) {
             << Prompts()[0].toStdString();
         EXPECT_EQ(QApplication::focusWidget(), E("txtImporte"));
         EXPECT_EQ(E("txtImporte")->text(), QString::fromUtf8(importe)) << "the window keeps what was typed";
+        // Printed neither in figures nor in words.
+        ui::Dialogs::ClearShown();
+        Click("Command26");
+        ASSERT_EQ(Prompts().size(), 1);
+        EXPECT_TRUE(Prompts()[0].startsWith(QString("El importe: \"%1\" ").arg(QString::fromUtf8(importe))))
+            << Prompts()[0].toStdString();
+        EXPECT_EQ(rec.EndedDocuments(), 0);
+        EXPECT_FALSE(W().Impreso());
     }
     EXPECT_EQ(One("SELECT COUNT(*) FROM Recibos", Year(kHoy)).toInt(), 0);
     EXPECT_EQ(E("txtNumero")->text(), "1");
