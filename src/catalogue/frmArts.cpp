@@ -70,6 +70,13 @@ QString ArtsEnMascara(long numero, const QString& mascara) {
 // A typed amount or quantity (decimal comma taken).
 double ArtsValor(const QLineEdit* box) { return Basico::ParseAmount(box->text()); }
 
+// A box a figure may be worked out from: blank (0) or an amount the save takes.
+bool ArtsCalculable(const QLineEdit* box) {
+    double valor = 0;
+    const Basico::Lectura_Importe l = Basico::Lee_Importe(box->text(), valor);
+    return l == Basico::Lectura_Importe::Valido || l == Basico::Lectura_Importe::Vacio;
+}
+
 bool ArtsEsNumero(const QString& text) {
     double valor = 0;
     return Basico::Lee_Importe(text, valor) == Basico::Lectura_Importe::Valido;
@@ -1007,12 +1014,12 @@ void FrmArts::Calcula(QLineEdit* from, QLineEdit* to, QComboBox* rate, bool with
     const double factor = 1 + ArtsTasaDe(rate->currentText()) * 0.01;
     // A price the save will refuse gives no other price: its partner shows
     // nothing rather than a figure read out of a typo.
-    double v = 0;
-    const Basico::Lectura_Importe l = Basico::Lee_Importe(from->text(), v);
-    if (l == Basico::Lectura_Importe::Valido || l == Basico::Lectura_Importe::Vacio)
+    if (ArtsCalculable(from)) {
+        const double v = ArtsValor(from);
         to->setText(Basico::Texto_Importe(withTax ? v * factor : v / factor));
-    else
+    } else {
         to->clear();
+    }
     boRecalcula_ = true;
 }
 
@@ -1034,6 +1041,9 @@ void FrmArts::ActualizaPrecios(int Corrector, int Opcion, double Porcentaje) {
     // Both sources are read before either box of the pair is written; each
     // write then runs that box's own rule on its partner.
     auto par = [&](QLineEdit* base, QLineEdit* conImpuestos, const QLineEdit* desdeBase, const QLineEdit* desdeImp) {
+        // A source the save will refuse gives no new prices: the pair stays
+        // as typed, for the save to say what is wrong.
+        if (!ArtsCalculable(desdeBase) || !ArtsCalculable(desdeImp)) return;
         const double nuevaBase = ArtsValor(desdeBase) * F;
         const double nuevaConImp = ArtsValor(desdeImp) * F;
         base->setText(ArtsImporteMoneda1(nuevaBase));

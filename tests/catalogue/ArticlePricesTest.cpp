@@ -197,6 +197,15 @@ TEST_F(ArticlePrices, CalculatorOptionsActOnTheBoxesOfTheCard) {
         EXPECT_EQ(Box("puc")->text(), c.puc) << c.why;
         EXPECT_EQ(Box("pucimp")->text(), c.pucimp) << c.why;
     }
+    // A price the save will refuse gives no new prices.
+    Box("PVP")->setText("14520.0012.000,00");
+    Box("puc")->setText("50");
+    frmArts().ActualizaPrecios(1, 0, 10);
+    EXPECT_EQ(Box("PVP")->text(), "55.00") << "worked out from the purchase price";
+    Box("PVP")->setText("14520.0012.000,00");
+    frmArts().ActualizaPrecios(1, 1, 10);
+    EXPECT_EQ(Box("PVP")->text(), "14520.0012.000,00") << "the box keeps what was typed";
+    EXPECT_EQ(Box("pvpImp")->text(), "");
 }
 
 TEST_F(ArticlePrices, CalculatorButtonAppliesTheChosenRuleAndRemembersIt) {
@@ -249,6 +258,24 @@ TEST_F(ArticlePrices, CalculatorButtonAppliesTheChosenRuleAndRemembersIt) {
     EXPECT_EQ(Box("PVP")->text(), "112.50");
     EXPECT_EQ(Box("pvpImp")->text(), "136.13");
     EXPECT_EQ(Box("puc")->text(), "50") << "the purchase price stays";
+    ASSERT_TRUE(files::ReadLines(ini, lines));
+    EXPECT_EQ(lines, QStringList({" 1 ", "12.50"}));
+
+    // A percentage that is no number is said, with the focus back in its box;
+    // no price changes and the rule kept stays.
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        auto* box = f.Ctl<QLineEdit>("txtPVP");
+        box->setText("12,5,3");
+        ui::Dialogs::ClearShown();
+        key(box, Qt::Key_F6);
+        EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("El porcentaje: \"12,5,3\" no es una cifra válida."))
+            << ui::Dialogs::LastPrompt().toStdString();
+        EXPECT_TRUE(f.IsLoaded()) << "the window stays";
+        EXPECT_EQ(f.Widget()->window()->focusWidget(), box) << "the focus back in the box";
+        key(box, Qt::Key_Escape);
+    });
+    frmArts().Ctl<QPushButton>("Command3")->click();
+    EXPECT_EQ(Box("PVP")->text(), "112.50");
     ASSERT_TRUE(files::ReadLines(ini, lines));
     EXPECT_EQ(lines, QStringList({" 1 ", "12.50"}));
 

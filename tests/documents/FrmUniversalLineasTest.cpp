@@ -614,6 +614,10 @@ TEST_F(FrmUniversalLineasTest, PriceWithoutTaxesUsesTheFooterRates) {
     Set("txtPrecio", "121");
     Sin_Impuestos();
     EXPECT_EQ(Text("txtPrecio"), "100.00");
+    // A price entering the line refuses stays as typed.
+    Set("txtPrecio", "12,5,3");
+    Sin_Impuestos();
+    EXPECT_EQ(Text("txtPrecio"), "12,5,3");
 }
 
 // ------------------------------------------------------------------ stored labour, rights, speed

@@ -550,6 +550,19 @@ TEST_F(LabourLines, PickerFindsByPartOfTheNameAndFillsTheEntryRow) {
         EXPECT_EQ(Cb(f, "cmbTasa")->currentText(), "5.2");
         EXPECT_EQ(G(f)->Rows(), 1) << "the pick adds no line";
 
+        // Hours the line will refuse: the pick fills the price and no total.
+        E(f, "txtUds")->setText("2,5,3");
+        ui::Dialogs::QueueModal([](ui::Form& p) {
+            p.Ctl<QComboBox>("cmbNombre")->setEditText("Chapa");
+            static_cast<FrmLocMObraBase&>(p).Localizar();
+            Tecla(p, p.Ctl<QComboBox>("cmbNombre"), Qt::Key_F6);
+        });
+        f.Ctl<QPushButton>("Command5")->click();
+        EXPECT_EQ(Cb(f, "cmbNombre")->currentText(), "Chapa");
+        EXPECT_DOUBLE_EQ(Basico::ParseAmount(E(f, "txtPrecio")->text()), 30);
+        EXPECT_EQ(E(f, "txtTotal_Linea")->text(), "");
+        E(f, "txtUds")->setText("2");
+
         // Nothing current (an empty list): a warning and nothing written.
         ui::Dialogs::QueueModal([](ui::Form& p) {
             p.Ctl<QComboBox>("cmbNombre")->setEditText("zzz");
@@ -559,7 +572,7 @@ TEST_F(LabourLines, PickerFindsByPartOfTheNameAndFillsTheEntryRow) {
             Tecla(p, p.Ctl<QComboBox>("cmbNombre"), Qt::Key_Escape);
         });
         f.Ctl<QPushButton>("Command5")->click();
-        EXPECT_EQ(Cb(f, "cmbNombre")->currentText(), "Electricidad");
+        EXPECT_EQ(Cb(f, "cmbNombre")->currentText(), "Chapa");
         f.Close();
     });
     frmInsObra().Entrar();
