@@ -173,8 +173,10 @@ void FrmInsObra::Build(QWidget* top) {
     Label22 = label("Label22", QStringLiteral("T O T A L"));
     txtTotal = edit("txtTotal");
     txtTotal->setReadOnly(true);
-    // The sum shows as every amount box shows an amount.
-    txtTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The sum and the entry row's figures stand to the right, as in every
+    // amount box.
+    for (QLineEdit* box : {txtUds.data(), txtPrecio.data(), txtDto.data(), txtTotal_Linea.data(), txtTotal.data()})
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmdOk = button("cmdOk", QStringLiteral("Aceptar"), QStringLiteral("Aceptar las líneas (F6)"));
     Command7 = button("Command7", QStringLiteral("Salir"), QStringLiteral("Salir sin cambiar nada (Esc)"));
 

@@ -157,7 +157,8 @@ TEST_F(LabourLines, LinesShowWithEmptyZerosAndComeBackFromTheGrid) {
 }
 
 // The window's sum shows as the amount boxes and the lines show amounts: to
-// the right, with the decimals of the currency in use.
+// the right, with the decimals of the currency in use; the entry row's
+// figures stand to the right too.
 TEST_F(LabourLines, TheSumShowsAsTheLinesAmountsInEitherCurrency) {
     for (const char* moneda : {"1", "2"}) {
         SCOPED_TRACE(moneda);
@@ -168,7 +169,8 @@ TEST_F(LabourLines, TheSumShowsAsTheLinesAmountsInEitherCurrency) {
             const QString esperado = QLatin1String(moneda) == QLatin1String("1") ? "60.75" : "60.750";
             EXPECT_EQ(G(f)->TextMatrix(0, 6), esperado);
             EXPECT_EQ(E(f, "txtTotal")->text(), esperado);
-            EXPECT_TRUE(E(f, "txtTotal")->alignment() & Qt::AlignRight);
+            for (const char* caja : {"txtTotal", "txtUds", "txtPrecio", "txtDto", "txtTotal_Linea"})
+                EXPECT_TRUE(E(f, caja)->alignment() & Qt::AlignRight) << caja;
             f.Close();
         });
         frmInsObra().Entrar();
