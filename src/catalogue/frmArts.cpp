@@ -401,16 +401,7 @@ void FrmArts::Build(QWidget* top) {
     // currency's decimals once the box is left ("45" becomes "45.00"), its
     // partner box already worked out from the same value.
     for (QLineEdit* box : {actuales, minimas, maximas, PVP, pvpImp, puc, pucimp}) box->setAlignment(Qt::AlignRight);
-    const auto conDecimales = [this](QLineEdit* box) {
-        return [this, box] {
-            if (!box->isModified() || !ArtsEsNumero(box->text())) return;
-            box->setModified(false);
-            const bool recalcula = boRecalcula_;
-            boRecalcula_ = false;
-            box->setText(Basico::Texto_Importe(ArtsValor(box)));
-            boRecalcula_ = recalcula;
-        };
-    };
+    const auto conDecimales = [this](QLineEdit* box) { return [this, box] { Redondea_Precio(box); }; };
     puc->installEventFilter(new ArtsCajaPrecio(top, PVP, conDecimales(puc)));
     pucimp->installEventFilter(new ArtsCajaPrecio(top, pvpImp, conDecimales(pucimp)));
     PVP->installEventFilter(new ArtsCajaPrecio(top, actuales, conDecimales(PVP)));
@@ -610,6 +601,10 @@ QString FrmArts::Valida() {
 bool FrmArts::alta() {
     Widget();
     motivo_.clear();
+    // The price box the save was pressed in, as leaving it would leave it.
+    if (QWidget* top = Widget(); top && top->window()->focusWidget())
+        for (QLineEdit* box : {puc, pucimp, PVP, pvpImp})
+            if (box && box == top->window()->focusWidget()) Redondea_Precio(box);
     // Creating the article of a document line needs only the document's right.
     if (iMision != 2 && !Permitido()) {
         motivo_ = QStringLiteral("Su perfil no le permite dar de alta ni modificar artículos.");
@@ -1021,6 +1016,15 @@ void FrmArts::Calcula(QLineEdit* from, QLineEdit* to, QComboBox* rate, bool with
         to->clear();
     }
     boRecalcula_ = true;
+}
+
+void FrmArts::Redondea_Precio(QLineEdit* box) {
+    if (!box || !box->isModified() || !ArtsEsNumero(box->text())) return;
+    box->setModified(false);
+    const bool recalcula = boRecalcula_;
+    boRecalcula_ = false;
+    box->setText(Basico::Texto_Importe(ArtsValor(box)));
+    boRecalcula_ = recalcula;
 }
 
 void FrmArts::Elige_Tasa_Venta() {

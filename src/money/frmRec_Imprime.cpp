@@ -149,6 +149,7 @@ void FrmRec::Imprime_Uno() {
     // words: the box says what is wrong with it first.
     Widget();
     double importe = 0;
+    Basico::Formatea_Caja_Importe(txtImporte);
     if (txtImporte && !Basico::Importe_Caja(txtImporte, QStringLiteral("El importe"), importe)) return;
     print::Fija_Impresora();
     RecPrn().SetScaleMode(print::vbTwips);

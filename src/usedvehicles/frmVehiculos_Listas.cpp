@@ -234,10 +234,10 @@ void FrmVehiculos::Completa_Importes() {
     static const char* const enlazadas[] = {"txtBaseC", "txtPorcIvaC", "txtIvaC",     "txtTotalC",
                                             "txtBaseV", "txtPorcIvaV", "txtTotalV", "txtPrecio"};
     for (const char* nombre : enlazadas)
-        if (foco->objectName() == QLatin1String(nombre)) {
-            Trabajo_Salida(foco);
-            return;
-        }
+        if (foco->objectName() == QLatin1String(nombre)) Trabajo_Salida(foco);
+    // The box itself then shows its amount with the currency's decimals, as
+    // leaving it does, and is stored so.
+    if (auto* box = qobject_cast<QLineEdit*>(foco); box && Es_Importe(box)) Basico::Formatea_Caja_Importe(box);
 }
 
 // The leaving work of the fields that have their own, before the cleaning.

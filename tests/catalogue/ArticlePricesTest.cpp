@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTest>
 #include <QMainWindow>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +148,47 @@ TEST_F(ArticlePrices, APriceTypedShowsItsDecimalsOnLeavingAndAmountsStandRight) 
     }
     for (const char* box : {"PVP", "pvpImp", "puc", "pucimp", "actuales", "minimas", "maximas"})
         EXPECT_TRUE(Box(box)->alignment() & Qt::AlignRight) << box;
+}
+
+// F6 pressed in a price box stores the card as leaving that box shows it:
+// the price with the currency's decimals, its partner as the typed value
+// gave it.
+TEST_F(ArticlePrices, F6InAPriceBoxStoresWhatLeavingTheBoxShows) {
+    Tasas({"21, 0, 1, 1"});
+    const struct {
+        const char* box;
+        const char* keys;
+        double pvp, puc, pucIva;   // stored (-1: not looked at)
+    } cases[] = {
+        {"PVP", "45,555", 45.56, -1, -1},
+        {"puc", "7.456", -1, 7.46, 9.02},
+        {"pucimp", "12,345", -1, 10.20, 12.35},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        Sql({"DELETE FROM Arts"});
+        ui::Dialogs::ClearShown();
+        frmArts().iMision = 1;
+        frmArts().Show();
+        Box("concepto")->setText("Filtro de aceite");
+        Box(c.box)->clear();
+        Type(Box(c.box), QString::fromLatin1(c.keys));
+        ASSERT_EQ(frmArts().Widget()->window()->focusWidget(), Box(c.box));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F6, Qt::NoModifier);
+        QApplication::sendEvent(Box(c.box), &press);
+        QApplication::sendEvent(Box(c.box), &release);
+        const QStringList stored = look::Texts(
+            Ventas(), "SELECT ifnull(PVPMon1, -1) || '/' || ifnull(PUCMon1, -1) || '/' || ifnull(PUCMon1Iva, -1) FROM Arts");
+        ASSERT_EQ(stored.size(), 1) << "stored; " << ui::Dialogs::LastPrompt().toStdString();
+        const QStringList v = stored[0].split('/');
+        ASSERT_EQ(v.size(), 3);
+        const double esperados[] = {c.pvp, c.puc, c.pucIva};
+        for (int i = 0; i < 3; ++i)
+            if (esperados[i] >= 0) EXPECT_DOUBLE_EQ(v[i].toDouble(), esperados[i]) << i;
+        frmArts().Close();
+        frmArts().iMision = 0;
+    }
 }
 
 TEST_F(ArticlePrices, OneRateHidesTheListAndTheTaxLinkRefillsTheLists) {

@@ -182,7 +182,8 @@ TEST_F(Recibos, MenuOpensANewReceiptAndF6StoresItInItsYear) {
     EXPECT_TRUE(W().Ctl<QPushButton>("butRestaurar")->isVisibleTo(W().Widget()));
     EXPECT_FALSE(W().Ctl<QPushButton>("butEliminar")->isVisibleTo(W().Widget()));
 
-    Fill("12,50", "Reparación de frenos\nmano de obra", "Ana Pérez");
+    // An amount typed with a third decimal and F6 pressed in its box.
+    Fill("12,505", "Reparación de frenos\nmano de obra", "Ana Pérez");
     E("txtVencimiento")->setText("30/06/" + QString::number(kHoy));
     Focus(E("txtImporte"));
     ui::Dialogs::QueueAnswer(ui::vbNo);   // not printed: offered once
@@ -190,8 +191,8 @@ TEST_F(Recibos, MenuOpensANewReceiptAndF6StoresItInItsYear) {
     EXPECT_EQ(Prompts(), QStringList{"El recibo no fue impreso, ¿ Desea Imprimirlo ahora ?"});
 
     EXPECT_EQ(One("SELECT COUNT(*) FROM Recibos", Year(kHoy)).toInt(), 1);
-    EXPECT_DOUBLE_EQ(One("SELECT Importe FROM Recibos WHERE Numero = 1", Year(kHoy)).toDouble(), 12.5)
-        << "a decimal comma is read as decimals";
+    EXPECT_DOUBLE_EQ(One("SELECT Importe FROM Recibos WHERE Numero = 1", Year(kHoy)).toDouble(), 12.51)
+        << "a decimal comma is read as decimals, stored as leaving the box shows it";
     EXPECT_EQ(One("SELECT Concepto FROM Recibos WHERE Numero = 1", Year(kHoy)).toString(),
               "Reparación de frenos\nmano de obra");
     EXPECT_EQ(One("SELECT Pagador FROM Recibos WHERE Numero = 1", Year(kHoy)).toString(), "Ana Pérez");

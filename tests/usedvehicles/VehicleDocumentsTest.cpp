@@ -502,6 +502,8 @@ TEST_F(VehicleDocuments, TheAmountsOfTheBoxASaveOrPrintIsPressedInAreWorkedOutFi
          "14.520,00 E", "14.520,00 E"},
         {"only the price typed", {nullptr, nullptr}, {"txtPrecio", "14.520,00"}, 14520, 12000, 2520, 14520, 0, 0, 0,
          "14.520,00 E", "14.520,00 E"},
+        {"a price with a third decimal", {nullptr, nullptr}, {"txtPrecio", "12,505"}, 12.51, 10.34, 2.17, 12.51, 0, 0,
+         0, "12,51 E", "12,51 E"},
         {"a total left, then another typed", {"txtTotalV", "14520"}, {"txtTotalV", "12,50"}, 12.5, 10.33, 2.17, 12.5,
          0, 0, 0, "12,50 E", "12,50 E"},
         {"a price left, then a base typed", {"txtPrecio", "9000"}, {"txtBaseV", "12000"}, 14520, 12000, 2520, 14520, 0,
