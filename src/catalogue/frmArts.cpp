@@ -70,6 +70,13 @@ QString ArtsEnMascara(long numero, const QString& mascara) {
 // A typed amount or quantity (decimal comma taken).
 double ArtsValor(const QLineEdit* box) { return Basico::ParseAmount(box->text()); }
 
+// A box a figure may be worked out from: blank (0) or an amount the save takes.
+bool ArtsCalculable(const QLineEdit* box) {
+    double valor = 0;
+    const Basico::Lectura_Importe l = Basico::Lee_Importe(box->text(), valor);
+    return l == Basico::Lectura_Importe::Valido || l == Basico::Lectura_Importe::Vacio;
+}
+
 bool ArtsEsNumero(const QString& text) {
     double valor = 0;
     return Basico::Lee_Importe(text, valor) == Basico::Lectura_Importe::Valido;
@@ -394,16 +401,7 @@ void FrmArts::Build(QWidget* top) {
     // currency's decimals once the box is left ("45" becomes "45.00"), its
     // partner box already worked out from the same value.
     for (QLineEdit* box : {actuales, minimas, maximas, PVP, pvpImp, puc, pucimp}) box->setAlignment(Qt::AlignRight);
-    const auto conDecimales = [this](QLineEdit* box) {
-        return [this, box] {
-            if (!box->isModified() || !ArtsEsNumero(box->text())) return;
-            box->setModified(false);
-            const bool recalcula = boRecalcula_;
-            boRecalcula_ = false;
-            box->setText(Basico::Texto_Importe(ArtsValor(box)));
-            boRecalcula_ = recalcula;
-        };
-    };
+    const auto conDecimales = [this](QLineEdit* box) { return [this, box] { Redondea_Precio(box); }; };
     puc->installEventFilter(new ArtsCajaPrecio(top, PVP, conDecimales(puc)));
     pucimp->installEventFilter(new ArtsCajaPrecio(top, pvpImp, conDecimales(pucimp)));
     PVP->installEventFilter(new ArtsCajaPrecio(top, actuales, conDecimales(PVP)));
@@ -603,6 +601,10 @@ QString FrmArts::Valida() {
 bool FrmArts::alta() {
     Widget();
     motivo_.clear();
+    // The price box the save was pressed in, as leaving it would leave it.
+    if (QWidget* top = Widget(); top && top->window()->focusWidget())
+        for (QLineEdit* box : {puc, pucimp, PVP, pvpImp})
+            if (box && box == top->window()->focusWidget()) Redondea_Precio(box);
     // Creating the article of a document line needs only the document's right.
     if (iMision != 2 && !Permitido()) {
         motivo_ = QStringLiteral("Su perfil no le permite dar de alta ni modificar artículos.");
@@ -1005,9 +1007,24 @@ void FrmArts::Calcula(QLineEdit* from, QLineEdit* to, QComboBox* rate, bool with
     if (!boRecalcula_) return;
     boRecalcula_ = false;
     const double factor = 1 + ArtsTasaDe(rate->currentText()) * 0.01;
-    const double v = ArtsValor(from);
-    to->setText(Basico::Texto_Importe(float(withTax ? v * factor : v / factor)));
+    // A price the save will refuse gives no other price: its partner shows
+    // nothing rather than a figure read out of a typo.
+    if (ArtsCalculable(from)) {
+        const double v = ArtsValor(from);
+        to->setText(Basico::Texto_Importe(withTax ? v * factor : v / factor));
+    } else {
+        to->clear();
+    }
     boRecalcula_ = true;
+}
+
+void FrmArts::Redondea_Precio(QLineEdit* box) {
+    if (!box || !box->isModified() || !ArtsEsNumero(box->text())) return;
+    box->setModified(false);
+    const bool recalcula = boRecalcula_;
+    boRecalcula_ = false;
+    box->setText(Basico::Texto_Importe(ArtsValor(box)));
+    boRecalcula_ = recalcula;
 }
 
 void FrmArts::Elige_Tasa_Venta() {
@@ -1028,6 +1045,9 @@ void FrmArts::ActualizaPrecios(int Corrector, int Opcion, double Porcentaje) {
     // Both sources are read before either box of the pair is written; each
     // write then runs that box's own rule on its partner.
     auto par = [&](QLineEdit* base, QLineEdit* conImpuestos, const QLineEdit* desdeBase, const QLineEdit* desdeImp) {
+        // A source the save will refuse gives no new prices: the pair stays
+        // as typed, for the save to say what is wrong.
+        if (!ArtsCalculable(desdeBase) || !ArtsCalculable(desdeImp)) return;
         const double nuevaBase = ArtsValor(desdeBase) * F;
         const double nuevaConImp = ArtsValor(desdeImp) * F;
         base->setText(ArtsImporteMoneda1(nuevaBase));

@@ -205,6 +205,10 @@ private:
     // Focus colours, Enter walk and key limits of the boxes that are not prices.
     void Prepara_Teclas(QWidget* top);
     void Calcula(QLineEdit* from, QLineEdit* to, QComboBox* rate, bool withTax);
+    // A price box as leaving it leaves it: a price typed shows the currency's
+    // decimals, its partner keeping what the typed value gave. A save pressed
+    // in a price box runs it first, so the card stores what leaving it shows.
+    void Redondea_Precio(QLineEdit* box);
     void Elige_Tasa_Venta();
     void Configura_Impuestos_Ficha();   // the link Label5
 

@@ -105,8 +105,10 @@ void FrmCPrecios::Aplica_Calculo() {
             regla = i;
             break;
         }
-    // A typed percentage takes the decimal comma, as every typed amount does.
-    const double porcentaje = Basico::ParseAmount(txt[regla]->text());
+    // A typed percentage takes the decimal comma, as every typed amount does;
+    // one that is no number is said, and no price changes.
+    double porcentaje = 0;
+    if (!Basico::Importe_Caja(txt[regla], QStringLiteral("El porcentaje"), porcentaje)) return;
     QString texto = Basico::Formato_Moneda(porcentaje);
     if (texto.isNull()) texto = Basico::Numero_SQL(porcentaje);
     files::WriteLines(Basico::Ruta_Fichero(QLatin1String(kCPreciosFichero)),

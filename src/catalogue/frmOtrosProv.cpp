@@ -227,8 +227,13 @@ void FrmOtrosProv::Recalcula(QLineEdit* desde, QLineEdit* hacia, bool conImpuest
     if (!boRecalcula) return;
     boRecalcula = false;
     const double factor = 1 + Tasa() * 0.01;
-    const double v = Basico::ParseAmount(desde->text());
-    hacia->setText(OtrosMoneda1(conImpuestos ? v * factor : v / factor));
+    // A price the line will refuse gives no other price.
+    double v = 0;
+    const Basico::Lectura_Importe l = Basico::Lee_Importe(desde->text(), v);
+    if (l == Basico::Lectura_Importe::Valido || l == Basico::Lectura_Importe::Vacio)
+        hacia->setText(OtrosMoneda1(conImpuestos ? v * factor : v / factor));
+    else
+        hacia->clear();
     boRecalcula = true;
 }
 

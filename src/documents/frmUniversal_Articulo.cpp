@@ -188,7 +188,10 @@ void FrmUniversal::Revisa_Precio_Proveedores() {
 // ------------------------------------------------------------------ services around the amounts
 
 void FrmUniversal::Quita_Impuestos_Precio() {
-    const double p = Basico::ParseAmount(txtPrecio->text());
+    // A price the line will refuse stays as typed, for entering it to say so.
+    double p = 0;
+    const Basico::Lectura_Importe l = Basico::Lee_Importe(txtPrecio->text(), p);
+    if (l == Basico::Lectura_Importe::NoNumero || l == Basico::Lectura_Importe::Excesivo) return;
     const double divisor =
         (Basico::ParseAmount(txtPorcRec->text()) + Basico::ParseAmount(txtPorcIva->text())) * 0.01 + 1;
     frmu::PonTexto(txtPrecio, frmu::Formato().Articulo1(float(p / divisor)));

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <cmath>
+#include <initializer_list>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -37,6 +38,18 @@
 namespace {
 
 const QString kLineasAtencion = QStringLiteral("Atención");
+
+// True when one of the boxes holds a text that entering the line refuses
+// (no number, or one too big to keep its cents).
+bool LineasRechazada(std::initializer_list<const QLineEdit*> cajas) {
+    for (const QLineEdit* caja : cajas) {
+        double v = 0;
+        if (!caja) continue;
+        const Basico::Lectura_Importe l = Basico::Lee_Importe(caja->text(), v);
+        if (l == Basico::Lectura_Importe::NoNumero || l == Basico::Lectura_Importe::Excesivo) return true;
+    }
+    return false;
+}
 
 // Turns a typed "," into "." in the amount boxes, and runs an action when
 // a box loses the focus (not to its own drop-down list).
@@ -195,6 +208,13 @@ void FrmUniversal::Calcula_Total_Linea() {
     // The total comes from the price as the line keeps it: rounded to the
     // line-amount decimals ("3,335" is the price 3.34).
     const frmu::Formato formato;
+    // Units, price or discount that entering the line will refuse give no
+    // total: the box shows none rather than a figure read out of a typo.
+    if (LineasRechazada({txtUds, txtPrecio, txtDto})) {
+        frmu::PonTexto(txtTotal_Linea, QString());
+        boRecalcula = true;
+        return;
+    }
     const double precio = Basico::Val(formato.Articulo(Basico::ParseAmount(txtPrecio->text())));
     const double a = Basico::ParseAmount(txtUds->text()) * precio;
     const double total = a * (1 - Basico::ParseAmount(txtDto->text()) * 0.01);
@@ -209,7 +229,9 @@ void FrmUniversal::Calcula_Total_Linea() {
 void FrmUniversal::Calcula_Precio_Linea() {
     if (!boRecalcula || !txtTotal_Linea) return;
     boRecalcula = false;
-    if (!txtTotal_Linea->text().isEmpty()) {
+    if (LineasRechazada({txtTotal_Linea, txtUds, txtDto})) {
+        frmu::PonTexto(txtPrecio, QString());
+    } else if (!txtTotal_Linea->text().isEmpty()) {
         const double d = (1 - Basico::ParseAmount(txtDto->text()) * 0.01) * Basico::ParseAmount(txtUds->text());
         const double precio = d == 0 ? 0 : Basico::ParseAmount(txtTotal_Linea->text()) / d;
         frmu::PonTexto(txtPrecio, frmu::Formato().Articulo(precio));

@@ -542,7 +542,10 @@ void FrmRec::Graba_Recibo() {
                    QStringLiteral("Atención"));
         return;
     }
-    // The amount is stored, printed and written in words as read, or not at all.
+    // The amount is stored, printed and written in words as read, or not at all;
+    // read as leaving its box shows it (the currency's decimals), wherever
+    // the save was pressed.
+    Basico::Formatea_Caja_Importe(txtImporte);
     double importe = 0;
     if (!Basico::Importe_Caja(txtImporte, QStringLiteral("El importe"), importe)) return;
     if (!boImpreso && ID_Actual == -1 && !guardado_ &&

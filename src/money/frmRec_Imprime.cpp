@@ -6,6 +6,7 @@
 #include "money/frmRec.h"
 
 #include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "common/Basico_Texto.h"
 #include "data/YearlyFiles.h"
 #include "money/frmConfRec.h"
@@ -144,6 +145,12 @@ void FrmRec::Imprimir(double Act_Y) {
 }
 
 void FrmRec::Imprime_Uno() {
+    // An amount the save would refuse is printed neither in figures nor in
+    // words: the box says what is wrong with it first.
+    Widget();
+    double importe = 0;
+    Basico::Formatea_Caja_Importe(txtImporte);
+    if (txtImporte && !Basico::Importe_Caja(txtImporte, QStringLiteral("El importe"), importe)) return;
     print::Fija_Impresora();
     RecPrn().SetScaleMode(print::vbTwips);
     Imprimir(500);

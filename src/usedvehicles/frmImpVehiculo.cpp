@@ -9,8 +9,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "printlayout/frmConfImp.h"
-#include "common/MonedaActiva.h"
-#include "settings/frmMonedas.h"
+#include "usedvehicles/TextosFijos.h"
 #include "usedvehicles/frmVehiculos.h"
 
 #include <QCheckBox>
@@ -287,15 +286,12 @@ void FrmImpVehiculo::Imprime_Ficha() {
     for (int i = 1; i <= 15; ++i)
         if (Marcada(i)) {
             QString valor = Dato_Registro(QLatin1String(kFicha[i].control));
-            // The price as the program shows money.
+            // The price as every printed amount shows it ("12.000,00 €", as
+            // the contract prints it).
             double importe = 0;
-            const bool ok = QLatin1String(kFicha[i].control) == QLatin1String("txtPrecio") &&
-                            Basico::Lee_Importe(valor, importe) == Basico::Lectura_Importe::Valido;
-            if (ok) {
-                const QString texto = frmMonedas().Formato_Moneda_Final(
-                    Basico::Moneda_Activa.isEmpty() ? QStringLiteral("1") : Basico::Moneda_Activa, importe);
-                if (!texto.isEmpty()) valor = texto;
-            }
+            if (QLatin1String(kFicha[i].control) == QLatin1String("txtPrecio") &&
+                Basico::Lee_Importe(valor, importe) == Basico::Lectura_Importe::Valido)
+                valor = textos_fijos::Importe(valor);
             Basico::Imprime_Etiqueta_Valor(QString::fromUtf8(kFicha[i].etiqueta), valor, x, p.CurrentY());
         }
 

@@ -292,7 +292,10 @@ void FrmVehiculos::Build(QWidget* top) {
         ui::Place(boton, b.left, 6240, 1400, 510);
     }
     QObject::connect(top->findChild<QPushButton*>(QStringLiteral("Command26")), &QPushButton::clicked, top,
-                     [] { frmSelImpresion().Muestra(); });
+                     [this] {
+                         Completa_Importes();
+                         frmSelImpresion().Muestra();
+                     });
     QObject::connect(top->findChild<QPushButton*>(QStringLiteral("command11")), &QPushButton::clicked, top,
                      [this] { Nuevo_Vehiculo(); });
     QObject::connect(top->findChild<QPushButton*>(QStringLiteral("cmdOk")), &QPushButton::clicked, top,
@@ -481,7 +484,10 @@ void FrmVehiculos::Graba_Vehiculo() {
         if (!control.isEmpty())
             if (QWidget* w = Ctl<QWidget>(control)) w->setFocus();
     };
-    // Texts are kept without quotation marks, as leaving a field leaves them.
+    // The amounts linked to the box the save was pressed in first, as
+    // leaving it works them out; then texts are kept without quotation
+    // marks, as leaving a field leaves them.
+    Completa_Importes();
     mdIDE::Limpia_Controles(*this);
     for (const Codigo& c : kCodigos) {
         QLineEdit* box = Caja(*this, c.control);

@@ -47,6 +47,11 @@ public:
 
     // The record's commands, as its buttons run them.
     void Graba_Vehiculo();
+    // The amounts linked to the amount box that has the focus, worked out as
+    // leaving it works them out, and the box's own amount shown with the
+    // currency's decimals: a save or a printout pressed in that box takes
+    // the figures the screen then shows, never those of the last box left.
+    void Completa_Importes();
     void Elimina_Vehiculo();
     void Nuevo_Vehiculo();
     void Muestra_Pestana(int n);

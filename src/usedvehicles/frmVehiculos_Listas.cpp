@@ -226,6 +226,20 @@ void FrmVehiculos::Calcula_Venta_Desde_Precio() {
     Escribe_Importe(Ctl<QLineEdit>(QStringLiteral("txtTotalV")), precio);
 }
 
+void FrmVehiculos::Completa_Importes() {
+    QWidget* top = Widget();
+    if (!top) return;
+    QWidget* foco = top->window()->focusWidget();
+    if (!foco || !top->isAncestorOf(foco)) return;
+    static const char* const enlazadas[] = {"txtBaseC", "txtPorcIvaC", "txtIvaC",     "txtTotalC",
+                                            "txtBaseV", "txtPorcIvaV", "txtTotalV", "txtPrecio"};
+    for (const char* nombre : enlazadas)
+        if (foco->objectName() == QLatin1String(nombre)) Trabajo_Salida(foco);
+    // The box itself then shows its amount with the currency's decimals, as
+    // leaving it does, and is stored so.
+    if (auto* box = qobject_cast<QLineEdit*>(foco); box && Es_Importe(box)) Basico::Formatea_Caja_Importe(box);
+}
+
 // The leaving work of the fields that have their own, before the cleaning.
 void FrmVehiculos::Trabajo_Salida(QWidget* campo) {
     const QString n = campo->objectName();

@@ -33,7 +33,6 @@ namespace {
 
 QString InsObraVentas() { return Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")); }
 QString InsObraArticulo(double v) { return frmMonedas().Formato_Moneda_Articulo(Basico::Moneda_Activa, v); }
-QString InsObraFinal(double v) { return frmMonedas().Formato_Moneda_Final(Basico::Moneda_Activa, v); }
 // One rate, one text: rates are matched as numbers, written in "." form.
 QString InsObraTasa(const QString& texto) { return Basico::Numero_SQL(Basico::ParseAmount(texto)); }
 QString InsObraTasaDefecto() { return Basico::Numero_SQL(frmImpuestos().Devuelve_Tasa_Defecto()); }
@@ -90,6 +89,12 @@ public:
                 Basico::Quita_Resalte(w);
             } else if (w == f.cmbTecnico) {
                 Basico::Quita_Resalte(w);
+            }
+        } else if (ev->type() == QEvent::KeyPress && w == f.cmbTecnico) {
+            auto* k = static_cast<QKeyEvent*>(ev);
+            if ((k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) && !(k->modifiers() & Qt::AltModifier)) {
+                f.Mueve_Tecnico(k->key() == Qt::Key_Down ? 1 : -1);
+                return true;
             }
         }
         return false;
@@ -168,6 +173,10 @@ void FrmInsObra::Build(QWidget* top) {
     Label22 = label("Label22", QStringLiteral("T O T A L"));
     txtTotal = edit("txtTotal");
     txtTotal->setReadOnly(true);
+    // The sum and the entry row's figures stand to the right, as in every
+    // amount box.
+    for (QLineEdit* box : {txtUds.data(), txtPrecio.data(), txtDto.data(), txtTotal_Linea.data(), txtTotal.data()})
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmdOk = button("cmdOk", QStringLiteral("Aceptar"), QStringLiteral("Aceptar las líneas (F6)"));
     Command7 = button("Command7", QStringLiteral("Salir"), QStringLiteral("Salir sin cambiar nada (Esc)"));
 
@@ -216,7 +225,7 @@ void FrmInsObra::Load() {
     Muestra_Lineas();
     Basico::Centra_Formulario(*this);
     Rellena_Tecnicos();
-    cmbTecnico->setEditText(Basico::Usuario_Actual);
+    Pon_Tecnico(Basico::Usuario_Actual);
     iFila_Modificar = -1;
     Calcula_Total();
     Coloca_Controles();
@@ -414,9 +423,24 @@ void FrmInsObra::Selecciona_Tasa(const QString& tasa) {
         if (InsObraTasa(cmbTasa->itemText(i)) == buscada) cmbTasa->setCurrentIndex(i);
 }
 
+void FrmInsObra::Pon_Tecnico(const QString& nombre) {
+    if (!cmbTecnico) return;
+    cmbTecnico->setCurrentIndex(cmbTecnico->findText(nombre, Qt::MatchFixedString));
+    cmbTecnico->setEditText(nombre);
+}
+
+void FrmInsObra::Mueve_Tecnico(int paso) {
+    if (!cmbTecnico || cmbTecnico->count() == 0) return;
+    const int actual = cmbTecnico->findText(cmbTecnico->currentText(), Qt::MatchFixedString);
+    const int otro = actual < 0 ? 0 : actual + paso;
+    if (otro < 0 || otro >= cmbTecnico->count()) return;
+    cmbTecnico->setCurrentIndex(otro);
+    if (QLineEdit* e = cmbTecnico->lineEdit()) e->selectAll();
+}
+
 void FrmInsObra::Limpia_Linea() {
     cmbNombre->setEditText(QString());
-    cmbTecnico->setEditText(Basico::Usuario_Actual);
+    Pon_Tecnico(Basico::Usuario_Actual);
     txtUds->setText(QStringLiteral("1"));
     txtPrecio->clear();
     txtDto->clear();
@@ -535,7 +559,7 @@ void FrmInsObra::Calcula_Total() {
     if (!Grid || !txtTotal) return;
     double suma = 0;
     for (int r = 0; r < Grid->Rows(); ++r) suma += Basico::ParseAmount(Grid->TextMatrix(r, 6));
-    txtTotal->setText(InsObraFinal(suma));
+    txtTotal->setText(Basico::Texto_Importe(suma));
     Grid->SetRow(Posicion_Entrada());
 }
 
@@ -557,7 +581,7 @@ void FrmInsObra::Acciones_Linea(int r) {
         break;
     case 2:   // modify through the entry row
         cmbNombre->setEditText(Grid->TextMatrix(r, 1));
-        cmbTecnico->setEditText(Grid->TextMatrix(r, 2));
+        Pon_Tecnico(Grid->TextMatrix(r, 2));
         txtUds->setText(Grid->TextMatrix(r, 3));
         txtPrecio->setText(Grid->TextMatrix(r, 4));
         txtDto->setText(Grid->TextMatrix(r, 5));

@@ -59,6 +59,12 @@ private:
     void Muestra_Lineas();
     void Limpia_Linea();
     void Selecciona_Tasa(const QString& tasa);
+    // The technician box shows `nombre` with its list on that name (on none
+    // when the list lacks it), so the arrows move on from what it shows.
+    void Pon_Tecnico(const QString& nombre);
+    // Up or Down in the technician box: the name before or after the one it
+    // shows; the first when it shows none of the list.
+    void Mueve_Tecnico(int paso);
     void Nombre_Largo(const QString& texto);
     void Renumera(int desde);
     void Ultimas_Visibles();

@@ -32,9 +32,14 @@ void FrmLocMObraUn::Devuelve_Mano_Obra() {
         if (auto* c = obra.Ctl<QComboBox>(QStringLiteral("cmbNombre"))) c->setEditText(nombre);
         if (auto* p = obra.Ctl<QLineEdit>(QStringLiteral("txtPrecio"))) p->setText(precio);
         const auto* uds = obra.Ctl<QLineEdit>(QStringLiteral("txtUds"));
-        const double horas = uds ? Basico::ParseAmount(uds->text()) : 0;
+        // Hours the line will refuse give no total.
+        double horas = 0;
+        const Basico::Lectura_Importe l =
+            uds ? Basico::Lee_Importe(uds->text(), horas) : Basico::Lectura_Importe::Vacio;
+        const bool calculable = l == Basico::Lectura_Importe::Valido || l == Basico::Lectura_Importe::Vacio;
         if (auto* t = obra.Ctl<QLineEdit>(QStringLiteral("txtTotal_Linea")))
-            t->setText(frmMonedas().Formato_Moneda_Articulo(Basico::Moneda_Activa, Basico::Val(precio) * horas));
+            t->setText(calculable ? frmMonedas().Formato_Moneda_Articulo(Basico::Moneda_Activa, Basico::Val(precio) * horas)
+                                  : QString());
         auto* c = obra.Ctl<QComboBox>(QStringLiteral("cmbNombre"));
         auto* tasas = obra.Ctl<QComboBox>(QStringLiteral("cmbTasa"));
         if (c && tasas) {

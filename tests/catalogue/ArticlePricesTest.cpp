@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTest>
 #include <QMainWindow>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +80,11 @@ TEST_F(ArticlePrices, EachBoxKeepsItsPartnerAtTheChosenRate) {
         {"puc", "50", "pucimp", "63.10"},
         {"pucimp", "63,1", "puc", "50.00"},
         {"puc", "", "pucimp", "0.00"},
+        // A text the save refuses gives its partner no figure.
+        {"PVP", "14520.0012.000,00", "pvpImp", ""},
+        {"pucimp", "12,5,3", "puc", ""},
+        {"pvpImp", "1e308", "PVP", ""},
+        {"PVP", "100", "pvpImp", "126.20"},
     };
     for (const Case& c : cases) {
         Box(c.box)->setText(QString::fromLatin1(c.text));
@@ -144,6 +150,47 @@ TEST_F(ArticlePrices, APriceTypedShowsItsDecimalsOnLeavingAndAmountsStandRight) 
         EXPECT_TRUE(Box(box)->alignment() & Qt::AlignRight) << box;
 }
 
+// F6 pressed in a price box stores the card as leaving that box shows it:
+// the price with the currency's decimals, its partner as the typed value
+// gave it.
+TEST_F(ArticlePrices, F6InAPriceBoxStoresWhatLeavingTheBoxShows) {
+    Tasas({"21, 0, 1, 1"});
+    const struct {
+        const char* box;
+        const char* keys;
+        double pvp, puc, pucIva;   // stored (-1: not looked at)
+    } cases[] = {
+        {"PVP", "45,555", 45.56, -1, -1},
+        {"puc", "7.456", -1, 7.46, 9.02},
+        {"pucimp", "12,345", -1, 10.20, 12.35},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        Sql({"DELETE FROM Arts"});
+        ui::Dialogs::ClearShown();
+        frmArts().iMision = 1;
+        frmArts().Show();
+        Box("concepto")->setText("Filtro de aceite");
+        Box(c.box)->clear();
+        Type(Box(c.box), QString::fromLatin1(c.keys));
+        ASSERT_EQ(frmArts().Widget()->window()->focusWidget(), Box(c.box));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_F6, Qt::NoModifier);
+        QApplication::sendEvent(Box(c.box), &press);
+        QApplication::sendEvent(Box(c.box), &release);
+        const QStringList stored = look::Texts(
+            Ventas(), "SELECT ifnull(PVPMon1, -1) || '/' || ifnull(PUCMon1, -1) || '/' || ifnull(PUCMon1Iva, -1) FROM Arts");
+        ASSERT_EQ(stored.size(), 1) << "stored; " << ui::Dialogs::LastPrompt().toStdString();
+        const QStringList v = stored[0].split('/');
+        ASSERT_EQ(v.size(), 3);
+        const double esperados[] = {c.pvp, c.puc, c.pucIva};
+        for (int i = 0; i < 3; ++i)
+            if (esperados[i] >= 0) EXPECT_DOUBLE_EQ(v[i].toDouble(), esperados[i]) << i;
+        frmArts().Close();
+        frmArts().iMision = 0;
+    }
+}
+
 TEST_F(ArticlePrices, OneRateHidesTheListAndTheTaxLinkRefillsTheLists) {
     Tasas({"16, 0, 1, 1"});
     frmArts().Show();
@@ -192,6 +239,15 @@ TEST_F(ArticlePrices, CalculatorOptionsActOnTheBoxesOfTheCard) {
         EXPECT_EQ(Box("puc")->text(), c.puc) << c.why;
         EXPECT_EQ(Box("pucimp")->text(), c.pucimp) << c.why;
     }
+    // A price the save will refuse gives no new prices.
+    Box("PVP")->setText("14520.0012.000,00");
+    Box("puc")->setText("50");
+    frmArts().ActualizaPrecios(1, 0, 10);
+    EXPECT_EQ(Box("PVP")->text(), "55.00") << "worked out from the purchase price";
+    Box("PVP")->setText("14520.0012.000,00");
+    frmArts().ActualizaPrecios(1, 1, 10);
+    EXPECT_EQ(Box("PVP")->text(), "14520.0012.000,00") << "the box keeps what was typed";
+    EXPECT_EQ(Box("pvpImp")->text(), "");
 }
 
 TEST_F(ArticlePrices, CalculatorButtonAppliesTheChosenRuleAndRemembersIt) {
@@ -244,6 +300,24 @@ TEST_F(ArticlePrices, CalculatorButtonAppliesTheChosenRuleAndRemembersIt) {
     EXPECT_EQ(Box("PVP")->text(), "112.50");
     EXPECT_EQ(Box("pvpImp")->text(), "136.13");
     EXPECT_EQ(Box("puc")->text(), "50") << "the purchase price stays";
+    ASSERT_TRUE(files::ReadLines(ini, lines));
+    EXPECT_EQ(lines, QStringList({" 1 ", "12.50"}));
+
+    // A percentage that is no number is said, with the focus back in its box;
+    // no price changes and the rule kept stays.
+    ui::Dialogs::QueueModal([&](ui::Form& f) {
+        auto* box = f.Ctl<QLineEdit>("txtPVP");
+        box->setText("12,5,3");
+        ui::Dialogs::ClearShown();
+        key(box, Qt::Key_F6);
+        EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("El porcentaje: \"12,5,3\" no es una cifra válida."))
+            << ui::Dialogs::LastPrompt().toStdString();
+        EXPECT_TRUE(f.IsLoaded()) << "the window stays";
+        EXPECT_EQ(f.Widget()->window()->focusWidget(), box) << "the focus back in the box";
+        key(box, Qt::Key_Escape);
+    });
+    frmArts().Ctl<QPushButton>("Command3")->click();
+    EXPECT_EQ(Box("PVP")->text(), "112.50");
     ASSERT_TRUE(files::ReadLines(ini, lines));
     EXPECT_EQ(lines, QStringList({" 1 ", "12.50"}));
 

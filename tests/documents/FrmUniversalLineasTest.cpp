@@ -173,6 +173,12 @@ TEST_F(FrmUniversalLineasTest, EntryRowKeepsTotalAndPriceInStep) {
         // The total comes from the price as the line keeps it, to the cent.
         {"3", "3,335", "10", "9.02"},          // 3.34, not 3.335 (9.00)
         {"3", "1000,125", "5", "2850.37"},     // 1000.13, not 1000.125 (2850.36)
+        // Units, price or discount that entering the line refuses give no total.
+        {"3", "12,5,3", "", ""},
+        {"3", "14520.0012.000,00", "", ""},
+        {"abc", "12.50", "", ""},
+        {"3", "12.50", "diez", ""},
+        {"3", "1e308", "", ""},
     };
     for (const Case& c : totals) {
         SCOPED_TRACE(c.total);
@@ -184,7 +190,8 @@ TEST_F(FrmUniversalLineasTest, EntryRowKeepsTotalAndPriceInStep) {
     }
     struct Back {
         const char *uds, *dto, *total, *precio;
-    } prices[] = {{"2", "10", "45", "25.00"}, {"2", "100", "45", "0.00"}, {"0", "", "45", "0.00"}};
+    } prices[] = {{"2", "10", "45", "25.00"}, {"2", "100", "45", "0.00"}, {"0", "", "45", "0.00"},
+                  {"2", "", "12,5,3", ""}, {"2", "", "45", "22.50"}};
     for (const Back& c : prices) {
         SCOPED_TRACE(c.precio);
         Set("txtUds", c.uds);
@@ -607,6 +614,10 @@ TEST_F(FrmUniversalLineasTest, PriceWithoutTaxesUsesTheFooterRates) {
     Set("txtPrecio", "121");
     Sin_Impuestos();
     EXPECT_EQ(Text("txtPrecio"), "100.00");
+    // A price entering the line refuses stays as typed.
+    Set("txtPrecio", "12,5,3");
+    Sin_Impuestos();
+    EXPECT_EQ(Text("txtPrecio"), "12,5,3");
 }
 
 // ------------------------------------------------------------------ stored labour, rights, speed

@@ -182,7 +182,8 @@ TEST_F(Recibos, MenuOpensANewReceiptAndF6StoresItInItsYear) {
     EXPECT_TRUE(W().Ctl<QPushButton>("butRestaurar")->isVisibleTo(W().Widget()));
     EXPECT_FALSE(W().Ctl<QPushButton>("butEliminar")->isVisibleTo(W().Widget()));
 
-    Fill("12,50", "Reparación de frenos\nmano de obra", "Ana Pérez");
+    // An amount typed with a third decimal and F6 pressed in its box.
+    Fill("12,505", "Reparación de frenos\nmano de obra", "Ana Pérez");
     E("txtVencimiento")->setText("30/06/" + QString::number(kHoy));
     Focus(E("txtImporte"));
     ui::Dialogs::QueueAnswer(ui::vbNo);   // not printed: offered once
@@ -190,8 +191,8 @@ TEST_F(Recibos, MenuOpensANewReceiptAndF6StoresItInItsYear) {
     EXPECT_EQ(Prompts(), QStringList{"El recibo no fue impreso, ¿ Desea Imprimirlo ahora ?"});
 
     EXPECT_EQ(One("SELECT COUNT(*) FROM Recibos", Year(kHoy)).toInt(), 1);
-    EXPECT_DOUBLE_EQ(One("SELECT Importe FROM Recibos WHERE Numero = 1", Year(kHoy)).toDouble(), 12.5)
-        << "a decimal comma is read as decimals";
+    EXPECT_DOUBLE_EQ(One("SELECT Importe FROM Recibos WHERE Numero = 1", Year(kHoy)).toDouble(), 12.51)
+        << "a decimal comma is read as decimals, stored as leaving the box shows it";
     EXPECT_EQ(One("SELECT Concepto FROM Recibos WHERE Numero = 1", Year(kHoy)).toString(),
               "Reparación de frenos\nmano de obra");
     EXPECT_EQ(One("SELECT Pagador FROM Recibos WHERE Numero = 1", Year(kHoy)).toString(), "Ana Pérez");
@@ -215,9 +216,11 @@ TEST_F(Recibos, MenuOpensANewReceiptAndF6StoresItInItsYear) {
 
 // The amount is stored, printed and written in words: one that is no amount,
 // or too big to keep its cents, is said before anything is asked or stored.
-TEST_F(Recibos, AnAmountThatCannotBeStoredIsSaidAndNothingIsStored) {
+TEST_F(Recibos, AnAmountThatCannotBeStoredIsSaidAndNothingIsStoredOrPrinted) {
     OpenFromMenu();
-    for (const char* importe : {"abc", "12,50 €", "1e308"}) {
+    KeepTestPrinter();
+    print::Recorder& rec = print::UseRecorder();
+    for (const char* importe : {"abc", "12,50 €", "1e308", "12,5,3"}) {
         SCOPED_TRACE(importe);
         Fill(importe, "Reparación de frenos", "Ana Pérez");
         ui::Dialogs::ClearShown();
@@ -228,6 +231,14 @@ TEST_F(Recibos, AnAmountThatCannotBeStoredIsSaidAndNothingIsStored) {
             << Prompts()[0].toStdString();
         EXPECT_EQ(QApplication::focusWidget(), E("txtImporte"));
         EXPECT_EQ(E("txtImporte")->text(), QString::fromUtf8(importe)) << "the window keeps what was typed";
+        // Printed neither in figures nor in words.
+        ui::Dialogs::ClearShown();
+        Click("Command26");
+        ASSERT_EQ(Prompts().size(), 1);
+        EXPECT_TRUE(Prompts()[0].startsWith(QString("El importe: \"%1\" ").arg(QString::fromUtf8(importe))))
+            << Prompts()[0].toStdString();
+        EXPECT_EQ(rec.EndedDocuments(), 0);
+        EXPECT_FALSE(W().Impreso());
     }
     EXPECT_EQ(One("SELECT COUNT(*) FROM Recibos", Year(kHoy)).toInt(), 0);
     EXPECT_EQ(E("txtNumero")->text(), "1");

@@ -118,7 +118,7 @@ TEST_F(WholeTextsTest, TheUsedVehicleDataSheetHasItsTitleTheWorkshopAndThePriceA
     imprime();
     const QString leido = Leido(*rec_);
     for (const QString& t : {QStringLiteral("Ficha del vehículo"), kTaller, kDireccion,
-                             QStringLiteral("Precio: 16950.00"), extra, extra + " y sensores"})
+                             QStringLiteral("Precio: 16.950,00"), extra, extra + " y sensores"})
         if (!leido.contains(t)) defects << QStringLiteral("no se lee entero \"%1\"").arg(t);
     defects << Pequenos(*rec_);
     // No photo: no empty frame for it.

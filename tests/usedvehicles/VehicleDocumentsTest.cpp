@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
@@ -13,6 +14,7 @@
 #include "usedvehicles/frmContrato.h"
 #include "usedvehicles/frmContrato2.h"
 #include "usedvehicles/frmImpVehiculo.h"
+#include "usedvehicles/frmLocVehiculos.h"
 #include "usedvehicles/frmSelImpresion.h"
 #include "usedvehicles/frmVehiculos.h"
 
@@ -63,7 +65,7 @@ protected:
     }
     void TearDown() override {
         for (ui::Form* f : std::initializer_list<ui::Form*>{&frmContrato(), &frmContrato2(), &frmImpVehiculo(),
-                                                            &frmSelImpresion(), &frmVehiculos()})
+                                                            &frmSelImpresion(), &frmLocVehiculos(), &frmVehiculos()})
             if (f->IsLoaded()) f->Close();
         print::UseTestPrinters({});
         Basico::Simbolo_Moneda1.clear();
@@ -463,6 +465,134 @@ TEST_F(VehicleDocuments, ThePriceAndTheDownPaymentPrintAsMoney) {
         EXPECT_TRUE(impreso.contains(QString::fromUtf8(k.precioImpreso))) << impreso.toStdString();
         EXPECT_TRUE(impreso.contains(QString::fromUtf8(k.entregaImpresa))) << impreso.toStdString();
         c.Close();
+    }
+}
+
+// The record's linked amounts (price, sale base, tax and total; purchase
+// base, tax and total) are worked out from the box the save or the print
+// button is pressed in, as leaving that box works them out: what is stored,
+// listed by the locator and printed on the contract and the data sheet is
+// what the screen then shows, never the figures of the last box left.
+TEST_F(VehicleDocuments, TheAmountsOfTheBoxASaveOrPrintIsPressedInAreWorkedOutFirst) {
+    ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Euros", "Dolares", " 1 ", " 1 ", "2", "2", "2", "2", "E", "$"}));
+    Basico::Moneda_Activa = "1";
+    // Every column a save writes (the table may have been made once for the
+    // whole run); a column already there stays as it is.
+    for (const char* sql : {"ALTER TABLE Contadores ADD COLUMN Serie VARCHAR(50)",
+                            "ALTER TABLE Vehiculos ADD COLUMN Ruta VARCHAR(100)",
+                            "ALTER TABLE Vehiculos ADD COLUMN Cod_radio VARCHAR(50)",
+                            "ALTER TABLE Vehiculos ADD COLUMN Cod_llave VARCHAR(50)",
+                            "ALTER TABLE Vehiculos ADD COLUMN Cod_inmovilizador VARCHAR(50)",
+                            "ALTER TABLE Vehiculos ADD COLUMN Filtro_aceite VARCHAR(50)",
+                            "ALTER TABLE Vehiculos ADD COLUMN Otros VARCHAR(50)"})
+        Ventas().Execute(sql);
+    db::Err::Clear();
+    struct Tecleo { const char* caja; const char* texto; };
+    struct Caso {
+        const char* como;      // what is shown
+        Tecleo antes;          // typed and left first (no box when caja is nullptr)
+        Tecleo ultimo;         // typed last, the focus left in it
+        double precio, base, iva, total;   // the sale amounts stored
+        double baseC, ivaC, totalC;        // the purchase amounts stored
+        const char* contrato;  // the contract's price and the data sheet's, "E" the symbol
+        const char* ficha;
+    };
+    const Caso casos[] = {
+        {"only the total typed", {nullptr, nullptr}, {"txtTotalV", "14520"}, 14520, 12000, 2520, 14520, 0, 0, 0,
+         "14.520,00 E", "14.520,00 E"},
+        {"only the price typed", {nullptr, nullptr}, {"txtPrecio", "14.520,00"}, 14520, 12000, 2520, 14520, 0, 0, 0,
+         "14.520,00 E", "14.520,00 E"},
+        {"a price with a third decimal", {nullptr, nullptr}, {"txtPrecio", "12,505"}, 12.51, 10.34, 2.17, 12.51, 0, 0,
+         0, "12,51 E", "12,51 E"},
+        {"a total left, then another typed", {"txtTotalV", "14520"}, {"txtTotalV", "12,50"}, 12.5, 10.33, 2.17, 12.5,
+         0, 0, 0, "12,50 E", "12,50 E"},
+        {"a price left, then a base typed", {"txtPrecio", "9000"}, {"txtBaseV", "12000"}, 14520, 12000, 2520, 14520, 0,
+         0, 0, "14.520,00 E", "14.520,00 E"},
+        {"a base left, then the rate typed", {"txtBaseV", "12000"}, {"txtPorcIvaV", "10"}, 13200, 12000, 1200, 13200,
+         0, 0, 0, "13.200,00 E", "13.200,00 E"},
+        {"the purchase total typed", {"txtBaseC", "500"}, {"txtTotalC", "1210"}, 0, 0, 0, 0, 1000, 210, 1210,
+         "0,00 E", "0,00 E"},
+        {"the purchase base typed", {"txtTotalC", "605"}, {"txtBaseC", "2000"}, 0, 0, 0, 0, 2000, 420, 2420,
+         "0,00 E", "0,00 E"},
+    };
+    auto entra = [](qint64 id) {
+        frmVehiculos().Entrar(id);
+        Focus(frmVehiculos().Ctl<QLineEdit>("txtMatricula"));
+    };
+    auto teclea = [](const Tecleo& t) {
+        QLineEdit* caja = frmVehiculos().Ctl<QLineEdit>(t.caja);
+        Focus(caja);
+        caja->selectAll();
+        QTest::keyClick(caja, Qt::Key_Delete);
+        QTest::keyClicks(caja, QString::fromUtf8(t.texto));
+        return caja;
+    };
+    auto precioImpreso = [](const char* texto) {
+        return QString::fromUtf8(texto).replace(" E", " " + Basico::Simbolo_Moneda1);
+    };
+    // The contract and the data sheet of the record on screen, from its print button.
+    auto imprime = [&](const Caso& c) {
+        QWidget* foco = QApplication::focusWidget();
+        Choose(1);
+        ASSERT_TRUE(frmContrato().IsLoaded());
+        EXPECT_EQ(frmContrato().txtVariable[5]->text(), precioImpreso(c.contrato)) << "the contract";
+        frmContrato().Close();
+        if (foco) Focus(foco);
+        Choose(0);
+        ASSERT_TRUE(frmImpVehiculo().IsVisible());
+        Printer().Clear();
+        frmImpVehiculo().Command26->click();
+        ASSERT_EQ(Printer().EndedDocuments(), 1);
+        const QStringList texts = Printer().Texts();
+        const qsizetype precio = texts.indexOf("Precio: ");
+        ASSERT_GE(precio, 0);
+        ASSERT_LT(precio + 1, texts.size());
+        EXPECT_EQ(texts.at(precio + 1), precioImpreso(c.ficha)) << "the data sheet";
+        if (foco) Focus(foco);
+    };
+    // 0: F6 in the box; 1: a click on "Grabar (F6)"; 2: the print button.
+    for (int modo = 0; modo < 3; ++modo) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.como) + (modo == 0 ? ", F6" : modo == 1 ? ", Grabar" : ", Imprimir"));
+            Ventas().Execute("DELETE FROM Vehiculos");
+            entra(-1);
+            QTest::keyClicks(QApplication::focusWidget(), "1234-BCD");
+            for (const char* tasa : {"txtPorcIvaC", "txtPorcIvaV"}) teclea({tasa, "21"});
+            if (c.antes.caja) {
+                QTest::keyClick(teclea(c.antes), Qt::Key_Tab);
+                ASSERT_NE(QApplication::focusWidget(), frmVehiculos().Ctl<QLineEdit>(c.antes.caja)) << "left";
+            }
+            QLineEdit* caja = teclea(c.ultimo);
+            ASSERT_EQ(QApplication::focusWidget(), caja);
+            if (modo == 2) imprime(c);
+            ui::Dialogs::ClearShown();
+            if (modo == 1) frmVehiculos().Ctl<QPushButton>("cmdOk")->click();
+            else QTest::keyClick(caja, Qt::Key_F6);
+            EXPECT_TRUE(ui::Dialogs::Shown().isEmpty()) << ui::Dialogs::LastPrompt().toStdString();
+
+            db::Database v = Ventas();
+            db::Recordset r = v.OpenRecordset("SELECT ID, Precio, BaseV, IvaV, TotalV, BaseC, IvaC, TotalC FROM Vehiculos");
+            ASSERT_TRUE(r.IsOpen() && !r.Eof()) << "stored";
+            const qint64 id = r.FieldLong(0);
+            const double esperado[] = {c.precio, c.base, c.iva, c.total, c.baseC, c.ivaC, c.totalC};
+            for (int i = 0; i < 7; ++i) EXPECT_NEAR(r.FieldDouble(i + 1), esperado[i], 0.001) << r.FieldName(i + 1).toStdString();
+            r.Close();
+
+            // The locator lists the sale total under "Precio".
+            frmLocVehiculos().Entrar(1);
+            ui::Grid* g = frmLocVehiculos().Grid();
+            ASSERT_EQ(g->Rows(), 2);
+            EXPECT_EQ(g->TextMatrix(1, 3), "1234-BCD");
+            EXPECT_EQ(g->TextMatrix(1, 9), Basico::Formato_Moneda(c.total));
+            frmLocVehiculos().Close();
+
+            // Printed from the stored vehicle shown again.
+            if (modo == 0) {
+                entra(id);
+                imprime(c);
+            }
+            frmVehiculos().Close();
+        }
     }
 }
 

@@ -156,6 +156,27 @@ TEST_F(LabourLines, LinesShowWithEmptyZerosAndComeBackFromTheGrid) {
     EXPECT_EQ(frmInsObra().Total_Mano_Obra, 60);
 }
 
+// The window's sum shows as the amount boxes and the lines show amounts: to
+// the right, with the decimals of the currency in use; the entry row's
+// figures stand to the right too.
+TEST_F(LabourLines, TheSumShowsAsTheLinesAmountsInEitherCurrency) {
+    for (const char* moneda : {"1", "2"}) {
+        SCOPED_TRACE(moneda);
+        Basico::Moneda_Activa = moneda;
+        Basico::Vacia_Lineas_Obra();
+        Linea("Chapa", 2, 30.375, 0, 60.75, "21");
+        ui::Dialogs::QueueModal([moneda](ui::Form& f) {
+            const QString esperado = QLatin1String(moneda) == QLatin1String("1") ? "60.75" : "60.750";
+            EXPECT_EQ(G(f)->TextMatrix(0, 6), esperado);
+            EXPECT_EQ(E(f, "txtTotal")->text(), esperado);
+            for (const char* caja : {"txtTotal", "txtUds", "txtPrecio", "txtDto", "txtTotal_Linea"})
+                EXPECT_TRUE(E(f, caja)->alignment() & Qt::AlignRight) << caja;
+            f.Close();
+        });
+        frmInsObra().Entrar();
+    }
+}
+
 TEST_F(LabourLines, TotalFromPriceAndPriceFromTotal) {
     ui::Dialogs::QueueModal([](ui::Form& f) {
         auto& w = static_cast<FrmInsObra&>(f);
@@ -257,6 +278,63 @@ TEST_F(LabourLines, ThePlusButtonTakesWhatWasTypedWithoutLeavingTheBox) {
         f.Close();
     });
     frmInsObra().Entrar();
+}
+
+// The technician box and its list agree from the opening and after each
+// line added: Down and Up move on from the name the box shows (from the
+// first name when it shows none of the list), and each line goes in with
+// the technician on screen.
+TEST_F(LabourLines, TheTechnicianArrowsMoveFromTheNameShownAndEachLineKeepsIt) {
+    Basico::Nombres_Tecnicos = {QString(), "Ana", "Luis", "Marta"};
+    Basico::Num_Tecnicos = 3;
+    const struct {
+        const char* usuario;      // the technician logged in
+        const char* bajando[2];   // the box after Down, then Down again
+        const char* subiendo;     // after Up from there
+    } casos[] = {
+        {"Ana", {"Luis", "Marta"}, "Luis"},
+        {"", {"Ana", "Luis"}, "Ana"},
+        {"Administrador", {"Ana", "Luis"}, "Ana"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        Basico::Usuario_Actual = c.usuario;
+        Basico::Vacia_Lineas_Obra();
+        ui::Dialogs::Reset();
+        bool probado = false;
+        ui::Dialogs::QueueModal([&c, &probado](ui::Form& f) {
+            f.Widget()->window()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.Widget()->window()));
+            QComboBox* tecnico = Cb(f, "cmbTecnico");
+            auto tecla = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+            // Three lines: Down, Down twice, then Down twice and Up.
+            const QStringList esperados{c.bajando[0], c.bajando[1], c.subiendo};
+            for (int linea = 0; linea < 3; ++linea) {
+                SCOPED_TRACE(linea);
+                tecnico->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), tecnico);
+                EXPECT_EQ(tecnico->currentText(), c.usuario) << "each line starts on the technician logged in";
+                tecla(Qt::Key_Down);
+                EXPECT_EQ(tecnico->currentText(), c.bajando[0]);
+                if (linea >= 1) tecla(Qt::Key_Down);
+                if (linea == 2) tecla(Qt::Key_Up);
+                EXPECT_EQ(tecnico->currentText(), esperados[linea]);
+                EXPECT_EQ(tecnico->itemText(tecnico->currentIndex()), tecnico->currentText()) << "box and list agree";
+                Cb(f, "cmbNombre")->setFocus();
+                QTest::keyClicks(QApplication::focusWidget(), "Chapa");
+                for (int i = 0; i < 5; ++i) tecla(Qt::Key_Return);
+                ASSERT_EQ(G(f)->Rows(), linea + 2) << "the line went in";
+                EXPECT_EQ(G(f)->TextMatrix(linea, 2), esperados[linea]);
+            }
+            tecla(Qt::Key_F6);
+            probado = true;
+        });
+        ASSERT_TRUE(frmInsObra().Entrar());
+        EXPECT_TRUE(probado);
+        ASSERT_EQ(Basico::Num_Lineas_Obra, 3);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(Basico::Lineas_Obra[i].Tecnico, QStringList({c.bajando[0], c.bajando[1], c.subiendo})[i - 1]);
+    }
 }
 
 TEST_F(LabourLines, LinesAreAddedChangedAndMovedThroughTheEntryRow) {
@@ -474,6 +552,19 @@ TEST_F(LabourLines, PickerFindsByPartOfTheNameAndFillsTheEntryRow) {
         EXPECT_EQ(Cb(f, "cmbTasa")->currentText(), "5.2");
         EXPECT_EQ(G(f)->Rows(), 1) << "the pick adds no line";
 
+        // Hours the line will refuse: the pick fills the price and no total.
+        E(f, "txtUds")->setText("2,5,3");
+        ui::Dialogs::QueueModal([](ui::Form& p) {
+            p.Ctl<QComboBox>("cmbNombre")->setEditText("Chapa");
+            static_cast<FrmLocMObraBase&>(p).Localizar();
+            Tecla(p, p.Ctl<QComboBox>("cmbNombre"), Qt::Key_F6);
+        });
+        f.Ctl<QPushButton>("Command5")->click();
+        EXPECT_EQ(Cb(f, "cmbNombre")->currentText(), "Chapa");
+        EXPECT_DOUBLE_EQ(Basico::ParseAmount(E(f, "txtPrecio")->text()), 30);
+        EXPECT_EQ(E(f, "txtTotal_Linea")->text(), "");
+        E(f, "txtUds")->setText("2");
+
         // Nothing current (an empty list): a warning and nothing written.
         ui::Dialogs::QueueModal([](ui::Form& p) {
             p.Ctl<QComboBox>("cmbNombre")->setEditText("zzz");
@@ -483,7 +574,7 @@ TEST_F(LabourLines, PickerFindsByPartOfTheNameAndFillsTheEntryRow) {
             Tecla(p, p.Ctl<QComboBox>("cmbNombre"), Qt::Key_Escape);
         });
         f.Ctl<QPushButton>("Command5")->click();
-        EXPECT_EQ(Cb(f, "cmbNombre")->currentText(), "Electricidad");
+        EXPECT_EQ(Cb(f, "cmbNombre")->currentText(), "Chapa");
         f.Close();
     });
     frmInsObra().Entrar();
