@@ -27,6 +27,7 @@
 #include "data/YearlyFiles.h"
 #include "platform/db/Database.h"
 #include "support/BoxKeys.h"
+#include "support/Vigia.h"
 #include "workshop/frmAgenda.h"
 #include "workshop/frmAparato.h"
 #include "workshop/frmLocAparatos.h"
@@ -60,6 +61,7 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server: run by its own entry of the suite";
         ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty()) << "xdotool holds the keys";
+        Vigia::Paso("setting up");
         Arranque::SetUp();
         ASSERT_TRUE(Basico::Crea_Base_Aparatos());
         BoxKeys::ResetLoops();
@@ -67,10 +69,13 @@ protected:
     }
     void TearDown() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+        Vigia::Paso("closing the windows");
         Dialogs::SetRealBoxes(false);
+        Dialogs::SetScripted(true);
         CierraVentanas();
         Basico::Fin_Programa = false;
         Arranque::TearDown();
+        Vigia::Fin();
     }
 
     // Shows the box that `dispara` asks, for real, and once the box has the
@@ -78,14 +83,38 @@ protected:
     // box has closed, the window `bajo` that asked it has the keyboard again
     // (brought to the front as the program does when a box closes). Returns
     // how many boxes came up with `aviso`.
+    // A box that never gets the keyboard, or that the hold leaves open, is
+    // closed after a few seconds: the test fails instead of waiting on it.
     static int Sostiene(const char* tecla, const QString& aviso, QWidget* bajo, const std::function<void()>& dispara) {
+        Vigia::Paso(QString("holding %1 on the box \"%2\"").arg(tecla, aviso));
         const QPointer<QWidget> abajo(bajo);   // a window the hold closed is gone
         QProcess mano;
         bool bajada = false;
+        bool sinTeclado = false, quedoAbierta = false;
+        int intentos = 0;
+        QElapsedTimer reloj, suelta;
+        reloj.start();
         QTimer vigia;
+        QObject::connect(&mano, &QProcess::finished, [&] { suelta.start(); });
         QObject::connect(&vigia, &QTimer::timeout, [&] {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (bajada && !caja && abajo && !abajo->window()->isActiveWindow()) abajo->window()->activateWindow();
+            if (caja && bajada && suelta.isValid() && suelta.elapsed() > 2000) {
+                quedoAbierta = true;
+                caja->reject();
+                return;
+            }
+            if (!bajada && caja && !caja->isActiveWindow()) {
+                // The desktop left the box behind: asked for the front again,
+                // and given up on after ten seconds.
+                if (reloj.elapsed() > 10000) {
+                    sinTeclado = true;
+                    caja->reject();
+                } else if (++intentos % 100 == 0) {
+                    caja->activateWindow();
+                }
+                return;
+            }
             if (bajada || !caja || !caja->isActiveWindow()) return;
             bajada = true;
             const QString t = QString::fromLatin1(tecla);
@@ -113,6 +142,8 @@ protected:
             QTest::qWait(50);
         }
         EXPECT_TRUE(bajada) << "the box never had the keyboard";
+        EXPECT_FALSE(sinTeclado) << "the box was closed unanswered: the desktop never gave it the keyboard";
+        EXPECT_FALSE(quedoAbierta) << "the box was closed unanswered: the hold left it open";
         int vistas = 0;
         for (const ShownMessage& m : Dialogs::Shown()) vistas += m.prompt == aviso;
         return vistas;
@@ -146,6 +177,7 @@ protected:
     }
     // Both; returns how many presses of `tecla` arrived.
     static int Teclea(const QString& teclas, int tecla) {
+        Vigia::Paso("typing: " + teclas);
         Cuenta cuenta(tecla);
         QProcess mano;
         Empieza(mano, teclas);
@@ -366,6 +398,147 @@ TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
         }
     }
     FrmUniversal::Segundos_Corte = 3;
+}
+
+// A window or box that a key opened hears that key only once it was let go.
+// Enter held in the empty code box of a ticket with a line: its repeats step
+// to the concept box, the empty concept opens "Finalización de Venta", and
+// the rest of the hold is dropped there: nothing is stored nor printed until
+// the clerk chooses. A fresh Esc then leaves the sale window, the ticket
+// still on screen with its line.
+TEST_F(HeldKeys, EnterHeldOnATicketOpensTheSaleWindowAndNeverFinishesTheSale) {
+    const int ano = QDate::currentDate().year();
+    Basico::Crea_Base_Ano(ano);
+    QStringList conf{"Taller Pérez", "1", "C/ Mayor 1", "N. Ticket: ", "Fecha: ", "Descripción", "Cantidad",
+                     "Importe", "TOTAL TICKET: ", "Entregado:", "Devolución:", "1", "1", "GRACIAS", "1",
+                     print::kPdfPrinterName, "30", "", "", "", "", "", "0", "0"};
+    ASSERT_TRUE(files::WriteLines(PathOf("ConfImpTicket.ini"), conf));
+    auto tickets = [&] {
+        db::Database base = db::Database::Open(PathOf(yearly::FileName(ano)));
+        const int n = base.Scalar("SELECT COUNT(*) FROM GralTicket").toInt();
+        base.Close();
+        return n;
+    };
+    for (int vez = 1; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        Vigia::Paso(QString("Enter held on a ticket, time %1").arg(vez));
+        ASSERT_TRUE(frmUniversal().Abre_Tipo("Ticket"));
+        Activa(frmUniversal());
+        ui::Grid* g = frmUniversal().Grid();
+        g->SetRows(2);
+        const QStringList celdas{"1", "F100", "Filtro", "2", "10.00", "", "20.00", "", "21"};
+        for (int col = 0; col < celdas.size(); ++col) g->SetTextMatrix(0, col, celdas.at(col));
+        frmUniversal().Ctl<QComboBox>("cmbClientes")->setEditText("Contado");
+        frmUniversal().Ctl<QLineEdit>("txtTotal")->setText("20.00");
+        auto* codigo = frmUniversal().Ctl<QComboBox>("cmbCodigo");
+        codigo->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return codigo->hasFocus(); }, 3000));
+        ASSERT_TRUE(codigo->currentText().isEmpty());
+        // The sale window shown for real, as the clerk meets it.
+        Dialogs::SetScripted(false);
+        Dialogs::ClearShown();
+        bool abierta = false, abiertaTras = false;
+        int guardadosTras = -1;
+        QTimer mira;
+        QObject::connect(&mira, &QTimer::timeout, [&] { abierta = abierta || frmTicket().IsVisible(); });
+        mira.start(5);
+        Cuenta cuenta(Qt::Key_Return);
+        QProcess mano, suelta;
+        // Once the hand let go: what the hold left, then a fresh Esc on it.
+        QObject::connect(&mano, &QProcess::finished, [&] {
+            QTimer::singleShot(400, [&] {
+                abiertaTras = frmTicket().IsLoaded() && frmTicket().IsVisible();
+                guardadosTras = tickets();
+                if (abiertaTras) {
+                    frmTicket().Frame()->activateWindow();
+                    QTest::qWaitForWindowActive(frmTicket().Frame());
+                    Empieza(suelta, "xdotool key Escape");
+                }
+            });
+        });
+        Empieza(mano, "xdotool keydown Return; sleep 1.5; xdotool keyup Return");
+        Espera(mano);
+        QTest::qWaitFor([&] { return guardadosTras >= 0 && !frmTicket().IsLoaded(); }, 5000);
+        if (frmTicket().IsLoaded()) frmTicket().Close();   // left open: closed so that the test goes on
+        mira.stop();
+        Dialogs::SetScripted(true);
+        EXPECT_GE(cuenta.Presiones(), 5) << "the server's repeats of the held key never arrived";
+        EXPECT_TRUE(abierta) << "the repeats never reached the empty concept";
+        EXPECT_TRUE(abiertaTras) << "the hold that opened the sale window finished the sale";
+        EXPECT_EQ(guardadosTras, 0) << "the sale was stored by the hold";
+        EXPECT_EQ(tickets(), 0) << "the fresh Esc stored the sale";
+        ASSERT_TRUE(frmUniversal().IsLoaded());
+        EXPECT_EQ(frmUniversal().Grid()->TextMatrix(0, 1), "F100") << "the ticket on screen lost its line";
+        EXPECT_EQ(frmUniversal().Ctl<QComboBox>("cmbClientes")->currentText(), "Contado");
+        Dialogs::QueueAnswer(ui::vbYes);
+        frmUniversal().Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Esc held on an order with a line typed: the question comes up once and stays up,
+// whatever the hold's repeats; a fresh Esc answers it (No), and the order
+// stays with what was typed in it.
+TEST_F(HeldKeys, EscHeldOnAnEditedOrderAsksOnceAndTheHoldNeverAnswers) {
+    Basico::Crea_Base_Ano(QDate::currentDate().year());
+    const QString pregunta = QString::fromUtf8("El documento en pantalla no se ha grabado. ¿Desea abandonarlo?");
+    for (int vez = 1; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        Vigia::Paso(QString("Esc held on an edited order, time %1").arg(vez));
+        Teclea("xdotool key F6", Qt::Key_F6);   // the main window's new repair order
+        ASSERT_TRUE(frmUniversal().IsLoaded() && frmUniversal().IsVisible());
+        ASSERT_EQ(frmUniversal().Nombre_Form, "Reps");
+        Activa(frmUniversal());
+        auto* cliente = frmUniversal().Ctl<QComboBox>("cmbClientes");
+        cliente->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cliente->hasFocus(); }, 3000));
+        cliente->setEditText("Ana Ruiz");
+        ui::Grid* g = frmUniversal().Grid();
+        g->SetRows(2);
+        const QStringList celdas{"1", "F100", "Filtro", "2", "10.00", "", "20.00", "", "21"};
+        for (int col = 0; col < celdas.size(); ++col) g->SetTextMatrix(0, col, celdas.at(col));
+        Dialogs::SetRealBoxes(true);
+        Dialogs::ClearShown();
+        bool arriba = false, arribaTras = false;
+        QTimer mira;
+        QObject::connect(&mira, &QTimer::timeout, [&] {
+            arriba = arriba || qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        });
+        mira.start(5);
+        Cuenta cuenta(Qt::Key_Escape);
+        QProcess mano, suelta;
+        QObject::connect(&mano, &QProcess::finished, [&] {
+            QTimer::singleShot(400, [&] {
+                auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                arribaTras = caja != nullptr;
+                if (caja) {
+                    caja->activateWindow();
+                    QTest::qWaitForWindowActive(caja);
+                    Empieza(suelta, "xdotool key Escape");
+                    // Left unanswered by the fresh key: closed so that the test goes on.
+                    const QPointer<QMessageBox> esa(caja);
+                    QTimer::singleShot(3000, [esa] { if (esa) esa->reject(); });
+                }
+            });
+        });
+        Empieza(mano, "xdotool keydown Escape; sleep 1.5; xdotool keyup Escape");
+        Espera(mano);
+        QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000);
+        mira.stop();
+        Dialogs::SetRealBoxes(false);
+        int preguntas = 0;
+        for (const ShownMessage& m : Dialogs::Shown()) preguntas += m.prompt == pregunta;
+        EXPECT_GE(cuenta.Presiones(), 5) << "the server's repeats of the held key never arrived";
+        EXPECT_TRUE(arriba) << "Esc asked nothing";
+        EXPECT_EQ(preguntas, 1);
+        EXPECT_TRUE(arribaTras) << "the hold's own repeats answered the question";
+        ASSERT_TRUE(frmUniversal().IsLoaded()) << "the order was abandoned";
+        EXPECT_TRUE(frmUniversal().IsVisible());
+        EXPECT_EQ(cliente->currentText(), "Ana Ruiz");
+        Dialogs::QueueAnswer(ui::vbYes);
+        frmUniversal().Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace
