@@ -28,6 +28,8 @@
 #include "platform/db/Database.h"
 #include "support/BoxKeys.h"
 #include "support/Vigia.h"
+#include "settings/frmSeries.h"
+#include "utilities/frmAsistente.h"
 #include "workshop/frmAgenda.h"
 #include "workshop/frmAparato.h"
 #include "workshop/frmLocAparatos.h"
@@ -41,6 +43,7 @@
 #include <QKeyEvent>
 #include <QSet>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -451,14 +454,14 @@ TEST_F(HeldKeys, EnterHeldOnATicketOpensTheSaleWindowAndNeverFinishesTheSale) {
                 guardadosTras = tickets();
                 if (abiertaTras) {
                     frmTicket().Frame()->activateWindow();
-                    QTest::qWaitForWindowActive(frmTicket().Frame());
+                    (void)QTest::qWaitForWindowActive(frmTicket().Frame());
                     Empieza(suelta, "xdotool key Escape");
                 }
             });
         });
         Empieza(mano, "xdotool keydown Return; sleep 1.5; xdotool keyup Return");
         Espera(mano);
-        QTest::qWaitFor([&] { return guardadosTras >= 0 && !frmTicket().IsLoaded(); }, 5000);
+        (void)QTest::qWaitFor([&] { return guardadosTras >= 0 && !frmTicket().IsLoaded(); }, 5000);
         if (frmTicket().IsLoaded()) frmTicket().Close();   // left open: closed so that the test goes on
         mira.stop();
         Dialogs::SetScripted(true);
@@ -513,7 +516,7 @@ TEST_F(HeldKeys, EscHeldOnAnEditedOrderAsksOnceAndTheHoldNeverAnswers) {
                 arribaTras = caja != nullptr;
                 if (caja) {
                     caja->activateWindow();
-                    QTest::qWaitForWindowActive(caja);
+                    (void)QTest::qWaitForWindowActive(caja);
                     Empieza(suelta, "xdotool key Escape");
                     // Left unanswered by the fresh key: closed so that the test goes on.
                     const QPointer<QMessageBox> esa(caja);
@@ -523,7 +526,7 @@ TEST_F(HeldKeys, EscHeldOnAnEditedOrderAsksOnceAndTheHoldNeverAnswers) {
         });
         Empieza(mano, "xdotool keydown Escape; sleep 1.5; xdotool keyup Escape");
         Espera(mano);
-        QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000);
+        (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000);
         mira.stop();
         Dialogs::SetRealBoxes(false);
         int preguntas = 0;
@@ -539,6 +542,40 @@ TEST_F(HeldKeys, EscHeldOnAnEditedOrderAsksOnceAndTheHoldNeverAnswers) {
         frmUniversal().Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Real keys through the display server: Esc closes the start assistant,
+// and in the series window Enter presses the focused "Guardar" (the name
+// goes to the list) and "Aceptar" (the list is stored), held on too.
+TEST_F(HeldKeys, TheKeyboardFinishesTheAssistantAndTheSeriesWindow) {
+    Vigia::Paso("Esc in the assistant");
+    frmAsistente().Entrar(true);
+    ASSERT_TRUE(frmAsistente().IsVisible());
+    Activa(frmAsistente());
+    EXPECT_GE(Teclea("xdotool key Escape", Qt::Key_Escape), 1);
+    EXPECT_FALSE(frmAsistente().IsLoaded()) << "Esc left the assistant open";
+
+    Vigia::Paso("Enter in the series window");
+    Ejecuta("DELETE FROM Series");
+    frmSeries().Entrar();
+    ASSERT_TRUE(frmSeries().IsVisible());
+    Activa(frmSeries());
+    auto* serie = frmSeries().Ctl<QLineEdit>("txtSerie");
+    serie->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return serie->hasFocus(); }, 3000));
+    Teclea("xdotool type B7; xdotool key Tab", Qt::Key_Tab);
+    ASSERT_TRUE(frmSeries().Ctl("Picture3")->hasFocus()) << "Tab does not reach Guardar";
+    EXPECT_EQ(Teclea("xdotool key Return", Qt::Key_Return), 1);
+    auto* lista = frmSeries().Ctl<QListWidget>("lstSeries");
+    ASSERT_EQ(lista->count(), 1) << "Enter on Guardar stored nothing in the list";
+    EXPECT_EQ(lista->item(0)->text(), "B7");
+    Dialogs::ClearShown();
+    frmSeries().Ctl("cmdOk")->setFocus();
+    EXPECT_GE(Teclea("xdotool keydown Return; sleep 1.5; xdotool keyup Return", Qt::Key_Return), 5)
+        << "the server's repeats of the held key never arrived";
+    EXPECT_FALSE(frmSeries().IsLoaded()) << "Enter on Aceptar left the window open";
+    EXPECT_EQ(Valor("SELECT group_concat(Serie) FROM Series").toString(), "B7");
+    EXPECT_TRUE(Dialogs::Shown().isEmpty()) << Dialogs::LastPrompt().toStdString();
 }
 
 }  // namespace

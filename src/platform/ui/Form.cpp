@@ -267,6 +267,8 @@ private:
         if (!w->isWindow() && !qobject_cast<QMdiSubWindow*>(w)) return;
         const Qt::WindowType kind = w->windowType();
         if (w->isWindow() && (kind == Qt::Popup || kind == Qt::ToolTip)) return;
+        typed_.opened.removeAll(nullptr);
+        if (typed_.opened.size() >= 32) typed_.opened.removeFirst();
         typed_.opened.append(QPointer<QWidget>(w));
     }
 
