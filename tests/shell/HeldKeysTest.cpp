@@ -16,6 +16,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
 #include "shell/MDIPrinc.h"
+#include "shell/frmDiseno.h"
 #include "shell/frmAcceso.h"
 #include "shell/frmVendedores.h"
 #include "documents/Banderas_Documento.h"
@@ -408,7 +409,7 @@ TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
 // to the concept box, the empty concept opens "Finalización de Venta", and
 // the rest of the hold is dropped there: nothing is stored nor printed until
 // the clerk chooses. A fresh Esc then leaves the sale window, the ticket
-// still on screen with its line.
+// still on screen with its line. In both menu designs.
 TEST_F(HeldKeys, EnterHeldOnATicketOpensTheSaleWindowAndNeverFinishesTheSale) {
     const int ano = QDate::currentDate().year();
     Basico::Crea_Base_Ano(ano);
@@ -422,9 +423,24 @@ TEST_F(HeldKeys, EnterHeldOnATicketOpensTheSaleWindowAndNeverFinishesTheSale) {
         base.Close();
         return n;
     };
-    for (int vez = 1; vez <= 3; ++vez) {
-        SCOPED_TRACE(vez);
+    FrmDiseno::Fija_Ancho_Pantalla(16000);
+    for (int vez = 1; vez <= 4; ++vez) {
+        // Both menu designs, the main window started anew in each.
+        const bool moderno = vez > 2;
+        SCOPED_TRACE(std::string(moderno ? "modern design " : "classic design ") + std::to_string(vez));
         Vigia::Paso(QString("Enter held on a ticket, time %1").arg(vez));
+        if (vez == 1 || vez == 3) {
+            ASSERT_TRUE(files::WriteLines(PathOf("conf_diseno.ini"), {moderno ? " 1 " : " 0 "}));
+            CierraVentanas();
+            Dialogs::QueueAnswer(ui::vbYes);
+            MDIPrinc().Close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Dialogs::Reset();
+            BoxKeys::ResetLoops();
+            MDIPrinc().Muestra();
+            MuestraPrincipal();
+            ASSERT_EQ(MDIPrinc().Diseno_Moderno(), moderno);
+        }
         ASSERT_TRUE(frmUniversal().Abre_Tipo("Ticket"));
         Activa(frmUniversal());
         ui::Grid* g = frmUniversal().Grid();
@@ -477,6 +493,7 @@ TEST_F(HeldKeys, EnterHeldOnATicketOpensTheSaleWindowAndNeverFinishesTheSale) {
         frmUniversal().Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    FrmDiseno::Fija_Ancho_Pantalla(0);
 }
 
 // Esc held on an order with a line typed: the question comes up once and stays up,
