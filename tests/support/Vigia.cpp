@@ -52,7 +52,15 @@ Estado& Vigilante() {
 
 }  // namespace
 
+// The sanitizers make the programs a few times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kFactor = 4;
+#else
+constexpr int kFactor = 1;
+#endif
+
 void Paso(const QString& donde, int segundos) {
+    segundos *= kFactor;
     Estado& e = Vigilante();
     std::string prueba;
     if (const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info())
