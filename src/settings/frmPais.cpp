@@ -113,8 +113,9 @@ void FrmPais::Load() {
 }
 
 bool FrmPais::KeyPress(int key, Qt::KeyboardModifiers) {
-    // The window has no key shortcuts: Esc and Enter neither close nor accept.
-    return key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+    // The window has no key shortcuts: Esc neither closes nor accepts, and
+    // Enter presses the focused button only, as the space bar does.
+    return key == Qt::Key_Escape;
 }
 
 void FrmPais::Aplica_Pais() {

@@ -43,6 +43,9 @@ public:
 
 protected:
     void Build(QWidget* top) override;
+    // Esc closes the assistant, as it does every window.
+    bool KeyPress(int key, Qt::KeyboardModifiers mods) override { return EscPress(key); }
+    bool KeyUp(int key, Qt::KeyboardModifiers mods) override { return EscCloses(key); }
 
 private:
     void Aplica_Permisos();

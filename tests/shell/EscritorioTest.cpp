@@ -17,6 +17,7 @@
 #include "platform/ui/Registro.h"
 #include "shell/MDIPrinc.h"
 #include "platform/ui/Grid.h"
+#include "support/Vigia.h"
 #include "usedvehicles/frmVehiculos.h"
 #include "workshop/frmAgenda.h"
 
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -75,8 +77,10 @@ bool Delante(Form& f) {
 
 // Steps run while the program waits in a box or a modal window: each waits
 // for its moment (the window or box it is for, active) and then does its
-// part, a key or an action. A step whose moment never comes ends the script,
-// and the test fails on what it finds.
+// part, a key or an action. A step whose moment never comes (within eight
+// seconds) ends the script and fails the test, naming the step; the box or
+// modal window the program waits in is closed then, so that the test goes
+// on instead of waiting for keys that never come.
 struct Paso {
     std::function<bool()> listo;
     QString tecla;
@@ -86,17 +90,28 @@ struct Paso {
 void Guion(QList<Paso> pasos) {
     auto quedan = std::make_shared<QList<Paso>>(std::move(pasos));
     auto intentos = std::make_shared<int>(0);
+    auto hechos = std::make_shared<int>(0);
+    const int total = int(quedan->size());
     auto paso = std::make_shared<std::function<void()>>();
-    *paso = [quedan, intentos, weak = std::weak_ptr<std::function<void()>>(paso)] {
+    *paso = [quedan, intentos, hechos, total, weak = std::weak_ptr<std::function<void()>>(paso)] {
         if (quedan->isEmpty()) return;
         if (quedan->first().listo()) {
             const Paso p = quedan->takeFirst();
+            ++*hechos;
+            Vigia::Paso(QString("script step %1 of %2 (%3)").arg(*hechos).arg(total).arg(p.tecla));
             QTest::qWait(100);   // the window settles as a clerk's eye does
             if (p.accion) p.accion();
             if (!p.tecla.isEmpty()) Teclea(p.tecla);
             *intentos = 0;
         } else if (++*intentos > 400) {
+            ADD_FAILURE() << "script step " << *hechos + 1 << " of " << total << " ("
+                          << quedan->first().tecla.toStdString() << ") never came";
             quedan->clear();
+            // The box or modal window the program waits in is closed.
+            for (int vez = 0; vez < 5; ++vez)
+                QTimer::singleShot(200 * vez, [] {
+                    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+                });
             return;
         }
         if (auto again = weak.lock()) QTimer::singleShot(20, [again] { (*again)(); });
@@ -114,6 +129,7 @@ protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs a desktop: test_shell_escritorio runs it under Xvfb and openbox";
+        Vigia::Paso("the test", 50);
         Arranque::SetUp();
         ASSERT_TRUE(Basico::Crea_Base_Aparatos());
         QWidget* main = MDIPrinc().MainWindow();
@@ -138,6 +154,7 @@ protected:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Arranque::TearDown();
+        Vigia::Fin();
     }
 
     // The window `f` is in front and active for the desktop and for the

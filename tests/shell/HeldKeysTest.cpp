@@ -16,6 +16,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
 #include "shell/MDIPrinc.h"
+#include "shell/frmDiseno.h"
 #include "shell/frmAcceso.h"
 #include "shell/frmVendedores.h"
 #include "documents/Banderas_Documento.h"
@@ -27,6 +28,9 @@
 #include "data/YearlyFiles.h"
 #include "platform/db/Database.h"
 #include "support/BoxKeys.h"
+#include "support/Vigia.h"
+#include "settings/frmSeries.h"
+#include "utilities/frmAsistente.h"
 #include "workshop/frmAgenda.h"
 #include "workshop/frmAparato.h"
 #include "workshop/frmLocAparatos.h"
@@ -41,6 +45,7 @@
 #include <QKeyEvent>
 #include <QSet>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -61,6 +66,7 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server: run by its own entry of the suite";
         ASSERT_FALSE(QStandardPaths::findExecutable("xdotool").isEmpty()) << "xdotool holds the keys";
+        Vigia::Paso("setting up");
         Arranque::SetUp();
         ASSERT_TRUE(Basico::Crea_Base_Aparatos());
         BoxKeys::ResetLoops();
@@ -68,10 +74,13 @@ protected:
     }
     void TearDown() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+        Vigia::Paso("closing the windows");
         Dialogs::SetRealBoxes(false);
+        Dialogs::SetScripted(true);
         CierraVentanas();
         Basico::Fin_Programa = false;
         Arranque::TearDown();
+        Vigia::Fin();
     }
 
     // Shows the box that `dispara` asks, for real, and once the box has the
@@ -79,14 +88,38 @@ protected:
     // box has closed, the window `bajo` that asked it has the keyboard again
     // (brought to the front as the program does when a box closes). Returns
     // how many boxes came up with `aviso`.
+    // A box that never gets the keyboard, or that the hold leaves open, is
+    // closed after a few seconds: the test fails instead of waiting on it.
     static int Sostiene(const char* tecla, const QString& aviso, QWidget* bajo, const std::function<void()>& dispara) {
+        Vigia::Paso(QString("holding %1 on the box \"%2\"").arg(tecla, aviso));
         const QPointer<QWidget> abajo(bajo);   // a window the hold closed is gone
         QProcess mano;
         bool bajada = false;
+        bool sinTeclado = false, quedoAbierta = false;
+        int intentos = 0;
+        QElapsedTimer reloj, suelta;
+        reloj.start();
         QTimer vigia;
+        QObject::connect(&mano, &QProcess::finished, [&] { suelta.start(); });
         QObject::connect(&vigia, &QTimer::timeout, [&] {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (bajada && !caja && abajo && !abajo->window()->isActiveWindow()) abajo->window()->activateWindow();
+            if (caja && bajada && suelta.isValid() && suelta.elapsed() > 2000) {
+                quedoAbierta = true;
+                caja->reject();
+                return;
+            }
+            if (!bajada && caja && !caja->isActiveWindow()) {
+                // The desktop left the box behind: asked for the front again,
+                // and given up on after ten seconds.
+                if (reloj.elapsed() > 10000) {
+                    sinTeclado = true;
+                    caja->reject();
+                } else if (++intentos % 100 == 0) {
+                    caja->activateWindow();
+                }
+                return;
+            }
             if (bajada || !caja || !caja->isActiveWindow()) return;
             bajada = true;
             const QString t = QString::fromLatin1(tecla);
@@ -114,6 +147,8 @@ protected:
             QTest::qWait(50);
         }
         EXPECT_TRUE(bajada) << "the box never had the keyboard";
+        EXPECT_FALSE(sinTeclado) << "the box was closed unanswered: the desktop never gave it the keyboard";
+        EXPECT_FALSE(quedoAbierta) << "the box was closed unanswered: the hold left it open";
         int vistas = 0;
         for (const ShownMessage& m : Dialogs::Shown()) vistas += m.prompt == aviso;
         return vistas;
@@ -155,6 +190,7 @@ protected:
     }
     // Both; returns how many presses of `tecla` arrived.
     static int Teclea(const QString& teclas, int tecla) {
+        Vigia::Paso("typing: " + teclas);
         Cuenta cuenta(tecla);
         QProcess mano;
         Empieza(mano, teclas);
@@ -422,6 +458,197 @@ TEST_F(HeldKeys, ThePrintChoiceTakesSpaceAndTheArrowsAndClosesOnlyOnEnter) {
     EXPECT_FALSE(frmSelImp().IsLoaded()) << "Enter accepts";
     EXPECT_TRUE(!doc && !taller && vehiculo && cliente);
     EXPECT_EQ(renuncia, "No");
+}
+
+// A window or box that a key opened hears that key only once it was let go.
+// Enter held in the empty code box of a ticket with a line: its repeats step
+// to the concept box, the empty concept opens "Finalización de Venta", and
+// the rest of the hold is dropped there: nothing is stored nor printed until
+// the clerk chooses. A fresh Esc then leaves the sale window, the ticket
+// still on screen with its line. In both menu designs.
+TEST_F(HeldKeys, EnterHeldOnATicketOpensTheSaleWindowAndNeverFinishesTheSale) {
+    const int ano = QDate::currentDate().year();
+    Basico::Crea_Base_Ano(ano);
+    QStringList conf{"Taller Pérez", "1", "C/ Mayor 1", "N. Ticket: ", "Fecha: ", "Descripción", "Cantidad",
+                     "Importe", "TOTAL TICKET: ", "Entregado:", "Devolución:", "1", "1", "GRACIAS", "1",
+                     print::kPdfPrinterName, "30", "", "", "", "", "", "0", "0"};
+    ASSERT_TRUE(files::WriteLines(PathOf("ConfImpTicket.ini"), conf));
+    auto tickets = [&] {
+        db::Database base = db::Database::Open(PathOf(yearly::FileName(ano)));
+        const int n = base.Scalar("SELECT COUNT(*) FROM GralTicket").toInt();
+        base.Close();
+        return n;
+    };
+    FrmDiseno::Fija_Ancho_Pantalla(16000);
+    for (int vez = 1; vez <= 4; ++vez) {
+        // Both menu designs, the main window started anew in each.
+        const bool moderno = vez > 2;
+        SCOPED_TRACE(std::string(moderno ? "modern design " : "classic design ") + std::to_string(vez));
+        Vigia::Paso(QString("Enter held on a ticket, time %1").arg(vez));
+        if (vez == 1 || vez == 3) {
+            ASSERT_TRUE(files::WriteLines(PathOf("conf_diseno.ini"), {moderno ? " 1 " : " 0 "}));
+            CierraVentanas();
+            Dialogs::QueueAnswer(ui::vbYes);
+            MDIPrinc().Close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Dialogs::Reset();
+            BoxKeys::ResetLoops();
+            MDIPrinc().Muestra();
+            MuestraPrincipal();
+            ASSERT_EQ(MDIPrinc().Diseno_Moderno(), moderno);
+        }
+        ASSERT_TRUE(frmUniversal().Abre_Tipo("Ticket"));
+        Activa(frmUniversal());
+        ui::Grid* g = frmUniversal().Grid();
+        g->SetRows(2);
+        const QStringList celdas{"1", "F100", "Filtro", "2", "10.00", "", "20.00", "", "21"};
+        for (int col = 0; col < celdas.size(); ++col) g->SetTextMatrix(0, col, celdas.at(col));
+        frmUniversal().Ctl<QComboBox>("cmbClientes")->setEditText("Contado");
+        frmUniversal().Ctl<QLineEdit>("txtTotal")->setText("20.00");
+        auto* codigo = frmUniversal().Ctl<QComboBox>("cmbCodigo");
+        codigo->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return codigo->hasFocus(); }, 3000));
+        ASSERT_TRUE(codigo->currentText().isEmpty());
+        // The sale window shown for real, as the clerk meets it.
+        Dialogs::SetScripted(false);
+        Dialogs::ClearShown();
+        bool abierta = false, abiertaTras = false;
+        int guardadosTras = -1;
+        QTimer mira;
+        QObject::connect(&mira, &QTimer::timeout, [&] { abierta = abierta || frmTicket().IsVisible(); });
+        mira.start(5);
+        Cuenta cuenta(Qt::Key_Return);
+        QProcess mano, suelta;
+        // Once the hand let go: what the hold left, then a fresh Esc on it.
+        QObject::connect(&mano, &QProcess::finished, [&] {
+            QTimer::singleShot(400, [&] {
+                abiertaTras = frmTicket().IsLoaded() && frmTicket().IsVisible();
+                guardadosTras = tickets();
+                if (abiertaTras) {
+                    frmTicket().Frame()->activateWindow();
+                    (void)QTest::qWaitForWindowActive(frmTicket().Frame());
+                    Empieza(suelta, "xdotool key Escape");
+                }
+            });
+        });
+        Empieza(mano, "xdotool keydown Return; sleep 1.5; xdotool keyup Return");
+        Espera(mano);
+        (void)QTest::qWaitFor([&] { return guardadosTras >= 0 && !frmTicket().IsLoaded(); }, 5000);
+        if (frmTicket().IsLoaded()) frmTicket().Close();   // left open: closed so that the test goes on
+        mira.stop();
+        Dialogs::SetScripted(true);
+        EXPECT_GE(cuenta.Presiones(), 5) << "the server's repeats of the held key never arrived";
+        EXPECT_TRUE(abierta) << "the repeats never reached the empty concept";
+        EXPECT_TRUE(abiertaTras) << "the hold that opened the sale window finished the sale";
+        EXPECT_EQ(guardadosTras, 0) << "the sale was stored by the hold";
+        EXPECT_EQ(tickets(), 0) << "the fresh Esc stored the sale";
+        ASSERT_TRUE(frmUniversal().IsLoaded());
+        EXPECT_EQ(frmUniversal().Grid()->TextMatrix(0, 1), "F100") << "the ticket on screen lost its line";
+        EXPECT_EQ(frmUniversal().Ctl<QComboBox>("cmbClientes")->currentText(), "Contado");
+        Dialogs::QueueAnswer(ui::vbYes);
+        frmUniversal().Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    FrmDiseno::Fija_Ancho_Pantalla(0);
+}
+
+// Esc held on an order with a line typed: the question comes up once and stays up,
+// whatever the hold's repeats; a fresh Esc answers it (No), and the order
+// stays with what was typed in it.
+TEST_F(HeldKeys, EscHeldOnAnEditedOrderAsksOnceAndTheHoldNeverAnswers) {
+    Basico::Crea_Base_Ano(QDate::currentDate().year());
+    const QString pregunta = QString::fromUtf8("El documento en pantalla no se ha grabado. ¿Desea abandonarlo?");
+    for (int vez = 1; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        Vigia::Paso(QString("Esc held on an edited order, time %1").arg(vez));
+        Teclea("xdotool key F6", Qt::Key_F6);   // the main window's new repair order
+        ASSERT_TRUE(frmUniversal().IsLoaded() && frmUniversal().IsVisible());
+        ASSERT_EQ(frmUniversal().Nombre_Form, "Reps");
+        Activa(frmUniversal());
+        auto* cliente = frmUniversal().Ctl<QComboBox>("cmbClientes");
+        cliente->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cliente->hasFocus(); }, 3000));
+        cliente->setEditText("Ana Ruiz");
+        ui::Grid* g = frmUniversal().Grid();
+        g->SetRows(2);
+        const QStringList celdas{"1", "F100", "Filtro", "2", "10.00", "", "20.00", "", "21"};
+        for (int col = 0; col < celdas.size(); ++col) g->SetTextMatrix(0, col, celdas.at(col));
+        Dialogs::SetRealBoxes(true);
+        Dialogs::ClearShown();
+        bool arriba = false, arribaTras = false;
+        QTimer mira;
+        QObject::connect(&mira, &QTimer::timeout, [&] {
+            arriba = arriba || qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        });
+        mira.start(5);
+        Cuenta cuenta(Qt::Key_Escape);
+        QProcess mano, suelta;
+        QObject::connect(&mano, &QProcess::finished, [&] {
+            QTimer::singleShot(400, [&] {
+                auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                arribaTras = caja != nullptr;
+                if (caja) {
+                    caja->activateWindow();
+                    (void)QTest::qWaitForWindowActive(caja);
+                    Empieza(suelta, "xdotool key Escape");
+                    // Left unanswered by the fresh key: closed so that the test goes on.
+                    const QPointer<QMessageBox> esa(caja);
+                    QTimer::singleShot(3000, [esa] { if (esa) esa->reject(); });
+                }
+            });
+        });
+        Empieza(mano, "xdotool keydown Escape; sleep 1.5; xdotool keyup Escape");
+        Espera(mano);
+        (void)QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 5000);
+        mira.stop();
+        Dialogs::SetRealBoxes(false);
+        int preguntas = 0;
+        for (const ShownMessage& m : Dialogs::Shown()) preguntas += m.prompt == pregunta;
+        EXPECT_GE(cuenta.Presiones(), 5) << "the server's repeats of the held key never arrived";
+        EXPECT_TRUE(arriba) << "Esc asked nothing";
+        EXPECT_EQ(preguntas, 1);
+        EXPECT_TRUE(arribaTras) << "the hold's own repeats answered the question";
+        ASSERT_TRUE(frmUniversal().IsLoaded()) << "the order was abandoned";
+        EXPECT_TRUE(frmUniversal().IsVisible());
+        EXPECT_EQ(cliente->currentText(), "Ana Ruiz");
+        Dialogs::QueueAnswer(ui::vbYes);
+        frmUniversal().Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Real keys through the display server: Esc closes the start assistant,
+// and in the series window Enter presses the focused "Guardar" (the name
+// goes to the list) and "Aceptar" (the list is stored), held on too.
+TEST_F(HeldKeys, TheKeyboardFinishesTheAssistantAndTheSeriesWindow) {
+    Vigia::Paso("Esc in the assistant");
+    frmAsistente().Entrar(true);
+    ASSERT_TRUE(frmAsistente().IsVisible());
+    Activa(frmAsistente());
+    EXPECT_GE(Teclea("xdotool key Escape", Qt::Key_Escape), 1);
+    EXPECT_FALSE(frmAsistente().IsLoaded()) << "Esc left the assistant open";
+
+    Vigia::Paso("Enter in the series window");
+    Ejecuta("DELETE FROM Series");
+    frmSeries().Entrar();
+    ASSERT_TRUE(frmSeries().IsVisible());
+    Activa(frmSeries());
+    auto* serie = frmSeries().Ctl<QLineEdit>("txtSerie");
+    serie->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return serie->hasFocus(); }, 3000));
+    Teclea("xdotool type B7; xdotool key Tab", Qt::Key_Tab);
+    ASSERT_TRUE(frmSeries().Ctl("Picture3")->hasFocus()) << "Tab does not reach Guardar";
+    EXPECT_EQ(Teclea("xdotool key Return", Qt::Key_Return), 1);
+    auto* lista = frmSeries().Ctl<QListWidget>("lstSeries");
+    ASSERT_EQ(lista->count(), 1) << "Enter on Guardar stored nothing in the list";
+    EXPECT_EQ(lista->item(0)->text(), "B7");
+    Dialogs::ClearShown();
+    frmSeries().Ctl("cmdOk")->setFocus();
+    EXPECT_GE(Teclea("xdotool keydown Return; sleep 1.5; xdotool keyup Return", Qt::Key_Return), 5)
+        << "the server's repeats of the held key never arrived";
+    EXPECT_FALSE(frmSeries().IsLoaded()) << "Enter on Aceptar left the window open";
+    EXPECT_EQ(Valor("SELECT group_concat(Serie) FROM Series").toString(), "B7");
+    EXPECT_TRUE(Dialogs::Shown().isEmpty()) << Dialogs::LastPrompt().toStdString();
 }
 
 }  // namespace

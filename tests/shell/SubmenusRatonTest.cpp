@@ -7,6 +7,7 @@
 // Runs only on a display with a window manager (test_shell_escritorio starts
 // Xvfb and openbox for it); elsewhere it is skipped.
 #include "ArranqueFixture.h"
+#include "support/Vigia.h"
 
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
@@ -52,6 +53,7 @@ protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs a desktop: test_shell_escritorio runs it under Xvfb and openbox";
+        Vigia::Paso("the test", 50);
         Arranque::SetUp();
         ASSERT_TRUE(files::WriteLines(PathOf("conf_diseno.ini"), {" 0 "}));
         MDIPrinc().Muestra();
@@ -66,6 +68,7 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
         Dialogs::SetScripted(true);
         Arranque::TearDown();
+        Vigia::Fin();
     }
 };
 

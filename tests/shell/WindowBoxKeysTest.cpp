@@ -16,6 +16,7 @@
 #include "shell/frmAcceso.h"
 #include "shell/frmVendedores.h"
 #include "support/BoxKeys.h"
+#include "support/Vigia.h"
 #include "workshop/frmAparato.h"
 #include "workshop/frmSelImp.h"
 
@@ -85,6 +86,7 @@ protected:
         Dialogs::SetRealBoxes(false);
         CierraVentanas();
         Arranque::TearDown();
+        Vigia::Fin();
     }
     // The control of the window where the focus goes back once a box closes.
     static QWidget* Bajo(Form& f) {
@@ -99,6 +101,7 @@ TEST_F(WindowBoxKeys, EscAndEnterInABoxStayInTheBoxOverEveryWindowThatTakesKeys)
     QStringList sinAbrir;
     for (const char* nombre : kVentanas) {
         SCOPED_TRACE(nombre);
+        Vigia::Paso(QString("the boxes over %1").arg(nombre));
         Form* f = Ventana_Registrada(QString::fromLatin1(nombre));
         ASSERT_NE(f, nullptr) << "no window is registered by that name";
         if (QLatin1String(nombre) == QLatin1String("frmPeds")) {
@@ -185,6 +188,7 @@ TEST_F(WindowBoxKeys, AWindowsOwnBoxTakesTheKeysThatAnswerIt) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
+        Vigia::Paso(QString("the box of %1").arg(c.que));
         Form& f = c.abre();
         ASSERT_TRUE(f.IsVisible());
         if (f.Frame()->isWindow()) {

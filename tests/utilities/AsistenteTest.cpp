@@ -19,6 +19,7 @@
 #include "parties/frmProvs.h"
 #include "platform/ui/AfterPaint.h"
 #include "platform/ui/Grid.h"
+#include "shell/frmDiseno.h"
 #include "shell/mdDiseno.h"
 #include "usedvehicles/frmLocVehiculos.h"
 #include "usedvehicles/frmVehiculos.h"
@@ -399,6 +400,33 @@ TEST_F(Arranque, TheStartRunsTheProgramTheAssistantTheTipsAndTheScriptLast) {
     Reinicia();
     EXPECT_FALSE(frmAsistente().IsLoaded());
     EXPECT_FALSE(frmCon().IsLoaded());
+}
+
+// The assistant the start opened closes on Esc from whichever of its
+// controls holds the focus, in both menu designs, as every window does; the
+// main window stays.
+TEST_F(Arranque, EscClosesTheAssistantTheStartOpenedInBothDesigns) {
+    FrmDiseno::Fija_Ancho_Pantalla(16000);
+    for (bool moderno : {false, true}) {
+        for (const char* foco : {"", "cmbClientes", "Check1"}) {
+            SCOPED_TRACE(std::string(moderno ? "modern " : "classic ") + foco);
+            QFile::remove(PathOf("Asistente.ini"));
+            ASSERT_TRUE(files::WriteLines(PathOf("conf_diseno.ini"), {moderno ? " 1 " : " 0 "}));
+            Reinicia();
+            ASSERT_EQ(MDIPrinc().Diseno_Moderno(), moderno);
+            ASSERT_TRUE(frmAsistente().IsVisible());
+            if (frmCon().IsLoaded()) frmCon().Close();
+            frmAsistente().SetFocus();
+            if (*foco) frmAsistente().Ctl(foco)->setFocus();
+            QWidget* w = QApplication::focusWidget();
+            ASSERT_NE(w, nullptr);
+            ASSERT_TRUE(frmAsistente().Widget()->isAncestorOf(w)) << "the focus is not in the assistant";
+            QTest::keyClick(w, Qt::Key_Escape);
+            EXPECT_FALSE(frmAsistente().IsLoaded()) << "Esc left the assistant open";
+            EXPECT_TRUE(MDIPrinc().IsLoaded() && MDIPrinc().IsVisible());
+        }
+    }
+    FrmDiseno::Fija_Ancho_Pantalla(0);
 }
 
 }  // namespace

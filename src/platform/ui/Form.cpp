@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QSignalBlocker>
 #include <QRegularExpression>
@@ -159,6 +160,10 @@ private:
 
     bool KeyEvent(QObject* obj, QEvent* ev) {
         const QEvent::Type type = ev->type();
+        if (type == QEvent::Show) {
+            NoteShown(obj);
+            return false;
+        }
         if (type == QEvent::ShortcutOverride) return ShortcutOverride(obj, ev);
         if (type == QEvent::Shortcut) {
             lastOverride_ = nullptr;
@@ -186,9 +191,10 @@ private:
             // The window already answered for this press before the shortcuts.
             const Asked asked = asked_;
             asked_ = Asked();
-            if (asked.key == key->key() && asked.mods == key->modifiers()) return asked.taken;
+            if (asked.key == key->key() && asked.mods == key->modifiers())
+                return asked.taken || EnterDownOnButton(receiver, key);
         }
-        NoteClosedByKey();
+        NoteClosedByKey(receiver);
         if (FromBox(key)) return true;
         NoteTyped(receiver, key);
         if (QWidget* box = BoxAround(receiver)) return BoxKey(box, key);
@@ -218,8 +224,52 @@ private:
         }
         if (!f) return false;
         if (type == QEvent::KeyRelease && ReleaseTakenF6(f, key)) return true;
-        if (type == QEvent::KeyPress) return f->KeyPress(key->key(), key->modifiers());
+        if (type == QEvent::KeyPress)
+            return f->KeyPress(key->key(), key->modifiers()) || EnterDownOnButton(receiver, key);
+        if (type == QEvent::KeyRelease && enterButton_ && IsEnterKeyCode(key->key()))
+            return EnterUpOnButton(f, receiver, key);
         return f->KeyUp(key->key(), key->modifiers());
+    }
+
+    // Enter on a focused button presses it, as the space bar does: down at
+    // the press, clicked at the release once the window had its say (a
+    // window that gives Enter a use of its own, accepting it say, keeps it).
+    // Buttons the toolkit already presses with Enter (those of a dialog) are
+    // left to it; the repeats of a held Enter never press it again.
+    bool EnterDownOnButton(QWidget* receiver, const QKeyEvent* key) {
+        if (key->type() != QEvent::KeyPress || !IsEnterKeyCode(key->key()) || key->isAutoRepeat()) return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        auto* button = qobject_cast<QPushButton*>(receiver);
+        if (!button || button->autoDefault() || button->isDefault() || !button->isEnabled()) return false;
+        if (!FormAround(button) || BoxAround(button)) return false;
+        enterButton_ = button;
+        button->setDown(true);
+        return true;
+    }
+
+    bool EnterUpOnButton(Form* f, QWidget* receiver, const QKeyEvent* key) {
+        const QPointer<QPushButton> button = enterButton_;
+        enterButton_ = nullptr;
+        if (button) button->setDown(false);
+        if (f->KeyUp(key->key(), key->modifiers())) return true;
+        if (!button || receiver != button || !button->isEnabled() || !button->isVisible()) return true;
+        NoteActedByKey();
+        button->click();
+        return true;
+    }
+
+    // A window or box coming up: one that the last key delivered opened
+    // (while its press or release was handled) hears that key only after
+    // it was released.
+    void NoteShown(QObject* obj) {
+        if (!obj->isWidgetType() || !typed_.key) return;
+        auto* w = static_cast<QWidget*>(obj);
+        if (!w->isWindow() && !qobject_cast<QMdiSubWindow*>(w)) return;
+        const Qt::WindowType kind = w->windowType();
+        if (w->isWindow() && (kind == Qt::Popup || kind == Qt::ToolTip)) return;
+        typed_.opened.removeAll(nullptr);
+        if (typed_.opened.size() >= 32) typed_.opened.removeFirst();
+        typed_.opened.append(QPointer<QWidget>(w));
     }
 
     // A key typed in a box (message, question, input, file ...) belongs to the
@@ -264,15 +314,28 @@ private:
 
     // Looked at as the next key comes: a box or window closed by the key
     // typed in it, at its press or at its release, leaves that key to be
-    // dropped until the hand lets go of it (FromBox).
-    void NoteClosedByKey() {
+    // dropped until the hand lets go of it (FromBox). So does a window or
+    // box the key opened, when the next key lands there: the repeats of the
+    // hold that opened it never act in it.
+    void NoteClosedByKey(QWidget* receiver) {
         const Typed typed = typed_;
         typed_ = Typed();
-        if (!typed.key || (!typed.acted && typed.window && typed.window->isVisible()) ||
-            closedKeys_.contains(typed.key))
-            return;
+        if (!typed.key || closedKeys_.contains(typed.key)) return;
+        const bool closed = typed.acted || !typed.window || !typed.window->isVisible();
+        if (!closed && !OpenedBy(typed.opened, typed.window, receiver)) return;
         if (typed.type == QEvent::KeyPress || typed.repeat) closedKeys_.insert(typed.key, 0);
         else if (typed.time != 0) closedKeys_.insert(typed.key, typed.time);
+    }
+
+    // Whether the key about to reach `receiver` lands in a window or box
+    // that the key delivered before opened: one shown since, other than the
+    // window that key was typed in, holding the receiver.
+    static bool OpenedBy(const QList<QPointer<QWidget>>& opened, const QWidget* typedIn, const QWidget* receiver) {
+        if (opened.isEmpty() || !receiver) return false;
+        for (const QPointer<QWidget>& w : opened)
+            if (w && w != typedIn && w->isVisible() && (w == receiver || w->isAncestorOf(receiver)))
+                return true;
+        return false;
     }
 
     // Whether a press belongs to the hold of a key that closed its box. The
@@ -332,7 +395,7 @@ private:
         auto* key = static_cast<QKeyEvent*>(ev);
         // A key held on after its box closed repeats into the window or the
         // next box: the press that follows is dropped, no shortcut runs.
-        NoteClosedByKey();
+        NoteClosedByKey(receiver);
         if (HeldPress(key)) {
             ev->accept();
             return true;
@@ -433,12 +496,14 @@ private:
         quint64 time = 0;
         QPointer<QWidget> window;
         bool acted = false;
+        QList<QPointer<QWidget>> opened;   // windows and boxes shown since it was delivered
     };
     Typed typed_;   // the last key delivered and the box or window it was typed in
     // Keys that closed their box and are still held, with the moment of the
     // last release seen (0 while none), which a repeat press may share.
     QHash<int, quint64> closedKeys_;
     QPointer<QWidget> f6Frame_;   // the window that took the F6 being pressed
+    QPointer<QPushButton> enterButton_;   // the button Enter went down on
     bool pressModal_ = false;
     int listKey_ = 0;   // the press to come was typed in an open list
     const QEvent* last_ = nullptr;

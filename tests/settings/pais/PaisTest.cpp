@@ -8,9 +8,11 @@
 #include "platform/ui/Dialogs.h"
 #include "settings/frmPais.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 
 
 namespace {
@@ -142,6 +144,38 @@ TEST_F(Pais, MexicoWithoutTheWriteLockLeavesTheTaxTablesAsTheyWere) {
     EXPECT_EQ(Filas("SELECT Nombre, Indice FROM Nombres_Imp ORDER BY Indice"), "I.V.A.,1");
     EXPECT_EQ(Filas("SELECT Tasa1, Tasa2, PVentas, PCompras FROM Tasas_Imp ORDER BY Tasa1"),
               "4,0,0,0;10,1.4,0,0;21,5.2,1,1");
+}
+
+// Driven by the keyboard alone: Esc and Enter on the list do nothing, the
+// arrows choose, Tab reaches "Aceptar" and Enter presses it, as the space
+// bar does.
+TEST_F(Pais, TheKeyboardChoosesAndEnterOnAceptarPressesIt) {
+    for (int tecla : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(tecla);
+        QFile::remove(PathOf("ConfIni.ini"));
+        frmPais().Pais_Elegido.clear();
+        bool abierta = false;
+        ui::Dialogs::QueueModal([&](ui::Form& f) {
+            auto* lista = f.Ctl<QComboBox>("List1");
+            lista->setFocus();
+            for (int k : {Qt::Key_Escape, Qt::Key_Return}) {
+                QTest::keyClick(lista, Qt::Key(k));
+                ASSERT_TRUE(f.IsLoaded() && f.IsVisible()) << "a key on the list closed the window";
+            }
+            QTest::keyClick(lista, Qt::Key_Down);
+            QTest::keyClick(lista, Qt::Key_Down);
+            ASSERT_EQ(lista->currentText(), "Argentina");
+            QTest::keyClick(lista, Qt::Key_Tab);
+            QWidget* ok = f.Widget()->focusWidget();
+            ASSERT_EQ(ok, f.Ctl("cmdOk")) << "Tab does not reach Aceptar";
+            abierta = true;
+            QTest::keyClick(ok, Qt::Key(tecla));
+            EXPECT_FALSE(f.IsLoaded()) << "the key on Aceptar did not press it";
+        });
+        EXPECT_EQ(frmPais().Devuelve_Pais(), "Argentina");
+        EXPECT_TRUE(abierta);
+        EXPECT_EQ(Lineas("ConfIni.ini"), QStringList({"0", "Argentina"}));
+    }
 }
 
 TEST_F(Pais, WindowClosedWithoutOkWritesAnEmptyCountryAndNoSettings) {
