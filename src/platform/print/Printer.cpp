@@ -526,32 +526,8 @@ private:
 
 }  // namespace
 
-QRectF PrinterObject::Extent(const std::function<void()>& draw) {
-    Backend& real = GetBackend();
-    std::unique_ptr<Backend> kept = std::move(backend_);
-    auto measurer = std::make_unique<Measurer>(real);
-    Measurer* m = measurer.get();
-    backend_ = std::move(measurer);
-    const State kept_state = st_;
-    st_.open = st_.beginFailed = false;
-    st_.page = 1;
-    st_.pendingPages = 0;
-    draw();
-    const QRectF box = m->Box();
-    const bool drew = m->Drew();
-    backend_ = std::move(kept);
-    st_ = kept_state;
-    if (!drew) return QRectF();
-    return QRectF(QPointF(FromTwips(box.left()), FromTwips(box.top())),
-                  QPointF(FromTwips(box.right()), FromTwips(box.bottom())));
-}
-
-int PrinterObject::CountPages(const std::function<void()>& draw) {
-    Backend& real = GetBackend();
-    std::unique_ptr<Backend> kept = std::move(backend_);
-    auto counter = std::make_unique<PageCounter>(real);
-    PageCounter* c = counter.get();
-    backend_ = std::move(counter);
+void PrinterObject::TrialRun(std::unique_ptr<Backend>& trial, const std::function<void()>& draw) {
+    backend_.swap(trial);
     // The trial run starts on a fresh page of a document of its own and
     // leaves the printer as it found it, every member of its state.
     const State kept_state = st_;
@@ -559,10 +535,25 @@ int PrinterObject::CountPages(const std::function<void()>& draw) {
     st_.page = 1;
     st_.pendingPages = 0;
     draw();
-    const int pages = c->Pages();
-    backend_ = std::move(kept);
+    backend_.swap(trial);
     st_ = kept_state;
-    return pages;
+}
+
+QRectF PrinterObject::Extent(const std::function<void()>& draw) {
+    auto* m = new Measurer(GetBackend());
+    std::unique_ptr<Backend> trial(m);
+    TrialRun(trial, draw);
+    if (!m->Drew()) return QRectF();
+    const QRectF box = m->Box();
+    return QRectF(QPointF(FromTwips(box.left()), FromTwips(box.top())),
+                  QPointF(FromTwips(box.right()), FromTwips(box.bottom())));
+}
+
+int PrinterObject::CountPages(const std::function<void()>& draw) {
+    auto* c = new PageCounter(GetBackend());
+    std::unique_ptr<Backend> trial(c);
+    TrialRun(trial, draw);
+    return c->Pages();
 }
 
 bool PrinterObject::EndDoc() {

@@ -256,6 +256,13 @@ private:
     void DoBox(double x1, double y1, double x2, double y2, const QColor& color, bool fillAll);
     void ResetState();
     void RestoreDocumentOrientation();
+    // Runs `draw` on `trial` in place of the back end, as on a fresh page of
+    // a document of its own; the back end, the state and `trial` (which
+    // keeps what it saw) are given back afterwards.
+    void TrialRun(std::unique_ptr<Backend>& trial, const std::function<void()>& draw);
+    // Runs `draw` on `trial` in place of the back end, from a fresh page of
+    // a document of its own, and puts the back end and the state back.
+    void TrialRun(std::unique_ptr<Backend> trial, const std::function<void()>& draw);
 
     std::unique_ptr<Backend> backend_;
     // Everything the drawing calls change, kept as one value so that a page
