@@ -1,8 +1,9 @@
 // Every window of the program opened over the main window, in both menu
 // designs, at the screen size the test program runs on (the suite runs it at
 // 1024x768 and at 1280x800): no control outside its window or its frame, no
-// caption cut, no two controls over each other, no window beyond its area.
-// Every defect is printed with the window, the control and the sizes.
+// caption cut, no two controls over each other, no window beyond its area,
+// every box that takes typing lit while it has the focus, every amount box
+// to the right in the amount format. Every defect is printed with the window, the control and the sizes.
 //
 // The windows come from the registry the window macro fills, so a window
 // added later is looked at without a word here; the table below only says
@@ -429,7 +430,12 @@ TEST_P(Ventanas, EveryWindowShowsAllItsControlsWhole) {
         if (!f.IsLoaded()) return;
         if (const auto t = Toques().find(nombre); t != Toques().end()) t->second(f);
         if (!carpeta.isEmpty()) Captura(carpeta, diseno + "_" + tamano + "_" + nombre, f);
-        for (const Defecto& d : Revisa_Ventana(nombre, f)) {
+        QList<Defecto> defectos = Revisa_Ventana(nombre, f);
+        // The amount boxes as the window opens, then every box that takes
+        // typing given the focus in turn.
+        if (f.IsLoaded()) defectos += Revisa_Importes(nombre, f);
+        if (f.IsLoaded()) defectos += Revisa_Luz(nombre, f);
+        for (const Defecto& d : defectos) {
             (conocidos.contains(d.Clave()) ? vistos : nuevos) << d.Texto() + "  [" + d.Clave() + "]";
             claves << d.Clave();
         }
