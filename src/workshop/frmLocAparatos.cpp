@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Estilo.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Host.h"
 #include "platform/print/Eleccion.h"
 #include "platform/ui/VbColor.h"
 #include "workshop/AparatoServicios.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
 #include <QVariantList>
 
 GARVENDO_FORM_IMPL(FrmLocAparatos, frmLocAparatos)
@@ -87,7 +89,7 @@ void FrmLocAparatos::Selecciona_Cliente(const QString& cliente, const QString& m
 
 void FrmLocAparatos::Build(QWidget* top) {
     Empieza(top, QStringLiteral("Localización y gestión de vehículos"));
-    SetSize(11850, 5745);
+    SetSize(kAncho, kAlto);
     ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(9.75);
@@ -200,6 +202,18 @@ void FrmLocAparatos::Build(QWidget* top) {
 
 void FrmLocAparatos::Load() {
     ui::WaitCursor wait;
+    // The width of the main window's area, as the client locator takes it:
+    // the grid and the notice panel across it, the close button at its right
+    // end, and the spare width to the client names (Formatea_Grid).
+    const int ancho = std::max(kAncho, int(ui::ScaleWidth()) - 120);
+    if (ancho > kAncho) {
+        const int mas = ancho - kAncho;
+        SetSize(ancho, kAlto);
+        ui::Place(Grid, 120, 1920, 11655 + mas, 3180);
+        ui::Place(Picture1, 120, 1290, 11655 + mas, 555);
+        ui::Place(Label3, 0, 0, 11655 + mas, 555);
+        ui::Place(command2, 10200 + mas, 5160, 1590, 510);
+    }
     Basico::Centra_Formulario(*this);
     Formatea_Grid();
     Carga_Clientes();
@@ -291,9 +305,14 @@ void FrmLocAparatos::Formatea_Grid() {
     Grid->SetCols(kColumnas);
     Grid->SetFixedCols(1);
     Grid->SetFixedRows(1);
+    // The client name takes what the grid has beyond its columns.
+    const int columnas = 300 + 3000 + 7 * 1450;
+    const int dentro = Grid->width() - 2 * Grid->frameWidth() -
+                       Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
+    const int nombre = 3000 + std::max(0, ui::toTwips(dentro) - columnas);
     for (int c = 0; c < kColumnas; ++c) {
         const bool visible = c <= 7 || c == 19;
-        Grid->SetColWidth(c, c == 0 ? 300 : c == 1 ? 3000 : visible ? 1450 : 0);
+        Grid->SetColWidth(c, c == 0 ? 300 : c == 1 ? nombre : visible ? 1450 : 0);
     }
     const char* const titulos[] = {"", "Cliente", "Matrícula", "Kms.", "Marca", "Modelo", "Motor", "Chasis"};
     for (int c = 0; c <= 7; ++c) Grid->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));

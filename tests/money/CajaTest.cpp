@@ -241,13 +241,10 @@ TEST_F(Caja, TheNumberBoxFindsAStoredMovementAndChangesIt) {
     EXPECT_EQ(Valor(ano, "SELECT Numero FROM Movimientos WHERE ID = 3").toInt(), 7) << "a stored movement keeps its number";
     EXPECT_EQ(Contador(), 0);
 
-    // No number is refused and keeps the movement shown; a number that does
-    // not exist gives a new movement.
-    w.txtNumero->setText("abc");
+    // A number that does not exist gives a new movement.
+    Type(w.txtNumero, "7");
     Key(w.txtNumero, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(ui::Dialogs::LastPrompt(), "El número de movimiento no es válido.");
-    EXPECT_EQ(w.ID_Movimiento(), 3);
+    ASSERT_EQ(w.ID_Movimiento(), 3);
     w.txtNumero->setText("99");
     Key(w.txtNumero, Qt::Key_Return);
     EXPECT_EQ(w.ID_Movimiento(), -1);

@@ -2,11 +2,13 @@
 // menu: a number box left with a text that is no number is refused where it
 // was typed, and every other box keeps what was typed into it.
 #include "common/Basico.h"
+#include "common/MonedaActiva.h"
 #include "data/BaseAno.h"
 #include "data/Instalacion.h"
 #include "data/YearlyFiles.h"
 #include "money/frmMovimientos.h"
 #include "platform/db/Database.h"
+#include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/MDIPrinc.h"
 #include "support/TestEnv.h"
@@ -28,6 +30,8 @@ protected:
     void SetUp() override {
         TestEnv::SetUp();
         ASSERT_TRUE(Instalacion::Prepara_Ventas());
+        ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Euros", "Dolares", " 1 ", " 1 ", "2", "2", "2", "2", "E", "$"}));
+        Basico::Moneda_Activa = "1";
         MDIPrinc().Actualiza_Mod();
         MDIPrinc().Muestra();
         Basico::Crea_Base_Ano(ano);
@@ -56,7 +60,12 @@ protected:
     }
     static QWidget* Foco() { return QApplication::focusWidget(); }
     // Keys typed where the focus is, as the clerk types them.
-    static void Teclea(const QString& texto) { QTest::keyClicks(Foco(), texto); }
+    static void Teclea(const QString& texto) {
+        for (const QChar c : texto) {
+            if (c.unicode() < 128) QTest::keyClick(Foco(), c.toLatin1());
+            else QTest::sendKeyEvent(QTest::Click, Foco(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
     static void Pulsa(int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(Foco(), Qt::Key(tecla), mods);
         QCoreApplication::processEvents();
