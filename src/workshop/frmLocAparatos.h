@@ -106,6 +106,8 @@ protected:
 private:
     void Pasa_Vehiculo_A(const Campos_Vehiculo& d);
     void Formatea_Grid();
+    // What the longest client name listed takes in its column (twips).
+    int Ancho_Nombres() const;
     void Carga_Clientes();
     void Carga_Marcas();
     void Carga_Matriculas();

@@ -117,6 +117,8 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTextStream>
 #include <QTest>
@@ -799,8 +801,14 @@ TEST_P(Ventanas, TheLocatorsAndProfitReportsTakeTheWidthAndShowNamesWhole) {
         ASSERT_TRUE(f.IsVisible());
         QCoreApplication::processEvents();
         if (!carpeta.isEmpty()) Captura(carpeta, "anchura_" + sufijo + "_" + f.Name(), f);
-        const int area = int(ui::ScaleWidth() / 15);
-        EXPECT_GE(f.Frame()->width(), area - 8 - 2) << "the area is " << area << " px";
+        // A window of its own keeps its borders on the screen as well.
+        int area = int(ui::ScaleWidth() / 15) - 8;
+        if (f.Frame()->isWindow())
+            area = std::min(area, QGuiApplication::primaryScreen()->availableGeometry().width() - 24);
+        EXPECT_GE(f.Frame()->width(), area - 2) << "the room is " << area << " px";
+        // All of it in view: the window does not scroll its inside.
+        auto* desplaza = f.Widget()->findChild<QScrollArea*>(QStringLiteral("qt_garvendo_scroll"));
+        EXPECT_TRUE(!desplaza || !desplaza->horizontalScrollBar()->isVisible()) << "the window scrolls sideways";
         int fila = 0;
         for (int r = 1; r < grid->Rows() && !fila; ++r)
             if (grid->TextMatrix(r, columna) == nombre) fila = r;
