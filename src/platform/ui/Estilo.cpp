@@ -553,38 +553,57 @@ QWidget* Caja_Que_Teclea(QWidget* w) {
     return nullptr;
 }
 
-// The background of a box's text, on the box and on the parts that paint it
-// (a list box's own text box, the page of a multi-line box).
-void Fondo_Caja(QWidget* box, const QColor& color) {
+// The parts of a box that paint its text's background: the box, a list
+// box's own text box, the page of a multi-line box.
+QList<QWidget*> Partes_Caja(QWidget* box) {
     QList<QWidget*> partes{box};
     if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit()) partes << combo->lineEdit();
     if (auto* area = qobject_cast<QAbstractScrollArea*>(box); area && area->viewport()) partes << area->viewport();
-    for (QWidget* w : partes) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, color);
-        w->setPalette(p);
-    }
+    return partes;
 }
 
 // Every box that takes typing is lit while it has the focus, whether its
-// window lights it itself or not: a white box taking the focus turns the
-// focus colour, and white again when the focus goes to another control of
-// the program (going to another program leaves it lit, as the windows' own
-// lighting does). A box its window keeps in a colour of its own is left so.
+// window lights it itself or not: a box taking the focus turns the focus
+// colour, and goes back to the colour it had when the focus goes to another
+// control of the program (going to another program leaves it lit, as the
+// windows' own lighting does). A box its window gave a colour of its own
+// (not white) is left so; one that takes its colour from the panel it
+// stands on is lit as any.
 void Enciende_Cajas_Al_Enfocar() {
     static bool hecho = false;
     if (hecho || !qApp) return;
     hecho = true;
+    struct Antes {
+        QPointer<QWidget> parte;
+        QPalette colores;
+        bool propios;   // the part had a palette of its own
+    };
     static QPointer<QWidget> encendida;
+    static QList<Antes> antes;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* ahora) {
         if (!ahora) return;
         if (encendida && ahora != encendida && !encendida->isAncestorOf(ahora)) {
-            if (encendida->palette().color(QPalette::Base) == Color_Foco()) Fondo_Caja(encendida, Qt::white);
+            // Put back unless the window's own lighting changed it meanwhile.
+            if (encendida->palette().color(QPalette::Base) == Color_Foco())
+                for (const Antes& a : antes) {
+                    if (!a.parte) continue;
+                    a.parte->setPalette(a.propios ? a.colores : QPalette());
+                }
             encendida = nullptr;
+            antes.clear();
         }
         QWidget* box = Caja_Que_Teclea(ahora);
-        if (!box || box == encendida || box->palette().color(QPalette::Base) != QColor(Qt::white)) return;
-        Fondo_Caja(box, Color_Foco());
+        if (!box || box == encendida) return;
+        const QColor fondo = box->palette().color(QPalette::Base);
+        if (fondo == Color_Foco()) return;   // lit by its window
+        if (box->testAttribute(Qt::WA_SetPalette) && fondo != QColor(Qt::white)) return;
+        antes.clear();
+        for (QWidget* w : Partes_Caja(box)) {
+            antes.append({w, w->palette(), w->testAttribute(Qt::WA_SetPalette)});
+            QPalette p = w->palette();
+            p.setColor(QPalette::Base, Color_Foco());
+            w->setPalette(p);
+        }
         encendida = box;
     });
 }
