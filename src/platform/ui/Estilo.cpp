@@ -585,10 +585,8 @@ void Enciende_Cajas_Al_Enfocar() {
         if (encendida && ahora != encendida && !encendida->isAncestorOf(ahora)) {
             // Put back unless the window's own lighting changed it meanwhile.
             if (encendida->palette().color(QPalette::Base) == Color_Foco())
-                for (const Antes& a : antes) {
-                    if (!a.parte) continue;
-                    a.parte->setPalette(a.propios ? a.colores : QPalette());
-                }
+                for (const Antes& a : antes)
+                    if (a.parte) a.parte->setPalette(a.propios ? a.colores : QPalette());
             encendida = nullptr;
             antes.clear();
         }
@@ -597,9 +595,12 @@ void Enciende_Cajas_Al_Enfocar() {
         const QColor fondo = box->palette().color(QPalette::Base);
         if (fondo == Color_Foco()) return;   // lit by its window
         if (box->testAttribute(Qt::WA_SetPalette) && fondo != QColor(Qt::white)) return;
+        // Each part as it was, all noted before any is coloured: a list box
+        // hands its colours on to its own text box.
         antes.clear();
-        for (QWidget* w : Partes_Caja(box)) {
-            antes.append({w, w->palette(), w->testAttribute(Qt::WA_SetPalette)});
+        const QList<QWidget*> partes = Partes_Caja(box);
+        for (QWidget* w : partes) antes.append({w, w->palette(), w->testAttribute(Qt::WA_SetPalette)});
+        for (QWidget* w : partes) {
             QPalette p = w->palette();
             p.setColor(QPalette::Base, Color_Foco());
             w->setPalette(p);
