@@ -642,6 +642,7 @@ QList<Defecto> Revisa_Luz(const QString& nombre, ui::Form& ventana) {
         QList<QPointer<QWidget>> cajas;
         for (QWidget* w : controles)
             if (Toma_Texto(w)) cajas << w;
+        QPointer<QWidget> anterior;
         for (const QPointer<QWidget>& w : cajas) {
             if (!ventana.IsLoaded() || !w || !w->isVisible() || !Toma_Texto(w)) continue;
             if (w->window() != QApplication::activeWindow()) QApplication::setActiveWindow(w->window());
@@ -657,6 +658,11 @@ QList<Defecto> Revisa_Luz(const QString& nombre, ui::Form& ventana) {
             if (puntos < std::min(200, area / 5))
                 defectos << Defecto{nombre, NombreDe(w), "luz",
                                     QString("%1 points of %2 in the focus colour while it has the focus").arg(puntos).arg(area)};
+            // The box left before it has its own colour back.
+            if (anterior && anterior->isVisible() && Puntos_Amarillos(dentro, anterior) > 40)
+                defectos << Defecto{nombre, NombreDe(anterior), "amarillo",
+                                    QString("still in the focus colour once the focus went on to %1").arg(NombreDe(w))};
+            anterior = w;
         }
     });
     if (antes && ventana.IsLoaded()) {

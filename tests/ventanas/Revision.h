@@ -35,7 +35,8 @@ QList<Defecto> Revisa_Ventana(const QString& nombre, ui::Form& ventana);
 QList<Defecto> Revisa_Amarillo(const QString& nombre, ui::Form& ventana);
 // Every box that takes typing, on every page of the window, given the focus
 // one at a time as Tab or a click gives it: lit in the focus colour while it
-// has it ("luz" when it is not). The focus goes back where it was.
+// has it ("luz" when it is not), and out of it once the focus goes on
+// ("amarillo" when it stays lit). The focus goes back where it was.
 QList<Defecto> Revisa_Luz(const QString& nombre, ui::Form& ventana);
 // Every amount box (a box its caption names as an amount: "Importe",
 // "Precio", "Total", "Entregado", "Coste", "P.V.P."; not the caption a

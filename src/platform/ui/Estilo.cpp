@@ -592,13 +592,15 @@ void Enciende_Cajas_Al_Enfocar() {
         }
         QWidget* box = Caja_Que_Teclea(ahora);
         if (!box || box == encendida) return;
+        const QList<QWidget*> partes = Partes_Caja(box);
+        // Lit by its window already (the box, or the part it lights).
+        for (QWidget* w : partes)
+            if (w->palette().color(QPalette::Base) == Color_Foco()) return;
         const QColor fondo = box->palette().color(QPalette::Base);
-        if (fondo == Color_Foco()) return;   // lit by its window
         if (box->testAttribute(Qt::WA_SetPalette) && fondo != QColor(Qt::white)) return;
         // Each part as it was, all noted before any is coloured: a list box
         // hands its colours on to its own text box.
         antes.clear();
-        const QList<QWidget*> partes = Partes_Caja(box);
         for (QWidget* w : partes) antes.append({w, w->palette(), w->testAttribute(Qt::WA_SetPalette)});
         for (QWidget* w : partes) {
             QPalette p = w->palette();
