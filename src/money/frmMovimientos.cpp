@@ -130,7 +130,7 @@ void FrmMovimientos::Build(QWidget* top) {
     txtConcepto->setMaxLength(255);
     campo(QStringLiteral("txtConcepto"), QStringLiteral("&Concepto:"), txtConcepto, 5200);
     txtImporte = new QLineEdit(top);
-    txtImporte->setAlignment(Qt::AlignRight);
+    Basico::Prepara_Caja_Importe(txtImporte);   // to the right, shown as an amount once left
     campo(QStringLiteral("txtImporte"), QStringLiteral("&Importe:"), txtImporte, 1400);
     for (int i = 0; i < 2; ++i) {
         Option1[i] = new QRadioButton(i == 0 ? QStringLiteral("&Entrada") : QStringLiteral("&Salida"), top);

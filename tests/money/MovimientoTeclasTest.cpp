@@ -103,7 +103,7 @@ TEST_F(MovimientoTeclas, ANumberThatIsNoNumberIsRefusedAndKeepsTheOtherBoxes) {
         EXPECT_EQ(Foco(), w.txtNumero);
         EXPECT_EQ(w.txtNumero->text(), "7 €");
         EXPECT_EQ(w.txtConcepto->text(), "Compra de sellos");
-        EXPECT_EQ(w.txtImporte->text(), "12,50");
+        EXPECT_EQ(w.txtImporte->text(), "12.50") << "shown as an amount once left";
         EXPECT_TRUE(w.Option1[1]->isChecked());
         EXPECT_EQ(w.cmbBanco->currentText(), "Caja");
         EXPECT_EQ(w.ID_Movimiento(), -1);
