@@ -13,6 +13,7 @@
 #include "platform/ui/Combo.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Host.h"
 #include "settings/MonedaActiva.h"
 
 #include <QApplication>
@@ -23,11 +24,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 
 GARVENDO_FORM_IMPL(FrmLocRecsAnt, frmLocRecsAnt)
 GARVENDO_FORM_IMPL(FrmLocRecs, frmLocRecs)
 
 namespace {
+
+// The least size of the window (twips): it takes the main window's width.
+constexpr int kLocRecAncho = 7695;
+constexpr int kLocRecAlto = 5625;
 
 QDate LocRecFecha(const QString& t) {
     int y = 0, m = 0, d = 0;
@@ -126,7 +132,7 @@ void LocRecibos::Build(QWidget* top) {
     QObject::connect(Command6, &QPushButton::clicked, top, [this] { Imprime_Listado(); });
     QObject::connect(Command5, &QPushButton::clicked, top, [this] { Close(); });
     QObject::connect(Grid, &ui::Grid::DblClick, top, [this] { Consulta_Recibo(); });
-    SetSize(7695, 5625);
+    SetSize(kLocRecAncho, kLocRecAlto);
 }
 
 void LocRecibos::Load() {
@@ -135,6 +141,17 @@ void LocRecibos::Load() {
     const QDate hoy = QDate::currentDate();
     txtFecha_Inicio->setText(QStringLiteral("1/") + hoy.toString(QStringLiteral("MM/yyyy")));
     txtFecha_Fin->setText(hoy.toString(QStringLiteral("dd/MM/yyyy")));
+    // The width of the main window's area, as the client locator takes it:
+    // the payer's box and the grid across it, the close button at its right
+    // end, and the spare width to the payers' names (Inicializa_Grid).
+    const int ancho = std::max(kLocRecAncho, int(ui::ScaleWidth()) - 120);
+    if (ancho > kLocRecAncho) {
+        const int mas = ancho - kLocRecAncho;
+        SetSize(ancho, kLocRecAlto);
+        ui::Place(cmbClientes, 840, 120, 6735 + mas, 330);
+        ui::Place(Grid, 120, 2160, 7455 + mas, 2775);
+        ui::Place(Command5, 6000 + mas, 5040, 1575, 495);
+    }
     Inicializa_Grid();
     Busca_Recibos();
     Carga_Clientes();
@@ -191,7 +208,11 @@ void LocRecibos::Inicializa_Grid() {
     Grid->SetCols(5);
     Grid->SetFixedRows(1);
     Grid->SetFixedCols(1);
-    const int anchos[] = {300, 900, 3600, 1300, 1000};
+    // The payer takes what the grid has beyond the other columns (its
+    // vertical scroll bar kept clear).
+    const int dentro = Grid->width() - 2 * Grid->frameWidth() -
+                       Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
+    const int anchos[] = {300, 900, std::max(3600, ui::toTwips(dentro) - 3500), 1300, 1000};
     const char* const titulos[] = {"", "Num.", "Pagador", "F. Exp.", "Importe"};
     for (int c = 0; c < 5; ++c) {
         Grid->SetColWidth(c, anchos[c]);

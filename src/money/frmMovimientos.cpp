@@ -130,7 +130,7 @@ void FrmMovimientos::Build(QWidget* top) {
     txtConcepto->setMaxLength(255);
     campo(QStringLiteral("txtConcepto"), QStringLiteral("&Concepto:"), txtConcepto, 5200);
     txtImporte = new QLineEdit(top);
-    txtImporte->setAlignment(Qt::AlignRight);
+    Basico::Prepara_Caja_Importe(txtImporte);   // to the right, shown as an amount once left
     campo(QStringLiteral("txtImporte"), QStringLiteral("&Importe:"), txtImporte, 1400);
     for (int i = 0; i < 2; ++i) {
         Option1[i] = new QRadioButton(i == 0 ? QStringLiteral("&Entrada") : QStringLiteral("&Salida"), top);
@@ -228,6 +228,7 @@ void FrmMovimientos::Muestra_Movimiento() {
         ano_ = QDate::currentDate().year();
         const long n = Devuelve_Siguiente_Numero();
         txtNumero->setText(QString::number(n));
+        numeroMostrado_ = txtNumero->text();
         txtFecha->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
         cmbBanco->setEditText(QStringLiteral("Caja"));
         txtConcepto->clear();
@@ -252,6 +253,7 @@ void FrmMovimientos::Muestra_Movimiento() {
             if (rs.IsOpen() && !rs.Eof()) {
                 hallado = true;
                 txtNumero->setText(rs.FieldIsNull(0) ? QString() : QString::number(rs.FieldLong(0)));
+                numeroMostrado_ = txtNumero->text();
                 txtFecha->setText(Basico::Formatea_Fecha(rs.FieldText(1)));
                 cmbBanco->setEditText(rs.FieldText(2));
                 txtConcepto->setText(rs.FieldText(3));
@@ -298,8 +300,20 @@ void FrmMovimientos::Localiza_Numero() {
     const QString texto = txtNumero->text().trimmed();
     // The proposed number of the new movement shown: nothing to look up.
     if (id_ == -1 && texto == QString::number(Siguiente_Numero)) return;
+    // A number left blank is the one of the movement shown again.
+    if (texto.isEmpty()) {
+        txtNumero->setText(numeroMostrado_);
+        return;
+    }
+    // A number that is no digits is refused where it was typed: said once
+    // the focus has settled, with every other box kept as it was.
     if (!MovEsNumero(texto)) {
-        Nuevo_Movimiento();
+        Basico::Rechaza_Caja_Al_Salir(txtNumero, Widget(), QStringLiteral("El número de movimiento no es válido."),
+                                      [this] {
+                                          if (!IsLoaded() || !txtNumero) return false;
+                                          const QString t = txtNumero->text().trimmed();
+                                          return !t.isEmpty() && !MovEsNumero(t);
+                                      });
         return;
     }
     long hallado = -1;
@@ -314,7 +328,11 @@ void FrmMovimientos::Localiza_Numero() {
     }
     db::Err::Clear();
     if (hallado == -1) {
-        Nuevo_Movimiento();
+        // No movement of that number: a new movement keeps its proposed
+        // number and what was typed into it; a stored one gives way to a
+        // new movement.
+        if (id_ == -1) txtNumero->setText(numeroMostrado_);
+        else Nuevo_Movimiento();
         return;
     }
     id_ = hallado;

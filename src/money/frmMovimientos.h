@@ -65,6 +65,7 @@ private:
     bool boAlCierre = false;
     long Siguiente_Numero = -1;
     bool mostrando_ = false;
+    QString numeroMostrado_;   // the number box as the movement shown filled it
 };
 
 GARVENDO_FORM(FrmMovimientos, frmMovimientos)

@@ -536,9 +536,11 @@ void FrmConfImp::Build(QWidget* top) {
         if (b) rejillas[panel]->addWidget(b, filas[panel], 2);
         ++filas[panel];
     };
-    auto caja = [](QWidget* padre, const char* nombre) {
+    QObject* resalte = Basico::Filtro_Resalte(top);
+    auto caja = [resalte](QWidget* padre, const char* nombre) {
         auto* e = new QLineEdit(padre);
         e->setObjectName(QLatin1String(nombre));
+        e->installEventFilter(resalte);
         return e;
     };
     auto casilla = [](QWidget* padre, const char* nombre, const QString& texto) {
@@ -668,6 +670,7 @@ void FrmConfImp::Build(QWidget* top) {
     lblTipo->setBuddy(combo1);
     auto* txtCopias = new QLineEdit(top);
     txtCopias->setObjectName(QStringLiteral("txtCopias"));
+    txtCopias->installEventFilter(resalte);
     txtCopias->setMaximumWidth(ui::twips(900));
     auto* lblCopias = new QLabel(QStringLiteral("&Núm. copias:"), top);
     lblCopias->setBuddy(txtCopias);

@@ -11,12 +11,14 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Host.h"
 #include "settings/MonedaActiva.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 GARVENDO_FORM_IMPL(FrmBen, frmBen)
@@ -44,25 +46,30 @@ void FrmBen::Entrar() {
 
 void FrmBen::Build(QWidget* top) {
     SetCaption(QStringLiteral("Informe de Beneficios"));
-    SetSize(10200, 7800);
+    // The width of the main window's area, as the client locator takes it:
+    // each table takes half the spare width, its party column all of it
+    // (Prepara_Tablas), and the buttons keep to the right edge.
+    const int mas = std::max(0, int(ui::ScaleWidth()) - 120 - 10200);
+    const int medio = mas / 2;
+    SetSize(10200 + mas, 7800);
     Crea_Periodo(top, QStringLiteral("&Fecha Inicial:"), 120, 120, QStringLiteral("F&echa Final: "), 4200, 120);
     Picture6->setToolTip(QStringLiteral("Insertar Fecha"));
     Picture1->setToolTip(QStringLiteral("Insertar Fecha"));
     Command1 = new QPushButton(QStringLiteral("Calcular"), top);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setToolTip(QStringLiteral("Calcular el beneficio del periodo (Intro)"));
-    ui::Place(Command1, 8400, 60, 1600, 480);
+    ui::Place(Command1, 8400 + mas, 60, 1600, 480);
 
     auto* l1 = new QLabel(QStringLiteral("Facturas emitidas:"), top);
     ui::Place(l1, 120, 660, 4000, 240);
     Grid1 = new ui::Grid(top);
     Grid1->setObjectName(QStringLiteral("Grid1"));
-    ui::Place(Grid1, 120, 900, 4900, 5400);
+    ui::Place(Grid1, 120, 900, 4900 + medio, 5400);
     auto* l2 = new QLabel(QStringLiteral("Compras realizadas:"), top);
-    ui::Place(l2, 5160, 660, 4000, 240);
+    ui::Place(l2, 5160 + medio, 660, 4000, 240);
     Grid2 = new ui::Grid(top);
     Grid2->setObjectName(QStringLiteral("Grid2"));
-    ui::Place(Grid2, 5160, 900, 4900, 5400);
+    ui::Place(Grid2, 5160 + medio, 900, 4900 + mas - medio, 5400);
 
     auto par = [top](const char* rotulo, const char* nombre, int x, int y) {
         auto* l = new QLabel(QString::fromUtf8(rotulo), top);
@@ -74,7 +81,7 @@ void FrmBen::Build(QWidget* top) {
         return std::make_pair(l, v);
     };
     lblBaseFact = par("Ventas emitidas:", "lblBaseFact", 120, 6420).second;
-    lblBaseCompras = par("Compras realizadas:", "lblBaseCompras", 5160, 6420).second;
+    lblBaseCompras = par("Compras realizadas:", "lblBaseCompras", 5160 + medio, 6420).second;
     auto ben = par("Beneficio:", "lblBeneficio", 120, 6780);
     Label3 = ben.first;
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -82,9 +89,9 @@ void FrmBen::Build(QWidget* top) {
     lblBeneficio = ben.second;
     ui::Place(lblBeneficio, 4920, 6780, 1500, 285);
 
-    Command8 = Crea_Boton(top, "Command8", "E&xportar", "Exportar las dos tablas", 5040, 7200, 1600, 480);
-    Command26 = Crea_Boton(top, "Command26", "&Imprimir", "Imprimir el informe", 6720, 7200, 1600, 480);
-    command2 = Crea_Boton(top, "command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 8400, 7200, 1600, 480);
+    Command8 = Crea_Boton(top, "Command8", "E&xportar", "Exportar las dos tablas", 5040 + mas, 7200, 1600, 480);
+    Command26 = Crea_Boton(top, "Command26", "&Imprimir", "Imprimir el informe", 6720 + mas, 7200, 1600, 480);
+    command2 = Crea_Boton(top, "command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 8400 + mas, 7200, 1600, 480);
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] {
         if (!Comprueba_Periodo()) return;

@@ -9,6 +9,7 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Host.h"
 #include "settings/MonedaActiva.h"
 
 #include <QHash>
@@ -38,7 +39,7 @@ FrmInforme::Opciones Marco() {
     return o;
 }
 
-constexpr int kAnchoGrid = 10335;
+constexpr int kAnchoGrid = 10335;   // at the window's least width
 
 // One invoice of the period as read, before its cost is known.
 struct Factura {
@@ -88,18 +89,24 @@ void FrmBenCoste::Entrar() {
 
 void FrmBenCoste::Build(QWidget* top) {
     SetCaption(QStringLiteral("Beneficios según coste"));
-    SetSize(10695, 7560);
+    // The width of the main window's area, as the client locator takes it:
+    // the grid across it, its client column taking the spare width
+    // (Prepara_Tabla), the totals under their columns and the buttons at the
+    // right edge.
+    const int mas = std::max(0, int(ui::ScaleWidth()) - 120 - 10695);
+    const int anchoGrid = frmbencoste_impl::kAnchoGrid + mas;
+    SetSize(10695 + mas, 7560);
     Crea_Periodo(top, QStringLiteral("&Fecha Inicial:"), 120, 150, QStringLiteral("F&echa Final: "), 4080, 150);
     Picture6->setToolTip(QStringLiteral("Insertar Fecha"));
     Picture1->setToolTip(QStringLiteral("Insertar Fecha"));
     Command1 = new QPushButton(QStringLiteral("Calcular"), top);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setToolTip(QStringLiteral("Calcular los beneficios del periodo (Intro)"));
-    ui::Place(Command1, 8880, 60, 1575, 480);
+    ui::Place(Command1, 8880 + mas, 60, 1575, 480);
 
     Grid = new ui::Grid(top);
     Grid->setObjectName(QStringLiteral("Grid"));
-    ui::Place(Grid, 120, 660, frmbencoste_impl::kAnchoGrid, 5520);
+    ui::Place(Grid, 120, 660, anchoGrid, 5520);
 
     // The four totals stand under the last four columns, without captions.
     auto total = [top](const char* nombre, int x) {
@@ -111,15 +118,15 @@ void FrmBenCoste::Build(QWidget* top) {
         ui::Place(l, x, 6240, 1200, 300);
         return l;
     };
-    const int x0 = 120 + frmbencoste_impl::kAnchoGrid - 300 - 4 * 1200;
+    const int x0 = 120 + anchoGrid - 300 - 4 * 1200;
     lblBase = total("lblBase", x0);
     lblCoste = total("lblCoste", x0 + 1200);
     lblBeneficio = total("lblBeneficio", x0 + 2400);
     lblMargen = total("lblMargen", x0 + 3600);
 
-    Command8 = Crea_Boton(top, "Command8", "E&xportar", "Exportar la tabla", 5400, 6720, 1575, 480);
-    Command3 = Crea_Boton(top, "Command3", "&Imprimir", "Imprimir el informe", 7140, 6720, 1575, 480);
-    command2 = Crea_Boton(top, "command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 8880, 6720, 1575, 480);
+    Command8 = Crea_Boton(top, "Command8", "E&xportar", "Exportar la tabla", 5400 + mas, 6720, 1575, 480);
+    Command3 = Crea_Boton(top, "Command3", "&Imprimir", "Imprimir el informe", 7140 + mas, 6720, 1575, 480);
+    command2 = Crea_Boton(top, "command2", "Salir (Esc)", "Cerrar la ventana (Esc)", 8880 + mas, 6720, 1575, 480);
 
     QObject::connect(Command1, &QPushButton::clicked, top, [this] { Calcula_Beneficio(); });
     QObject::connect(Command3, &QPushButton::clicked, top, [this] { Imprime_Informe(); });
@@ -142,7 +149,7 @@ void FrmBenCoste::Prepara_Tabla() {
     Grid->Clear();
     Grid->SetRow(0);
     const char* const titulos[] = {"", "Número", "Fecha", "Cliente", "Base", "Coste", "Beneficio", "%"};
-    const int anchos[] = {300, 850, 1500, std::max(300, frmbencoste_impl::kAnchoGrid - 7750), 1200, 1200, 1200, 1200};
+    const int anchos[] = {300, 850, 1500, std::max(300, ui::toTwips(Grid->width()) - 7750), 1200, 1200, 1200, 1200};
     for (int c = 0; c < 8; ++c) {
         Grid->SetColWidth(c, anchos[c]);
         Grid->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));

@@ -54,12 +54,15 @@ void FrmDec347::Build(QWidget* top) {
     Label5->setWordWrap(true);
     ui::Place(Label5, 240, 120, 6975, 495);
 
+    QObject* resalte = Basico::Filtro_Resalte(top);
     auto importe = [&](const char* nombre, const char* rotulo, int xr, int x) {
         auto* l = new QLabel(QString::fromUtf8(rotulo), top);
         ui::Place(l, xr, 880, 1560, 285);
         auto* e = new QLineEdit(top);
         e->setObjectName(QLatin1String(nombre));
         e->setMaxLength(15);
+        Basico::Prepara_Caja_Importe(e);
+        e->installEventFilter(resalte);
         ui::Place(e, x, 840, 1575, 360);
         l->setBuddy(e);
         return e;
@@ -119,7 +122,7 @@ void FrmDec347::Entrar() {
 void FrmDec347::Inicializa_Criterios() {
     Widget();
     const QString ano = QString::number(QDate::currentDate().year());
-    txtImpMin->setText(QStringLiteral("3005.06"));
+    txtImpMin->setText(Basico::Texto_Importe(3005.06));
     txtImpMax->clear();
     txtFechaIni->setText(QStringLiteral("01/01/") + ano);
     txtFechaFin->setText(QStringLiteral("31/12/") + ano);

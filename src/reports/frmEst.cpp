@@ -101,6 +101,8 @@ void FrmEst::Build(QWidget* top) {
     cmbTecnico->setObjectName(QStringLiteral("cmbTecnico"));
     ui::HazEditable(cmbTecnico);
     cmbTecnico->setInsertPolicy(QComboBox::NoInsert);
+    cmbTecnico->installEventFilter(resalte);
+    cmbTecnico->lineEdit()->installEventFilter(resalte);
     ui::Place(cmbTecnico, 1440, 430, 6855, 330);
     l13->setBuddy(cmbTecnico);
     Crea_Periodo(top, QStringLiteral("Fecha &Inicial:"), 120, 840, QStringLiteral("F&echa Final: "), 4560, 840,

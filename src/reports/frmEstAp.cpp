@@ -1,6 +1,7 @@
 #include "reports/frmEstAp.h"
 
 #include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "common/Basico_Informes.h"
 #include "common/MonedaActiva.h"
 #include "data/YearlyFiles.h"
@@ -50,6 +51,7 @@ void FrmEstAp::Build(QWidget* top) {
     Crea_Periodo(Picture2, QStringLiteral("Fecha &Inicial:"), 60, 60, QStringLiteral("Fecha &Final:"), 3500, 60);
     Picture6->setToolTip(QStringLiteral("Insertar Fecha"));
     Picture1->setToolTip(QStringLiteral("Insertar Fecha"));
+    QObject* resalte = Basico::Filtro_Resalte(top);
     auto combo = [&](const char* nombre, const char* rotulo, int x, int y, int ancho) {
         auto* l = new QLabel(QString::fromUtf8(rotulo), Picture2);
         ui::Place(l, x, y + 40, 1300, 285);
@@ -57,6 +59,8 @@ void FrmEstAp::Build(QWidget* top) {
         c->setObjectName(QLatin1String(nombre));
         ui::HazEditable(c);
         c->setInsertPolicy(QComboBox::NoInsert);
+        c->installEventFilter(resalte);
+        c->lineEdit()->installEventFilter(resalte);
         ui::Place(c, x + 1300, y, ancho, 330);
         l->setBuddy(c);
         return std::make_pair(l, c);

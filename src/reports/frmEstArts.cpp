@@ -482,17 +482,17 @@ void FrmEstArts::Build(QWidget* top) {
         l->setBuddy(buddy);
         return l;
     };
-    auto combo = [top](const char* nombre, bool editable) {
+    auto combo = [top, resalte](const char* nombre, bool editable) {
         auto* c = new QComboBox(top);
         c->setObjectName(QString::fromUtf8(nombre));
         if (editable) ui::HazEditable(c);
         if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+        if (editable) c->installEventFilter(resalte);   // the combo holds the focus
+        if (editable) c->lineEdit()->installEventFilter(resalte);
         return c;
     };
 
     cmbClientes = combo("cmbClientes", true);
-    cmbClientes->installEventFilter(resalte);   // the combo holds the focus
-    cmbClientes->lineEdit()->installEventFilter(resalte);
     ui::Place(cmbClientes, 1440, 120, 8895, 330);
     Label3 = rotulo("Cliente:", 120, 120, 1300, cmbClientes);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -503,6 +503,7 @@ void FrmEstArts::Build(QWidget* top) {
 
     concepto = new QLineEdit(top);
     concepto->setObjectName(QStringLiteral("concepto"));
+    concepto->installEventFilter(resalte);
     ui::Place(concepto, 1440, 920, 3600, 315);
     rotulo("C&oncepto:", 120, 920, 1300, concepto);
     Command5 = new QPushButton(QStringLiteral("..."), top);

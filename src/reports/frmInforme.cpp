@@ -74,11 +74,10 @@ void FrmInforme::Crea_Periodo(QWidget* top, const QString& rotuloIni, int xIni, 
     };
     crea(rotuloIni, xIni, y1, QStringLiteral("txtFechaIni"), QStringLiteral("Picture6"), txtFechaIni, Picture6);
     crea(rotuloFin, xFin, y2, QStringLiteral("txtFechaFin"), QStringLiteral("Picture1"), txtFechaFin, Picture1);
-    if (opciones_.manejadoresPeriodo) {
-        QObject* filtro = Basico::Filtro_Resalte(top);
-        txtFechaIni->installEventFilter(filtro);
-        txtFechaFin->installEventFilter(filtro);
-    }
+    // Lit while focused, as every box that takes typing.
+    QObject* filtro = Basico::Filtro_Resalte(top);
+    txtFechaIni->installEventFilter(filtro);
+    txtFechaFin->installEventFilter(filtro);
 }
 
 void FrmInforme::Pide_Fecha(QLineEdit* caja) {

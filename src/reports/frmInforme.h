@@ -20,8 +20,8 @@ namespace ui { class Grid; }
 class FrmInforme : public ui::Form {
 public:
     struct Opciones {
-        // Period boxes coloured while focused, with Enter walking from the
-        // start box to the end box.
+        // Enter walking from the period's start box to its end box (the
+        // period boxes are lit while focused in every window).
         bool manejadoresPeriodo = false;
         // The check before computing from the compute button or Enter.
         enum Comprobacion { SinComprobacion, DosMensajes, TresMensajes };

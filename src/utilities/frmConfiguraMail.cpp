@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -163,7 +164,8 @@ bool FrmConfiguraMail::Valida_Datos() {
     }
     if (!Servidor_Valido(txtServidor->text())) {
         ui::MsgBox(QStringLiteral("El servidor SMTP \"%1\" no es válido: escriba su nombre (smtp.correo.es), o su "
-                                  "nombre y el puerto separados por dos puntos (smtp.correo.es:587), sin espacios.")
+                                  "nombre y el puerto separados por dos puntos (smtp.correo.es:587), sin espacios. "
+                                  "Una dirección IPv6 con su puerto va entre corchetes ([::1]:587).")
                        .arg(txtServidor->text()),
                    ui::vbExclamation, QStringLiteral("Atención"));
         txtServidor->setFocus();
@@ -174,8 +176,12 @@ bool FrmConfiguraMail::Valida_Datos() {
 
 bool FrmConfiguraMail::Servidor_Valido(const QString& texto) {
     // "host" or "host:port": a host name or an IPv4 address, or an IPv6
-    // address in brackets; a port from 1 to 65535 written in digits.
+    // address in brackets; a port from 1 to 65535 written in digits. A bare
+    // IPv6 address ("::1") is taken as the sender takes it: the address
+    // itself, on the default port.
     QString host = texto.trimmed();
+    if (!host.startsWith(u'[') && host.count(u':') > 1)
+        return QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol;
     const qsizetype dos = host.lastIndexOf(u':');
     const bool entreCorchetes = host.startsWith(u'[');
     if (dos >= 0 && (!entreCorchetes || host.lastIndexOf(u']') < dos)) {
@@ -188,9 +194,7 @@ bool FrmConfiguraMail::Servidor_Valido(const QString& texto) {
     if (host.isEmpty()) return false;
     if (entreCorchetes) {
         if (!host.endsWith(u']') || host.size() < 4) return false;
-        for (const QChar c : host.mid(1, host.size() - 2))
-            if (!(c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f') || c == u':' || c == u'.')) return false;
-        return true;
+        return QHostAddress(host.mid(1, host.size() - 2)).protocol() == QAbstractSocket::IPv6Protocol;
     }
     if (host.size() > 253 || host.startsWith(u'.') || host.endsWith(u'.') || host.contains(QStringLiteral("..")))
         return false;

@@ -220,9 +220,12 @@ bool FrmEmail::Vuelve_A_Enviar(qint64 ID) {
     db::Err::Clear();
     db::Database base = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("EMails.mdb")));
     // Only a message that has not gone, or that may have gone (the server
-    // did not confirm it): one sent, or being sent now, stays.
+    // did not confirm it): one sent, or being sent now, stays. The reason of
+    // the try before goes with it: the message waits for a new try, whose
+    // reason the sender writes if it fails too.
     const bool ok = base.IsOpen() &&
-                    base.Execute(QStringLiteral("UPDATE EMails SET Retenido = False, FEnvio = '0' WHERE ID = ? AND "
+                    base.Execute(QStringLiteral("UPDATE EMails SET Retenido = False, FEnvio = '0', Motivo = Null "
+                                                "WHERE ID = ? AND "
                                                 "(FEnvio = '0' OR FEnvio LIKE 'D*')"),
                                  {ID}) &&
                     base.RecordsAffected() == 1;

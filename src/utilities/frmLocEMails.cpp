@@ -122,6 +122,10 @@ void FrmLocEMails::Build(QWidget* top) {
             ui::MsgBox(p.ErrorText(), ui::vbExclamation, QStringLiteral("Atención"));
     });
     QObject::connect(Command6, &QPushButton::clicked, top, [this] { Exporta(); });
+    // The message sent again is looked at every second while it waits.
+    vigia_ = new QTimer(top);
+    vigia_->setInterval(1000);
+    QObject::connect(vigia_, &QTimer::timeout, top, [this] { Vigila_EMail(); });
     SetClientSize(13230, 6945);
     Coloca(13230, 6945);
 }
@@ -305,12 +309,72 @@ void FrmLocEMails::Reenvia_EMail() {
                                   "confirmó que lo aceptara.\n\n¿Enviarlo de nuevo?"),
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Atención")) != ui::vbYes)
         return;
-    if (frmEmail().Vuelve_A_Enviar(grid_->TextMatrix(r, 4).toLongLong())) {
+    const qint64 id = grid_->TextMatrix(r, 4).toLongLong();
+    if (frmEmail().Vuelve_A_Enviar(id)) {
         Localiza_EMails();
+        Situa_EMail(id);
+        // Followed while the sender has it: a message it sends goes within
+        // its final wait of ten minutes.
+        vigilado_ = id;
+        estadoVigilado_.clear();
+        hastaVigilado_ = QDeadlineTimer(15 * 60 * 1000);
+        Vigila_EMail();
+        if (vigilado_ >= 0 && vigia_) vigia_->start();
         return;
     }
     ui::MsgBox(QStringLiteral("Sólo se puede volver a enviar un e-mail que aún no se ha enviado."), ui::vbExclamation,
                QStringLiteral("Atención"));
+}
+
+bool FrmLocEMails::Situa_EMail(qint64 id) {
+    for (int r = 1; r < grid_->Rows(); ++r)
+        if (grid_->TextMatrix(r, 4).toLongLong() == id && !grid_->TextMatrix(r, 4).isEmpty()) {
+            grid_->SetRow(r);
+            return true;
+        }
+    return false;
+}
+
+void FrmLocEMails::Vigila_EMail() {
+    if (!IsLoaded() || vigilado_ < 0) {
+        if (vigia_) vigia_->stop();
+        return;
+    }
+    // One row read by its key: the message's state, its tries and reason.
+    QString estado;
+    bool pendiente = false;
+    const QString ruta = Basico::Ruta_Fichero(QStringLiteral("EMails.mdb"));
+    if (files::Exists(ruta)) {
+        db::Database base = db::Database::Open(files::FindExisting(ruta));
+        db::Recordset rs = base.OpenRecordset(
+            QStringLiteral("SELECT FEnvio, Intentos, Motivo, Retenido FROM EMails WHERE ID = ?"), {vigilado_});
+        if (rs.IsOpen() && !rs.Eof()) {
+            const QString fenvio = rs.FieldText(0);
+            estado = fenvio + u'|' + rs.FieldText(1) + u'|' + rs.FieldText(2) + u'|' + rs.FieldText(3);
+            pendiente = (fenvio == QLatin1String("0") || fenvio.startsWith(u'P') || fenvio.startsWith(u'F')) &&
+                        rs.Field(3).toInt() == 0;
+        }
+        rs.Close();
+        base.Close();
+    }
+    db::Err::Clear();
+    const bool primera = estadoVigilado_.isEmpty();
+    // The list is made again from the period's boxes: not while they hold
+    // a date being typed.
+    const bool periodo = lem::Lee_Fecha(txtFechaIni->text()).isValid() && lem::Lee_Fecha(txtFechaFin->text()).isValid();
+    if (!primera && estado != estadoVigilado_ && !periodo) return;
+    if (!primera && estado != estadoVigilado_) {
+        const int fila = grid_->Row();
+        const qint64 actual = fila > 0 && fila < grid_->Rows() ? grid_->TextMatrix(fila, 4).toLongLong() : -1;
+        Localiza_EMails();
+        // The clerk's row stays current; the one followed when it was.
+        if (actual < 0 || !Situa_EMail(actual)) Situa_EMail(vigilado_);
+    }
+    estadoVigilado_ = estado;
+    if (!pendiente || hastaVigilado_.hasExpired()) {
+        vigilado_ = -1;
+        if (vigia_) vigia_->stop();
+    }
 }
 
 void FrmLocEMails::Consulta_Si_Fila() {

@@ -7,7 +7,9 @@
 
 #include "common/Localizador.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
+#include <QTimer>
 
 class QLineEdit;
 class QWidget;
@@ -27,14 +29,19 @@ public:
     // send button.
     void Consulta_EMail();
     // Sends again the message of the current row when it has not gone (a
-    // message held after a refusal for good included), and lists again.
+    // message held after a refusal for good included), and lists again with
+    // that row current; the list then follows the message as the sender
+    // takes it, until it has gone or is held.
     void Reenvia_EMail();
 
     ui::Grid* Grid() { Widget(); return grid_; }
 
 protected:
     void Build(QWidget* top) override;
-    void Unload() override { grid_ = nullptr; }
+    void Unload() override {
+        grid_ = nullptr;
+        vigilado_ = -1;
+    }
     // Enter searches the period once its dates are checked; Esc closes.
     void Enter_Suelta() override;
 
@@ -44,9 +51,18 @@ private:
     // (twips).
     void Coloca(int ancho, int alto);
     void Consulta_Si_Fila();
+    // The row of the message with that ID current; false when it is not listed.
+    bool Situa_EMail(qint64 id);
+    // One look at the message sent again: its state changed, the list is
+    // made again with it current; gone or held, the watch ends.
+    void Vigila_EMail();
 
     QPointer<QLineEdit> txtFechaIni, txtFechaFin;
     QPointer<QWidget> Picture1;
+    QPointer<QTimer> vigia_;
+    qint64 vigilado_ = -1;   // the message sent again being followed; -1 none
+    QString estadoVigilado_;   // its state as last listed
+    QDeadlineTimer hastaVigilado_;
 };
 
 GARVENDO_FORM(FrmLocEMails, frmLocEMails)

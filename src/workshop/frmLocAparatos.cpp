@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Estilo.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Host.h"
 #include "platform/print/Eleccion.h"
 #include "platform/ui/VbColor.h"
 #include "workshop/AparatoServicios.h"
@@ -31,7 +32,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPair>
+#include <QScreen>
 #include <QStringList>
+#include <QStyle>
+
+#include <algorithm>
+#include <iterator>
 #include <QVariantList>
 
 GARVENDO_FORM_IMPL(FrmLocAparatos, frmLocAparatos)
@@ -87,7 +96,7 @@ void FrmLocAparatos::Selecciona_Cliente(const QString& cliente, const QString& m
 
 void FrmLocAparatos::Build(QWidget* top) {
     Empieza(top, QStringLiteral("Localización y gestión de vehículos"));
-    SetSize(11850, 5745);
+    SetSize(kAncho, kAlto);
     ui::OwnBackground(top, QColor(0xC0, 0xC0, 0xFF));
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(9.75);
@@ -200,6 +209,21 @@ void FrmLocAparatos::Build(QWidget* top) {
 
 void FrmLocAparatos::Load() {
     ui::WaitCursor wait;
+    // The width of the main window's area, as the client locator takes it:
+    // the grid and the notice panel across it, the close button at its right
+    // end, and the spare width to the client names (Formatea_Grid).
+    // A window of its own: its borders stay on the screen too.
+    int ancho = std::max(kAncho, int(ui::ScaleWidth()) - 120);
+    if (QScreen* pantalla = QGuiApplication::primaryScreen())
+        ancho = std::max(kAncho, std::min(ancho, ui::toTwips(pantalla->availableGeometry().width() - 24)));
+    if (ancho > kAncho) {
+        const int mas = ancho - kAncho;
+        SetSize(ancho, kAlto);
+        ui::Place(Grid, 120, 1920, 11655 + mas, 3180);
+        ui::Place(Picture1, 120, 1290, 11655 + mas, 555);
+        ui::Place(Label3, 0, 0, 11655 + mas, 555);
+        ui::Place(command2, 10200 + mas, 5160, 1590, 510);
+    }
     Basico::Centra_Formulario(*this);
     Formatea_Grid();
     Carga_Clientes();
@@ -291,9 +315,21 @@ void FrmLocAparatos::Formatea_Grid() {
     Grid->SetCols(kColumnas);
     Grid->SetFixedCols(1);
     Grid->SetFixedRows(1);
+    // What the grid has beyond its columns goes to the client names, as
+    // much as the longest listed needs, and the rest to the make, model,
+    // engine and chassis, which run long too.
+    const int columnas = 300 + 3000 + 7 * 1450;
+    const int dentro = Grid->width() - 2 * Grid->frameWidth() -
+                       Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
+    int resto = std::max(0, ui::toTwips(dentro) - columnas);
+    const int nombre = 3000 + std::min(resto, std::max(0, Ancho_Nombres() - 3000));
+    resto -= nombre - 3000;
+    const int otros[] = {4, 5, 6, 7};
     for (int c = 0; c < kColumnas; ++c) {
         const bool visible = c <= 7 || c == 19;
-        Grid->SetColWidth(c, c == 0 ? 300 : c == 1 ? 3000 : visible ? 1450 : 0);
+        int ancho = c == 0 ? 300 : c == 1 ? nombre : visible ? 1450 : 0;
+        if (std::find(std::begin(otros), std::end(otros), c) != std::end(otros)) ancho += resto / 4;
+        Grid->SetColWidth(c, ancho);
     }
     const char* const titulos[] = {"", "Cliente", "Matrícula", "Kms.", "Marca", "Modelo", "Motor", "Chasis"};
     for (int c = 0; c <= 7; ++c) Grid->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
@@ -304,6 +340,21 @@ void FrmLocAparatos::Formatea_Grid() {
         Grid->SetCol(1);
         Grid->SetColSel(kColumnas - 1);
     }
+}
+
+int FrmLocAparatos::Ancho_Nombres() const {
+    // Measured on the longest texts only: a long list costs a pass over its
+    // lengths, not a layout of every name.
+    QList<QPair<int, int>> largos;   // (length, row)
+    for (int r = 1; r < Grid->Rows(); ++r) largos.append({int(Grid->TextMatrix(r, 1).size()), r});
+    const int cuantos = std::min<int>(20, int(largos.size()));
+    std::partial_sort(largos.begin(), largos.begin() + cuantos, largos.end(),
+                      [](const QPair<int, int>& a, const QPair<int, int>& b) { return a.first > b.first; });
+    const QFontMetrics fm(Grid->font());
+    int ancho = 0;
+    for (int i = 0; i < cuantos; ++i) ancho = std::max(ancho, fm.horizontalAdvance(Grid->TextMatrix(largos[i].second, 1)));
+    // The grid draws a cell's text 3 px in from each side.
+    return ui::toTwips(ancho + 8);
 }
 
 QString FrmLocAparatos::Devuelve_Cliente_Segun_Serie(const QString& Serie) {

@@ -27,6 +27,9 @@ public:
     // Grid columns beyond the vehicle's own: the row key of Aparatos, hidden,
     // neither printed nor exported.
     static constexpr int kColumnas = 24;
+    // The least size (twips): the window takes the main window's width.
+    static constexpr int kAncho = 11850;
+    static constexpr int kAlto = 5745;
     static constexpr int kColClave = 23;
 
     // What the opening is for, read by its numeric value: 1 certificate,
@@ -103,6 +106,8 @@ protected:
 private:
     void Pasa_Vehiculo_A(const Campos_Vehiculo& d);
     void Formatea_Grid();
+    // What the longest client name listed takes in its column (twips).
+    int Ancho_Nombres() const;
     void Carga_Clientes();
     void Carga_Marcas();
     void Carga_Matriculas();

@@ -242,13 +242,14 @@ TEST_F(Caja, TheNumberBoxFindsAStoredMovementAndChangesIt) {
     EXPECT_EQ(Valor(ano, "SELECT Numero FROM Movimientos WHERE ID = 3").toInt(), 7) << "a stored movement keeps its number";
     EXPECT_EQ(Contador(), 0);
 
-    // A number that does not exist, or no number, gives a new movement.
-    for (const char* texto : {"99", "abc"}) {
-        w.txtNumero->setText(texto);
-        Key(w.txtNumero, Qt::Key_Return);
-        EXPECT_EQ(w.ID_Movimiento(), -1) << texto;
-        EXPECT_EQ(w.txtNumero->text(), "1") << texto;
-    }
+    // A number that does not exist gives a new movement.
+    Type(w.txtNumero, "7");
+    Key(w.txtNumero, Qt::Key_Return);
+    ASSERT_EQ(w.ID_Movimiento(), 3);
+    w.txtNumero->setText("99");
+    Key(w.txtNumero, Qt::Key_Return);
+    EXPECT_EQ(w.ID_Movimiento(), -1);
+    EXPECT_EQ(w.txtNumero->text(), "1");
 }
 
 TEST_F(Caja, AMovementWhoseDateChangesYearMovesToThatYearsFile) {

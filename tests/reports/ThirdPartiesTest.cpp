@@ -3,6 +3,7 @@
 #include "ReportsFixture.h"
 
 #include "platform/print/Printer.h"
+#include "platform/ui/Estilo.h"
 #include "platform/ui/Grid.h"
 #include "reports/frmDec347.h"
 #include "shell/mdDiseno.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <cstdio>
 
@@ -87,6 +89,46 @@ TEST_F(Listado347, OpensFromTheMenuOnThisYearAndListsTotalsWithTaxAboveTheMinimu
     mdDiseno::Ejecuta_Opcion(64);
     EXPECT_EQ(w.cmbTipo->currentText(), "Ventas");
     EXPECT_EQ(Filas(w).size(), 3);
+}
+
+// The bounds as the clerk keys them: amount boxes with their figures to the
+// right, lit while focused as the period boxes are; what is typed over the
+// selected minimum is shown as an amount once the box is left, and a bound
+// that spells no amount is said and lists nothing new.
+TEST_F(Listado347, TheBoundsAreAmountBoxesKeyedAndLitLikeEveryOther) {
+    const int ano = QDate::currentDate().year();
+    Sql("Ventas.mdb", "INSERT INTO Clientes (Codigo, Nombre) VALUES ('C2', 'Ana')");
+    Factura("Fact", QDate(ano, 3, 3), "Ana", 5000.0, 0.0);
+    Item("mnudecla")->trigger();
+    FrmDec347& w = frmDec347();
+    ASSERT_TRUE(w.IsVisible());
+    QApplication::setActiveWindow(MDIPrinc().MainWindow());
+    QCoreApplication::processEvents();
+    const auto lit = [](QWidget* box) { return box->palette().color(QPalette::Base) == ui::Color_Foco(); };
+    for (QLineEdit* box : {w.txtImpMin, w.txtImpMax}) EXPECT_TRUE(box->alignment() & Qt::AlignRight);
+    ASSERT_EQ(QApplication::focusWidget(), w.txtImpMin);
+    EXPECT_TRUE(lit(w.txtImpMin));
+    w.txtImpMin->selectAll();
+    QTest::keyClicks(w.txtImpMin, "4.000,5");
+    QTest::keyClick(w.txtImpMin, Qt::Key_Tab);
+    EXPECT_EQ(w.txtImpMin->text(), "4000.50");
+    EXPECT_FALSE(lit(w.txtImpMin));
+    ASSERT_EQ(QApplication::focusWidget(), w.txtImpMax);
+    EXPECT_TRUE(lit(w.txtImpMax));
+    QTest::keyClick(w.txtImpMax, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.txtFechaIni);
+    EXPECT_TRUE(lit(w.txtFechaIni)) << "the period boxes light too";
+    EXPECT_FALSE(lit(w.txtImpMax));
+    QTest::keyClick(w.txtFechaIni, Qt::Key_Return);
+    EXPECT_EQ(Filas(w), QStringList({"C2|Ana|5000.00"}));
+
+    w.txtImpMax->setFocus();
+    QTest::keyClicks(w.txtImpMax, "12,5,3");
+    ui::Dialogs::ClearShown();
+    QTest::keyClick(w.txtImpMax, Qt::Key_Return);
+    EXPECT_TRUE(ui::Dialogs::LastPrompt().startsWith("El importe máximo")) << ui::Dialogs::LastPrompt().toStdString();
+    EXPECT_EQ(w.txtImpMax->text(), "12,5,3") << "a text that spells no amount stays as typed";
+    EXPECT_EQ(Filas(w), QStringList({"C2|Ana|5000.00"}));
 }
 
 // Each invoice's amount with tax is rounded to the cent before it is added,

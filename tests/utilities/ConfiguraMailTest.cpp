@@ -135,6 +135,9 @@ TEST_F(ConfiguraMail, AServerThatCannotBeAHostOrPortIsRefused) {
         {"smtp.taller.es:abc", false}, {"smtp.taller.es:0", false}, {"smtp.taller.es:65536", false},
         {"smtp..taller.es", false}, {"-smtp.es", false}, {"smtp.es:58 7", false}, {"smtp/es", false},
         {"[::1", false},
+        // A bare IPv6 address is the address itself, as the sender takes it.
+        {"::1", true}, {"2001:db8::25", true}, {"[::ffff:192.168.1.10]:25", true}, {"::g1", false},
+        {"1:2:3", false}, {"[smtp.taller.es]:25", false}, {"[::1]x", false},
     };
     W().Entrar();
     for (const auto& c : cases) {
@@ -149,6 +152,7 @@ TEST_F(ConfiguraMail, AServerThatCannotBeAHostOrPortIsRefused) {
     QTest::keyClick(W().txtServidor, Qt::Key_F6);
     ASSERT_EQ(Dialogs::Shown().size(), 1);
     EXPECT_TRUE(Dialogs::Shown()[0].prompt.startsWith("El servidor SMTP \"smtp x\" no es válido"));
+    EXPECT_TRUE(Dialogs::Shown()[0].prompt.contains("IPv6 con su puerto va entre corchetes ([::1]:587)"));
     EXPECT_TRUE(W().IsLoaded());
     EXPECT_EQ(W().Widget()->focusWidget(), W().txtServidor.data());
     EXPECT_FALSE(QFile::exists(Fichero()));
@@ -541,6 +545,10 @@ TEST_F(HistorialMails, AMailThatDidNotGoShowsItsTriesAndReasonAndIsSentAgain) {
     EXPECT_EQ(d.Scalar("SELECT FEnvio FROM EMails WHERE Asunto = 'Rechazado'").toString(), "0");
     d.Close();
     EXPECT_EQ(g->TextMatrix(2, 3), "No enviado");
+    EXPECT_EQ(g->TextMatrix(2, 2), "Rechazado") << "the message sent again stays current";
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->TextMatrix(2, 6), "") << "the reason of the try before is gone with it";
+    EXPECT_EQ(g->TextMatrix(2, 5), "1") << "its tries are kept";
 }
 
 // A mail the server may have delivered (it did not confirm it) is listed as
@@ -580,6 +588,17 @@ TEST_F(HistorialMails, AMailPossiblySentIsListedAndGoesAgainOnlyWhenConfirmed) {
         EXPECT_EQ(shell::Requests().size(), respuesta != ui::vbYes ? 0 : 1);
     }
     EXPECT_EQ(fenvio(), "0");
+    // At once the list shows it waiting to go, without the reason of the try
+    // before, and follows it as the sender sends it: no "Localizar" needed.
+    ASSERT_EQ(g->Rows(), 2);
+    EXPECT_EQ(g->TextMatrix(1, 3), "No enviado");
+    EXPECT_EQ(g->TextMatrix(1, 6), "");
+    const QDate hoy = QDate::currentDate();
+    Sql("EMails.mdb", "UPDATE EMails SET FEnvio = ?", {hoy.toString("yyyyMMdd")});   // as the sender marks it
+    const QString enviado = hoy.toString("dd/MM/yyyy");
+    for (int i = 0; i < 40 && g->TextMatrix(1, 3) != enviado; ++i) QTest::qWait(100);
+    EXPECT_EQ(g->TextMatrix(1, 3), enviado);
+    EXPECT_EQ(g->Row(), 1);
 }
 
 TEST_F(HistorialMails, WithoutTheQueueTheListIsEmptyAndTheStatesLinksOpenEachOther) {

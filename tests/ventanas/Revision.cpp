@@ -1,11 +1,14 @@
 #include "Revision.h"
 
+#include "common/Basico.h"
+#include "common/Basico_Controles.h"
 #include "platform/ui/Estilo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QAbstractScrollArea>
@@ -31,6 +34,7 @@
 #include <QStyleOption>
 #include <QTabWidget>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <functional>
 #include <QTabBar>
@@ -555,3 +559,143 @@ void Revisa_Vista(const QString& nombre, ui::Form& ventana, QList<Defecto>& out)
 
 }  // namespace
 
+
+namespace {
+
+// The window's inside its controls lie on (the page a window scrolls them on).
+QWidget* Interior(ui::Form& ventana) {
+    QWidget* cuerpo = ventana.Widget();
+    if (!cuerpo) return nullptr;
+    if (auto* s = cuerpo->findChild<QScrollArea*>(QStringLiteral("qt_garvendo_scroll"), Qt::FindDirectChildrenOnly))
+        return s->widget();
+    return cuerpo;
+}
+
+// Runs `mira` on the window as it shows and with each of its other pages in
+// front, the window put back as it was after each; defects found twice are
+// kept once.
+QList<Defecto> En_Cada_Pagina(ui::Form& ventana, const std::function<void(QList<Defecto>&)>& mira) {
+    QList<Defecto> out;
+    if (!ventana.Widget()) return out;
+    mira(out);
+    QList<Vuelta> vueltas;
+    Paginas(ventana.Widget(), vueltas);
+    QSet<QString> vistos;
+    for (const Defecto& d : out) vistos << d.Clave();
+    for (const Vuelta& v : vueltas) {
+        if (!ventana.IsLoaded()) break;
+        v.muestra();
+        QCoreApplication::processEvents();
+        QList<Defecto> pagina;
+        if (ventana.IsLoaded()) mira(pagina);
+        for (Defecto d : pagina) {
+            if (vistos.contains(d.Clave())) continue;
+            vistos << d.Clave();
+            d.detalle += " (with " + v.pagina + " in front)";
+            out << d;
+        }
+        if (ventana.IsLoaded()) v.deshace();
+    }
+    return out;
+}
+
+// A box the clerk types into: an editable text box, list box or spin box,
+// enabled and reached by Tab or a click.
+bool Toma_Texto(const QWidget* w) {
+    if (!w->isEnabled() || w->focusPolicy() == Qt::NoFocus) return false;
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable() && c->lineEdit() && !c->lineEdit()->isReadOnly();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
+    return false;
+}
+
+int Puntos_Amarillos(QWidget* dentro, QWidget* w) {
+    const QImage foto = dentro->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect r = QRect(w->mapTo(dentro, QPoint(0, 0)), w->size()).intersected(foto.rect());
+    const QRgb amarillo = ui::Color_Foco().rgb() | 0xFF000000u;
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb* linea = reinterpret_cast<const QRgb*>(foto.constScanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x) n += (linea[x] | 0xFF000000u) == amarillo;
+    }
+    return n;
+}
+
+// The caption a box goes by: the label whose access key leads to it.
+QString Rotulo_De(QWidget* dentro, const QWidget* box) {
+    for (QLabel* l : dentro->findChildren<QLabel*>())
+        if (l->buddy() == box && !l->text().isEmpty()) return Visible(l->text()).trimmed();
+    return QString();
+}
+
+}  // namespace
+
+QList<Defecto> Revisa_Luz(const QString& nombre, ui::Form& ventana) {
+    QWidget* dentro = Interior(ventana);
+    if (!dentro) return {};
+    const QPointer<QWidget> antes = QApplication::focusWidget();
+    const QList<Defecto> out = En_Cada_Pagina(ventana, [&](QList<Defecto>& defectos) {
+        QList<QWidget*> controles;
+        Recoge(dentro, controles);
+        QList<QPointer<QWidget>> cajas;
+        for (QWidget* w : controles)
+            if (Toma_Texto(w)) cajas << w;
+        QPointer<QWidget> anterior;
+        for (const QPointer<QWidget>& w : cajas) {
+            if (!ventana.IsLoaded() || !w || !w->isVisible() || !Toma_Texto(w)) continue;
+            if (w->window() != QApplication::activeWindow()) QApplication::setActiveWindow(w->window());
+            w->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            if (!ventana.IsLoaded() || !w) continue;
+            QWidget* foco = QApplication::focusWidget();
+            // A box that passes the focus on as it takes it (a window's own
+            // walk) is not a box the clerk stays in.
+            if (!foco || (foco != w && !w->isAncestorOf(foco))) continue;
+            const int area = w->width() * w->height();
+            const int puntos = Puntos_Amarillos(dentro, w);
+            if (puntos < std::min(200, area / 5))
+                defectos << Defecto{nombre, NombreDe(w), "luz",
+                                    QString("%1 points of %2 in the focus colour while it has the focus").arg(puntos).arg(area)};
+            // The box left before it has its own colour back.
+            if (anterior && anterior->isVisible() && Puntos_Amarillos(dentro, anterior) > 40)
+                defectos << Defecto{nombre, NombreDe(anterior), "amarillo",
+                                    QString("still in the focus colour once the focus went on to %1").arg(NombreDe(w))};
+            anterior = w;
+        }
+    });
+    if (antes && ventana.IsLoaded()) {
+        antes->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+    }
+    return out;
+}
+
+QList<Defecto> Revisa_Importes(const QString& nombre, ui::Form& ventana) {
+    QWidget* dentro = Interior(ventana);
+    if (!dentro) return {};
+    static const QRegularExpression importe(
+        QStringLiteral("\\b(importe|precio|total|entregado|coste|p\\.?v\\.?p)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression otra(QStringLiteral("%|horas|kms|unidades|cantidad|fecha|n[úu]mero|reseña"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return En_Cada_Pagina(ventana, [&](QList<Defecto>& defectos) {
+        QList<QWidget*> controles;
+        Recoge(dentro, controles);
+        for (QWidget* w : controles) {
+            auto* box = qobject_cast<QLineEdit*>(w);
+            if (!box) continue;
+            const QString rotulo = Rotulo_De(dentro, box);
+            if (rotulo.isEmpty() || !importe.match(rotulo).hasMatch() || otra.match(rotulo).hasMatch()) continue;
+            if (!(box->alignment() & Qt::AlignRight))
+                defectos << Defecto{nombre, NombreDe(box), "importe",
+                                    QString("\"%1\" shows its figures to the left").arg(rotulo)};
+            double valor = 0;
+            if (!box->hasFocus() && Basico::Lee_Importe(box->text(), valor) == Basico::Lectura_Importe::Valido &&
+                box->text() != Basico::Texto_Importe(valor))
+                defectos << Defecto{nombre, NombreDe(box), "importe",
+                                    QString("\"%1\" shows \"%2\", an amount box \"%3\"")
+                                        .arg(rotulo, box->text(), Basico::Texto_Importe(valor))};
+        }
+    });
+}

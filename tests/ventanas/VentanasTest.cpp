@@ -1,8 +1,9 @@
 // Every window of the program opened over the main window, in both menu
 // designs, at the screen size the test program runs on (the suite runs it at
 // 1024x768 and at 1280x800): no control outside its window or its frame, no
-// caption cut, no two controls over each other, no window beyond its area.
-// Every defect is printed with the window, the control and the sizes.
+// caption cut, no two controls over each other, no window beyond its area,
+// every box that takes typing lit while it has the focus, every amount box
+// to the right in the amount format. Every defect is printed with the window, the control and the sizes.
 //
 // The windows come from the registry the window macro fills, so a window
 // added later is looked at without a word here; the table below only says
@@ -36,6 +37,11 @@
 #include "money/frmFPago.h"
 #include "money/frmLocMovs.h"
 #include "money/frmRec.h"
+#include "money/LocRecibos.h"
+#include "data/YearlyFiles.h"
+#include "data/BaseAno.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Host.h"
 #include "parties/frmClientes.h"
 #include "parties/frmLocClientes.h"
 #include "documents/Basico_Documento.h"
@@ -111,6 +117,8 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTextStream>
 #include <QTest>
@@ -429,7 +437,12 @@ TEST_P(Ventanas, EveryWindowShowsAllItsControlsWhole) {
         if (!f.IsLoaded()) return;
         if (const auto t = Toques().find(nombre); t != Toques().end()) t->second(f);
         if (!carpeta.isEmpty()) Captura(carpeta, diseno + "_" + tamano + "_" + nombre, f);
-        for (const Defecto& d : Revisa_Ventana(nombre, f)) {
+        QList<Defecto> defectos = Revisa_Ventana(nombre, f);
+        // The amount boxes as the window opens, then every box that takes
+        // typing given the focus in turn.
+        if (f.IsLoaded()) defectos += Revisa_Importes(nombre, f);
+        if (f.IsLoaded()) defectos += Revisa_Luz(nombre, f);
+        for (const Defecto& d : defectos) {
             (conocidos.contains(d.Clave()) ? vistos : nuevos) << d.Texto() + "  [" + d.Clave() + "]";
             claves << d.Clave();
         }
@@ -756,6 +769,76 @@ TEST_P(Ventanas, TheVehicleCardWalksItsFieldsWithTabLightingTheFocusedOneAlone) 
     EXPECT_EQ(recorrido.join(' ').toStdString(), "txtTipo txtmarca txtModelo txtMotor");
     EXPECT_TRUE(apagados.isEmpty()) << "not lit while focused: " << apagados.join(", ").toStdString();
     EXPECT_TRUE(otros.isEmpty()) << otros.join("\n").toStdString();
+}
+
+// The vehicle and receipt locators and both profit reports take the main
+// window's width, as the client locator does, and give what they have beyond
+// their columns to the names: a long client's name reads whole in each (its
+// text within its column; at 1024 px the client locator's name column holds
+// it too), and no column is cut at the grid's edge. The vehicle locator opens from the menu, as modal as the
+// clerk meets it.
+TEST_P(Ventanas, TheLocatorsAndProfitReportsTakeTheWidthAndShowNamesWhole) {
+    Prepara_Listas();
+    const QString nombre = QString::fromUtf8("María de los Ángeles Fernández-Villaverde");
+    const QDate hoy = QDate::currentDate();
+    Basico::Crea_Base_Ano(hoy.year());
+    const QString ano = yearly::FileName(hoy.year());
+    Ejecuta("Aparatos.mdb", "INSERT INTO Aparatos (NSerie, Cliente, Marca, Modelo) VALUES ('0001 AAA', ?, 'Seat', 'León')",
+            {nombre});
+    Ejecuta(ano.toLatin1().constData(),
+            "INSERT INTO Recibos (Numero, Expedicion, Pagador, Importe) VALUES (1, ?, ?, 1234.5)", {hoy, nombre});
+    Ejecuta(ano.toLatin1().constData(),
+            "INSERT INTO GralFact (Numero, Serie, Fecha, Cliente, Importe, TotalMon1, TotalMon2) "
+            "VALUES (1, '', ?, ?, 1000, 1210, 1210)",
+            {hoy, nombre});
+    const QString carpeta = qEnvironmentVariable("GARVENDO_CAPTURAS");
+    const QSize pantalla = QGuiApplication::primaryScreen()->size();
+    const QString sufijo = QString("%1_%2x%3").arg(GetParam() ? "moderno" : "clasico").arg(pantalla.width()).arg(pantalla.height());
+    // The window as wide as the main window's area (less the client
+    // locator's margin of 120 twips), the name whole in its column.
+    const auto mira = [&](Form& f, ui::Grid* grid, int columna) {
+        SCOPED_TRACE(f.Name().toStdString());
+        ASSERT_TRUE(f.IsVisible());
+        QCoreApplication::processEvents();
+        if (!carpeta.isEmpty()) Captura(carpeta, "anchura_" + sufijo + "_" + f.Name(), f);
+        // A window of its own keeps its borders on the screen as well.
+        int area = int(ui::ScaleWidth() / 15) - 8;
+        if (f.Frame()->isWindow())
+            area = std::min(area, QGuiApplication::primaryScreen()->availableGeometry().width() - 24);
+        EXPECT_GE(f.Frame()->width(), area - 2) << "the room is " << area << " px";
+        // All of it in view: the window does not scroll its inside.
+        auto* desplaza = f.Widget()->findChild<QScrollArea*>(QStringLiteral("qt_garvendo_scroll"));
+        EXPECT_TRUE(!desplaza || !desplaza->horizontalScrollBar()->isVisible()) << "the window scrolls sideways";
+        int fila = 0;
+        for (int r = 1; r < grid->Rows() && !fila; ++r)
+            if (grid->TextMatrix(r, columna) == nombre) fila = r;
+        ASSERT_GT(fila, 0) << "the long name is listed";
+        const int necesita = QFontMetrics(grid->font()).horizontalAdvance(nombre) + 6;
+        EXPECT_GE(grid->columnWidth(columna), necesita) << "\"" << nombre.toStdString() << "\" is cut";
+        QStringList defectos;
+        for (const Defecto& d : Revisa_Ventana(f.Name(), f)) defectos << d.Texto();
+        EXPECT_TRUE(defectos.isEmpty()) << defectos.join("\n").toStdString();
+    };
+    bool localizador = false;
+    Dialogs::QueueModal([&](Form& f) {
+        localizador = f.Name() == "frmLocAparatos";
+        if (localizador) mira(f, f.Ctl<ui::Grid>("Grid"), 1);
+        f.Close();
+    });
+    QAction* menu = MDIPrinc().MainWindow()->findChild<QAction*>("mnuGestAp");
+    ASSERT_NE(menu, nullptr);
+    menu->trigger();
+    EXPECT_TRUE(localizador);
+    frmLocRecs().Show();
+    mira(frmLocRecs(), frmLocRecs().Rejilla(), 2);
+    frmLocRecs().Close();
+    frmBen().Entrar();
+    mira(frmBen(), frmBen().Ctl<ui::Grid>("Grid1"), 3);
+    frmBen().Close();
+    frmBenCoste().Entrar();
+    mira(frmBenCoste(), frmBenCoste().Ctl<ui::Grid>("Grid"), 3);
+    frmBenCoste().Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The document editor in every kind of document, as each opens from its

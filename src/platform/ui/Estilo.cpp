@@ -1,7 +1,14 @@
 #include "platform/ui/Estilo.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -526,8 +533,89 @@ void Dibuja_Texto(QPainter* p, const QRect& rect, int flags, const QString& text
     if (!FromCaption(p, rect, flags, text)) p->drawText(rect, flags, text);
 }
 
+namespace {
+
+// The box the clerk types into that holds the focus `w`: a text box, an
+// editable list box or spin box (through its own text box), a multi-line
+// box; none for read-only boxes and for a grid's cell editors, whose grid
+// shows the focus by its row.
+QWidget* Caja_Que_Teclea(QWidget* w) {
+    if (!w) return nullptr;
+    if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget()); combo && combo->lineEdit() == w) w = combo;
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w->parentWidget())) w = spin;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView*>(p)) return nullptr;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->isReadOnly() ? nullptr : w;
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->isEditable() && c->lineEdit() && !c->lineEdit()->isReadOnly() ? w : nullptr;
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->isReadOnly() ? nullptr : w;
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->isReadOnly() ? nullptr : w;
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return s->isReadOnly() ? nullptr : w;
+    return nullptr;
+}
+
+// The parts of a box that paint its text's background: the box, a list
+// box's own text box, the page of a multi-line box.
+QList<QWidget*> Partes_Caja(QWidget* box) {
+    QList<QWidget*> partes{box};
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit()) partes << combo->lineEdit();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(box); area && area->viewport()) partes << area->viewport();
+    return partes;
+}
+
+// Every box that takes typing is lit while it has the focus, whether its
+// window lights it itself or not: a box taking the focus turns the focus
+// colour, and goes back to the colour it had when the focus goes to another
+// control of the program (going to another program leaves it lit, as the
+// windows' own lighting does). A box its window gave a colour of its own
+// (not white) is left so; one that takes its colour from the panel it
+// stands on is lit as any.
+void Enciende_Cajas_Al_Enfocar() {
+    static bool hecho = false;
+    if (hecho || !qApp) return;
+    hecho = true;
+    struct Antes {
+        QPointer<QWidget> parte;
+        QPalette colores;
+        bool propios;   // the part had a palette of its own
+    };
+    static QPointer<QWidget> encendida;
+    static QList<Antes> antes;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* ahora) {
+        if (!ahora) return;
+        if (encendida && ahora != encendida && !encendida->isAncestorOf(ahora)) {
+            // Put back unless the window's own lighting changed it meanwhile.
+            if (encendida->palette().color(QPalette::Base) == Color_Foco())
+                for (const Antes& a : antes)
+                    if (a.parte) a.parte->setPalette(a.propios ? a.colores : QPalette());
+            encendida = nullptr;
+            antes.clear();
+        }
+        QWidget* box = Caja_Que_Teclea(ahora);
+        if (!box || box == encendida) return;
+        const QList<QWidget*> partes = Partes_Caja(box);
+        // Lit by its window already (the box, or the part it lights).
+        for (QWidget* w : partes)
+            if (w->palette().color(QPalette::Base) == Color_Foco()) return;
+        const QColor fondo = box->palette().color(QPalette::Base);
+        if (box->testAttribute(Qt::WA_SetPalette) && fondo != QColor(Qt::white)) return;
+        // Each part as it was, all noted before any is coloured: a list box
+        // hands its colours on to its own text box.
+        antes.clear();
+        for (QWidget* w : partes) antes.append({w, w->palette(), w->testAttribute(Qt::WA_SetPalette)});
+        for (QWidget* w : partes) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Base, Color_Foco());
+            w->setPalette(p);
+        }
+        encendida = box;
+    });
+}
+
+}  // namespace
+
 void Instala_Estilo() {
     Instala_Letra_Dialogos();
+    Enciende_Cajas_Al_Enfocar();
     QStyle* actual = QApplication::style();
     if (!actual || actual->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return;
     if (QStyle* base = QStyleFactory::create(actual->name())) QApplication::setStyle(Estilo_Con_Piezas(base));

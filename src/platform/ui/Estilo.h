@@ -19,6 +19,9 @@ namespace ui {
 // are kept by height, state and colours, so every box of a window and of the
 // windows after it is drawn from the same few. The look is the style's own,
 // to the pixel. Elsewhere (the native styles of Windows) nothing changes.
+// Whatever the style, every box that takes typing is lit in the focus colour
+// while it has the focus (Color_Foco), the windows that light their boxes
+// themselves or not.
 void Instala_Estilo();
 
 // The program's dialog font (Liberation Sans 8 pt where installed, else the

@@ -11,8 +11,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyleFactory>
+#include <QTableWidget>
 #include <QStyleOption>
 #include <functional>
 #include <memory>
@@ -341,6 +344,81 @@ TEST_F(EstiloTest, InstalledOnceOverTheCrossPlatformStyle) {
     EXPECT_NE(qobject_cast<QProxyStyle*>(installed), nullptr);
     ui::Instala_Estilo();
     EXPECT_EQ(QApplication::style(), installed);
+}
+
+}  // namespace
+
+namespace {
+
+// Every box that takes typing lights in the focus colour while it has the
+// focus and takes back the colour it had when the focus moves on: a text
+// box, an editable list box, a multi-line box, a spin box, a box on a
+// coloured panel. Read-only boxes, a box its window gave a colour of its own,
+// a list box that takes no typing and a grid's cell editor are left as
+// they are.
+TEST_F(EstiloTest, EveryBoxThatTakesTypingLightsWhileFocusedAndIsPutBack) {
+    ui::Instala_Estilo();   // as the program starts: the lighting is set once
+    QWidget ventana;
+    auto* capa = new QVBoxLayout(&ventana);
+    auto* texto = new QLineEdit(&ventana);
+    auto* lista = new QComboBox(&ventana);
+    lista->setEditable(true);
+    auto* memo = new QPlainTextEdit(&ventana);
+    auto* numero = new QSpinBox(&ventana);
+    auto* panel = new QWidget(&ventana);
+    QPalette gris = panel->palette();
+    gris.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+    panel->setPalette(gris);
+    auto* enPanel = new QLineEdit(panel);
+    new QVBoxLayout(panel);
+    panel->layout()->addWidget(enPanel);
+    auto* soloLectura = new QLineEdit(&ventana);
+    soloLectura->setReadOnly(true);
+    auto* rojo = new QLineEdit(&ventana);
+    QPalette r = rojo->palette();
+    r.setColor(QPalette::Base, Qt::red);
+    rojo->setPalette(r);
+    auto* fija = new QComboBox(&ventana);
+    fija->addItems({"a", "b"});
+    auto* tabla = new QTableWidget(2, 2, &ventana);
+    auto* celda = new QLineEdit(tabla->viewport());
+    auto* boton = new QPushButton("Aceptar", &ventana);
+    for (QWidget* w : std::initializer_list<QWidget*>{texto, lista, memo, numero, panel, soloLectura, rojo, fija, tabla, boton})
+        capa->addWidget(w);
+    ventana.show();
+    QApplication::setActiveWindow(&ventana);
+    boton->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const auto fondo = [](QWidget* w) {
+        if (auto* c = qobject_cast<QComboBox*>(w); c && c->lineEdit()) w = c->lineEdit();
+        if (auto* a = qobject_cast<QAbstractScrollArea*>(w)) w = a->viewport();
+        return w->palette().color(QPalette::Base);
+    };
+    const struct { const char* que; QWidget* caja; bool luce; } casos[] = {
+        {"text box", texto, true},          {"editable list box", lista, true},
+        {"multi-line box", memo, true},     {"spin box", numero, true},
+        {"box on a grey panel", enPanel, true}, {"read-only box", soloLectura, false},
+        {"box of its own colour", rojo, false}, {"list box without typing", fija, false},
+        {"a grid's cell editor", celda, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const QColor antes = fondo(c.caja);
+        if (c.caja == celda) celda->show();
+        c.caja->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(c.caja->hasFocus() || c.caja->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_EQ(fondo(c.caja) == ui::Color_Foco(), c.luce);
+        boton->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fondo(c.caja), antes) << "its colour back once left";
+    }
+    // The focus gone to another program leaves the box lit.
+    texto->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fondo(texto), ui::Color_Foco());
 }
 
 }  // namespace
