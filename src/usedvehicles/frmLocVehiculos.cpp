@@ -80,6 +80,8 @@ void FrmLocVehiculos::Build(QWidget* top) {
     etiqueta(QStringLiteral("&Precio de:"), txtPrecioIni, 1560, 1560, 1170);
     txtPrecioFin = linea("txtPrecioFin", 6840, 1560);
     etiqueta(QStringLiteral("&a:"), txtPrecioFin, 5400, 1560, 1410);
+    Basico::Prepara_Caja_Importe(txtPrecioIni);
+    Basico::Prepara_Caja_Importe(txtPrecioFin);
     cmbEstado = new QComboBox(Superficie());
     cmbEstado->setObjectName(QStringLiteral("cmbEstado"));
     cmbEstado->setFont(caja);

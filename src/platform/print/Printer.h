@@ -260,9 +260,6 @@ private:
     // a document of its own; the back end, the state and `trial` (which
     // keeps what it saw) are given back afterwards.
     void TrialRun(std::unique_ptr<Backend>& trial, const std::function<void()>& draw);
-    // Runs `draw` on `trial` in place of the back end, from a fresh page of
-    // a document of its own, and puts the back end and the state back.
-    void TrialRun(std::unique_ptr<Backend> trial, const std::function<void()>& draw);
 
     std::unique_ptr<Backend> backend_;
     // Everything the drawing calls change, kept as one value so that a page
