@@ -83,6 +83,30 @@ protected:
         Vigia::Fin();
     }
 
+    // The year's file and the ticket printer (the PDF printer, as graphics)
+    // that a sale at the counter needs.
+    bool PreparaVentas() {
+        Basico::Crea_Base_Ano(QDate::currentDate().year());
+        const QStringList conf{"Taller Pérez", "1", "C/ Mayor 1", "N. Ticket: ", "Fecha: ", "Descripción", "Cantidad",
+                               "Importe", "TOTAL TICKET: ", "Entregado:", "Devolución:", "1", "1", "GRACIAS", "1",
+                               print::kPdfPrinterName, "30", "", "", "", "", "", "0", "0"};
+        return files::WriteLines(PathOf("ConfImpTicket.ini"), conf);
+    }
+    // The tickets stored this year.
+    int Tickets() const {
+        db::Database base = db::Database::Open(PathOf(yearly::FileName(QDate::currentDate().year())));
+        const int n = base.Scalar("SELECT COUNT(*) FROM GralTicket").toInt();
+        base.Close();
+        return n;
+    }
+    // One line typed in the document on screen: two filters at 10.00.
+    static void LineaEscrita() {
+        ui::Grid* g = frmUniversal().Grid();
+        g->SetRows(2);
+        const QStringList celdas{"1", "F100", "Filtro", "2", "10.00", "", "20.00", "", "21"};
+        for (int col = 0; col < celdas.size(); ++col) g->SetTextMatrix(0, col, celdas.at(col));
+    }
+
     // Shows the box that `dispara` asks, for real, and once the box has the
     // keyboard holds `tecla` (an X key name) down for 1.5 s on it; when the
     // box has closed, the window `bajo` that asked it has the keyboard again
@@ -350,19 +374,7 @@ TEST_F(HeldKeys, EscHeldOnAWindowInsideTheMainWindowClosesItAloneNotTheOneBehind
 // figure, or F6 held on past the wait, reach neither the sale window nor the
 // next ticket.
 TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
-    const int ano = QDate::currentDate().year();
-    Basico::Crea_Base_Ano(ano);
-    // The ticket prints on the PDF printer, as graphics.
-    QStringList conf{"Taller Pérez", "1", "C/ Mayor 1", "N. Ticket: ", "Fecha: ", "Descripción", "Cantidad",
-                     "Importe", "TOTAL TICKET: ", "Entregado:", "Devolución:", "1", "1", "GRACIAS", "1",
-                     print::kPdfPrinterName, "30", "", "", "", "", "", "0", "0"};
-    ASSERT_TRUE(files::WriteLines(PathOf("ConfImpTicket.ini"), conf));
-    auto tickets = [&] {
-        db::Database base = db::Database::Open(PathOf(yearly::FileName(ano)));
-        const int n = base.Scalar("SELECT COUNT(*) FROM GralTicket").toInt();
-        base.Close();
-        return n;
-    };
+    ASSERT_TRUE(PreparaVentas());
     struct Caso {
         const char* teclas;
         int presiones;   // at least
@@ -381,10 +393,7 @@ TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
             SCOPED_TRACE(std::string(c.teclas) + " " + std::to_string(vez));
             ASSERT_TRUE(frmUniversal().Abre_Tipo("Ticket"));
             Activa(frmUniversal());
-            ui::Grid* g = frmUniversal().Grid();
-            g->SetRows(2);
-            const QStringList celdas{"1", "F100", "Filtro", "2", "10.00", "", "20.00", "", "21"};
-            for (int col = 0; col < celdas.size(); ++col) g->SetTextMatrix(0, col, celdas.at(col));
+            LineaEscrita();
             frmUniversal().Ctl<QComboBox>("cmbClientes")->setEditText("Contado");
             frmUniversal().Ctl<QLineEdit>("txtTotal")->setText("20.00");
             Cuenta cuenta(Qt::Key_F6);
@@ -410,7 +419,7 @@ TEST_F(HeldKeys, F6InTheSaleWindowFinishesTheSaleAndNeverReachesTheNextTicket) {
             EXPECT_TRUE(abierta);
             EXPECT_GE(presiones, c.presiones) << "the F6 typed never arrived";
             EXPECT_TRUE(frmTicket().boGrabado);
-            EXPECT_EQ(tickets(), ++grabados);
+            EXPECT_EQ(Tickets(), ++grabados);
             for (const ShownMessage& m : Dialogs::Shown())
                 EXPECT_NE(m.prompt, "Ha de introducirse algún dato antes de Aceptar.");
             ASSERT_TRUE(frmUniversal().IsLoaded());
@@ -467,18 +476,7 @@ TEST_F(HeldKeys, ThePrintChoiceTakesSpaceAndTheArrowsAndClosesOnlyOnEnter) {
 // the clerk chooses. A fresh Esc then leaves the sale window, the ticket
 // still on screen with its line. In both menu designs.
 TEST_F(HeldKeys, EnterHeldOnATicketOpensTheSaleWindowAndNeverFinishesTheSale) {
-    const int ano = QDate::currentDate().year();
-    Basico::Crea_Base_Ano(ano);
-    QStringList conf{"Taller Pérez", "1", "C/ Mayor 1", "N. Ticket: ", "Fecha: ", "Descripción", "Cantidad",
-                     "Importe", "TOTAL TICKET: ", "Entregado:", "Devolución:", "1", "1", "GRACIAS", "1",
-                     print::kPdfPrinterName, "30", "", "", "", "", "", "0", "0"};
-    ASSERT_TRUE(files::WriteLines(PathOf("ConfImpTicket.ini"), conf));
-    auto tickets = [&] {
-        db::Database base = db::Database::Open(PathOf(yearly::FileName(ano)));
-        const int n = base.Scalar("SELECT COUNT(*) FROM GralTicket").toInt();
-        base.Close();
-        return n;
-    };
+    ASSERT_TRUE(PreparaVentas());
     FrmDiseno::Fija_Ancho_Pantalla(16000);
     for (int vez = 1; vez <= 4; ++vez) {
         // Both menu designs, the main window started anew in each.
@@ -499,10 +497,7 @@ TEST_F(HeldKeys, EnterHeldOnATicketOpensTheSaleWindowAndNeverFinishesTheSale) {
         }
         ASSERT_TRUE(frmUniversal().Abre_Tipo("Ticket"));
         Activa(frmUniversal());
-        ui::Grid* g = frmUniversal().Grid();
-        g->SetRows(2);
-        const QStringList celdas{"1", "F100", "Filtro", "2", "10.00", "", "20.00", "", "21"};
-        for (int col = 0; col < celdas.size(); ++col) g->SetTextMatrix(0, col, celdas.at(col));
+        LineaEscrita();
         frmUniversal().Ctl<QComboBox>("cmbClientes")->setEditText("Contado");
         frmUniversal().Ctl<QLineEdit>("txtTotal")->setText("20.00");
         auto* codigo = frmUniversal().Ctl<QComboBox>("cmbCodigo");
@@ -523,7 +518,7 @@ TEST_F(HeldKeys, EnterHeldOnATicketOpensTheSaleWindowAndNeverFinishesTheSale) {
         QObject::connect(&mano, &QProcess::finished, [&] {
             QTimer::singleShot(400, [&] {
                 abiertaTras = frmTicket().IsLoaded() && frmTicket().IsVisible();
-                guardadosTras = tickets();
+                guardadosTras = Tickets();
                 if (abiertaTras) {
                     frmTicket().Frame()->activateWindow();
                     (void)QTest::qWaitForWindowActive(frmTicket().Frame());
@@ -541,7 +536,7 @@ TEST_F(HeldKeys, EnterHeldOnATicketOpensTheSaleWindowAndNeverFinishesTheSale) {
         EXPECT_TRUE(abierta) << "the repeats never reached the empty concept";
         EXPECT_TRUE(abiertaTras) << "the hold that opened the sale window finished the sale";
         EXPECT_EQ(guardadosTras, 0) << "the sale was stored by the hold";
-        EXPECT_EQ(tickets(), 0) << "the fresh Esc stored the sale";
+        EXPECT_EQ(Tickets(), 0) << "the fresh Esc stored the sale";
         ASSERT_TRUE(frmUniversal().IsLoaded());
         EXPECT_EQ(frmUniversal().Grid()->TextMatrix(0, 1), "F100") << "the ticket on screen lost its line";
         EXPECT_EQ(frmUniversal().Ctl<QComboBox>("cmbClientes")->currentText(), "Contado");
@@ -569,10 +564,7 @@ TEST_F(HeldKeys, EscHeldOnAnEditedOrderAsksOnceAndTheHoldNeverAnswers) {
         cliente->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return cliente->hasFocus(); }, 3000));
         cliente->setEditText("Ana Ruiz");
-        ui::Grid* g = frmUniversal().Grid();
-        g->SetRows(2);
-        const QStringList celdas{"1", "F100", "Filtro", "2", "10.00", "", "20.00", "", "21"};
-        for (int col = 0; col < celdas.size(); ++col) g->SetTextMatrix(0, col, celdas.at(col));
+        LineaEscrita();
         Dialogs::SetRealBoxes(true);
         Dialogs::ClearShown();
         bool arriba = false, arribaTras = false;
