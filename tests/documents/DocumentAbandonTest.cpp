@@ -637,14 +637,7 @@ TEST_F(ReplacingTest, EveryWayThatShowsAnotherDocumentAsksFirst) {
          "Fact", -1, 1, "cmbSerie"},
         {"the locator's Abrir", [] { NewInvoiceWithALine(); },
          [] {
-             frmLoc().Abre("Fact", 1, "Facturas", "Localización de Facturas");
-             ASSERT_TRUE(frmLoc().IsLoaded());
-             const QString hoy = QDate::currentDate().toString("dd/MM/yyyy");
-             frmLoc().Ctl<QLineEdit>("txtFechaIni")->setText(hoy);
-             frmLoc().Ctl<QLineEdit>("txtFechaFin")->setText(hoy);
-             frmLoc().Localizar();
-             frmLoc().Ctl<ui::Grid>("Grid")->SetRow(1);
-             QTest::mouseClick(frmLoc().Ctl<QPushButton>("Command2"), Qt::LeftButton);
+             AbreDeHoyEnElLocalizador("Fact", "Facturas", "Localización de Facturas");
              QApplication::processEvents();
              frmLoc().Close();
              Activa();

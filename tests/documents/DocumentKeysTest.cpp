@@ -411,14 +411,7 @@ TEST_F(DocumentKeysTest, OnlyTheFocusedBoxIsYellowInAStoredRepairOrder) {
     recorre();
 
     // From the repair orders' locator, its row opened with Mostrar.
-    frmLoc().Abre("Reps", 1, "Reparaciones", "Localización de Reparaciones");
-    ASSERT_TRUE(frmLoc().IsLoaded());
-    const QString hoy = QDate::currentDate().toString("dd/MM/yyyy");
-    frmLoc().Ctl<QLineEdit>("txtFechaIni")->setText(hoy);
-    frmLoc().Ctl<QLineEdit>("txtFechaFin")->setText(hoy);
-    frmLoc().Localizar();
-    frmLoc().Ctl<ui::Grid>("Grid")->SetRow(1);
-    QTest::mouseClick(frmLoc().Ctl<QPushButton>("Command2"), Qt::LeftButton);
+    AbreDeHoyEnElLocalizador("Reps", "Reparaciones", "Localización de Reparaciones");
     ASSERT_EQ(W().ID_Actual, 1);
     QApplication::processEvents();
     recorre();

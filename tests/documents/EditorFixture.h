@@ -7,6 +7,11 @@
 #include "data/Instalacion.h"
 #include "data/YearlyFiles.h"
 #include "documents/frmUniversal.h"
+#include "flows/search/frmLoc.h"
+#include "platform/ui/Grid.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
@@ -73,6 +78,18 @@ protected:
         QApplication::processEvents();
     }
     static FrmUniversal& W() { return frmUniversal(); }
+    // The locator of a kind, its documents of today listed, the first one
+    // opened with its open button (the locator stays open).
+    static void AbreDeHoyEnElLocalizador(const char* tipo, const char* rotulo, const char* titulo) {
+        frmLoc().Abre(QLatin1String(tipo), 1, QString::fromUtf8(rotulo), QString::fromUtf8(titulo));
+        ASSERT_TRUE(frmLoc().IsLoaded());
+        const QString hoy = QDate::currentDate().toString("dd/MM/yyyy");
+        frmLoc().Ctl<QLineEdit>("txtFechaIni")->setText(hoy);
+        frmLoc().Ctl<QLineEdit>("txtFechaFin")->setText(hoy);
+        frmLoc().Localizar();
+        frmLoc().Ctl<ui::Grid>("Grid")->SetRow(1);
+        QTest::mouseClick(frmLoc().Ctl<QPushButton>("Command2"), Qt::LeftButton);
+    }
     template <class T = QWidget>
     static T* C(const char* name) { return W().Ctl<T>(QLatin1String(name)); }
     static QWidget* Focused() { return QApplication::focusWidget(); }
