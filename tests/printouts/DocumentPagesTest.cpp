@@ -126,16 +126,6 @@ QStringList Reparto(const Paginas& paginas, int lineas) {
     return out;
 }
 
-// A recorder that lays the pages out as a printer of the system does: on
-// the paper and printable area that printer gives.
-class ColaGrabada : public print::Recorder {
-public:
-    explicit ColaGrabada(std::unique_ptr<print::Backend> cola) : Recorder(cola->DeviceName()), cola_(std::move(cola)) {}
-    QSizeF PaperTwips(int orientation) const override { return cola_->PaperTwips(orientation); }
-    QSizeF PrintableTwips(int orientation) const override { return cola_->PrintableTwips(orientation); }
-private:
-    std::unique_ptr<print::Backend> cola_;
-};
 
 // Each page of the last document as its texts read, joined.
 QStringList Hojas(const print::Recorder& rec) {

@@ -47,15 +47,6 @@ std::map<int, std::vector<const print::Drawn*>> Paginas(const print::Recorder& r
     return out;
 }
 
-// A recorder on the page and margins of a printer queue of the system.
-class ColaGrabada : public print::Recorder {
-public:
-    explicit ColaGrabada(std::unique_ptr<print::Backend> cola) : Recorder(cola->DeviceName()), cola_(std::move(cola)) {}
-    QSizeF PaperTwips(int orientation) const override { return cola_->PaperTwips(orientation); }
-    QSizeF PrintableTwips(int orientation) const override { return cola_->PrintableTwips(orientation); }
-private:
-    std::unique_ptr<print::Backend> cola_;
-};
 
 // A piece of one of the foot's lines (no other text of the page holds one
 // of six characters or more).

@@ -9,6 +9,7 @@
 #include "data/YearlyFiles.h"
 #include "platform/db/Database.h"
 #include "platform/files/TextFile.h"
+#include "platform/print/Backends.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -24,6 +25,17 @@
 #include <functional>
 
 // Texts as long as the columns hold.
+// A recorder that lays the pages out as a printer queue of the system does:
+// on the paper and printable area that queue gives.
+class ColaGrabada : public print::Recorder {
+public:
+    explicit ColaGrabada(std::unique_ptr<print::Backend> cola) : Recorder(cola->DeviceName()), cola_(std::move(cola)) {}
+    QSizeF PaperTwips(int orientation) const override { return cola_->PaperTwips(orientation); }
+    QSizeF PrintableTwips(int orientation) const override { return cola_->PrintableTwips(orientation); }
+private:
+    std::unique_ptr<print::Backend> cola_;
+};
+
 namespace largo {
 // A name of 100 characters, with blanks as names have.
 inline QString Nombre(int n = 100) {
