@@ -9,7 +9,10 @@
 #include "ArranqueFixture.h"
 
 #include "common/Basico.h"
+#include "common/MonedaActiva.h"
 #include "data/NuevoAno.h"
+#include "documents/Basico_Documento.h"
+#include "platform/files/TextFile.h"
 #include "documents/frmUniversal.h"
 #include "flows/search/frmLoc.h"
 #include "platform/ui/Dialogs.h"
@@ -477,4 +480,45 @@ TEST_F(Escritorio, ThePreviousArrowClickedOnAnEditedDocumentAsksAndNoKeepsIt) {
     EXPECT_EQ(frmUniversal().Grid()->TextMatrix(0, 1), QStringLiteral("00001"));
     EXPECT_EQ(obs->text(), QStringLiteral("Revisar"));
     AlFrente(frmUniversal(), obs);
+}
+
+// F6 in the labour window with a line typed and not added: the question
+// comes up in front, Enter takes its Sí, the line goes in with the hours
+// typed, and the invoice is in front again with the labour total.
+TEST_F(Escritorio, F6InTheLabourWindowWithALineTypedAsksAndEnterAddsIt) {
+    ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Euros", "Dolares", " 1 ", " 1 ", "2", "2", "2", "2", "E", "$"}));
+    const QString moneda = Basico::Moneda_Activa;
+    Basico::Moneda_Activa = "1";
+    struct Vuelve {
+        QString m;
+        ~Vuelve() { Basico::Moneda_Activa = m; }
+    } vuelve{moneda};
+    Abre_Editor("Fact");
+    bool preguntada = false;
+    QObject guarda;
+    Sin_Cuelgue(&guarda, {&frmInsObra_()});
+    Guion({
+        {[&] { return Delante(frmInsObra_()); }, QString(), [] { Escribe(QStringLiteral("Revision frenos")); }},
+        {[&] { return Delante(frmInsObra_()); }, QStringLiteral("Return")},
+        {[&] { return QApplication::focusWidget() == frmInsObra_().Ctl<QLineEdit>(QStringLiteral("txtUds")); },
+         QStringLiteral("2"), [] { frmInsObra_().Ctl<QLineEdit>(QStringLiteral("txtUds"))->selectAll(); }},
+        {[&] { return Delante(frmInsObra_()) &&
+                      frmInsObra_().Ctl<QLineEdit>(QStringLiteral("txtUds"))->text() == QStringLiteral("2"); },
+         QStringLiteral("Return")},
+        {[&] { return QApplication::focusWidget() == frmInsObra_().Ctl<QLineEdit>(QStringLiteral("txtPrecio")); },
+         QString(), [] { Escribe(QStringLiteral("30")); }},
+        {[&] { return frmInsObra_().Ctl<QLineEdit>(QStringLiteral("txtPrecio"))->text() == QStringLiteral("30"); },
+         QStringLiteral("F6")},
+        {[&] { return EsCaja() && static_cast<QMessageBox*>(QApplication::activeModalWidget())->text().contains(
+                                    QStringLiteral("concepto no introducido")); },
+         QStringLiteral("Return"), [&] { preguntada = true; }},
+    });
+    frmUniversal().Ctl<QPushButton>(QStringLiteral("Command3"))->click();   // returns once it closes
+    EXPECT_TRUE(preguntada);
+    EXPECT_FALSE(frmInsObra_().IsLoaded());
+    ASSERT_EQ(Basico::Num_Lineas_Obra, 1);
+    EXPECT_EQ(Basico::Lineas_Obra[1].Nombre, QStringLiteral("Revision frenos"));
+    EXPECT_EQ(Basico::Lineas_Obra[1].Horas, 2);
+    EXPECT_EQ(Basico::Lineas_Obra[1].Total, 60);
+    AlFrente(frmUniversal());
 }
