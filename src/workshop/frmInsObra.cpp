@@ -624,6 +624,25 @@ void FrmInsObra::Acciones_Linea(int r) {
 // ------------------------------------------------------------------ accept
 
 void FrmInsObra::Acepta_Mano_Obra() {
+    // A line typed in the entry row and not yet added is asked about, as the
+    // document asks about its own: Sí adds it first (a figure it refuses
+    // keeps the window open on it), No accepts without it.
+    if (cmbNombre && !cmbNombre->currentText().trimmed().isEmpty()) {
+        if (ui::MsgBox(QStringLiteral("Existe un concepto no introducido. ¿Desea introducirlo antes de continuar?"),
+                       ui::vbYesNo | ui::vbInformation, QStringLiteral("Atención")) == ui::vbYes) {
+            // The figures linked to the box F6 was pressed in first, as
+            // leaving it works them out.
+            if (QWidget* foco = Widget() ? Widget()->window()->focusWidget() : nullptr) {
+                const auto en = [foco](QWidget* w) { return w && (w == foco || w->isAncestorOf(foco)); };
+                if (en(cmbNombre)) Busca_Mano_Obra();
+                else if (en(txtUds) || en(txtPrecio) || en(txtDto)) Calcula_Total_Linea();
+                else if (en(txtTotal_Linea)) Calcula_Precio_Linea();
+            }
+            Introduce_Linea();
+            if (!IsLoaded() || !cmbNombre || !cmbNombre->currentText().trimmed().isEmpty()) return;
+        }
+        if (!IsLoaded()) return;
+    }
     Basico::Vacia_Lineas_Obra();
     double total = 0;
     for (int r = 0; r < Posicion_Entrada(); ++r) {

@@ -9,7 +9,10 @@
 #include "ArranqueFixture.h"
 
 #include "common/Basico.h"
+#include "common/MonedaActiva.h"
 #include "data/NuevoAno.h"
+#include "documents/Basico_Documento.h"
+#include "platform/files/TextFile.h"
 #include "documents/frmUniversal.h"
 #include "flows/search/frmLoc.h"
 #include "platform/ui/Dialogs.h"
@@ -417,4 +420,105 @@ TEST_F(Escritorio, EscOnAnEditedDocumentAsksAndNoKeepsItInFront) {
     Teclea(QStringLiteral("Escape"));
     QTest::qWaitFor([&] { return !frmUniversal().IsLoaded(); }, 5000);
     EXPECT_FALSE(frmUniversal().IsLoaded());
+}
+
+// An invoice passed on to a receipt: after the notice the receipt is in
+// front with the focus on its first box to fill, and what the clerk types
+// next lands there, not in the invoice behind.
+TEST_F(Escritorio, AReceiptMadeFromAnInvoiceTakesTheKeysTypedAfterTheNotice) {
+    Abre_Editor("Fact");
+    AlFrente(frmUniversal());
+    Form& pasar = *Ventana_Registrada(QStringLiteral("frmPasar"));
+    Form& recibo = *Ventana_Registrada(QStringLiteral("frmRec"));
+    bool avisado = false;
+    Guion({
+        {[&] { return Delante(pasar); }, QStringLiteral("F6")},
+        {[&] { return EsCaja() && static_cast<QMessageBox*>(QApplication::activeModalWidget())->text().contains(
+                                    QStringLiteral("ya han sido pasados")); },
+         QStringLiteral("Return"), [&] { avisado = true; }},
+    });
+    QObject guarda;
+    Sin_Cuelgue(&guarda, {&pasar});
+    frmUniversal().Ctl<QPushButton>(QStringLiteral("command2"))->click();
+    QTest::qWaitFor([&] { return !pasar.IsLoaded(); }, 8000);
+    ASSERT_FALSE(pasar.IsLoaded());
+    ASSERT_TRUE(avisado) << qPrintable(Mensajes().join('\n'));
+    ASSERT_TRUE(recibo.IsLoaded());
+    auto* localidad = recibo.Ctl<QLineEdit>(QStringLiteral("txtLocalidad"));
+    AlFrente(recibo, localidad);
+    Escribe(QStringLiteral("Soria"));
+    QTest::qWait(300);
+    EXPECT_EQ(localidad->text(), QStringLiteral("Soria"));
+    for (auto* caja : frmUniversal().Widget()->findChildren<QLineEdit*>())
+        EXPECT_FALSE(caja->text().contains(QStringLiteral("Soria"))) << "the typing reached the invoice's "
+                                                                      << qPrintable(caja->objectName());
+    if (const QString carpeta = qEnvironmentVariable("GARVENDO_CAPTURAS"); !carpeta.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(carpeta + "/escritorio_recibo.png");
+}
+
+// A click of the pointer on "<" over an invoice with a line asks first; No
+// (Enter) keeps the invoice, its line and the box the clerk was in.
+TEST_F(Escritorio, ThePreviousArrowClickedOnAnEditedDocumentAsksAndNoKeepsIt) {
+    Abre_Editor("Fact");
+    frmUniversal().Grid()->SetRows(2);
+    frmUniversal().Grid()->SetTextMatrix(0, 1, QStringLiteral("00001"));
+    auto* obs = frmUniversal().Ctl<QLineEdit>(QStringLiteral("txtObservaciones"));
+    Pulsa(obs);
+    Escribe(QStringLiteral("Revisar"));
+    AlFrente(frmUniversal(), obs);
+    const QString numero = frmUniversal().Ctl<QLineEdit>(QStringLiteral("txtNumero"))->text();
+    bool preguntada = false;
+    Guion({{[] { return EsCaja() && static_cast<QMessageBox*>(QApplication::activeModalWidget())->text().contains(
+                                         QStringLiteral("¿Desea abandonarlo?")); },
+            QStringLiteral("Return"), [&] { preguntada = true; }}});
+    Pulsa(frmUniversal().Ctl<QPushButton>(QStringLiteral("Picture4")));
+    QTest::qWaitFor([&] { return preguntada && !QApplication::activeModalWidget(); }, 8000);
+    QTest::qWait(300);
+    EXPECT_TRUE(preguntada);
+    ASSERT_TRUE(frmUniversal().IsLoaded());
+    EXPECT_EQ(frmUniversal().Ctl<QLineEdit>(QStringLiteral("txtNumero"))->text(), numero);
+    EXPECT_EQ(frmUniversal().Grid()->TextMatrix(0, 1), QStringLiteral("00001"));
+    EXPECT_EQ(obs->text(), QStringLiteral("Revisar"));
+    AlFrente(frmUniversal(), obs);
+}
+
+// F6 in the labour window with a line typed and not added: the question
+// comes up in front, Enter takes its Sí, the line goes in with the hours
+// typed, and the invoice is in front again with the labour total.
+TEST_F(Escritorio, F6InTheLabourWindowWithALineTypedAsksAndEnterAddsIt) {
+    ASSERT_TRUE(files::WriteLines(PathOf("money.jpg"), {"Euros", "Dolares", " 1 ", " 1 ", "2", "2", "2", "2", "E", "$"}));
+    const QString moneda = Basico::Moneda_Activa;
+    Basico::Moneda_Activa = "1";
+    struct Vuelve {
+        QString m;
+        ~Vuelve() { Basico::Moneda_Activa = m; }
+    } vuelve{moneda};
+    Abre_Editor("Fact");
+    bool preguntada = false;
+    QObject guarda;
+    Sin_Cuelgue(&guarda, {&frmInsObra_()});
+    Guion({
+        {[&] { return Delante(frmInsObra_()); }, QString(), [] { Escribe(QStringLiteral("Revision frenos")); }},
+        {[&] { return Delante(frmInsObra_()); }, QStringLiteral("Return")},
+        {[&] { return QApplication::focusWidget() == frmInsObra_().Ctl<QLineEdit>(QStringLiteral("txtUds")); },
+         QStringLiteral("2"), [] { frmInsObra_().Ctl<QLineEdit>(QStringLiteral("txtUds"))->selectAll(); }},
+        {[&] { return Delante(frmInsObra_()) &&
+                      frmInsObra_().Ctl<QLineEdit>(QStringLiteral("txtUds"))->text() == QStringLiteral("2"); },
+         QStringLiteral("Return")},
+        {[&] { return QApplication::focusWidget() == frmInsObra_().Ctl<QLineEdit>(QStringLiteral("txtPrecio")); },
+         QString(), [] { Escribe(QStringLiteral("30")); }},
+        {[&] { return frmInsObra_().Ctl<QLineEdit>(QStringLiteral("txtPrecio"))->text() == QStringLiteral("30"); },
+         QStringLiteral("F6")},
+        {[&] { return EsCaja() && static_cast<QMessageBox*>(QApplication::activeModalWidget())->text().contains(
+                                    QStringLiteral("concepto no introducido")); },
+         QStringLiteral("Return"), [&] { preguntada = true; }},
+    });
+    frmUniversal().Ctl<QPushButton>(QStringLiteral("Command3"))->click();   // returns once it closes
+    EXPECT_TRUE(preguntada);
+    EXPECT_FALSE(frmInsObra_().IsLoaded());
+    ASSERT_EQ(Basico::Num_Lineas_Obra, 1);
+    EXPECT_EQ(Basico::Lineas_Obra[1].Nombre, QStringLiteral("Revision frenos"));
+    EXPECT_EQ(Basico::Lineas_Obra[1].Horas, 2);
+    EXPECT_EQ(Basico::Lineas_Obra[1].Total, 60);
+    AlFrente(frmUniversal());
 }

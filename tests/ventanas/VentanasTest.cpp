@@ -115,6 +115,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
@@ -806,6 +807,11 @@ TEST_P(Ventanas, TheLocatorsAndProfitReportsTakeTheWidthAndShowNamesWhole) {
         if (f.Frame()->isWindow())
             area = std::min(area, QGuiApplication::primaryScreen()->availableGeometry().width() - 24);
         EXPECT_GE(f.Frame()->width(), area - 2) << "the room is " << area << " px";
+        // A child window stays within the main window's area: it shows no
+        // scroll bar there, and its right border is in view.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(f.Frame()); sub && sub->mdiArea())
+            EXPECT_LE(sub->geometry().right() + 1, sub->mdiArea()->viewport()->width())
+                << "it runs past the main window's area of " << sub->mdiArea()->viewport()->width() << " px";
         // All of it in view: the window does not scroll its inside.
         auto* desplaza = f.Widget()->findChild<QScrollArea*>(QStringLiteral("qt_garvendo_scroll"));
         EXPECT_TRUE(!desplaza || !desplaza->horizontalScrollBar()->isVisible()) << "the window scrolls sideways";

@@ -143,8 +143,9 @@ TEST_F(LabourLines, LinesShowWithEmptyZerosAndComeBackFromTheGrid) {
         EXPECT_EQ(Fila(f, 1), QStringList({"2", "Revisión", "Luis", "", "", "5", "", "21"}));
         EXPECT_EQ(Fila(f, 2), QStringList({"", "", "", "", "", "", "", ""}));
         EXPECT_EQ(E(f, "txtTotal")->text(), "60.00");
-        // A line typed and not added is lost at OK.
+        // A line typed and not added is asked about at OK; No leaves it out.
         Cb(f, "cmbNombre")->setEditText("Sin añadir");
+        ui::Dialogs::QueueAnswer(ui::vbNo);
         f.Ctl<QPushButton>("cmdOk")->click();
     });
     ASSERT_TRUE(frmInsObra().Entrar());
@@ -334,6 +335,71 @@ TEST_F(LabourLines, TheTechnicianArrowsMoveFromTheNameShownAndEachLineKeepsIt) {
         ASSERT_EQ(Basico::Num_Lineas_Obra, 3);
         for (int i = 1; i <= 3; ++i)
             EXPECT_EQ(Basico::Lineas_Obra[i].Tecnico, QStringList({c.bajando[0], c.bajando[1], c.subiendo})[i - 1]);
+    }
+}
+
+// F6 with a line typed in the entry row and not added asks about it: Sí
+// adds it first with the figures of the box F6 was pressed in worked out,
+// No accepts without it, and a figure the line refuses keeps the window
+// open on it. An entry row with no name asks nothing.
+TEST_F(LabourLines, AcceptingWithALineTypedAndNotAddedAsksAboutIt) {
+    const struct {
+        const char* como;
+        const char* nombre;
+        const char* horas;   // typed in the hours box, F6 pressed there; nullptr: F6 in the name box
+        int respuesta;       // 0: no question expected
+        bool aceptada;       // the window accepted and closed
+        QStringList lineas;  // the labour lines accepted: name, hours, total
+    } casos[] = {
+        {"a name, Sí", "Chapa", nullptr, ui::vbYes, true, {"Chapa|1|30"}},
+        {"hours typed, Sí", "Chapa", "2", ui::vbYes, true, {"Chapa|2|60"}},
+        {"hours typed, No", "Chapa", "2", ui::vbNo, true, {}},
+        {"hours refused, Sí", "Chapa", "2,5,3", ui::vbYes, false, {}},
+        {"no name", "", "2", 0, true, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        Basico::Vacia_Lineas_Obra();
+        ui::Dialogs::Reset();
+        bool abierta = true;
+        ui::Dialogs::QueueModal([&c, &abierta](ui::Form& f) {
+            f.Widget()->window()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.Widget()->window()));
+            QComboBox* nombre = Cb(f, "cmbNombre");
+            nombre->setFocus();
+            QTest::keyClicks(nombre, c.nombre);
+            if (c.horas) {
+                QTest::keyClick(nombre, Qt::Key_Return);
+                ASSERT_EQ(QApplication::focusWidget(), E(f, "txtUds"));
+                E(f, "txtUds")->selectAll();
+                QTest::keyClicks(E(f, "txtUds"), c.horas);
+            }
+            if (c.respuesta) ui::Dialogs::QueueAnswer(c.respuesta);
+            ui::Dialogs::ClearShown();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            QStringList dichos;
+            for (const ui::ShownMessage& m : ui::Dialogs::Shown()) dichos << m.prompt;
+            if (c.respuesta)
+                EXPECT_TRUE(dichos.value(0).startsWith("Existe un concepto no introducido")) << dichos.join("|").toStdString();
+            else
+                EXPECT_TRUE(dichos.isEmpty()) << dichos.join("|").toStdString();
+            abierta = f.IsLoaded();
+            if (abierta) {
+                EXPECT_TRUE(dichos.value(1).startsWith("Las horas")) << dichos.join("|").toStdString();
+                EXPECT_EQ(G(f)->Rows(), 1) << "nothing added";
+                EXPECT_EQ(E(f, "txtUds")->text(), QString::fromUtf8(c.horas)) << "the typed figure is kept";
+                f.Close();
+            }
+        });
+        frmInsObra().Entrar();
+        EXPECT_EQ(!abierta, c.aceptada);
+        QStringList lineas;
+        for (int i = 1; i <= Basico::Num_Lineas_Obra; ++i)
+            lineas << QString("%1|%2|%3")
+                          .arg(Basico::Lineas_Obra[i].Nombre)
+                          .arg(Basico::Lineas_Obra[i].Horas)
+                          .arg(Basico::Lineas_Obra[i].Total);
+        EXPECT_EQ(lineas, c.lineas);
     }
 }
 
