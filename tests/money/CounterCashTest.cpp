@@ -363,15 +363,7 @@ TEST_F(CounterCash, ADaysSalesPassedOnTheNextDayKeepTheirCashOnTheirOwnDay) {
     for (const Paso& p : pasos) {
         ++factura;
         SCOPED_TRACE(QString("%1 %2").arg(p.tipo).arg(p.numero).toStdString());
-        frmUniversal().Abre_Documento(p.tipo, 1, p.tipo, ya, "", p.numero);
-        ASSERT_EQ(frmUniversal().ID_Actual, p.numero);
-        Dialogs::QueueModal([](ui::Form& f) {
-            auto* combo = f.Ctl<QComboBox>("cmbPasar");
-            combo->setCurrentText("Factura");
-            combo->setFocus();
-            QTest::keyClick(combo, Qt::Key_F6);
-        });
-        QTest::mouseClick(frmUniversal().Ctl<QPushButton>("command2"), Qt::LeftButton);
+        Pasa_A_Factura(p.tipo, p.numero, ya);
         EXPECT_EQ(Valor(ya, QString("SELECT Envio FROM Gral%1 WHERE Numero = %2").arg(p.tipo).arg(p.numero)),
                   "Fact" + QString::number(factura));
         // A paid sale stays paid and its invoice is stored paid; an unpaid
