@@ -125,6 +125,17 @@ void Guion(QList<Paso> pasos) {
     vivos << paso;
 }
 
+// "Pasar a" accepted with F6, then its notice "Los datos ya han sido
+// pasados ..." answered with Enter (`avisado` tells that it came).
+void Guion_Pasar(Form& pasar, bool& avisado) {
+    Guion({
+        {[&pasar] { return Delante(pasar); }, QStringLiteral("F6")},
+        {[] { return EsCaja() && static_cast<QMessageBox*>(QApplication::activeModalWidget())->text().contains(
+                                     QStringLiteral("ya han sido pasados")); },
+         QStringLiteral("Return"), [&avisado] { avisado = true; }},
+    });
+}
+
 }  // namespace
 
 class Escritorio : public Arranque {
@@ -265,14 +276,8 @@ TEST_F(Escritorio, AfterPassingTheOrderOnTheNewInvoiceTakesTheNextClick) {
     Abre_Orden_Desde_Localizador();
     Form& pasar = *Ventana_Registrada(QStringLiteral("frmPasar"));
     bool avisado = false;
-    Guion({
-        // The new order is saved first, then passed on: no question.
-        {[&] { return Delante(pasar); }, QStringLiteral("F6")},
-        // "Los datos ya han sido pasados ..."
-        {[&] { return EsCaja() && static_cast<QMessageBox*>(QApplication::activeModalWidget())->text().contains(
-                                    QStringLiteral("ya han sido pasados")); },
-         QStringLiteral("Return"), [&] { avisado = true; }},
-    });
+    // The new order is saved first, then passed on: no question.
+    Guion_Pasar(pasar, avisado);
     frmUniversal().Ctl<QPushButton>(QStringLiteral("command2"))->click();
     QTest::qWaitFor([&] { return !pasar.IsLoaded(); }, 8000);
     ASSERT_FALSE(pasar.IsLoaded());
@@ -431,12 +436,7 @@ TEST_F(Escritorio, AReceiptMadeFromAnInvoiceTakesTheKeysTypedAfterTheNotice) {
     Form& pasar = *Ventana_Registrada(QStringLiteral("frmPasar"));
     Form& recibo = *Ventana_Registrada(QStringLiteral("frmRec"));
     bool avisado = false;
-    Guion({
-        {[&] { return Delante(pasar); }, QStringLiteral("F6")},
-        {[&] { return EsCaja() && static_cast<QMessageBox*>(QApplication::activeModalWidget())->text().contains(
-                                    QStringLiteral("ya han sido pasados")); },
-         QStringLiteral("Return"), [&] { avisado = true; }},
-    });
+    Guion_Pasar(pasar, avisado);
     QObject guarda;
     Sin_Cuelgue(&guarda, {&pasar});
     frmUniversal().Ctl<QPushButton>(QStringLiteral("command2"))->click();
