@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
+#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -226,10 +227,10 @@ void FrmDec347::Calcula() {
     }
 
     // The parties in name order, each name once with its first code.
-    struct Parte { QString codigo, nombre; };
+    struct Parte { QString codigo, nombre, clave; };
     QVector<Parte> partes;
     {
-        QHash<QString, bool> vistos;
+        QSet<QString> vistos;
         db::Database maestro = db::Database::Open(Basico::Ruta_Fichero(QStringLiteral("Ventas.mdb")));
         db::Recordset rs = maestro.IsOpen()
                                ? maestro.OpenRecordset(ventas ? QStringLiteral("SELECT Nombre, Codigo FROM Clientes ORDER BY Nombre")
@@ -237,9 +238,11 @@ void FrmDec347::Calcula() {
                                : db::Recordset();
         for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) {
             const QString nombre = rs.FieldText(0);
-            if (nombre.isEmpty() || vistos.contains(frmdec347_impl::Clave(nombre))) continue;
-            vistos.insert(frmdec347_impl::Clave(nombre), true);
-            partes.append({rs.FieldText(1), nombre});
+            if (nombre.isEmpty()) continue;
+            QString clave = frmdec347_impl::Clave(nombre);
+            if (vistos.contains(clave)) continue;
+            vistos.insert(clave);
+            partes.append({rs.FieldText(1), nombre, std::move(clave)});
         }
         rs.Close();
         maestro.Close();
@@ -248,7 +251,7 @@ void FrmDec347::Calcula() {
 
     QList<QStringList> filas;
     for (const Parte& p : partes) {
-        const QString clave = frmdec347_impl::Clave(p.nombre);
+        const QString& clave = p.clave;
         for (const QHash<QString, qint64>& totales : anos) {
             const qint64 total = totales.value(clave, 0);
             if (total == 0) continue;
