@@ -48,8 +48,10 @@ void FrmBen::Build(QWidget* top) {
     SetCaption(QStringLiteral("Informe de Beneficios"));
     // The width of the main window's area, as the client locator takes it:
     // each table takes half the spare width, its party column all of it
-    // (Prepara_Tablas), and the buttons keep to the right edge.
-    const int mas = std::max(0, int(ui::ScaleWidth()) - 120 - 10200);
+    // (Prepara_Tablas), and the buttons keep to the right edge. The right
+    // table keeps the margin the left one has, so that the window never
+    // grows past its area to hold it.
+    const int mas = std::max(0, int(ui::ScaleWidth()) - 240 - 10200);
     const int medio = mas / 2;
     SetSize(10200 + mas, 7800);
     Crea_Periodo(top, QStringLiteral("&Fecha Inicial:"), 120, 120, QStringLiteral("F&echa Final: "), 4200, 120);
