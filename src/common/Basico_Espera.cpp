@@ -1,46 +1,49 @@
 #include "common/Basico_Espera.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
 #include <QKeyEvent>
-#include <QPointer>
-#include <QTimer>
 
 namespace Basico {
 
 namespace {
 
-// One filter for the program, over every window, installed while a wait runs
-// and while a key pressed during one is still held.
+// One filter for the program, over every window, installed while a wait
+// runs. The keys seen meanwhile are handed to the window layer as it ends,
+// which drops those still held until they are released.
 class FiltroEspera : public QObject {
 public:
     int profundidad = 0;
 
     void Empieza() {
-        if (profundidad++ == 0) {
-            if (!instalado_) qApp->installEventFilter(this);
-            instalado_ = true;
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        }
+        if (profundidad++ > 0) return;
+        qApp->installEventFilter(this);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
     void Termina() {
         if (profundidad <= 0 || --profundidad > 0) return;
         QGuiApplication::restoreOverrideCursor();
-        Retira();
+        qApp->removeEventFilter(this);
+        for (auto it = vistas_.cbegin(); it != vistas_.cend(); ++it) ui::Form::DropUntilReleased(it.key(), it.value());
+        vistas_.clear();
     }
 
     bool eventFilter(QObject*, QEvent* ev) override {
         // A box that comes up during the wait (a file that cannot be written)
         // waits for the clerk: it hears the keys and the mouse.
-        if (profundidad > 0 && ui::Dialogs::BoxOpen()) return false;
+        if (ui::Dialogs::BoxOpen()) return false;
         switch (ev->type()) {
         case QEvent::ShortcutOverride:
+            ev->accept();   // no menu shortcut runs either
+            return true;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            return Tecla(ev, static_cast<QKeyEvent*>(ev));
+            Anota(static_cast<QKeyEvent*>(ev));
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -51,76 +54,22 @@ public:
         case QEvent::TouchEnd:
         case QEvent::TabletPress:
         case QEvent::TabletRelease:
-            return profundidad > 0;
+            return true;
         default:
             return false;
         }
     }
 
 private:
-    // A press or a release of a key, dropped during the wait; after it, the
-    // keys pressed during it are dropped while they are held. The X server
-    // repeats a held key as a release and a press at one moment, which the
-    // toolkit does not always mark as repeats: a press at the moment of the
-    // key's last release is one of them.
-    bool Tecla(QEvent* ev, const QKeyEvent* k) {
-        const int key = k->key();
-        const bool liberacion = ev->type() == QEvent::KeyRelease;
-        auto it = sostenidas_.find(key);
-        if (profundidad == 0) {
-            if (it == sostenidas_.end()) return false;
-            const Sostenida s = it.value();
-            const bool repetida = k->isAutoRepeat() || (s.time != 0 && k->timestamp() == s.time);
-            if (!liberacion && !repetida) {
-                // A new press: the key acts again.
-                sostenidas_.erase(it);
-                Retira();
-                return false;
-            }
-        }
-        if (liberacion) {
-            if (k->isAutoRepeat()) sostenidas_[key] = {true, k->timestamp()};
-            else if (k->timestamp() != 0) sostenidas_[key] = {false, k->timestamp()};
-            else sostenidas_.remove(key);
-        } else {
-            sostenidas_[key] = {true, k->timestamp()};
-        }
-        if (ev->type() == QEvent::ShortcutOverride) ev->accept();   // no menu shortcut runs either
-        if (profundidad == 0) Retira();
-        return true;
+    // Each key's last press or release: 0 while it is down (a repeat's
+    // release says so too), else the moment of its release, which the X
+    // server's repeat press shares when the toolkit does not mark it.
+    void Anota(const QKeyEvent* k) {
+        const bool suelta = k->type() == QEvent::KeyRelease && !k->isAutoRepeat();
+        vistas_[k->key()] = suelta ? k->timestamp() : 0;
     }
 
-    // Out of the way once no wait runs and no key of one is held: a key let
-    // go is kept a moment for the repeat press that may share its release's
-    // moment.
-    void Retira() {
-        if (profundidad > 0 || !instalado_) return;
-        for (const Sostenida& s : std::as_const(sostenidas_))
-            if (s.abajo) return;
-        if (sostenidas_.isEmpty()) {
-            qApp->removeEventFilter(this);
-            instalado_ = false;
-            return;
-        }
-        QTimer::singleShot(150, this, [this] {
-            if (profundidad > 0 || !instalado_) return;
-            for (const Sostenida& s : std::as_const(sostenidas_))
-                if (s.abajo) return;
-            sostenidas_.clear();
-            qApp->removeEventFilter(this);
-            instalado_ = false;
-        });
-    }
-
-    bool instalado_ = false;
-    // Keys pressed during a wait: whether still down, and the moment of the
-    // last press or release seen (a press's ShortcutOverride and KeyPress
-    // share it, as a repeat's release and press do).
-    struct Sostenida {
-        bool abajo = false;
-        quint64 time = 0;
-    };
-    QHash<int, Sostenida> sostenidas_;
+    QHash<int, quint64> vistas_;
 };
 
 FiltroEspera& Filtro() {
@@ -142,7 +91,5 @@ void Espera_Sin_Entrada::Vacia() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
-
-bool Espera_Sin_Entrada::Activa() { return Filtro().profundidad > 0; }
 
 }  // namespace Basico

@@ -21,8 +21,6 @@ public:
     // Lets the events that are waiting run, what the clerk typed among them
     // dropped.
     static void Vacia();
-    // Whether a wait runs.
-    static bool Activa();
 };
 
 }  // namespace Basico

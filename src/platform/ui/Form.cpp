@@ -310,6 +310,10 @@ public:
         if (typed_.key) typed_.acted = true;
     }
 
+    void DropUntilReleased(int key, quint64 releasedAt) {
+        if (key) closedKeys_.insert(key, releasedAt);
+    }
+
 private:
 
     // Looked at as the next key comes: a box or window closed by the key
@@ -583,6 +587,11 @@ Form::~Form() {
 QWidget* Form::Widget() {
     if (!widget_ && !loading_) Load_();
     return widget_;
+}
+
+void Form::DropUntilReleased(int key, quint64 releasedAt) {
+    EnsureKeyPreview();
+    if (g_keyFilter) g_keyFilter->DropUntilReleased(key, releasedAt);
 }
 
 bool Form::BuiltAsChild() const { return qobject_cast<QMdiSubWindow*>(frame_.data()) != nullptr; }

@@ -102,6 +102,12 @@ public:
     // The names windows parked out of view (ParkOutOfView) that matched no
     // control of theirs, as "window: name", in the order met.
     static QStringList ParkingErrors();
+    // A key held down through something that took no keys (a wait): it is
+    // dropped, repeats included, until it is released, as the rest of a key
+    // that closed a window is; its next press acts as usual.
+    // `releasedAt`: the moment of its last release seen (0 while it is still
+    // down), which a repeat press may share.
+    static void DropUntilReleased(int key, quint64 releasedAt = 0);
 
 protected:
     // Builds the controls in `top` (sizes in pixels; use ui::twips()).
